@@ -1,0 +1,4 @@
+#pragma once
+// The Util helpers, one header per area; include the area you need, or this
+// header for all of them.
+#include "foundation/Loggin.h"
