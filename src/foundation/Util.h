@@ -2,3 +2,4 @@
 // The Util helpers, one header per area; include the area you need, or this
 // header for all of them.
 #include "foundation/Loggin.h"
+#include "foundation/UtilBinary.h"
