@@ -294,7 +294,9 @@ QString readQString(ByteReader& in)
 BinaryData readBinaryData(ByteReader& in)
 {
     const uint64_t length = readUInt32(in);
-    if (in.failed() || length > in.remaining() || length > uint64_t(INT_MAX)) {
+    if (in.failed())
+        return BinaryData();
+    if (length > in.remaining() || length > uint64_t(INT_MAX)) {
         Util::debuggerBreak("Not enough binary data available");
         in.fail();
         return BinaryData();
