@@ -3,3 +3,4 @@
 // header for all of them.
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
+#include "foundation/UtilCompression.h"

@@ -1,0 +1,23 @@
+#pragma once
+// Deflate compression of byte blocks (zlib streams) and Base64 text.
+#include "foundation/BinaryData.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Util {
+
+// The zlib stream of the block's bytes; invalid when the block is.
+BinaryData zipData(const BinaryData& src);
+// The same on a raw array; invalid for a null array or a length of 0 or less.
+BinaryData zipData(const unsigned char* bytes, int length);
+
+// Inflates the zlib stream held in src. Every caller states how large the output
+// may grow: a stream that would inflate beyond maxBytes, a damaged stream and a
+// stream that ends before its end marker all give an invalid block.
+BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash = false);
+
+// Standard Base64 (RFC 4648) with '=' padding and no line breaks.
+std::string convertDataToBase64(const unsigned char* bytes, int length);
+
+} // namespace Util
