@@ -4,3 +4,4 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilCompression.h"
+#include "foundation/UtilAlerts.h"
