@@ -1,0 +1,288 @@
+#include "foundation/Settings.h"
+
+#include "foundation/Loggin.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// The numeric getters read from at most this many characters of a value.
+constexpr size_t kMaxNumberText = 55;
+
+std::string numberText(const std::string& value) { return value.substr(0, kMaxNumberText); }
+
+// Reads like "%i": decimal, 0x hexadecimal or 0 octal, clamped to int.
+std::optional<int> parseInt(const std::string& value)
+{
+    const std::string text = numberText(value);
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (end == text.c_str())
+        return std::nullopt;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Reads like "%x": hexadecimal digits with an optional 0x.
+std::optional<unsigned int> parseHex(const std::string& value)
+{
+    const std::string text = numberText(value);
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 16);
+    if (end == text.c_str())
+        return std::nullopt;
+    return v > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(v);
+}
+
+// Reads a decimal number with "." as the point whatever the user's locale.
+std::optional<float> parseFloat(const std::string& value)
+{
+    std::istringstream in(numberText(value));
+    in.imbue(std::locale::classic());
+    float v = 0.0f;
+    if (!(in >> v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<bool> parseBool(const std::string& value)
+{
+    std::string upper = value;
+    toUpper(upper);
+    if (upper == "FALSE" || upper == "NO")
+        return false;
+    if (upper == "TRUE" || upper == "YES")
+        return true;
+    if (const auto number = parseInt(value))
+        return *number != 0;
+    return std::nullopt;
+}
+
+template <typename T>
+bool store(const std::optional<T>& parsed, T& out)
+{
+    if (!parsed)
+        return false;
+    out = *parsed;
+    return true;
+}
+
+} // namespace
+
+Settings& Settings::instance()
+{
+    static Settings settings;
+    return settings;
+}
+
+bool Settings::load(const std::string& path) { return instance().loadFile(path); }
+
+bool Settings::loadFile(const std::string& path)
+{
+    mFileName = path;
+    return reload();
+}
+
+bool Settings::reload()
+{
+    ScopedBlock block("reload");
+    mLoadAttempted = true;
+    mMissing.clear();
+    mValues.clear();
+    std::ifstream in(mFileName, std::ios::binary);
+    if (!in) {
+        printf("Unable to find settings file %s\n", mFileName.c_str());
+        mFileFound = false;
+        return false;
+    }
+    mFileFound = true;
+    std::string line;
+    while (std::getline(in, line))
+        readLine(line);
+    return true;
+}
+
+void Settings::readLine(std::string line)
+{
+    line = cleanUp(line);
+    if (line.empty())
+        return;
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    // Comments start with "/" or "#"; keys start with a letter.
+    if (first < 'A' || first > 'z')
+        return;
+    const std::vector<std::string> pieces = tokenize(line, "=");
+    if (pieces.size() < 2)
+        return;
+    std::string key = cleanUp(pieces[0]);
+    toUpper(key);
+    mValues.emplace(key, cleanUp(pieces[1])); // the first definition wins
+}
+
+void Settings::checkForEarlySettingRequest() const
+{
+    if (mLoadAttempted)
+        return;
+    printf("\n\n********Internal Error********\n"
+           "Requested a setting before we even tried to load a file.\n"
+           "Please contact the support for this software.\n"
+           "******************************\n");
+    fflush(stdout);
+    std::abort();
+}
+
+const std::string* Settings::find(const std::string& key, const char* typeLabel)
+{
+    checkForEarlySettingRequest();
+    std::string upper = key;
+    toUpper(upper);
+    const auto it = mValues.find(upper);
+    if (it == mValues.end()) {
+        mMissing[key] = typeLabel;
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool Settings::getValue(const std::string& key, int& out)
+{
+    const std::string* value = find(key, "Integer Value");
+    return value && store(parseInt(*value), out);
+}
+
+bool Settings::getValue(const std::string& key, unsigned int& out)
+{
+    const std::string* value = find(key, "Integer Value");
+    return value && store(parseHex(*value), out);
+}
+
+bool Settings::getValue(const std::string& key, char& out)
+{
+    const std::string* value = find(key, "Single Character");
+    if (!value || value->empty())
+        return false;
+    out = (*value)[0];
+    return true;
+}
+
+bool Settings::getValue(const std::string& key, float& out)
+{
+    const std::string* value = find(key, "Decimal Value");
+    return value && store(parseFloat(*value), out);
+}
+
+bool Settings::getValue(const std::string& key, bool& out)
+{
+    const std::string* value = find(key, "Boolean (true or false)");
+    return value && store(parseBool(*value), out);
+}
+
+bool Settings::getValue(const std::string& key, std::string& out)
+{
+    const std::string* value = find(key, "Text String");
+    if (!value)
+        return false;
+    out = *value;
+    return true;
+}
+
+std::string Settings::missingReport() const
+{
+    if (mMissing.empty())
+        return std::string();
+    std::string report = "\n--------Settings Summary--------\n";
+    if (mLoadAttempted) {
+        report += "The following settings were requested by the program, but\n";
+        report += "were not found in the file " + mFileName + ":\n\n";
+        const std::string rule = "|___________________________________|____________________________|\n";
+        report += " ___________________________________.____________________________ \n";
+        report += "|               Name                |        Data Type           |\n";
+        report += rule;
+        char row[256];
+        for (const auto& [name, type] : mMissing) {
+            snprintf(row, sizeof(row), "|%-35s|     %-23s|\n", name.c_str(), type.c_str());
+            report += row;
+        }
+        report += rule + "\n";
+    } else {
+        report += "Settings Error!  Settings were requested but none were found";
+        report += " because a settings file was never loaded!";
+    }
+    if (mLoadAttempted && !mFileFound)
+        report += "Warning!  The settings file\n \"" + mFileName + "\" \nwasn't found.  Please make sure it exists.\n";
+    return report;
+}
+
+Settings::~Settings()
+{
+    const std::string report = missingReport();
+    if (!report.empty())
+        fputs(report.c_str(), stdout);
+}
+
+void toUpper(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::vector<std::string> tokenize(const std::string& text, const std::string& delimiters)
+{
+    std::vector<std::string> tokens;
+    size_t start = text.find_first_not_of(delimiters);
+    while (start != std::string::npos) {
+        const size_t end = text.find_first_of(delimiters, start);
+        tokens.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(delimiters, end);
+    }
+    return tokens;
+}
+
+std::vector<std::string> quoteTokenize(const std::string& text, bool keepQuotes)
+{
+    if (text.find('"') == std::string::npos)
+        return tokenize(text, " \t");
+    std::vector<std::string> tokens;
+    bool quoted = text[0] == '"';
+    for (const std::string& piece : tokenize(text, "\"")) {
+        if (quoted) {
+            tokens.push_back(keepQuotes ? "\"" + piece + "\"" : piece);
+        } else {
+            for (std::string& word : tokenize(piece, " \t"))
+                tokens.push_back(std::move(word));
+        }
+        quoted = !quoted;
+    }
+    for (std::string& token : tokens)
+        for (size_t at = token.find("\\n"); at != std::string::npos; at = token.find("\\n"))
+            token.replace(at, 2, "\n");
+    return tokens;
+}
+
+float stringToFloat(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    float v = 0.0f;
+    return (in >> v) ? v : 0.0f;
+}
+
+std::string cleanUp(std::string text)
+{
+    const size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos)
+        return std::string();
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(" \t\n\r") + 1);
+    return text;
+}
