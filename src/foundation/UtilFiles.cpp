@@ -1,0 +1,226 @@
+#include "foundation/UtilFiles.h"
+
+#include "foundation/Loggin.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace Util {
+
+QString toQPath(const std::string& path) { return QString::fromLocal8Bit(path.data(), static_cast<int>(path.size())); }
+
+std::string fromQPath(const QString& path) { return path.toLocal8Bit().toStdString(); }
+
+bool fileExists(const std::string& path)
+{
+    const QString qpath = toQPath(path);
+    QFile file(qpath);
+    return QFileInfo(qpath).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+int64_t getFileModTime(const std::string& path)
+{
+    const QFileInfo info(toQPath(path));
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+bool createDirectory(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0775) == 0)
+        return true;
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(toQPath(path)).isDir())
+        return true;
+    Loggin::instance()(8, "Mkdir result for %s:  %i\n", path.c_str(), error);
+    return false;
+}
+
+std::vector<std::string> listDir(const std::string& path, bool recursive)
+{
+    const QDir dir(toQPath(path));
+    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    std::vector<std::string> entries;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, order))
+        entries.push_back(fromQPath(name));
+    // Linked folders are not followed, so a link loop cannot recurse forever.
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | (recursive ? QDir::NoSymLinks : QDir::Filters());
+    for (const QString& qname : dir.entryList(folders, order)) {
+        const std::string name = fromQPath(qname);
+        if (!recursive) {
+            entries.push_back(name);
+            continue;
+        }
+        for (const std::string& inner : listDir(path + "/" + name, true))
+            entries.push_back(name + "/" + inner);
+    }
+    return entries;
+}
+
+std::string pwd() { return fromQPath(QDir::currentPath()); }
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+// "/..." or a drive-letter path "C:\..." / "C:/...".
+bool startsAbsolute(const std::string& path)
+{
+    return (!path.empty() && isSeparator(path[0])) || (path.size() > 2 && path[1] == ':' && isSeparator(path[2]));
+}
+
+} // namespace
+
+std::string getDirectoryForFile(const std::string& path)
+{
+    if (!startsAbsolute(path)) {
+        Loggin::instance()(8, "GetDirectoryForFile can only handle absolute paths for now\n");
+        return std::string();
+    }
+    return path.substr(0, lastSeparator(path));
+}
+
+std::string getFileSansDirectory(const std::string& path)
+{
+    const size_t at = lastSeparator(path);
+    if (at == std::string::npos || at + 1 == path.size())
+        return path;
+    return path.substr(at + 1);
+}
+
+std::string changeExtension(const std::string& path, std::string extension)
+{
+    if (!extension.empty() && extension[0] == '.')
+        extension.erase(0, 1);
+    const size_t separator = lastSeparator(path);
+    const size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+    std::string result = hasExtension ? path.substr(0, dot) : path;
+    if (!extension.empty())
+        result += "." + extension;
+    return result;
+}
+
+std::string relativePathForFile(const std::string& file, const std::string& directory)
+{
+    if (file.empty())
+        return std::string();
+    return fromQPath(QDir(toQPath(directory)).relativeFilePath(toQPath(file)));
+}
+
+bool pathIsAbsolute(const std::string& path) { return QDir::isAbsolutePath(toQPath(path)); }
+
+std::string cleanupPath(const std::string& path) { return fromQPath(QDir::cleanPath(toQPath(path))); }
+
+namespace {
+
+bool readWholeFile(const std::string& path, QByteArray& bytes)
+{
+    QFile file(toQPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool writeWholeFile(const std::string& path, const QByteArray& bytes)
+{
+    QSaveFile file(toQPath(path));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always)
+{
+    Loggin& log = Loggin::instance();
+    if (!always) {
+        if (fileExists(destination) && getFileModTime(destination) >= getFileModTime(source))
+            return true;
+        log(4, "Couldn't open the checked file %s!  Loading the placeholder source\n", destination.c_str());
+    }
+    QByteArray bytes;
+    if (!readWholeFile(source, bytes)) {
+        log(4, "Placeholder file %s wasn't found either!\n", source.c_str());
+        return false;
+    }
+    if (!always)
+        log(4, "This file is %i bytes\n", static_cast<int>(bytes.size()));
+    if (!writeWholeFile(destination, bytes)) {
+        log(4, "Couldn't open the destination file to clone!\n");
+        return false;
+    }
+    if (!always)
+        log(4, "Destination file created\n");
+    return true;
+}
+
+std::string loadTextFile(const std::string& path, bool& ok)
+{
+    QByteArray bytes;
+    ok = readWholeFile(path, bytes);
+    if (!ok) {
+        Loggin::instance()(8, "Couldn't open the file %s\n", path.c_str());
+        return std::string();
+    }
+    std::string text = bytes.toStdString();
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text;
+}
+
+bool writeStringToFile(const std::string& s, FILE* file)
+{
+    return fwrite(s.c_str(), 1, s.size() + 1, file) == s.size() + 1;
+}
+
+bool readStringFromFile(std::string& s, FILE* file)
+{
+    std::string read;
+    for (int c = fgetc(file); c != EOF; c = fgetc(file)) {
+        if (c == 0) {
+            s = std::move(read);
+            return true;
+        }
+        read += static_cast<char>(c);
+    }
+    return false;
+}
+
+void removeComments(std::string& text)
+{
+    enum class State { Code, LineComment, BlockComment };
+    const std::string original = text;
+    State state = State::Code;
+    for (size_t i = 0; i + 1 < original.size(); ++i) {
+        const char c = original[i];
+        const char next = original[i + 1];
+        if (state == State::Code) {
+            if (c == '/' && (next == '/' || next == '*')) {
+                state = next == '/' ? State::LineComment : State::BlockComment;
+                text[i] = ' ';
+                text[++i] = 'X'; // the opener's second character belongs to the comment
+            }
+        } else if (state == State::BlockComment && c == '*' && next == '/') {
+            text[i] = ' ';
+            text[++i] = ' ';
+            state = State::Code;
+        } else if (c == '\n') {
+            if (state == State::LineComment && (i == 0 || original[i - 1] != '\\'))
+                state = State::Code;
+        } else {
+            text[i] = 'X';
+        }
+    }
+    if (state != State::Code && !text.empty())
+        text.back() = ' ';
+}
+
+} // namespace Util

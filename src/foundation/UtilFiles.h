@@ -1,0 +1,52 @@
+#pragma once
+// Files, paths and folders. Paths are 8-bit strings in the local encoding.
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Util {
+
+// A path between the program's strings and the toolkit's, in the local 8-bit encoding.
+QString toQPath(const std::string& path);
+std::string fromQPath(const QString& path);
+
+// The path names a file that can be opened for reading.
+bool fileExists(const std::string& path);
+// Milliseconds since 1970-01-01 UTC; 0 when the file does not exist.
+int64_t getFileModTime(const std::string& path);
+// Creates one folder (0775); true when it was made or is already there.
+bool createDirectory(const std::string& path);
+// Plain files by name (ignoring case), then sub-folders; with recursive, the files
+// of each sub-folder as "sub/name" in place of the sub-folder.
+std::vector<std::string> listDir(const std::string& path, bool recursive);
+std::string pwd();
+
+// The folder of an absolute path, without its final separator; empty for a relative path.
+std::string getDirectoryForFile(const std::string& path);
+// The text after the last "/" or "\"; the whole path when there is none or it ends the path.
+std::string getFileSansDirectory(const std::string& path);
+// Replaces the extension of the file name (after the last separator); an empty
+// extension strips it.
+std::string changeExtension(const std::string& path, std::string extension);
+std::string relativePathForFile(const std::string& file, const std::string& directory);
+bool pathIsAbsolute(const std::string& path);
+// Repeated separators collapsed, "." and ".." resolved.
+std::string cleanupPath(const std::string& path);
+
+// Copies source over destination when the destination is missing or older than the
+// source (always: in any case); false when nothing usable is there afterwards.
+bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always);
+
+// The whole file, every line followed by "\n"; ok is false when it cannot be opened.
+std::string loadTextFile(const std::string& path, bool& ok);
+// Writes the bytes and a zero byte; false when the write failed.
+bool writeStringToFile(const std::string& s, FILE* file);
+// Reads up to and including the next zero byte; false, s unchanged, when the file ends first.
+bool readStringFromFile(std::string& s, FILE* file);
+// Masks the comments of C-like source in place, keeping every character's position.
+void removeComments(std::string& text);
+
+} // namespace Util

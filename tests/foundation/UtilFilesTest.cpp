@@ -1,0 +1,181 @@
+// Path pieces, folders and listings, copying default files, and text in files.
+#include "foundation/UtilFiles.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using testfiles::inHome;
+using testfiles::readFile;
+using testfiles::writeFile;
+
+TEST(UtilFiles, PathPieces)
+{
+    EXPECT_EQ(Util::getDirectoryForFile("/a/b/c.txt"), "/a/b");
+    EXPECT_EQ(Util::getDirectoryForFile("C:\\x\\y.txt"), "C:\\x");
+    EXPECT_EQ(Util::getDirectoryForFile("a/b"), "");
+    EXPECT_EQ(Util::getDirectoryForFile("ab/c"), "");
+
+    EXPECT_EQ(Util::getFileSansDirectory("/a/b.txt"), "b.txt");
+    EXPECT_EQ(Util::getFileSansDirectory("a\\b"), "b");
+    EXPECT_EQ(Util::getFileSansDirectory("dir/"), "dir/");
+    EXPECT_EQ(Util::getFileSansDirectory("plain"), "plain");
+
+    EXPECT_EQ(Util::relativePathForFile("/a/b/c.txt", "/a/d"), "../b/c.txt");
+    EXPECT_EQ(Util::relativePathForFile("", "/a"), "");
+    EXPECT_EQ(Util::cleanupPath("/a//b/./c/../d"), "/a/b/d");
+    EXPECT_TRUE(Util::pathIsAbsolute("/a"));
+    EXPECT_FALSE(Util::pathIsAbsolute("a/b"));
+}
+
+TEST(UtilFiles, ChangeExtensionTouchesOnlyTheFileName)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* result;
+    } cases[] = {
+        {"pic.png", ".jpg", "pic.jpg"},
+        {"pic.png", "", "pic"},
+        {"noext", "png", "noext.png"},
+        {"/work/my.proj/file", "png", "/work/my.proj/file.png"},
+        {"/work/my.proj/file.tif", ".png", "/work/my.proj/file.png"},
+        {"my.proj\\file", "fvd", "my.proj\\file.fvd"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Util::changeExtension(c.path, c.extension), c.result) << c.path;
+}
+
+TEST(UtilFiles, FoldersAndListings)
+{
+    const std::string root = inHome("list");
+    for (const char* name : {"b", "A", "c/d", ".hidden", "empty.d/.keep"})
+        writeFile(root + "/" + name, "x");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Util::listDir(root, false), (Names{"A", "b", "c", "empty.d"}));
+    EXPECT_EQ(Util::listDir(root, true), (Names{"A", "b", "c/d"}));
+    EXPECT_EQ(Util::listDir(inHome("missing"), true), Names{});
+
+    EXPECT_TRUE(Util::createDirectory(root + "/c"));
+    EXPECT_TRUE(Util::createDirectory(root + "/new"));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(root + "/new")).isDir());
+    EXPECT_FALSE(Util::createDirectory(root + "/b"));        // a file is in the way
+    EXPECT_FALSE(Util::createDirectory(root + "/x/y/z"));    // one level at a time
+
+    EXPECT_TRUE(Util::fileExists(root + "/b"));
+    EXPECT_FALSE(Util::fileExists(root + "/c"));
+    EXPECT_FALSE(Util::fileExists(root + "/nothing"));
+    EXPECT_GT(Util::getFileModTime(root + "/b"), 0);
+    EXPECT_EQ(Util::getFileModTime(root + "/nothing"), 0);
+}
+
+namespace {
+
+void setModTime(const std::string& path, qint64 msecs)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::fromMSecsSinceEpoch(msecs), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(UtilFiles, CreateFileIfNecessaryCopiesMissingOrStaleFiles)
+{
+    const std::string source = inHome("src/tip.txt");
+    const std::string destination = inHome("dst/tip.txt");
+    writeFile(source, "shipped");
+    setModTime(source, 2000000000000);
+    QDir().mkpath(QString::fromStdString(inHome("dst")));
+
+    EXPECT_TRUE(Util::createFileIfNecessary(destination, source, false));
+    EXPECT_EQ(readFile(destination), "shipped");
+
+    writeFile(destination, "edited");
+    setModTime(destination, 2000000001000); // newer than the source: kept
+    EXPECT_TRUE(Util::createFileIfNecessary(destination, source, false));
+    EXPECT_EQ(readFile(destination), "edited");
+
+    setModTime(destination, 1000000000000); // older: replaced
+    EXPECT_TRUE(Util::createFileIfNecessary(destination, source, false));
+    EXPECT_EQ(readFile(destination), "shipped");
+
+    writeFile(destination, "edited");
+    EXPECT_TRUE(Util::createFileIfNecessary(destination, source, true));
+    EXPECT_EQ(readFile(destination), "shipped");
+
+    EXPECT_FALSE(Util::createFileIfNecessary(inHome("dst/other.txt"), inHome("src/none.txt"), false));
+    EXPECT_FALSE(Util::createFileIfNecessary(inHome("no-folder/tip.txt"), source, false));
+    EXPECT_EQ(readFile(inHome("no-folder/tip.txt")), "<missing>");
+}
+
+TEST(UtilFiles, LoadTextFileEndsEveryLine)
+{
+    struct Case {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"a\nb", "a\nb\n"},
+        {"a\r\n", "a\r\n"},
+        {"", ""},
+        {"\n\n", "\n\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(inHome("text.txt"), c.bytes);
+        bool ok = false;
+        EXPECT_EQ(Util::loadTextFile(inHome("text.txt"), ok), c.text);
+        EXPECT_TRUE(ok);
+    }
+    bool ok = true;
+    EXPECT_EQ(Util::loadTextFile(inHome("missing.txt"), ok), "");
+    EXPECT_FALSE(ok);
+}
+
+TEST(UtilFiles, ZeroTerminatedStringsInFiles)
+{
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(Util::writeStringToFile("first", file));
+    EXPECT_TRUE(Util::writeStringToFile("", file));
+    fputs("unterminated", file);
+    rewind(file);
+    std::string s = "start";
+    EXPECT_TRUE(Util::readStringFromFile(s, file));
+    EXPECT_EQ(s, "first");
+    EXPECT_TRUE(Util::readStringFromFile(s, file));
+    EXPECT_EQ(s, "");
+    s = "kept";
+    EXPECT_FALSE(Util::readStringFromFile(s, file));
+    EXPECT_EQ(s, "kept");
+    EXPECT_FALSE(Util::readStringFromFile(s, file));
+    fclose(file);
+}
+
+TEST(UtilFiles, RemoveCommentsKeepsPositions)
+{
+    struct Case {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"a; // note\nb;", "a;  XXXXXX\nb;"},
+        {"x /* one\ntwo */ y", "x  XXXXX\nXXXX   y"},
+        {"/**/z", " X  z"},
+        {"/*/ still */", " XXXXXXXXX  "},
+        {"// go on \\\nstill\nout", " XXXXXXXXX\nXXXXX\nout"},
+        {"code /* open", "code  XXXXX "},
+        {"no comments", "no comments"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        Util::removeComments(text);
+        EXPECT_EQ(text, c.masked) << c.text;
+    }
+}
