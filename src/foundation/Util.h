@@ -13,3 +13,5 @@
 #include "foundation/UserFolders.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilMath.h"
+#include "foundation/UtilXml.h"

@@ -1,0 +1,52 @@
+#pragma once
+// Values in XML files: loading a file with its parse errors logged, elements that
+// hold a number, text, vector, colour or quaternion, and readers that take such a
+// value back. Numbers are written and read in the C locale, so files travel
+// between machines.
+#include "foundation/QMath.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+
+namespace Util {
+
+// The parsed UTF-8 file, or null (an empty path, an unreadable file or a parse
+// error, which is logged with its row and column).
+std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path);
+
+// New elements, owned by the caller until linked into a document.
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, float value);
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, const std::string& value);
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, const char* value);
+// Children "x", "y", "z".
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, const QMath::Vec3& value);
+// Children "r", "g", "b", "a".
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, const QMath::Vec4& value);
+// Children "x", "y", "z", "w".
+TiXmlElement* makeElementWithNameAndValue(const std::string& name, const QMath::Quat& value);
+
+// Each reader leaves out untouched and answers false for a missing element or value.
+bool readValue(TiXmlNode* element, float& out);
+// The number truncated towards zero (and wrapped into the byte types).
+bool readValue(TiXmlNode* element, int& out);
+bool readValue(TiXmlNode* element, char& out);
+bool readValue(TiXmlNode* element, unsigned char& out);
+bool readValue(TiXmlNode* element, bool& out);
+// An element without text gives an empty string and false.
+bool readValue(TiXmlNode* element, std::string& out);
+// The first four child elements, whatever their names; true when the fourth has a text.
+bool readValue(TiXmlNode* element, QMath::Vec4& out);
+
+// A leading double quote counts as a blank; -1 when no number can be read.
+float stringToFloat(std::string text);
+// Decimal, 0x hexadecimal or 0 octal; -1 when no number can be read.
+int stringToInt(std::string text);
+// Any number but 0 and -1 is true; otherwise yes, true, si, ja, yup, yeah or
+// affirmative in any case.
+bool stringToBool(const std::string& text);
+// "%f" without trailing zeros or a trailing point: 1.5, 2, 100, 0.25.
+std::string floatToString(float value);
+
+} // namespace Util
