@@ -1,0 +1,59 @@
+#pragma once
+// The image codec seam: every image the program decodes or encodes, from a file or
+// from memory, goes through here. A decoder is chosen from an allow-list by the
+// data's own signature, never by a guess of the library, and the size an image
+// declares is checked before any pixels are allocated.
+#include "document/ImageData.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class ImageFileType { Unknown, PNG, JPEG, GIF, BMP, PSD };
+
+namespace ImageCodec {
+
+// The largest image we decode, and the largest encoded image we read whole.
+constexpr int64_t kMaxPixels = ImageData::kMaxPixels;
+constexpr int kMaxSide = 1 << 16;
+constexpr int64_t kMaxEncodedBytes = int64_t(512) << 20;
+
+// The allow-listed type whose signature starts the bytes; Unknown for anything else.
+ImageFileType sniffType(const unsigned char* bytes, size_t length);
+// The coder name ("PNG", "JPEG", ...) Qt and ImageMagick know the type by.
+const char* typeName(ImageFileType type);
+bool sizeAllowed(int64_t width, int64_t height);
+
+// Decodes the bytes with the decoder their type calls for (Qt's, then ImageMagick
+// where Qt cannot). The result has no compressed copy; without pixels on failure.
+ImageData decode(const unsigned char* bytes, size_t length);
+
+// The bytes as an RGBA8 QImage, without a copy; the buffer must outlive it.
+QImage wrapRGBA(const unsigned char* rgba, int width, int height);
+// A copy of any QImage as an RGBA8 image; without pixels when too large.
+ImageData fromQImage(const QImage& image);
+
+} // namespace ImageCodec
+
+namespace Util {
+
+// Decodes an image file held in memory. The result keeps a copy of the bytes as
+// its compressed copy, also when no decoder accepted them; null bytes give an
+// empty image.
+ImageData uncompressImage(const unsigned char* bytes, unsigned int length);
+// Decodes with ImageMagick, the coder named explicitly from the bytes' signature.
+ImageData uncompressImageWithImageMagick(const unsigned char* bytes, unsigned int length);
+// Decodes the compressed copy of src, keeping its name, file time and offset.
+ImageData uncompressAndCopyImage(const ImageData& src);
+
+// The pixels encoded in the format ("png", "tiff", "jpg") as a new array and its
+// length; null with length 0 when the encoder produced nothing.
+unsigned char* compressImage(const unsigned char* rgba, int width, int height, std::string format,
+                             unsigned int& length);
+// Replaces the image's compressed copy with its pixels encoded in the format;
+// the image is unchanged when it has no pixels or the encoder produced nothing.
+void compressImage(ImageData& image, std::string format);
+
+} // namespace Util

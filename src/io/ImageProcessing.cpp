@@ -1,0 +1,61 @@
+#include "io/ImageProcessing.h"
+
+#include "color/ColorMath.h"
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxMergeSide = 99999;
+
+// The pixel at a canvas position as colour channels 0..1; clear where the image does not reach.
+QMath::Vec4 colorAt(const ImageData& image, int64_t canvasX, int64_t canvasY)
+{
+    const int64_t x = canvasX - image.offsetX, y = canvasY - image.offsetY;
+    if (!image.pixels || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return QMath::Vec4(0, 0, 0, 0);
+    const unsigned char* p = image.pixels + (y * image.width + x) * 4;
+    const float k = 1.0f / 255.0f;
+    return QMath::Vec4(p[0] * k, p[1] * k, p[2] * k, p[3] * k);
+}
+
+unsigned char toByte(float v)
+{
+    return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+}
+
+} // namespace
+
+namespace Util {
+
+ImageData mergeImages(const ImageData& top, const ImageData& bottom)
+{
+    const int64_t left = std::min(top.offsetX, bottom.offsetX), up = std::min(top.offsetY, bottom.offsetY);
+    const int64_t right = std::max(int64_t(top.offsetX) + top.width, int64_t(bottom.offsetX) + bottom.width);
+    const int64_t down = std::max(int64_t(top.offsetY) + top.height, int64_t(bottom.offsetY) + bottom.height);
+    const int64_t width = right - left, height = down - up;
+    if (width > kMaxMergeSide || height > kMaxMergeSide) {
+        debuggerBreak("Crazypants image size %lld x %lld.  Aborting merge", static_cast<long long>(width),
+                      static_cast<long long>(height));
+        return ImageData();
+    }
+    ImageData merged = ImageData::blank(int(width), int(height));
+    if (!merged.pixels)
+        return ImageData();
+    merged.offsetX = int(left);
+    merged.offsetY = int(up);
+    unsigned char* out = merged.pixels;
+    for (int64_t y = up; y < down; ++y) {
+        for (int64_t x = left; x < right; ++x, out += 4) {
+            const QMath::Vec4 c = blendProperly(colorAt(bottom, x, y), colorAt(top, x, y));
+            out[0] = toByte(c.x);
+            out[1] = toByte(c.y);
+            out[2] = toByte(c.z);
+            out[3] = toByte(c.w);
+        }
+    }
+    return merged;
+}
+
+} // namespace Util

@@ -1,0 +1,147 @@
+#include "io/MagickBridge.h"
+
+#include "foundation/Loggin.h"
+#include "io/ImageCodec.h"
+
+#include <mutex>
+
+static_assert(MAGICKCORE_QUANTUM_DEPTH == 16, "the 8-bit conversions below assume 16-bit quanta");
+
+// The library's QuantumRange macro names Quantum unqualified.
+using MagickCore::MagickSizeType;
+using MagickCore::Quantum;
+
+namespace {
+
+constexpr unsigned kQuantumPerByte = 257; // 65535 / 255
+// The longest image list we accept: a document holds at most 2048 frames.
+constexpr MagickSizeType kMaxListLength = 2048;
+
+unsigned char toByte(Quantum q)
+{
+    return static_cast<unsigned char>(q / kQuantumPerByte);
+}
+
+Quantum toQuantum(unsigned char b)
+{
+    return static_cast<Quantum>(b * kQuantumPerByte);
+}
+
+// Points the read at one coder: with the coder prefix affirmed, the library
+// neither reads a prefix from a file name nor guesses from the content.
+void nameCoder(MagickCore::ImageInfo* info, const std::string& coder)
+{
+    MagickCore::CopyMagickString(info->magick, coder.c_str(), MaxTextExtent);
+    MagickCore::CopyMagickString(info->filename, (coder + ":").c_str(), MaxTextExtent);
+    info->affirm = MagickCore::MagickTrue;
+}
+
+void logFailure(const char* what, const std::string& coder, const char* reason)
+{
+    Loggin::instance()(LOG_WARN, "ImageMagick could not %s %s data: %s\n", what, coder.c_str(), reason);
+}
+
+} // namespace
+
+namespace MagickBridge {
+
+void init()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::width(ImageCodec::kMaxSide);
+        Magick::ResourceLimits::height(ImageCodec::kMaxSide);
+        Magick::ResourceLimits::area(MagickSizeType(ImageCodec::kMaxPixels));
+        Magick::ResourceLimits::listLength(kMaxListLength);
+        // One thread: decoding runs on the GUI thread and stays reproducible.
+        Magick::ResourceLimits::thread(1);
+    });
+}
+
+ImageData toImageData(Magick::Image& image)
+{
+    const size_t w = image.columns(), h = image.rows();
+    if (!ImageCodec::sizeAllowed(int64_t(w), int64_t(h)))
+        return ImageData();
+    if (image.colorSpace() == Magick::CMYKColorspace)
+        image.colorSpace(Magick::sRGBColorspace);
+    const Magick::PixelPacket* source = image.getConstPixels(0, 0, w, h);
+    ImageData result = ImageData::blank(int(w), int(h));
+    if (!source || !result.pixels)
+        return ImageData();
+    unsigned char* out = result.pixels;
+    for (size_t i = 0, n = w * h; i < n; ++i, out += 4) {
+        out[0] = toByte(source[i].red);
+        out[1] = toByte(source[i].green);
+        out[2] = toByte(source[i].blue);
+        out[3] = toByte(QuantumRange - source[i].opacity);
+    }
+    return result;
+}
+
+Magick::Image fromRGBA(const unsigned char* rgba, int width, int height)
+{
+    init();
+    Magick::Image image{Magick::Geometry(size_t(width), size_t(height)), Magick::Color()};
+    image.matte(true);
+    image.modifyImage();
+    Magick::PixelPacket* target = image.getPixels(0, 0, size_t(width), size_t(height));
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, rgba += 4) {
+        target[i].red = toQuantum(rgba[0]);
+        target[i].green = toQuantum(rgba[1]);
+        target[i].blue = toQuantum(rgba[2]);
+        target[i].opacity = QuantumRange - toQuantum(rgba[3]);
+    }
+    image.syncPixels();
+    return image;
+}
+
+bool readImages(const unsigned char* bytes, size_t length, const std::string& coder,
+                std::vector<Magick::Image>& images)
+{
+    init();
+    images.clear();
+    try {
+        Magick::ReadOptions options;
+        options.quiet(true);
+        nameCoder(options.imageInfo(), coder);
+        Magick::readImages(&images, Magick::Blob(bytes, length), options);
+    } catch (const std::exception& e) {
+        logFailure("read", coder, e.what());
+        images.clear();
+        return false;
+    }
+    // Each image, and all of them together, must fit what the program will convert.
+    int64_t totalPixels = 0;
+    for (const Magick::Image& image : images) {
+        const int64_t w = int64_t(image.columns()), h = int64_t(image.rows());
+        totalPixels += w * h;
+        if (!ImageCodec::sizeAllowed(w, h) || totalPixels > ImageCodec::kMaxPixels) {
+            logFailure("read", coder, "the images are too large");
+            images.clear();
+            return false;
+        }
+    }
+    return !images.empty();
+}
+
+bool pingSize(const unsigned char* bytes, size_t length, const std::string& coder, int64_t& width,
+              int64_t& height)
+{
+    init();
+    try {
+        Magick::Image probe;
+        probe.quiet(true);
+        nameCoder(probe.imageInfo(), coder);
+        probe.ping(Magick::Blob(bytes, length));
+        width = int64_t(probe.columns());
+        height = int64_t(probe.rows());
+        return true;
+    } catch (const std::exception& e) {
+        logFailure("read the size of", coder, e.what());
+        return false;
+    }
+}
+
+} // namespace MagickBridge

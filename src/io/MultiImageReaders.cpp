@@ -1,0 +1,83 @@
+#include "io/MultiImageReaders.h"
+
+#include "foundation/Loggin.h"
+#include "io/ImageCodec.h"
+#include "io/ImageFiles.h"
+#include "io/ImageProcessing.h"
+#include "io/MagickBridge.h"
+
+namespace {
+
+// GIF disposal method 1: the frame stays on screen under the next one.
+constexpr size_t kGifLeaveInPlace = 1;
+constexpr size_t kGifRestoreBackground = 2;
+
+// Every image of the file, decoded by the one coder named.
+bool readAll(const std::string& path, const std::string& coder, const char* openFailure,
+             std::vector<Magick::Image>& images)
+{
+    QByteArray bytes;
+    if (!Util::readWholeFile(path, ImageCodec::kMaxEncodedBytes, bytes)) {
+        Loggin::instance()(LOG_ERROR, openFailure, path.c_str());
+        return false;
+    }
+    return MagickBridge::readImages(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                    size_t(bytes.size()), coder, images);
+}
+
+} // namespace
+
+namespace Util {
+
+std::vector<ImageData> readPSD(std::string path)
+{
+    std::vector<Magick::Image> images;
+    if (!readAll(path, "PSD", "Couldn't open PSD file %s\n", images))
+        return {};
+    // The first image is the composite; it only gives the canvas size.
+    const int canvasWidth = int(images.front().columns()), canvasHeight = int(images.front().rows());
+    if (int64_t(canvasWidth) * canvasHeight * int64_t(images.size() - 1) > ImageCodec::kMaxPixels) {
+        Loggin::instance()(LOG_WARN, "The layers of %s are too large to read\n", path.c_str());
+        return {};
+    }
+    std::vector<ImageData> layers;
+    for (size_t i = 1; i < images.size(); ++i) {
+        ImageData layer = MagickBridge::toImageData(images[i]);
+        if (!layer.pixels)
+            return {};
+        layer.name = images[i].label();
+        const Magick::Geometry page = images[i].page();
+        if (page.width() > 0 && page.height() > 0) {
+            layer.offsetX = int(page.xOff());
+            layer.offsetY = int(page.yOff());
+            layer = layer.remap(QMath::IVec2(0, 0), canvasWidth, canvasHeight);
+        }
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
+std::vector<ImageData> readAnimatedGIF(std::string path)
+{
+    std::vector<Magick::Image> images;
+    if (!readAll(path, "GIF", "Couldn't open GIF File %s\n", images))
+        return {};
+    std::vector<ImageData> frames;
+    size_t previousDisposal = kGifRestoreBackground;
+    for (Magick::Image& image : images) {
+        ImageData frame = MagickBridge::toImageData(image);
+        if (!frame.pixels)
+            return {};
+        const Magick::Geometry page = image.page();
+        frame.offsetX = int(page.xOff());
+        frame.offsetY = int(page.yOff());
+        if (previousDisposal == kGifLeaveInPlace && !frames.empty())
+            frame = mergeImages(frame, frames.back());
+        frame.name = path;
+        frames.push_back(frame);
+        previousDisposal = image.gifDisposeMethod();
+    }
+    return frames;
+}
+
+} // namespace Util
