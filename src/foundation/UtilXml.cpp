@@ -2,9 +2,12 @@
 
 #include "foundation/Loggin.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <locale.h>
 #include <strings.h>
@@ -52,6 +55,46 @@ bool readTruncated(TiXmlNode* element, T& out, const char* blockName)
     return true;
 }
 
+// The parser descends once per nested element, so a file nested deeply enough
+// would overflow the stack; well-formed files of ours nest a few levels.
+constexpr int kMaxElementDepth = 1000;
+
+// Scans the element tags of a file (skipping comments, CDATA, declarations and
+// quoted attribute values) for one nested deeper than kMaxElementDepth; its
+// one-based row and column when there is one.
+bool findTooDeepElement(const std::string& path, int& row, int& column)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<')
+            continue;
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = std::min(text.find("-->", i), text.size());
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = std::min(text.find("]]>", i), text.size());
+        } else if (i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            i = std::min(text.find('>', i), text.size());
+        } else if (i + 1 < text.size() && text[i + 1] == '/') {
+            --depth;
+        } else {
+            size_t end = i + 1;
+            for (char quote = 0; end < text.size() && (quote || text[end] != '>'); ++end)
+                quote = quote ? (text[end] == quote ? 0 : quote) : (text[end] == '"' || text[end] == '\'' ? text[end] : 0);
+            if (end < text.size() && text[end - 1] == '/')
+                continue; // an empty element
+            if (++depth > kMaxElementDepth) {
+                const size_t lineStart = text.rfind('\n', i);
+                row = 1 + int(std::count(text.begin(), text.begin() + long(i), '\n'));
+                column = int(lineStart == std::string::npos ? i : i - lineStart - 1) + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path)
@@ -59,12 +102,20 @@ std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path)
     ScopedBlock block("loadXmlFile");
     if (path.empty())
         return nullptr;
+    std::string error;
+    int row = 0, column = 0;
     auto document = std::make_unique<TiXmlDocument>();
-    if (document->LoadFile(path.c_str(), TIXML_ENCODING_UTF8))
+    if (findTooDeepElement(path, row, column)) {
+        error = "Elements are nested too deeply";
+    } else if (!document->LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+        error = document->ErrorDesc();
+        row = document->ErrorRow();
+        column = document->ErrorCol();
+    } else {
         return document;
+    }
     Loggin::instance()(0x10, "Unable to load XML file %s\n", path.c_str());
-    Loggin::instance()(0x10, "The error reported was:\n%s\nat row %i, column %i\n", document->ErrorDesc(),
-                       document->ErrorRow(), document->ErrorCol());
+    Loggin::instance()(0x10, "The error reported was:\n%s\nat row %i, column %i\n", error.c_str(), row, column);
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 // The byte layouts of the record codec, to the byte, and its bounded reading.
 #include "foundation/UtilBinary.h"
 
+#include "foundation/Loggin.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -170,6 +172,7 @@ TEST(BinaryCodec, BlockLongerThanTheRestFailsAtTheEnd)
         EXPECT_TRUE(r.failed());
         EXPECT_EQ(r.offset(), bytes.size());
     }
+    EXPECT_NE(Loggin::instance().fullLog().find("Not enough binary data available"), std::string::npos);
 }
 
 // A record of every kind of value; every prefix of it is read into a buffer of

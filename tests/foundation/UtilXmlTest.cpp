@@ -196,3 +196,20 @@ TEST(UtilXmlFiles, FailuresGiveNullAndLogTheRowAndColumn)
     EXPECT_NE(log.find("The error reported was:\n"), std::string::npos);
     EXPECT_NE(log.find("at row "), std::string::npos);
 }
+
+TEST(UtilXmlFiles, DeeplyNestedFileIsRefusedWithoutParsing)
+{
+    std::string nested = "<?xml version=\"1.0\"?>\n<!-- <a><a> -->\n";
+    for (int i = 0; i < 200000; ++i)
+        nested += "<a x=\"/>\">";
+    EXPECT_EQ(Util::loadXmlFile(writeFile("deep.xml", nested)), nullptr);
+    EXPECT_NE(Loggin::instance().fullLog().find("Elements are nested too deeply\nat row 3, column 10001"),
+              std::string::npos);
+
+    // Empty elements, comments and closing tags do not count as depth.
+    std::string wide = "<root>";
+    for (int i = 0; i < 5000; ++i)
+        wide += "<a><b/><!-- <c> --></a>";
+    wide += "</root>";
+    EXPECT_NE(Util::loadXmlFile(writeFile("wide.xml", wide)), nullptr);
+}
