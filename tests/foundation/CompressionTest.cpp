@@ -85,8 +85,8 @@ TEST(Compression, TruncatedOrDamagedStreamsAreErrors)
 
 TEST(Compression, OutputBeyondTheCallersLimitIsRefused)
 {
-    // 64 MiB of zeros deflate to a few kilobytes: a small input must not buy a large allocation.
-    std::vector<unsigned char> zeros(64u << 20, 0);
+    // 16 MiB of zeros deflate to a few kilobytes: a small input must not buy a large allocation.
+    std::vector<unsigned char> zeros(16u << 20, 0);
     const BinaryData zipped = Util::zipData(zeros.data(), int(zeros.size()));
     ASSERT_TRUE(zipped.valid);
     EXPECT_LT(zipped.size, 1 << 20);
