@@ -1,0 +1,34 @@
+#pragma once
+// A small HTTPS server on 127.0.0.1 and a free port, on a thread of its own, presenting
+// one of the certificates in fixtures/tls, with a plain-HTTP twin on a second port that
+// serves the same paths. One connection carries one request:
+//   GET /hello.txt     200 "0123456789"        GET /empty         200, empty body
+//   GET /missing       404                     GET /boom          500
+//   GET /big-declared  200, 5000 bytes with Content-Length
+//   GET /big-streamed  200, 5000 bytes in chunks, no length
+//   GET /to-http       302 to http://127.0.0.1:<plain port>/hello.txt
+//   GET /to-https      302 to https://127.0.0.1:<port>/hello.txt
+//   GET /stall         never answers; the connection is counted while it is open
+//   POST /echo         200 "<content type>\n<body>"
+#include <QString>
+
+#include <memory>
+
+class LocalHttpsServer {
+public:
+    // certName: fixtures/tls/<certName>.pem with its .key.
+    explicit LocalHttpsServer(const QString& certName);
+    ~LocalHttpsServer();
+
+    // 0 when the server could not start.
+    quint16 port() const;
+    // Connections that asked for /stall and are still open.
+    int openStalls() const;
+    // Requests the plain-HTTP twin has answered.
+    int plainRequests() const;
+
+    class Thread;
+
+private:
+    std::unique_ptr<Thread> mThread;
+};
