@@ -148,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(Table, HTTPSFailureTest,
                       Failure{"TimeOut", "server", "stall", kCap, 1}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
+TEST_F(HTTPSNetworkTest, AServerThatNeverCompletesTheHandshakeTimesOut)
+{
+    LocalHttpsServer server("server");
+    ASSERT_NE(server.plainPort(), 0);
+    HTTP::Request* request = HTTP::get("127.0.0.1", "hello.txt", server.plainPort(), 1, kCap);
+    expectFailed(waitFor(request));
+    HTTP::closeRequest(request);
+    EXPECT_EQ(server.plainRequests(), 0) << "the request must not fall back to plain HTTP";
+}
+
 TEST_F(HTTPSNetworkTest, PostSendsTheBodyWithItsContentType)
 {
     struct Case {

@@ -51,7 +51,7 @@ QByteArray chunked(const QByteArray& body, int chunkSize)
 struct Shared {
     std::atomic<int> openStalls{0};
     std::atomic<int> plainRequests{0};
-    quint16 plainPort = 0;
+    std::atomic<quint16> plainPort{0};
 };
 
 // Serves the paths above; with a certificate over TLS, without one in plain text.
@@ -196,6 +196,8 @@ LocalHttpsServer::~LocalHttpsServer()
 }
 
 quint16 LocalHttpsServer::port() const { return mThread->port; }
+
+quint16 LocalHttpsServer::plainPort() const { return mThread->shared.plainPort; }
 
 int LocalHttpsServer::openStalls() const { return mThread->shared.openStalls; }
 

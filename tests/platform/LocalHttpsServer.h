@@ -22,6 +22,7 @@ public:
 
     // 0 when the server could not start.
     quint16 port() const;
+    quint16 plainPort() const;
     // Connections that asked for /stall and are still open.
     int openStalls() const;
     // Requests the plain-HTTP twin has answered.
