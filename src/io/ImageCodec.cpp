@@ -109,6 +109,8 @@ ImageFileType sniffType(const unsigned char* bytes, size_t length)
         return ImageFileType::BMP;
     if (startsWith(bytes, length, "8BPS\0\1", 6)) // version 1; the large-document variant is not read
         return ImageFileType::PSD;
+    if (startsWith(bytes, length, "II*\0", 4) || startsWith(bytes, length, "MM\0*", 4))
+        return ImageFileType::TIFF;
     return ImageFileType::Unknown;
 }
 
@@ -120,6 +122,7 @@ const char* typeName(ImageFileType type)
     case ImageFileType::GIF: return "GIF";
     case ImageFileType::BMP: return "BMP";
     case ImageFileType::PSD: return "PSD";
+    case ImageFileType::TIFF: return "TIFF";
     case ImageFileType::Unknown: break;
     }
     return "";
@@ -144,10 +147,14 @@ ImageData decode(const unsigned char* bytes, size_t length)
         return ImageData();
     }
     ImageData image;
-    DecodeResult result = decodeWithQt(bytes, length, type, image);
+    // Qt's TIFF reader premultiplies alpha, which would garble the XOR deltas undo
+    // records keep as TIFF; ImageMagick reads the straight alpha as it was written.
+    const bool qtFirst = type != ImageFileType::TIFF;
+    DecodeResult result = qtFirst ? decodeWithQt(bytes, length, type, image) : DecodeResult::Failed;
     if (result == DecodeResult::Failed && hasFallback(type)) {
-        Loggin::instance()(LOG_WARN, "Error!  Couldn't load image from a %i byte buffer, trying with ImageMagick\n",
-                           int(length));
+        if (qtFirst)
+            Loggin::instance()(LOG_WARN, "Error!  Couldn't load image from a %i byte buffer, trying with ImageMagick\n",
+                               int(length));
         result = decodeWithMagick(bytes, length, type, image);
     }
     if (result != DecodeResult::Decoded)

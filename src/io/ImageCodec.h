@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-enum class ImageFileType { Unknown, PNG, JPEG, GIF, BMP, PSD };
+// TIFF is read because undo records keep their pixel deltas as TIFF.
+enum class ImageFileType { Unknown, PNG, JPEG, GIF, BMP, PSD, TIFF };
 
 namespace ImageCodec {
 

@@ -34,7 +34,8 @@ void putBE16(Bytes& out, uint16_t v)
     out.push_back(static_cast<unsigned char>(v));
 }
 
-// Pixels whose channels all vary, with clear, half and opaque alpha.
+// Pixels whose channels all vary, with opaque, half and clear alpha; clear pixels
+// keep their colour, as the XOR deltas of undo records need.
 ImageData testImage(int w, int h)
 {
     ImageData image = ImageData::blank(w, h);
@@ -44,7 +45,7 @@ ImageData testImage(int w, int h)
             p[0] = static_cast<unsigned char>(x * 16 + y);
             p[1] = static_cast<unsigned char>(y * 20 + 3);
             p[2] = static_cast<unsigned char>((x * y) * 7);
-            p[3] = static_cast<unsigned char>((x + y) % 3 == 0 ? 255 : (x + y) % 3 == 1 ? 128 : 1);
+            p[3] = static_cast<unsigned char>((x + y) % 3 == 0 ? 255 : (x + y) % 3 == 1 ? 128 : 0);
         }
     }
     return image;
@@ -194,6 +195,12 @@ TEST(ImageFilesPNG, InMemoryRoundTripKeepsPixelsAndBytes)
     EXPECT_EQ(decoded.offsetX, 4);
     EXPECT_EQ(decoded.offsetY, -2);
     EXPECT_EQ(decoded.compressedSize, image.compressedSize);
+
+    // Undo records keep their deltas as TIFF.
+    ImageData tiff = image.clone();
+    Util::compressImage(tiff, "tiff");
+    ASSERT_NE(tiff.compressed, image.compressed);
+    EXPECT_TRUE(samePixels(Util::uncompressAndCopyImage(tiff), image));
 
     unsigned char* before = image.compressed;
     Util::compressImage(image, "no-such-format");
