@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 namespace {
 int gMaxRenderbufferSize = 4096;
@@ -37,10 +38,10 @@ float parseVersion(const char* text)
 {
     if (!text)
         return 0.0f;
-    int major = 0, minor = 0;
-    if (std::sscanf(text, "%d.%d", &major, &minor) < 1)
-        return 0.0f;
-    return float(major) + float(minor) / std::pow(10.0f, std::floor(std::log10(std::max(minor, 1)) + 1.0f));
+    float version = 0.0f;
+    // from_chars ignores the locale, which may use a decimal comma.
+    auto result = std::from_chars(text, text + std::strlen(text), version);
+    return result.ec == std::errc() ? version : 0.0f;
 }
 
 } // namespace GLCaps
