@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide levelled log with crash detection, and the scope timers that
 // report into it and into the block profiler.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -22,24 +24,46 @@ struct QuickTimerBlock {
     double seconds = 0.0;
 };
 
+// Bounds on what one run of the log keeps, so that a runaway log cannot fill the
+// disk or memory.
+struct LogLimits {
+    size_t previousLogBytes = size_t(4) << 20; // the tail of the previous log read at start
+    size_t logFileBytes = size_t(64) << 20;    // the log file stops growing here, with one notice
+    size_t fullLogBytes = size_t(16) << 20;    // the in-memory log likewise
+};
+
 class Loggin {
 public:
+    // The logger of the process, in logDirectory(); built on first use.
     static Loggin& instance();
 
+    // A logger whose run lives in folder (ending in "/"): it checks the previous run's
+    // files there and starts a new run. Tests simulate runs with it.
+    explicit Loggin(const std::string& folder, const LogLimits& limits = LogLimits());
+    ~Loggin();
+    Loggin(const Loggin&) = delete;
+    Loggin& operator=(const Loggin&) = delete;
+
     // Writes one entry: the prefix "[%4.4f %10s]  " and the message as formatted.
+    // Safe from any thread.
     void operator()(int level, const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 3, 4)))
 #endif
         ;
 
+    // Seconds on the profiler's clock, in steps of 10 microseconds.
     static float getCurrentTime();
+    // The process logger has shut down.
     static bool allDone();
 
     static std::string logDirectory();
     static std::string logFileName();
     static std::string crashFileName();
     static std::string crashLogName();
+    // Makes the next logDirectory() call compute the folder again; for tests, whose
+    // home folder changes from one test to the next.
+    static void forgetLogDirectory();
 
     void startupComplete();
     bool findInCrashLog(const std::string& text) const;
@@ -57,30 +81,40 @@ public:
 
     void addQuickTimer(const std::string& name, double seconds);
 
-    ~Loggin();
-    Loggin(const Loggin&) = delete;
-    Loggin& operator=(const Loggin&) = delete;
-
 private:
-    Loggin();
+    void readLockFile();
+    void readPreviousLog();
+    void startLogFile();
+    void writeEntry(int level, const char* message);
+    void writeToFile(const std::string& prefix, const char* message);
+    void keepInMemory(const std::string& prefix, const char* message);
+
+    const std::string mLogPath;
+    const std::string mLockPath;
+    const std::string mCrashLogPath;
+    const LogLimits mLimits;
 
     bool mEchoInfo = false;
-    bool mTabletLogging = false;
-    uint8_t mTabletContact = 0;
-    uint8_t mTabletProximity = 0;
+    std::atomic<bool> mTabletLogging{false};
+    std::atomic<uint8_t> mTabletContact{0};
+    std::atomic<uint8_t> mTabletProximity{0};
     bool mEchoWarn = true;
     bool mEchoError = true;
     FILE* mLogFile = nullptr;
+    size_t mLogFileBytes = 0;
+    bool mLogFileFull = false;
     std::vector<QuickTimerBlock> mQuickTimers;
     bool mCrashDetected = false;
     bool mCrashedDuringStartup = false;
     bool mStartupReported = false;
+    std::atomic<bool> mDone{false};
     std::string mPreviousLog;
     std::string mFullLog;
+    bool mFullLogFull = false;
     mutable std::mutex mMutex; // the Qt message handler may log from any thread
 };
 
-// The names of the profiled blocks that are open, outermost first.
+// The names of the profiled blocks open on the calling thread, outermost first.
 std::vector<std::string> getScopedBlockStackTrace();
 
 // Times a named block in the profiler; a block that runs over 2 s is logged as a hang.

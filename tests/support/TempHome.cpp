@@ -1,5 +1,7 @@
 #include "support/TempHome.h"
 
+#include "foundation/Loggin.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -30,6 +32,7 @@ class TempHomeListener : public ::testing::EmptyTestEventListener {
         setEnv("XDG_CACHE_HOME", home + "/.cache");
         setEnv("XDG_RUNTIME_DIR", home + "/.runtime");
         QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Loggin::forgetLogDirectory(); // the log folder follows each test's home
     }
     void OnTestEnd(const ::testing::TestInfo&) override { gHome.reset(); }
 };

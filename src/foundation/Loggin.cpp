@@ -1,0 +1,401 @@
+#include "foundation/Loggin.h"
+
+#include "foundation/Profiler.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <QDir>
+
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const kLockText = "This file is to help Favels detect app crashes.\n  It will be deleted when the program exits.";
+const char* const kStartupLine = "startup complete";
+constexpr size_t kMessageBytes = 16384;
+constexpr size_t kPrefixBytes = 1024;
+constexpr float kHangSeconds = 2.0f;
+
+std::atomic<Loggin*> gProcessLogger{nullptr};
+std::atomic<bool> gDoneLoggin{false};
+
+std::mutex gLogDirectoryMutex;
+std::string gLogDirectory;
+
+// The open ScopedBlocks of each thread, outermost first.
+thread_local std::vector<std::string> gStackTyk;
+
+// Only these variables reach the log: what explains a display or locale problem,
+// never the rest of the environment, which may hold secrets.
+bool environmentVariableIsLogged(const char* entry)
+{
+    static const char* const kExact[] = {"LANG", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+    static const char* const kPrefixes[] = {"LC_", "QT_", "MESA_"};
+    const char* equals = std::strchr(entry, '=');
+    if (!equals)
+        return false;
+    const std::string name(entry, equals);
+    for (const char* exact : kExact)
+        if (name == exact)
+            return true;
+    for (const char* prefix : kPrefixes)
+        if (name.compare(0, std::strlen(prefix), prefix) == 0)
+            return true;
+    return false;
+}
+
+std::string environmentListing()
+{
+    std::string listing;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (environmentVariableIsLogged(*entry))
+            listing.append(*entry).append("\n");
+    return listing;
+}
+
+// $XDG_DATA_HOME, or its usual place in the home folder when it is unset or relative.
+std::string userDataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    return QDir::homePath().toLocal8Bit().toStdString() + "/.local/share";
+}
+
+void makeFolder(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+}
+
+std::string logNotice(const char* what, size_t limit)
+{
+    char notice[256];
+    std::snprintf(notice, sizeof notice, "[the %s reached %zu bytes; later entries are left out of it]\n", what, limit);
+    return notice;
+}
+
+// The highest of INFO, WARN and ERROR that the level asks for.
+const char* tagFor(int level)
+{
+    if (level & LOG_ERROR)
+        return "ERROR";
+    if (level & LOG_WARN)
+        return "WARN";
+    return "INFO";
+}
+
+} // namespace
+
+Loggin& Loggin::instance()
+{
+    static Loggin logger(logDirectory());
+    static const bool registered = (gProcessLogger = &logger, true);
+    (void)registered;
+    return logger;
+}
+
+Loggin::Loggin(const std::string& folder, const LogLimits& limits)
+    : mLogPath(folder + "favels-log.txt")
+    , mLockPath(folder + "favels-lockfile")
+    , mCrashLogPath(folder + "favels-crash-log.txt")
+    , mLimits(limits)
+{
+    // The log clock is the profiler's, which must outlive every logger.
+    quickprof::Profiler::instance();
+    readLockFile();
+    readPreviousLog();
+    mEchoInfo = false;
+    mEchoWarn = true;
+    mEchoError = true;
+    startLogFile();
+    if (FILE* lock = std::fopen(mLockPath.c_str(), "w")) {
+        std::fputs(kLockText, lock);
+        std::fclose(lock);
+    }
+}
+
+Loggin::~Loggin()
+{
+    shutDown();
+    if (gProcessLogger == this)
+        gProcessLogger = nullptr;
+}
+
+void Loggin::readLockFile()
+{
+    std::ifstream lock(mLockPath);
+    mCrashDetected = lock.is_open();
+    if (!mCrashDetected)
+        return;
+    mCrashedDuringStartup = true;
+    for (std::string line; std::getline(lock, line);) {
+        if (line == kStartupLine) {
+            std::printf("We crashed, but after startup\n");
+            mCrashedDuringStartup = false;
+        }
+    }
+    std::printf("Lockfile detected at %s!  favels may have crashed\n", mLockPath.c_str());
+}
+
+// Reads the tail of the previous log (whole lines, each ended by "\n") and, after a
+// crash, keeps it as the crash log.
+void Loggin::readPreviousLog()
+{
+    std::ifstream old(mLogPath, std::ios::binary | std::ios::ate);
+    if (!old.is_open())
+        return;
+    const std::streamoff size = old.tellg();
+    const std::streamoff limit = static_cast<std::streamoff>(mLimits.previousLogBytes);
+    std::string skipped;
+    if (size > limit) {
+        // Start at a line boundary: the line that the cut falls into is dropped.
+        old.seekg(size - limit - 1);
+        std::getline(old, skipped);
+    } else {
+        old.seekg(0);
+    }
+    for (std::string line; std::getline(old, line);)
+        mPreviousLog.append(line).append("\n");
+    if (!mCrashDetected)
+        return;
+    if (FILE* crash = std::fopen(mCrashLogPath.c_str(), "wb")) {
+        std::fwrite(mPreviousLog.data(), 1, mPreviousLog.size(), crash);
+        std::fclose(crash);
+    }
+}
+
+void Loggin::startLogFile()
+{
+    std::remove(mLogPath.c_str());
+    mLogFile = std::fopen(mLogPath.c_str(), "w");
+    if (!mLogFile) {
+        std::printf("ahhh can't open logfile at %s\n", mLogPath.c_str());
+        return;
+    }
+    const std::string listing = environmentListing();
+    std::fwrite(listing.data(), 1, listing.size(), mLogFile);
+    std::fflush(mLogFile);
+    mLogFileBytes = listing.size();
+    std::printf("Using log file %s\n", mLogPath.c_str());
+}
+
+void Loggin::operator()(int level, const char* format, ...)
+{
+    if (mDone || (level & LOG_SILENT))
+        return;
+    if (level == LOG_TABLET && !mTabletLogging)
+        return;
+    char message[kMessageBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    writeEntry(level, message);
+}
+
+void Loggin::writeEntry(int level, const char* message)
+{
+    const bool tabletOnly = level == LOG_TABLET;
+    const bool echo = !tabletOnly
+        && ((level & LOG_ECHO) || ((level & LOG_INFO) && mEchoInfo) || ((level & LOG_WARN) && mEchoWarn)
+            || ((level & LOG_ERROR) && mEchoError));
+    char prefix[kPrefixBytes];
+    const double now = getCurrentTime();
+    const char* tag = tabletOnly ? "TABLET" : tagFor(level);
+    if (level & LOG_TABLET)
+        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s P=%i C=%i]  ", now, tag, int(mTabletProximity), int(mTabletContact));
+    else
+        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s]  ", now, tag);
+
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mDone)
+        return;
+    if (echo) {
+        std::printf("%s", message);
+        std::fflush(stdout);
+    }
+    writeToFile(prefix, message);
+    keepInMemory(prefix, message);
+    if (mLogFile && !tabletOnly)
+        std::fflush(mLogFile);
+}
+
+void Loggin::writeToFile(const std::string& prefix, const char* message)
+{
+    if (!mLogFile) {
+        std::printf("no log file\n");
+        return;
+    }
+    if (mLogFileFull)
+        return;
+    const size_t length = prefix.size() + std::strlen(message);
+    if (mLogFileBytes + length > mLimits.logFileBytes) {
+        std::fputs(logNotice("log file", mLimits.logFileBytes).c_str(), mLogFile);
+        mLogFileFull = true;
+        return;
+    }
+    std::fprintf(mLogFile, "%s%s", prefix.c_str(), message);
+    mLogFileBytes += length;
+}
+
+void Loggin::keepInMemory(const std::string& prefix, const char* message)
+{
+    if (mFullLogFull)
+        return;
+    const size_t length = prefix.size() + std::strlen(message);
+    if (mFullLog.size() + length > mLimits.fullLogBytes) {
+        mFullLog += logNotice("in-memory log", mLimits.fullLogBytes);
+        mFullLogFull = true;
+        return;
+    }
+    mFullLog.append(prefix).append(message);
+}
+
+std::string Loggin::fullLog() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mFullLog;
+}
+
+float Loggin::getCurrentTime()
+{
+    const uint64_t tens = quickprof::Profiler::instance().getTimeMicroseconds() / 10;
+    return static_cast<float>(static_cast<double>(tens) * 0.00001);
+}
+
+bool Loggin::allDone() { return gDoneLoggin; }
+
+std::string Loggin::logDirectory()
+{
+    std::lock_guard<std::mutex> lock(gLogDirectoryMutex);
+    if (gLogDirectory.empty()) {
+        const std::string folder = userDataFolder() + "/Favels3/";
+        makeFolder(folder);
+        for (const char* sub : {"export", "backups", "autosaves"})
+            makeFolder(folder + sub);
+        gLogDirectory = folder;
+    }
+    return gLogDirectory;
+}
+
+void Loggin::forgetLogDirectory()
+{
+    std::lock_guard<std::mutex> lock(gLogDirectoryMutex);
+    gLogDirectory.clear();
+}
+
+std::string Loggin::logFileName() { return logDirectory() + "favels-log.txt"; }
+std::string Loggin::crashFileName() { return logDirectory() + "favels-lockfile"; }
+std::string Loggin::crashLogName() { return logDirectory() + "favels-crash-log.txt"; }
+
+void Loggin::startupComplete()
+{
+    if (mStartupReported)
+        return;
+    (*this)(LOG_ECHO, "Logger:  Startup complete\n");
+    mStartupReported = true;
+    if (FILE* lock = std::fopen(mLockPath.c_str(), "a")) {
+        std::fprintf(lock, "\n%s\n", kStartupLine);
+        std::fclose(lock);
+    }
+}
+
+bool Loggin::findInCrashLog(const std::string& text) const
+{
+    return mCrashDetected && mPreviousLog.find(text) != std::string::npos;
+}
+
+void Loggin::addQuickTimer(const std::string& name, double seconds)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mQuickTimers.push_back({name, seconds});
+}
+
+void Loggin::shutDown()
+{
+    if (mDone)
+        return;
+    std::vector<QuickTimerBlock> timers;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        timers = mQuickTimers;
+    }
+    std::stable_sort(timers.begin(), timers.end(),
+                     [](const QuickTimerBlock& a, const QuickTimerBlock& b) { return a.seconds < b.seconds; });
+    (*this)(LOG_INFO, "Shutting down logger.\n");
+    for (const QuickTimerBlock& timer : timers)
+        if (timer.seconds > 0.005)
+            (*this)(LOG_INFO, "%-40s:  %f ms\n", timer.name.c_str(), timer.seconds * 1000.0);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mLogFile)
+            std::fclose(mLogFile);
+        mLogFile = nullptr;
+        mDone = true;
+    }
+    std::printf("deleting lock file at %s\n", mLockPath.c_str());
+    const int removal = std::remove(mLockPath.c_str()) == 0 ? 0 : -1;
+    std::printf("lockfile removal:  %i\n", removal);
+    std::fflush(stdout);
+    if (gProcessLogger == this)
+        gDoneLoggin = true;
+}
+
+std::vector<std::string> getScopedBlockStackTrace() { return gStackTyk; }
+
+ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
+{
+    gStackTyk.push_back(mName);
+    quickprof::Profiler& profiler = quickprof::Profiler::instance();
+    if (profiler.level() < level)
+        return;
+    profiler.beginBlock(mName);
+    mStart = Loggin::getCurrentTime();
+}
+
+ScopedBlock::~ScopedBlock()
+{
+    if (!gStackTyk.empty())
+        gStackTyk.pop_back();
+    if (mStart < 0.0f)
+        return;
+    quickprof::Profiler::instance().closeBlock(mName);
+    const float elapsed = Loggin::getCurrentTime() - mStart;
+    if (elapsed > kHangSeconds)
+        Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName.c_str(), elapsed);
+}
+
+QuickTimer::QuickTimer(const std::string& name) : mName(name), mStart(Loggin::getCurrentTime()) {}
+
+QuickTimer::~QuickTimer()
+{
+    Loggin::instance().addQuickTimer(mName, static_cast<double>(Loggin::getCurrentTime() - mStart));
+}
+
+namespace Util {
+
+void debuggerBreak(const char* format, ...)
+{
+    Loggin& log = Loggin::instance();
+    if (std::strlen(format) <= 7000) {
+        char reason[8192];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(reason, sizeof reason, format, args);
+        va_end(args);
+        log(LOG_WARN, "Debugger break called!  Reason:  %s\n  Stack highlights:\n", reason);
+    }
+    const std::vector<std::string> stack = getScopedBlockStackTrace();
+    for (size_t i = 0; i < stack.size(); ++i)
+        log(LOG_WARN, "%i:  %s\n", static_cast<int>(i), stack[i].c_str());
+}
+
+} // namespace Util

@@ -1,0 +1,318 @@
+#include "foundation/Loggin.h"
+
+#include "support/SteppingClock.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLockText = "This file is to help Favels detect app crashes.\n  It will be deleted when the program exits.";
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Each test gets folders below its temporary home for the runs it simulates.
+class LogginRunTest : public ::testing::Test {
+protected:
+    std::string folder(const std::string& name) const
+    {
+        const std::string path = testsupport::tempHome().toStdString() + "/" + name + "/";
+        fs::create_directories(path);
+        return path;
+    }
+
+    // What a run that dies now leaves behind: its folder as it is at this moment.
+    std::string crashNow(const std::string& runFolder, const std::string& name) const
+    {
+        const std::string copy = folder(name);
+        fs::copy(runFolder, copy, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        return copy;
+    }
+};
+
+TEST_F(LogginRunTest, LockFileLivesExactlyAsLongAsTheRun)
+{
+    const std::string run = folder("run");
+    Loggin log(run);
+    EXPECT_EQ(readAll(run + "favels-lockfile"), kLockText);
+    EXPECT_EQ(kLockText.size(), 92u);
+    log.startupComplete();
+    log.startupComplete();
+    EXPECT_EQ(readAll(run + "favels-lockfile"), kLockText + "\nstartup complete\n");
+    log.shutDown();
+    EXPECT_FALSE(fs::exists(run + "favels-lockfile"));
+    EXPECT_TRUE(fs::exists(run + "favels-log.txt"));
+}
+
+struct RunCase {
+    const char* name;
+    bool reachStartupComplete;
+    bool crash;
+    bool expectCrash;
+    bool expectCrashDuringStartup;
+};
+
+class LogginNextRunTest : public LogginRunTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(LogginNextRunTest, NextStartReadsHowThePreviousRunEnded)
+{
+    const RunCase& c = GetParam();
+    const std::string run = folder("run");
+    std::string next = run;
+    {
+        Loggin first(run);
+        first(LOG_INFO, "Begin first shader enable\n");
+        if (c.reachStartupComplete)
+            first.startupComplete();
+        if (c.crash)
+            next = crashNow(run, "crashed");
+    }
+    Loggin second(next);
+    EXPECT_EQ(second.crashDetected(), c.expectCrash);
+    EXPECT_EQ(second.crashedDuringStartup(), c.expectCrashDuringStartup);
+    EXPECT_TRUE(contains(second.previousLog(), "Begin first shader enable\n"));
+    EXPECT_EQ(second.findInCrashLog("Begin first shader enable"), c.expectCrash);
+    EXPECT_FALSE(second.findInCrashLog("never logged"));
+    EXPECT_EQ(fs::exists(next + "favels-crash-log.txt"), c.expectCrash);
+    if (c.expectCrash)
+        EXPECT_EQ(readAll(next + "favels-crash-log.txt"), second.previousLog());
+    // The log is replaced at every start.
+    EXPECT_FALSE(contains(readAll(next + "favels-log.txt"), "Begin first shader enable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LogginNextRunTest,
+                         ::testing::Values(RunCase{"CleanExit", true, false, false, false},
+                                           RunCase{"CrashDuringStartup", false, true, true, true},
+                                           RunCase{"CrashAfterStartup", true, true, true, false}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogginRunTest, CrashWithoutAnOldLogWritesNoCrashLog)
+{
+    const std::string run = folder("run");
+    std::ofstream(run + "favels-lockfile") << kLockText;
+    Loggin log(run);
+    EXPECT_TRUE(log.crashDetected());
+    EXPECT_TRUE(log.previousLog().empty());
+    EXPECT_FALSE(fs::exists(run + "favels-crash-log.txt"));
+}
+
+TEST_F(LogginRunTest, PreviousLogLinesEachEndInANewline)
+{
+    const std::string run = folder("run");
+    std::ofstream(run + "favels-log.txt") << "one\ntwo";
+    Loggin log(run);
+    EXPECT_EQ(log.previousLog(), "one\ntwo\n");
+}
+
+struct LevelCase {
+    int level;
+    bool tabletLogging;
+    const char* expectedEntry; // empty: nothing is written
+    bool echoed;
+};
+
+class LogginLevelTest : public LogginRunTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LogginLevelTest, LevelGivesTagPrefixAndEcho)
+{
+    const LevelCase& c = GetParam();
+    testsupport::SteppingClock clock(3.5);
+    const std::string run = folder("run");
+    Loggin log(run);
+    log.setTabletLogging(c.tabletLogging);
+    log.setTabletProximity(true);
+    const std::string before = log.fullLog();
+    ::testing::internal::CaptureStdout();
+    log(c.level, "pen at %i\n", 7);
+    const std::string echo = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.fullLog().substr(before.size()), c.expectedEntry);
+    EXPECT_EQ(echo, c.echoed ? "pen at 7\n" : "");
+    const std::string file = readAll(run + "favels-log.txt");
+    EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LogginLevelTest,
+    ::testing::Values(LevelCase{0x01, false, "", false},
+                      LevelCase{0x02, false, "[3.5000       INFO]  pen at 7\n", false},
+                      LevelCase{0x04, false, "[3.5000       INFO]  pen at 7\n", true},
+                      LevelCase{0x08, false, "[3.5000       WARN]  pen at 7\n", true},
+                      LevelCase{0x10, false, "[3.5000      ERROR]  pen at 7\n", true},
+                      LevelCase{0x18, false, "[3.5000      ERROR]  pen at 7\n", true},
+                      LevelCase{0x0C, false, "[3.5000       WARN]  pen at 7\n", true},
+                      LevelCase{0x03, false, "", false},
+                      LevelCase{0x40, false, "", false},
+                      LevelCase{0x40, true, "[3.5000     TABLET P=1 C=0]  pen at 7\n", false},
+                      LevelCase{0x42, false, "[3.5000       INFO P=1 C=0]  pen at 7\n", false},
+                      LevelCase{0x48, false, "[3.5000       WARN P=1 C=0]  pen at 7\n", true}));
+
+TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
+{
+    const std::string run = folder("run");
+    Loggin log(run);
+    log.addQuickTimer("slow step", 0.25);
+    log.addQuickTimer("instant step", 0.004);
+    log.addQuickTimer("quick step", 0.01);
+    log.shutDown();
+    const std::string full = log.fullLog();
+    const std::string file = readAll(run + "favels-log.txt");
+    log(LOG_ECHO, "too late\n");
+    log.shutDown();
+    EXPECT_EQ(log.fullLog(), full);
+    EXPECT_EQ(readAll(run + "favels-log.txt"), file);
+    // Quick timers over 5 ms, shortest first.
+    const size_t quick = full.find("quick step");
+    const size_t slow = full.find("slow step");
+    EXPECT_NE(quick, std::string::npos);
+    EXPECT_LT(quick, slow);
+    EXPECT_FALSE(contains(full, "instant step"));
+    EXPECT_TRUE(contains(full, "Shutting down logger.\n"));
+}
+
+TEST_F(LogginRunTest, EnvironmentListingHoldsOnlyAllowListedVariables)
+{
+    setenv("FAVELS_TEST_API_TOKEN", "hunter2-secret", 1);
+    setenv("QT_FAVELS_PROBE", "xcb-probe", 1);
+    setenv("LC_FAVELSPROBE", "de_DE.UTF-8", 1);
+    setenv("MESA_FAVELS_PROBE", "llvmpipe", 1);
+    setenv("LANGUAGE_FAVELS_PROBE", "not-lang", 1);
+    const std::string run = folder("run");
+    std::string file;
+    {
+        Loggin log(run);
+        file = readAll(run + "favels-log.txt");
+    }
+    unsetenv("FAVELS_TEST_API_TOKEN");
+    unsetenv("QT_FAVELS_PROBE");
+    unsetenv("LC_FAVELSPROBE");
+    unsetenv("MESA_FAVELS_PROBE");
+    unsetenv("LANGUAGE_FAVELS_PROBE");
+    EXPECT_TRUE(contains(file, "QT_FAVELS_PROBE=xcb-probe\n"));
+    EXPECT_TRUE(contains(file, "LC_FAVELSPROBE=de_DE.UTF-8\n"));
+    EXPECT_TRUE(contains(file, "MESA_FAVELS_PROBE=llvmpipe\n"));
+    EXPECT_FALSE(contains(file, "hunter2"));
+    EXPECT_FALSE(contains(file, "LANGUAGE_FAVELS_PROBE"));
+    EXPECT_FALSE(contains(file, "HOME="));
+    EXPECT_FALSE(contains(file, "PATH="));
+}
+
+TEST_F(LogginRunTest, PreviousLogIsReadFromItsTail)
+{
+    const std::string run = folder("run");
+    {
+        std::ofstream old(run + "favels-log.txt");
+        for (int i = 0; i < 100; ++i)
+            old << "line " << i << "\n";
+    }
+    LogLimits limits;
+    limits.previousLogBytes = 40;
+    Loggin log(run, limits);
+    EXPECT_EQ(log.previousLog(), "line 95\nline 96\nline 97\nline 98\nline 99\n");
+}
+
+TEST_F(LogginRunTest, LogFileAndMemoryStopGrowingAtTheirLimits)
+{
+    const std::string run = folder("run");
+    LogLimits limits;
+    limits.logFileBytes = 600;
+    limits.fullLogBytes = 300;
+    Loggin log(run, limits);
+    for (int i = 0; i < 100; ++i)
+        log(LOG_INFO, "entry %i of a long run\n", i);
+    const std::string file = readAll(run + "favels-log.txt");
+    const std::string full = log.fullLog();
+    EXPECT_LE(file.size(), 600u + 100u);
+    EXPECT_LE(full.size(), 300u + 100u);
+    EXPECT_TRUE(contains(file, "entry 0 of a long run"));
+    EXPECT_FALSE(contains(file, "entry 99 of a long run"));
+    EXPECT_FALSE(contains(full, "entry 99 of a long run"));
+    const std::string notice = "later entries are left out of it]\n";
+    EXPECT_EQ(file.find(notice), file.rfind(notice));
+    EXPECT_TRUE(contains(file, "[the log file reached 600 bytes"));
+    EXPECT_TRUE(contains(full, "[the in-memory log reached 300 bytes"));
+}
+
+TEST_F(LogginRunTest, UnwritableFolderKeepsTheLogInMemory)
+{
+    Loggin log(folder("run") + "missing/");
+    ::testing::internal::CaptureStdout();
+    log(LOG_INFO, "kept anyway\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "no log file\n");
+    EXPECT_TRUE(contains(log.fullLog(), "kept anyway\n"));
+}
+
+TEST(LogginFolder, LogDirectoryIsBelowTheUserDataFolder)
+{
+    const std::string home = testsupport::tempHome().toStdString();
+    const std::string expected = home + "/.local/share/Favels3/";
+    EXPECT_EQ(Loggin::logDirectory(), expected);
+    for (const char* sub : {"export", "backups", "autosaves"})
+        EXPECT_TRUE(fs::is_directory(expected + sub)) << sub;
+    EXPECT_EQ(Loggin::logFileName(), expected + "favels-log.txt");
+    EXPECT_EQ(Loggin::crashFileName(), expected + "favels-lockfile");
+    EXPECT_EQ(Loggin::crashLogName(), expected + "favels-crash-log.txt");
+}
+
+TEST(LogginBlocks, StackTraceHoldsTheOpenBlocksOutermostFirst)
+{
+    EXPECT_TRUE(getScopedBlockStackTrace().empty());
+    {
+        ScopedBlock outer("outer");
+        ScopedBlock inner("inner", 5);
+        EXPECT_EQ(getScopedBlockStackTrace(), (std::vector<std::string>{"outer", "inner"}));
+        const size_t before = Loggin::instance().fullLog().size();
+        Util::debuggerBreak("cel %i is out of range", 4097);
+        const std::string report = Loggin::instance().fullLog().substr(before);
+        EXPECT_TRUE(contains(report, "WARN]  Debugger break called!  Reason:  cel 4097 is out of range\n  Stack highlights:\n"));
+        EXPECT_TRUE(contains(report, "WARN]  0:  outer\n"));
+        EXPECT_TRUE(contains(report, "WARN]  1:  inner\n"));
+    }
+    EXPECT_TRUE(getScopedBlockStackTrace().empty());
+}
+
+struct HangCase {
+    double seconds;
+    int level;
+    bool reported;
+};
+
+class LogginHangTest : public ::testing::TestWithParam<HangCase> {};
+
+TEST_P(LogginHangTest, BlocksOverTwoSecondsAreReported)
+{
+    const HangCase& c = GetParam();
+    testsupport::SteppingClock clock;
+    const size_t before = Loggin::instance().fullLog().size();
+    {
+        ScopedBlock block("slowStep", c.level);
+        clock.advance(c.seconds);
+    }
+    const std::string after = Loggin::instance().fullLog().substr(before);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "WARN]  Hang detected on slowStep (%.3fs)\n", c.seconds);
+    EXPECT_EQ(contains(after, expected), c.reported) << after;
+}
+
+// The process profiler is at level 0; hangs are reported whether or not it is enabled.
+INSTANTIATE_TEST_SUITE_P(Hangs, LogginHangTest,
+                         ::testing::Values(HangCase{2.5, 0, true}, HangCase{2.0, 0, false}, HangCase{2.00001, 0, true},
+                                           HangCase{1.0, 0, false}, HangCase{2.5, 1, false}));
+
+} // namespace
