@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "document/Startup.h"
+
+int main(int argc, char** argv) { return favelsMain(argc, argv); }

@@ -15,3 +15,4 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilMath.h"
 #include "foundation/UtilXml.h"
+#include "foundation/UtilFalseDrag.h"

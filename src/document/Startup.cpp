@@ -1,0 +1,140 @@
+#include "document/Startup.h"
+
+#include "document/FavApp.h"
+#include "document/OpenDemon.h"
+#include "document/QtMessageHandler.h"
+#include "document/QuitSignals.h"
+#include "document/SliderStyle.h"
+#include "document/SplashScreen.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
+#include "foundation/Settings.h"
+#include "foundation/UserFolders.h"
+#include "foundation/UtilDesktop.h"
+#include "foundation/UtilVersion.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+QWidget* gss = nullptr;
+
+std::string workingDirectory() { return QDir::currentPath().toLocal8Bit().toStdString(); }
+
+void logCheckpoint(const char* format, int line)
+{
+    Loggin::instance()(LOG_INFO, format, line, Loggin::getCurrentTime());
+}
+
+void logSystemInfo()
+{
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "_______SYSTEM INFO________\n");
+    log(LOG_ECHO, "OS:  %s\n", Util::getOSDescription().c_str());
+    log(LOG_ECHO, "Favels Version:  %s\n", Util::getVersionString().c_str());
+}
+
+void logArguments(int argc, char** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        Loggin::instance()(LOG_ECHO, "arg %i:  %s\n", i, argv[i]);
+}
+
+void showSplash()
+{
+    auto* splash = new SplashScreen;
+    gss = splash;
+    splash->setVisible(true);
+    splash->raise();
+    splash->setFocus(Qt::OtherFocusReason);
+    splash->setVisible(true);
+}
+
+void showMainWindow(MainWindow& mainWindow, FavApp& app)
+{
+    mainWindow.showFirstTime();
+    mainWindow.setWindowIcon(QIcon("Resources/ui/appIcon2.png"));
+    gss->activateWindow();
+    mainWindow.setVisible(true);
+    mainWindow.finishInit();
+    gss->activateWindow();
+    app.installEventFilter(&mainWindow);
+}
+
+void applyOptions(MainWindow& mainWindow, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--hide26") == 0)
+            mainWindow.hide26Stuff();
+}
+
+} // namespace
+
+QWidget* getMainGSS() { return gss; }
+
+void figureOutDirectory(int argc, char** argv)
+{
+    Loggin& log = Loggin::instance();
+    std::string appLocation = argc > 0 && argv[0] ? argv[0] : "";
+    const size_t slash = appLocation.rfind('/');
+    if (slash != std::string::npos)
+        appLocation.resize(slash);
+    log(LOG_INFO, "apploc:  %s\n", appLocation.c_str());
+    const std::string resources = Util::resourcesDirectory();
+    if (::chdir(resources.c_str()) != 0)
+        log(LOG_WARN, "Couldn't make %s the working directory\n", resources.c_str());
+    log(LOG_ECHO, "Resources is at %s\n", resources.c_str());
+    log(LOG_ECHO, "Working dir before splash: %i:  %s\n", 692, workingDirectory().c_str());
+    Util::setAppDir(workingDirectory());
+    log(LOG_ECHO, "dir at %i:  %s\n", 697, workingDirectory().c_str());
+}
+
+int favelsMain(int argc, char** argv)
+{
+    // Lines on standard output arrive as they are written, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    quickprof::Profiler& profiler = quickprof::Profiler::instance();
+    profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
+    logSystemInfo();
+    logCheckpoint("main line %i: time %f\n", 778);
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "_________________________________\n");
+    figureOutDirectory(argc, argv);
+    log(LOG_ECHO, "_________________________________\n");
+    qInstallMessageHandler(myMessageOutput);
+
+    profiler.beginBlock("QApplication Constructor");
+    logArguments(argc, argv);
+    FavApp app(argc, argv);
+    logCheckpoint("Main line %i at %.3f\n", 824);
+    Settings::load("Resources/defaults.txt");
+    logCheckpoint("Main line %i at %.3f\n", 849);
+    app.setStyle(new SliderStyle);
+    profiler.closeBlock("QApplication Constructor");
+    OpenDemon demon;
+    app.installEventFilter(&demon);
+    logCheckpoint("main line %i: time %f\n", 859);
+    showSplash();
+    logCheckpoint("main line %i: time %f\n", 872);
+
+    MainWindow mainWindow(nullptr);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, &MainWindow::hitQuit);
+    showMainWindow(mainWindow, app);
+    log(LOG_INFO, "exec...\n");
+    log(LOG_ECHO, "Cache dir:  %s\n",
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toLocal8Bit().constData());
+    // Plugins load from the program's own folder, never from the working directory.
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    applyOptions(mainWindow, argc, argv);
+    return app.exec();
+}

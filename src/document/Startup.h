@@ -1,0 +1,11 @@
+#pragma once
+// The program's start: logging, profiling, the working directory, the application
+// object and the main window, then the event loop.
+class QWidget;
+
+// The whole of main; returns the exit code.
+int favelsMain(int argc, char** argv);
+// Makes the folder that holds Resources the working directory.
+void figureOutDirectory(int argc, char** argv);
+// The start-up splash screen (null before main has made it).
+QWidget* getMainGSS();

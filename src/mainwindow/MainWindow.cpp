@@ -1,0 +1,167 @@
+#include "mainwindow/MainWindow.h"
+
+#include "document/Favels.h"
+#include "document/Startup.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
+#include "foundation/UtilAlerts.h"
+#include "render/GLWidget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+MainWindow* gMainWindow = nullptr;
+std::string gQueuedFile;
+
+// Key presses this early belong to start-up, not to the user.
+constexpr float kKeyPressesCountAfter = 15.0f;
+
+} // namespace
+
+void queueFileForOpen(const std::string& path)
+{
+    Loggin::instance()(LOG_ECHO, "Queued file %s\n", path.c_str());
+    gQueuedFile = path;
+}
+
+MainWindow* MainWindow::getMW() { return gMainWindow; }
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    gMainWindow = this;
+    FavelApp& app = FavelApp::instance();
+    app.earlyInit();
+    mGLWidget = new GLWidget(this);
+    setCentralWidget(mGLWidget);
+    resize(1000, 700);
+    app.init();
+    setupMenuBar();
+    mTickTimer = new QTimer(this);
+    connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
+    mTickTimer->start(10);
+    mExportTimer = new QTimer(this);
+    connect(mExportTimer, &QTimer::timeout, this, &MainWindow::renderNextFrame);
+    mExportTimer->start(100);
+    checkRequiredFiles();
+    QTimer::singleShot(500, this, &MainWindow::focusOnFavels);
+    Loggin::instance()(LOG_ECHO, "Startup profile:%s\n",
+                       quickprof::Profiler::instance().getSortedSummary(quickprof::PERCENT, 0.02f).c_str());
+}
+
+MainWindow::~MainWindow()
+{
+    if (gMainWindow == this)
+        gMainWindow = nullptr;
+}
+
+// Without the final shader nothing can be shown: the program says where it looked and stops.
+void MainWindow::checkRequiredFiles()
+{
+    if (QFileInfo::exists("Resources/Shaders/HDR2SDR.frag"))
+        return;
+    Util::showAlert("Favels couldn't load some required files!  Working directory is "
+                        + QDir::currentPath().toLocal8Bit().toStdString(),
+                    false, false, 0.0f, true);
+    std::exit(EXIT_FAILURE);
+}
+
+void MainWindow::setupMenuBar()
+{
+    QMenu* file = menuBar()->addMenu(tr("File"));
+    QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
+    quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::focusOnFavels()
+{
+    activateWindow();
+    mGLWidget->setFocus(Qt::OtherFocusReason);
+}
+
+// STAND-IN: for the first showing, which also offers autosaved data, opens the queued
+// file or the New File dialog and restores the window layout.
+void MainWindow::showFirstTime()
+{
+    if (QWidget* splash = getMainGSS())
+        splash->hide();
+    if (!gQueuedFile.empty())
+        Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", gQueuedFile.c_str());
+}
+
+// STAND-IN: for the last start-up step, which completes the docks and loads the key bindings.
+void MainWindow::finishInit() { focusOnFavels(); }
+
+// STAND-IN: for hiding the newer controls; only the application object has any yet.
+void MainWindow::hide26Stuff() { FavelApp::instance().hide26Stuff(); }
+
+void MainWindow::splashScreenDone() {}
+
+void MainWindow::keyWasPressed()
+{
+    const float now = Loggin::getCurrentTime();
+    if (now < kKeyPressesCountAfter)
+        return;
+    mKeyPresses++;
+    mLastKeyPress = now;
+}
+
+void MainWindow::gotFileOpenRequest()
+{
+    Loggin::instance()(LOG_ECHO, "Main window just found out it needs to open a file!\n");
+}
+
+void MainWindow::update()
+{
+    try {
+        const float now = Loggin::getCurrentTime();
+        float dt = mLastTick < 0.0f ? 0.0f : now - mLastTick;
+        if (dt < 0.0f)
+            dt = 0.1f;
+        mLastTick = now;
+        if (FavelApp::instance().update(dt))
+            mGLWidget->update();
+        quickprof::Profiler::instance().endCycle();
+    } catch (const std::exception& e) {
+        Loggin::instance()(LOG_ERROR, "got an exception:  %s\n", e.what());
+    } catch (...) {
+        Loggin::instance()(LOG_ERROR, "caught an exception on update\n");
+    }
+}
+
+// STAND-IN: for the export tick; there are no exports yet.
+void MainWindow::renderNextFrame() {}
+
+void MainWindow::hitQuit()
+{
+    if (mQuitting)
+        return;
+    mQuitting = true;
+    Loggin& log = Loggin::instance();
+    const quickprof::Profiler& profiler = quickprof::Profiler::instance();
+    const std::string gl = profiler.getFilteredSummary("GLProf", quickprof::MILLISECONDS);
+    if (gl.size() <= 1999)
+        log(LOG_ECHO, "GL Summary:%s\n", gl.c_str());
+    const std::string summary = profiler.getSortedFilteredSummary("GLProf", true, quickprof::PERCENT, 0.02f);
+    if (summary.size() > 9999)
+        std::printf("Summary was huge!  %i bytes\n:%s\n", static_cast<int>(summary.size()), summary.c_str());
+    else
+        log(LOG_ECHO, "Final Summary:%s\n", summary.c_str());
+    FavelApp::instance().quit(false);
+    QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    hitQuit();
+    event->accept();
+}

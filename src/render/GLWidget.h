@@ -1,0 +1,23 @@
+#pragma once
+// The canvas: the one OpenGL widget, with a 2.1 compatibility context.
+#include <GL/glew.h>
+
+#include <QGLWidget>
+
+// STAND-IN: for the canvas widget of the render pipeline; it sets up GL, hides the
+// splash screen once painting is under way and shows the clear colour.
+class GLWidget : public QGLWidget {
+    Q_OBJECT
+public:
+    explicit GLWidget(QWidget* parent = nullptr);
+
+    // The format of every GL widget of the program: OpenGL 2.1, compatibility profile.
+    static QGLFormat canvasFormat();
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    int mPaints = 0;
+};

@@ -1,0 +1,110 @@
+// The built program, started under the test's temporary home: its log, its lock
+// file, the ordinary quit on SIGTERM and the crash report after a killed run.
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Software GL under the sanitizers starts slowly.
+constexpr int kStartTimeoutMs = 120000;
+constexpr int kQuitTimeoutMs = 60000;
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    QString logFolder() const { return testsupport::tempHome() + "/.local/share/Favels3/"; }
+    QString lockFile() const { return logFolder() + "favels-lockfile"; }
+
+    // Starts the program and waits until it has finished starting up.
+    std::unique_ptr<QProcess> start()
+    {
+        const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
+        const QString binary = QString::fromLocal8Bit(dir ? dir : "") + "/Favels";
+        EXPECT_TRUE(QFileInfo(binary).isExecutable()) << "build the Favels target first: " << binary.toStdString();
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(binary);
+        process->start();
+        EXPECT_TRUE(process->waitForStarted(kStartTimeoutMs));
+        mOutput.clear();
+        EXPECT_TRUE(waitForOutput(*process, "Logger:  Startup complete")) << mOutput.toStdString();
+        return process;
+    }
+
+    // Reads the program's standard output until it holds text; false when the
+    // program ended or the time ran out first.
+    bool waitForOutput(QProcess& process, const QString& text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!mOutput.contains(text)) {
+            const qint64 left = kStartTimeoutMs - clock.elapsed();
+            if (left <= 0 || !process.waitForReadyRead(static_cast<int>(left)))
+                break;
+            mOutput += QString::fromLocal8Bit(process.readAllStandardOutput());
+        }
+        mOutput += QString::fromLocal8Bit(process.readAllStandardOutput());
+        return mOutput.contains(text);
+    }
+
+    void quitOrdinarily(QProcess& process)
+    {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(kQuitTimeoutMs));
+        mOutput += QString::fromLocal8Bit(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << mOutput.toStdString();
+    }
+
+    QString mOutput;
+};
+
+TEST_F(StartupTest, RunLogsSystemInfoAndAnOrdinaryQuitRemovesTheLockFile)
+{
+    std::unique_ptr<QProcess> favels = start();
+    const QString log = readAll(logFolder() + "favels-log.txt");
+    EXPECT_TRUE(log.contains("INFO]  _______SYSTEM INFO________\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("INFO]  OS:  "));
+    EXPECT_TRUE(log.contains("INFO]  Favels Version:  Favels Version "));
+    EXPECT_TRUE(log.contains("INFO]  arg 0:  "));
+    EXPECT_TRUE(log.contains("INFO]  Startup profile:"));
+    EXPECT_TRUE(readAll(lockFile()).endsWith("\nstartup complete\n"));
+
+    quitOrdinarily(*favels);
+    EXPECT_FALSE(QFileInfo::exists(lockFile()));
+    const QString finalLog = readAll(logFolder() + "favels-log.txt");
+    EXPECT_TRUE(finalLog.contains("INFO]  Final Summary:"));
+    EXPECT_TRUE(finalLog.contains("INFO]  Shutting down logger.\n"));
+}
+
+TEST_F(StartupTest, StartAfterAKilledRunReportsTheCrash)
+{
+    std::unique_ptr<QProcess> first = start();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(kQuitTimeoutMs));
+    ASSERT_TRUE(QFileInfo::exists(lockFile()));
+
+    std::unique_ptr<QProcess> second = start();
+    EXPECT_TRUE(mOutput.contains("We crashed, but after startup\n")) << mOutput.toStdString();
+    EXPECT_TRUE(mOutput.contains("Lockfile detected at " + lockFile() + "!  favels may have crashed\n"));
+    const QString crashLog = readAll(logFolder() + "favels-crash-log.txt");
+    EXPECT_TRUE(crashLog.contains("INFO]  _______SYSTEM INFO________\n")) << crashLog.toStdString();
+    EXPECT_TRUE(crashLog.contains("INFO]  Logger:  Startup complete\n"));
+    quitOrdinarily(*second);
+    EXPECT_FALSE(QFileInfo::exists(lockFile()));
+}
+
+} // namespace
