@@ -1,0 +1,141 @@
+// Shader loading without GL: the prepared source text, change detection on
+// reload, names and pass counts.
+#include "render/ShaderSource.h"
+#include "render/TykShader.h"
+
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class TykShaderTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return testsupport::tempHome().toStdString() + "/" + name; }
+
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        QFile file(QString::fromStdString(path(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.data(), qint64(text.size()));
+        return path(name);
+    }
+};
+
+int lineCount(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(TykShaderTest, PreparedTextIsPaddedAndVersioned)
+{
+    const std::string file = write("a.frag", "void main() {}\nfloat x;");
+    std::string first, later;
+    ASSERT_TRUE(ShaderSource::prepare(file, {{"B_FLAG", true}, {"A_FLAG", true}, {"OFF", false}}, true, first));
+    ASSERT_TRUE(ShaderSource::prepare(file, {}, false, later));
+    EXPECT_EQ(lineCount(later), ShaderSource::kPaddedLines);
+    EXPECT_EQ(later.substr(0, 24), "void main() {}\nfloat x;\n");
+    EXPECT_EQ(first.substr(0, 52), "#version 120\n#define B_FLAG 1\n#define A_FLAG 1\nvoid ");
+    EXPECT_EQ(lineCount(first), ShaderSource::kPaddedLines + 3);
+
+    std::string untouched = "kept";
+    EXPECT_FALSE(ShaderSource::prepare(path("missing.frag"), {}, true, untouched));
+    EXPECT_EQ(untouched, "kept");
+    EXPECT_FALSE(ShaderSource::prepare(write("huge.frag", std::string(ShaderSource::kMaxFileBytes + 1, ' ')), {},
+                                       true, untouched));
+}
+
+TEST_F(TykShaderTest, ReloadRaisesTheVersionOnlyForChanges)
+{
+    write("Soft_Glow.vert", "void main() { gl_Position = ftransform(); }\n");
+    write("Soft_Glow.frag", "//Description: first\n#define CATEGORY Blur\nUI_Uniform_Float(Amount, 0, 1, 0.5)\n");
+    bool ok = false;
+    TykShader shader(path("Soft_Glow"), ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(shader.mShortName, "Soft Glow");
+    EXPECT_EQ(shader.mLoadVersion, 1);
+    EXPECT_TRUE(shader.mHasVertex && shader.mHasFragment);
+    ASSERT_EQ(shader.mProperties.uniforms.size(), 1u);
+    EXPECT_EQ(shader.mCategory, "Blur");
+    shader.mBuiltIn = true;
+
+    shader.reload();
+    EXPECT_EQ(shader.mLoadVersion, 1);
+    EXPECT_EQ(shader.mProperties.uniforms.size(), 1u);
+    EXPECT_EQ(shader.mCategory, "Blur");
+
+    write("Soft_Glow.frag", "//Description: second\n");
+    shader.reload();
+    EXPECT_EQ(shader.mLoadVersion, 2);
+    EXPECT_TRUE(shader.mProperties.uniforms.empty());
+    EXPECT_EQ(shader.mProperties.description, " second");
+    EXPECT_EQ(shader.mCategory, "");
+    EXPECT_TRUE(shader.mBuiltIn) << "the catalogue's mark survives a reload";
+    EXPECT_EQ(shader.mCompileLog, "(\"" + path("Soft_Glow") + "\" not compiled yet.)");
+
+    shader.mDefines["DEBUG_MODE"] = true;
+    shader.reload();
+    EXPECT_EQ(shader.mLoadVersion, 3) << "a define changes every prepared text";
+
+    QFile::remove(QString::fromStdString(path("Soft_Glow.vert")));
+    shader.reload();
+    EXPECT_EQ(shader.mLoadVersion, 4) << "a file that went away counts as a change";
+    EXPECT_FALSE(shader.mHasVertex);
+    EXPECT_TRUE(shader.mVertexSources.empty());
+}
+
+TEST_F(TykShaderTest, LinkedFilesFollowTheBaseOnce)
+{
+    write("Base.frag", "float base;\n");
+    const std::string effect = write("Effect.frag", "UI_Uniform_Checkbox(Invert, 1)\n");
+    bool ok = false;
+    TykShader shader(path("Base"), ok);
+    shader.setBaseName(path("My_Effect"));
+    shader.linkFragmentShader(effect);
+    shader.linkFragmentShader(effect);
+    EXPECT_EQ(shader.mFragmentFiles.size(), 2u);
+    ASSERT_EQ(shader.mFragmentSources.size(), 2u);
+    EXPECT_EQ(shader.mFragmentSources[1].rfind("#version", 0), std::string::npos) << "only the first file gets it";
+    EXPECT_EQ(shader.mShortName, "My Effect");
+    EXPECT_EQ(shader.mProperties.name, "My Effect");
+    EXPECT_EQ(shader.mProperties.uniforms.size(), 1u);
+    EXPECT_FALSE(shader.mHasVertex);
+}
+
+TEST_F(TykShaderTest, PassesComeFromRenderPasses)
+{
+    struct Case {
+        const char* declaration;
+        int passes;
+    } cases[] = {
+        {"", 1},
+        {"UI_Uniform_Const_Int(Render_Passes, 2.995)", 3},
+        {"UI_Uniform_Const_Int(Render_Passes, 2.98)", 2},
+        {"UI_Uniform_Float(Render_Passes, 0, 10, 4)", 4},
+        {"UI_Uniform_Const_Int(Render_Passes, -3)", 0},
+        {"UI_Uniform_Const_Int(Render_Passes, 100000000)", TykShader::kMaxPasses},
+    };
+    for (const Case& c : cases) {
+        write("Passes.frag", c.declaration);
+        bool ok = false;
+        TykShader shader(path("Passes"), ok);
+        EXPECT_EQ(shader.getNumPasses(), c.passes) << c.declaration;
+    }
+}
+
+TEST_F(TykShaderTest, WithoutReadableFilesNothingLoads)
+{
+    bool ok = false;
+    TykShader shader(path("Nowhere"), ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(shader.mLoadVersion, 0);
+    EXPECT_FALSE(shader.mHasVertex || shader.mHasFragment);
+    EXPECT_FALSE(shader.mBroken);
+}
+
+} // namespace
