@@ -3,10 +3,26 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 // The start-up report waits for this many ticks with a GL context.
 constexpr int kTicksBeforeStartupComplete = 5;
+constexpr int kDefaultGridSize = 512;
+constexpr int kMinGridSize = 128;
+constexpr int kMaxGridSize = 16384;
+
+// A stored size outside 0..16384 (negative ones included) becomes 512; then 128..16384.
+int gridSizeFrom(int stored)
+{
+    const int size = static_cast<unsigned>(stored) > static_cast<unsigned>(kMaxGridSize) ? kDefaultGridSize : stored;
+    return std::clamp(size, kMinGridSize, kMaxGridSize);
+}
 } // namespace
+
+int FavelApp::FAVEL_WIDTH = kDefaultGridSize;
+int FavelApp::FAVEL_HEIGHT = kDefaultGridSize;
 
 FavelApp& FavelApp::instance()
 {
@@ -14,12 +30,21 @@ FavelApp& FavelApp::instance()
     return app;
 }
 
+void FavelApp::readGridSize()
+{
+    const Prefs& prefs = Prefs::instance();
+    FAVEL_WIDTH = gridSizeFrom(prefs.MaxCanvasWidth);
+    FAVEL_HEIGHT = gridSizeFrom(prefs.MaxCanvasHeight);
+    std::printf("read canvas size:  %i x %i\n", FAVEL_WIDTH, FAVEL_HEIGHT);
+}
+
 // STAND-IN: for the first start-up stage; it loads the default settings and the
-// preferences and nothing of the document model yet.
+// preferences and fixes the grid size, and builds nothing of the document model yet.
 void FavelApp::earlyInit()
 {
     ScopedBlock block("FavelApp::earlyInit");
     Prefs::loadAtStartup();
+    readGridSize();
 }
 
 // STAND-IN: for the second start-up stage, which builds the tools and the document.

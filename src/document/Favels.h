@@ -8,6 +8,11 @@ class FavelApp {
 public:
     static FavelApp& instance();
 
+    // The cell grid's columns and rows: 512 until earlyInit reads them from the
+    // preferences, then fixed for the run.
+    static int FAVEL_WIDTH;
+    static int FAVEL_HEIGHT;
+
     // The two start-up stages, run by the main window's constructor in this order.
     void earlyInit();
     void init();
@@ -35,6 +40,7 @@ public:
 
 private:
     FavelApp() = default;
+    static void readGridSize();
 
     int mGLContext = -1;
     int mTicksWithGL = 0;

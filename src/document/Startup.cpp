@@ -135,6 +135,8 @@ int favelsMain(int argc, char** argv)
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toLocal8Bit().constData());
     // Plugins load from the program's own folder, never from the working directory.
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    log(LOG_INFO, "Qt library paths:  %s\n",
+        QCoreApplication::libraryPaths().join("  ").toLocal8Bit().constData());
     applyOptions(mainWindow, argc, argv);
     return app.exec();
 }

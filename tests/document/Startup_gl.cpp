@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,22 +27,32 @@ QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
+QString builtProgram()
+{
+    const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
+    return QString::fromLocal8Bit(dir ? dir : "") + "/Favels";
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     QString logFolder() const { return testsupport::tempHome() + "/.local/share/Favels3/"; }
     QString lockFile() const { return logFolder() + "favels-lockfile"; }
 
-    // Starts the program and waits until it has finished starting up.
-    std::unique_ptr<QProcess> start()
+    std::unique_ptr<QProcess> launch(const QString& binary)
     {
-        const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
-        const QString binary = QString::fromLocal8Bit(dir ? dir : "") + "/Favels";
         EXPECT_TRUE(QFileInfo(binary).isExecutable()) << "build the Favels target first: " << binary.toStdString();
         auto process = std::make_unique<QProcess>();
         process->setProgram(binary);
         process->start();
         EXPECT_TRUE(process->waitForStarted(kStartTimeoutMs));
         mOutput.clear();
+        return process;
+    }
+
+    // Starts the program and waits until it has finished starting up.
+    std::unique_ptr<QProcess> start()
+    {
+        std::unique_ptr<QProcess> process = launch(builtProgram());
         EXPECT_TRUE(waitForOutput(*process, "Logger:  Startup complete")) << mOutput.toStdString();
         return process;
     }
@@ -82,6 +95,12 @@ TEST_F(StartupTest, RunLogsSystemInfoAndAnOrdinaryQuitRemovesTheLockFile)
     EXPECT_TRUE(log.contains("INFO]  arg 0:  "));
     EXPECT_TRUE(log.contains("INFO]  Startup profile:"));
     EXPECT_TRUE(readAll(lockFile()).endsWith("\nstartup complete\n"));
+    // Plugins never load from a relative folder such as the working directory.
+    const int paths = log.indexOf("INFO]  Qt library paths:  ");
+    ASSERT_GE(paths, 0);
+    const QString listed = log.mid(paths).section('\n', 0, 0).section(":  ", 1);
+    for (const QString& path : listed.split("  ", Qt::SkipEmptyParts))
+        EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
 
     quitOrdinarily(*favels);
     EXPECT_FALSE(QFileInfo::exists(lockFile()));
@@ -105,6 +124,22 @@ TEST_F(StartupTest, StartAfterAKilledRunReportsTheCrash)
     EXPECT_TRUE(crashLog.contains("INFO]  Logger:  Startup complete\n"));
     quitOrdinarily(*second);
     EXPECT_FALSE(QFileInfo::exists(lockFile()));
+}
+
+TEST_F(StartupTest, MissingRequiredFilesEndTheRunWithAFailure)
+{
+    // A copy of the program in a folder without Resources.
+    const QString lonely = testsupport::tempHome() + "/Favels";
+    if (::link(QFile::encodeName(builtProgram()).constData(), QFile::encodeName(lonely).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(builtProgram(), lonely));
+    std::unique_ptr<QProcess> favels = launch(lonely);
+    ASSERT_TRUE(favels->waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(favels->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(favels->exitCode(), 0);
+    const QString log = readAll(logFolder() + "favels-log.txt");
+    EXPECT_TRUE(log.contains("Favels couldn't load some required files!  Working directory is " + testsupport::tempHome()))
+        << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockFile())); // a failure, not a crash
 }
 
 } // namespace
