@@ -1,6 +1,7 @@
 // The built program, started under the test's temporary home: its log, its lock
 // file, the ordinary quit on SIGTERM and the crash report after a killed run.
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,14 @@ protected:
         return process;
     }
 
-    // Starts the program and waits until it has finished starting up.
+    // Starts the program and waits until it has finished starting up: the log says so
+    // and the lock file has been marked.
     std::unique_ptr<QProcess> start()
     {
         std::unique_ptr<QProcess> process = launch(builtProgram());
         EXPECT_TRUE(waitForOutput(*process, "Logger:  Startup complete")) << mOutput.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return readAll(lockFile()).endsWith("\nstartup complete\n"); },
+                                           kStartTimeoutMs));
         return process;
     }
 
@@ -94,7 +98,6 @@ TEST_F(StartupTest, RunLogsSystemInfoAndAnOrdinaryQuitRemovesTheLockFile)
     EXPECT_TRUE(log.contains("INFO]  Favels Version:  Favels Version "));
     EXPECT_TRUE(log.contains("INFO]  arg 0:  "));
     EXPECT_TRUE(log.contains("INFO]  Startup profile:"));
-    EXPECT_TRUE(readAll(lockFile()).endsWith("\nstartup complete\n"));
     // Plugins never load from a relative folder such as the working directory.
     const int paths = log.indexOf("INFO]  Qt library paths:  ");
     ASSERT_GE(paths, 0);
