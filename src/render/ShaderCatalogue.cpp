@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <map>
-#include <set>
 
 bool gWriteShaderLogs = false;
 
@@ -71,31 +70,39 @@ std::unique_ptr<TykShader> ShaderCatalogue::makeEffectShader(const std::string& 
     return shader;
 }
 
+TykShader* ShaderCatalogue::find(const std::vector<TykShader*>& list, const std::string& name, const char* role) const
+{
+    TykShader* shader = findByShortName(list, name);
+    if (!shader && mReportedMissing.insert(std::string(role) + "/" + name).second)
+        Loggin::instance()(LOG_WARN, "The %s shader \"%s\" wasn't found\n", role, name.c_str());
+    return shader;
+}
+
 TykShader* ShaderCatalogue::getBlendShader(const std::string& name) const
 {
-    if (TykShader* shader = findByShortName(mBlendShaders, name))
+    if (TykShader* shader = find(mBlendShaders, name, "blend"))
         return shader;
     return mBlendShaders.empty() ? nullptr : mBlendShaders.front();
 }
 
 TykShader* ShaderCatalogue::getPostShader(const std::string& name) const
 {
-    return findByShortName(mPostShaders, name);
+    return find(mPostShaders, name, "post-effect");
 }
 
 TykShader* ShaderCatalogue::getDrawShader(const std::string& name) const
 {
-    return findByShortName(mDrawShaders, name);
+    return find(mDrawShaders, name, "draw");
 }
 
 TykShader* ShaderCatalogue::getGlowShader(const std::string& name) const
 {
-    return findByShortName(mGlowShaders, name);
+    return find(mGlowShaders, name, "glow");
 }
 
 TykShader* ShaderCatalogue::getPixelToolShader(const std::string& name) const
 {
-    return findByShortName(mPixelToolShaders, name);
+    return find(mPixelToolShaders, name, "pixel-tool");
 }
 
 std::vector<ShaderCatalogue::Group> ShaderCatalogue::getPostShaderLists() const

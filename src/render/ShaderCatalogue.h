@@ -4,6 +4,7 @@
 // shaders, the final output shader and the glow blur shader. Lookups by name, the
 // menu groups, and the shader log written after a reload.
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     static std::unique_ptr<TykShader> makeEffectShader(const std::string& path, const std::string& addOnsDirectory);
 
     // By exact short name. An unknown blend mode gives the first ("Normal"); the
-    // others give null.
+    // others give null, and the caller skips what needed the shader. A name that is
+    // not found is logged the first time only, since lookups run every frame.
     TykShader* getBlendShader(const std::string& name) const;
     TykShader* getPostShader(const std::string& name) const;
     TykShader* getDrawShader(const std::string& name) const;
@@ -69,6 +71,11 @@ public:
     std::vector<TykShader*> mGlowShaders;
     std::vector<TykShader*> mPixelToolShaders;
     TykShader* mGlowBlurShader = nullptr;
+
+private:
+    TykShader* find(const std::vector<TykShader*>& list, const std::string& name, const char* role) const;
+
+    mutable std::set<std::string> mReportedMissing;
 };
 
 // Compiles the shader if needed (enable and disable) and appends its compile log

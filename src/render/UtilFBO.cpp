@@ -26,6 +26,7 @@ bool floatTextureSupported()
     static bool read = false;
     static bool present = false;
     static bool allowed = true;
+    Util::initGLExtensions();
     if (!read) {
         read = true;
         present = Settings::instance().getValue("allowFloatTextures", allowed);

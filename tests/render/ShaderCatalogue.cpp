@@ -2,6 +2,7 @@
 #include "render/ShaderCatalogue.h"
 #include "render/TykShader.h"
 
+#include "foundation/Loggin.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,18 @@ TEST(ShaderCatalogue, LookupsAreExactAndBlendModesFallBackToNormal)
     EXPECT_EQ(catalogue.getPostShader("Normal"), nullptr);
     EXPECT_EQ(catalogue.getGlowShader("Default"), nullptr);
     EXPECT_EQ(catalogue.getPixelToolShader("Paint"), nullptr);
+}
+
+TEST(ShaderCatalogue, AMissingShaderIsReportedOnce)
+{
+    ShaderCatalogue catalogue;
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(catalogue.getDrawShader("PostDivide"), nullptr);
+    const std::string log = Loggin::instance().fullLog();
+    const std::string message = "The draw shader \"PostDivide\" wasn't found";
+    const std::size_t first = log.find(message);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(message, first + 1), std::string::npos);
 }
 
 TEST(ShaderCatalogue, PostEffectsAreGroupedByCategory)

@@ -271,49 +271,62 @@ struct BlendCase {
     float opacity;
 };
 
-class BlendModeTest : public ShippedShadersTest, public ::testing::WithParamInterface<BlendCase> {
-protected:
-    // One composite pass as the renderer runs it: the lower buffer on unit 0, the
-    // layer on unit 1, blend factors (ONE, ZERO) under the add / max equations.
-    void drawBlend(TykShader* shader, TykFBO& lower, TykFBO& layer, TykFBO& destination, float opacity)
-    {
-        destination.enable();
-        ASSERT_TRUE(destination.capture());
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, layer.getTexID(0));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, lower.getTexID(0));
-        shader->enable();
-        ASSERT_FALSE(shader->mBroken) << shader->mCompileLog;
-        shader->setIntParameter("_LowerLayer", 0);
-        shader->setIntParameter("_Layer", 1);
-        shader->setFloatParameter("_LayerOpacity", opacity);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, 1, 0, 1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glBegin(GL_QUADS);
-        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (const auto& c : corners) {
-            glMultiTexCoord2f(GL_TEXTURE0, c[0], c[1]);
-            glMultiTexCoord2f(GL_TEXTURE1, c[0] * 8 - 4, 4 - c[1] * 8);
-            glVertex2f(c[0], c[1]);
-        }
-        glEnd();
-        TykShader::disable();
-        glBindTexture(GL_TEXTURE_2D, 0);
-        destination.disable();
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+// One full-buffer pass as the renderer runs it: textures on units 0, 1, ...,
+// blend factors (ONE, ZERO) under the add / max equations, the destination
+// cleared first. setUniforms runs with the shader current.
+void drawPass(TykShader* shader, const std::vector<GLuint>& textures, TykFBO& destination,
+              const std::function<void()>& setUniforms)
+{
+    destination.enable();
+    ASSERT_TRUE(destination.capture());
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (std::size_t unit = textures.size(); unit-- > 0;) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        glBindTexture(GL_TEXTURE_2D, textures[unit]);
     }
-};
+    shader->enable();
+    ASSERT_FALSE(shader->mBroken) << shader->mCompileLog;
+    setUniforms();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        glMultiTexCoord2f(GL_TEXTURE0, c[0], c[1]);
+        glMultiTexCoord2f(GL_TEXTURE1, c[0] * 8 - 4, 4 - c[1] * 8);
+        glVertex2f(c[0], c[1]);
+    }
+    glEnd();
+    TykShader::disable();
+    for (std::size_t unit = textures.size(); unit-- > 0;) {
+        glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    destination.disable();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+Rgba pixel(const BinaryData& data, int i)
+{
+    Rgba out;
+    for (int k = 0; k < 4; ++k) {
+        float v;
+        std::memcpy(&v, data.data + (i * 4 + k) * sizeof(float), sizeof v);
+        out[k] = v;
+    }
+    return out;
+}
+
+class BlendModeTest : public ShippedShadersTest, public ::testing::WithParamInterface<BlendCase> {};
 
 TEST_P(BlendModeTest, MatchesTheFormula)
 {
@@ -325,16 +338,19 @@ TEST_P(BlendModeTest, MatchesTheFormula)
     TykFBO lower(kSide, kSide, true, 1), layer(kSide, kSide, true, 1), destination(kSide, kSide, true, 1);
     lower.fromData(toFloats(backdrop), kSide, 0);
     layer.fromData(toFloats(source), kSide, 0);
-    drawBlend(shader, lower, layer, destination, c.opacity);
+    drawPass(shader, {lower.getTexID(0), layer.getTexID(0)}, destination, [&] {
+        shader->setIntParameter("_LowerLayer", 0);
+        shader->setIntParameter("_Layer", 1);
+        shader->setFloatParameter("_LayerOpacity", c.opacity);
+    });
 
     BinaryData result = destination.toFloatData(0);
     ASSERT_EQ(result.size, kSide * kSide * 16);
     for (int i = 0; i < kSide * kSide; ++i) {
         const Rgba expected = composite(c.mode, backdrop[i], source[i], c.opacity);
+        const Rgba got = pixel(result, i);
         for (int k = 0; k < 4; ++k) {
-            float got;
-            std::memcpy(&got, result.data + (i * 4 + k) * sizeof(float), sizeof got);
-            ASSERT_NEAR(got, expected[k], 1.0 / 255.0)
+            ASSERT_NEAR(got[k], expected[k], 1.0 / 255.0)
                 << c.mode << " pixel " << i << " channel " << k << ": backdrop (" << backdrop[i][0] << ", "
                 << backdrop[i][1] << ", " << backdrop[i][2] << ", " << backdrop[i][3] << ") source (" << source[i][0]
                 << ", " << source[i][1] << ", " << source[i][2] << ", " << source[i][3] << ")";
@@ -355,5 +371,50 @@ INSTANTIATE_TEST_SUITE_P(Blends, BlendModeTest, ::testing::ValuesIn(kBlendCases)
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name + (info.param.opacity < 1.0f ? "_Faded" : "");
                          });
+
+struct ToneCase {
+    const char* what;
+    Rgba scene, glow;
+    float glowMult, sdr, testMode;
+    int premultiplied;
+    Rgba expected;
+};
+
+class FinalOutputTest : public ShippedShadersTest, public ::testing::WithParamInterface<ToneCase> {};
+
+TEST_P(FinalOutputTest, ToneMapsSceneAndGlow)
+{
+    const ToneCase& c = GetParam();
+    TykFBO scene(kSide, kSide, true, 1), glow(kSide, kSide, true, 1), destination(kSide, kSide, true, 1);
+    scene.fromData(toFloats(std::vector<Rgba>(kSide * kSide, c.scene)), kSide, 0);
+    glow.fromData(toFloats(std::vector<Rgba>(kSide * kSide, c.glow)), kSide, 0);
+    TykShader* shader = mCatalogue.mFinalShader;
+    drawPass(shader, {scene.getTexID(0), glow.getTexID(0)}, destination, [&] {
+        shader->setIntParameter("inputTex", 0);
+        shader->setIntParameter("glowTex", 1);
+        shader->setFloatParameter("testMode", c.testMode);
+        shader->setIntParameter("premultOutput", c.premultiplied);
+        shader->setInt2Parameter("viewportSize", kSide, kSide);
+        shader->setIntParameter("glowSizeFactor", 4);
+        shader->setFloatParameter("favelOpacity", 1.0f);
+        shader->setFloatParameter("SDRConversionAmount", c.sdr);
+        shader->setFloatParameter("glowMult", c.glowMult);
+    });
+    const Rgba got = pixel(destination.toFloatData(0), kSide * 3 + 3);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(got[k], c.expected[k], 1.0 / 255.0) << c.what << " channel " << k;
+}
+
+const ToneCase kToneCases[] = {
+    {"straight", {1, 1, 1, 0.5}, {0, 0, 0, 1}, 1, 1, 0, 0, {1, 1, 1, 0.5}},
+    {"premultiplied", {1, 1, 1, 0.5}, {0, 0, 0, 1}, 1, 1, 0, 1, {0.5, 0.5, 0.5, 0.5}},
+    {"HDR folds into white", {2, 0.5, 0.25, 1}, {0, 0, 0, 1}, 1, 1, 0, 0, {1, 1, 1, 1}},
+    {"SDR clips", {2, 0.5, 0.25, 1}, {0, 0, 0, 1}, 1, 0, 0, 0, {1, 0.5, 0.25, 1}},
+    {"glow on transparency", {0, 0, 0, 0}, {0.25, 0.5, 0, 1}, 1, 1, 0, 0, {0.5, 1, 0, 0.5}},
+    {"inverted glow darkens", {1, 1, 1, 1}, {0.25, 0.5, 0, 1}, -1, 1, 0, 0, {0.75, 0.5, 1, 1}},
+    {"test mode marks overflow", {2, 0.5, 0.25, 1}, {0, 0, 0, 1}, 1, 1, 1, 0, {1, 0, 1, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(HDR2SDR, FinalOutputTest, ::testing::ValuesIn(kToneCases));
 
 } // namespace
