@@ -39,7 +39,7 @@ void queueAlert(const std::string& text)
     if (!qApp)
         return;
     QMetaObject::invokeMethod(
-        qApp, [text] { Util::showAlert(text, false, false, 0.0f, true); }, Qt::QueuedConnection);
+        qApp, [text] { Util::showAlert(Util::escapeForAlert(text), false, false, 0.0f, true); }, Qt::QueuedConnection);
 }
 
 } // namespace

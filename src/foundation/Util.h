@@ -16,3 +16,6 @@
 #include "foundation/UtilMath.h"
 #include "foundation/UtilXml.h"
 #include "foundation/UtilFalseDrag.h"
+#include "foundation/UtilFileDialogs.h"
+#include "foundation/UtilClipboard.h"
+#include "foundation/UtilDisplay.h"

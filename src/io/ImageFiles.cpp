@@ -73,8 +73,9 @@ void failSave(const std::string& path, const char* reason, bool quiet)
     Loggin::instance()(LOG_ECHO, "Saving image didn't work [%s]\n", path.c_str());
     Loggin::instance()(LOG_ECHO, "%s\n", reason);
     if (!quiet)
-        Util::showAlert(Util::swf("We're sorry, there was an error saving the image %s.", path.c_str()), false,
-                        false, 0.0f, true);
+        Util::showAlert(Util::swf("We're sorry, there was an error saving the image %s.",
+                                  Util::escapeForAlert(path).c_str()),
+                        false, false, 0.0f, true);
 }
 
 // An image without pixels that can still own the file's bytes.
@@ -122,7 +123,7 @@ bool saveImage(const unsigned char* rgba, int width, int height, std::string pat
     if (!CICompare(extension, "png") && !CICompare(extension, "jpg")) {
         if (!quiet)
             showAlert(swf("Favels can currently only save .png images.  The extension \"%s\" isn't supported.",
-                          extension.c_str()),
+                          escapeForAlert(extension).c_str()),
                       false, false, 0.0f, true);
         Loggin::instance()(LOG_ECHO, "Can't save the image with this file extension--currently only PNG is supported\n");
         return false;

@@ -70,7 +70,7 @@ void MainWindow::checkRequiredFiles()
     if (QFileInfo::exists("Resources/Shaders/HDR2SDR.frag"))
         return;
     Util::showAlert("Favels couldn't load some required files!  Working directory is "
-                        + QDir::currentPath().toLocal8Bit().toStdString(),
+                        + Util::escapeForAlert(QDir::currentPath().toLocal8Bit().toStdString()),
                     false, false, 0.0f, true);
     std::exit(EXIT_FAILURE);
 }

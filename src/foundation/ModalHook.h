@@ -1,0 +1,45 @@
+#pragma once
+// Stands in for the user at the program's modal dialogs. While a hook is installed,
+// every alert and file dialog hands its question to the hook instead of waiting for
+// the user, so that code which asks the user can run unattended (the tests do).
+#include <QString>
+
+#include <QStringList>
+
+class QDialog;
+
+namespace Util {
+
+// A file dialog as it is about to open.
+struct FileDialogRequest {
+    enum Kind { Open, OpenMultiple, Save };
+    Kind kind = Open;
+    QString caption;
+    // The start folder; for a save, the default path.
+    QString path;
+    QString filters;
+    // The filter preselected in a save dialog.
+    QString selectedFilter;
+};
+
+class ModalHook {
+public:
+    virtual ~ModalHook() = default;
+    // The dialog is built and shown. The hook answers as the user would: it fills in
+    // fields and presses a button, or closes the dialog. A dialog it leaves open is
+    // rejected. A dialog that needs time before it can be answered is offered again
+    // until it closes.
+    virtual void answerDialog(QDialog& dialog) = 0;
+    // The chosen paths; none for a cancelled dialog.
+    virtual QStringList answerFileDialog(const FileDialogRequest& request) = 0;
+};
+
+// Null removes the hook. The caller keeps the hook alive while it is installed.
+void setModalHook(ModalHook* hook);
+ModalHook* modalHook();
+
+// Runs a built dialog modally, with the user or with the installed hook, and
+// returns the dialog's result code.
+int runModal(QDialog& dialog);
+
+} // namespace Util

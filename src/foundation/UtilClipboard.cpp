@@ -1,0 +1,187 @@
+#include "foundation/UtilClipboard.h"
+
+#include "foundation/Loggin.h"
+#include "foundation/UtilStrings.h"
+#include "io/ImageCodec.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QMimeData>
+#include <QStringList>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace Util {
+
+const char* const kCellsMimeType = "application/x-favels-cells";
+const char* const kPixelsMimeType = "application/x-favels-pixels";
+const char* const kImageMimeType = "image/png";
+
+namespace {
+
+// One of the program's own clipboard types.
+struct OwnType {
+    const char* mime;
+    const char* name;
+    char magic[2];
+};
+
+const OwnType kOwnTypes[] = {{kCellsMimeType, "FAVELS", {'f', 'v'}}, {kPixelsMimeType, "PIXELS", {'p', 'x'}}};
+
+bool startsWith(const char* bytes, int64_t size, const char (&magic)[2])
+{
+    return size >= 2 && bytes[0] == magic[0] && bytes[1] == magic[1];
+}
+
+QByteArray encodePNG(const unsigned char* rgba, int width, int height)
+{
+    unsigned int length = 0;
+    unsigned char* png = compressImage(rgba, width, height, "png", length);
+    const QByteArray bytes(reinterpret_cast<const char*>(png), int(length));
+    delete[] png;
+    return bytes;
+}
+
+BinaryData copyOf(const char* bytes, int size, const std::string& name)
+{
+    auto* copy = new (std::nothrow) unsigned char[size_t(size)];
+    if (!copy)
+        return BinaryData();
+    std::memcpy(copy, bytes, size_t(size));
+    BinaryData data(copy, size);
+    data.name = name;
+    return data;
+}
+
+void listFormats(const QMimeData& mime)
+{
+    std::printf("There are %i items on the system clipboard\n", int(mime.formats().size()));
+    for (const QString& format : mime.formats())
+        std::printf("%s\n", format.toLocal8Bit().constData());
+}
+
+// The program's own data, when the clipboard holds a well-formed block of it.
+BinaryData ownData(const QMimeData& mime)
+{
+    for (const OwnType& type : kOwnTypes) {
+        if (!mime.hasFormat(type.mime))
+            continue;
+        const QByteArray bytes = mime.data(type.mime);
+        if (!startsWith(bytes.constData(), bytes.size(), type.magic)) {
+            Loggin::instance()(LOG_WARN, "Refused %i bytes of %s data on the clipboard:  not a selection\n",
+                               int(bytes.size()), type.name);
+            continue;
+        }
+        Loggin::instance()(LOG_ECHO, "Found %i bytes of %s data on the clipboard\n", int(bytes.size()), type.name);
+        return copyOf(bytes.constData(), bytes.size(), type.name);
+    }
+    return BinaryData();
+}
+
+// The first image the clipboard offers that an allow-listed decoder reads within
+// the image size limits; PNG first.
+ImageData clipboardImage(const QMimeData& mime)
+{
+    QStringList formats;
+    for (const QString& format : mime.formats())
+        if (format.startsWith("image/"))
+            format == kImageMimeType ? formats.prepend(format) : formats.append(format);
+    for (const QString& format : formats) {
+        const QByteArray bytes = mime.data(format);
+        const ImageData image =
+            ImageCodec::decode(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        if (image.pixels) {
+            Loggin::instance()(LOG_INFO, "Uncompressed clipboardImage to size %i x %i\n", image.width, image.height);
+            return image;
+        }
+    }
+    return ImageData();
+}
+
+BinaryData rawImage(const ImageData& image)
+{
+    const int64_t size = int64_t(image.width) * int64_t(image.height) * 4;
+    if (size <= 0 || size > INT_MAX)
+        return BinaryData();
+    auto* bytes = new (std::nothrow) unsigned char[size_t(size)];
+    if (!bytes)
+        return BinaryData();
+    // In memory order B, G, R, A, as the toolkit keeps 32-bit ARGB pixels.
+    for (int64_t i = 0; i < size; i += 4) {
+        bytes[i] = image.pixels[i + 2];
+        bytes[i + 1] = image.pixels[i + 1];
+        bytes[i + 2] = image.pixels[i];
+        bytes[i + 3] = image.pixels[i + 3];
+    }
+    BinaryData raw(bytes, int(size));
+    raw.name = swf("IMAGE_RAW %i %i", image.width, image.height);
+    return raw;
+}
+
+} // namespace
+
+bool copyToClipboard(const unsigned char* data, int size, ImageData picture)
+{
+    Loggin::instance()(LOG_ECHO, "Copy %i bytes to the clipboard\n", size);
+    if (!data || size <= 0)
+        return false;
+    const char* type = kCellsMimeType;
+    if (startsWith(reinterpret_cast<const char*>(data), size, kOwnTypes[1].magic)) {
+        type = kPixelsMimeType;
+        std::printf("Copying pixels data (%i bytes) to clipboard\n", size);
+    }
+    auto* mime = new QMimeData;
+    mime->setData(type, QByteArray(reinterpret_cast<const char*>(data), size));
+    if (picture.hasPixels())
+        mime->setData(kImageMimeType, encodePNG(picture.pixels, picture.width, picture.height));
+    QApplication::clipboard()->setMimeData(mime);
+    return true;
+}
+
+bool copyToClipboard(const unsigned char* rgba, int width, int height)
+{
+    if (!rgba || !ImageCodec::sizeAllowed(width, height))
+        return false;
+    const QImage upright = ImageCodec::wrapRGBA(rgba, width, height).mirrored(false, true);
+    const QByteArray png = encodePNG(upright.constBits(), width, height);
+    if (png.isEmpty())
+        return false;
+    auto* mime = new QMimeData;
+    mime->setData(kImageMimeType, png);
+    QApplication::clipboard()->setMimeData(mime);
+    return true;
+}
+
+BinaryData getGenericDataFromClipboard()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime)
+        return BinaryData();
+    listFormats(*mime);
+    if (mime->formats().isEmpty()) {
+        Loggin::instance()(LOG_ECHO, "There's nothing on the clipboard\n");
+        return BinaryData();
+    }
+    for (const QString& format : mime->formats())
+        Loggin::instance()(LOG_ECHO, "%s:  %i bytes\n", format.toLocal8Bit().constData(),
+                           int(mime->data(format).size()));
+    BinaryData own = ownData(*mime);
+    if (own.valid)
+        return own;
+    std::printf("No favels or pixels data on the clipboard\n");
+    const ImageData image = clipboardImage(*mime);
+    return image.pixels ? rawImage(image) : BinaryData();
+}
+
+ImageData getImageFromClipboard()
+{
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    return mime ? clipboardImage(*mime) : ImageData();
+}
+
+} // namespace Util
