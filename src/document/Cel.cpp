@@ -1,0 +1,276 @@
+#include "document/Cel.h"
+
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int kBlankImageSide = 4;
+
+bool isPixelLayer(const Layer* layer)
+{
+    return layer && layer->mStatic.pixelLayer == 1;
+}
+
+// The cel's layer when its number names one; quiet for numbers outside the table.
+Layer* layerOf(const Cel& cel)
+{
+    FavelApp& app = FavelApp::instance();
+    const int n = cel.mProperties.layer;
+    return n >= -1 && n < app.getLayerCount() ? app.getLayer(n) : nullptr;
+}
+
+} // namespace
+
+bool Cel::Properties::operator==(const Properties& o) const
+{
+    return name == o.name && layer == o.layer && firstFrame == o.firstFrame && instanceTarget == o.instanceTarget;
+}
+
+Cel::Cel(CelType type) : mUID(FavelApp::instance().newCelUID()), mType(type)
+{
+    std::fill(mTexIDs, mTexIDs + kGLSlots, kNoTexture);
+    std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
+}
+
+Cel::Cel(const ImageData& image) : Cel(ImageCel)
+{
+    ScopedBlock block("Cel");
+    setImage(image);
+}
+
+Cel::~Cel()
+{
+    releaseFavels("~Cel");
+    releaseTextures();
+}
+
+void Cel::releaseFavels(const char* where)
+{
+    if (!mFavels)
+        return;
+    Loggin::instance()(LOG_INFO, "Deleting %s (%lx) [%s]\n", "CelPrivate::favels()",
+                       (unsigned long)(uintptr_t)mFavels.get(), where);
+    mFavels.reset();
+}
+
+Favel* Cel::favels()
+{
+    if (mType != InstanceCel)
+        return mFavels.get();
+    Cel* target = resolve();
+    return target ? target->favels() : nullptr;
+}
+
+ImageData* Cel::image()
+{
+    if (mType == ImageCel)
+        return &mImage;
+    if (mType == FavelCel)
+        return nullptr;
+    Cel* target = resolve();
+    return target ? target->image() : nullptr;
+}
+
+Favel* Cel::favelAt(QMath::IVec2 pos)
+{
+    Favel* cells = favels();
+    if (!cells || pos.x < 0 || pos.y < 0 || pos.x >= FavelApp::FAVEL_WIDTH || pos.y >= FavelApp::FAVEL_HEIGHT)
+        return nullptr;
+    return &cells[pos.x + int64_t(pos.y) * FavelApp::FAVEL_WIDTH];
+}
+
+std::unique_ptr<Favel[]> Cel::newGrid(bool filled)
+{
+    const int width = FavelApp::FAVEL_WIDTH, height = FavelApp::FAVEL_HEIGHT;
+    std::unique_ptr<Favel[]> grid(new (std::nothrow) Favel[size_t(width) * size_t(height)]);
+    if (!grid)
+        return grid;
+    const uint8_t fill = filled ? 255 : 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Favel& cell = grid[size_t(y) * width + x];
+            std::memset(&cell, 0, sizeof cell);
+            std::fill(cell.color, cell.color + 4, fill);
+            cell.x = int16_t(x);
+            cell.y = int16_t(y);
+            cell.index = y * width + x;
+        }
+    }
+    return grid;
+}
+
+void Cel::allocate(bool filled)
+{
+    ScopedBlock block("allocate");
+    releaseFavels("allocate");
+    mFavels = newGrid(filled);
+    if (!mFavels) {
+        Util::debuggerBreak("Error allocating %i x %i favels for a cel", FavelApp::FAVEL_WIDTH, FavelApp::FAVEL_HEIGHT);
+        return;
+    }
+    recalcBounds();
+    dirtyCache();
+}
+
+void Cel::changeType(CelType type)
+{
+    if (type == mType)
+        return;
+    if (type == FavelCel) {
+        mImage = ImageData();
+        allocate(false);
+    } else if (type == ImageCel) {
+        mType = ImageCel;
+        setImage(ImageData::blank(kBlankImageSide, kBlankImageSide));
+        releaseFavels("changeType");
+    } else {
+        Util::debuggerBreak("Instance cel can't be converted\n");
+        return;
+    }
+    mType = type;
+    dirtyCache();
+}
+
+void Cel::setImage(const ImageData& image)
+{
+    Cel* target = resolve();
+    if (!target)
+        return;
+    target->mImage = image.clone();
+    std::fill(target->mTexNeedsUpload, target->mTexNeedsUpload + kGLSlots, 1);
+    target->dirtyCache();
+}
+
+Cel* Cel::findInstanceTarget()
+{
+    if (mProperties.instanceTarget == 0)
+        return nullptr;
+    Cel* target = FavelApp::instance().getCelByUID(mProperties.instanceTarget, mInstanceHint);
+    if (!target || target == this || target->mType == InstanceCel)
+        return nullptr;
+    mInstanceHint = target->mIndex;
+    mReportedMissingTarget = false;
+    return target;
+}
+
+Cel* Cel::resolve()
+{
+    if (mType != InstanceCel)
+        return this;
+    if (Cel* target = findInstanceTarget())
+        return target;
+    if (mProperties.instanceTarget != 0 && !mReportedMissingTarget) {
+        Loggin::instance()(LOG_ECHO, "Instance not found for cel\n");
+        mReportedMissingTarget = true;
+    }
+    return nullptr;
+}
+
+Cel* Cel::pickRepairTarget()
+{
+    FavelApp& app = FavelApp::instance();
+    Layer* layer = layerOf(*this);
+    const bool pixel = isPixelLayer(layer);
+    if (layer) {
+        for (Cel* cel : layer->mCels) {
+            if (cel != this && cel->mType != InstanceCel)
+                return cel;
+        }
+    }
+    const CelType kind = pixel ? ImageCel : FavelCel;
+    for (int i = 0; i < app.getCelCount(); ++i) {
+        Cel* cel = app.getCelAtIndex(i);
+        if (cel != this && cel->mType == kind)
+            return cel;
+    }
+    app.addFrame(1);
+    if (Cel* made = app.addCel(app.getCurrentLayer(), app.getCurrentFrame(), kind))
+        return made;
+    Layer* added = pixel ? app.addPixelLayer(true) : app.addLayer(Layer::LayerPlain);
+    return added ? added->getCelAtFrame(0) : nullptr;
+}
+
+Cel* Cel::checkAndRepairInstanceLinkage()
+{
+    if (mType != InstanceCel)
+        return this;
+    if (Cel* target = findInstanceTarget())
+        return target;
+    if (mProperties.instanceTarget == 0)
+        return nullptr;
+    Loggin::instance()(LOG_WARN, "Can't resolve cel instance!  Improvising.\n");
+    Cel* chosen = pickRepairTarget();
+    if (!chosen) {
+        Util::debuggerBreak("Couldn't repair cel.  Something is probably terribly wrong\n");
+        return nullptr;
+    }
+    Loggin::instance()(LOG_ECHO, "Repaired!\n");
+    mProperties.instanceTarget = chosen->mUID;
+    mInstanceHint = chosen->mIndex;
+    return chosen;
+}
+
+void Cel::dirtyCache()
+{
+    mColorCountStale = true;
+    mColorListStale = true;
+    mPreciseBoundsStale = true;
+    if (mCompressedCache.valid)
+        mCompressedCache = BinaryData();
+    if (mType == InstanceCel) {
+        if (Cel* target = resolve())
+            target->dirtyCache();
+    }
+    FavelApp::instance().markDocumentColorsStale();
+}
+
+void Cel::closeEditing()
+{
+    if (!mEditing)
+        return;
+    trimImage(false);
+    if (!mCompressedCache.valid)
+        createSaveData(true, true);
+    mEditing = false;
+}
+
+bool Cel::checkCache()
+{
+    ScopedBlock block("checkCache");
+    if (!mCompressedCache.valid)
+        return true;
+    const unsigned int oldHash = mCompressedCache.hash;
+    mCompressedCache = BinaryData();
+    const BinaryData rebuilt = createSaveData(true, true);
+    if (rebuilt.hash == oldHash)
+        return true;
+    Util::debuggerBreak("Cel %i's compressed data is present but invalid!", mIndex);
+    return false;
+}
+
+Outline Cel::getOutline(int lineIndex)
+{
+    if (lineIndex < 0)
+        return Outline();
+    return getOutline(cellOfLineIndex(lineIndex), slotOfLineIndex(lineIndex));
+}
+
+Outline Cel::getOutline(QMath::IVec2 cell, int slot)
+{
+    Cel* content = resolve();
+    if (!content || slot < 0 || slot >= OutlineData::kSlots)
+        return Outline();
+    const auto it = content->outlines.cells.find(cell);
+    return it == content->outlines.cells.end() ? Outline() : it->second.lines[slot];
+}
+
+void Cel::removeOutlines(QMath::IVec2 cell)
+{
+    if (Cel* content = resolve())
+        content->outlines.cells.erase(cell);
+}

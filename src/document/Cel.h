@@ -1,0 +1,154 @@
+#pragma once
+// The content of one layer over the frames that show it: a cell grid with its
+// outlines, a raster image, or an instance that shows another cel (its target,
+// named by the target's id). Bounds, colour statistics and the compressed record
+// are cached and invalidated through dirtyCache().
+#include "document/FavelStore.h"
+#include "document/ImageData.h"
+#include "foundation/BinaryData.h"
+#include "foundation/QMath.h"
+#include "foundation/UtilBinary.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class CelPrivate : public FavelStore {
+public:
+    virtual Favel* favels() { return mFavels.get(); }
+    virtual ImageData* image() { return &mImage; }
+
+protected:
+    std::unique_ptr<Favel[]> mFavels;
+    ImageData mImage;
+};
+
+class Cel : public CelPrivate {
+public:
+    enum CelType : int32_t { FavelCel = 0, ImageCel = 1, InstanceCel = 2 };
+
+    // What older documents used as layer settings, and the cel's place.
+    struct Properties {
+        bool legacyFlag = true;
+        float opacity = 1.0f;
+        float glowStrength = 1.0f;
+        int16_t layer = -1; // -1: the root
+        int16_t firstFrame = 0;
+        std::string name = "Layer";
+        bool legacyFlag2 = false;
+        bool legacyFlag3 = false;
+        uint8_t legacyFlag4 = 0;
+        float legacyValues[3] = {0.0f, 0.0f, 0.0f};
+        uint8_t legacyByte = 0;
+        uint32_t instanceTarget = 0; // the target's mUID; 0: none
+
+        // Compares name, layer, first frame and instance target only.
+        bool operator==(const Properties& other) const;
+        bool operator!=(const Properties& other) const { return !(*this == other); }
+    };
+
+    static constexpr int kRecordVersion = 10;
+    static constexpr int kGLSlots = 8;
+    static constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
+
+    // A cel of the type; a favel cel gets its grid from allocate().
+    explicit Cel(CelType type);
+    // An image cel holding a copy of the image.
+    explicit Cel(const ImageData& image);
+    ~Cel() override;
+    Cel(const Cel&) = delete;
+    Cel& operator=(const Cel&) = delete;
+
+    Favel* favelAt(QMath::IVec2 pos) override;
+    void dirtyCache() override;
+    Favel* favels() override;
+    ImageData* image() override;
+
+    // A new grid of the grid size, every cell opaque white when filled.
+    void allocate(bool filled);
+    // Favel and image cels convert into each other; nothing converts to an instance.
+    void changeType(CelType type);
+    void setImage(const ImageData& image);
+
+    // The cel whose content this cel shows: itself, or an instance's target. An
+    // instance's target is never itself an instance, so this is one step and
+    // never loops; null while the link is broken. Reading never repairs.
+    Cel* resolve();
+    // The load and verify pass's repair of a broken instance link: it picks a
+    // cel of the same layer or kind, making one when there is none.
+    Cel* checkAndRepairInstanceLinkage();
+
+    void openEditing() { mEditing = true; }
+    // Ends an editing session: trims an image and rebuilds the compressed cache.
+    void closeEditing();
+    bool isEditing() const { return mEditing; }
+    // Whether a valid compressed cache matches the content; the rebuilt cache stays.
+    bool checkCache();
+
+    void recalcBounds();
+    void expandBounds(QMath::IVec2 cell);
+    // (x, top, width, height) in canvas units, y up.
+    QMath::Vec4 getPreciseBounds();
+    QMath::Vec4 getRoughBounds();
+    QMath::Vec3 getWrapSpacing();
+
+    Outline getOutline(int lineIndex);
+    Outline getOutline(QMath::IVec2 cell, int slot);
+    void removeOutlines(QMath::IVec2 cell);
+    void calculateOutlineMiters();
+
+    void doColorCountUpdate();
+    void doColorListUpdate();
+
+    // The cel record (CelRecord.cpp); compressed, the cached form when valid.
+    BinaryData createSaveData(bool skipHash, bool compressed);
+    // Replaces type, content, properties, index and id with a record's. A record
+    // that is damaged, lies about its sizes or comes from a newer version gives
+    // false and leaves the cel as it was.
+    bool fromData(const unsigned char* data, unsigned int size);
+    bool fromCompressedData(const BinaryData& data);
+
+    // A new grid of the grid size as allocate() makes it; null when memory is short.
+    static std::unique_ptr<Favel[]> newGrid(bool filled);
+
+    // Image placement and trimming (Cel_image.cpp).
+    QMath::Matrix getImageTransform(int conversion);
+    bool trimImage(bool clampToCanvas);
+
+    int32_t mIndex = -1;
+    uint32_t mUID = 0;
+    Properties mProperties;
+    QMath::IVec2 mBoundsMin;
+    QMath::IVec2 mBoundsMax;
+    bool mBoundsEmpty = false;
+    std::map<uint32_t, int32_t> mColorList;
+    int32_t mColorCount = 0;
+    bool mColorCountStale = true;
+    bool mColorListStale = true;
+    bool mPreciseBoundsStale = true;
+    QMath::Vec4 mPreciseBounds;
+    CelType mType;
+    uint32_t mTexIDs[kGLSlots];
+    int32_t mTexNeedsUpload[kGLSlots];
+    int32_t mInstanceHint = 0;
+    BinaryData mCompressedCache;
+
+private:
+    // An instance's target when the link holds; null otherwise.
+    Cel* findInstanceTarget();
+    // The cel that holds what this one shows, when there is one.
+    Cel* pickRepairTarget();
+    void releaseFavels(const char* where);
+    void releaseTextures();
+    QMath::Vec4 favelPreciseBounds();
+    QMath::Vec4 imagePreciseBounds();
+    void writeRecord(Util::ByteWriter& out);
+    void writeImage(Util::ByteWriter& out);
+    void writeFavels(Util::ByteWriter& out);
+    void writeTrailer(Util::ByteWriter& out);
+
+    bool mEditing = false;
+    // The missing target has been logged once.
+    bool mReportedMissingTarget = false;
+};

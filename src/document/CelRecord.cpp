@@ -1,0 +1,386 @@
+// The cel record (version 10) and its compressed form. The cell rectangle is a
+// straight copy of 12-byte blocks in both directions. Reading is outside input: a
+// record is read whole into a staging value, every size and count checked before
+// anything is allocated for it, and the cel changes only when all was accepted.
+#include "document/Cel.h"
+
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilCompression.h"
+#include "io/ImageCodec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+// The versions from which fields are present.
+constexpr int kUIDFrom = 2;
+constexpr int kLegacyFlag2From = 3;
+constexpr int kLayerFrom = 4;
+constexpr int kFirstFrameFrom = 5;
+constexpr int kLegacyFlag3From = 6;
+constexpr int kTypeFrom = 7;
+constexpr int kOutlinesFrom = 8;
+constexpr int kLegacyFlag4From = 8;
+constexpr int kImageOffsetFrom = 9;
+constexpr int kLegacyValuesFrom = 9;
+constexpr int kInstanceTargetFrom = 10;
+
+// The largest grid side the program runs with; no record's rectangle is larger.
+constexpr int64_t kMaxSide = 16384;
+// The most one cell's outline record takes: 10 bytes and 30 entries of 17.
+constexpr int64_t kMaxOutlineRecord = 520;
+// Room for the fixed fields, and what a compressed record may inflate to beyond
+// its cells, outlines and image.
+constexpr int64_t kFixedBytes = 2160;
+constexpr int64_t kInflateSlack = int64_t(1) << 20;
+
+// Everything a record replaces, read before the cel is touched.
+struct RecordContent {
+    int version = 0;
+    Cel::CelType type = Cel::FavelCel;
+    std::unique_ptr<Favel[]> grid;
+    ImageData image;
+    OutlineMap outlines;
+    Cel::Properties properties;
+    int32_t index = -1;
+    uint32_t uid = 0;
+};
+
+bool refuse(const char* format, long long a, long long b = 0)
+{
+    Loggin::instance()(LOG_ERROR, format, a, b);
+    return false;
+}
+
+int64_t gridCells()
+{
+    return int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT;
+}
+
+bool insideGrid(int64_t x, int64_t y)
+{
+    return x >= 0 && y >= 0 && x < FavelApp::FAVEL_WIDTH && y < FavelApp::FAVEL_HEIGHT;
+}
+
+bool readFlag(Util::ByteReader& in)
+{
+    return Util::readByte(in) != 0;
+}
+
+bool readImage(Util::ByteReader& in, int version, ImageData& image)
+{
+    const uint32_t length = Util::readUInt32(in);
+    Loggin::instance()(LOG_ECHO, "Reading %i bytes of compressed image data\n", int(length));
+    if (in.ok() && length > in.remaining())
+        return refuse("Cel image of %lli bytes, but only %lli remain\n", length, (long long)in.remaining());
+    if (int64_t(length) > ImageCodec::kMaxEncodedBytes)
+        return refuse("Cel image of %lli bytes is larger than %lli\n", length, ImageCodec::kMaxEncodedBytes);
+    const char* bytes = in.consume(length);
+    image.name = Util::readString(in);
+    image.fileTime = Util::readInt64(in);
+    if (version >= kImageOffsetFrom) {
+        image.offsetX = Util::readInt16(in);
+        image.offsetY = Util::readInt16(in);
+    }
+    if (in.failed())
+        return false;
+    if (length == 0) {
+        image = ImageData();
+        return true;
+    }
+    unsigned char* copy = new unsigned char[length];
+    std::memcpy(copy, bytes, length);
+    image.setCompressed(copy, length);
+    image = Util::uncompressAndCopyImage(image);
+    if (!image.hasPixels())
+        return refuse("Cel image of %lli bytes could not be decoded\n", length);
+    return true;
+}
+
+// Copies the cells of the record's rectangle that lie inside the grid; the
+// number of painted cells copied.
+int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Favel* grid)
+{
+    int filled = 0;
+    const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, FavelApp::FAVEL_WIDTH);
+    const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, FavelApp::FAVEL_HEIGHT);
+    for (int64_t y = firstY; y < endY; ++y) {
+        for (int64_t x = firstX; x < endX; ++x) {
+            Favel& cell = grid[y * FavelApp::FAVEL_WIDTH + x];
+            std::memcpy(&cell, bytes + ((y - y0) * w + (x - x0)) * Favel::kHDataBytes, Favel::kHDataBytes);
+            filled += cell.isPainted() ? 1 : 0;
+        }
+    }
+    return filled;
+}
+
+bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
+{
+    const uint32_t count = Util::readUInt32(in);
+    if (in.failed())
+        return false;
+    if (int64_t(count) > gridCells() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
+        return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
+    for (uint32_t i = 0; i < count; ++i) {
+        OutlineData data;
+        if (!data.fromData(in))
+            return false;
+        if (insideGrid(data.key.x, data.key.y))
+            outlines.cells[data.key] = data;
+    }
+    outlines.updateOrderedList(false);
+    const bool unordered = std::all_of(outlines.ordered.begin(), outlines.ordered.end(),
+                                       [](const OutlineMap::Ordered& o) { return o.lineIndex == 0; });
+    if (unordered)
+        outlines.updateOrderedList(true);
+    return true;
+}
+
+bool readFavels(Util::ByteReader& in, RecordContent& content)
+{
+    const int64_t x0 = int32_t(Util::readUInt32(in)), y0 = int32_t(Util::readUInt32(in));
+    const int64_t w = int32_t(Util::readUInt32(in)), h = int32_t(Util::readUInt32(in));
+    if (in.failed())
+        return false;
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
+        return refuse("Cel rectangle of %lli x %lli cells refused\n", w, h);
+    if (x0 < -kMaxSide || x0 > kMaxSide || y0 < -kMaxSide || y0 > kMaxSide)
+        return refuse("Cel rectangle at %lli, %lli refused\n", x0, y0);
+    const int64_t needed = w * h * Favel::kHDataBytes;
+    if (uint64_t(needed) > in.remaining()) {
+        Loggin::instance()(LOG_ERROR,
+                           "Not enough data available for reading the cel.  Need at least %lli more, but %llu are "
+                           "available\n",
+                           (long long)needed, (unsigned long long)in.remaining());
+        return false;
+    }
+    const char* cells = in.consume(uint64_t(needed));
+    content.grid = Cel::newGrid(false);
+    if (!content.grid)
+        return refuse("Out of memory for a cel of %lli x %lli cells\n", FavelApp::FAVEL_WIDTH, FavelApp::FAVEL_HEIGHT);
+    std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, content.grid.get()));
+    return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
+}
+
+bool readTrailer(Util::ByteReader& in, RecordContent& content)
+{
+    const int v = content.version;
+    Cel::Properties& p = content.properties;
+    p.legacyFlag = readFlag(in);
+    content.index = int32_t(Util::readUInt32(in));
+    p.name = Util::readString(in);
+    p.opacity = Util::readFloat32(in);
+    p.glowStrength = Util::readFloat32(in);
+    if (v >= kUIDFrom)
+        content.uid = Util::readUInt32(in);
+    if (v >= kLegacyFlag2From)
+        p.legacyFlag2 = readFlag(in);
+    if (v >= kLayerFrom)
+        p.layer = int16_t(Util::readUInt32(in) - 1);
+    if (v >= kFirstFrameFrom)
+        p.firstFrame = int16_t(Util::readUInt32(in));
+    if (v >= kLegacyFlag3From)
+        p.legacyFlag3 = readFlag(in);
+    if (v >= kLegacyFlag4From) {
+        p.legacyFlag4 = readFlag(in) ? 1 : 0;
+        Util::readByte(in); // a second copy of legacyFlag3
+    }
+    if (v >= kLegacyValuesFrom) {
+        for (float& value : p.legacyValues)
+            value = Util::readFloat32(in);
+        p.legacyByte = uint8_t(Util::readByte(in));
+    }
+    if (v >= kInstanceTargetFrom)
+        p.instanceTarget = Util::readUInt32(in);
+    if (in.failed()) {
+        Loggin::instance()(LOG_ERROR, "Cel record ends inside its properties\n");
+        return false;
+    }
+    if (content.index < -1 || content.index >= FavelApp::kMaxCels)
+        return refuse("Cel index %lli refused\n", content.index);
+    if (p.layer < -1 || p.layer >= FavelApp::kMaxLayers)
+        return refuse("Cel layer %lli refused\n", p.layer);
+    if (p.firstFrame < 0 || p.firstFrame >= FavelApp::kMaxFrames)
+        return refuse("Cel first frame %lli refused\n", p.firstFrame);
+    return true;
+}
+
+bool readRecord(Util::ByteReader& in, RecordContent& content)
+{
+    content.version = static_cast<signed char>(Util::readByte(in));
+    if (in.failed())
+        return false;
+    if (content.version < 1 || content.version > Cel::kRecordVersion)
+        return refuse("Cel record version %lli is not one this program reads (up to %lli)\n", content.version,
+                      Cel::kRecordVersion);
+    const int type = content.version >= kTypeFrom ? int(static_cast<signed char>(Util::readByte(in))) : 0;
+    if (in.failed())
+        return false;
+    content.type = Cel::CelType(type);
+    bool ok = true;
+    if (type == Cel::ImageCel)
+        ok = readImage(in, content.version, content.image);
+    else if (type == Cel::FavelCel)
+        ok = readFavels(in, content);
+    else if (type != Cel::InstanceCel)
+        ok = refuse("Invalid type %lli found in cel version %lli\n", type, content.version);
+    return ok && readTrailer(in, content);
+}
+
+} // namespace
+
+void Cel::writeImage(Util::ByteWriter& out)
+{
+    const uint32_t length = mImage.compressed ? mImage.compressedSize : 0;
+    Util::writeUInt32(length, out);
+    out.writeBytes(mImage.compressed, length);
+    Util::writeString(mImage.name, out);
+    Util::writeInt64(mImage.fileTime, out);
+    Util::writeInt16(short(mImage.offsetX), out);
+    Util::writeInt16(short(mImage.offsetY), out);
+}
+
+void Cel::writeFavels(Util::ByteWriter& out)
+{
+    const DocData& doc = FavelApp::instance().getDocData();
+    const int w = std::max(0, doc.x1 - doc.x0), h = std::max(0, doc.y1 - doc.y0);
+    Util::writeUInt32(unsigned(doc.x0), out);
+    Util::writeUInt32(unsigned(doc.y0), out);
+    Util::writeUInt32(unsigned(w), out);
+    Util::writeUInt32(unsigned(h), out);
+    char* cells = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
+    std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const Favel* cell = favelAt(QMath::IVec2(doc.x0 + column, doc.y0 + row));
+            if (cell)
+                std::memcpy(cells + (size_t(row) * w + column) * Favel::kHDataBytes, cell, Favel::kHDataBytes);
+        }
+    }
+    Util::writeUInt32(unsigned(outlines.cells.size()), out);
+    for (const auto& [key, data] : outlines.cells) {
+        OutlineData keyed = data;
+        keyed.key = key;
+        keyed.toData(out);
+    }
+}
+
+void Cel::writeTrailer(Util::ByteWriter& out)
+{
+    const Properties& p = mProperties;
+    Util::writeByte(char(p.legacyFlag), out);
+    Util::writeUInt32(unsigned(mIndex), out);
+    Util::writeString(p.name, out);
+    Util::writeFloat32(p.opacity, out);
+    Util::writeFloat32(p.glowStrength, out);
+    Util::writeUInt32(mUID, out);
+    Util::writeByte(char(p.legacyFlag2), out);
+    Util::writeUInt32(unsigned(int(p.layer) + 1), out);
+    Util::writeUInt32(unsigned(int(p.firstFrame)), out);
+    Util::writeByte(char(p.legacyFlag3), out);
+    Util::writeByte(char(p.legacyFlag4), out);
+    Util::writeByte(char(p.legacyFlag3), out);
+    for (float value : p.legacyValues)
+        Util::writeFloat32(value, out);
+    Util::writeByte(char(p.legacyByte), out);
+    Util::writeUInt32(p.instanceTarget, out);
+}
+
+void Cel::writeRecord(Util::ByteWriter& out)
+{
+    Util::writeByte(char(kRecordVersion), out);
+    Util::writeByte(char(mType), out);
+    if (mType == ImageCel)
+        writeImage(out);
+    else if (mType == FavelCel)
+        writeFavels(out);
+    writeTrailer(out);
+}
+
+BinaryData Cel::createSaveData(bool skipHash, bool compressed)
+{
+    ScopedBlock block("createSaveData");
+    if (compressed && mCompressedCache.valid)
+        return mCompressedCache;
+    if (mType == ImageCel && mImage.hasPixels() && !mImage.compressed) {
+        ImageData copy = mImage;
+        Util::compressImage(copy, "png");
+        mImage = copy;
+    }
+    const DocData& doc = FavelApp::instance().getDocData();
+    const int64_t cells = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
+    int64_t maxBytes = int64_t(mProperties.name.size()) + cells * Favel::kHDataBytes + kFixedBytes +
+                       int64_t(outlines.cells.size()) * kMaxOutlineRecord;
+    if (mType == ImageCel)
+        maxBytes += int64_t(mImage.compressedSize) + int64_t(mImage.name.size());
+    Loggin::instance()(LOG_INFO, "Cel %i writing %i favels (%lli bytes max for everything)\n", mIndex, int(cells),
+                       (long long)maxBytes);
+    if (maxBytes > INT_MAX) {
+        Util::debuggerBreak("Cel %i's record of up to %lli bytes is too large to store", mIndex, (long long)maxBytes);
+        return BinaryData();
+    }
+    Util::ByteWriter out{size_t(maxBytes)};
+    writeRecord(out);
+    BinaryData record = out.toBinaryData(skipHash || compressed);
+    if (!compressed)
+        return record;
+    mCompressedCache = Util::zipData(record);
+    return mCompressedCache;
+}
+
+bool Cel::fromData(const unsigned char* data, unsigned int size)
+{
+    ScopedBlock block("fromData--Cel");
+    Loggin::instance()(LOG_ECHO, "Reading cel data from %i bytes\n", int(size));
+    Util::ByteReader in(data, data ? size : 0);
+    RecordContent content;
+    content.properties = mProperties;
+    content.index = mIndex;
+    content.uid = mUID;
+    content.image.offsetX = mImage.offsetX;
+    content.image.offsetY = mImage.offsetY;
+    if (!readRecord(in, content)) {
+        Loggin::instance()(LOG_ERROR, "Cel record of %u bytes refused; the cel is unchanged\n", size);
+        return false;
+    }
+    dirtyCache();
+    releaseFavels("fromData");
+    mType = content.type;
+    mFavels = std::move(content.grid);
+    mImage = mType == ImageCel ? content.image : ImageData();
+    outlines = std::move(content.outlines);
+    mProperties = content.properties;
+    mIndex = content.index;
+    mUID = content.uid;
+    mReportedMissingTarget = false;
+    if (mType == InstanceCel && mProperties.instanceTarget == 0)
+        Util::debuggerBreak("Instance cel loaded with no instance target");
+    std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
+    recalcBounds();
+    closeEditing();
+    mPreciseBoundsStale = true;
+    return true;
+}
+
+bool Cel::fromCompressedData(const BinaryData& data)
+{
+    try {
+        const int64_t limit = std::min<int64_t>(
+            INT_MAX, gridCells() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
+        const BinaryData record = Util::unzipData(data, limit, true);
+        if (!record.valid || !fromData(record.data, unsigned(record.size)))
+            return false;
+        mCompressedCache = data.clone();
+        return true;
+    } catch (const std::exception&) {
+        Loggin::instance()(LOG_WARN, "Caught STD exception when loading cel from compressed data\n");
+    } catch (...) {
+        Loggin::instance()(LOG_WARN, "Caught unknown exception when loading cel from compressed data\n");
+    }
+    return false;
+}

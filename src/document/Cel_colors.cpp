@@ -1,0 +1,78 @@
+// The colour statistics of a cel: its distinct R, G, B values among visible cells
+// or pixels. They are not recomputed while a stroke is in progress.
+#include "document/Cel.h"
+
+#include "document/Favels.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRGBMask = 0x00FFFFFFu;
+
+// Visits the colour word of every visible cell of the canvas rectangle.
+template <typename Visit> void forEachVisibleCell(const Favel* cells, Visit visit)
+{
+    const DocData& doc = FavelApp::instance().getDocData();
+    const int x0 = std::max(0, doc.x0), x1 = std::min(doc.x1, FavelApp::FAVEL_WIDTH);
+    const int y0 = std::max(0, doc.y0), y1 = std::min(doc.y1, FavelApp::FAVEL_HEIGHT);
+    for (int y = y0; y < y1; ++y) {
+        const Favel* row = cells + int64_t(y) * FavelApp::FAVEL_WIDTH;
+        for (int x = x0; x < x1; ++x) {
+            if (row[x].isVisible())
+                visit(row[x].colorWord());
+        }
+    }
+}
+
+int countDistinctColors(const Favel* cells)
+{
+    std::vector<uint64_t> seen((kRGBMask + 1) / 64, 0);
+    int count = 0;
+    forEachVisibleCell(cells, [&](uint32_t word) {
+        const uint32_t rgb = word & kRGBMask;
+        uint64_t& bits = seen[rgb / 64];
+        const uint64_t bit = uint64_t(1) << (rgb % 64);
+        count += (bits & bit) ? 0 : 1;
+        bits |= bit;
+    });
+    return count;
+}
+
+} // namespace
+
+void Cel::doColorCountUpdate()
+{
+    if (FavelApp::instance().doingStroke())
+        return;
+    if (mColorListStale) {
+        const ImageData* picture = image();
+        const Favel* cells = favels();
+        if (picture)
+            mColorCount = picture->getColorCount();
+        else if (cells)
+            mColorCount = countDistinctColors(cells);
+        else
+            mColorCount = 0;
+    } else {
+        mColorCount = int(mColorList.size());
+    }
+    mColorCountStale = false;
+}
+
+void Cel::doColorListUpdate()
+{
+    if (FavelApp::instance().doingStroke())
+        return;
+    mColorList.clear();
+    const ImageData* picture = image();
+    const Favel* cells = favels();
+    if (picture)
+        picture->getColorList(mColorList);
+    else if (cells)
+        forEachVisibleCell(cells, [&](uint32_t word) { mColorList[word & kRGBMask] = 1; });
+    mColorCount = int(mColorList.size());
+    mColorCountStale = false;
+    mColorListStale = false;
+}

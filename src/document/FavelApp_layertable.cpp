@@ -1,0 +1,40 @@
+// The layer table: layers by number, the root as -1.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+
+namespace {
+constexpr int kNoLayer = -2;
+} // namespace
+
+Layer* FavelApp::getLayer(int n) const
+{
+    if (n == -1)
+        return mRootLayer;
+    if (n == kNoLayer)
+        return nullptr;
+    if (n >= 0 && n < getLayerCount())
+        return mLayers[size_t(n)];
+    Util::debuggerBreak("GetLayer::Invalid layer!");
+    return nullptr;
+}
+
+int FavelApp::adoptLayer(Layer* layer)
+{
+    if (getLayerCount() >= kMaxLayers)
+        return -1;
+    layer->mNumber = getLayerCount();
+    mLayers.push_back(layer);
+    return layer->mNumber;
+}
+
+void FavelApp::clearLayers()
+{
+    for (Layer* layer : mLayers)
+        delete layer;
+    mLayers.clear();
+    if (!mRootLayer)
+        mRootLayer = new Layer(Layer::LayerRoot);
+    mRootLayer->mCels.clear();
+}

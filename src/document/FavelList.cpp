@@ -1,0 +1,63 @@
+#include "document/FavelList.h"
+
+#include "document/Favels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+FavelList::FavelList()
+    : mCellCount(FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT), mWeights(new float[mCellCount]())
+{
+    minIndex = mCellCount;
+}
+
+int FavelList::uniqueAdd(WrapZiz cell, float weight, const int& index)
+{
+    if (!cell.favel || weight == 0.0f || index < 0 || index >= mCellCount)
+        return -1;
+    float& stored = mWeights[index];
+    if (stored != 0.0f) {
+        stored = std::max(stored, weight);
+        return -1;
+    }
+    stored = weight;
+    entries.push_back(cell);
+    maxIndex = std::max(maxIndex, index);
+    minIndex = std::min(minIndex, index);
+    return int(entries.size()) - 1;
+}
+
+void FavelList::fullClear()
+{
+    std::fill(mWeights.get(), mWeights.get() + mCellCount, 0.0f);
+    entries.clear();
+    maxIndex = 0;
+    minIndex = mCellCount;
+}
+
+void FavelList::verifyList() const
+{
+    for (const WrapZiz& entry : entries) {
+        const int index = entry.favel->index;
+        if (weightAt(index) == 0.0f)
+            std::printf("incorrect false haz in favellist\n");
+        if (maxIndex < index)
+            std::printf("Incorrect maxindex in favellist!\n");
+        if (index < minIndex)
+            std::printf("Incorrent minindex in favellist!\n");
+    }
+    int count = 0, lowest = mCellCount, highest = 0;
+    for (int i = 0; i < mCellCount; ++i) {
+        if (mWeights[i] == 0.0f)
+            continue;
+        ++count;
+        lowest = std::min(lowest, i);
+        highest = std::max(highest, i);
+    }
+    if (maxIndex != highest)
+        std::printf("Bad maxindex in favellist.  %i, should be %i\n", maxIndex, highest);
+    if (minIndex != lowest)
+        std::printf("Bad minindex in favellist.  %i, should be %i\n", minIndex, lowest);
+    if (int(entries.size()) < count)
+        std::printf("favellist haz reports %i members, but we only have %i\n", count, int(entries.size()));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A list of distinct cells with weights: brush footprints, lines, gradients and
+// neighbour queries fill it. Membership and weight are one table access by linear
+// index, so footprints of thousands of cells build without searching.
+#include "document/Favel.h"
+
+#include <memory>
+#include <vector>
+
+class FavelList {
+public:
+    // Empty, with a zeroed weight table for the grid size current now.
+    FavelList();
+
+    // Lists the cell (index is its own linear index) or raises its weight when it
+    // is listed already. The new entry's position, or -1 when nothing was appended.
+    int uniqueAdd(WrapZiz cell, float weight, const int& index);
+    void fullClear();
+    // Consistency report for debugging, on standard output.
+    void verifyList() const;
+
+    // The weight of a grid cell; 0 means not listed.
+    float weightAt(int index) const { return index >= 0 && index < mCellCount ? mWeights[index] : 0.0f; }
+    int cellCount() const { return mCellCount; }
+
+    std::vector<WrapZiz> entries;
+    int maxIndex = 0;
+    int minIndex = 0;
+
+private:
+    int mCellCount = 0;
+    std::unique_ptr<float[]> mWeights;
+};

@@ -1,0 +1,89 @@
+#include "document/Outline.h"
+
+#include "color/ColorMath.h"
+
+#include <algorithm>
+
+namespace {
+
+QMath::Vec4 toFloats(const uint8_t* c)
+{
+    return QMath::Vec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
+}
+
+uint8_t toByte(float v)
+{
+    return uint8_t(std::min(1.0f, std::max(0.0f, v)) * 255.0f);
+}
+
+// Everything but colour and width, taken from the more opaque of the two lines.
+void copyLinks(const Outline& from, Outline& to)
+{
+    const uint8_t color[4] = {to.color[0], to.color[1], to.color[2], to.color[3]};
+    const uint8_t width = to.width;
+    to = from;
+    std::copy(color, color + 4, to.color);
+    to.width = width;
+}
+
+} // namespace
+
+Outline::Outline(unsigned int color, unsigned char width, char a, char b)
+    : width(width), spareA(uint8_t(a)), spareB(uint8_t(b))
+{
+    setColorWord(color);
+}
+
+uint32_t Outline::colorWord() const
+{
+    return uint32_t(color[0]) | (uint32_t(color[1]) << 8) | (uint32_t(color[2]) << 16) | (uint32_t(color[3]) << 24);
+}
+
+void Outline::setColorWord(uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        color[i] = uint8_t(word >> (8 * i));
+}
+
+Outline Outline::blend(const Outline& a, const Outline& b)
+{
+    const QMath::Vec4 ca = toFloats(a.color), cb = toFloats(b.color);
+    const QMath::Vec4 mixed = blendProperly(ca, cb);
+    Outline result;
+    result.color[0] = toByte(mixed.x);
+    result.color[1] = toByte(mixed.y);
+    result.color[2] = toByte(mixed.z);
+    result.color[3] = toByte(mixed.w);
+    if (ca.w != 0.0f || cb.w != 0.0f) {
+        const float o = cb.w / std::min(1.0f, ca.w + cb.w);
+        result.width = uint8_t(int((o * b.width / 255.0f + (1.0f - o) * a.width / 255.0f) * 255.0f));
+    }
+    copyLinks(ca.w >= cb.w ? a : b, result);
+    return result;
+}
+
+bool Outline::operator==(const Outline& o) const
+{
+    return colorWord() == o.colorWord() && width == o.width && nextDX == o.nextDX && nextDY == o.nextDY &&
+           prevDX == o.prevDX && prevDY == o.prevDY && nextSlot == o.nextSlot && prevSlot == o.prevSlot &&
+           order == o.order;
+}
+
+OutlineData OutlineData::blend(OutlineData a, const OutlineData& b)
+{
+    for (int i = 0; i < kSlots; ++i)
+        a.lines[i] = Outline::blend(a.lines[i], b.lines[i]);
+    if (a.key == QMath::IVec2(-1, -1))
+        a.key = b.key;
+    return a;
+}
+
+bool OutlineData::operator==(const OutlineData& other) const
+{
+    return key == other.key && std::equal(lines, lines + kSlots, other.lines);
+}
+
+bool OutlineData::hasLine() const
+{
+    return std::any_of(lines, lines + kSlots, [](const Outline& o) { return o.hasLine(); });
+}

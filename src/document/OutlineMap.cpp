@@ -1,0 +1,119 @@
+#include "document/OutlineMap.h"
+
+#include "color/ColorMath.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+
+namespace {
+
+bool insideGrid(const QMath::IVec2& cell)
+{
+    return cell.x >= 0 && cell.y >= 0 && cell.x < FavelApp::FAVEL_WIDTH && cell.y < FavelApp::FAVEL_HEIGHT;
+}
+
+bool validLineIndex(int lineIndex)
+{
+    return lineIndex >= 0 && cellOfLineIndex(lineIndex).y < FavelApp::FAVEL_HEIGHT;
+}
+
+OutlineData& entryFor(std::map<QMath::IVec2, OutlineData>& cells, const QMath::IVec2& cell)
+{
+    auto it = cells.find(cell);
+    if (it == cells.end()) {
+        it = cells.emplace(cell, OutlineData()).first;
+        it->second.key = cell;
+    }
+    return it->second;
+}
+
+} // namespace
+
+Outline& OutlineMap::byIndex(int lineIndex)
+{
+    if (!validLineIndex(lineIndex)) {
+        Util::debuggerBreak("Outline line index %i lies outside the grid", lineIndex);
+        mScratch = Outline();
+        return mScratch;
+    }
+    return entryFor(cells, cellOfLineIndex(lineIndex)).lines[slotOfLineIndex(lineIndex)];
+}
+
+void OutlineMap::addPath(const Path& path)
+{
+    for (const OutlineGeometry& segment : path.segments) {
+        const QMath::IVec2 cell(segment.x, segment.y);
+        if (segment.slot < 0 || segment.slot >= OutlineData::kSlots || !insideGrid(cell))
+            continue;
+        Outline& line = entryFor(cells, cell).lines[segment.slot];
+        line = Outline::blend(line, segment.outline);
+    }
+}
+
+void OutlineMap::updateOrderedList(bool renumber)
+{
+    hasFlagged = false;
+    ordered.clear();
+    mPairs.clear();
+    maxOrder = -1;
+    for (auto& [cell, data] : cells) {
+        if (!insideGrid(cell))
+            continue;
+        for (int slot = 0; slot < OutlineData::kSlots; ++slot) {
+            Outline& line = data.lines[slot];
+            if (!line.hasLine())
+                continue;
+            if (line.flagged)
+                hasFlagged = true;
+            if (renumber)
+                line.order = uint32_t(mPairs.size());
+            mPairs.emplace_back(lineIndexFor(cell.x, cell.y, slot), line.order);
+            maxOrder = std::max(maxOrder, int(line.order));
+        }
+    }
+    std::stable_sort(mPairs.begin(), mPairs.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    ordered.reserve(mPairs.size());
+    for (const auto& pair : mPairs)
+        ordered.push_back({pair.first, byIndex(pair.first)});
+}
+
+void OutlineMap::updateDrawCache()
+{
+    if (ordered.empty())
+        return;
+    if (cells.empty())
+        Util::debuggerBreak("Outline map has a draw list but is empty!");
+    for (Ordered& entry : ordered) {
+        const auto it = cells.find(cellOfLineIndex(entry.lineIndex));
+        if (it != cells.end())
+            entry.outline = it->second.lines[slotOfLineIndex(entry.lineIndex)];
+    }
+}
+
+void OutlineMap::clear()
+{
+    cells.clear();
+    ordered.clear();
+}
+
+void OutlineMap::printData() const
+{
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "OutlineMap has %i favels with lines\n", int(cells.size()));
+    for (const auto& [cell, data] : cells) {
+        for (int slot = 0; slot < OutlineData::kSlots; ++slot) {
+            const Outline& line = data.lines[slot];
+            if (line.colorWord() == 0 || line.width == 0)
+                continue;
+            const QMath::Vec4 color(line.color[0] / 255.0f, line.color[1] / 255.0f, line.color[2] / 255.0f,
+                                    line.color[3] / 255.0f);
+            log(LOG_ECHO, "(%i,%i):%i (%s)\n", cell.x, cell.y, slot, Util::nameForColor(color).c_str());
+            if (line.prevSlot != Outline::kNoSlot)
+                log(LOG_ECHO, "---Prev:  (%i, %i):%i\n", cell.x + line.prevDX, cell.y + line.prevDY, line.prevSlot);
+            if (line.nextSlot != Outline::kNoSlot)
+                log(LOG_ECHO, "---Next:  (%i, %i):%i\n", cell.x + line.nextDX, cell.y + line.nextDY, line.nextSlot);
+        }
+    }
+}

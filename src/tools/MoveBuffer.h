@@ -1,0 +1,17 @@
+#pragma once
+// STAND-IN: for the move buffer of picked-up cells (its pick-up, drag, flip, drop
+// and clipboard form); it holds cells and outlines and answers their bounds.
+#include "document/FavelStore.h"
+
+#include <vector>
+
+class MoveBuffer : public FavelStore {
+public:
+    Favel* favelAt(QMath::IVec2 pos) override;
+
+    bool hasContent() const { return !favels.empty() || !outlines.cells.empty(); }
+    // The grid box of the held cells and outlined cells, inclusive.
+    void getBounds(QMath::IVec2& min, QMath::IVec2& max) const;
+
+    std::vector<Favel> favels;
+};

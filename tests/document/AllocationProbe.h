@@ -1,0 +1,64 @@
+#pragma once
+// Measures the largest single heap allocation made while a probe lives, through
+// the sanitizer's allocation hooks; builds without them cannot tell.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#define FAVELS_ALLOCATION_PROBE 1
+#endif
+
+class AllocationProbe {
+public:
+    AllocationProbe()
+    {
+        install();
+        largestBytes().store(0);
+        armed().store(true);
+    }
+    ~AllocationProbe() { armed().store(false); }
+
+    static bool available()
+    {
+#ifdef FAVELS_ALLOCATION_PROBE
+        return true;
+#else
+        return false;
+#endif
+    }
+    size_t largest() const { return largestBytes().load(); }
+
+private:
+    static std::atomic<bool>& armed()
+    {
+        static std::atomic<bool> on{false};
+        return on;
+    }
+    static std::atomic<size_t>& largestBytes()
+    {
+        static std::atomic<size_t> bytes{0};
+        return bytes;
+    }
+    static void install()
+    {
+#ifdef FAVELS_ALLOCATION_PROBE
+        static const bool installed = [] {
+            __sanitizer_install_malloc_and_free_hooks(&onMalloc, &onFree);
+            return true;
+        }();
+        (void)installed;
+#endif
+    }
+    static void onMalloc(const volatile void*, size_t size)
+    {
+        if (!armed().load(std::memory_order_relaxed))
+            return;
+        size_t seen = largestBytes().load(std::memory_order_relaxed);
+        while (size > seen && !largestBytes().compare_exchange_weak(seen, size))
+        {
+        }
+    }
+    static void onFree(const volatile void*) {}
+};
