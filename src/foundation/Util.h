@@ -19,3 +19,4 @@
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilClipboard.h"
 #include "foundation/UtilDisplay.h"
+#include "foundation/UtilIcons.h"
