@@ -1,9 +1,17 @@
 #pragma once
 // The application and document object, one per process.
+#include "document/Cel.h"
+#include "document/DocData.h"
+#include "document/KeyFrame.h"
 #include "foundation/QMath.h"
 #include "render/ShaderCatalogue.h"
 
 #include <string>
+#include <vector>
+
+class FavelDrawer;
+class Layer;
+class MoveBuffer;
 
 // STAND-IN: for the application and document object; it holds only what start-up,
 // the main window's tick, the canvas and quitting need until the document model exists.
@@ -37,6 +45,59 @@ public:
     void setCapslock(bool on) { mCapsLock = on; }
     bool tabletContact() const { return mTabletContact; }
     void setTabletContact(bool on) { mTabletContact = on; }
+
+    // The document's tables and their limits.
+    static constexpr int kMaxCels = 4096;
+    static constexpr int kMaxLayers = 1024;
+    static constexpr int kMaxFrames = 2048;
+
+    // The cel table (FavelApp_celtable.cpp); a cel's index is its table position.
+    int getCelCount() const { return int(mCels.size()); }
+    Cel* getCelAtIndex(int index) const;
+    // The cel at hint when it has the id, else the first with it; null when none.
+    Cel* getCelByUID(unsigned int uid, int hint) const;
+    // A random cel id that is neither 0 nor used by a cel of the table.
+    unsigned int newCelUID() const;
+    // Appends a cel, which the table then owns, and stores its index; -1 when full.
+    int adoptCel(Cel* cel);
+    // Deletes every cel and empties the frame table.
+    void clearCels();
+    // The cel the frame table names for a layer and frame; isKey when it starts there.
+    Cel* getCel(int layer, int frame, bool& isKey) const;
+    Cel* getCurrentCel() const;
+    bool celResolvesToCurrentCel(Cel* cel) const;
+    KeyFrame& getKeyFrame(int frame) { return mFrames[frame]; }
+    int getNumAnimationFrames() const { return mFrameCount; }
+    int getCurrentLayer() const { return mCurrentLayer; }
+    int getCurrentFrame() const { return mCurrentFrame; }
+
+    // The load and verify pass over the cel table (FavelApp_celrepair.cpp): ids
+    // made unique, instance chains cut, broken instance links repaired.
+    void repairCelLinks();
+
+    // The layer table (FavelApp_layertable.cpp): -1 is the root, -2 no layer.
+    Layer* getLayer(int n) const;
+    int getLayerCount() const { return int(mLayers.size()); }
+    // Appends a layer, which the table then owns, and numbers it; -1 when full.
+    int adoptLayer(Layer* layer);
+    void clearLayers();
+
+    // Edits that repairing an instance link may need (FavelApp_edits_standin.cpp).
+    void addFrame(int count);
+    Cel* addCel(int layer, int frame, Cel::CelType type);
+    Layer* addLayer(int type);
+    Layer* addPixelLayer(bool filter);
+
+    DocData& getDocData() { return mDocData; }
+    FavelDrawer* getCurrentDrawer();
+    // The canvas size and its rectangle (left, top, width, height; top the greatest y).
+    QMath::Vec3 getCanvasSize();
+    QMath::Vec4 getCanvasArea();
+    // The move buffer of picked-up cells.
+    MoveBuffer* getMoveBuffer();
+    bool doingStroke() const;
+    // The document's colour list and count must be recomputed.
+    void markDocumentColorsStale();
 
     FavelApp(const FavelApp&) = delete;
     FavelApp& operator=(const FavelApp&) = delete;
@@ -81,6 +142,8 @@ public:
 private:
     FavelApp() = default;
     static void readGridSize();
+    // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.
+    Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
 
     int mGLContext = -1;
     int mTicksWithGL = 0;
@@ -89,4 +152,15 @@ private:
     bool mTabletContact = false;
     float mBrushScatter = 0.0f;
     float mEraserScatter = 0.0f;
+
+    std::vector<Cel*> mCels;
+    Layer* mRootLayer = nullptr;
+    std::vector<Layer*> mLayers;
+    std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
+    int mFrameCount = 1;
+    int mCurrentLayer = 0;
+    int mCurrentFrame = 0;
+    DocData mDocData;
+    bool mDocumentColorsStale = true;
+    bool mStrokeActive = false;
 };
