@@ -38,8 +38,8 @@ void fillFromResources(ShaderCatalogue& catalogue)
         if (!hasExtension(file, ".frag"))
             continue;
         std::unique_ptr<TykShader> shader = ShaderCatalogue::makeEffectShader(kBlendFolder + file, "");
-        if (catalogue.getBlendShader(shader->mShortName) == nullptr ||
-            catalogue.getBlendShader(shader->mShortName)->mShortName != shader->mShortName)
+        const auto& list = catalogue.mBlendShaders;
+        if (std::none_of(list.begin(), list.end(), [&](TykShader* s) { return s->mShortName == shader->mShortName; }))
             catalogue.mBlendShaders.push_back(shader.release());
     }
     for (const std::string& file : Util::listDir("./Resources/Shaders/Post Effects/", false)) {

@@ -2,6 +2,7 @@
 // reload, names and pass counts.
 #include "render/ShaderSource.h"
 #include "render/TykShader.h"
+#include "render/TykShaderator.h"
 
 #include "support/TempHome.h"
 
@@ -136,6 +137,18 @@ TEST_F(TykShaderTest, WithoutReadableFilesNothingLoads)
     EXPECT_EQ(shader.mLoadVersion, 0);
     EXPECT_FALSE(shader.mHasVertex || shader.mHasFragment);
     EXPECT_FALSE(shader.mBroken);
+}
+
+TEST_F(TykShaderTest, RegistryMakesEachShaderOnce)
+{
+    write("Registered.frag", "UI_Uniform_Float(Amount, 0, 1, 0.5)\n");
+    TykShader* first = TykShaderator::instance().loadShader(path("Registered"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TykShaderator::instance().loadShader(path("Registered")), first);
+    write("Registered.frag", "\n");
+    TykShaderator::instance().reloadAll();
+    EXPECT_EQ(first->mLoadVersion, 2);
+    EXPECT_TRUE(first->mProperties.uniforms.empty());
 }
 
 } // namespace

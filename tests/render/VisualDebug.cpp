@@ -2,6 +2,7 @@
 #include "render/VisualDebug.h"
 
 #include "document/Favels.h"
+#include "foundation/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,25 @@ TEST_F(VisualDebugTest, LayerAndPixelPositionsAreMapped)
     VDB::drawLinePX(QMath::Vec3(0, 0, 0), QMath::Vec3(4, 4, 0), QMath::Vec3(1, 1, 1));
     VDB::drawPointPX(QMath::Vec3(0, 0, 0), QMath::Vec4(1, 1, 1, 1));
     EXPECT_EQ(VDB::elements().size(), 1u) << "without a current image nothing is recorded";
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridLightup, StartsOnlyWhenThePreferenceIsOn)
+{
+    FavelApp& app = FavelApp::instance();
+    Prefs::instance().LightUpGrid = false;
+    app.setLightupGrid();
+    EXPECT_FALSE(app.mGridLitUp);
+    Prefs::instance().LightUpGrid = true;
+    app.setLightupGrid();
+    EXPECT_TRUE(app.mGridLitUp);
+    EXPECT_FLOAT_EQ(app.mLightupCountdown, FavelApp::kLightupDuration);
+    Prefs::instance().LightUpGrid = false;
+    app.mGridLitUp = false;
+    app.mLightupCountdown = 0.0f;
 }
 
 } // namespace
