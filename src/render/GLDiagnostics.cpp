@@ -36,8 +36,11 @@ GLenum __checkGLErrors(const char* file, int line, const char* function)
 void glDebugBegin(GLenum mode, const char* file, int line)
 {
     BeginGuard& guard = beginGuard();
-    if (guard.open)
-        Util::debuggerBreak("Didn't glEnd... (begin at %s:%i, again at %s:%i)", guard.file, guard.line, file, line);
+    if (guard.open) {
+        const char* block = guard.stack.empty() ? "no block" : guard.stack.back().c_str();
+        Util::debuggerBreak("Didn't glEnd... (begin at %s:%i in %s, again at %s:%i)", guard.file, guard.line, block,
+                            file, line);
+    }
     glBegin(mode);
     guard.open = true;
     guard.file = file;
