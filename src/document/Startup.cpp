@@ -6,6 +6,7 @@
 #include "document/QuitSignals.h"
 #include "document/SliderStyle.h"
 #include "document/SplashScreen.h"
+#include "document/UnattendedDialogs.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/Settings.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -115,6 +117,7 @@ int favelsMain(int argc, char** argv)
     profiler.beginBlock("QApplication Constructor");
     logArguments(argc, argv);
     FavApp app(argc, argv);
+    const std::unique_ptr<UnattendedDialogs> unattended = UnattendedDialogs::installIfRequested();
     logCheckpoint("Main line %i at %.3f\n", 824);
     Settings::load("Resources/defaults.txt");
     logCheckpoint("Main line %i at %.3f\n", 849);

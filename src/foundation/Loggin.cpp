@@ -29,8 +29,14 @@ std::atomic<bool> gDoneLoggin{false};
 std::mutex gLogDirectoryMutex;
 std::string gLogDirectory;
 
-// The open ScopedBlocks of each thread, outermost first.
-thread_local std::vector<std::string> gStackTyk;
+// The open ScopedBlocks of each thread, outermost first. Blocks that run in static
+// destructors, after the thread's own storage is gone, are simply not listed.
+struct BlockStack {
+    std::vector<std::string> names;
+    bool alive = true;
+    ~BlockStack() { alive = false; }
+};
+thread_local BlockStack gStackTyk;
 
 // Only these variables reach the log: what explains a display or locale problem,
 // never the rest of the environment, which may hold secrets.
@@ -349,11 +355,15 @@ void Loggin::shutDown()
         gDoneLoggin = true;
 }
 
-std::vector<std::string> getScopedBlockStackTrace() { return gStackTyk; }
+std::vector<std::string> getScopedBlockStackTrace()
+{
+    return gStackTyk.alive ? gStackTyk.names : std::vector<std::string>();
+}
 
 ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
 {
-    gStackTyk.push_back(mName);
+    if (gStackTyk.alive)
+        gStackTyk.names.push_back(mName);
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     if (profiler.level() < level)
         return;
@@ -363,8 +373,8 @@ ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
 
 ScopedBlock::~ScopedBlock()
 {
-    if (!gStackTyk.empty())
-        gStackTyk.pop_back();
+    if (gStackTyk.alive && !gStackTyk.names.empty())
+        gStackTyk.names.pop_back();
     if (mStart < 0.0f)
         return;
     quickprof::Profiler::instance().closeBlock(mName);

@@ -44,6 +44,9 @@ protected:
         EXPECT_TRUE(QFileInfo(binary).isExecutable()) << "build the Favels target first: " << binary.toStdString();
         auto process = std::make_unique<QProcess>();
         process->setProgram(binary);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAVELS_UNATTENDED", "1");
+        process->setProcessEnvironment(environment);
         process->start();
         EXPECT_TRUE(process->waitForStarted(kStartTimeoutMs));
         mOutput.clear();
@@ -140,7 +143,9 @@ TEST_F(StartupTest, MissingRequiredFilesEndTheRunWithAFailure)
     EXPECT_EQ(favels->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(favels->exitCode(), 0);
     const QString log = readAll(logFolder() + "favels-log.txt");
-    EXPECT_TRUE(log.contains("Favels couldn't load some required files!  Working directory is " + testsupport::tempHome()))
+    EXPECT_TRUE(log.contains("INFO]  Unattended dialog cancelled:  Favels couldn't load some required files!  "
+                             "Working directory is "
+                             + testsupport::tempHome()))
         << log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lockFile())); // a failure, not a crash
 }

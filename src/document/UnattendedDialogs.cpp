@@ -1,0 +1,40 @@
+#include "document/UnattendedDialogs.h"
+
+#include "foundation/Loggin.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMessageBox>
+
+std::unique_ptr<UnattendedDialogs> UnattendedDialogs::installIfRequested()
+{
+    if (qEnvironmentVariableIsEmpty("FAVELS_UNATTENDED"))
+        return nullptr;
+    std::unique_ptr<UnattendedDialogs> hook(new UnattendedDialogs);
+    Util::setModalHook(hook.get());
+    Loggin::instance()(LOG_ECHO, "Running unattended: every dialog is cancelled\n");
+    return hook;
+}
+
+UnattendedDialogs::~UnattendedDialogs()
+{
+    if (Util::modalHook() == this)
+        Util::setModalHook(nullptr);
+}
+
+void UnattendedDialogs::answerDialog(QDialog& dialog)
+{
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    const QString text = box ? box->text() : dialog.windowTitle();
+    Loggin::instance()(LOG_ECHO, "Unattended dialog cancelled:  %s\n", text.toLocal8Bit().constData());
+    if (QAbstractButton* escape = box ? box->escapeButton() : nullptr)
+        escape->click();
+    else
+        dialog.reject();
+}
+
+QStringList UnattendedDialogs::answerFileDialog(const Util::FileDialogRequest& request)
+{
+    Loggin::instance()(LOG_ECHO, "Unattended file dialog cancelled:  %s\n", request.caption.toLocal8Bit().constData());
+    return {};
+}

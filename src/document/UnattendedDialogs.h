@@ -1,0 +1,20 @@
+#pragma once
+// Unattended runs: with FAVELS_UNATTENDED set in the environment, every alert and file
+// dialog is answered at once with its cancel (escape) button and logged, so that the
+// program can start and end without anyone at the screen (tests start it that way).
+#include "foundation/ModalHook.h"
+
+#include <memory>
+
+class UnattendedDialogs : public Util::ModalHook {
+public:
+    // Installed as the modal hook when the environment asks for it; null otherwise.
+    static std::unique_ptr<UnattendedDialogs> installIfRequested();
+    ~UnattendedDialogs() override;
+
+    void answerDialog(QDialog& dialog) override;
+    QStringList answerFileDialog(const Util::FileDialogRequest& request) override;
+
+private:
+    UnattendedDialogs() = default;
+};
