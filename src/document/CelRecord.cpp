@@ -80,25 +80,23 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
         return refuse("Cel image of %lli bytes, but only %lli remain\n", length, (long long)in.remaining());
     if (int64_t(length) > ImageCodec::kMaxEncodedBytes)
         return refuse("Cel image of %lli bytes is larger than %lli\n", length, ImageCodec::kMaxEncodedBytes);
-    const char* bytes = in.consume(length);
-    image.name = Util::readString(in);
-    image.fileTime = Util::readInt64(in);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.consume(length));
+    const std::string name = Util::readString(in);
+    const int64_t fileTime = Util::readInt64(in);
+    int offsetX = image.offsetX, offsetY = image.offsetY;
     if (version >= kImageOffsetFrom) {
-        image.offsetX = Util::readInt16(in);
-        image.offsetY = Util::readInt16(in);
+        offsetX = Util::readInt16(in);
+        offsetY = Util::readInt16(in);
     }
     if (in.failed())
         return false;
-    if (length == 0) {
-        image = ImageData();
-        return true;
-    }
-    unsigned char* copy = new unsigned char[length];
-    std::memcpy(copy, bytes, length);
-    image.setCompressed(copy, length);
-    image = Util::uncompressAndCopyImage(image);
-    if (!image.hasPixels())
+    image = length == 0 ? ImageData() : Util::uncompressImage(bytes, length);
+    if (length != 0 && !image.hasPixels())
         return refuse("Cel image of %lli bytes could not be decoded\n", length);
+    image.name = name;
+    image.fileTime = fileTime;
+    image.offsetX = offsetX;
+    image.offsetY = offsetY;
     return true;
 }
 
