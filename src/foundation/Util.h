@@ -20,3 +20,5 @@
 #include "foundation/UtilClipboard.h"
 #include "foundation/UtilDisplay.h"
 #include "foundation/UtilIcons.h"
+#include "foundation/UtilCanvasText.h"
+#include "foundation/UtilWidgets.h"

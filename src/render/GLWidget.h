@@ -4,6 +4,8 @@
 
 #include <QGLWidget>
 
+class QPainter;
+
 // STAND-IN: for the canvas widget of the render pipeline; it sets up GL, hides the
 // splash screen once painting is under way and shows the clear colour.
 class GLWidget : public QGLWidget {
@@ -14,10 +16,15 @@ public:
     // The format of every GL widget of the program: OpenGL 2.1, compatibility profile.
     static QGLFormat canvasFormat();
 
+    // The painter of the paint under way, which texts over the canvas draw with;
+    // null outside a paint, and for now always: this canvas paints with GL alone.
+    QPainter* currentPainter() const { return mPainter; }
+
 protected:
     void initializeGL() override;
     void paintGL() override;
 
 private:
     int mPaints = 0;
+    QPainter* mPainter = nullptr;
 };
