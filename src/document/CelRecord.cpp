@@ -253,12 +253,15 @@ void Cel::writeFavels(Util::ByteWriter& out)
     Util::writeUInt32(unsigned(h), out);
     char* cells = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
     std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
-    for (int row = 0; row < h; ++row) {
-        for (int column = 0; column < w; ++column) {
-            const Favel* cell = favelAt(QMath::IVec2(doc.x0 + column, doc.y0 + row));
-            if (cell)
-                std::memcpy(cells + (size_t(row) * w + column) * Favel::kHDataBytes, cell, Favel::kHDataBytes);
-        }
+    const Favel* grid = favels();
+    // Only the part of the rectangle that lies on the grid has cells; the rest stays zero.
+    const int firstColumn = std::max(0, -doc.x0), endColumn = std::min(w, FavelApp::FAVEL_WIDTH - doc.x0);
+    const int firstRow = std::max(0, -doc.y0), endRow = std::min(h, FavelApp::FAVEL_HEIGHT - doc.y0);
+    for (int row = firstRow; grid && row < endRow; ++row) {
+        const Favel* source = grid + int64_t(doc.y0 + row) * FavelApp::FAVEL_WIDTH + doc.x0;
+        char* target = cells + size_t(row) * w * Favel::kHDataBytes;
+        for (int column = firstColumn; column < endColumn; ++column)
+            std::memcpy(target + size_t(column) * Favel::kHDataBytes, source + column, Favel::kHDataBytes);
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
     for (const auto& [key, data] : outlines.cells) {

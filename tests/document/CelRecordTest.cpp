@@ -253,6 +253,23 @@ TEST_F(CelRecordReadTest, ARectangleLargerThanTheGridKeepsWhatFitsAndIsReadWhole
     EXPECT_EQ(last->x, kSide - 1) << "positions are the grid's own";
 }
 
+TEST_F(CelRecordReadTest, OnlyTheCanvasRectangleTravels)
+{
+    setCanvas(3, 2, 9, 7);
+    Cel* source = addCel(Cel::FavelCel);
+    paint(source, 3, 2, 0xFF000001u);
+    paint(source, 8, 6, 0xFF000002u);
+    paint(source, 9, 6, 0xFF000003u); // right of the canvas
+    const std::vector<unsigned char> bytes = bytesOf(source->createSaveData(false, false));
+    Cel back(Cel::FavelCel);
+    ASSERT_TRUE(read(back, bytes, bytes.size()));
+    EXPECT_EQ(back.favelAt(QMath::IVec2(3, 2))->colorWord(), 0xFF000001u);
+    EXPECT_EQ(back.favelAt(QMath::IVec2(8, 6))->colorWord(), 0xFF000002u);
+    EXPECT_EQ(back.favelAt(QMath::IVec2(9, 6))->colorWord(), 0u);
+    EXPECT_EQ(back.mBoundsMin, QMath::IVec2(3, 2));
+    EXPECT_EQ(back.mBoundsMax, QMath::IVec2(8, 6));
+}
+
 TEST_F(CelRecordReadTest, TheRepeatedLegacyFlagIsIgnored)
 {
     std::vector<unsigned char> bytes = favelRecord(10).v;

@@ -1,0 +1,123 @@
+// Writing and reading the record of a 512 x 512 cel (a painted disc with outlines
+// along its rim), measured beside a plain memcpy of the record's bytes. The log
+// and the cel reader's report go to a temporary folder and to /dev/null, so the
+// run touches no user folder and prints only the results.
+#include "document/Favels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 512;
+
+// A temporary home for the log, made before the first log line.
+const bool kTempHome = [] {
+    char folder[] = "/tmp/favels-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return false;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        setenv(name, folder, 1);
+    return true;
+}();
+
+// Sends standard output to /dev/null while it lives.
+class QuietStdout {
+public:
+    QuietStdout() : mSaved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(mSaved, STDOUT_FILENO);
+        close(mSaved);
+    }
+
+private:
+    int mSaved;
+};
+
+Cel& paintedCel()
+{
+    static Cel* cel = [] {
+        FavelApp::FAVEL_WIDTH = kSide;
+        FavelApp::FAVEL_HEIGHT = kSide;
+        DocData& doc = FavelApp::instance().getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = kSide;
+        Cel* c = new Cel(Cel::FavelCel);
+        c->allocate(false);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const int dx = x - kSide / 2, dy = y - kSide / 2, r2 = dx * dx + dy * dy;
+                Favel* cell = c->favelAt(QMath::IVec2(x, y));
+                if (r2 < 160 * 160) {
+                    cell->color[0] = uint8_t(x * 3);
+                    cell->color[1] = uint8_t(y * 5);
+                    cell->color[2] = 200;
+                    cell->color[3] = 255;
+                }
+                if (r2 >= 159 * 159 && r2 < 160 * 160)
+                    c->outlines.byIndex(lineIndexFor(x, y, (x + y) % 6)) = Outline(0xFF00FFFFu, 128, 0, 0);
+            }
+        }
+        c->outlines.updateOrderedList(true);
+        return c;
+    }();
+    return *cel;
+}
+
+void BM_WriteCelRecord(benchmark::State& state)
+{
+    Cel& cel = paintedCel();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        BinaryData record = cel.createSaveData(true, false);
+        bytes = record.size;
+        benchmark::DoNotOptimize(record.data);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+
+void BM_ReadCelRecord(benchmark::State& state)
+{
+    Cel& source = paintedCel();
+    const BinaryData record = source.createSaveData(true, false);
+    Cel target(Cel::FavelCel);
+    QuietStdout quiet;
+    for (auto _ : state) {
+        const bool ok = target.fromData(record.data, unsigned(record.size));
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * record.size);
+}
+
+void BM_MemcpyCelRecord(benchmark::State& state)
+{
+    const BinaryData record = paintedCel().createSaveData(true, false);
+    std::vector<unsigned char> copy(size_t(record.size));
+    for (auto _ : state) {
+        std::memcpy(copy.data(), record.data, copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * record.size);
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteCelRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCelRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyCelRecord)->Unit(benchmark::kMillisecond);
