@@ -114,7 +114,7 @@ private:
     mutable std::mutex mMutex; // the Qt message handler may log from any thread
 };
 
-// The names of the profiled blocks open on the calling thread, outermost first.
+// The names of the ScopedBlocks open on the calling thread, outermost first.
 std::vector<std::string> getScopedBlockStackTrace();
 
 // Times a named block in the profiler; a block that runs over 2 s is logged as a hang.
