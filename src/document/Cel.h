@@ -133,6 +133,8 @@ public:
     int32_t mTexNeedsUpload[kGLSlots];
     int32_t mInstanceHint = 0;
     BinaryData mCompressedCache;
+    // Why the cel's thumbnail must be redrawn; empty while it is up to date.
+    std::string mPreviewNote;
 
 private:
     // An instance's target when the link holds; null otherwise.

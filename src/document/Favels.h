@@ -102,6 +102,17 @@ public:
     FavelApp(const FavelApp&) = delete;
     FavelApp& operator=(const FavelApp&) = delete;
 
+    // What the interface hooks ask of the application (FavelApp_interface_standin.cpp).
+    // Asks for a canvas redraw at the next tick; the reason shows in diagnostics.
+    void postRedraw(const std::string& reason, bool allowTurbo);
+    const std::string& getRedrawReason() const { return mRedrawReason; }
+    // Set while an export or other modal work owns the document.
+    void setBlocked(bool blocked) { mBlocked = blocked; }
+    bool isBlocked() const { return mBlocked; }
+    // The current tool slot (0 .. 23) and display mode (-1 when none).
+    int getCurrentToolSlot() const { return mCurrentToolSlot; }
+    int getCurrentDrawerIndex() const { return mCurrentDrawerIndex; }
+
     // The render pipeline's share of the application (src/render/FavelApp_gl.cpp,
     // src/render/FavelApp_shaders.cpp).
     // STAND-IN: for the on-canvas warning; it logs the text and keeps it for the canvas.
@@ -163,4 +174,8 @@ private:
     DocData mDocData;
     bool mDocumentColorsStale = true;
     bool mStrokeActive = false;
+    std::string mRedrawReason;
+    bool mBlocked = false;
+    int mCurrentToolSlot = 0;
+    int mCurrentDrawerIndex = -1;
 };

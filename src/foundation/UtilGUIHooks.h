@@ -1,10 +1,65 @@
 #pragma once
-// The hooks through which the model asks the user interface to refresh.
+// The hooks through which the document model asks the user interface to redraw and
+// refresh, without knowing its widgets: each forwards to the main window or one of
+// its panels, and does nothing while that does not exist. GUI thread only.
 #include <string>
 
 namespace Util {
-// STAND-IN: for the GUI hooks that forward to the main window; until the main
-// window exists they have nothing to notify.
+
+// Redraws. With post the model asks for a redraw at the next tick; the canvas widget
+// is queued for a repaint, or with immediate painted at once.
 void redrawMainViewport(const std::string& reason, bool post, bool immediate);
+// For long operations that show progress: at most one immediate repaint per 0.1 s.
+void forceOccasionalRedraw(const std::string& reason);
+void queueInputEvents();
+// Whether input and painting are held back; never, on this system.
+bool blockEvents();
+
+// Playback on the timeline; without one nothing plays.
+void playPause();
+void stopAnimation();
+void playAnimation();
+bool animationIsPlaying();
+
+// Window notifications.
+void fileWasLoaded();
+// temporary: only while a key is held, so the tool buttons stay as they are.
+void toolWasChanged(int tool, bool temporary);
 void recentFilesChanged();
+void updateScrollBars();
+// The display mode changed: the mode panel shows the current one.
+void rendererChanged();
+
+// Panel values. Nothing while updates are suspended or the application is blocked.
+void updateGUIValues(bool full);
+// Turning suspension off refreshes the panels in full, tells the window the tool,
+// and applies the table selections kept meanwhile.
+void setGUIUpdateSuspended(bool suspended);
+bool GUIUpdatesSuspended();
+
+// Holds panel refreshes back for a batch edit. Guards nest: only the one that
+// suspended updates ends the suspension, refreshing the panels once.
+class GUISuspender {
+public:
+    GUISuspender();
+    ~GUISuspender();
+    GUISuspender(const GUISuspender&) = delete;
+    GUISuspender& operator=(const GUISuspender&) = delete;
+
+private:
+    bool mWasSuspended;
+};
+
+// The selection of the timeline's cel table (celTable) or layer tree, as 32-character
+// locator texts one after another; empty for none. While updates are suspended a
+// selection is kept, the newest per table, until suspension ends.
+void setLayerSelection(const std::string& selection, bool celTable);
+std::string getLayerSelection(bool celTable);
+
+// Previews. Marks cel number cel (-1: every cel) for the preview pass, with the reason.
+void updateCelPreview(const std::string& reason, int cel);
+void updateCelPreviewInUI(int cel);
+void updateFramePreviewInUI(int frame);
+void updateFloatingPreview();
+
 } // namespace Util

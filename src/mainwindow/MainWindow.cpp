@@ -5,6 +5,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
 #include "render/GLWidget.h"
 
 #include <QApplication>
@@ -165,3 +166,46 @@ void MainWindow::closeEvent(QCloseEvent* event)
     hitQuit();
     event->accept();
 }
+
+void MainWindow::repaintGL(bool immediate)
+{
+    if (!mGLWidget)
+        return;
+    mGLWidget->update();
+    if (immediate && !Util::blockEvents())
+        mGLWidget->repaint();
+}
+
+float MainWindow::getTimeSinceRedraw() const
+{
+    return mGLWidget ? Loggin::getCurrentTime() - mGLWidget->lastPaintTime() : 0.0f;
+}
+
+// STAND-IN: for the refresh of the menus, tool strips and panels; of the controls
+// that show the model only the canvas exists yet.
+void MainWindow::reloadGUIValues(bool)
+{
+    if (mReloadingGUI || !mGLWidget)
+        return;
+    mReloadingGUI = true;
+    mGLWidget->update();
+    mReloadingGUI = false;
+}
+
+// STAND-IN: for the canvas scroll bars, which the stand-in window does not have.
+void MainWindow::updateScrollBars() {}
+
+// STAND-IN: for showing the tool's option strip, which the stand-in window does not have.
+void MainWindow::toolChanged(int, bool)
+{
+    reloadGUIValues(false);
+}
+
+void MainWindow::fileWasLoaded()
+{
+    reloadGUIValues(true);
+    updateScrollBars();
+}
+
+// STAND-IN: for refilling the recent-files menu, which the stand-in window does not have.
+void MainWindow::recentFilesChanged() { Loggin::instance()(LOG_ECHO, "updating recent files menu\n"); }

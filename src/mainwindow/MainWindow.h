@@ -6,7 +6,10 @@
 #include <string>
 
 class GLWidget;
+class LayerPicker;
 class QTimer;
+class RenderOptions;
+class Timeline;
 
 // STAND-IN: for the main window with its menus, panels and docks; it keeps the order
 // of start-up, the two timers, the canvas and the ordinary quit.
@@ -26,6 +29,23 @@ public:
     void keyWasPressed();
     void gotFileOpenRequest();
     GLWidget* getGLWidget() const { return mGLWidget; }
+
+    // What the model's interface hooks call.
+    // Queues a canvas repaint; immediate paints at once unless events are blocked.
+    void repaintGL(bool immediate);
+    // Seconds since the canvas last painted, on the profiler's clock.
+    float getTimeSinceRedraw() const;
+    // Re-reads the controls from the model; full also the timeline and colour pickers.
+    void reloadGUIValues(bool full);
+    void updateScrollBars();
+    // Shows the options of the tool slot; temporary leaves the tool buttons alone.
+    void toolChanged(int slot, bool temporary);
+    void fileWasLoaded();
+    void recentFilesChanged();
+    // STAND-IN: for the panels, which do not exist yet.
+    Timeline* getTimeline() const { return nullptr; }
+    LayerPicker* getLayerPicker() const { return nullptr; }
+    RenderOptions* getRenderOptions() const { return nullptr; }
 
 public slots:
     // The 10 ms tick.
@@ -50,6 +70,7 @@ private:
     int mKeyPresses = 0;
     float mLastKeyPress = 0.0f;
     bool mQuitting = false;
+    bool mReloadingGUI = false;
 };
 
 // A file to open once the window is shown.

@@ -41,6 +41,7 @@ void GLWidget::initializeGL()
 void GLWidget::paintGL()
 {
     ++mPaints;
+    mLastPaint = Loggin::getCurrentTime();
     QWidget* splash = getMainGSS();
     if (mPaints >= kPaintsBeforeSplashHides && splash && splash->isVisible()) {
         Loggin::instance()(LOG_ECHO, "Hiding main GSS!\n");

@@ -19,6 +19,8 @@ public:
     // The painter of the paint under way, which texts over the canvas draw with;
     // null outside a paint, and for now always: this canvas paints with GL alone.
     QPainter* currentPainter() const { return mPainter; }
+    // When the canvas last painted, on the profiler's clock.
+    float lastPaintTime() const { return mLastPaint; }
 
 protected:
     void initializeGL() override;
@@ -27,4 +29,5 @@ protected:
 private:
     int mPaints = 0;
     QPainter* mPainter = nullptr;
+    float mLastPaint = 0.0f;
 };
