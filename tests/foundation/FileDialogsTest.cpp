@@ -57,8 +57,8 @@ TEST(FileDialogs, SaveDialogPathAndFilterAreMadeToAgree)
 // Notes whether the file-dialog flag was set while the dialog was asked.
 class FlagWatcher : public Util::ModalHook {
 public:
-    FlagWatcher() { Util::setModalHook(this); }
-    ~FlagWatcher() override { Util::setModalHook(nullptr); }
+    FlagWatcher() : mPrevious(Util::modalHook()) { Util::setModalHook(this); }
+    ~FlagWatcher() override { Util::setModalHook(mPrevious); }
     void answerDialog(QDialog&) override {}
     QStringList answerFileDialog(const Util::FileDialogRequest&) override
     {
@@ -66,6 +66,9 @@ public:
         return {};
     }
     bool flagWhileOpen = false;
+
+private:
+    Util::ModalHook* mPrevious;
 };
 
 TEST(FileDialogs, FlagIsSetOnlyWhileADialogIsOpen)

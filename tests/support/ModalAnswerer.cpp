@@ -27,6 +27,9 @@ ModalAnswerer::~ModalAnswerer()
 
 void ModalAnswerer::answerOpenBox()
 {
+    // Only the answerer installed last answers, as it does for the hook.
+    if (Util::modalHook() != this)
+        return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == mLastDialog)
         return;

@@ -3,6 +3,8 @@
 // user can run in tests. It installs itself as the process's modal hook, which every
 // alert and file dialog of the program consults, and it also presses the chosen
 // button of any other message box that runs modally. It keeps each box's text.
+// Answerers nest: the newest answers until it ends, then the one before it again.
+// Every test runs inside one that cancels whatever the test does not answer.
 #include "foundation/ModalHook.h"
 
 #include <QMessageBox>
