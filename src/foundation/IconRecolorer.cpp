@@ -7,7 +7,6 @@
 #include "foundation/UtilStrings.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 const char kFriendlyCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK.,@LMNOPQRSTUVWXYZ1234567890_-+()[]{}=|#_"
