@@ -5,7 +5,7 @@
 #include "io/ImageFiles.h"
 #include "support/ModalAnswerer.h"
 #include "support/SteppingClock.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilIcons.h"
 #include "io/ImageFiles.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -91,8 +91,9 @@ TEST_P(LogginNextRunTest, NextStartReadsHowThePreviousRunEnded)
     EXPECT_EQ(second.findInCrashLog("Begin first shader enable"), c.expectCrash);
     EXPECT_FALSE(second.findInCrashLog("never logged"));
     EXPECT_EQ(fs::exists(next + "favels-crash-log.txt"), c.expectCrash);
-    if (c.expectCrash)
+    if (c.expectCrash) {
         EXPECT_EQ(readAll(next + "favels-crash-log.txt"), second.previousLog());
+    }
     // The log is replaced at every start.
     EXPECT_FALSE(contains(readAll(next + "favels-log.txt"), "Begin first shader enable"));
 }

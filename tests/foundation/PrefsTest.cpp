@@ -7,7 +7,7 @@
 #include "foundation/UserFolders.h"
 #include "foundation/UtilStrings.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

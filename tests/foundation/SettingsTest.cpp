@@ -2,7 +2,7 @@
 // fallback, the report of missing keys, and the shared text splitting.
 #include "foundation/Settings.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

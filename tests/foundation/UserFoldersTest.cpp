@@ -3,7 +3,7 @@
 #include "foundation/UserFolders.h"
 #include "foundation/UtilDesktop.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Path pieces, folders and listings, copying default files, and text in files.
 #include "foundation/UtilFiles.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilVersion.h"
 
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

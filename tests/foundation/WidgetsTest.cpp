@@ -2,7 +2,7 @@
 // areas, windows brought back on screen, positions and rectangles.
 #include "foundation/Settings.h"
 #include "foundation/UtilWidgets.h"
-#include "TestFiles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -208,8 +208,9 @@ TEST_F(TykFBOTest, TexturesAreDeletedWhenReplacedOrDestroyed)
     }
     EXPECT_FALSE(glIsTexture(newTexture));
     EXPECT_FALSE(glIsFramebufferEXT(framebuffer));
-    if (oldTexture != newTexture)
+    if (oldTexture != newTexture) {
         EXPECT_FALSE(glIsTexture(oldTexture));
+    }
 }
 
 } // namespace

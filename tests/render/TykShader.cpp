@@ -4,7 +4,7 @@
 #include "render/TykShader.h"
 #include "render/TykShaderator.h"
 
-#include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,11 @@ namespace {
 
 class TykShaderTest : public ::testing::Test {
 protected:
-    std::string path(const std::string& name) const { return testsupport::tempHome().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const { return testfiles::inHome(name); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.data(), qint64(text.size()));
+        testfiles::writeFile(path(name), text);
         return path(name);
     }
 };

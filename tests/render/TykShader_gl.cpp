@@ -2,10 +2,9 @@
 // uniforms that parameter sets give.
 #include "render/TykShader.h"
 
+#include "support/TestFiles.h"
 #include "support/GLFixture.h"
-#include "support/TempHome.h"
 
-#include <QFile>
 
 #include <string>
 
@@ -15,13 +14,11 @@ const char* kHeader = FAVELS_SOURCE_DIR "/Resources/Shaders/Post Effects/Header"
 
 class TykShaderGLTest : public testsupport::GLFixture {
 protected:
-    std::string path(const std::string& name) const { return testsupport::tempHome().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const { return testfiles::inHome(name); }
 
     std::string write(const std::string& name, const std::string& text) const
     {
-        QFile file(QString::fromStdString(path(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.data(), qint64(text.size()));
+        testfiles::writeFile(path(name), text);
         return path(name);
     }
 
@@ -91,8 +88,9 @@ TEST_F(TykShaderGLTest, UnchangedReloadKeepsTheProgramAndAChangeReplacesIt)
     EXPECT_FALSE(shader.mBroken);
     EXPECT_EQ(currentProgram(), GLint(shader.mProgram));
     TykShader::disable();
-    if (shader.mProgram != first)
+    if (shader.mProgram != first) {
         EXPECT_FALSE(glIsProgram(first)) << "the replaced program is deleted";
+    }
 }
 
 TEST_F(TykShaderGLTest, MissingSourcesBindProgramZero)
