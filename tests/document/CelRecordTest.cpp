@@ -344,8 +344,9 @@ TEST_F(CelRecordRefusalTest, LyingRecordsAreRefusedWithoutALargeAllocation)
     for (const auto& lie : lies) {
         AllocationProbe probe;
         EXPECT_FALSE(read(*cel, lie.record.v, lie.record.v.size())) << lie.what;
-        if (AllocationProbe::available())
+        if (AllocationProbe::available()) {
             EXPECT_LT(probe.largest(), size_t(1) << 20) << lie.what;
+        }
     }
     EXPECT_EQ(bytesOf(cel->createSaveData(false, false)), before);
 

@@ -36,8 +36,9 @@ TEST_F(OutlineBlendTest, TheMoreOpaqueLineGivesLinksAndAlphaWeightsTheWidth)
     };
     for (const Case& c : cases) {
         const Outline blended = Outline::blend(c.under, c.over);
-        if (c.color != 0)
+        if (c.color != 0) {
             EXPECT_EQ(blended.colorWord(), c.color) << std::hex << blended.colorWord();
+        }
         EXPECT_EQ(int(blended.width), c.width);
         EXPECT_EQ(int(blended.order), c.linksOf);
         EXPECT_EQ(blended.nextDX, c.linksOf);
