@@ -26,14 +26,28 @@ void reportRefusedSize(int64_t width, int64_t height)
                        width > 0 && height > 0 ? "too large" : "it has no size");
 }
 
+// Qt's reader of exactly this type over the bytes, which must outlive it.
+struct TypedReader {
+    TypedReader(const unsigned char* bytes, size_t length, ImageFileType type)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), int(length)))
+        , buffer(&data)
+    {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(QByteArray(ImageCodec::typeName(type)).toLower());
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+    }
+
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 DecodeResult decodeWithQt(const unsigned char* bytes, size_t length, ImageFileType type, ImageData& out)
 {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), int(length));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QByteArray(ImageCodec::typeName(type)).toLower());
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
+    TypedReader typed(bytes, length, type);
+    QImageReader& reader = typed.reader;
     // The header's size, before the decoder allocates anything.
     const QSize size = reader.size();
     if (!size.isValid())
@@ -126,6 +140,19 @@ const char* typeName(ImageFileType type)
     case ImageFileType::Unknown: break;
     }
     return "";
+}
+
+bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int64_t& height)
+{
+    const ImageFileType type = sniffType(bytes, length);
+    if (type == ImageFileType::Unknown || int64_t(length) > kMaxEncodedBytes)
+        return false;
+    const QSize size = TypedReader(bytes, length, type).reader.size();
+    if (!size.isValid())
+        return false;
+    width = size.width();
+    height = size.height();
+    return true;
 }
 
 bool sizeAllowed(int64_t width, int64_t height)

@@ -26,6 +26,9 @@ ImageFileType sniffType(const unsigned char* bytes, size_t length);
 // The coder name ("PNG", "JPEG", ...) Qt and ImageMagick know the type by.
 const char* typeName(ImageFileType type);
 bool sizeAllowed(int64_t width, int64_t height);
+// The size the header of an allow-listed image declares, read without decoding it;
+// false when the type's Qt reader cannot tell.
+bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int64_t& height);
 
 // Decodes the bytes with the decoder their type calls for (Qt's, then ImageMagick
 // where Qt cannot). The result has no compressed copy; without pixels on failure.
