@@ -2,20 +2,20 @@
 // against the temporary home of each test.
 #include "TolvarTempsies/Platform.h"
 
+#include "support/DesktopCatcher.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
 #include <QUrl>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+using testsupport::DesktopCatcher;
 using tolvar::Platform;
 
 namespace {
@@ -109,26 +109,6 @@ TEST(PlatformTest, LogMessagesArriveWholeAtTheReceiver)
     EXPECT_EQ(gLogged[5], "cannot write file 'x.jpg' (7)\n");
 }
 
-// Stands in for the desktop: records what it was asked to open.
-class DesktopCatcher : public QObject {
-    Q_OBJECT
-public:
-    DesktopCatcher()
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file", "javascript", "custom"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~DesktopCatcher() override
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file", "javascript", "custom"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST(PlatformTest, LaunchURLHandsOnlyWebAndMailLinksToTheDesktop)
 {
     struct Case {
@@ -173,5 +153,3 @@ TEST(PlatformTest, LaunchFileHandsTheAbsoluteFileToTheDesktop)
 }
 
 } // namespace
-
-#include "PlatformTest.moc"
