@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QMessageBox>
 
+bool UnattendedDialogs::requested() { return !qEnvironmentVariableIsEmpty("FAVELS_UNATTENDED"); }
+
 std::unique_ptr<UnattendedDialogs> UnattendedDialogs::installIfRequested()
 {
-    if (qEnvironmentVariableIsEmpty("FAVELS_UNATTENDED"))
+    if (!requested())
         return nullptr;
     std::unique_ptr<UnattendedDialogs> hook(new UnattendedDialogs);
     Util::setModalHook(hook.get());

@@ -8,6 +8,8 @@
 
 class UnattendedDialogs : public Util::ModalHook {
 public:
+    // The environment asks for an unattended run.
+    static bool requested();
     // Installed as the modal hook when the environment asks for it; null otherwise.
     static std::unique_ptr<UnattendedDialogs> installIfRequested();
     ~UnattendedDialogs() override;
