@@ -41,6 +41,15 @@ public:
     void hide26Stuff();
     static std::string getSplashImage();
 
+    // The first start of a newer version (src/foundation/FavelApp_update.cpp): the
+    // release notes (not at the very first start), the start-up tips from the tip
+    // that introduces the version, and the version stored as the last one run.
+    void checkForFirstLaunchOfVersion();
+    void showReleaseNotes();
+    void showBetaMessage();
+    // This run is the first of a newer version; the start-up tips open at its tip.
+    bool isFirstLaunchOfVersion() const { return mFirstLaunchOfVersion; }
+
     bool capslock() const { return mCapsLock; }
     void setCapslock(bool on) { mCapsLock = on; }
     bool tabletContact() const { return mTabletContact; }
@@ -161,6 +170,7 @@ private:
     bool mNeedsRedraw = true;
     bool mCapsLock = false;
     bool mTabletContact = false;
+    bool mFirstLaunchOfVersion = false;
     float mBrushScatter = 0.0f;
     float mEraserScatter = 0.0f;
 
