@@ -55,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     mExportTimer->start(100);
     checkRequiredFiles();
     QTimer::singleShot(500, this, &MainWindow::focusOnFavels);
+    mUpdateChecker.init();
     Loggin::instance()(LOG_ECHO, "Startup profile:%s\n",
                        quickprof::Profiler::instance().getSortedSummary(quickprof::PERCENT, 0.02f).c_str());
 }
@@ -95,6 +96,7 @@ void MainWindow::showFirstTime()
 {
     if (QWidget* splash = getMainGSS())
         splash->hide();
+    FavelApp::instance().checkForFirstLaunchOfVersion();
     if (!gQueuedFile.empty())
         Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", gQueuedFile.c_str());
 }
@@ -131,6 +133,7 @@ void MainWindow::update()
         mLastTick = now;
         if (FavelApp::instance().update(dt))
             mGLWidget->update();
+        mUpdateChecker.update();
         quickprof::Profiler::instance().endCycle();
     } catch (const std::exception& e) {
         Loggin::instance()(LOG_ERROR, "got an exception:  %s\n", e.what());

@@ -1,6 +1,8 @@
 #pragma once
 // The program's one top-level window: its construction drives start-up and its
 // 10 ms tick drives the periodic update.
+#include "foundation/UpdateChecker.h"
+
 #include <QMainWindow>
 
 #include <string>
@@ -29,6 +31,7 @@ public:
     void keyWasPressed();
     void gotFileOpenRequest();
     GLWidget* getGLWidget() const { return mGLWidget; }
+    UpdateChecker& getUpdateChecker() { return mUpdateChecker; }
 
     // What the model's interface hooks call.
     // Queues a canvas repaint; immediate paints at once unless events are blocked.
@@ -71,6 +74,7 @@ private:
     float mLastKeyPress = 0.0f;
     bool mQuitting = false;
     bool mReloadingGUI = false;
+    UpdateChecker mUpdateChecker;
 };
 
 // A file to open once the window is shown.
