@@ -1,0 +1,89 @@
+// The event log: stamped lines in memory and in the run's file, the previous run's
+// file kept, the cap on the in-memory text, and one event never split over lines.
+#include "scripting/ScriptingData.h"
+
+#include "support/SteppingClock.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class ScriptingDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = testfiles::inHome("logs/");
+        QDir().mkpath(QString::fromStdString(folder));
+    }
+
+    std::string currentFile() const { return testfiles::readFile(folder + "speedPaintLog.fvs"); }
+    std::string previousFile() const { return testfiles::readFile(folder + "previousSpeedPaintLog.fvs"); }
+
+    std::string folder;
+    testsupport::SteppingClock clock{100.0};
+};
+
+TEST_F(ScriptingDataTest, EventsAreStampedFromTheLogClockInMemoryAndInTheFile)
+{
+    ScriptingData log(folder);
+    log.restartLogClock();
+    clock.advance(1.25);
+    EXPECT_EQ(log.pushLogEvent("SetCel 0 3"), "<t=1.250> SetCel 0 3");
+    log.pushLogEvent("SetDocData ");
+    log.appendLogEvent("1 2 3 ");
+    const std::string expected = "\n<t=1.250> SetCel 0 3\n<t=1.250> SetDocData 1 2 3 ";
+    EXPECT_EQ(log.log(), expected);
+    EXPECT_EQ(currentFile(), expected);
+
+    log.clearLog();
+    log.pushLogEvent("AddFrame");
+    EXPECT_EQ(log.log(), "\n<t=1.250> AddFrame");
+    EXPECT_EQ(currentFile(), expected + "\n<t=1.250> AddFrame");
+}
+
+TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
+{
+    {
+        ScriptingData first(folder);
+        first.pushLogEvent("NewFile");
+    }
+    ScriptingData second(folder);
+    EXPECT_EQ(currentFile(), "");
+    EXPECT_NE(previousFile().find("NewFile"), std::string::npos);
+}
+
+TEST_F(ScriptingDataTest, LineBreaksInsideAnEventBecomeBlanks)
+{
+    ScriptingData log(folder);
+    log.restartLogClock();
+    EXPECT_EQ(log.pushLogEvent("SetPan 1.00 2.00 and\nrefresh\r"), "<t=0.000> SetPan 1.00 2.00 and refresh ");
+    log.appendLogEvent("x\ny");
+    EXPECT_EQ(log.log(), "\n<t=0.000> SetPan 1.00 2.00 and refresh x y");
+}
+
+TEST_F(ScriptingDataTest, TheInMemoryLogStopsAtItsCapWhileTheFileGoesOn)
+{
+    const size_t cap = 40;
+    ScriptingData log(folder, cap);
+    log.restartLogClock();
+    log.pushLogEvent("SetCel 0 1");              // 21 characters with its line break
+    log.pushLogEvent("SetCel 0 2");              // 42: over the cap, dropped
+    log.appendLogEvent("0123456789012345678"); // 21 + 19 = 40: fits exactly
+    EXPECT_EQ(log.log(), "\n<t=0.000> SetCel 0 10123456789012345678");
+    EXPECT_NE(currentFile().find("SetCel 0 2"), std::string::npos);
+}
+
+TEST_F(ScriptingDataTest, AnUnwritableFolderKeepsTheLogInMemory)
+{
+    ScriptingData log(folder + "missing/");
+    log.pushLogEvent("Undo");
+    EXPECT_NE(log.log().find("Undo"), std::string::npos);
+}
+
+} // namespace
