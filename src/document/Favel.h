@@ -35,6 +35,12 @@ struct Favel {
     bool isPainted() const { return colorWord() != 0; }
     bool isVisible() const { return color[3] != 0; }
 
+    // The hexagon's corners around its centre in world space, from the upper right
+    // counter-clockwise (entries 6 and 7 are zero), and the grid offsets (dx, dy) of
+    // the neighbours by row parity |y mod 2|: entries 0..5 lie across edges 0..5.
+    static const QMath::Vec3 zizPoints[8];
+    static const int standardNeighbors[2][8][2];
+
     HData hdata() const
     {
         HData h{};

@@ -3,12 +3,13 @@
 // classic favel mode, its canvas size, and no stroke.
 #include "document/Favels.h"
 
-#include "geometry/FavelDrawer.h"
+#include "modes/ClassicDrawer.h"
 
 FavelDrawer* FavelApp::getCurrentDrawer()
 {
-    static FavelDrawer classic;
-    return &classic;
+    // Modes live for the whole run: the mode and its pane outlast every widget.
+    static ClassicDrawer* const classic = new ClassicDrawer();
+    return classic;
 }
 
 QMath::Vec3 FavelApp::getCanvasSize()

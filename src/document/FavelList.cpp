@@ -35,6 +35,16 @@ void FavelList::fullClear()
     minIndex = mCellCount;
 }
 
+void FavelList::reset()
+{
+    const int first = std::max(minIndex, 0), last = std::min(maxIndex, mCellCount - 1);
+    if (first <= last)
+        std::fill(mWeights.get() + first, mWeights.get() + last + 1, 0.0f);
+    entries.clear();
+    maxIndex = 0;
+    minIndex = mCellCount;
+}
+
 void FavelList::verifyList() const
 {
     for (const WrapZiz& entry : entries) {

@@ -16,6 +16,8 @@ public:
     // is listed already. The new entry's position, or -1 when nothing was appended.
     int uniqueAdd(WrapZiz cell, float weight, const int& index);
     void fullClear();
+    // Empties the list, zeroing the weights only over the span of indices it added.
+    void reset();
     // Consistency report for debugging, on standard output.
     void verifyList() const;
 

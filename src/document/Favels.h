@@ -2,10 +2,14 @@
 // The application and document object, one per process.
 #include "document/Cel.h"
 #include "document/DocData.h"
+#include "document/FavelList.h"
 #include "document/KeyFrame.h"
+#include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "render/ShaderCatalogue.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,32 @@ public:
 
     DocData& getDocData() { return mDocData; }
     FavelDrawer* getCurrentDrawer();
+
+    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
+    // The current mode's brush footprint around a pointer-space point, in one shared
+    // list that stays valid until the next call.
+    FavelList* getFavelgon(QMath::Vec3 p, int radius);
+    // Some plain or mask layer tiles, so edge tests must consider tile copies.
+    bool shouldDoTileableImageThings() const;
+    // The cell selection (src/document/FavelApp_cellselection.cpp), in selection order.
+    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelectedFavels; }
+    // Wrapped into the canvas rectangle when the current layer wraps the document.
+    bool favelIsSelected(int x, int y) const;
+    // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
+    void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
+    void selectionChanged();
+    // The cell brush (src/document/FavelApp_brush_standin.cpp); t runs from the
+    // previous pen sample (0) to the current one (1).
+    int getBrushSize() const { return mBrushSize; }
+    void setBrushSize(int size);
+    int getModifiedBrushSize(float t) const;
+    // The main view (src/render/FavelApp_viewport_standin.cpp): its render record,
+    // and the canvas part a render shows as left, top, width, height.
+    RenderData getCurrentRenderData();
+    QMath::Vec4 getClippedViewportArea(RenderData rd);
+    bool hasGLContext() const { return mGLContext >= 0; }
+    // Per line index (or cell), non-zero where the current stroke has painted.
+    std::vector<float> mStrokeMask;
     // The canvas size and its rectangle (left, top, width, height; top the greatest y).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
@@ -166,6 +196,11 @@ private:
     Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
 
     int mGLContext = -1;
+    std::unique_ptr<FavelList> mSharedFavelList;
+    std::vector<ZizIndex> mSelectedFavels;
+    // Per grid cell, the position of its selection entry; -1 when not selected.
+    std::vector<int64_t> mSelectionLookup;
+    int mBrushSize = 1;
     int mTicksWithGL = 0;
     bool mNeedsRedraw = true;
     bool mCapsLock = false;

@@ -1,46 +1,265 @@
+// The display mode's life: construction, becoming current, its settings pane,
+// its stored state and the small defaults of the interface.
 #include "geometry/FavelDrawer.h"
 
+#include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "geometry/DrawerUIBase.h"
 
-#include <cstdlib>
+#include <tinyxml.h>
+
+#include <algorithm>
 
 namespace {
-
-// The hexagon stands on a corner: circumradius 2/3, corners from the upper right
-// counter-clockwise.
-const QMath::Vec3 kCorners[6] = {
-    {0.57735026f, 0.33333334f, 0},  {0.0f, 0.6666667f, 0},   {-0.57735026f, 0.33333334f, 0},
-    {-0.57735026f, -0.33333334f, 0}, {0.0f, -0.6666667f, 0}, {0.57735026f, -0.33333334f, 0},
-};
-
-// The top corner of row 0, slightly below 2/3.
-constexpr float kUntrimmedTop = 0.66666f;
-
+// Bytes of a state block before the mode's fields: the length and the version.
+constexpr int kStateFramingBytes = 5;
 } // namespace
 
-QMath::Vec3 FavelDrawer::getPosForFavel(int x, int y)
+void FavelDrawer::TileDrawList::alloc8(int n)
 {
-    const float shift = getRowOffset() * float(std::abs(y % 2));
-    return QMath::Vec3((float(x) + shift) * getColumnWidth(), -float(y), 0);
+    const int size = std::max(n, 0);
+    items.reset(new TileDrawRef[size_t(size)]);
+    capacity = unsigned(size);
 }
 
-QMath::Vec3 FavelDrawer::getFavelPoint(int k, int x, int y)
+FavelDrawer::FavelDrawer()
+    : mFavelPositions(size_t(FavelApp::FAVEL_WIDTH) * size_t(FavelApp::FAVEL_HEIGHT) * 3, 0.0f),
+      mPositionsWidth(FavelApp::FAVEL_WIDTH), mPositionsHeight(FavelApp::FAVEL_HEIGHT)
 {
-    return k >= 0 && k < 6 ? kCorners[k] : QMath::Vec3();
+    std::fill(std::begin(mCornerLimits), std::end(mCornerLimits), 1.0f);
+    mDrawtimeLinePoints.reserve(kMaxLineVertices);
+    setUI(DrawerPane::makePlain());
+    // recalcLines is virtual, but a subclass is not built yet: this is the hexagon's table.
+    recalcLines();
+    mJitterCount = 5;
+    calcJitter(1.0f);
 }
 
-QMath::Vec3 FavelDrawer::getCanvasTopLeft()
+FavelDrawer::~FavelDrawer()
 {
-    if (FavelApp::instance().getDocData().trimCanvasBorder)
-        return QMath::Vec3(0, 0, 0);
-    return QMath::Vec3(-0.5f * getColumnWidth(), kUntrimmedTop, 0);
+    DrawerPane::release(mUI);
 }
 
-QMath::Vec3 FavelDrawer::_getCanvasSize()
+void FavelDrawer::setUI(DrawerUIBase* ui)
+{
+    if (ui == mUI)
+        return;
+    DrawerPane::release(mUI);
+    mUI = ui ? ui : new DrawerUIDummy();
+    mUI->setDrawer(this);
+}
+
+FavelDrawerWidget* FavelDrawer::getUIWidget()
+{
+    return DrawerPane::asWidget(mUI);
+}
+
+void FavelDrawer::selected()
+{
+    Loggin::instance()(LOG_ECHO, "Selected: to drawer %s\n", getName().c_str());
+    DrawerPane::showCompanion(mUI, true);
+    FavelApp& app = FavelApp::instance();
+    app.selectionChanged();
+    if (!app.hasGLContext())
+        return;
+    drawInterfaceGL();
+    mUI->drawGL();
+    DrawerPane::showAndRepaint(mUI);
+    mUI->updateGL();
+}
+
+void FavelDrawer::deselected()
+{
+    DrawerPane::showCompanion(mUI, false);
+}
+
+bool FavelDrawer::isHidden()
+{
+    return FavelApp::instance().getCurrentDrawer() != this;
+}
+
+void FavelDrawer::droppedFile(std::string path)
+{
+    Loggin::instance()(LOG_ECHO, "dropped file %s on %s drawer\n", path.c_str(), getName().c_str());
+}
+
+void FavelDrawer::mousePressEvent(float x, float y, bool right, bool doubleClick)
+{
+    mMousePos = QMath::IVec2(int(x), int(y));
+}
+
+void FavelDrawer::mouseReleaseEvent(float x, float y, bool right)
+{
+    mMousePos = QMath::IVec2(int(x), int(y));
+}
+
+void FavelDrawer::mouseMoveEvent(float x, float y)
+{
+    mMousePos = QMath::IVec2(int(x), int(y));
+}
+
+bool FavelDrawer::selectBrush(unsigned int mode)
+{
+    return DrawerPane::selectBrush(mUI, mode);
+}
+
+bool FavelDrawer::nextBrush()
+{
+    return DrawerPane::nextBrush(mUI);
+}
+
+bool FavelDrawer::previousBrush()
+{
+    return DrawerPane::previousBrush(mUI);
+}
+
+QMath::Vec3 FavelDrawer::downMovement()
+{
+    return getRowOffset() > 0.1f ? QMath::Vec3(-1, -1, 0) : QMath::Vec3(0, -1, 0);
+}
+
+TiXmlElement* FavelDrawer::toXML()
+{
+    auto* element = new TiXmlElement(getName());
+    element->SetAttribute("version", "1");
+    return element;
+}
+
+QMath::Vec3 FavelDrawer::getWrapSpacing(Cel* cel)
+{
+    if (cel) {
+        const QMath::Vec3 spacing = cel->getWrapSpacing();
+        if (spacing.x * spacing.y >= 1.0f)
+            return spacing;
+    }
+    return FavelApp::instance().getCanvasSize();
+}
+
+// ---- The current document as the geometry sees it
+
+Layer* FavelDrawer::currentLayer()
+{
+    FavelApp& app = FavelApp::instance();
+    const int n = app.getCurrentLayer();
+    return n >= 0 && n < app.getLayerCount() ? app.getLayer(n) : app.getLayer(-1);
+}
+
+int FavelDrawer::currentWrapMode()
+{
+    Layer* layer = currentLayer();
+    return layer ? layer->mStatic.tilingMode : 0;
+}
+
+Favel* FavelDrawer::currentCells()
+{
+    Cel* cel = FavelApp::instance().getCurrentCel();
+    return cel ? cel->favels() : nullptr;
+}
+
+bool FavelDrawer::insideDocument(QMath::IVec2 cell)
 {
     const DocData& doc = FavelApp::instance().getDocData();
-    const float w = getColumnWidth();
-    if (doc.trimCanvasBorder)
-        return QMath::Vec3(w * (float(doc.x1) - 0.5f), float(doc.y1) - 1.0f, 0);
-    return QMath::Vec3(w * (float(doc.x1) + 0.5f), float(double(doc.y1) + 1.0 / 3.0), 0);
+    return cell.x >= doc.x0 && cell.x < doc.x1 && cell.y >= doc.y0 && cell.y < doc.y1;
+}
+
+bool FavelDrawer::insideGrid(QMath::IVec2 cell)
+{
+    return cell.x >= 0 && cell.x < FavelApp::FAVEL_WIDTH && cell.y >= 0 && cell.y < FavelApp::FAVEL_HEIGHT;
+}
+
+// ---- State block
+
+size_t FavelDrawer::beginStateBlock(Util::ByteWriter& out, unsigned char version)
+{
+    const size_t start = out.size();
+    out.grow(4);
+    Util::writeByte(char(version), out);
+    return start;
+}
+
+void FavelDrawer::finishStateBlock(Util::ByteWriter& out, size_t start)
+{
+    // The length is the one field in the machine's own (little-endian) order.
+    const uint32_t length = uint32_t(out.size() - start);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(out.data() + start);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uint8_t(length >> (8 * i));
+}
+
+void FavelDrawer::saveState(Util::ByteWriter& out)
+{
+    finishStateBlock(out, beginStateBlock(out, 0));
+}
+
+bool FavelDrawer::loadData(const char* data, int& offset, int length)
+{
+    if (!data || offset < 0 || length - offset < kStateFramingBytes)
+        return false;
+    // The base block carries no fields, so every version reads alike.
+    offset += kStateFramingBytes;
+    return true;
+}
+
+void FavelDrawer::write(Util::ByteWriter& out, float value)
+{
+    Util::writeFloat32(value, out);
+}
+
+void FavelDrawer::write(Util::ByteWriter& out, int value)
+{
+    Util::oldWriteInt32(value, out);
+}
+
+void FavelDrawer::write(Util::ByteWriter& out, unsigned char value)
+{
+    Util::writeByte(char(value), out);
+}
+
+void FavelDrawer::write(Util::ByteWriter& out, QMath::Vec4 value)
+{
+    for (int i = 0; i < 4; ++i)
+        write(out, value[i]);
+}
+
+bool FavelDrawer::read(Util::ByteReader& in, float& value)
+{
+    if (!in.canRead(4))
+        return false;
+    value = Util::readFloat32(in);
+    return true;
+}
+
+bool FavelDrawer::read(Util::ByteReader& in, int& value)
+{
+    if (!in.canRead(4))
+        return false;
+    value = Util::oldReadInt32(in);
+    return true;
+}
+
+bool FavelDrawer::read(Util::ByteReader& in, unsigned int& value)
+{
+    if (!in.canRead(4))
+        return false;
+    value = Util::readUInt32(in);
+    return true;
+}
+
+bool FavelDrawer::read(Util::ByteReader& in, unsigned char& value)
+{
+    if (!in.canRead(1))
+        return false;
+    value = uint8_t(Util::readByte(in));
+    return true;
+}
+
+bool FavelDrawer::read(Util::ByteReader& in, QMath::Vec4& value)
+{
+    if (!in.canRead(16))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        value[i] = Util::readFloat32(in);
+    return true;
 }

@@ -1,29 +1,377 @@
 #pragma once
-// STAND-IN: for the display-mode base class FavelDrawer (drawing passes, hit tests,
-// line network, selections, state blocks); it answers the classic favel mode's cell
-// geometry that cels ask for: centres, corners, column and row size, canvas extent.
+// The display-mode base: every question that depends on the shape of a cell goes
+// through the current mode: where a cell lies, which cell lies under a point, its
+// neighbours and edges, brush footprints, snapping, drawing and the mode's stored
+// state. Its defaults are the complete hexagon mode; the other modes override what
+// differs.
+//
+// Spaces: world space (drawing) has x right and y up, one unit per row, the centre
+// of cell (x, y) at ((x + 0.5 |y mod 2|) w, -y). Pointer space, in which mouse and
+// tool points arrive, is world space with y negated.
+#include "document/Favel.h"
+#include "document/Outline.h"
+#include "document/OutlineGeometry.h"
+#include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "foundation/UtilBinary.h"
+#include "geometry/OutlineIndex.h"
+#include "io/ExportSettings.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class Cel;
+class DrawerUIBase;
+class FavelDrawerWidget;
+class FavelList;
+class Layer;
 class OutlineMap;
+class TiXmlElement;
+class TykShader;
 
 class FavelDrawer {
 public:
-    virtual ~FavelDrawer() = default;
+    // One cell to draw: the stored cell and where it is shown.
+    struct TileDrawRef {
+        uint8_t favelCopy[Favel::kHDataBytes] = {};
+        int x = 0;
+        int y = 0;
+        // The displacement of the tile or wrap copy in which the cell is shown.
+        QMath::Vec3 offset;
+        Favel* favel = nullptr;
+        uint8_t overrideLines = 0;
+        uint8_t enabled = 1;
+        uint8_t qualityLines = 1;
+    };
 
-    // The centre of cell (x, y) in canvas units, y up: odd rows shift half a column.
+    struct TileDrawList {
+        // Replaces the entries by n default ones; the count is left to the caller.
+        void alloc8(int n);
+
+        std::unique_ptr<TileDrawRef[]> items;
+        unsigned int count = 0;
+        unsigned int capacity = 0;
+    };
+
+    // One vertex of the draw-time line list; colourChanged when it differs from the previous one.
+    struct LineVertex {
+        QMath::Vec3 position;
+        QMath::Vec4 color;
+        bool colorChanged = false;
+    };
+
+    // Line slots per cell, as outlines store them.
+    static constexpr int kLineSlots = 30;
+    // Corners read from a mode's cell shape.
+    static constexpr int kMaxCorners = 512;
+    // Room of the draw-time line list: 512 corners, 4 vertices, 5 sub-samples.
+    static constexpr int kMaxLineVertices = 10240;
+    // The 2 / sqrt(3) width of a hexagon across its flats.
+    static constexpr float kColumnWidth = 1.1547005f;
+
+    FavelDrawer();
+    virtual ~FavelDrawer();
+    FavelDrawer(const FavelDrawer&) = delete;
+    FavelDrawer& operator=(const FavelDrawer&) = delete;
+
+    // The stored name (state blocks, XML, logs) and the name shown to the user.
+    virtual std::string getName() { return "Standard"; }
+    virtual std::string getDisplayName() { return getName(); }
+
+    // Drawing passes (bodies, lines, glow, the scene).
+    virtual void drawBodiesBegin(bool quality);
+    void drawFavelBody(Favel* favel, bool quality, bool overrideLines, bool enabled);
+    virtual void drawFavelBody(TileDrawRef ref);
+    virtual void drawFavelBodyQuick(TileDrawRef ref) { drawFavelBody(ref); }
+    virtual void drawBodiesEnd(bool quality);
+    virtual void drawLinesBegin(bool wide, float width);
+    void drawFavelLines(Favel* favel, bool wide, bool plain, bool jitter);
+    virtual void drawFavelLines(TileDrawRef ref);
+    virtual void drawFavelLinesQuick(TileDrawRef ref) { drawFavelLines(ref); }
+    virtual void drawLinesEnd(bool wide);
+    virtual void drawGlowBegin(bool quality, bool additive);
+    void drawFavelGlow(Favel* favel, bool quality);
+    virtual void drawFavelGlow(TileDrawRef ref);
+    virtual void drawGlowEnd(bool quality);
+    // True when it drew bodies, an image cel or the pixel grid.
+    virtual bool drawScene(RenderData rd);
+    virtual void drawCustomLines(OutlineMap* map, bool blend, bool layering);
+    virtual void drawCustomLine(int x, int y, int slot, Outline outline, QMath::Vec3 const& tileOffset);
+    virtual void drawBodies();
+    virtual TykShader* getShader();
+    virtual void prepShader(int textureSlot);
+    virtual void deprepShader() {}
+    virtual void drawFavelsAsTexture();
+    virtual bool canDrawFavelsAsTexture(RenderData rd);
+    virtual void drawLines(bool wide, bool jitter);
+    virtual void setupBlendMode(bool blend);
+
+    // Edge slot of cell (x, y): start and end relative to the cell centre, and the
+    // offsets of the given kinds (0 inward normal, 1 corner miter, 2 zero).
+    virtual void getFavelLine(int x, int y, int slot, QMath::Vec3& start, QMath::Vec3& end, QMath::Vec3& startOffset,
+                              QMath::Vec3& endOffset, int startKind, int endKind);
+    // The flat index of the cell under a pointer-space point; -1 outside the canvas rectangle.
+    virtual int getFavelIndex(QMath::Vec3 p);
+    // The cell under a pointer-space point; it may lie outside the grid.
+    virtual QMath::IVec2 indexAtPos(QMath::Vec3 p);
+    // The unit the grid repeats (for the hexagon the cell itself) under a pointer-space point.
+    virtual ZizIndex getSupershapeIndex(QMath::Vec3 p);
+    virtual ZizIndex getSupershapeIndexForZiz(QMath::IVec2 cell);
+    virtual QMath::Vec3 getSupershapePos(ZizIndex index);
+    virtual OutlineGeometry getOutlineGeometry(int lineIndex, Outline outline);
+    // With the wrap offset of the tile the edge lies in; the outline is always empty.
+    virtual OutlineGeometry getOutlineGeometry(OutlineIndex edge, Outline outline);
+    // As getFavelLine, start and end in world space.
+    virtual void getFavelLineByIndex(int lineIndex, QMath::Vec3& start, QMath::Vec3& end, QMath::Vec3& startOffset,
+                                     QMath::Vec3& endOffset, int startKind, int endKind);
+    // Edges sharing one end point with the line (both with includeCoincident).
+    virtual std::vector<OutlineIndex> getConnectedLinesForLine(int lineIndex, bool includeCoincident, bool wrap);
+    // Edges ending at a world-space point.
+    virtual std::vector<OutlineIndex> getConnectedLinesForPoint(QMath::Vec3 p, bool wrap);
+    // Links two touching outlines and gives them their joint miters; false when they do not touch.
+    virtual bool connectLines(Outline& a, Outline& b, int lineA, int lineB);
+    virtual void calculateMiter(Outline& a, Outline& b, int lineA, int lineB);
+    // Recomputes the outline's miters at its next and previous joints.
+    virtual void calculateMiter(Outline& outline, int lineIndex);
+    virtual void recalculateMiters(OutlineMap& map);
+    virtual float getOutlineSelectionRadius() { return 0.125f; }
+    virtual void setupView(RenderData const& rd);
+    // The mode became, or stopped being, the current one.
+    virtual void selected();
+    virtual void deselected();
+    virtual void drawGlow(int width, int height, float zoom, float panX, float panY, bool snap, int downsampling,
+                          bool evil);
+    // Cell rectangle visible in a render: (min column, min row, max column, max row).
+    virtual QMath::Vec4 getDrawableArea(RenderData rd, bool forGlow, bool clampToDocument);
+    // Appends the mode's state block: a 32-bit little-endian total length, the
+    // version byte, then the mode's fields.
+    virtual void saveState(Util::ByteWriter& out);
+    // Reads a state block starting at offset within data[0, length); false, with
+    // nothing changed, for a block shorter than its 5 framing bytes. The stored
+    // length is not trusted: length bounds the block.
+    virtual bool loadData(const char* data, int& offset, int length);
+    virtual void canvasSizeChanged() {}
+    // The mode as an element named after it, owned by the caller.
+    virtual TiXmlElement* toXML();
+    // World position of a cell centre, from a table rebuilt when marked dirty.
     virtual QMath::Vec3 getPosForFavel(int x, int y);
-    // Line slots, and corners, of a cell: the hexagon's six.
-    virtual int numLines() { return 6; }
-    // Corner k of cell (x, y) relative to its centre.
-    virtual QMath::Vec3 getFavelPoint(int k, int x, int y);
+    virtual QMath::Vec3 calcPosForFavel(int x, int y);
+    virtual void colorChanged(QMath::Vec4 color) {}
+    // Mouse events of the mode's preview.
+    virtual void mousePressEvent(float x, float y, bool right, bool doubleClick);
+    virtual void mouseReleaseEvent(float x, float y, bool right);
+    virtual void mouseMoveEvent(float x, float y);
+    virtual QMath::Vec4 modColorToSelected(QMath::Vec4 color);
+    // Replaces the settings pane, which the mode then owns.
+    virtual void setUI(DrawerUIBase* ui);
+    virtual DrawerUIBase* getUI() { return mUI; }
+    virtual void drawInterfaceGL() {}
+    // Point tests in pointer space; cells outside the canvas rectangle never match.
+    virtual bool pointIntersectsFavel(QMath::Vec3 p, int x, int y);
+    // Whether the segment crosses one of the cell's edges (a segment wholly inside does not).
+    virtual bool lineIntersectsFavel(QMath::Vec3 a, QMath::Vec3 b, QMath::IVec2 cell);
+    virtual void setGLViewportSize(int width, int height) { mGLViewportSize = QMath::IVec2(width, height); }
+    // World size of the canvas and the world position of its top-left corner.
+    virtual QMath::Vec3 _getCanvasSize();
+    virtual QMath::Vec3 getCanvasTopLeft();
+    virtual QMath::Vec3 getMousePos() { return QMath::Vec3(float(mMousePos.x), float(mMousePos.y), 0); }
+    // True when this mode is not the current one.
+    virtual bool isHidden();
     virtual float getColumnWidth() { return kColumnWidth; }
     virtual float getRowHeight() { return 1.0f; }
+    virtual FavelDrawerWidget* getUIWidget();
+    virtual void droppedFile(std::string path);
+    // Selection geometry.
+    virtual void drawSelectionOutline();
+    virtual void calcSelectionOutline();
+    virtual void contractSelection();
+    virtual void expandSelection();
+    virtual void selectBorder(int width, bool inside);
+    std::vector<WrapZiz> getNeighborsForFavel(WrapZiz cell);
+    virtual bool lineIsVisible(int lineIndex) { return true; }
+    // The neighbours of a cell of the current cel, at most kLineSlots into out; a
+    // neighbour outside the canvas rectangle is left out unless the layer wraps,
+    // when it keeps its unwrapped position and refers to the wrapped stored cell.
+    virtual void getNeighborsForFavel(WrapZiz cell, WrapZiz* out, int& count);
+    // p projected onto the grid direction nearest to p - origin (axis -1 chooses, and
+    // receives the choice, 9999 for none); world space.
+    virtual QMath::Vec3 snapPointToZizAngle(QMath::Vec3 p, QMath::Vec3 origin, int& axis, bool anyShape, bool flag);
+    // The Favel::standardNeighbors entry across an edge; -1 when the edge has no neighbour.
+    virtual int getNeighborForLine(int x, int y, int slot) { return slot >= 0 && slot <= 5 ? slot : -1; }
+    virtual int numLines() { return 6; }
+    virtual int getNumPoints() { return 6; }
+    // Corner k of cell (x, y) relative to its centre, world space.
+    virtual QMath::Vec3 getFavelPoint(int k, int x, int y);
+    // The edge nearest to a pointer-space point, closer than limit: a line index or -1.
+    virtual int lineIndexAtPos(QMath::Vec3 p, float limit);
+    // The same with the unwrapped cell; edge -1 (cell (0, 0)) when none.
+    virtual OutlineIndex wrappedLineIndexAtPos(QMath::Vec3 p, float limit);
+    virtual Path pathAtPos(QMath::Vec3 p, Path path, float limit);
+    // The boundary edges of the cell selection, and of a cell list.
+    virtual std::vector<OutlineIndex> getSelectedLineIndices();
+    virtual std::vector<OutlineIndex> getOutlinesForFavelList(FavelList* list);
+    // The single-edge continuations the outline tool may add to a path at a pointer-space point.
+    virtual std::vector<Path> getPotentialLines(QMath::Vec3 p, Path current, bool oneEndOnly);
+    // The end of edge b that it does not share with edge a.
+    virtual QMath::Vec3 getEndPoint(int lineA, int lineB);
+    // 0 apart, 1 a's end meets b's start, 2 a's start meets b's end, 3 the starts
+    // meet, 4 the ends meet, 5 the same edge; wrap also tries a across the seams.
+    virtual int edgesAreTouching(int lineA, int lineB, bool wrap);
+    virtual int edgesAreTouching(OutlineIndex a, OutlineIndex b);
+    // Rebuilds the edge offset table and corner limits from the corners of cell (0, 0).
+    virtual void recalcLines();
+    virtual bool saveSVG(RenderData rd, ExportSettings settings);
+    virtual bool supportsSVG() { return true; }
+    virtual void drawSquareGrid();
+    virtual void drawDebugStuff() {}
+    // Nudge steps, world space.
+    virtual QMath::Vec3 upMovement() { return QMath::Vec3(0, 1, 0); }
+    virtual QMath::Vec3 downMovement();
+    virtual QMath::Vec3 rightMovement() { return QMath::Vec3(1, 0, 0); }
+    virtual QMath::Vec3 leftMovement() { return QMath::Vec3(-1, 0, 0); }
+    virtual QMath::IVec2 fixDragInterval(QMath::IVec2 interval) { return interval; }
+    virtual void snapFreeTransform(QMath::Vec3& position, float& angle, QMath::Vec3& scale, bool coarse);
+    virtual void snapLayerTransformToGrid(QMath::Vec3& position, float& angle, QMath::Vec3& scale);
+    // The nearer corner of the edge nearest to a world-space point, or the point itself.
+    virtual QMath::Vec3 snapToVertex(QMath::Vec3 p);
+    // The cell centre nearest to a world-space point.
+    virtual QMath::Vec3 snapToRotationAxis(QMath::Vec3 p);
+    // Shift of odd rows in columns; layout 0 offsets rows, 1 columns.
     virtual float getRowOffset() { return 0.5f; }
-    virtual QMath::Vec3 getCanvasTopLeft();
-    virtual QMath::Vec3 _getCanvasSize();
-    // Recomputes the miters of every line in the map; the stand-in keeps them.
-    virtual void recalculateMiters(OutlineMap& map) {}
+    virtual bool extraOddRowMovement() { return false; }
+    virtual int getLayoutType() { return 0; }
+    // Region queries: a rectangle between pointer-space corners (cells whose centres the
+    // main view shows), and a polygon in world space.
+    virtual std::vector<ZizIndex> getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b);
+    virtual std::vector<ZizIndex> getFavelsInLasso(std::vector<QMath::Vec3> polygon);
+    virtual void drawCanvasMask(RenderData rd);
+    virtual void flipSelection(bool horizontal, bool vertical);
+    virtual void adjustBoundsForFlipping(int& x0, int& y0, int& x1, int& y1);
+    // Per-tick work; true when the canvas must be redrawn.
+    virtual bool update(float dt) { return false; }
+    // Appends the brush footprint of radius (cells, at most 12) around a pointer-space point.
+    virtual void getFavelgon(QMath::Vec3 p, int radius, FavelList* list);
+    // Resets the list to the cells a brush stroke from a to b covers (pointer space).
+    virtual void getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list);
+    // GL primitive of bodies (quads).
+    virtual int getPrimitiveType() { return 7; }
+    // Rebuilds the draw-time line list for cell (0, 0).
+    virtual void calcDrawtimeLinePoints(bool wide, bool jitter);
+    bool demoMode() const { return mDemoMode; }
+    void setDemoMode(bool on) { mDemoMode = on; }
+    // Names of extra cell-texture mappings, offered as modes 128 and up.
+    virtual std::vector<std::string> getExtraMappingModes() { return {}; }
+    virtual void quadat(QMath::Vec3 position, QMath::Vec4 color, unsigned char textureSlot);
+    virtual void resetToNew() {}
+    virtual QMath::IVec2 getDemoCanvasSize() { return QMath::IVec2(16, 16); }
+    virtual void updateDrawableFavels(RenderData rd, bool forGlow);
+    virtual std::vector<TileDrawRef> getWrappedFavels(bool forGlow);
+    virtual void drawOnTopTextures();
+    virtual bool allowMouseSnapping() { return true; }
+    virtual int getMaxBrushSize() { return 10; }
+    virtual float getBrushHardness() { return 1.0f; }
+    virtual void setCurrentRenderData(RenderData rd) { mRenderData = rd; }
+    virtual void shuffle() {}
+    virtual QMath::IVec2 convertFromInternalCanvasSize(QMath::IVec2 size) { return size; }
+    virtual QMath::IVec2 convertFromUserCanvasSize(QMath::IVec2 size) { return size; }
+    virtual float getUIZoomMultiplier() { return 1.0f; }
+    // Snap directions in world space: 0, 60 and 120 degrees.
+    virtual std::vector<QMath::Vec3> getSnapAngles(QMath::IVec2 cell, bool flag);
+    virtual void updateModeSpecificData(Favel& favel) {}
+    virtual bool isDeprecated() { return false; }
+    virtual void convertDeprecatedDoc() {}
+    virtual void fileWasLoaded() {}
+    virtual bool supportsCanvasTrimming() { return true; }
+    virtual float getGlowMultiplier() { return 1.0f; }
+    // The settings pane's shape brushes; false when it has none.
+    virtual bool selectBrush(unsigned int mode);
+    virtual bool nextBrush();
+    virtual bool previousBrush();
+    virtual std::string getFavelBodySVG(Favel* favel, RenderData rd, ExportSettings settings);
+    virtual std::string getOutlineSVG(OutlineGeometry geometry, RenderData rd, ExportSettings settings);
 
-    // 2 / sqrt(3), the width of a hexagon across its flats.
-    static constexpr float kColumnWidth = 1.1547005f;
+    // The sub-sample pattern of smooth lines and glow, amount units across; one
+    // sample when the document's anti-aliasing is off.
+    void calcJitter(float amount);
+    // index + delta, corrected so that cells moved together keep their shape.
+    QMath::IVec2 moveIndex(QMath::IVec2 index, QMath::IVec2 delta);
+    // The closed outline of a group of flat cell indices; empty when it has more than one loop.
+    std::vector<QMath::Vec3> getLinesForFavelGroup(const std::vector<int>& cells);
+    // Miters along an outline path, and its segments' offsets from them.
+    void calcMitersForPath(Path& path);
+    void addLineVertexAndColor(QMath::Vec3 position, QMath::Vec4 color);
+    const std::vector<LineVertex>& drawtimeLinePoints() const { return mDrawtimeLinePoints; }
+    // Entry of the edge offset table (kind 0..2, slot, end 0 start or 1 end); zero outside it.
+    QMath::Vec3 lineOffset(int kind, int slot, int end) const;
+    // The fraction of corner k's miter usable before it crosses the shape; 1 outside the table.
+    float cornerLimit(int corner) const;
+
+    // The repeat spacing of the cel's layer, or the canvas size.
+    static QMath::Vec3 getWrapSpacing(Cel* cel);
+
+    // State block fields, most significant byte first; ints are stored plus 0x7FFFFFF.
+    static void write(Util::ByteWriter& out, float value);
+    static void write(Util::ByteWriter& out, int value);
+    static void write(Util::ByteWriter& out, unsigned char value);
+    static void write(Util::ByteWriter& out, QMath::Vec4 value);
+    // Each read fails the reader, leaving value unchanged, when the block ends first.
+    static bool read(Util::ByteReader& in, float& value);
+    static bool read(Util::ByteReader& in, int& value);
+    static bool read(Util::ByteReader& in, unsigned int& value);
+    static bool read(Util::ByteReader& in, unsigned char& value);
+    static bool read(Util::ByteReader& in, QMath::Vec4& value);
+
+    int mJitterCount = 5;
+    QMath::Vec3 mJitterOffsets[16];
+    float mJitterWeights[16] = {};
+
+protected:
+    // Writes a block's length placeholder and version; the start goes to finishStateBlock.
+    static size_t beginStateBlock(Util::ByteWriter& out, unsigned char version);
+    // Stores the block's total length in its first four bytes.
+    static void finishStateBlock(Util::ByteWriter& out, size_t start);
+
+    // The current layer (the root when none is selected), its wrap mode, and the
+    // cells of the cel it shows.
+    static Layer* currentLayer();
+    static int currentWrapMode();
+    static Favel* currentCells();
+    static bool insideDocument(QMath::IVec2 cell);
+    static bool insideGrid(QMath::IVec2 cell);
+
+    bool mPositionsDirty = true;
+    float mLineWidth = 0.0f;
+    QMath::IVec2 mMousePos;
+    DrawerUIBase* mUI = nullptr;
+    QMath::IVec2 mGLViewportSize{120, 120};
+    std::vector<QMath::Vec3> mSelectionOutline;
+    RenderData mRenderData;
+    bool mDemoMode = false;
+    TileDrawList mVisibleTiles;
+    TileDrawList mMoveBufferTiles;
+    QMath::Vec4 mLineColor;
+    uint8_t mLineOverride = 0;
+    bool mSceneDrewSomething = false;
+    int mFavelsDrawn = 0;
+    float mGlowFactor = 0.0f;
+
+private:
+    void rebuildPositions();
+    // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
+    int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
+    bool edgeInteriorToSelection(int x, int y, int slot);
+    // Whether the neighbour across an edge is absent from the list (or outside the grid).
+    bool edgeOnListBoundary(const Favel& favel, int slot, FavelList* list);
+    void computeCornerLimits(const QMath::Vec3* corners, const QMath::Vec3* miters, int count);
+    // The code of edge i touching edge j, trying i's tile copies when tiles is set.
+    int jointCode(int lineA, int lineB, bool tiles);
+
+    std::vector<float> mFavelPositions;
+    int mPositionsWidth = 0;
+    int mPositionsHeight = 0;
+    // [kind][slot][0 start, 1 end].
+    QMath::Vec3 mLineOffsets[3][kLineSlots][2];
+    float mCornerLimits[kLineSlots];
+    std::vector<LineVertex> mDrawtimeLinePoints;
 };

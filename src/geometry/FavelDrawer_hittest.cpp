@@ -1,0 +1,226 @@
+// Hit testing and region queries: a point or segment against a cell, cells in a
+// rectangle or lasso, brush footprints and the cells a stroke covers.
+#include "geometry/FavelDrawer.h"
+
+#include "document/FavelList.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
+#include "render/VisualDebug.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kMaxFootprintRadius = 12;
+// A lasso's candidate cells beyond this are refused.
+constexpr int64_t kMaxLassoCells = 0x2000000;
+// Steps of one stroke: more would only repeat footprints.
+constexpr double kMaxStrokeSteps = 1e6;
+
+ZizIndex zizAt(int flatIndex, QMath::IVec2 shown)
+{
+    ZizIndex z;
+    z.index = flatIndex;
+    z.x = shown.x;
+    z.y = shown.y;
+    return z;
+}
+
+int flatIndexOf(QMath::IVec2 cell)
+{
+    return cell.x + cell.y * FavelApp::FAVEL_WIDTH;
+}
+
+} // namespace
+
+bool FavelDrawer::pointIntersectsFavel(QMath::Vec3 p, int x, int y)
+{
+    if (!insideDocument(QMath::IVec2(x, y)))
+        return false;
+    const QMath::Vec3 c = getPosForFavel(x, y);
+    const int n = std::min(getNumPoints(), int(kMaxCorners));
+    QMath::Vec3 corners[kMaxCorners];
+    for (int i = 0; i < n; ++i)
+        corners[i] = getFavelPoint(i, x, y);
+    return Util::pointInsidePolygon(QMath::Vec3(p.x - c.x, -p.y - c.y, p.z - c.z), corners, n);
+}
+
+bool FavelDrawer::lineIntersectsFavel(QMath::Vec3 a, QMath::Vec3 b, QMath::IVec2 cell)
+{
+    if (!insideDocument(cell))
+        return false;
+    QMath::Vec3 d(b.x - a.x, a.y - b.y, b.z - a.z);
+    const float length = d.normalize();
+    const QMath::Vec3 c = getPosForFavel(cell.x, cell.y);
+    const QMath::Vec3 origin(a.x - c.x, -a.y - c.y, a.z - c.z);
+    const int n = std::min(getNumPoints(), int(kMaxCorners));
+    for (int i = 0; i < n; ++i) {
+        const float t = QMath::Vec3::raySegmentIntersectionTime(origin, d, getFavelPoint(i, cell.x, cell.y),
+                                                                 getFavelPoint(i + 1, cell.x, cell.y));
+        if (t >= 0.0f && t <= length)
+            return true;
+    }
+    return false;
+}
+
+std::vector<ZizIndex> FavelDrawer::getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b)
+{
+    FavelApp& app = FavelApp::instance();
+    const DocData& doc = app.getDocData();
+    const bool wraps = currentWrapMode() == 1;
+    const float s = getName() == "Pixel" ? 0.0f : 0.5f;
+    // Only cells whose centres the main view shows count.
+    const QMath::Vec4 view = app.getClippedViewportArea(app.getCurrentRenderData());
+    const float left = view.x - 0.125f, right = view.x + view.z + 0.125f;
+    const float bottom = view.y - view.w - 0.125f, top = view.y + 0.125f;
+    const float cw = getColumnWidth(), rh = getRowHeight();
+    const float xMin = std::min(a.x, b.x) / cw, xMax = std::max(a.x, b.x) / cw;
+    const float yMin = std::min(a.y, b.y) / rh, yMax = std::max(a.y, b.y) / rh;
+    int c0 = int(std::floor(xMin)), c1 = int(std::floor(xMax));
+    int r0 = int(std::floor(double(yMin) + s)), r1 = int(std::floor(double(yMax) + s));
+    if (!wraps) {
+        c0 = std::clamp(c0, doc.x0, doc.x1);
+        c1 = std::clamp(c1, doc.x0, doc.x1);
+        r0 = std::clamp(r0, doc.y0, doc.y1);
+        r1 = std::clamp(r1, doc.y0, doc.y1);
+    }
+    std::vector<ZizIndex> result;
+    for (int r = r0; r <= r1; ++r) {
+        int first = c0, last = c1;
+        if (r % 2 == 0 && getRowOffset() > 0.25f) {
+            first += xMin - float(c0) > 0.5f ? 1 : 0;
+            last += xMax - float(c1) > 0.5f ? 1 : 0;
+        }
+        for (int c = first; c <= last; ++c) {
+            const QMath::IVec2 cell(c, r);
+            if (!wraps && !insideDocument(cell))
+                continue;
+            const QMath::Vec3 p = app.mCurrentLayerTransform.xformPt(getPosForFavel(c, r));
+            if (p.x < left || p.x > right || p.y < bottom || p.y > top)
+                continue;
+            result.push_back(zizAt(flatIndexOf(wraps ? doc.wrapIndex(cell) : cell), cell));
+        }
+    }
+    return result;
+}
+
+std::vector<ZizIndex> FavelDrawer::getFavelsInLasso(std::vector<QMath::Vec3> polygon)
+{
+    ScopedBlock block("getFavelsInLasso");
+    VDB::Muter mute;
+    std::vector<ZizIndex> result;
+    if (polygon.empty())
+        return result;
+    float minX = 999999, maxX = -999999, minY = 999999, maxY = -999999;
+    for (const QMath::Vec3& p : polygon) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const QMath::IVec2 g = indexAtPos(QMath::Vec3(minX, -maxY, 0)), h = indexAtPos(QMath::Vec3(maxX, -minY, 0));
+    // Candidates: columns c0 .. c1 - 1 and rows r0 .. r1 - 1, with a margin.
+    int c0 = g.x - 4, c1 = h.x + 4, r0 = g.y - 4, r1 = h.y + 4;
+    FavelApp& app = FavelApp::instance();
+    const DocData& doc = app.getDocData();
+    const bool wraps = currentWrapMode() == 1;
+    if (!wraps) {
+        c0 = std::max(c0, doc.x0), c1 = std::min(c1, doc.x1);
+        r0 = std::max(r0, doc.y0), r1 = std::min(r1, doc.y1);
+    }
+    // A lasso beside the canvas leaves no range at all.
+    if (c1 <= c0 || r1 <= r0)
+        return result;
+    const int64_t columns = int64_t(c1) - c0, rows = int64_t(r1) - r0;
+    if (columns * rows > kMaxLassoCells) {
+        Util::debuggerBreak("GetFavelsInLasso got bounds of (%i, %i) x (%i, %i).  Quitting to avoid bad stuff\n", c0,
+                            r0, c1, r1);
+        return result;
+    }
+    std::vector<uint8_t> marked(size_t(columns * rows), 0);
+    const auto markAt = [&](QMath::IVec2 cell) -> uint8_t* {
+        if (cell.x < c0 || cell.x >= c1 || cell.y < r0 || cell.y >= r1)
+            return nullptr;
+        return &marked[size_t(int64_t(cell.y - r0) * columns + (cell.x - c0))];
+    };
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            if (*markAt(QMath::IVec2(c, r)))
+                continue;
+            const QMath::Vec3 p = getPosForFavel(c, r);
+            const QMath::Vec3 q = getSupershapePos(getSupershapeIndex(QMath::Vec3(p.x, -p.y, p.z)));
+            if (!Util::pointInsidePolygon(q, polygon.data(), int(polygon.size())))
+                continue;
+            if (!wraps && !insideDocument(QMath::IVec2(c, r)))
+                continue;
+            for (const WrapZiz& shape : app.getFavelgon(QMath::Vec3(q.x, -q.y, q.z), 1)->entries)
+                if (uint8_t* mark = markAt(shape.pos))
+                    *mark = 1;
+        }
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c)
+            if (*markAt(QMath::IVec2(c, r)))
+                result.push_back(zizAt(flatIndexOf(doc.wrapIndex(QMath::IVec2(c, r))), QMath::IVec2(c, r)));
+    return result;
+}
+
+void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
+{
+    if (!list)
+        return;
+    radius = std::min(radius, kMaxFootprintRadius);
+    const QMath::IVec2 cell = indexAtPos(p);
+    if (currentWrapMode() != 1 && !insideDocument(cell))
+        return;
+    const QMath::IVec2 stored = FavelApp::instance().getDocData().wrapIndex(cell);
+    Favel* cells = currentCells();
+    if (!cells || !insideGrid(stored))
+        return;
+    Favel* centre = &cells[flatIndexOf(stored)];
+    // Flat indices run from 0 to W x H - 1.
+    if (centre->index < 0 || centre->index >= FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT)
+        return;
+    list->uniqueAdd(WrapZiz{centre, cell}, 1.0f, centre->index);
+    // Grow ring by ring: each ring adds the neighbours of the one before.
+    size_t ringStart = 0, ringEnd = list->entries.size();
+    for (int ring = 1; ring < radius; ++ring) {
+        for (size_t i = ringStart; i < ringEnd; ++i) {
+            WrapZiz neighbours[kLineSlots];
+            int count = 0;
+            getNeighborsForFavel(list->entries[i], neighbours, count);
+            for (int k = 0; k < count; ++k)
+                if (neighbours[k].favel)
+                    list->uniqueAdd(neighbours[k], 1.0f, neighbours[k].favel->index);
+        }
+        ringStart = ringEnd;
+        ringEnd = list->entries.size();
+    }
+}
+
+void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
+{
+    ScopedBlock block("getFavelsBetween");
+    if (!list)
+        return;
+    list->reset();
+    FavelApp& app = FavelApp::instance();
+    // At least one step, so that a mode with wide columns still steps.
+    int n = 1;
+    if (a != b) {
+        const double steps = double(int((b - a).length() + 1.0f)) * (3.0 / double(getColumnWidth()));
+        n = int(std::clamp(steps, 1.0, kMaxStrokeSteps));
+    }
+    const bool wraps = currentWrapMode() == 1;
+    for (int i = 0; i <= n; ++i) {
+        const QMath::Vec3 p = (a + (b - a) * (float(i) / float(n))) * 0.99999f;
+        if (!wraps && !insideDocument(indexAtPos(p)))
+            continue;
+        const float t = n == 1 ? 1.0f : float(double(i) / double(n));
+        // A copy: the shared footprint list is refilled by the next step.
+        const std::vector<WrapZiz> footprint = app.getFavelgon(p, app.getModifiedBrushSize(t))->entries;
+        for (const WrapZiz& cell : footprint)
+            if (cell.favel)
+                list->uniqueAdd(cell, 1.0f, cell.favel->index);
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The classic favel mode: the hexagon of the display-mode base, under the name the
+// user sees. Documents store it as "Standard".
+#include "geometry/FavelDrawer.h"
+
+class ClassicDrawer : public FavelDrawer {
+public:
+    std::string getDisplayName() override { return "Classic"; }
+    float getUIZoomMultiplier() override { return 0.72f; }
+    bool supportsCanvasTrimming() override { return true; }
+};

@@ -1,0 +1,88 @@
+#pragma once
+// A 32 x 32 grid whose whole area is the canvas, one plain layer showing one empty
+// cell cel at frame 0, nothing selected; the classic mode is current. Put back
+// afterwards.
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "geometry/FavelDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+class GeometryTest : public ::testing::Test {
+protected:
+    static constexpr int kSide = 32;
+    static constexpr float kW = FavelDrawer::kColumnWidth;
+
+    void SetUp() override
+    {
+        mSavedWidth = FavelApp::FAVEL_WIDTH;
+        mSavedHeight = FavelApp::FAVEL_HEIGHT;
+        useGrid(kSide);
+        layer = new Layer(Layer::LayerPlain);
+        app().adoptLayer(layer);
+        cel = new Cel(Cel::FavelCel);
+        cel->allocate(false);
+        cel->mProperties.layer = 0;
+        app().adoptCel(cel);
+        layer->mCels.push_back(cel);
+        app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
+    }
+
+    void TearDown() override
+    {
+        reset();
+        FavelApp::FAVEL_WIDTH = mSavedWidth;
+        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+    }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+    static FavelDrawer& drawer() { return *app().getCurrentDrawer(); }
+
+    static void setCanvas(int x0, int y0, int x1, int y1)
+    {
+        DocData& doc = app().getDocData();
+        doc.x0 = x0;
+        doc.y0 = y0;
+        doc.x1 = x1;
+        doc.y1 = y1;
+    }
+
+    // World centre of a cell, and the same point in pointer space.
+    static QMath::Vec3 centre(int x, int y) { return QMath::Vec3((float(x) + 0.5f * float(std::abs(y % 2))) * kW, -float(y), 0); }
+    static QMath::Vec3 pointerCentre(int x, int y)
+    {
+        const QMath::Vec3 c = centre(x, y);
+        return QMath::Vec3(c.x, -c.y, 0);
+    }
+
+    Favel& cellAt(int x, int y) { return cel->favels()[x + y * FavelApp::FAVEL_WIDTH]; }
+    void setWrap(int mode) { layer->mStatic.tilingMode = mode; }
+
+    Layer* layer = nullptr;
+    Cel* cel = nullptr;
+
+private:
+    static void reset()
+    {
+        app().clearCels();
+        app().clearLayers();
+        app().getDocData() = DocData();
+        app().setSelectionArea({}, false);
+        app().mStrokeMask.clear();
+        app().setBrushSize(1);
+    }
+
+    static void useGrid(int side)
+    {
+        FavelApp::FAVEL_WIDTH = side;
+        FavelApp::FAVEL_HEIGHT = side;
+        reset();
+        setCanvas(0, 0, side, side);
+    }
+
+    int mSavedWidth = 0;
+    int mSavedHeight = 0;
+};
