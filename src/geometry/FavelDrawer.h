@@ -351,10 +351,7 @@ protected:
     TileDrawList mVisibleTiles;
     TileDrawList mMoveBufferTiles;
     QMath::Vec4 mLineColor;
-    uint8_t mLineOverride = 0;
     bool mSceneDrewSomething = false;
-    int mFavelsDrawn = 0;
-    float mGlowFactor = 0.0f;
 
 private:
     void rebuildPositions();
