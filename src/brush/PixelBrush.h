@@ -6,6 +6,8 @@
 
 class PixelBrush {
 public:
+    // A pixel stroke is being painted.
+    static inline bool mDoingStroke = false;
     // The image of the current image cel, or null.
     static ImageData* currentImage() { return nullptr; }
     // Maps the current image's unit square into the current layer's coordinates.

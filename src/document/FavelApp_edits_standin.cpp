@@ -36,11 +36,13 @@ Cel* FavelApp::addCel(int layer, int frame, Cel::CelType type)
     cel->mProperties.layer = int16_t(layer);
     cel->mProperties.firstFrame = int16_t(frame);
     owner->mCels.push_back(cel);
+    owner->mFrames.resize(size_t(mFrameCount));
     for (int f = frame; f < mFrameCount; ++f) {
         Cel* shown = getCel(layer, f, isKey);
         if (f > frame && shown && isKey)
             break;
         mFrames[size_t(f)].celInLayer[layer] = cel->mIndex;
+        owner->mFrames[size_t(f)] = Layer::PerFrameData{cel, f == frame};
     }
     return cel;
 }

@@ -4,6 +4,7 @@
 #include "document/DocData.h"
 #include "document/FavelList.h"
 #include "document/KeyFrame.h"
+#include "document/Layer.h"
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "render/ShaderCatalogue.h"
@@ -81,6 +82,8 @@ public:
     bool celResolvesToCurrentCel(Cel* cel) const;
     KeyFrame& getKeyFrame(int frame) { return mFrames[frame]; }
     int getNumAnimationFrames() const { return mFrameCount; }
+    // The document's frame count, 1 .. kMaxFrames (a document read sets it).
+    void setNumAnimationFrames(int count) { mFrameCount = count < 1 ? 1 : count > kMaxFrames ? kMaxFrames : count; }
     int getCurrentLayer() const { return mCurrentLayer; }
     int getCurrentFrame() const { return mCurrentFrame; }
 
@@ -94,6 +97,17 @@ public:
     // Appends a layer, which the table then owns, and numbers it; -1 when full.
     int adoptLayer(Layer* layer);
     void clearLayers();
+    // The layer numbers in drawing order, the root (-1) last (FavelApp_layertree.cpp).
+    std::vector<int> getLayerOrder(bool all) const;
+    // A layer and its subtree at a frame as indented text, for draw reports
+    // (FavelApp_layerdump.cpp).
+    std::string getLayerAsText(Layer* layer, int frame);
+
+    // The layer edits that property rows call (FavelApp_layeredits_standin.cpp).
+    bool setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool force);
+    void setDynamicLayerProperty(int row, int layer, int frame, bool force, const Layer::DynamicProps& values);
+    // Debug-menu setting "Fast Compositing": plain layers may skip their own render step.
+    bool mFastCompositing = true;
 
     // Edits that repairing an instance link may need (FavelApp_edits_standin.cpp).
     void addFrame(int count);

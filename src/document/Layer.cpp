@@ -1,15 +1,80 @@
+// Making, copying and destroying layers; a layer as a row of the layer tree.
 #include "document/Layer.h"
 
-#include "document/Cel.h"
+#include <GL/glew.h>
 
-// STAND-IN: for the layer's per-frame table, which the document rebuild fills.
-Cel* Layer::getCelAtFrame(int frame) const
+Layer::Layer(LayerType type)
+    : mIcons(size_t(kFrames)), mType(type), mDynamic(size_t(kFrames))
 {
-    Cel* shown = nullptr;
-    for (Cel* cel : mCels) {
-        const int first = cel->mProperties.firstFrame;
-        if (first <= frame && (!shown || first > shown->mProperties.firstFrame))
-            shown = cel;
+    expanded = type == LayerGroup || type == LayerRoot;
+    initBuiltInProperties();
+    getPropertiesForBlendShader(mStatic.blendMode);
+    updatePointersAndNumbers();
+}
+
+Layer::Layer(const Layer& other) : LayerRow(other), mType(other.mType)
+{
+    *this = other;
+}
+
+Layer& Layer::operator=(const Layer& other)
+{
+    if (this == &other)
+        return *this;
+    LayerRow::operator=(other);
+    mCels = other.mCels;
+    mFrames = other.mFrames;
+    mIcons = other.mIcons;
+    mNumber = other.mNumber;
+    mStatic = other.mStatic;
+    mType = other.mType;
+    mParent = other.mParent;
+    mChildren = other.mChildren;
+    mBuiltIn = other.mBuiltIn;
+    mBlendSets = other.mBlendSets;
+    mPostEffects = other.mPostEffects;
+    mDynamic = other.mDynamic;
+    // The GL texture and the cell cache belong to one layer; a copy builds its own.
+    releaseCache();
+    // Rows held by value point back at this layer; the shared sets keep pointing at
+    // their first owner until cloneProperties() gives this layer its own.
+    mPropertyRoot.layer = this;
+    for (int i = 0; i < kBuiltInSets; ++i) {
+        mBuiltIn[size_t(i)].layer = this;
+        mBuiltIn[size_t(i)].index = i;
     }
-    return shown;
+    return *this;
+}
+
+Layer::~Layer()
+{
+    releaseCache();
+}
+
+void Layer::releaseCache()
+{
+    if (mTexture && mTextureContext.canDeleteNow())
+        glDeleteTextures(1, &mTexture);
+    mTexture = 0;
+    mCellCache.clear();
+    mCacheKey = 0;
+    mCacheBounds = QMath::IVec4();
+}
+
+std::string Layer::nameForLayerType(int type)
+{
+    static const char* const kNames[] = {"Layer", "Adjustment Layer", "Group", "Root", "Layer Mask"};
+    return type >= LayerPlain && type <= LayerMask ? kNames[type] : "";
+}
+
+bool Layer::hasKeyAtFrame(int frame) const
+{
+    return getKeyCelAtFrame(frame) != nullptr;
+}
+
+Locator Layer::locator(int frame)
+{
+    if (frame < 0 || frame >= kFrames)
+        return Locator(Locator::LayerRowKind, mNumber, frame, -1);
+    return Locator(getKeyCelAtFrame(frame) ? Locator::KeyCel : Locator::EmptyCel, mNumber, frame, -1);
 }

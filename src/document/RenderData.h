@@ -1,38 +1,65 @@
 #pragma once
-// The parameters of one render, passed by value from the document to the render
-// pipeline and the display modes.
+// The parameters of one render: target size, view, oversampling, frame, the layer
+// being drawn and mode flags. Passed by value from the document to the render
+// pipeline, the drawers and the exporters.
+#include "document/Layer.h"
+#include "foundation/QMath.h"
+
 #include <string>
 
 class Cel;
-class Layer;
 
-// STAND-IN: for the render record (oversampling, padding, flags, the layer's values,
-// view maths); it holds the target, the view and the fields the cell geometry reads.
 struct RenderData {
     RenderData() = default;
-    RenderData(int width, int height, float zoom, float panX, float panY)
-        : width(width), height(height), zoom(zoom), panX(panX), panY(panY)
-    {
-    }
+    RenderData(int width, int height, float zoom, float panX, float panY);
+    // The export form.
+    RenderData(float zoom, int oversampling, bool glowOnly);
+
+    // The zoom times the square root of the layer transform's area scale.
+    float effectiveZoom() const;
+    // Shifts the pan so that the canvas origin falls on a whole pixel.
+    void snapToPixel();
+    // x and y snapped to the target's pixel grid.
+    QMath::Vec3 pixelAlignPoint(QMath::Vec3 p) const;
+    // Canvas to target pixels for the current oversampling pass; withLayer
+    // multiplies the layer's transform on the right.
+    QMath::Matrix getLayerToPixelMatrix(bool withLayer) const;
 
     int width = 1024;
     int height = 1024;
-    // Target pixels per canvas unit.
     float zoom = 32.0f;
-    // The view centre lies at minus the pan, in canvas units.
     float panX = 0.0f;
     float panY = 0.0f;
+    int oversampling = 2;
+    int outputScale = 1;
+    bool fullRender = false;
+    bool Favturing = false;
+    bool exactPan = false;
+    int sampleX = 0;
+    int sampleY = 0;
+    float frame = -1.0f;
+    QMath::Vec4 backgroundColor{0.0f, 0.0f, 0.0f, 0.0f};
+    bool noShortcuts = false;
+    bool turbo = false;
+    float aspect = 1.0f;
     int paddingX = 0;
     int paddingY = 0;
-    float frame = -1.0f;
     Cel* cel = nullptr;
     Layer* layer = nullptr;
+    Layer::DynamicProps props;
+    float subpixelX = 0.0f;
+    float subpixelY = 0.0f;
+    bool analysisRender = false;
     int drawFlags = 255;
     std::string name;
-    // The grid flashes after a change of render options.
+    bool glowOnly = false;
+    bool noParentTransform = false;
+    float pixelSnapScale = 0.0f;
+    float postZoom = 1.0f;
+    // Read by the drawers: a fading onion-skin copy, the halftone cell bodies and
+    // the grid's light-up after a change.
+    float onionWeight = 1.0f;
+    bool halftone = false;
     bool gridLightup = false;
     float lightupAmount = 0.0f;
-    // Cells shrink with their alpha (copied from the drawn layer).
-    bool halftone = false;
-    float onionWeight = 1.0f;
 };

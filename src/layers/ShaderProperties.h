@@ -1,81 +1,110 @@
 #pragma once
-// STAND-IN: for the keyed effect parameters of the layers panel (ShaderProperties,
-// GUIUniform): only the fields the shader loader fills and reads, and a plain
-// per-frame value lookup in place of the keyed tweening.
-#include "foundation/QMath.h"
+// The keyed parameters of one shader on a layer: every uniform's value on each of
+// the 2048 frames, which frames are keys, and the tween from each key to the next.
+// A loaded shader's own set is the template from which layers take the uniforms'
+// declarations. Frame 0 is always a key.
+#include "foundation/BinaryData.h"
+#include "layers/GUIUniform.h"
+#include "layers/LayerRow.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 class Layer;
-class ShaderProperties;
+class TykShader;
 
-// One user-settable uniform of an effect.
-struct GUIUniform {
-    enum Kind {
-        Int = 0,
-        Float = 1,
-        Checkbox = 2,
-        Color4 = 3,
-        Texture = 4,
-        Const_Int = 5,
-        Angle = 6,
-        Vec4 = 7,
-        Enum = 8,
-        Integral = 9,
-        Color3 = 10,
-        Range = 11,
-    };
-    static constexpr int kFrames = 2048;
+namespace Util {
+class ByteReader;
+}
 
-    GUIUniform() : values(kFrames) {}
-
-    // The value at a possibly fractional frame of the owning set.
-    QMath::Vec4 getValue(float frame, const ShaderProperties* owner) const;
-
-    std::string label;   // shown to the user
-    std::string comment; // tool tip
-    std::string name;    // the GLSL uniform
-    std::vector<std::string> enumWords;
-    int type = Float;
-    float minimum = 0.0f;
-    float maximum = 1.0f;
-    QMath::Vec4 defaultValue{1.0f, 1.0f, 1.0f, 1.0f};
-    int lastKeyFrame = 0;
-    unsigned char flags = 1;
-    std::vector<QMath::Vec4> values;
-};
-
-// The keyed parameter set of one blend or post-effect shader.
-class ShaderProperties {
+class ShaderProperties : public LayerRow {
 public:
-    // The values of a set at one frame; for a preset, its name and values.
+    static constexpr int kFrames = GUIUniform::kFrames;
+    static constexpr int kRecordVersion = 5;
+    enum Kind { BuiltIn = 0, BlendShader = 1, PostEffect = 2 };
+
+    // One frame of a set; a shader's preset has the same form, named after the preset.
     struct Slice {
-        std::map<std::string, QMath::Vec4> values;
-        std::string name;
-        bool keyed = false;
+        std::map<std::string, QMath::Vec4> values; // by uniform name
+        bool key = false;
         bool enabled = true;
         bool animated = false;
-        unsigned char tween = 0;
+        int tween = 0;
+        std::string name;
     };
 
-    ShaderProperties() : keyFlags(GUIUniform::kFrames, 0), tweens(GUIUniform::kFrames, 0) { keyFlags[0] = 1; }
+    ShaderProperties();
+    // A keyed copy of a loaded shader's template: its uniforms at their defaults.
+    explicit ShaderProperties(const TykShader* shader);
 
-    // The first uniform whose label or variable name is exactly name, or null.
+    // The Float uniform of that name, appended at its default on every frame when
+    // the set has none of that name.
+    GUIUniform* addFloatSlider(const std::string& uniformName, float min, float max, float def);
+    // The first uniform whose label or name is exactly the text, or null.
     GUIUniform* getProperty(const std::string& name);
     const GUIUniform* getProperty(const std::string& name) const;
 
-    std::string name = "Shader Properties";
+    bool hasKeyAtFrame(int frame) const override;
+    Locator locator(int frame) override;
+
+    // Refills every uniform's frames between and after keys.
+    void interpolate();
+    // Keys targetFrame with the source's tween and values at sourceFrame.
+    void copyKeyframe(const ShaderProperties* source, int sourceFrame, int targetFrame);
+    // Keys the frame with the source's frame-0 values, matching uniforms by label.
+    void copyOneFrame(const ShaderProperties& source, int frame);
+    // Every frame of every uniform back to its default.
+    void defaultolate();
+    // Drops the key at the frame; frame 0 keeps its key and takes the defaults.
+    void resetAtFrame(int frame);
+    // Takes the source's declarations, appending the uniforms this set lacks, and
+    // its padding and description.
+    void copyMetaData(const ShaderProperties& source);
+    bool hasMatchingUniforms(const ShaderProperties* other) const;
+
+    // The border in whole pixels that the effect needs at the frame.
+    int getPaddingValue(int frame, float scale, int unused) const;
+    // A preset declaration of the values at the frame.
+    std::string getPresetText(float frame) const;
+
+    Slice getSlice(float frame) const;
+    // Moves the frame and the later ones one on (frame 2047 drops off) and puts
+    // the slice there; false, unchanged, for a bad frame or a slice that does not
+    // fit this set.
+    bool insertSlice(const Slice& slice, int frame);
+    // Takes the frame out, moving the later ones one back.
+    Slice removeSlice(int frame);
+
+    static std::string nameForTweenType(int type);
+
+    // The record (ShaderPropertiesRecord.cpp). Writing keys frame 0.
+    BinaryData toData();
+    // Replaces the set's content with a record's and interpolates. A record that
+    // is damaged, lies about its counts or comes from a newer version gives false
+    // and leaves the set as it was.
+    bool fromData(const char* data, unsigned int length);
+    bool read(Util::ByteReader& in);
+
+    std::string name = "I need a name, dawwwwwg";
     std::vector<GUIUniform> uniforms;
     std::vector<Slice> presets;
+    float paddingValue = 0.0f;
+    int index = -1;
+    bool enabled = true;
+    bool animated = false;
+    std::string paddingUniform;
     std::string description;
     int paddingMode = 0; // 0 none, 1 canvas units, 2 pixels, 3 canvas from a uniform, 4 pixels from a uniform
-    float paddingValue = 0.0f;
-    std::string paddingUniform;
-    unsigned char enabled = 1;
-    unsigned char animated = 0;
-    std::vector<unsigned char> keyFlags;
-    std::vector<unsigned char> tweens;
-    Layer* layer = nullptr;
+    int kind = BuiltIn;
+    Layer* layer = nullptr; // the owner, not owned
+    std::array<uint8_t, kFrames> keyFlags{};
+    std::array<int8_t, kFrames> tweens{};
+
+private:
+    void setValue(GUIUniform& u, int frame, QMath::Vec4 value);
+    void interpolateUniform(GUIUniform& u, int lastShownKey, int frameCount, bool wrap);
+    void integrate(GUIUniform& u);
 };

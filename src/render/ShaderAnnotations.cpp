@@ -165,8 +165,8 @@ bool readValues(GUIUniform& u, const std::string& arguments, const std::string& 
     case GUIUniform::Integral:
         if (readNumbers(rest, 3, v) < 3)
             break;
-        u.minimum = v[0];
-        u.maximum = v[1];
+        u.min = v[0];
+        u.max = v[1];
         setDefault(u, QMath::Vec4(v[2], v[2], v[2], v[2]), QMath::Vec4(v[2], 0, 0, 0));
         return true;
     case GUIUniform::Checkbox:
@@ -216,8 +216,8 @@ bool readValues(GUIUniform& u, const std::string& arguments, const std::string& 
         float low = std::min(v[2], v[3]), high = std::max(v[2], v[3]);
         low = std::max(v[0], std::min(low, v[1]));
         high = std::max(v[0], std::min(high, v[1]));
-        u.minimum = v[0];
-        u.maximum = v[1];
+        u.min = v[0];
+        u.max = v[1];
         setDefault(u, QMath::Vec4(low, high, 0, 0), QMath::Vec4(low, high, 0, 0));
         return true;
     }
@@ -265,7 +265,7 @@ void readUniform(const std::string& line, ShaderProperties& parameters)
         u.comment = cleanUp(line.substr(trailing + 2));
     u.label = underscoresToSpaces(u.name);
     log(LOG_INFO, "Got a type %i uniform called %s, for var %s, min: %.2f  max:  %.2f  default:  %.2f, comment:  %s\n",
-        u.type, u.label.c_str(), u.name.c_str(), u.minimum, u.maximum, u.defaultValue.x, u.comment.c_str());
+        u.type, u.label.c_str(), u.name.c_str(), u.min, u.max, u.defaultValue.x, u.comment.c_str());
     parameters.uniforms.push_back(std::move(u));
 }
 

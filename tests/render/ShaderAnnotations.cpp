@@ -176,7 +176,7 @@ TEST(ShaderAnnotations, ContinuedLinesAreJoined)
 {
     Parsed p = parse("UI_Uniform_Float(Amount, 0.0, \\\n 1.0, 0.5)\n");
     ASSERT_EQ(p.parameters.uniforms.size(), 1u);
-    EXPECT_FLOAT_EQ(p.parameters.uniforms[0].maximum, 1.0f);
+    EXPECT_FLOAT_EQ(p.parameters.uniforms[0].max, 1.0f);
 }
 
 TEST(ShaderAnnotations, GarbageIsBoundedAndSkipped)

@@ -1,0 +1,109 @@
+// Edits of a layer's property rows that the user makes from the panels, each in
+// its own undo record.
+#include "document/Layer.h"
+
+#include "document/Favels.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
+
+#include <memory>
+
+namespace {
+FavelApp& app()
+{
+    return FavelApp::instance();
+}
+
+Layer::DynamicProps withoutKeys(Layer::DynamicProps d)
+{
+    d.opacityKey = d.glowKey = d.transformKey = d.gridKey = false;
+    return d;
+}
+} // namespace
+
+void Layer::resetPropertyAtFrame(ShaderProperties* p, int frame)
+{
+    if (!p)
+        return;
+    app().createModifySliceUndo(frame);
+    p->resetAtFrame(frame);
+    app().finishUndoState();
+}
+
+void Layer::copyPropertyKeyframe(const ShaderProperties* from, ShaderProperties* to, int fromFrame, int toFrame)
+{
+    if (!from || !to || (from == to && fromFrame == toFrame))
+        return;
+    if (!to->hasMatchingUniforms(from)) {
+        Util::debuggerBreak("Trying to copy property key, but uniforms don't match\n");
+        return;
+    }
+    if (to->getLayer() != this) {
+        Util::debuggerBreak("Why isn't this being called on the right layer??");
+        return;
+    }
+    app().createModifySliceUndo(toFrame);
+    to->copyKeyframe(from, fromFrame, toFrame);
+    app().finishUndoState();
+}
+
+void Layer::removeProperty(ShaderProperties* p)
+{
+    if (!p || p->getLayer() != this) {
+        Util::debuggerBreak("Trying to delete a property that's not ours--bad!");
+        return;
+    }
+    if (p->kind == ShaderProperties::PostEffect) {
+        if (p->index < 0 || p->index >= int(mPostEffects.size()) || mPostEffects[size_t(p->index)].get() != p) {
+            Util::debuggerBreak("Trying to delete non-existent post shader");
+            return;
+        }
+        app().addUndoState(UndoField::ModifyPostProcessSettings, "Remove Post Effect");
+        removePostShader(p->index); // p is gone from here on
+        app().finishUndoState();
+        return;
+    }
+    StaticProps props = mStatic;
+    if (p->kind == ShaderProperties::BlendShader) {
+        props.blendMode = "Normal";
+        app().setStaticLayerProperties(mNumber, props, true);
+        return;
+    }
+    UndoLinker link("Reset Layer Property", false);
+    const int row = p->index;
+    for (int f = 1; f < kFrames; ++f) {
+        if (p->keyFlags[size_t(f)])
+            app().setDynamicLayerProperty(row, mNumber, f, true, withoutKeys(dynamicData(f, true)));
+    }
+    if (row == GridRow && p->enabled) {
+        app().createModifySliceUndo(app().getCurrentFrame());
+        p->enabled = false;
+        app().finishUndoState();
+    }
+    if (row == TransformRow) {
+        props.pivot = QMath::Vec3(0, 0, 0);
+        app().setStaticLayerProperties(mNumber, props, true);
+    }
+    app().setDynamicLayerProperty(row, mNumber, 0, true, DynamicProps());
+    app().setFrame(app().getCurrentFrame());
+}
+
+ShaderProperties* Layer::copyPFXShader(const ShaderProperties* p, int)
+{
+    Loggin::instance()(LOG_ECHO, "Copy PFX shader\n");
+    if (!p || p->kind != ShaderProperties::PostEffect) {
+        Loggin::instance()(LOG_ECHO, "Invalid shader sent to copyPFXShader\n");
+        return nullptr;
+    }
+    app().addUndoState(UndoField::ModifyPostProcessSettings, "Copy Post Effect");
+    auto copy = std::make_shared<ShaderProperties>(*p);
+    copy->index = int(mPostEffects.size());
+    copy->kind = ShaderProperties::PostEffect;
+    mPostEffects.push_back(copy);
+    updatePointersAndNumbers();
+    app().finishUndoState();
+    Util::redrawMainViewport("Copied PFX shader", true, false);
+    return copy.get();
+}

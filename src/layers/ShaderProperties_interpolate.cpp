@@ -1,0 +1,160 @@
+// Keyed values between keys: the refill after an edit, and the value at a
+// fractional frame for playback and tweened exports.
+#include "layers/ShaderProperties.h"
+
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kLastFrame = GUIUniform::kFrames - 1;
+// Property looping mode 1 eases from the last key back to frame 0's value at frame N.
+constexpr int kLoopToFirst = 1;
+
+bool loopsToFirst()
+{
+    return FavelApp::instance().getDocData().propertyLooping == kLoopToFirst;
+}
+
+int documentFrames()
+{
+    return std::clamp(FavelApp::instance().getNumAnimationFrames(), 1, GUIUniform::kFrames);
+}
+
+float easedFactor(float t, int tween, int type)
+{
+    const float f = Util::lerp(t, TweenType(tween));
+    return type == GUIUniform::Int ? std::floor(f) : f;
+}
+
+QMath::Vec4 mix(QMath::Vec4 a, QMath::Vec4 b, float f)
+{
+    return a + (b - a) * f;
+}
+} // namespace
+
+void GUIUniform::copyMetaData(const GUIUniform& source)
+{
+    type = source.type;
+    min = source.min;
+    max = source.max;
+    defaultValue = source.defaultValue;
+    label = source.label;
+    comment = source.comment;
+    name = source.name;
+    enumWords = source.enumWords;
+}
+
+void GUIUniform::fill(QMath::Vec4 value)
+{
+    std::fill(values.begin(), values.end(), value);
+}
+
+QMath::Vec4 GUIUniform::getValue(float frame, const ShaderProperties* owner) const
+{
+    if (!owner || !owner->animated)
+        return values[0];
+    const float t = std::min(std::max(0.0f, frame), float(kLastFrame)); // NaN reads frame 0
+    const int whole = int(std::floor(t));
+    if (t == float(whole) || type == Int)
+        return values[size_t(whole)];
+    int prev = whole;
+    while (prev > 0 && !owner->keyFlags[size_t(prev)])
+        --prev;
+    const int frames = documentFrames();
+    int next = whole + 1;
+    while (next < frames && !owner->keyFlags[size_t(next)])
+        ++next;
+    const bool wrap = next >= frames;
+    if (wrap && !loopsToFirst() && type != Integral)
+        return values[size_t(whole)];
+    const QMath::Vec4 target = wrap ? values[0] : values[size_t(next)];
+    QMath::Vec4 start = values[size_t(prev)];
+    if (wrap && type == Angle)
+        start.x = Util::closestAngle(start.x, target.x);
+    const float f = Util::lerp((t - float(prev)) / float(next - prev), TweenType(owner->tweens[size_t(prev)]));
+    QMath::Vec4 result = start * (1.0f - f) + target * f;
+    if (type == Integral && whole + 1 <= kLastFrame)
+        result.y = values[size_t(whole)].y + (values[size_t(whole) + 1].y - values[size_t(whole)].y) * (t - float(whole));
+    return result;
+}
+
+void ShaderProperties::setValue(GUIUniform& u, int frame, QMath::Vec4 value)
+{
+    QMath::Vec4& stored = u.values[size_t(frame)];
+    if (stored != value) {
+        stored = value;
+        FavelApp::instance().getKeyFrame(frame).previewStatus = "Layer Data Changed";
+    }
+}
+
+void ShaderProperties::interpolate()
+{
+    ScopedBlock block("interpolate");
+    const bool wrap = loopsToFirst();
+    const int frames = documentFrames();
+    int lastKey = 0;
+    int lastShownKey = 0;
+    for (int f = 1; f <= kLastFrame; ++f) {
+        if (keyFlags[size_t(f)]) {
+            lastKey = f;
+            lastShownKey = f < frames ? f : lastShownKey;
+        }
+    }
+    for (GUIUniform& u : uniforms) {
+        u.lastKey = lastKey;
+        interpolateUniform(u, lastShownKey, frames, wrap);
+        if (u.type == GUIUniform::Integral)
+            integrate(u);
+    }
+}
+
+// Walks frames 1 .. limit - 1; with wrapping, frame N (one past the last) is the
+// wrap target that eases back to frame 0's value, and is itself never written.
+// After the last key on the timeline its value holds, also when keys lie past the
+// end (left there by a shorter timeline): those frames are never shown and would
+// otherwise leave the frames before them stale.
+void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int frameCount, bool wrap)
+{
+    const int endKey = wrap ? frameCount : lastShownKey;
+    const int limit = frameCount + (wrap ? 1 : 0);
+    int prev = 0;
+    for (int m = 1; m < limit; ++m) {
+        const bool wrapTarget = wrap && m == frameCount;
+        if (u.type == GUIUniform::Enum) {
+            if (!wrapTarget)
+                setValue(u, m, u.values[0]);
+            continue;
+        }
+        if (m > endKey) {
+            setValue(u, m, u.values[size_t(prev)]);
+            continue;
+        }
+        if (!wrapTarget && !keyFlags[size_t(m)])
+            continue;
+        const QMath::Vec4 b = wrapTarget ? u.values[0] : u.values[size_t(m)];
+        QMath::Vec4 a = u.values[size_t(prev)];
+        if (wrapTarget && u.type == GUIUniform::Angle)
+            a.x = Util::closestAngle(a.x, b.x);
+        for (int k = prev + 1; k < m; ++k)
+            setValue(u, k, mix(a, b, easedFactor(float(k - prev) / float(m - prev), tweens[size_t(prev)], u.type)));
+        prev = m;
+    }
+}
+
+// An integral's y is the running trapezoid sum of its rate x.
+void ShaderProperties::integrate(GUIUniform& u)
+{
+    QMath::Vec4 first = u.values[0];
+    first.y = 0.0f;
+    setValue(u, 0, first);
+    for (int k = 1; k <= kLastFrame; ++k) {
+        QMath::Vec4 v = u.values[size_t(k)];
+        const double halfSum = (double(u.values[size_t(k) - 1].x) + double(v.x)) / 2.0;
+        v.y = float(double(u.values[size_t(k) - 1].y) + halfSum);
+        setValue(u, k, v);
+    }
+}
