@@ -1,8 +1,12 @@
 // A layer's keyed properties: the flat view of the built-in sets, keys, the rows
 // the panel shows, blend and post-effect sets, slices, sub-loops and copies.
 #include "document/LayerFixture.h"
+#include "render/TykShader.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 #include <string>
@@ -361,6 +365,62 @@ TEST_F(LayerPropertiesTest, RemovingABuiltInPropertyResetsIt)
     Layer* other = add(Layer::LayerPlain);
     layer->removeProperty(other->getProperty(0));
     EXPECT_EQ(other->getPropertyCount(), 5);
+}
+
+// A shader from files in the temporary home, parsed but not compiled.
+std::unique_ptr<TykShader> shaderFromFiles(const std::string& name, const char* declarations)
+{
+    const std::string base = QDir::home().filePath(QString::fromStdString(name)).toStdString();
+    for (const auto& [suffix, text] : {std::pair<const char*, const char*>{".vert", "void main() {}\n"},
+                                       std::pair<const char*, const char*>{".frag", declarations}}) {
+        QFile file(QString::fromStdString(base + suffix));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    bool ok = false;
+    auto shader = std::make_unique<TykShader>(base, ok);
+    EXPECT_TRUE(ok);
+    return shader;
+}
+
+TEST_F(LayerPropertiesTest, LoadedShadersGiveTheirSetsTheirDeclarations)
+{
+    auto blur = shaderFromFiles("Blur", "UI_Uniform_Float(Radius, 0.0, 8.0, 2.0)\nUI_Uniform_Angle(Turn, 0, 360, 90)\n");
+    auto screen = shaderFromFiles("Screen", "UI_Uniform_Float(Mix, 0.0, 1.0, 0.25)\n");
+    ASSERT_EQ(blur->mProperties.name, "Blur");
+    ASSERT_EQ(blur->mProperties.uniforms.size(), 2u);
+
+    const ShaderProperties keyed(blur.get());
+    EXPECT_TRUE(keyed.animated);
+    EXPECT_EQ(keyed.uniforms[0].values[10], keyed.uniforms[0].values[0]);
+    EXPECT_FALSE(keyed.hasKeyAtFrame(10));
+
+    Layer* layer = add(Layer::LayerPlain);
+    layer->addPostShader(keyed);
+    ShaderProperties* stored = layer->getProperty(Layer::FirstPostEffectRow);
+    EXPECT_EQ(stored->uniforms[0].values[3].x, 2.0f) << "a new effect starts at its defaults";
+    stored->uniforms[0].max = 1;
+    stored->uniforms.pop_back();
+
+    ShaderCatalogue& shaders = app().getShaderCatalogue();
+    shaders.mPostShaders.push_back(blur.get());
+    shaders.mBlendShaders.push_back(screen.get());
+    layer->updateShaderMetaData();
+    blur->mFullscreen = true;
+    const bool fullscreen = layer->hasFullscreenPFX();
+    const ShaderProperties screenSet = layer->getPropertiesForBlendShader("Screen");
+    const ShaderProperties unknown = layer->getPropertiesForBlendShader("Overlay");
+    shaders.mPostShaders.pop_back();
+    shaders.mBlendShaders.pop_back();
+
+    ASSERT_EQ(stored->uniforms.size(), 2u);
+    EXPECT_EQ(stored->uniforms[0].max, 8.0f);
+    EXPECT_EQ(stored->uniforms[1].type, GUIUniform::Angle);
+    EXPECT_EQ(stored->uniforms[1].values[5].x, 90.0f);
+    EXPECT_TRUE(fullscreen);
+    ASSERT_EQ(screenSet.uniforms.size(), 1u);
+    EXPECT_EQ(screenSet.uniforms[0].name, "Mix");
+    EXPECT_TRUE(unknown.uniforms.empty()) << "another shader's declarations never stand in";
 }
 
 } // namespace
