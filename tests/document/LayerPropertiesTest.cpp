@@ -385,9 +385,9 @@ std::unique_ptr<TykShader> shaderFromFiles(const std::string& name, const char* 
 
 TEST_F(LayerPropertiesTest, LoadedShadersGiveTheirSetsTheirDeclarations)
 {
-    auto blur = shaderFromFiles("Blur", "UI_Uniform_Float(Radius, 0.0, 8.0, 2.0)\nUI_Uniform_Angle(Turn, 0, 360, 90)\n");
-    auto screen = shaderFromFiles("Screen", "UI_Uniform_Float(Mix, 0.0, 1.0, 0.25)\n");
-    ASSERT_EQ(blur->mProperties.name, "Blur");
+    auto blur = shaderFromFiles("Test_Blur", "UI_Uniform_Float(Radius, 0.0, 8.0, 2.0)\nUI_Uniform_Angle(Turn, 0, 360, 90)\n");
+    auto screen = shaderFromFiles("Test_Screen", "UI_Uniform_Float(Mix, 0.0, 1.0, 0.25)\n");
+    ASSERT_EQ(blur->mProperties.name, "Test Blur");
     ASSERT_EQ(blur->mProperties.uniforms.size(), 2u);
 
     const ShaderProperties keyed(blur.get());
@@ -408,8 +408,8 @@ TEST_F(LayerPropertiesTest, LoadedShadersGiveTheirSetsTheirDeclarations)
     layer->updateShaderMetaData();
     blur->mFullscreen = true;
     const bool fullscreen = layer->hasFullscreenPFX();
-    const ShaderProperties screenSet = layer->getPropertiesForBlendShader("Screen");
-    const ShaderProperties unknown = layer->getPropertiesForBlendShader("Overlay");
+    const ShaderProperties screenSet = layer->getPropertiesForBlendShader("Test Screen");
+    const ShaderProperties unknown = layer->getPropertiesForBlendShader("No Such Blend");
     shaders.mPostShaders.pop_back();
     shaders.mBlendShaders.pop_back();
 
