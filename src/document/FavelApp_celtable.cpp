@@ -43,6 +43,7 @@ void FavelApp::clearCels()
     for (Cel* cel : mCels)
         delete cel;
     mCels.clear();
+    freeDeletedCels();
     for (KeyFrame& frame : mFrames)
         std::fill(frame.celInLayer, frame.celInLayer + KeyFrame::kLayerSlots, -1);
     for (Layer* layer : mLayers)

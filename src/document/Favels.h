@@ -8,15 +8,22 @@
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "render/ShaderCatalogue.h"
+#include "scripting/ScriptingData.h"
+#include "textures/Texturer.h"
+#include "tools/MoveBuffer.h"
 
 #include <cstdint>
 #include <memory>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 class FavelDrawer;
 class Layer;
-class MoveBuffer;
+class Palette;
+class ToolBase;
+class UndoField;
 
 // STAND-IN: for the application and document object; it holds only what start-up,
 // the main window's tick, the canvas and quitting need until the document model exists.
@@ -152,6 +159,119 @@ public:
     // The document's colour list and count must be recomputed.
     void markDocumentColorsStale();
 
+    // The current position (src/document/FavelApp_currentcel.cpp): only these change it.
+    void setCel(int layer, int frame);
+    void setLayer(int layer) { setCel(layer, mCurrentFrame); }
+    void setFrame(int frame) { setCel(mCurrentLayer, frame); }
+    // The cel table's edits without a user-facing group (FavelApp_celedits.cpp); null
+    // or nothing for a bad layer, frame or index, at the cel limit, and where a key
+    // cel already is.
+    Cel* justAddCel(int layer, int frame, Cel::CelType type);
+    Cel* justDuplicateCel(int index, int layer, int frame);
+    // The cel waits on the deleted list; freeDeletedCels frees it at the next tick.
+    void justRemoveCel(int index);
+    void freeDeletedCels();
+    const std::vector<Cel*>& getDeletedCels() const { return mDeletedCels; }
+    void fixCelNumbers();
+    void reSortCels();
+    void moveCel(int from, int to, bool unused);
+    // final false keeps one record open over a run of changes (a drag).
+    void setBasicCelProperties(int index, const Cel::Properties& props, bool final);
+    void syncAnimationDataToFrames();
+    // Cel queries (FavelApp_celqueries.cpp); layer -1 is the current layer.
+    Cel* getCurrentCelInLayer(int layer) const;
+    Cel* getFirstCelInLayer(int layer) const;
+    Cel* getCelForFavel(Favel* favel) const;
+    std::vector<Cel*> getInstancesOfCel(int index) const;
+    bool currentLayerLocked() const;
+    bool currentLayerHidden() const;
+    // (parent, position among its children) to the child's number; -1 when there is none.
+    int layerSpotToLayerID(QMath::IVec2 spot) const;
+    // A layer's animated values at a frame; the defaults, reported, for a missing layer.
+    Layer::DynamicProps getLayerDynamicPropertiesAtFrame(int layer, int frame) const;
+    Layer::DynamicProps getLayerDynamicPropertiesAtFramef(int layer, float frame) const;
+    Layer::DynamicProps getCurrentLayerDynamicProperties() const;
+
+    // The frame tables and each layer's cel table derived from the cels again
+    // (src/document/FavelApp_rebuild.cpp); deferred while gDontRebuildFrames > 0.
+    void rebuildFrames();
+    void rebuildLayerFromCels(int layer, bool fromCels);
+    void rebuildFramesAndLayers();
+    // Installs count frame records (the frame count becomes count).
+    void replaceFrames(const KeyFrame* records, int count);
+    static int gDontRebuildFrames;
+
+    // The undo history (src/files/FavelApp_undo.cpp): records 0 .. getUndoIndex() - 1
+    // are applied, the rest can be redone. An action is an UndoField::UndoAction.
+    static constexpr int kMaxUndoStates = 550;
+    UndoField* addUndoState(int action, std::string name);
+    void finishUndoState();
+    // The snapshot the next record's cells, outlines and settings are compared with.
+    void copyToPrevoiusState();
+    UndoField* getCurrentUndoField() const;
+    UndoField* getUndoState(int i) const;
+    int getUndoCount() const { return int(mUndoStates.size()); }
+    int getUndoIndex() const { return mUndoIndex; }
+    void popUndoState();
+    void linkNextUndo();
+    void blowAwayRedo();
+    void clearUndo();
+    size_t getUndoMemory() const;
+    // While set, no edit records or links anything (undo and redo run under it).
+    bool undoSuspended() const { return mUndoSuspended; }
+    void setUndoSuspended(bool on) { mUndoSuspended = on; }
+    void setNeedsSave();
+    bool needsSave() const { return mNeedsSave; }
+    // Records for state the cell comparison does not see (src/files/FavelApp_undorecorders.cpp):
+    // rebaseline only takes the snapshot; live notices a change still in progress.
+    void createRenderModeUndoState(bool rebaseline, bool live);
+    void createDocDataUndoState(bool rebaseline, bool live);
+    void createTextureUndoState();
+    void createInsertSliceUndo(int frame);
+    void createRemoveSliceUndo(int frame);
+    void createModifySliceUndo(int frame);
+    // The consistency of cels, layers and frames (src/files/FavelApp_verify.cpp);
+    // each fault is logged, nothing is repaired.
+    bool verifyCels();
+
+    // What changed, for the caches, previews and the grid upload (FavelApp_celupdates.cpp).
+    void postCelUpdate();
+    void currentCelWasModified();
+    void postUpdatesForFramesWithCel(int index);
+    void postUpdatesForLayer(int layer);
+    void updateAllFrames(const std::string& note);
+    ImageData getPreviewForFramef(float frame) const;
+    // The flattened cells of all visible layers at a frame (FavelApp_combinedcel.cpp);
+    // onlyMark only grows the grid upload rectangle.
+    void updateCombinedCel(int frame, bool wholeGrid);
+    void updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool withGlow);
+    void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow);
+    Cel* getCombinedCel();
+    // Min x, min y, max x, max y in cells of the grid's stale GPU copy; empty when max < min.
+    QMath::Vec4 mGridUploadRect{0.0f, 0.0f, 99999.0f, 99999.0f};
+    // Rendered previews of the exported frame sequence; an invalid entry must be redrawn.
+    std::vector<ImageData> mFramePreviews;
+    // Cel previews wait this many seconds (the periodic update counts it down).
+    float mPreviewRefreshDelay = 0.0f;
+    // The render pipeline's layer-stack caches (src/render/FavelApp_scenecache.cpp).
+    void clearCache();
+    bool mLowerCacheValid = false;
+    bool mUpperCacheValid = false;
+    // The current layer's transform at the current frame and its inverse, for the tools.
+    void updateLayerTransform();
+    QMath::Matrix mCurrentLayerTransformInverse;
+
+    // The event log and script state.
+    ScriptingData mScripting;
+    // What other subsystems own (stand-ins until they exist): the palette, the texture
+    // store, the selection check and the move buffer's drop.
+    Palette& getPalette();
+    Texturer& getTexturer();
+    ToolBase* getActiveTool();
+    void finishStroke();
+    void dropMoveBuffer();
+    bool verifySelectionConsistency();
+
     FavelApp(const FavelApp&) = delete;
     FavelApp& operator=(const FavelApp&) = delete;
 
@@ -237,4 +357,60 @@ private:
     bool mBlocked = false;
     int mCurrentToolSlot = 0;
     int mCurrentDrawerIndex = -1;
+
+    // Undo (src/files/): helpers of opening and closing records.
+    UndoField* newestUndoState() const;
+    void interruptActiveTool(int reason);
+    Layer* currentLayerOrRoot() const;
+    void openRecord(int action, const std::string& name);
+    void takeLayerData(UndoField& record, bool before);
+    void takeSlicesAfter(UndoField& record);
+    void compareWithPreviousState(UndoField& record);
+    void trimUndoHistory();
+    void recordDrawerState(const std::vector<char>& state);
+    void recordDocData();
+    bool openSliceRecord(int action, const std::string& name, int frame);
+    bool verifyCelTable() const;
+    bool verifyLayerTables() const;
+    bool verifyCelPlaces() const;
+
+    // The cel table and the current cel (src/document/).
+    void recordCelChange(int layer, int frame);
+    void switchEditing(Cel* from, Cel* to);
+    void switchTools(ToolBase* from, ToolBase* to);
+    bool refuseFullCelTable();
+    Cel* makeCel(Cel::CelType type, bool filled);
+    bool keyCelAt(int layer, int frame) const;
+    void copyCelContent(Cel& source, Cel& copy);
+    bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
+    void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
+    void layerFramesFromCels(Layer& layer);
+    void takePropertiesFromCels(Layer& layer);
+    void invalidateLayerIcon(Layer& layer, int frame);
+    const Layer* layerForProperties(int layer) const;
+
+    // Removed cels live until the next tick: undo records and the renderer may still hold them.
+    std::vector<Cel*> mDeletedCels;
+    Cel* mCombinedCel = nullptr;
+    size_t mCombinedCelCells = 0;
+    bool mCombinedCelDirty = true;
+    int mLastCombinedFrame = -1;
+    // Seconds until the document's preview icon is made.
+    float mDocumentIconTimer = 0.0f;
+
+    std::deque<UndoField*> mUndoStates;
+    int mUndoIndex = 0;
+    int mMaxUndoStates = kMaxUndoStates;
+    bool mUndoSuspended = false;
+    bool mNeedsSave = false;
+    bool mAutosavePending = false;
+    std::unique_ptr<Favel[]> mPreviousFavels;
+    size_t mPreviousFavelCount = 0;
+    std::vector<ZizIndex> mPreviousSelection;
+    OutlineMap mPreviousOutlines;
+    DocData mPreviousDocData;
+    MoveBuffer mPreviousMoveBuffer;
+    // Absent until first taken; its presence says the settings snapshots exist.
+    std::optional<std::vector<char>> mPreviousDrawerState;
+    Texturer::TextureState mPreviousTextures;
 };

@@ -3,6 +3,7 @@
 // and clipboard form); it holds cells and outlines and answers their bounds.
 #include "document/FavelStore.h"
 
+#include <cstddef>
 #include <vector>
 
 class MoveBuffer : public FavelStore {
@@ -12,6 +13,8 @@ public:
     bool hasContent() const { return !favels.empty() || !outlines.cells.empty(); }
     // The grid box of the held cells and outlined cells, inclusive.
     void getBounds(QMath::IVec2& min, QMath::IVec2& max) const;
+    // The bytes the held cells and outlined cells take.
+    size_t dataSize() const { return favels.size() * sizeof(Favel) + outlines.cells.size() * sizeof(OutlineData); }
 
     std::vector<Favel> favels;
 };

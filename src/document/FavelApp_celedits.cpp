@@ -1,0 +1,362 @@
+// The cel table's low-level edits: create, duplicate and remove a cel, renumber and
+// re-sort the table, change a cel's place and name, and set cels from the frames.
+// Callers add the user-facing undo group, previews and the current-cel switch.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kNewImageSide = 2;
+
+void placeCel(Cel& cel, int layer, int frame)
+{
+    cel.dirtyCache();
+    cel.mProperties.firstFrame = int16_t(frame);
+    cel.dirtyCache();
+    cel.mProperties.layer = int16_t(layer);
+}
+
+} // namespace
+
+bool FavelApp::refuseFullCelTable()
+{
+    if (getCelCount() < kMaxCels)
+        return false;
+    Loggin::instance()(LOG_WARN, "Trying to create more than maximum cels");
+    Util::showAlert("Cannot add any more animation cels.  Try merging layers to reduce the number of active cels");
+    return true;
+}
+
+// The new cel's content; null, with the user told, when its grid cannot be had.
+Cel* FavelApp::makeCel(Cel::CelType type, bool filled)
+{
+    Cel* cel = new Cel(type);
+    if (type == Cel::ImageCel)
+        cel->setImage(ImageData::blank(kNewImageSide, kNewImageSide));
+    if (type != Cel::FavelCel)
+        return cel;
+    cel->allocate(filled);
+    if (cel->favels())
+        return cel;
+    Loggin::instance()(LOG_ERROR, "Had a problem allocating a cel!");
+    Util::showAlert("Favels ran out of memory.  Too many cels!");
+    delete cel;
+    return nullptr;
+}
+
+bool FavelApp::keyCelAt(int layer, int frame) const
+{
+    bool isKey = false;
+    return getCel(layer, frame, isKey) && isKey;
+}
+
+Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
+{
+    ScopedBlock block("justAddCel");
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    if (layer < 0 || layer >= getLayerCount()) {
+        Loggin::instance()(LOG_ECHO, "Invalid layer %i in justAddCel()", layer);
+        Util::debuggerBreak("Bad layer at justAddCel");
+        return nullptr;
+    }
+    if (refuseFullCelTable())
+        return nullptr;
+    if (frame < 0 || frame >= mFrameCount) {
+        Loggin::instance()(LOG_ECHO, "Invalid frame %i in justAddCel()", frame);
+        Util::debuggerBreak("Bad frame at justAddCel");
+        return nullptr;
+    }
+    if (keyCelAt(layer, frame)) {
+        Loggin::instance()(LOG_ECHO, "Key cel already exists at layer %i, frame %i", layer, frame);
+        Util::debuggerBreak("Trying to add cel where there already is one!");
+        return nullptr;
+    }
+    Cel* cel = makeCel(type, mLayers[size_t(layer)]->mType == Layer::LayerMask);
+    if (!cel)
+        return nullptr;
+    adoptCel(cel);
+    std::printf("Created new cel with uid %u\n", cel->mUID);
+    cel->mProperties.name = "Cel " + std::to_string(getCelCount());
+
+    UndoField* record = mUndoSuspended ? nullptr : addUndoState(UndoField::AddCel, "Add Cel");
+    placeCel(*cel, layer, frame);
+    rebuildFrames();
+    rebuildLayerFromCels(layer, false);
+    if (record) {
+        record->celsData.celType = type;
+        record->celsData.celUid = cel->mUID;
+        record->layerData.to.x = layer;
+        record->frameData.toFrame = frame;
+        record->finish();
+    }
+    setNeedsSave();
+    return cel;
+}
+
+Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
+{
+    ScopedBlock block("justDuplicateCel");
+    Cel* source = getCelAtIndex(index);
+    if (!source || refuseFullCelTable())
+        return nullptr;
+    // A copy on a layer or frame the document does not have would break its tables.
+    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+        Util::debuggerBreak("Bad place %i:%i at justDuplicateCel", layer, frame);
+        return nullptr;
+    }
+    if (keyCelAt(layer, frame)) {
+        Loggin::instance()(LOG_WARN, "Key cel already exists at %i:%i", layer, frame);
+        Util::debuggerBreak("key cel exists here");
+        return nullptr;
+    }
+    dropMoveBuffer();
+    Cel* copy = makeCel(source->mType, false);
+    if (!copy)
+        return nullptr;
+    adoptCel(copy);
+    copy->mProperties = source->mProperties;
+    copy->mProperties.name = Util::addCopyToString(source->mProperties.name);
+    copy->mInstanceHint = source->mInstanceHint;
+    copyCelContent(*source, *copy);
+    placeCel(*copy, layer, frame);
+    copy->recalcBounds();
+    rebuildFrames();
+    rebuildLayerFromCels(layer, false);
+    if (!verifyCels())
+        Util::debuggerBreak("Cels broke");
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::DuplicateCel, "Duplicate Cel")) {
+            record->layerData.from.x = source->mProperties.layer;
+            record->frameData.fromFrame = source->mProperties.firstFrame;
+            record->layerData.to.x = layer;
+            record->frameData.toFrame = frame;
+            record->celsData.celUid = copy->mUID;
+        }
+        finishUndoState();
+    }
+    if (!verifyCels())
+        Util::debuggerBreak("Cels broke");
+    return copy;
+}
+
+// An instance copies nothing: it shows the same target.
+void FavelApp::copyCelContent(Cel& source, Cel& copy)
+{
+    if (source.mType == Cel::ImageCel && source.image()->hasPixels()) {
+        copy.setImage(*source.image());
+    } else if (source.mType == Cel::FavelCel) {
+        std::memcpy(copy.favels(), source.favels(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT) * sizeof(Favel));
+        copy.outlines = source.outlines;
+        copy.dirtyCache();
+    }
+}
+
+void FavelApp::justRemoveCel(int index)
+{
+    ScopedBlock block("justRemoveCel");
+    Cel* cel = getCelAtIndex(index);
+    if (!cel) {
+        Loggin::instance()(LOG_ECHO, "Can't remove a cel.  Current:  %i.  Count:  %i", index, getCelCount());
+        return;
+    }
+    UndoLinker linker("Remove Cel", false);
+    dropMoveBuffer();
+    const int layer = cel->mProperties.layer;
+    const int frame = cel->mProperties.firstFrame;
+    if (cel != getCurrentCel() && !mUndoSuspended) {
+        setCel(layer, frame);
+        // Only a switch that happened is tied to the removal.
+        if (mCurrentLayer == layer && mCurrentFrame == frame)
+            linkNextUndo();
+    }
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::DeleteCel, "Delete Cel")) {
+            record->oldSelection = getSelectedFavels();
+            record->celsData.oldCel = cel->createSaveData(false, false);
+            record->layerData.from.x = layer;
+            record->frameData.fromFrame = frame;
+        }
+        finishUndoState();
+    }
+    mDeletedCels.push_back(cel);
+    Loggin::instance()(LOG_INFO, "delete cel %i of %i (%p)", index, getCelCount(), static_cast<void*>(cel));
+    mCels.erase(mCels.begin() + index);
+    fixCelNumbers();
+    if (layer >= -1 && layer < getLayerCount())
+        rebuildLayerFromCels(layer, false);
+    rebuildFrames();
+    copyToPrevoiusState();
+    Loggin::instance()(LOG_INFO, "Cel delete finished");
+}
+
+void FavelApp::freeDeletedCels()
+{
+    for (Cel* cel : mDeletedCels)
+        delete cel;
+    mDeletedCels.clear();
+}
+
+void FavelApp::fixCelNumbers()
+{
+    for (int i = 0; i < getCelCount(); ++i) {
+        Cel* cel = mCels[size_t(i)];
+        if (cel->mIndex != i) {
+            cel->mIndex = i;
+            cel->dirtyCache();
+        }
+    }
+    for (int f = 0; f < mFrameCount; ++f)
+        mFrames[size_t(f)].number = f;
+}
+
+void FavelApp::reSortCels()
+{
+    ScopedBlock block("reSortCels");
+    Loggin::instance()(LOG_INFO, "Re-sorting Cels");
+    if (!mUndoSuspended)
+        Util::debuggerBreak("We're re-sorting cels.  Don't need undo state for this anymore, do we?");
+    for (Cel* cel : mCels)
+        cel->closeEditing();
+    const auto byIndex = [](const Cel* a, const Cel* b) { return a->mIndex < b->mIndex; };
+    const bool moved = !std::is_sorted(mCels.begin(), mCels.end(), byIndex);
+    std::stable_sort(mCels.begin(), mCels.end(), byIndex);
+    if (moved)
+        rebuildFrames();
+    if (UndoField* newest = newestUndoState(); newest && !mUndoSuspended)
+        newest->finish();
+    if (!moved)
+        return;
+    postCelUpdate();
+    if (!mUndoSuspended)
+        Util::updateGUIValues(true);
+}
+
+void FavelApp::moveCel(int from, int to, bool)
+{
+    const int count = getCelCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) {
+        Loggin::instance()(LOG_ECHO, "Invalid cel move:  %i to %i", from, to);
+        return;
+    }
+    Loggin::instance()(LOG_INFO, "Swapping Cel from %i to %i", from, to);
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    for (int i = 0; i < count; ++i) {
+        int index = i;
+        if (i == from)
+            index = to;
+        else {
+            index -= i > from ? 1 : 0;
+            index += i > to || (i == to && to < from) ? 1 : 0;
+        }
+        mCels[size_t(i)]->mIndex = index;
+    }
+    postUpdatesForFramesWithCel(from);
+    reSortCels();
+    if (!mUndoSuspended)
+        Util::updateGUIValues(true);
+}
+
+void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bool final)
+{
+    Cel* cel = getCelAtIndex(index);
+    if (!cel) {
+        Loggin::instance()(LOG_WARN, "Invalid cel %i for setCelProperties (%i cels)", index, getCelCount());
+        return;
+    }
+    if (!celPlaceAllowed(*cel, props.layer, props.firstFrame))
+        return;
+    if (!mUndoSuspended && final)
+        mScripting.pushLogEvent(Util::stringWithFormat("SetCelProps %i %i %i %i ", index + 1, props.layer,
+                                                       props.firstFrame, props.legacyFlag4));
+    const Cel::Properties old = cel->mProperties;
+    if (props == old && !final)
+        return;
+    cel->dirtyCache();
+    cel->mProperties = props;
+    cel->dirtyCache();
+    cel->closeEditing();
+    if (!mUndoSuspended)
+        recordCelProperties(*cel, old, props);
+    if (props.layer != old.layer || props.firstFrame != old.firstFrame) {
+        Loggin::instance()(LOG_INFO, "Set cel %i Layer to %i and frame to %i", index, props.layer, props.firstFrame);
+        rebuildLayerFromCels(props.layer, false);
+        rebuildLayerFromCels(old.layer, false);
+        rebuildFrames();
+        if (props.layer != old.layer)
+            rebuildLayerFromCels(old.layer, false);
+    }
+    if (!mUndoSuspended && final)
+        finishUndoState();
+    postRedraw("cel properties set", !final);
+    if (final)
+        Util::updateGUIValues(true);
+}
+
+// A cel's place must be a layer and frame of the document where no other key cel
+// is: two key cels at one place would leave one of them shown nowhere.
+bool FavelApp::celPlaceAllowed(const Cel& cel, int layer, int frame) const
+{
+    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+        Util::debuggerBreak("Cel %i can't move to layer %i, frame %i", cel.mIndex, layer, frame);
+        return false;
+    }
+    bool isKey = false;
+    Cel* there = getCel(layer, frame, isKey);
+    if (there && isKey && there != &cel) {
+        Util::debuggerBreak("Cel %i can't move onto key cel %i", cel.mIndex, there->mIndex);
+        return false;
+    }
+    return true;
+}
+
+// An open record of the same cel is reused, so that a drag makes one record.
+void FavelApp::recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props)
+{
+    UndoField* record = newestUndoState();
+    const bool reuse = record && !record->finished && record->action == UndoField::SetCelProperties &&
+                       record->celsData.celUid == cel.mUID;
+    if (!reuse) {
+        Loggin::instance()(LOG_INFO, "Adding Cel Properties Undo State for cel %i", cel.mIndex);
+        record = addUndoState(UndoField::SetCelProperties, "Set Cel Data");
+        if (!record)
+            return;
+        record->celsData.oldProperties = old;
+        record->celsData.celUid = cel.mUID;
+    }
+    record->celsData.newProperties = props;
+}
+
+void FavelApp::syncAnimationDataToFrames()
+{
+    std::vector<bool> placed(size_t(getCelCount()), false);
+    for (int f = 0; f < mFrameCount; ++f) {
+        for (int l = 0; l < getLayerCount() && l < KeyFrame::kLayerSlots; ++l) {
+            const int index = mFrames[size_t(f)].celInLayer[l];
+            if (index < 0)
+                continue;
+            if (index >= getCelCount()) {
+                std::printf("Found cel %i in layer %i frame %i, but it's not valid!\n", index, l, f);
+                continue;
+            }
+            if (!placed[size_t(index)]) {
+                placed[size_t(index)] = true;
+                placeCel(*mCels[size_t(index)], l, f);
+            }
+        }
+    }
+    for (int l = -1; l < getLayerCount(); ++l)
+        rebuildLayerFromCels(l, false);
+}

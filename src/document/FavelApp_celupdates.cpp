@@ -1,0 +1,106 @@
+// What edits say changed: the caches of the current cel and the layer stack, and
+// which cel, layer and frame thumbnails are stale. The previews themselves are
+// redrawn later by the preview pass.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "scripting/ScriptRunState.h"
+
+namespace {
+
+// A document preview icon is made this long after the last change of the current cel.
+constexpr float kDocumentIconDelay = 30.0f;
+
+} // namespace
+
+void FavelApp::postCelUpdate()
+{
+    if (Cel* current = getCurrentCel())
+        current->dirtyCache();
+    mCombinedCelDirty = true;
+    clearCache();
+    markDocumentColorsStale();
+}
+
+void FavelApp::currentCelWasModified()
+{
+    Cel* current = getCurrentCel();
+    if (!current)
+        return;
+    if (!Scripting::scriptIsRunning())
+        mDocumentIconTimer = kDocumentIconDelay;
+    current->recalcBounds();
+    current->dirtyCache();
+    Util::updateCelPreview("Current cel was modifed", current->mIndex);
+    postRedraw("Current cel was modified", true);
+}
+
+void FavelApp::postUpdatesForFramesWithCel(int index)
+{
+    Cel* cel = getCelAtIndex(index);
+    if (!cel)
+        return;
+    Cel* shown = cel->resolve() ? cel->resolve() : cel;
+    std::vector<Cel*> cels = getInstancesOfCel(shown->mIndex);
+    cels.push_back(shown);
+    const int perFrame = mDocData.tweening + 1;
+    for (Cel* changed : cels) {
+        const int l = changed->mProperties.layer;
+        if (l < 0 || l >= getLayerCount() || l >= KeyFrame::kLayerSlots)
+            continue;
+        for (int f = 0; f < mFrameCount; ++f) {
+            if (mFrames[size_t(f)].celInLayer[l] != changed->mIndex)
+                continue;
+            invalidateLayerIcon(*mLayers[size_t(l)], f);
+            mFrames[size_t(f)].previewStatus =
+                Util::stringWithFormat("Cel %i changed (%s)", changed->mIndex, changed->mPreviewNote.c_str());
+            for (int p = f * perFrame; p < (f + 1) * perFrame && p < int(mFramePreviews.size()); ++p)
+                mFramePreviews[size_t(p)].valid = false;
+        }
+    }
+    Util::redrawMainViewport("Want to update previews", true, false);
+}
+
+void FavelApp::postUpdatesForLayer(int layer)
+{
+    if (layer < 0 || layer >= getLayerCount())
+        return;
+    const std::string note = Util::stringWithFormat("Layer %i changed", layer);
+    for (Cel* cel : mCels) {
+        if (cel->mProperties.layer == layer)
+            cel->mPreviewNote = note;
+    }
+    for (int f = 0; f < int(mLayers[size_t(layer)]->mIcons.size()); ++f)
+        invalidateLayerIcon(*mLayers[size_t(layer)], f);
+    Util::redrawMainViewport("Want to update previews", true, false);
+}
+
+void FavelApp::updateAllFrames(const std::string& note)
+{
+    clearCache();
+    mFramePreviews.clear();
+    for (Cel* cel : mCels)
+        cel->mPreviewNote = note;
+}
+
+ImageData FavelApp::getPreviewForFramef(float frame) const
+{
+    const int tweening = mDocData.tweening;
+    const int n = mFrameCount;
+    const int d = int(float(tweening + 1) * frame + 0.001f);
+    int length = n + tweening * (mDocData.propertyLooping != 1 ? n - 1 : n);
+    if (mDocData.propertyLooping == 2 && n > 1)
+        --length;
+    if (d >= 0 && d < length && d < int(mFramePreviews.size()))
+        return mFramePreviews[size_t(d)];
+    return ImageData();
+}
+
+// A zero hash matches no source image, so the timeline rebuilds the icon.
+void FavelApp::invalidateLayerIcon(Layer& layer, int frame)
+{
+    if (frame >= 0 && frame < int(layer.mIcons.size()))
+        layer.mIcons[size_t(frame)].hash = 0;
+}

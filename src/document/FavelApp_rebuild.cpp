@@ -1,0 +1,200 @@
+// The frame tables and each layer's cel list and per-frame table are derived from
+// the cels (their layer and key frame) after every structural edit.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int FavelApp::gDontRebuildFrames = 0;
+
+namespace {
+
+bool validLoop(const Layer::CelLoop& loop, int frameCount)
+{
+    return loop.active && loop.start >= 0 && loop.start < loop.end && loop.end < frameCount;
+}
+
+// The loop's frame that frame f (past its end) repeats.
+int loopSource(const Layer::CelLoop& loop, int f)
+{
+    const int n = loop.end - loop.start;
+    const int d = f - 1 - loop.end;
+    if (loop.mode == 0 || n < 2)
+        return loop.start + d % (n + 1);
+    const int c = (d + n + 1) % (2 * n);
+    return loop.start + (c <= n ? c : 2 * n - c);
+}
+
+// Until the next key, the frames after an active loop repeat the loop's frames.
+bool applyLoops(Layer& layer, int frameCount)
+{
+    std::vector<Layer::CelLoop> loops = layer.mStatic.loops;
+    std::stable_sort(loops.begin(), loops.end(),
+                     [](const Layer::CelLoop& a, const Layer::CelLoop& b) { return a.start < b.start; });
+    bool any = false;
+    for (const Layer::CelLoop& loop : loops) {
+        if (!validLoop(loop, frameCount))
+            continue;
+        any = true;
+        for (int f = loop.end + 1; f < frameCount && !layer.mFrames[size_t(f)].isKey; ++f)
+            layer.mFrames[size_t(f)].cel = layer.mFrames[size_t(loopSource(loop, f))].cel;
+    }
+    return any;
+}
+
+// A frame whose cel changed gets a note, and the rendered frame previews go.
+void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& before,
+                       const std::vector<Layer::PerFrameData>& after)
+{
+    bool changed = false;
+    for (size_t f = 0; f < after.size() && f < size_t(app.getNumAnimationFrames()); ++f) {
+        if (f < before.size() && before[f].cel == after[f].cel && before[f].isKey == after[f].isKey)
+            continue;
+        app.getKeyFrame(int(f)).previewStatus = "Animation Changed";
+        changed = true;
+    }
+    if (changed)
+        app.mFramePreviews.clear();
+}
+
+} // namespace
+
+void FavelApp::rebuildFrames()
+{
+    if (gDontRebuildFrames > 0 || mFrameCount == 0)
+        return;
+    ScopedBlock block("rebuildFrames");
+    std::vector<KeyFrame> fresh(static_cast<size_t>(mFrameCount));
+    for (int i = 0; i < getCelCount(); ++i) {
+        const int k = mCels[size_t(i)]->mProperties.firstFrame;
+        const int l = mCels[size_t(i)]->mProperties.layer;
+        if (k < 0 || k >= mFrameCount || l < 0 || l >= KeyFrame::kLayerSlots)
+            continue;
+        // A key cel shows until the next key cel of its layer, whatever their order here.
+        const int32_t replaced = fresh[size_t(k)].celInLayer[l];
+        for (int f = k; f < mFrameCount && fresh[size_t(f)].celInLayer[l] == replaced; ++f)
+            fresh[size_t(f)].celInLayer[l] = i;
+    }
+    for (int f = 0; f < mFrameCount; ++f)
+        fresh[size_t(f)].number = f;
+    replaceFrames(fresh.data(), mFrameCount);
+}
+
+// Unchanged frames keep their previews; the layers follow the new tables.
+void FavelApp::replaceFrames(const KeyFrame* records, int count)
+{
+    if (!records)
+        return;
+    count = std::clamp(count, 0, kMaxFrames);
+    int differing = 0;
+    for (int f = 0; f < count; ++f) {
+        if (records[f] != mFrames[size_t(f)]) {
+            mFrames[size_t(f)] = records[f];
+            ++differing;
+        }
+    }
+    std::printf("Replacing current frames with %i different ones\n", differing);
+    updateAllFrames("Keyframes replaced");
+    mFrameCount = count;
+    if (count == 0)
+        return;
+    syncAnimationDataToFrames();
+    if (mCurrentFrame >= count)
+        setCel(mCurrentLayer, count - 1);
+}
+
+void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
+{
+    ScopedBlock block("rebuildLayerFromCels");
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    if (layer < -1 || layer >= getLayerCount() || !getLayer(layer)) {
+        Util::debuggerBreak("Invalid layer requested");
+        return;
+    }
+    Layer& target = *getLayer(layer);
+    layerFramesFromCels(target);
+    if (fromCels)
+        takePropertiesFromCels(target);
+    target.fillFromKeys();
+}
+
+void FavelApp::rebuildFramesAndLayers()
+{
+    rebuildFrames();
+    for (int l = -1; l < getLayerCount(); ++l)
+        rebuildLayerFromCels(l, false);
+}
+
+void FavelApp::layerFramesFromCels(Layer& layer)
+{
+    const std::vector<Layer::PerFrameData> kept = layer.mFrames;
+    layer.mCels.clear();
+    for (Cel* cel : mCels) {
+        if (cel->mProperties.layer == layer.mNumber && cel->mProperties.firstFrame >= 0)
+            layer.mCels.push_back(cel);
+    }
+    std::stable_sort(layer.mCels.begin(), layer.mCels.end(),
+                     [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+    std::vector<Layer::PerFrameData>& frames = layer.mFrames;
+    frames.clear();
+    for (Cel* cel : layer.mCels) {
+        const size_t key = size_t(cel->mProperties.firstFrame);
+        const Layer::PerFrameData held{frames.empty() ? nullptr : frames.back().cel, false};
+        frames.resize(std::max(frames.size(), key), held);
+        if (frames.size() == key)
+            frames.push_back(Layer::PerFrameData{cel, true});
+        else
+            frames[key] = Layer::PerFrameData{cel, true};
+    }
+    if (frames.empty())
+        frames.push_back(Layer::PerFrameData{});
+    frames.resize(std::max(frames.size(), size_t(mFrameCount)), Layer::PerFrameData{frames.back().cel, false});
+
+    const bool holdsCels = layer.mType == Layer::LayerPlain || layer.mType == Layer::LayerMask;
+    if (holdsCels && applyLoops(layer, mFrameCount) && layer.mNumber >= 0 && layer.mNumber < KeyFrame::kLayerSlots) {
+        for (int f = 0; f < mFrameCount; ++f) {
+            Cel* cel = layer.mFrames[size_t(f)].cel;
+            mFrames[size_t(f)].celInLayer[layer.mNumber] = cel ? cel->mIndex : -1;
+        }
+    }
+    noteChangedFrames(*this, kept, layer.mFrames);
+}
+
+// Documents older than version 13 kept opacity and glow in their cels.
+void FavelApp::takePropertiesFromCels(Layer& layer)
+{
+    for (int f = 0; f < Layer::kFrames; ++f) {
+        Layer::DynamicProps defaults;
+        defaults.opacityKey = defaults.glowKey = defaults.transformKey = defaults.gridKey = f == 0;
+        layer.setTimeData(defaults, f, true, f != Layer::kFrames - 1);
+    }
+    const bool perCelGlow = mDocData.perCelGlow != 0;
+    const bool perCelOpacity = mDocData.perCelOpacity != 0;
+    if (perCelGlow)
+        layer.mBuiltIn[Layer::GlowRow].animated = true;
+    if (perCelOpacity)
+        layer.mBuiltIn[Layer::OpacityRow].animated = true;
+    for (size_t j = 0; j < layer.mCels.size(); ++j) {
+        const Cel& cel = *layer.mCels[j];
+        const int key = cel.mProperties.firstFrame;
+        if (key >= Layer::kFrames)
+            continue;
+        Layer::DynamicProps values = layer.dynamicData(key, true);
+        if (perCelOpacity || j == 0) {
+            values.opacityKey = true;
+            values.opacity = cel.mProperties.opacity;
+        }
+        if (perCelGlow || j == 0) {
+            values.glowKey = true;
+            values.glow = cel.mProperties.glowStrength;
+        }
+        if (j == 0)
+            layer.mStatic.name = cel.mProperties.name;
+        layer.setTimeData(values, key, true, false);
+    }
+}

@@ -1,0 +1,152 @@
+// Records for what the cell comparison does not see: the display mode's settings,
+// the document settings and the cell textures, each compared with a snapshot; and
+// the property slices of one frame across all layers.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilBinary.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "geometry/FavelDrawer.h"
+#include "textures/Texturer.h"
+#include "tools/ToolBase.h"
+
+namespace {
+
+// The preview pass waits this long after a live change before it rebuilds cel previews.
+constexpr float kLivePreviewDelay = 0.2f;
+// A settings change is replayed from the leading bytes of the settings block.
+constexpr int kDocDataEventBytes = 200;
+
+std::vector<char> drawerState(FavelDrawer& drawer)
+{
+    Util::ByteWriter out;
+    drawer.saveState(out);
+    return out.take();
+}
+
+} // namespace
+
+void FavelApp::createRenderModeUndoState(bool rebaseline, bool live)
+{
+    FavelDrawer* drawer = getCurrentDrawer();
+    if (!drawer)
+        return;
+    interruptActiveTool(ToolBase::DocumentChange);
+    std::vector<char> state = drawerState(*drawer);
+    const bool changed = !rebaseline && mPreviousDrawerState && *mPreviousDrawerState != state;
+    if (changed && !mUndoSuspended) {
+        if (!live)
+            recordDrawerState(state);
+        std::string event = "SetRenderModeData ";
+        for (char byte : state)
+            event += Util::stringWithFormat("%i ", int(static_cast<signed char>(byte)));
+        mScripting.pushLogEvent(event);
+    }
+    if (live) {
+        mPreviewRefreshDelay = kLivePreviewDelay;
+        return;
+    }
+    mPreviousDrawerState = std::move(state);
+    if (changed)
+        Util::updateCelPreview("Shape settings changed", -1);
+}
+
+void FavelApp::recordDrawerState(const std::vector<char>& state)
+{
+    setNeedsSave();
+    Loggin::instance()(LOG_ECHO, "Create undo point for renderer, %i bytes total\n",
+                       int(mPreviousDrawerState->size() + state.size()));
+    if (UndoField* record = addUndoState(UndoField::ModifyRenderMode, "Change Shape Settings")) {
+        record->oldDrawerState = *mPreviousDrawerState;
+        record->newDrawerState = state;
+    }
+    finishUndoState();
+}
+
+void FavelApp::createDocDataUndoState(bool rebaseline, bool live)
+{
+    const bool changed = !rebaseline && mPreviousDrawerState && mDocData != mPreviousDocData;
+    if (changed && !mUndoSuspended) {
+        interruptActiveTool(ToolBase::DocumentChange);
+        if (!live)
+            recordDocData();
+    }
+    if (!live)
+        mPreviousDocData = UndoField::plainDocData(mDocData);
+    if (changed) {
+        Util::updateCelPreview("Docdata changed", -1);
+        clearCache();
+    }
+}
+
+void FavelApp::recordDocData()
+{
+    setNeedsSave();
+    Loggin::instance()(LOG_ECHO, "Create undo point for DocData\n");
+    if (mDocData.glowOff != mPreviousDocData.glowOff)
+        postCelUpdate();
+    if (UndoField* record = addUndoState(UndoField::ModifyDocData, "Change Document Settings")) {
+        record->oldDocData = mPreviousDocData;
+        record->newDocData = UndoField::plainDocData(mDocData);
+    }
+    finishUndoState();
+    unsigned char block[DocData::kBlockBytes] = {};
+    mDocData.writeBlock(block);
+    std::string event = "SetDocData ";
+    for (int i = 0; i < kDocDataEventBytes; ++i)
+        event += Util::stringWithFormat("%i ", int(block[i]));
+    mScripting.pushLogEvent(event);
+}
+
+void FavelApp::createTextureUndoState()
+{
+    interruptActiveTool(ToolBase::DocumentChange);
+    Texturer::TextureState state = getTexturer().copyState();
+    if (state == mPreviousTextures)
+        return;
+    Loggin::instance()(LOG_ECHO, "Texture state changed!  Adding undo!\n");
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::ModifyTextures, "Modify Textures")) {
+            record->oldTextures = mPreviousTextures;
+            record->newTextures = state;
+        }
+        finishUndoState();
+    }
+    mPreviousTextures = std::move(state);
+}
+
+void FavelApp::createInsertSliceUndo(int frame)
+{
+    if (openSliceRecord(UndoField::InsertPropertySlice, "Insert Property Slice", frame))
+        finishUndoState();
+}
+
+void FavelApp::createRemoveSliceUndo(int frame)
+{
+    if (openSliceRecord(UndoField::RemovePropertySlice, "Remove Property Slice", frame))
+        finishUndoState();
+}
+
+// Left open: the next record or finishUndoState takes the slices after the edit.
+void FavelApp::createModifySliceUndo(int frame)
+{
+    openSliceRecord(UndoField::ModifyPropertySlice, "Modify Property Slice", frame);
+}
+
+bool FavelApp::openSliceRecord(int action, const std::string& name, int frame)
+{
+    if (frame < 0 || frame >= mFrameCount) {
+        Util::debuggerBreak("Invalid frame for undo slice:  %i\n", frame);
+        return false;
+    }
+    UndoField* record = addUndoState(action, name);
+    if (!record)
+        return false;
+    record->frameData.frame = frame;
+    for (int layer = -1; layer < getLayerCount(); ++layer)
+        record->frameData.oldSlices.push_back(getLayer(layer)->getSlice(frame));
+    return true;
+}

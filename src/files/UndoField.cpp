@@ -1,0 +1,172 @@
+#include "files/UndoField.h"
+
+#include "document/Favels.h"
+#include "foundation/UtilGUIHooks.h"
+
+namespace {
+
+const char* const kActionNames[UndoField::kActionCount] = {
+    "Stroke",
+    "Select",
+    "Move Selection",
+    "Move Pixel Selectoin",
+    "Move Pixels",
+    "Add Cel",
+    "Delete Cel",
+    "Merge Cel",
+    "Reorder Cels",
+    "Change Cel",
+    "Duplicate Cel",
+    "Set Cel Properties",
+    "Move Layer",
+    "Modify Layer",
+    "Set Layer Dynamic Properties",
+    "Set Layer Static Properties",
+    "Modify All Dynamic Properties",
+    "Modify Post-Process Settings",
+    "Modify Blend Settings",
+    "Add Layer",
+    "Delete Layer",
+    "Duplicate Layer",
+    "Set Render Mode",
+    "Modify Render Mode",
+    "Modify Doc Data",
+    "Modify Palette",
+    "Modify Frames",
+    "Change Frame",
+    "Insert Property Slice",
+    "Remove Property Slice",
+    "Modify Property Slice",
+    "Modify Cel",
+    "Modify Textures",
+    "Move Favels",
+    "Pick up",
+    "Drop Move Buffer",
+    "Paste",
+    "Modify Movebuffer",
+    "Pixel Paint/Select",
+    "Pick up Pixels",
+    "Drop Pixels",
+    "Modify Pixel MoveBuffer",
+    "Nothin",
+};
+
+bool recordsSelection(UndoField::UndoAction action)
+{
+    return action == UndoField::Select || action == UndoField::MoveSelection || action == UndoField::MoveFavels;
+}
+
+size_t keyFrameBytes(const std::optional<std::vector<KeyFrame>>& frames)
+{
+    return frames ? frames->size() * sizeof(KeyFrame) : 0;
+}
+
+size_t blobBytes(const BinaryData& data)
+{
+    return data.valid ? size_t(data.size) : 0;
+}
+
+} // namespace
+
+bool sameOutlines(const OutlineMap& a, const OutlineMap& b)
+{
+    if (a.cells.size() != b.cells.size())
+        return false;
+    for (auto ia = a.cells.begin(), ib = b.cells.begin(); ia != a.cells.end(); ++ia, ++ib) {
+        if (ia->first != ib->first || !(ia->second == ib->second))
+            return false;
+    }
+    return true;
+}
+
+std::string UndoField::actionToString(int action)
+{
+    return action >= 0 && action < kActionCount ? kActionNames[action] : "Unknown";
+}
+
+DocData UndoField::plainDocData(const DocData& settings)
+{
+    DocData plain = settings;
+    plain.GPBuffer = nullptr;
+    plain.CIBuffer = nullptr;
+    plain.CIBufferCompressed = nullptr;
+    return plain;
+}
+
+void UndoField::add(int index, const Favel::HData& before, const Favel::HData& after)
+{
+    pieces.push_back(UndoPiece{index, before, after});
+}
+
+void UndoField::finish()
+{
+    if (recordsSelection(action))
+        newSelection = FavelApp::instance().getSelectedFavels();
+    celsData.newLayerSelection = Util::getLayerSelection(true);
+    finished = true;
+}
+
+void UndoField::grabKeyframes(bool before)
+{
+    FavelApp& app = FavelApp::instance();
+    std::vector<KeyFrame> frames;
+    frames.reserve(size_t(app.getNumAnimationFrames()));
+    for (int f = 0; f < app.getNumAnimationFrames(); ++f) {
+        frames.push_back(app.getKeyFrame(f));
+        frames.back().previewStatus = "Grabbed as keyframe for undo";
+    }
+    (before ? frameData.oldKeyFrames : frameData.newKeyFrames) = std::move(frames);
+}
+
+bool UndoField::affectsFrames() const
+{
+    return action == MergeCel || action == ReorderCels || action == SetCelProperties || action == ModifyFrames;
+}
+
+bool UndoField::requiresCelUpdate() const
+{
+    switch (action) {
+    case Select:
+    case ModifyPalette:
+    case ModifyFrames:
+    case Nothin:
+        return false;
+    case ChangeCel:
+        return !oldSelection.empty();
+    default:
+        return true;
+    }
+}
+
+bool UndoField::outlinesChanged() const
+{
+    return (!oldOutlines.cells.empty() || !newOutlines.cells.empty()) && !sameOutlines(oldOutlines, newOutlines);
+}
+
+bool UndoField::isEmpty() const
+{
+    if (outlinesChanged())
+        return false;
+    if (action == SetCelProperties)
+        return celsData.oldProperties == celsData.newProperties;
+    return action == Stroke && pieces.empty();
+}
+
+size_t UndoField::LayerData::dataSize() const
+{
+    size_t bytes = sizeof(LayerData) + blobBytes(oldLayer) + blobBytes(newLayer);
+    for (const BinaryData& blob : oldShaderData)
+        bytes += blobBytes(blob);
+    for (const BinaryData& blob : newShaderData)
+        bytes += blobBytes(blob);
+    return bytes;
+}
+
+size_t UndoField::memorySize() const
+{
+    return sizeof(UndoField) + pieces.size() * sizeof(UndoPiece) + oldMoveBuffer.dataSize() +
+           newMoveBuffer.dataSize() + blobBytes(celsData.oldCel) + blobBytes(celsData.newCel) +
+           (oldSelection.size() + newSelection.size()) * sizeof(ZizIndex) + blobBytes(oldPalette) +
+           blobBytes(newPalette) + keyFrameBytes(frameData.oldKeyFrames) + keyFrameBytes(frameData.newKeyFrames) +
+           layerData.dataSize();
+}

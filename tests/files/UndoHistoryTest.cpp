@@ -1,0 +1,146 @@
+// The recording side of the undo history: what a closed record holds, which
+// records are thrown away, and the 550-record limit that trims whole groups.
+#include "support/SmallDocument.h"
+
+#include <cstring>
+
+namespace {
+
+class UndoHistory : public SmallDocument {
+protected:
+    void SetUp() override
+    {
+        SmallDocument::SetUp();
+        makeDocument(1, 2);
+        cel = app().justAddCel(0, 0, Cel::FavelCel);
+        app().clearUndo();
+        app().copyToPrevoiusState();
+    }
+
+    static void addSelectRecords(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            app().addUndoState(UndoField::Select, "Select " + std::to_string(i));
+        app().finishUndoState();
+    }
+
+    Cel* cel = nullptr;
+};
+
+TEST_F(UndoHistory, AStrokeKeepsEachChangedCellWithItsContentBeforeAndAfter)
+{
+    app().addUndoState(UndoField::Stroke, "Paint");
+    paint(cel, 3, 2, 0xFF112233u);
+    cel->favels()[5].texID = 4;
+    cel->favels()[6].reserved[0] = 9; // not a byte an edit changes
+    app().finishUndoState();
+    ASSERT_EQ(app().getUndoCount(), 1);
+    const UndoField* record = app().getUndoState(0);
+    EXPECT_TRUE(record->finished);
+    ASSERT_EQ(record->pieces.size(), 2u);
+    EXPECT_EQ(record->pieces[0].index, 5);
+    EXPECT_EQ(record->pieces[0].after.texID, 4);
+    EXPECT_EQ(record->pieces[1].index, 3 + 2 * kSide);
+    EXPECT_EQ(record->pieces[1].before.color[3], 0);
+    EXPECT_EQ(std::memcmp(record->pieces[1].after.color, "\x33\x22\x11\xFF", 4), 0);
+    EXPECT_GT(app().getUndoMemory(), 2 * sizeof(UndoPiece));
+}
+
+TEST_F(UndoHistory, OutlinesThatChangedAreKeptBothWays)
+{
+    app().addUndoState(UndoField::Stroke, "Outline");
+    cel->outlines.byIndex(7) = Outline(0xFF0000FFu, 100, 0, 0);
+    app().finishUndoState();
+    ASSERT_EQ(app().getUndoCount(), 1);
+    const UndoField* record = app().getUndoState(0);
+    EXPECT_TRUE(record->pieces.empty());
+    EXPECT_TRUE(record->oldOutlines.cells.empty());
+    EXPECT_EQ(record->newOutlines.cells.size(), 1u);
+    EXPECT_FALSE(record->isEmpty());
+}
+
+TEST_F(UndoHistory, RecordsThatWouldUndoNothingAreThrownAwayByKind)
+{
+    struct Case {
+        UndoField::UndoAction action;
+        bool kept;
+    };
+    for (const Case& c : {Case{UndoField::Stroke, false}, Case{UndoField::Select, true},
+                          Case{UndoField::SetCelProperties, false}, Case{UndoField::ModifyFrames, true}}) {
+        app().clearUndo();
+        app().addUndoState(c.action, "Nothing");
+        app().finishUndoState();
+        EXPECT_EQ(app().getUndoCount(), c.kept ? 1 : 0) << UndoField::actionToString(c.action);
+    }
+}
+
+TEST_F(UndoHistory, OpeningARecordClosesTheOpenOneAndFinishingTwiceIsSafe)
+{
+    app().addUndoState(UndoField::Stroke, "First");
+    paint(cel, 1, 1, 0xFFFFFFFFu);
+    app().addUndoState(UndoField::Select, "Second");
+    EXPECT_TRUE(app().getUndoState(0)->finished);
+    EXPECT_EQ(app().getUndoState(0)->pieces.size(), 1u);
+    EXPECT_FALSE(app().getUndoState(1)->finished);
+    app().finishUndoState();
+    app().finishUndoState();
+    EXPECT_EQ(app().getUndoCount(), 2);
+    EXPECT_EQ(app().getCurrentUndoField(), app().getUndoState(1));
+}
+
+TEST_F(UndoHistory, FrameRecordsKeepTheKeyFramesBeforeAndAfter)
+{
+    app().addUndoState(UndoField::ModifyFrames, "Frames");
+    app().getKeyFrame(1).celInLayer[0] = -1;
+    app().finishUndoState();
+    const UndoField* record = app().getUndoState(0);
+    ASSERT_TRUE(record->frameData.oldKeyFrames && record->frameData.newKeyFrames);
+    ASSERT_EQ(record->frameData.oldKeyFrames->size(), 2u);
+    EXPECT_EQ((*record->frameData.oldKeyFrames)[1].celInLayer[0], 0);
+    EXPECT_EQ((*record->frameData.newKeyFrames)[1].celInLayer[0], -1);
+    EXPECT_EQ((*record->frameData.oldKeyFrames)[1].previewStatus, "Grabbed as keyframe for undo");
+}
+
+TEST_F(UndoHistory, LinkingNeedsAnAppliedRecordAndUndoNotSuspended)
+{
+    app().linkNextUndo(); // empty history: nothing to link
+    addSelectRecords(1);
+    app().setUndoSuspended(true);
+    app().linkNextUndo();
+    EXPECT_FALSE(app().getUndoState(0)->linked);
+    app().setUndoSuspended(false);
+    app().linkNextUndo();
+    EXPECT_TRUE(app().getUndoState(0)->linked);
+}
+
+TEST_F(UndoHistory, The551stRecordTrimsTheOldestRecord)
+{
+    addSelectRecords(FavelApp::kMaxUndoStates);
+    ASSERT_EQ(app().getUndoCount(), FavelApp::kMaxUndoStates);
+    app().addUndoState(UndoField::Select, "One more");
+    EXPECT_EQ(app().getUndoCount(), FavelApp::kMaxUndoStates);
+    EXPECT_EQ(app().getUndoIndex(), FavelApp::kMaxUndoStates);
+    EXPECT_EQ(app().getUndoState(0)->name, "Select 1");
+}
+
+TEST_F(UndoHistory, TheTrimTakesTheWholeOldestGroup)
+{
+    addSelectRecords(FavelApp::kMaxUndoStates);
+    app().getUndoState(0)->linked = true; // records 0, 1 and 2 undo as one step
+    app().getUndoState(1)->linked = true;
+    app().addUndoState(UndoField::Select, "One more");
+    EXPECT_EQ(app().getUndoCount(), FavelApp::kMaxUndoStates - 2);
+    EXPECT_EQ(app().getUndoIndex(), app().getUndoCount());
+    EXPECT_EQ(app().getUndoState(0)->name, "Select 3");
+}
+
+TEST_F(UndoHistory, ScrubbingThroughFramesNeverPushesEditsOut)
+{
+    addSelectRecords(FavelApp::kMaxUndoStates - 1);
+    for (int i = 0; i < 100; ++i)
+        app().setFrame(i % 2 == 0 ? 1 : 0);
+    EXPECT_EQ(app().getUndoCount(), FavelApp::kMaxUndoStates);
+    EXPECT_EQ(app().getUndoState(0)->name, "Select 0");
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// A small document for edit tests: an 8 x 8 grid that is all canvas, plain layers
+// under the root, a number of frames, no cels and an empty undo history; the
+// application is put back to an empty document afterwards.
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "foundation/UtilMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What an edit test checks of one undo record.
+struct Record {
+    int action;
+    std::string name;
+    bool linked;
+    std::string linkName;
+    bool operator==(const Record& o) const
+    {
+        return action == o.action && name == o.name && linked == o.linked && linkName == o.linkName;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Record& r)
+{
+    return out << "{" << UndoField::actionToString(r.action) << ", \"" << r.name << "\", "
+               << (r.linked ? "linked" : "unlinked") << ", \"" << r.linkName << "\"}";
+}
+
+class SmallDocument : public ::testing::Test {
+protected:
+    static constexpr int kSide = 8;
+
+    void SetUp() override
+    {
+        mSavedWidth = FavelApp::FAVEL_WIDTH;
+        mSavedHeight = FavelApp::FAVEL_HEIGHT;
+        FavelApp::FAVEL_WIDTH = kSide;
+        FavelApp::FAVEL_HEIGHT = kSide;
+        Util::seedRandom(7);
+        clearDocument();
+    }
+
+    void TearDown() override
+    {
+        clearDocument();
+        FavelApp::FAVEL_WIDTH = mSavedWidth;
+        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+    }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+
+    // Plain layers 0 .. layers - 1 under the root, frames frames, (0, 0) current.
+    static void makeDocument(int layers, int frames)
+    {
+        for (int i = 0; i < layers; ++i) {
+            Layer* layer = new Layer(Layer::LayerPlain);
+            app().adoptLayer(layer);
+            app().getLayer(-1)->mChildren.push_back(layer->mNumber);
+        }
+        std::vector<KeyFrame> blank(static_cast<size_t>(frames));
+        app().replaceFrames(blank.data(), frames);
+        app().rebuildFramesAndLayers();
+        app().setUndoSuspended(true);
+        app().setCel(0, 0);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+    }
+
+    // The cel indices one layer shows, frame by frame: "0 0 1 ." ("." for none).
+    static std::string layerRow(int layer)
+    {
+        std::string row;
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f) {
+            const int index = app().getKeyFrame(f).celInLayer[layer];
+            row += (f ? " " : "") + (index < 0 ? std::string(".") : std::to_string(index));
+        }
+        return row;
+    }
+
+    static std::vector<Record> records()
+    {
+        std::vector<Record> all;
+        for (int i = 0; i < app().getUndoCount(); ++i) {
+            const UndoField* r = app().getUndoState(i);
+            all.push_back(Record{int(r->action), r->name, r->linked, r->linkName});
+        }
+        return all;
+    }
+
+    static void paint(Cel* cel, int x, int y, uint32_t rgba)
+    {
+        Favel& cell = cel->favels()[x + y * kSide];
+        for (int i = 0; i < 4; ++i)
+            cell.color[i] = uint8_t(rgba >> (8 * i));
+        cel->dirtyCache();
+    }
+
+private:
+    static void clearDocument()
+    {
+        app().setUndoSuspended(true);
+        app().clearCels();
+        app().freeDeletedCels();
+        app().clearLayers();
+        app().getLayer(-1)->mChildren.clear();
+        app().getDocData() = DocData();
+        app().mFramePreviews.clear();
+        app().mScripting.clearLog();
+        std::vector<KeyFrame> one(1);
+        app().replaceFrames(one.data(), 1);
+        app().clearUndo();
+        app().setUndoSuspended(false);
+    }
+
+    int mSavedWidth = 0;
+    int mSavedHeight = 0;
+};
+
