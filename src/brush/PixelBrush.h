@@ -1,11 +1,32 @@
 #pragma once
 // STAND-IN: for the pixel brush engine: until it exists no image cel is ever
 // current; the pixel-to-layer mapping is the engine's own formula.
+#include "brush/BasicDrawingTool.h"
+#include "brush/Brush.h"
 #include "document/ImageData.h"
 #include "foundation/QMath.h"
 
-class PixelBrush {
+// The pixel variant of the drawing tools; it records its calls like the cell variant.
+class PixelBrush : public BasicDrawingTool {
 public:
+    PixelBrush(BDT::Scope scope, BDT::Action action) : BasicDrawingTool(scope, action) {}
+    bool isPixelTool() override { return true; }
+
+    // The preset becomes the brush's settings unless it equals them already.
+    void setBrushPrototype(const Brush& brush)
+    {
+        if (brush.hash() != mPrototype.hash())
+            mPrototype = brush;
+    }
+    const Brush& getBrushPrototype() const { return mPrototype; }
+    void finishStroke() { mCalls.push_back("finishStroke"); }
+
+    // The engine's GL objects and their estimated size; there are none yet.
+    static void initGL() {}
+    static unsigned long getGPUMemoryUsage() { return 0; }
+    // Empties the floating pixels and the pixel selection; there are none yet.
+    static void reset() {}
+
     // A pixel stroke is being painted.
     static inline bool mDoingStroke = false;
     // The image of the current image cel, or null.
@@ -17,4 +38,7 @@ public:
     {
         return transform.xformPt(QMath::Vec3(pixel.x / float(width), 1.0f - pixel.y / float(height), 0.0f));
     }
+
+private:
+    Brush mPrototype;
 };

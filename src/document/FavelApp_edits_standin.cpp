@@ -1,4 +1,4 @@
-// STAND-IN: for the frame, cel and layer edits (with their undo states, script
+// STAND-IN: for the frame, cel and pixel-layer edits (with their undo states, script
 // events, previews and the rebuild of the frame tables); these only grow the
 // tables, as repairing an instance link needs.
 #include "document/Favels.h"
@@ -55,11 +55,6 @@ Layer* FavelApp::addLayerWithCel(Layer* layer, Cel::CelType type)
         mLayers.pop_back();
     delete layer;
     return nullptr;
-}
-
-Layer* FavelApp::addLayer(int type)
-{
-    return addLayerWithCel(new Layer(Layer::LayerType(type)), Cel::FavelCel);
 }
 
 Layer* FavelApp::addPixelLayer(bool filter)

@@ -1,16 +1,9 @@
-// STAND-IN: for the display-mode list, the view geometry's canvas size (which also
-// honours a size given in pixels) and the input routing's stroke state: one
-// classic favel mode, its canvas size, and no stroke.
+// STAND-IN: for the view geometry's canvas size (which also honours a size given in
+// pixels) and the input routing's stroke state: the current mode's canvas size,
+// and the stroke flag.
 #include "document/Favels.h"
 
-#include "modes/ClassicDrawer.h"
-
-FavelDrawer* FavelApp::getCurrentDrawer()
-{
-    // Modes live for the whole run: the mode and its pane outlast every widget.
-    static ClassicDrawer* const classic = new ClassicDrawer();
-    return classic;
-}
+#include "geometry/FavelDrawer.h"
 
 QMath::Vec3 FavelApp::getCanvasSize()
 {

@@ -6,20 +6,25 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
+#include "document/TickState.h"
 #include "foundation/QMath.h"
+#include "io/ExportSettings.h"
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
 #include "tools/MoveBuffer.h"
 
 #include <cstdint>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class FavelDrawer;
+struct GLResources;
+class BasicDrawingTool;
+class PixelBrush;
 class Layer;
 class Palette;
 class ToolBase;
@@ -48,6 +53,113 @@ public:
     void setGLContext(int id);
     // The canvas's paint.
     void draw();
+
+    // GL resources of the canvas context (src/render/FavelApp_glresources.cpp): the
+    // first call checks the GL implementation (ending the run when it falls short)
+    // and makes everything; later calls rebuild the textures whose source changed.
+    void initGL();
+    GLResources& getGLResources();
+    bool glReady() const { return mGLReady; }
+    void genGlowTexture();
+    void genCanvasTexture();
+    void genFavture();
+    void loadBGPattern(const std::string& path);
+    void refreshFavture();
+    // Estimated GPU bytes in use; 0 before the GL set-up.
+    unsigned long getGPUMemory();
+    void setUseHDR(bool on);
+    bool useHDR() const { return mUseHDR; }
+    // Shader discovery and installation (src/render/FavelApp_shaderdiscovery.cpp).
+    // addShader returns "" on success (and for a duplicate while loading), "canceled"
+    // when the user kept an installed file, else a message for the user.
+    void loadFinalShader();
+    void discoverShaders();
+    std::string addShader(std::string path, bool install, bool blend);
+    void reloadShaders();
+    // False while shaders are disabled or the final shader is unusable.
+    bool shadersLoaded() const;
+    bool shadersDisabled() const { return mShadersDisabled; }
+
+    // The application object itself (src/document/FavelApp_init.cpp).
+    // The display modes in their fixed order; a rebuild keeps the modes (and their
+    // settings) whose names are listed again (src/document/FavelApp_drawers.cpp).
+    void updateInterfaceForCurrentVersion();
+    const std::vector<FavelDrawer*>& getDrawers() const { return mDrawers; }
+    // Shows text on the canvas for 1.5 s.
+    void showWarning(const std::string& text);
+    float getWarningAlpha() const { return mTick.warningAlpha; }
+    // Document settings setters (src/document/FavelApp_canvas.cpp); both sides of
+    // the canvas stay within 2 .. the grid size.
+    void setGridColor(QMath::Vec4 rgba);
+    void setCanvasMode(int mode);
+    void setCanvasSize(int width, int height);
+    void canvasSizeChanged();
+    // The most pixels one exported image may have.
+    static int64_t getMaxExportSize();
+    bool mouseIsOnScreen() const;
+    void loadCustomShape(const std::string& path);
+    void setFilename(const std::string& path);
+    const std::string& getFilename() const { return mDocPath; }
+    const std::string& getDocumentDirectory() const { return mDocDirectory; }
+    void setWindowSize(int width, int height);
+
+    // Document files (src/files/): the empty path is the autosave file; save refuses
+    // an autosave while an undo record is open.
+    bool save(std::string path);
+    bool read(std::string path, bool unused);
+    static std::string getAutosaveName();
+
+    // The periodic update (src/document/FavelApp_update.cpp).
+    bool checkForAutosavedData();
+    void clearStrokeMask(bool gridToolSize);
+    const TickState& tickState() const { return mTick; }
+    bool needsRedraw() const { return mNeedsRedraw; }
+    // The render pipeline's paint has shown what was asked for.
+    void redrawDone() { mNeedsRedraw = false; }
+    // The render pipeline marks turbo drawing in use while it draws with it.
+    void setTurboPending() { mTick.turboPending = true; }
+    // Input routing's button state (0 left, 1 right, 2 middle).
+    bool anyMouseButtonDown() const { return mMouseDown[0] || mMouseDown[1] || mMouseDown[2]; }
+    bool mMouseDown[3] = {false, false, false};
+
+    // The tool slots (src/document/FavelApp_toolslots.cpp): a cell (column 0) and a
+    // pixel (column 1) tool object per slot; the pixel one serves on image cels.
+    enum ClickMode {
+        PAINT, FILL, COLOR_DROP, PAN, ERASE, LINE, SIMPLE_POLYGON, TWO_AXIS_POLYGON, SELECT, GRID_PAINT, GRID_ERASE,
+        MARQUEE_SELECT, LASSO_SELECT, POLYGON_SELECT, INVERT_COLOR, MAGIC_WAND, ZOOM_IN, ZOOM_OUT, FRAMING, GRADIENT,
+        NOISE, FREE_TRANSFORM, LAYER_TRANSFORM, FAST_LAYER_SELECT, NUM_CLICK_MODES
+    };
+    void setupTools();
+    ToolBase* getTool(int slot, bool pixel) const;
+    bool imageCelSelected();
+    PixelBrush* getCurrentToolAsPixelBrush();
+    BasicDrawingTool* getCurrentToolAsBDT();
+    const std::vector<float>& getZoomLevels() const { return mZoomLevels; }
+    static constexpr int kDefaultZoomLevel = 14;
+
+    // A new document (src/document/FavelApp_newfile.cpp).
+    void newFile();
+    void buildGlowTexture();
+    void updateSLUT();
+    bool verifySLUT() const;
+
+    // Painting colours and sizes that start-up reads and quitting stores.
+    QMath::Vec4 mForegroundColor{1.0f, 0.0f, 0.21f, 1.0f};
+    QMath::Vec4 mBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float mForegroundGrey = 1.0f;
+    float mBackgroundGrey = 0.0f;
+    int mPixelBrushSize = 5;
+    int mPixelEraserSize = 5;
+    int mOutlineToolWidth = 24;
+    float mBrushOpacity = 1.0f;
+    int mTabletMode = 0;
+    bool mSwitchDropperTool = false;
+    bool mWYSIWYGColorDrop = true;
+    ExportSettings mExportSettings;
+    // Input routing's display-mode choice and selection reset (stand-ins in
+    // src/document/FavelApp_routing_standin.cpp).
+    void setCurrentDrawer(int index);
+    void selectNone(bool withUndo);
 
     // The option --hide26: the scatter amounts that newer versions added go to 0.
     void hide26Stuff();
@@ -288,8 +400,6 @@ public:
 
     // The render pipeline's share of the application (src/render/FavelApp_gl.cpp,
     // src/render/FavelApp_shaders.cpp).
-    // STAND-IN: for the on-canvas warning; it logs the text and keeps it for the canvas.
-    void showWarning(const std::string& text);
     float getGLVersion() const;
     // Lights the grid up for a moment when the LightUpGrid preference is on.
     void setLightupGrid();
@@ -325,11 +435,56 @@ public:
 
 private:
     FavelApp() = default;
+    ~FavelApp();
     static void readGridSize();
     // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.
     Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
 
     int mGLContext = -1;
+    // Start-up, tick and new-document helpers.
+    void checkPreviousCrash();
+    void allocateFavelArrays();
+    void readStartupPreferences();
+    void loadCurrentBrushes();
+    void saveCurrentBrushes();
+    void advanceTimers(float dt);
+    void updateTurbo(float dt);
+    void runAutosave();
+    float easeZoom(float dt);
+    void followCanvasAspect();
+    bool throttledRedrawDue();
+    void resetDocumentSettings();
+    // Frees the glow pattern and canvas images the document settings own.
+    void releaseDocumentBuffers();
+    void applyNewDocumentSettings();
+    void placeTool(int slot, ToolBase* cell, ToolBase* pixel);
+    TickState mTick;
+    std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
+    ToolBase* mTools[NUM_CLICK_MODES][2] = {};
+    std::vector<float> mZoomLevels;
+    std::string mDocPath;
+    std::string mDocName;
+    std::string mDocDirectory;
+    int mWindowWidth = 1000;
+    int mWindowHeight = 700;
+    QMath::Vec3 mMousePos;
+    // GL set-up and shader discovery helpers.
+    void checkGLImplementation();
+    void runFirstShaderTest();
+    void setBlendEquations();
+    void makeFramebuffers();
+    void makeTextures();
+    void makeShardTableTexture();
+    void discoverEffectShaders(const std::string& shaderFolder);
+    void discoverDrawShaders();
+    void discoverGlowShaders();
+    void discoverPixelToolShaders(const std::string& folder);
+    std::string installShader(std::unique_ptr<TykShader> shader, const std::string& path, const std::string& target,
+                              bool blend, bool replacing);
+    std::unique_ptr<GLResources> mGLResources;
+    bool mGLReady = false;
+    bool mShadersDisabled = false;
+    bool mUseHDR = false;
     std::unique_ptr<FavelList> mSharedFavelList;
     std::vector<ZizIndex> mSelectedFavels;
     // Per grid cell, the position of its selection entry; -1 when not selected.
@@ -357,6 +512,8 @@ private:
     bool mBlocked = false;
     int mCurrentToolSlot = 0;
     int mCurrentDrawerIndex = -1;
+    // The display modes, which live as long as the application (FavelApp_drawers.cpp).
+    std::vector<FavelDrawer*> mDrawers;
 
     // Undo (src/files/): helpers of opening and closing records.
     UndoField* newestUndoState() const;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileOpenEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTimer>
@@ -98,7 +99,37 @@ void MainWindow::showFirstTime()
         splash->hide();
     FavelApp::instance().checkForFirstLaunchOfVersion();
     if (!gQueuedFile.empty())
-        Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", gQueuedFile.c_str());
+        openFile(QString::fromStdString(gQueuedFile), true);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The start-up's event filter sees the event as well.
+    if (event->type() == QEvent::FileOpen)
+        openFile(static_cast<QFileOpenEvent*>(event)->file(), true);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// STAND-IN: for opening documents, images, palettes and brushes; of the files a
+// user can open only shaders are taken yet.
+void MainWindow::openFile(const QString& path, bool)
+{
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (!path.endsWith(".frag", Qt::CaseInsensitive)) {
+        Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", file.c_str());
+        return;
+    }
+    const std::string name = Util::escapeForAlert(QFileInfo(path).fileName().toLocal8Bit().toStdString());
+    // Nothing that arrives from outside is installed without the user's word.
+    if (!Util::showAlert("Do you want to install the shader " + name + " into your Add-Ons folder?", true, true))
+        return;
+    const std::string result = FavelApp::instance().addShader(file, true, false);
+    if (result == "canceled")
+        return;
+    if (result.empty())
+        Util::showAlert("Successfully added shader " + name);
+    else
+        Util::showAlert("There was a error importing the shader file: <BR><BR>" + Util::escapeForAlert(result));
 }
 
 // STAND-IN: for the last start-up step, which completes the docks and loads the key bindings.

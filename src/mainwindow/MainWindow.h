@@ -30,6 +30,13 @@ public:
     void splashScreenDone();
     void keyWasPressed();
     void gotFileOpenRequest();
+    // Activates the window and gives the canvas the keyboard focus.
+    void focusOnFavels();
+    // A file from the desktop or the command line; a shader is installed once the
+    // user agrees.
+    void openFile(const QString& path, bool fromDesktop);
+    // Desktop file-open events.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     GLWidget* getGLWidget() const { return mGLWidget; }
     UpdateChecker& getUpdateChecker() { return mUpdateChecker; }
 
@@ -64,7 +71,6 @@ protected:
 private:
     void checkRequiredFiles();
     void setupMenuBar();
-    void focusOnFavels();
 
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;

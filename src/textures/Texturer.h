@@ -13,7 +13,27 @@ public:
     };
     using TextureState = std::vector<Favture>;
 
+    // A slot's image as the GL set-up uploads it: cropped RGBA bytes.
+    struct PreparedImage {
+        std::vector<unsigned char> rgba;
+        int width = 0;
+        int height = 0;
+        // 1 samples the nearest texel (no mipmaps); others filter.
+        int samplingMode = 0;
+    };
+
     TextureState copyState() const { return favtures; }
+
+    int slotCount() const { return int(favtures.size()); }
+    // The slot's prepared image; null while it has none (no slot has one yet).
+    const PreparedImage* preparedImage(int slot) const { return nullptr; }
+    // Sets the sampling and wrap of the bound texture for the slot.
+    void setParametersForFavture(int slot);
+    // Empties the store and turns cell textures off; a new document adds its empty slot.
+    void clearAll() { favtures.clear(); }
+    void addImage(const std::string& name) { favtures.push_back(Favture{name}); }
+    // Reloads the texture images that changed on disk; none are loaded yet.
+    void update(float dt) {}
 
     std::vector<Favture> favtures;
 };

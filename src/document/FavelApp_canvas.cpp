@@ -1,0 +1,110 @@
+// The document settings that the canvas shows: grid colour, background mode and
+// size, and what the application knows about the window and the document's file.
+#include "document/Favels.h"
+
+#include "document/ImageData.h"
+#include "foundation/Loggin.h"
+#include "geometry/FavelDrawer.h"
+#include "modes/CustomDrawer.h"
+#include "tools/ToolBase.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+} // namespace
+
+void FavelApp::setGridColor(QMath::Vec4 rgba)
+{
+    mDocData.gridColor = uint32_t(toByte(rgba.x)) | uint32_t(toByte(rgba.y)) << 8 | uint32_t(toByte(rgba.z)) << 16 |
+                         uint32_t(toByte(rgba.w)) << 24;
+    postRedraw("Grid color changed", true);
+}
+
+void FavelApp::setCanvasMode(int mode)
+{
+    mDocData.canvasMode = uint8_t(mode);
+    postRedraw("Canvas Mode Changed", true);
+}
+
+void FavelApp::setCanvasSize(int width, int height)
+{
+    if (ToolBase* tool = getActiveTool())
+        tool->interrupt(ToolBase::DocumentChange);
+    if (width == mDocData.x1 - mDocData.x0 && height == mDocData.y1 - mDocData.y0)
+        return;
+    if (width > FAVEL_WIDTH || height > FAVEL_HEIGHT)
+        Util::debuggerBreak("Setting canvas to invalid size of %i x %i.  Max is %i x %i\n", width, height, FAVEL_WIDTH,
+                            FAVEL_HEIGHT);
+    mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
+    mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
+    canvasSizeChanged();
+}
+
+void FavelApp::canvasSizeChanged()
+{
+    ScopedBlock block("canvasSizeChanged");
+    const int width = mDocData.x1 - mDocData.x0, height = mDocData.y1 - mDocData.y0;
+    if (mDocData.x0 < 0 || mDocData.y0 < 0 || mDocData.x1 > FAVEL_WIDTH || mDocData.y1 > FAVEL_HEIGHT ||
+        width < DocData::kMinCanvasCells || height < DocData::kMinCanvasCells) {
+        Util::debuggerBreak("Setting canvas to invalid size of %i x %i.  Max is %i x %i\n", width, height, FAVEL_WIDTH,
+                            FAVEL_HEIGHT);
+        mDocData.x0 = std::clamp(mDocData.x0, 0, FAVEL_WIDTH - DocData::kMinCanvasCells);
+        mDocData.y0 = std::clamp(mDocData.y0, 0, FAVEL_HEIGHT - DocData::kMinCanvasCells);
+        mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH - mDocData.x0);
+        mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT - mDocData.y0);
+    }
+    if (!mDocData.sizeInPixels) {
+        const int64_t scale = int64_t(mDocData.pixelScale) * int64_t(mDocData.pixelsPerCell);
+        mDocData.pixelWidth = int32_t(std::min<int64_t>(int64_t(mDocData.x1 - mDocData.x0) * scale, INT32_MAX));
+        mDocData.pixelHeight = int32_t(std::min<int64_t>(int64_t(mDocData.y1 - mDocData.y0) * scale, INT32_MAX));
+    }
+    for (int i = 0; i < getCelCount(); ++i) {
+        Cel* cel = getCelAtIndex(i);
+        cel->recalcBounds();
+        cel->dirtyCache();
+    }
+    postRedraw("Canvas size changed", true);
+    if (FavelDrawer* drawer = getCurrentDrawer())
+        drawer->canvasSizeChanged();
+}
+
+// An exported image is held whole in memory, so it has the size limit of every image.
+int64_t FavelApp::getMaxExportSize() { return ImageData::kMaxPixels; }
+
+bool FavelApp::mouseIsOnScreen() const
+{
+    return mMousePos.x >= 0.0f && mMousePos.x <= float(mWindowWidth) && mMousePos.y >= 0.0f &&
+           mMousePos.y <= float(mWindowHeight);
+}
+
+void FavelApp::setWindowSize(int width, int height)
+{
+    mWindowWidth = width;
+    mWindowHeight = height;
+}
+
+void FavelApp::loadCustomShape(const std::string& path)
+{
+    for (int i = 0; i < int(mDrawers.size()); ++i) {
+        if (auto* custom = dynamic_cast<CustomDrawer*>(mDrawers[size_t(i)])) {
+            custom->loadCustomShape(path);
+            setCurrentDrawer(i);
+        }
+    }
+}
+
+void FavelApp::setFilename(const std::string& path)
+{
+    std::printf("CHANGE FILENAME FROM %s to %s\n", mDocPath.c_str(), path.c_str());
+    mDocPath = path;
+}
+
+void FavelApp::showWarning(const std::string& text)
+{
+    Loggin::instance()(LOG_ECHO, "Show on-canvas warning:  %s\n", text.c_str());
+    mWarningText = text;
+    mWarningTime = 1.5f;
+}

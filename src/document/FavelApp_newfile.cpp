@@ -1,0 +1,293 @@
+// A new document: the reset to an empty document with the built-in defaults and the
+// default settings, its first layer, the glow pattern and the selection lookup.
+#include "document/Favels.h"
+
+#include "brush/PixelBrush.h"
+#include "document/Layer.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/Settings.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "geometry/FavelDrawer.h"
+#include "io/ExportSettings.h"
+#include "render/GLResources.h"
+#include "tools/MoveBuffer.h"
+#include "tools/StandInTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int kGlowSide = 256;
+constexpr int kGlowRings = 4;
+constexpr float kRingRadii[kGlowRings] = {0.0f, 70.0f, 80.0f, 120.0f};
+constexpr float kRingValues[kGlowRings] = {0.25f, 1.0f, 0.7f, 0.0f};
+
+// A default-settings colour as four bytes r, g, b, a from the lowest; false without one.
+bool settingsColour(const char* key, uint32_t& out)
+{
+    std::string text;
+    if (!Settings::instance().getValue(key, text))
+        return false;
+    const QMath::Vec4 c = Util::colorFromZiz(text);
+    uint32_t bytes = 0;
+    const float channels[4] = {c.x, c.y, c.z, c.w};
+    for (int i = 0; i < 4; ++i)
+        bytes |= uint32_t(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f) << (8 * i);
+    out = bytes;
+    return true;
+}
+
+// The glow value at distance d from the pattern's centre: flat inside the first
+// ring and outside the last, linear between rings. Rings of equal radius have no
+// width, so the outer one's value holds from there on.
+float glowValue(float d, const float* radii, const float* values)
+{
+    int ring = -1;
+    for (int k = 0; k < kGlowRings; ++k) {
+        if (d >= radii[k])
+            ring = k;
+    }
+    if (ring < 0)
+        return values[0];
+    if (ring == kGlowRings - 1)
+        return values[ring];
+    const float width = radii[ring + 1] - radii[ring];
+    if (!(width > 0.0f))
+        return values[ring + 1];
+    const float t = (d - radii[ring]) / width;
+    return values[ring] * (1.0f - t) + values[ring + 1] * t;
+}
+
+} // namespace
+
+void FavelApp::newFile()
+{
+    ScopedBlock block("newFile");
+    Util::GUISuspender holdRefreshes;
+    finishStroke();
+    for (auto& row : mTools) {
+        for (ToolBase* tool : row) {
+            if (tool)
+                tool->interrupt(ToolBase::NewDocument);
+        }
+    }
+    Loggin::instance()(LOG_ECHO, "MAKE NEW FILE\n");
+    postRedraw("New File", true);
+    for (FavelDrawer* drawer : mDrawers)
+        drawer->resetToNew();
+    mExportSettings = ExportSettings();
+    mNeedsSave = false;
+    mAutosavePending = false;
+    std::printf("CHANGE FILENAME FROM %s to %s\n", mDocPath.c_str(), "");
+    mDocPath.clear();
+    mDocName.clear();
+    PixelBrush::reset();
+    resetDocumentSettings();
+    mScripting.restartLogClock();
+    mTick.targetZoom = mZoomLevels.empty() ? 25.0f : mZoomLevels[kDefaultZoomLevel];
+    mScripting.pushLogEvent("NewFile");
+    uint32_t grid = 0;
+    if (settingsColour("gridColor", grid)) {
+        mDocData.gridColor = grid;
+        std::printf("got grid color %08x\n", grid);
+    }
+    mDocData.zoom = mTick.targetZoom;
+
+    const bool wasSuspended = undoSuspended();
+    setUndoSuspended(true);
+    // The removed cels stay valid until the next tick frees them.
+    mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
+    mCels.clear();
+    clearLayers();
+    delete mRootLayer;
+    mRootLayer = new Layer(Layer::LayerRoot);
+    mRootLayer->mStatic.name = "Root";
+    mSelectedFavels.clear();
+    *getMoveBuffer() = MoveBuffer();
+    updateSLUT();
+    mFrameCount = 1;
+    mFrames[0] = KeyFrame();
+    mCurrentFrame = 0;
+    mCurrentLayer = 0;
+    addLayer(Layer::LayerPlain);
+    mCurrentFrame = 0;
+    mCurrentLayer = 0;
+    mDocData.hasCustomGlow = 0;
+    buildGlowTexture();
+    applyNewDocumentSettings();
+    getTexturer().clearAll();
+    getTexturer().addImage("");
+    mDocData.newDocument = 1;
+    Util::fileWasLoaded();
+    setCurrentDrawer(0);
+    clearUndo();
+    copyToPrevoiusState();
+    updateCombinedCel(0, true);
+    Util::fileWasLoaded();
+    createRenderModeUndoState(true, false);
+    createDocDataUndoState(true, false);
+    mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
+    mScripting.clearLog();
+    FrameTool::updateUnsnappedFocusFrame();
+    postCelUpdate();
+    mNeedsSave = false;
+    setUndoSuspended(wasSuspended);
+}
+
+void FavelApp::releaseDocumentBuffers()
+{
+    DocData& doc = mDocData;
+    Loggin& log = Loggin::instance();
+    if (doc.CIBuffer)
+        log(LOG_INFO, "Deleting %s (%lx) [%s]\n", "docData().mCanvasImageBuffer",
+            reinterpret_cast<unsigned long>(doc.CIBuffer), "newFile");
+    if (doc.CIBufferCompressed)
+        log(LOG_INFO, "Deleting %s (%lx) [%s]\n", "docData().mCanvasImageBufferCompressed",
+            reinterpret_cast<unsigned long>(doc.CIBufferCompressed), "newFile");
+    delete[] doc.GPBuffer;
+    delete[] doc.CIBuffer;
+    delete[] doc.CIBufferCompressed;
+    doc.GPBuffer = doc.CIBuffer = doc.CIBufferCompressed = nullptr;
+}
+
+// The settings of an empty document; the buffers the old settings own go first.
+void FavelApp::resetDocumentSettings()
+{
+    releaseDocumentBuffers();
+    mDocData = DocData();
+    mDocData.x0 = mDocData.y0 = 0;
+    mDocData.x1 = mDocData.y1 = 36;
+}
+
+// The default settings a new document takes where they are given.
+void FavelApp::applyNewDocumentSettings()
+{
+    Settings& settings = Settings::instance();
+    int width = mDocData.x1 - mDocData.x0, height = mDocData.y1 - mDocData.y0;
+    settings.getValue("canvasWidth", width);
+    settings.getValue("canvasHeight", height);
+    mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
+    mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
+    bool gridOff = false;
+    if (settings.getValue("gridoff", gridOff))
+        mDocData.gridDisabled = gridOff ? 1 : 0;
+    settings.getValue("outlineWidth", mDocData.outlineWidth);
+    uint32_t canvas = 0;
+    if (settingsColour("canvasColor", canvas))
+        mDocData.canvasColor = canvas;
+    bool transparent = false;
+    if (settings.getValue("transparentcanvas", transparent))
+        mDocData.canvasMode = transparent ? 1 : 0;
+    selectNone(false);
+    settings.getValue("glowRadius", mDocData.glowRadius);
+    settings.getValue("glowAmount", mDocData.glowAmount);
+}
+
+Layer* FavelApp::addLayer(int type)
+{
+    ScopedBlock block("addLayer");
+    if (getLayerCount() >= kMaxLayers) {
+        Util::debuggerBreak("Can't add any more layers.  We already have %i\n", getLayerCount());
+        Loggin::instance()(LOG_WARN, "Trying to add another layer, and we already have %i\n", getLayerCount());
+        return nullptr;
+    }
+    UndoLinker group("Add Layer", false);
+    dropMoveBuffer();
+    // Above the current layer (a mask's owner stands for the mask), inside it when it
+    // is a group; on top of the document without a current layer.
+    Layer* current = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? getLayer(mCurrentLayer) : nullptr;
+    if (current && current->mType == Layer::LayerMask)
+        current = getLayer(current->mParent);
+    Layer* parent = !current ? mRootLayer : current->mType == Layer::LayerGroup ? current : getLayer(current->mParent);
+    if (!parent)
+        return nullptr;
+    auto* layer = new Layer(Layer::LayerType(type));
+    layer->mParent = parent->mNumber;
+    if (adoptLayer(layer) < 0) {
+        delete layer;
+        return nullptr;
+    }
+    const std::vector<int>& siblings = parent->mChildren;
+    const auto spot = current && parent != current ? std::find(siblings.begin(), siblings.end(), current->mNumber)
+                                                   : siblings.end();
+    parent->addChild(layer->mNumber, spot == siblings.end() ? -1 : int(spot - siblings.begin()) + 1);
+    if (type == Layer::LayerPlain || type == Layer::LayerMask) {
+        const Cel::CelType celType = layer->mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
+        if (!justAddCel(layer->mNumber, 0, celType)) {
+            parent->removeChild(layer->mNumber);
+            mLayers.pop_back();
+            delete layer;
+            return nullptr;
+        }
+    }
+    setNeedsSave();
+    rebuildLayerFromCels(layer->mNumber, false);
+    rebuildFrames();
+    setCel(layer->mNumber, mCurrentFrame);
+    if (!verifyCels())
+        Util::debuggerBreak("Cel verification failed");
+    return layer;
+}
+
+void FavelApp::buildGlowTexture()
+{
+    ScopedBlock block("buildGlowTexture");
+    DocData& doc = mDocData;
+    if (doc.GPBuffer) {
+        std::printf("delete old glow buffer\n");
+        Loggin::instance()(LOG_INFO, "Deleting %s (%lx) [%s]\n", "docData().mGlowPatternBuffer",
+                           reinterpret_cast<unsigned long>(doc.GPBuffer), "buildGlowTexture");
+        delete[] doc.GPBuffer;
+    }
+    doc.hasCustomGlow = 0;
+    doc.GPBuffer = new unsigned char[size_t(kGlowSide) * kGlowSide * 4];
+    std::printf("glow tex is now:  %s [building]\n", Util::SillyName(reinterpret_cast<unsigned long>(doc.GPBuffer)).c_str());
+    doc.glowPatternWidth = doc.glowPatternHeight = kGlowSide;
+
+    Settings& settings = Settings::instance();
+    settings.reload();
+    float radii[kGlowRings], values[kGlowRings];
+    for (int k = 0; k < kGlowRings; ++k) {
+        radii[k] = kRingRadii[k];
+        values[k] = kRingValues[k];
+        settings.getValue(Util::swf("GlowR%i", k + 1), radii[k]);
+        settings.getValue(Util::swf("GlowV%i", k + 1), values[k]);
+    }
+    for (int y = 0; y < kGlowSide; ++y) {
+        for (int x = 0; x < kGlowSide; ++x) {
+            const float d = std::sqrt(float((x - 128) * (x - 128) + (y - 128) * (y - 128)));
+            const float v = std::min(glowValue(d, radii, values), 1.0f);
+            unsigned char* texel = doc.GPBuffer + (size_t(y) * kGlowSide + size_t(x)) * 4;
+            texel[0] = texel[1] = texel[2] = static_cast<unsigned char>(std::max(v, 0.0f) * 255.0f);
+            texel[3] = 255;
+        }
+    }
+    getGLResources().glowNeedsRefresh = true;
+}
+
+void FavelApp::updateSLUT()
+{
+    const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    mSelectionLookup.assign(size_t(cells), -1);
+    for (size_t i = 0; i < mSelectedFavels.size(); ++i) {
+        const int index = mSelectedFavels[i].index;
+        if (index >= 0 && index < cells)
+            mSelectionLookup[size_t(index)] = int64_t(i);
+    }
+    verifySLUT();
+}
+
+bool FavelApp::verifySLUT() const
+{
+    for (size_t i = 0; i < mSelectionLookup.size(); ++i) {
+        const int64_t entry = mSelectionLookup[i];
+        if (entry >= 0 && (size_t(entry) >= mSelectedFavels.size() || mSelectedFavels[size_t(entry)].index != int(i))) {
+            Util::debuggerBreak("Selection lookup entry %i points at %lli", int(i), static_cast<long long>(entry));
+            return false;
+        }
+    }
+    return true;
+}

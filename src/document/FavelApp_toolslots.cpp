@@ -1,0 +1,164 @@
+// The 24 tool slots: a cell and a pixel tool object per slot, their cursors and
+// companion tools, the zoom levels and the brushes kept from the last run.
+#include "document/Favels.h"
+
+#include "brush/BasicDrawingTool.h"
+#include "brush/Brush.h"
+#include "brush/PixelBrush.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilStrings.h"
+#include "tools/StandInTool.h"
+
+namespace {
+const char kCurrentBrushesFile[] = "currentBrushes.xml";
+
+const float kZoomLevels[] = {5000, 3000, 2000, 1500, 1000, 600, 400, 300, 200, 150, 100, 50, 40,
+                             30,   25,   20,   16,   12,   10,  8,   6,   4.5, 3,   2,   1};
+
+// One drawing-tool row: its shape and action, the cell variant's cursor and quick
+// tool, and the pixel variant's quick tool.
+struct BrushRow {
+    int slot;
+    BDT::Scope scope;
+    BDT::Action action;
+    int cursor;
+    int cellQuickTool;
+    int pixelQuickTool;
+};
+
+const BrushRow kBrushRows[] = {
+    {FavelApp::PAINT, BDT::Freehand, BDT::Paint, 2, FavelApp::ERASE, FavelApp::ERASE},
+    {FavelApp::FILL, BDT::FillRegion, BDT::Paint, 6, -1, FavelApp::ERASE},
+    {FavelApp::ERASE, BDT::Freehand, BDT::Erase, 15, FavelApp::PAINT, FavelApp::PAINT},
+    {FavelApp::LINE, BDT::Line, BDT::Paint, 2, FavelApp::ERASE, FavelApp::ERASE},
+    {FavelApp::SIMPLE_POLYGON, BDT::SimplePolygon, BDT::Paint, 2, -1, FavelApp::ERASE},
+    {FavelApp::TWO_AXIS_POLYGON, BDT::TwoAxisPolygon, BDT::Paint, 2, -1, FavelApp::ERASE},
+    {FavelApp::SELECT, BDT::Freehand, BDT::Select, 2, -1, FavelApp::ERASE},
+    {FavelApp::MARQUEE_SELECT, BDT::Rectangle, BDT::Select, 2, -1, -1},
+    {FavelApp::LASSO_SELECT, BDT::Lasso, BDT::Select, 2, -1, -1},
+    {FavelApp::POLYGON_SELECT, BDT::Lasso, BDT::Select, 2, -1, -1},
+    {FavelApp::MAGIC_WAND, BDT::FillRegion, BDT::Select, 16, -1, -1},
+    {FavelApp::GRADIENT, BDT::DragLine, BDT::Gradient, 7, -1, FavelApp::ERASE},
+    {FavelApp::NOISE, BDT::DragLine, BDT::Noise, 8, -1, FavelApp::ERASE},
+};
+
+// The pixel brushes that keep their presets from one run to the next.
+struct KeptBrush {
+    const char* name;
+    int slot;
+};
+const KeptBrush kKeptBrushes[] = {{"paint", FavelApp::PAINT}, {"erase", FavelApp::ERASE}, {"select", FavelApp::SELECT}};
+
+void setCursors(ToolBase* tool, int cursor, int altCursor)
+{
+    tool->mCursor = cursor;
+    tool->mAltCursor = altCursor;
+}
+} // namespace
+
+void FavelApp::placeTool(int slot, ToolBase* cell, ToolBase* pixel)
+{
+    mOwnedTools.emplace_back(cell);
+    if (pixel != cell)
+        mOwnedTools.emplace_back(pixel);
+    mTools[slot][0] = cell;
+    mTools[slot][1] = pixel;
+}
+
+void FavelApp::setupTools()
+{
+    ScopedBlock block("setupTools");
+    for (auto& row : mTools)
+        row[0] = row[1] = nullptr;
+    mOwnedTools.clear();
+    for (const BrushRow& row : kBrushRows) {
+        auto* cell = new BasicDrawingTool(row.scope, row.action);
+        auto* pixel = new PixelBrush(row.scope, row.action);
+        cell->mCursor = row.cursor;
+        cell->mQTool = row.cellQuickTool;
+        // A selection tool's Option key keeps it (adding to or removing from the selection).
+        if (row.action == BDT::Select)
+            cell->mAltTool = row.slot;
+        setCursors(pixel, cell->mCursor, cell->mAltCursor);
+        pixel->mQTool = row.pixelQuickTool;
+        placeTool(row.slot, cell, pixel);
+    }
+    auto single = [this](int slot, ToolBase* tool) { placeTool(slot, tool, tool); };
+    single(COLOR_DROP, new ColorDropTool());
+    mTools[COLOR_DROP][0]->mCursor = 9;
+    single(PAN, new PanTool());
+    setCursors(mTools[PAN][0], 11, 11);
+    mTools[PAN][0]->mOverlayPreviewType = ToolBase::NoPreview;
+    single(GRID_PAINT, new OutlineTool(false));
+    mTools[GRID_PAINT][0]->mOverlayPreviewType = ToolBase::OutlinePreview;
+    single(GRID_ERASE, new OutlineTool(true));
+    mTools[GRID_ERASE][0]->mCursor = 15;
+    mTools[GRID_ERASE][0]->mOverlayPreviewType = ToolBase::OutlineErasePreview;
+    for (int slot : {ZOOM_IN, ZOOM_OUT}) {
+        const bool in = slot == ZOOM_IN;
+        single(slot, new ZoomTool(in));
+        ToolBase* zoom = mTools[slot][0];
+        setCursors(zoom, in ? 19 : 20, in ? 19 : 20);
+        zoom->mShiftTool = zoom->mAltTool = in ? ZOOM_OUT : ZOOM_IN;
+        zoom->mOverlayPreviewType = ToolBase::NoPreview;
+        zoom->mHideTopLeftToolbar = true;
+    }
+    single(FRAMING, new FrameTool());
+    auto* freeTransform = new FreeTransformTool();
+    auto* pixelTransform = new PixelTransformTool();
+    setCursors(pixelTransform, freeTransform->mCursor, freeTransform->mAltCursor);
+    placeTool(FREE_TRANSFORM, freeTransform, pixelTransform);
+    single(LAYER_TRANSFORM, new LayerTransformTool());
+    single(FAST_LAYER_SELECT, new LayerFastSelectTool());
+    for (int slot = 0; slot < NUM_CLICK_MODES; ++slot) {
+        if (!mTools[slot][0])
+            single(slot, new NoTool());
+    }
+    mZoomLevels.assign(std::begin(kZoomLevels), std::end(kZoomLevels));
+    mTick.targetZoom = mZoomLevels[kDefaultZoomLevel];
+    loadCurrentBrushes();
+}
+
+void FavelApp::loadCurrentBrushes()
+{
+    for (const Brush& brush : Brush::readBrushFile(Loggin::logDirectory() + kCurrentBrushesFile)) {
+        for (const KeptBrush& kept : kKeptBrushes) {
+            if (Util::CICompare(brush.mName, kept.name))
+                static_cast<PixelBrush*>(mTools[kept.slot][1])->setBrushPrototype(brush);
+        }
+    }
+}
+
+void FavelApp::saveCurrentBrushes()
+{
+    std::vector<Brush> brushes;
+    for (const KeptBrush& kept : kKeptBrushes) {
+        const auto* brush = static_cast<PixelBrush*>(mTools[kept.slot][1]);
+        if (!brush)
+            return;
+        Brush copy = brush->getBrushPrototype();
+        copy.mName = kept.name;
+        brushes.push_back(copy);
+    }
+    Brush::writeBrushFile(brushes, Loggin::logDirectory() + kCurrentBrushesFile);
+}
+
+ToolBase* FavelApp::getTool(int slot, bool pixel) const
+{
+    return slot >= 0 && slot < NUM_CLICK_MODES ? mTools[slot][pixel ? 1 : 0] : nullptr;
+}
+
+bool FavelApp::imageCelSelected()
+{
+    // Between documents there is no layer whose cel could be asked for.
+    if (mCurrentLayer < 0 || mCurrentLayer >= getLayerCount())
+        return false;
+    const Cel* cel = getCurrentCel();
+    return cel && cel->mType == Cel::ImageCel;
+}
+
+ToolBase* FavelApp::getActiveTool() { return getTool(mCurrentToolSlot, imageCelSelected()); }
+
+PixelBrush* FavelApp::getCurrentToolAsPixelBrush() { return dynamic_cast<PixelBrush*>(getActiveTool()); }
+
+BasicDrawingTool* FavelApp::getCurrentToolAsBDT() { return dynamic_cast<BasicDrawingTool*>(getActiveTool()); }

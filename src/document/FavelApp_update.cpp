@@ -1,0 +1,239 @@
+// The periodic update that the main window's 10 ms tick drives, the redraw
+// requests it answers, the end of a paint stroke and the offer of autosaved data.
+#include "document/Favels.h"
+
+#include "brush/BasicDrawingTool.h"
+#include "brush/PixelBrush.h"
+#include "document/Layer.h"
+#include "document/Startup.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/Profiler.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "geometry/FavelDrawer.h"
+#include "mainwindow/MainWindow.h"
+#include "render/RenderFlags.h"
+#include "textures/Texturer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr float kMinTick = 0.001f;
+constexpr float kMaxTick = 0.09f;
+// While a button is held, turbo drawing runs out this much slower.
+constexpr float kHeldTurboRate = 0.1f;
+constexpr float kWarningFadeRate = 3.0f;
+constexpr float kZoomEaseRate = 6.0f;
+constexpr float kLightupRiseRate = 6.0f;
+constexpr float kZoomSnapDistance = 0.1f;
+constexpr float kVisibleWarningAlpha = 0.03f;
+constexpr int kTicksBeforeStartupComplete = 5;
+} // namespace
+
+bool FavelApp::update(float dt)
+{
+    ScopedBlock block("update");
+    dt = std::clamp(dt, kMinTick, kMaxTick);
+    while (!mDeletedCels.empty()) {
+        Loggin::instance()(LOG_INFO, "Delete old cel %p\n", static_cast<void*>(mDeletedCels.back()));
+        delete mDeletedCels.back();
+        mDeletedCels.pop_back();
+    }
+    advanceTimers(dt);
+    getTexturer().update(dt);
+    ToolBase* tool = getActiveTool();
+    if (tool && tool->update(dt))
+        mTick.needThrottledRedraw = true;
+    updateTurbo(dt);
+    runAutosave();
+    if (mDocData.zoom != mTick.targetZoom || mTick.zoomVelocity != 0.0f)
+        postRedraw("Dynamic zoom", true);
+    mTick.selectionAnimationTime += dt;
+    if (mGLReady && ++mTick.ticksWithGL == kTicksBeforeStartupComplete)
+        Loggin::instance().startupComplete();
+    const float zoomStep = easeZoom(dt);
+    FavelDrawer* drawer = getCurrentDrawer();
+    if (drawer && drawer->update(dt))
+        postRedraw("Drawer update requested redraw", true);
+    if (zoomStep != 0.0f) {
+        mDocData.zoom = mTick.targetZoom;
+        clearCache();
+        mTick.zoomVelocity = 0.0f;
+        mTick.needThrottledRedraw = true;
+    }
+    followCanvasAspect();
+    if (mLightupAmount > 0.0f)
+        mTick.needThrottledRedraw = true;
+    if (std::fabs(mDocData.zoom - mTick.targetZoom) > kZoomSnapDistance) {
+        mTick.needThrottledRedraw = true;
+    } else if (mDocData.zoom != mTick.targetZoom) {
+        postRedraw("Zoom changing", true);
+        mDocData.zoom = mTick.targetZoom;
+        mTick.needThrottledRedraw = true;
+    }
+    if (mTick.warningAlpha > kVisibleWarningAlpha || !mSelectedFavels.empty())
+        mTick.needThrottledRedraw = true;
+    if (throttledRedrawDue())
+        return true;
+    return gDrawUIToFBO || mNeedsRedraw || mTick.alwaysRedraw;
+}
+
+void FavelApp::advanceTimers(float dt)
+{
+    TickState& t = mTick;
+    mWarningTime -= dt;
+    mPreviewRefreshDelay -= dt;
+    const float target = mWarningTime > 0.0f ? 1.0f : 0.0f;
+    t.warningAlpha += (target - t.warningAlpha) * dt * kWarningFadeRate;
+    t.timeSinceCelChange += dt;
+    t.autosaveCountdown -= dt;
+    t.timeSinceAutosave += dt;
+}
+
+void FavelApp::updateTurbo(float dt)
+{
+    TickState& t = mTick;
+    t.turboTime -= anyMouseButtonDown() ? kHeldTurboRate * dt : dt;
+    if (t.turboTime <= 0.0f && t.turboTime + dt > 0.0f && t.turboPending) {
+        std::printf("Turbo done!\n");
+        mRedrawReason = "Turbo draw ended";
+        mNeedsRedraw = true;
+        t.turboPending = false;
+        t.turboTime = 0.0f;
+        gStickTurbo = false;
+    }
+}
+
+void FavelApp::runAutosave()
+{
+    ToolBase* tool = getActiveTool();
+    if (!mAutosavePending || mTick.autosaveCountdown > 0.0f || anyMouseButtonDown() || (tool && !tool->canAutoSave()))
+        return;
+    save("");
+    mTick.autosaveCountdown = Prefs::instance().AutoSaveInterval ? TickState::kAutosaveInterval : 0.0f;
+}
+
+// Eases the zoom towards its target; returns the step's rate (0 when at the target).
+float FavelApp::easeZoom(float dt)
+{
+    const float d = (mTick.targetZoom - mDocData.zoom) * kZoomEaseRate;
+    mDocData.zoom += dt * d;
+    mTick.zoomVelocity = mDocData.zoom != 0.0f ? std::fabs(d / mDocData.zoom) : 0.0f;
+    if (mLightupCountdown > 0.0f)
+        mLightupAmount += mLightupRate * dt * kLightupRiseRate;
+    else
+        mLightupAmount -= mLightupRate * dt;
+    mLightupAmount = std::clamp(mLightupAmount, 0.0f, 1.0f);
+    mLightupCountdown = std::clamp(mLightupCountdown - dt, 0.0f, kLightupDuration);
+    return d;
+}
+
+// A change of the canvas's shape invalidates what was drawn for the old one.
+void FavelApp::followCanvasAspect()
+{
+    const QMath::Vec3 size = getCanvasSize();
+    const float aspect = size.y != 0.0f ? size.x / size.y : 0.0f;
+    if (aspect == mTick.canvasAspect)
+        return;
+    for (int i = 0; i < getCelCount(); ++i) {
+        Cel* cel = getCelAtIndex(i);
+        if (cel->mType == Cel::ImageCel)
+            cel->dirtyCache();
+    }
+    mTick.canvasAspect = aspect;
+    if (FavelDrawer* drawer = getCurrentDrawer())
+        drawer->calcSelectionOutline();
+    mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
+    clearCache();
+    Util::updateCelPreview("Aspect ratio changed", -1);
+}
+
+// Continuous animation repaints on a fixed 1/30 s rhythm that a late tick does not shift.
+bool FavelApp::throttledRedrawDue()
+{
+    const double now = double(quickprof::Profiler::instance().getTimeMicroseconds()) * 1e-6;
+    if (mTick.nextThrottledDraw < 0.0)
+        mTick.nextThrottledDraw = now;
+    if (!mTick.needThrottledRedraw || now < mTick.nextThrottledDraw)
+        return false;
+    while (mTick.nextThrottledDraw <= now)
+        mTick.nextThrottledDraw += TickState::kThrottledRedrawStep;
+    mTick.needThrottledRedraw = false;
+    return true;
+}
+
+void FavelApp::postRedraw(const std::string& reason, bool allowTurbo)
+{
+    if (allowTurbo && Prefs::instance().AllowTurboMode) {
+        mTick.turboTime = TickState::kTurboDuration;
+    } else {
+        mTick.turboPending = false;
+        mTick.turboTime = 0.0f;
+    }
+    mRedrawReason = reason;
+    mNeedsRedraw = true;
+}
+
+bool FavelApp::checkForAutosavedData()
+{
+    QFile autosave(QString::fromStdString(getAutosaveName()));
+    if (!autosave.open(QIODevice::ReadOnly))
+        return false;
+    autosave.close();
+    if (!Util::showAlert("Favels found auto-saved data from last time!  Do you want to load it?", true, true, 0.0f,
+                         true))
+        return false;
+    if (QWidget* splash = getMainGSS())
+        splash->hide();
+    if (read("", false)) {
+        Util::fileWasLoaded();
+        return true;
+    }
+    Util::showAlert("We tried to load the data, but couldn't.  Sorry! ):", false, false, 0.0f, true);
+    if (MainWindow* mainWindow = MainWindow::getMW())
+        mainWindow->focusOnFavels();
+    return false;
+}
+
+void FavelApp::finishStroke()
+{
+    if (PixelBrush* brush = getCurrentToolAsPixelBrush())
+        brush->finishStroke();
+    if (mCurrentToolSlot == COLOR_DROP || mCurrentToolSlot == ZOOM_IN || mCurrentToolSlot == ZOOM_OUT)
+        return;
+    mScripting.pushLogEvent("SP_EndStroke");
+    ScopedBlock block("finishStroke");
+    if (mCurrentToolSlot == FRAMING) {
+        DocData::FocusFrame& frame = mDocData.focusFrame;
+        frame = DocData::FocusFrame{std::min(frame.x0, frame.x1), std::max(frame.x0, frame.x1),
+                                    std::min(frame.y0, frame.y1), std::max(frame.y0, frame.y1)};
+        postCelUpdate();
+        createDocDataUndoState(false, false);
+        mStrokeActive = false;
+        finishUndoState();
+    }
+    if (!mStrokeActive)
+        return;
+    mStrokeActive = false;
+    Loggin::instance()(LOG_INFO, "Finish stroke\n");
+    finishUndoState();
+    BasicDrawingTool* bdt = getCurrentToolAsBDT();
+    if (!bdt || bdt->mAction != BDT::Select)
+        currentCelWasModified();
+    clearStrokeMask(mCurrentToolSlot == GRID_PAINT || mCurrentToolSlot == GRID_ERASE);
+    Util::updateGUIValues(true);
+}
+
+void FavelApp::clearStrokeMask(bool gridToolSize)
+{
+    ScopedBlock block("clearStrokeMask");
+    const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
+    const size_t edges = (size_t(FAVEL_WIDTH) * 30 + 30) * (size_t(FAVEL_HEIGHT) + 1);
+    const size_t count = std::min(gridToolSize ? edges : cells, mStrokeMask.size());
+    std::fill(mStrokeMask.begin(), mStrokeMask.begin() + std::ptrdiff_t(count), 0.0f);
+}

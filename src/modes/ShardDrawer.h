@@ -1,0 +1,18 @@
+#pragma once
+// The triangle-grid mode of shards.
+#include "geometry/FavelDrawer.h"
+
+#include <array>
+
+// STAND-IN: for the shard mode (its triangle geometry, supershapes and settings
+// panel); it draws with the hexagon geometry of the base and its corner table,
+// which the GL set-up uploads, holds zeros.
+class ShardDrawer : public FavelDrawer {
+public:
+    static constexpr int kLookupEntries = 144;
+
+    std::string getName() override { return "Shards"; }
+
+    // Per entry, the three corner points of one shard shape.
+    std::array<std::array<QMath::Vec3, 3>, kLookupEntries> mLookup{};
+};

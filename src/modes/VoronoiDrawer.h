@@ -1,0 +1,10 @@
+#pragma once
+// The Voronoi cell mode.
+#include "geometry/FavelDrawer.h"
+
+// STAND-IN: for the Voronoi mode and its generator; it draws with the hexagon
+// geometry of the base.
+class VoronoiDrawer : public FavelDrawer {
+public:
+    std::string getName() override { return "Voronoi"; }
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The older Zuravos Classic mode that documents may still use.
+#include "geometry/FavelDrawer.h"
+
+// STAND-IN: for the Zuravos Classic mode (its triangles and deskewing); it draws
+// with the hexagon geometry of the base.
+class ZuravoDrawer : public FavelDrawer {
+public:
+    std::string getName() override { return "Zuravo"; }
+    bool isDeprecated() override { return true; }
+};

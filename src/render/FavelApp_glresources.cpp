@@ -1,0 +1,407 @@
+// The GL objects of the canvas context: the checks of the GL implementation, the
+// first shader test that lets the next start recognise a driver crash, the
+// framebuffers and the document's textures.
+#include "document/Favels.h"
+
+#include "brush/PixelBrush.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilDesktop.h"
+#include "foundation/UtilStrings.h"
+#include "io/ImageFiles.h"
+#include "modes/ShardDrawer.h"
+#include "render/GLCaps.h"
+#include "render/GLRequirements.h"
+#include "render/GLResources.h"
+#include "render/TykShader.h"
+#include "render/UtilFBO.h"
+#include "textures/Texturer.h"
+
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
+
+GLint glInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+int nextPowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+void setSampling(GLint minFilter, GLint magFilter, GLint wrap)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void uploadMipmapped(GLuint texture, int width, int height, const unsigned char* rgba)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void uploadSingleLevel(GLuint texture, int width, int height, const unsigned char* rgba)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+// Shows the explanation, offers the log folder and ends the run as a failure.
+[[noreturn]] void quitForMissingGL(const std::string& alert)
+{
+    if (Util::showAlert(alert, true, true, 0.0f, true))
+        Util::openURL("file:/" + Loggin::logDirectory());
+    std::exit(EXIT_FAILURE);
+}
+
+void logExtensions()
+{
+    const char* extensions = glText(GL_EXTENSIONS);
+    std::istringstream words(extensions ? extensions : "");
+    std::string word;
+    while (words >> word)
+        Loggin::instance()(LOG_INFO, "GL Extension:  %s\n", word.c_str());
+}
+
+unsigned long framebufferBytes(const TykFBO& fbo)
+{
+    return static_cast<unsigned long>(fbo.mWidth) * static_cast<unsigned long>(fbo.mHeight) *
+           static_cast<unsigned long>(fbo.mNumTextures) * (fbo.mFloat ? 2ul : 1ul) * 4ul;
+}
+
+} // namespace
+
+std::vector<TykFBO*> GLResources::framebuffers() const
+{
+    std::vector<TykFBO*> all;
+    for (const auto& worker : workers)
+        all.push_back(worker.get());
+    for (const auto* fbo : {&pfxCache, &combined, &aa, &lastCanvas, &glow, &cache, &upperCache})
+        all.push_back(fbo->get());
+    std::vector<TykFBO*> made;
+    for (TykFBO* fbo : all) {
+        if (fbo)
+            made.push_back(fbo);
+    }
+    return made;
+}
+
+GLResources& FavelApp::getGLResources()
+{
+    if (!mGLResources)
+        mGLResources = std::make_unique<GLResources>();
+    return *mGLResources;
+}
+
+void FavelApp::setGLContext(int id)
+{
+    GLResources& gl = getGLResources();
+    if (id == mGLContext && !gl.glowNeedsRefresh && !gl.canvasNeedsRefresh && !gl.favtureNeedsRefresh)
+        return;
+    Loggin::instance()(LOG_ECHO, "Switch to GL Context %i.  Favture update:  %i\n", id, int(gl.favtureNeedsRefresh));
+    mGLContext = id;
+    initGL();
+}
+
+void FavelApp::initGL()
+{
+    GLResources& gl = getGLResources();
+    if (gl.ready) {
+        genGlowTexture();
+        if (gl.canvasNeedsRefresh)
+            genCanvasTexture();
+        if (gl.favtureNeedsRefresh)
+            genFavture();
+        return;
+    }
+    ScopedBlock block("FavelApp::initGL()");
+    checkGLImplementation();
+    gl.favtureNeedsRefresh = true;
+    gl.canvasNeedsRefresh = true;
+    runFirstShaderTest();
+    setBlendEquations();
+    gl.ready = true;
+    makeFramebuffers();
+    makeTextures();
+    mGLReady = true;
+    Loggin::instance()(LOG_ECHO, "InitGL complete line %i.  Est GPU memory:  %.1f MB\n", 1166,
+                       double(getGPUMemory()) / 1024.0 / 1024.0);
+}
+
+// Logs what the driver offers and stops the run when it lacks what the program needs.
+void FavelApp::checkGLImplementation()
+{
+    Loggin& log = Loggin::instance();
+    const char* version = glText(GL_VERSION);
+    const char* glsl = glText(GL_SHADING_LANGUAGE_VERSION);
+    const char* renderer = glText(GL_RENDERER);
+    log(LOG_ECHO, "GL Version:  %s\n", version ? version : "");
+    log(LOG_ECHO, "GL Vendor:  %s\n", glText(GL_VENDOR) ? glText(GL_VENDOR) : "");
+    log(LOG_ECHO, "GLSL Version:  %s\n", glsl ? glsl : "");
+    GLCaps::setMaxRenderbufferSize(glInteger(GL_MAX_RENDERBUFFER_SIZE_EXT));
+    log(LOG_ECHO, "Max Renderbuffer size:  %i\n", GLCaps::maxRenderbufferSize());
+    log(LOG_ECHO, "Max Fragment Shader Uniforms:  %i\n", glInteger(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS));
+    if (version && GLCaps::parseVersion(version) > 0.0f) {
+        GLCaps::setGLVersion(GLCaps::parseVersion(version));
+        log(LOG_ECHO, "Read GL version %f\n", double(GLCaps::glVersion()));
+    }
+    log(LOG_ECHO, "Read GLSL version %f\n", double(glsl ? GLCaps::parseVersion(glsl) : 0.0f));
+    log(LOG_ECHO, "GL Renderer:  %s\n", renderer ? renderer : "");
+    if (!GLRequirements::versionsSuffice(version, glsl)) {
+        log(LOG_WARN, "Unable to init GLSL or OpenGL.  Exiting ):\n");
+        quitForMissingGL(GLRequirements::versionAlertText(renderer, version, glsl));
+    }
+    log(LOG_ECHO, "Max 3D Texture Size:  %i\n", glInteger(GL_MAX_3D_TEXTURE_SIZE));
+    logExtensions();
+    glewExperimental = GL_TRUE;
+    const GLenum status = glewInit();
+    log(LOG_ECHO, "GLEW init result:  %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
+    mShadersDisabled = false;
+    if (!glsl) {
+        log(LOG_INFO, "Shaders aren't supported on this GPU\n");
+        mShadersDisabled = true;
+    }
+    if (!GLEW_EXT_framebuffer_object || mShadersDisabled) {
+        log(LOG_WARN, "FBOs or shaders couldn't be loaded.  Exiting...\n");
+        quitForMissingGL(GLRequirements::missingFeatureAlertText(mShadersDisabled));
+    }
+}
+
+// The lines around the test are what the next start looks for in the crash log.
+void FavelApp::runFirstShaderTest()
+{
+    Loggin& log = Loggin::instance();
+    log(LOG_INFO, "First init of shader\n");
+    if (Prefs::instance().ShaderCrashDetected2) {
+        mShadersDisabled = true;
+        return;
+    }
+    TykShader* finalShader = mShaders.mFinalShader;
+    if (!finalShader)
+        return;
+    try {
+        log(LOG_INFO, "Begin first shader enable\n");
+        finalShader->enable();
+        log(LOG_INFO, "Finish First Draw:  line %i\n", 988);
+        TykShader::disable();
+        log(LOG_INFO, "First shader enable successful\n");
+    } catch (...) {
+        log(LOG_ERROR, "Caught an exception setting up the shader!  We won't be using them!");
+        mShadersDisabled = true;
+    }
+}
+
+void FavelApp::setBlendEquations()
+{
+    if (glBlendEquationSeparate) {
+        glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+        return;
+    }
+    Loggin::instance()(LOG_INFO, "No glBlendEquationSeparateEXT function found!\n");
+    if (glBlendEquationSeparateEXT)
+        glBlendEquationSeparateEXT(GL_FUNC_ADD, GL_MAX);
+    else
+        Loggin::instance()(LOG_INFO, "No glBlendEquationSeparate function found!\n");
+}
+
+// Every target is made and attached now, so that an unusable one stops the run at
+// start instead of failing renders later.
+void FavelApp::makeFramebuffers()
+{
+    GLResources& gl = getGLResources();
+    const bool floats = Util::floatTextureSupported();
+    const int side = GLResources::kFramebufferSide;
+    auto make = [&](std::unique_ptr<TykFBO>& slot, int count, const std::string& name) {
+        slot = std::make_unique<TykFBO>(side, side, floats, count);
+        slot->mName = name;
+    };
+    for (int i = 0; i < GLResources::kWorkerCount; ++i)
+        make(gl.workers[size_t(i)], 2, Util::swf("Worker FBO %i, context %i", i, mGLContext));
+    make(gl.pfxCache, 3, Util::swf("PFX Cache, context %i", mGLContext));
+    make(gl.combined, 1, Util::swf("Combined FBO context %i", mGLContext));
+    make(gl.aa, 2, Util::swf("AA FBO context %i", mGLContext));
+    make(gl.lastCanvas, 1, "");
+    make(gl.glow, 2, Util::swf("Glow FBO, context %i", mGLContext));
+    make(gl.cache, 2, Util::swf("Cache FBO, context %i", mGLContext));
+    make(gl.upperCache, 2, Util::swf("Upper Cache FBO, context %i", mGLContext));
+    for (TykFBO* fbo : gl.framebuffers()) {
+        const bool usable = fbo->glInit() && fbo->capture();
+        fbo->disable();
+        if (!usable) {
+            Loggin::instance()(LOG_ERROR, "The framebuffer \"%s\" can't be used:  %s\n", fbo->mName.c_str(),
+                               fbo->getInfoString().c_str());
+            quitForMissingGL(GLRequirements::missingFeatureAlertText(false));
+        }
+    }
+}
+
+void FavelApp::makeTextures()
+{
+    GLResources& gl = getGLResources();
+    Loggin& log = Loggin::instance();
+    log(LOG_INFO, "InitGL: Make glow and BG textures line %i\n", 1072);
+    for (GLuint* id : {&gl.glowTexture, &gl.backgroundTexture, &gl.canvasTexture, &gl.cellTexture,
+                       &gl.shardTableTexture, &gl.dropPreviewTexture})
+        glGenTextures(1, id);
+    makeShardTableTexture();
+
+    glBindTexture(GL_TEXTURE_2D, gl.cellTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, nextPowerOfTwo(FAVEL_WIDTH), nextPowerOfTwo(FAVEL_HEIGHT), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+
+    const std::vector<unsigned char> white(size_t(GLResources::kWhiteSide * GLResources::kWhiteSide * 4), 255);
+    glGenTextures(1, &gl.whiteTexture);
+    uploadSingleLevel(gl.whiteTexture, GLResources::kWhiteSide, GLResources::kWhiteSide, white.data());
+    setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+
+    log(LOG_INFO, "InitGL: Load background image %i\n", 1153);
+    loadBGPattern("Resources/ui/background.png");
+    log(LOG_INFO, "InitGL: gen glow texture %i\n", 1155);
+    genGlowTexture();
+    genCanvasTexture();
+    genFavture();
+    PixelBrush::initGL();
+}
+
+// The shard mode's corner table, one texel per corner; unused texels hold 5.0.
+void FavelApp::makeShardTableTexture()
+{
+    const int width = GLResources::kShardTableWidth, height = GLResources::kShardTableHeight;
+    std::vector<float> texels(size_t(width * height * 4), 5.0f);
+    for (FavelDrawer* drawer : mDrawers) {
+        const auto* shards = dynamic_cast<const ShardDrawer*>(drawer);
+        if (!shards)
+            continue;
+        for (int j = 0; j < ShardDrawer::kLookupEntries; ++j) {
+            for (int k = 0; k < 3; ++k) {
+                const QMath::Vec3 p = shards->mLookup[size_t(j)][size_t(k)];
+                float* texel = &texels[size_t((k * width + j) * 4)];
+                texel[0] = p.x;
+                texel[1] = p.y;
+                texel[2] = p.z;
+                texel[3] = 0.5f;
+            }
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, getGLResources().shardTableTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F_ARB, width, height, 0, GL_RGBA, GL_FLOAT, texels.data());
+    setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+}
+
+void FavelApp::genGlowTexture()
+{
+    ScopedBlock block("genGlowTexture");
+    GLResources& gl = getGLResources();
+    if (!gl.glowNeedsRefresh)
+        return;
+    gl.glowNeedsRefresh = false;
+    const DocData& doc = mDocData;
+    if (!doc.GPBuffer)
+        return;
+    uploadMipmapped(gl.glowTexture, doc.glowPatternWidth, doc.glowPatternHeight, doc.GPBuffer);
+    setSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    std::printf("glow tex is now:  %s [genGlowTexture]\n",
+                Util::SillyName(reinterpret_cast<unsigned long>(doc.GPBuffer)).c_str());
+}
+
+void FavelApp::genCanvasTexture()
+{
+    ScopedBlock block("genCanvasTexture");
+    GLResources& gl = getGLResources();
+    gl.canvasNeedsRefresh = false;
+    const DocData& doc = mDocData;
+    static const unsigned char kEmpty[2 * 2 * 4] = {};
+    if (doc.CIBuffer && doc.CIBufferWidth > 0 && doc.CIBufferHeight > 0)
+        uploadMipmapped(gl.canvasTexture, doc.CIBufferWidth, doc.CIBufferHeight, doc.CIBuffer);
+    else
+        uploadMipmapped(gl.canvasTexture, 2, 2, kEmpty);
+    setSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+}
+
+void FavelApp::genFavture()
+{
+    ScopedBlock block("genFavture");
+    const float start = Loggin::getCurrentTime();
+    GLResources& gl = getGLResources();
+    gl.favtureNeedsRefresh = false;
+    Texturer& store = getTexturer();
+    static const std::vector<unsigned char> kOpaque(16 * 16 * 4, 255);
+    for (int i = 0; i < store.slotCount(); ++i) {
+        if (size_t(i) >= gl.favtures.size()) {
+            GLuint id = 0;
+            glGenTextures(1, &id);
+            gl.favtures.push_back(id);
+        }
+        const Texturer::PreparedImage* image = store.preparedImage(i);
+        if (!image) {
+            Loggin::instance()(LOG_ECHO, "Using the zero buffer ):\n");
+            uploadSingleLevel(gl.favtures[size_t(i)], 16, 16, kOpaque.data());
+        } else if (image->samplingMode == 1) {
+            uploadSingleLevel(gl.favtures[size_t(i)], image->width, image->height, image->rgba.data());
+        } else {
+            uploadMipmapped(gl.favtures[size_t(i)], image->width, image->height, image->rgba.data());
+        }
+        store.setParametersForFavture(i);
+    }
+    Loggin::instance()(LOG_INFO, "Texture gen took %.2f ms\n", double(Loggin::getCurrentTime() - start) * 1000.0);
+}
+
+void FavelApp::loadBGPattern(const std::string& path)
+{
+    int width = 0, height = 0;
+    unsigned char* pixels = Util::loadImge(path, width, height);
+    if (!pixels) {
+        Util::showMissingFileAlert(path);
+        Loggin::instance()(LOG_WARN, "Couldn't load image %s\n", path.c_str());
+        return;
+    }
+    GLResources& gl = getGLResources();
+    gl.backgroundWidth = width;
+    gl.backgroundHeight = height;
+    Loggin::instance()(LOG_INFO, "setting BG pattern to %s:  %i x %i\n", path.c_str(), width, height);
+    uploadMipmapped(gl.backgroundTexture, width, height, pixels);
+    setSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
+    Loggin::instance()(LOG_INFO, "Deleting %s (%lx) [%s]\n", "buffer", reinterpret_cast<unsigned long>(pixels),
+                       "loadBGPattern");
+    delete[] pixels;
+}
+
+void FavelApp::refreshFavture() { getGLResources().favtureNeedsRefresh = true; }
+
+unsigned long FavelApp::getGPUMemory()
+{
+    if (!mGLResources || !mGLResources->ready)
+        return 0;
+    unsigned long bytes = 0;
+    for (TykFBO* fbo : mGLResources->framebuffers())
+        bytes += framebufferBytes(*fbo);
+    bytes += PixelBrush::getGPUMemoryUsage();
+    for (int i = 0; i < getCelCount(); ++i) {
+        Cel* cel = getCelAtIndex(i);
+        const ImageData* image = cel && cel->mType == Cel::ImageCel ? cel->image() : nullptr;
+        if (image && image->width > 0 && image->height > 0)
+            bytes += static_cast<unsigned long>(image->width) * static_cast<unsigned long>(image->height) * 4ul;
+    }
+    return bytes;
+}
+
+void FavelApp::setUseHDR(bool on) { mUseHDR = on && Util::floatTextureSupported(); }

@@ -1,0 +1,4 @@
+#include "render/RenderFlags.h"
+
+bool gStickTurbo = false;
+bool gDrawUIToFBO = false;

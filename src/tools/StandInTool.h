@@ -1,0 +1,85 @@
+#pragma once
+// STAND-IN: for the behaviour of the tools of the tool framework and the brush
+// engine; a stand-in tool does nothing but record, in order, the calls it gets.
+#include "tools/ToolBase.h"
+
+#include <string>
+#include <vector>
+
+class StandInTool : public ToolBase {
+public:
+    explicit StandInTool(std::string toolName) : mName(std::move(toolName)) {}
+
+    void mouseDown(QMath::Vec3, bool) override { mCalls.push_back("mouseDown"); }
+    void mouseUp(QMath::Vec3, bool) override { mCalls.push_back("mouseUp"); }
+    void mouseDrag(QMath::Vec3, QMath::Vec3) override { mCalls.push_back("mouseDrag"); }
+    std::string name() override { return mName; }
+    bool interrupt(Interrupt reason) override
+    {
+        mCalls.push_back("interrupt " + std::to_string(int(reason)));
+        return true;
+    }
+    void switchTo(bool) override { mCalls.push_back("switchTo"); }
+    void switchAway(bool) override { mCalls.push_back("switchAway"); }
+    bool update(float) override
+    {
+        ++mUpdates;
+        return mWantsRedraw;
+    }
+    bool canAutoSave() override { return mAllowsAutosave; }
+
+    std::vector<std::string> mCalls;
+    int mUpdates = 0;
+    // Tests set these to see how the application follows the tool.
+    bool mWantsRedraw = false;
+    bool mAllowsAutosave = true;
+
+private:
+    std::string mName;
+};
+
+// The tool objects of the slots that are not brushes.
+class NoTool : public StandInTool {
+public:
+    NoTool() : StandInTool("No Tool") {}
+};
+class ColorDropTool : public StandInTool {
+public:
+    ColorDropTool() : StandInTool("Color Drop") {}
+};
+class PanTool : public StandInTool {
+public:
+    PanTool() : StandInTool("Pan") {}
+};
+class OutlineTool : public StandInTool {
+public:
+    explicit OutlineTool(bool erasing) : StandInTool(erasing ? "Grid Erase" : "Grid Paint"), mErasing(erasing) {}
+    bool mErasing;
+};
+class ZoomTool : public StandInTool {
+public:
+    explicit ZoomTool(bool zoomingIn) : StandInTool(zoomingIn ? "Zoom in" : "Zoom Out"), mZoomingIn(zoomingIn) {}
+    bool mZoomingIn;
+};
+class FrameTool : public StandInTool {
+public:
+    FrameTool() : StandInTool("Framing") {}
+    static void updateUnsnappedFocusFrame() {}
+};
+class FreeTransformTool : public StandInTool {
+public:
+    FreeTransformTool() : StandInTool("Free Transform") {}
+};
+class PixelTransformTool : public StandInTool {
+public:
+    PixelTransformTool() : StandInTool("Pixel Transform") {}
+    bool isPixelTool() override { return true; }
+};
+class LayerTransformTool : public StandInTool {
+public:
+    LayerTransformTool() : StandInTool("Layer Transform") {}
+};
+class LayerFastSelectTool : public StandInTool {
+public:
+    LayerFastSelectTool() : StandInTool("Fast Layer Select") {}
+};

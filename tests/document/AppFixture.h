@@ -1,0 +1,58 @@
+#pragma once
+// The application object after its two start-up stages, in the test's temporary
+// home, with default settings taken from a small file of the test's own.
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/Settings.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+
+    // Both start-up stages, as the main window's constructor runs them.
+    static void start()
+    {
+        app().earlyInit();
+        app().init();
+    }
+
+    // Makes the default settings those lines, for what reads them next.
+    static void useSettings(const std::string& lines)
+    {
+        const std::string path = testfiles::inHome("defaults.txt");
+        testfiles::writeFile(path, lines);
+        Settings::load(path);
+    }
+
+    // Stores preferences the next start-up stage reads back.
+    template <typename Edit>
+    static void storePrefs(Edit edit)
+    {
+        Prefs& prefs = Prefs::instance();
+        prefs.setDefaults();
+        edit(prefs);
+        prefs.write();
+    }
+
+    static int canvasWidth() { return app().getDocData().x1 - app().getDocData().x0; }
+    static int canvasHeight() { return app().getDocData().y1 - app().getDocData().y0; }
+};
+
+// What the process log gained while it lived.
+class LogTail {
+public:
+    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
+    std::string text() const { return Loggin::instance().fullLog().substr(mStart); }
+    bool has(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+private:
+    size_t mStart;
+};

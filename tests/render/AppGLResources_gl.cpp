@@ -1,0 +1,190 @@
+// The application's GL set-up in a real context: the checks and logs of the GL
+// implementation, the first shader test, the framebuffers and textures, the
+// refresh of flagged textures, and installing a user's shader into the add-ons.
+#include "CatalogueReset.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/UserFolders.h"
+#include "foundation/UtilFiles.h"
+#include "render/GLCaps.h"
+#include "render/GLRequirements.h"
+#include "render/GLResources.h"
+#include "render/TykShader.h"
+#include "support/GLFixture.h"
+#include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+
+#include <string>
+
+namespace {
+
+class LogTail {
+public:
+    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
+    bool has(const std::string& part) const
+    {
+        return Loggin::instance().fullLog().find(part, mStart) != std::string::npos;
+    }
+
+private:
+    size_t mStart;
+};
+
+// The program's own Resources, as the shipped program reads them.
+class AppGLTest : public testsupport::GLFixture {
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        mSavedDirectory = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(FAVELS_SOURCE_DIR));
+    }
+
+    void TearDown() override
+    {
+        emptyShaderCatalogue();
+        QDir::setCurrent(mSavedDirectory);
+        GLFixture::TearDown();
+    }
+
+    // Start-up and the canvas's first set-up, with the GL objects of an earlier test
+    // of this process gone with its context.
+    void startWithGL(bool shaderCrashBefore)
+    {
+        Prefs::loadAtStartup();
+        Prefs::instance().ShaderCrashDetected2 = shaderCrashBefore;
+        Prefs::instance().write();
+        app().earlyInit();
+        app().init();
+        GLResources fresh;
+        fresh.glowNeedsRefresh = true;
+        app().getGLResources() = std::move(fresh);
+        mMemoryBefore = app().getGPUMemory();
+        app().setGLContext(0);
+    }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+
+    QString mSavedDirectory;
+    unsigned long mMemoryBefore = 1;
+};
+
+TEST(GLRequirements, OnlyTheLeadingNumbersCount)
+{
+    struct Case {
+        const char *gl, *glsl;
+        bool enough;
+    };
+    const Case cases[] = {
+        {"2.1 Mesa 22.3.6", "1.20", true}, {"4.5 (Compatibility Profile) Mesa", "4.50", true},
+        {"2.0 Mesa", "1.20", false},       {"2.1", "1.10", false},
+        {"2.1", nullptr, false},           {nullptr, "1.20", false},
+        {"Mesa 2.1", "1.20", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GLRequirements::versionsSuffice(c.gl, c.glsl), c.enough) << (c.gl ? c.gl : "null");
+    EXPECT_NE(GLRequirements::versionAlertText("<b>card</b>", "2.0", nullptr).find("&lt;b&gt;card"), std::string::npos);
+}
+
+TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
+{
+    LogTail tail;
+    startWithGL(false);
+    EXPECT_EQ(mMemoryBefore, 0ul);
+    EXPECT_TRUE(tail.has("GL Version:  "));
+    EXPECT_TRUE(tail.has("GLSL Version:  "));
+    EXPECT_GE(GLCaps::glVersion(), 2.1f);
+    EXPECT_TRUE(tail.has("Begin first shader enable\n"));
+    EXPECT_TRUE(tail.has("First shader enable successful\n"));
+    EXPECT_TRUE(tail.has("InitGL complete line 1166.  Est GPU memory:  "));
+    EXPECT_TRUE(app().glReady());
+    EXPECT_TRUE(app().shadersLoaded());
+
+    GLResources& gl = app().getGLResources();
+    const std::vector<TykFBO*> targets = gl.framebuffers();
+    ASSERT_EQ(targets.size(), 15u);
+    EXPECT_EQ(targets[0]->mName, "Worker FBO 0, context 0");
+    EXPECT_EQ(targets[8]->mName, "PFX Cache, context 0");
+    EXPECT_EQ(targets[14]->mName, "Upper Cache FBO, context 0");
+    unsigned long bytes = 0;
+    for (TykFBO* fbo : targets) {
+        EXPECT_EQ(fbo->mWidth, 1024);
+        EXPECT_TRUE(fbo->texturesAreValid()) << fbo->mName;
+        bytes += 1024ul * 1024ul * unsigned(fbo->mNumTextures) * (fbo->mFloat ? 2 : 1) * 4;
+    }
+    EXPECT_EQ(app().getGPUMemory(), bytes);
+    for (GLuint texture : {gl.glowTexture, gl.backgroundTexture, gl.canvasTexture, gl.cellTexture,
+                           gl.shardTableTexture, gl.whiteTexture})
+        EXPECT_TRUE(glIsTexture(texture)) << texture;
+    EXPECT_EQ(gl.backgroundWidth, 32);
+    EXPECT_EQ(gl.favtures.size(), 1u); // the new document's empty texture slot
+    EXPECT_FALSE(gl.glowNeedsRefresh || gl.canvasNeedsRefresh || gl.favtureNeedsRefresh);
+}
+
+TEST_F(AppGLTest, LaterCallsOnlyRebuildFlaggedTextures)
+{
+    startWithGL(false);
+    LogTail quiet;
+    app().setGLContext(0);
+    EXPECT_FALSE(quiet.has("Switch to GL Context"));
+
+    LogTail glow;
+    app().buildGlowTexture();
+    EXPECT_TRUE(app().getGLResources().glowNeedsRefresh);
+    app().setGLContext(0);
+    EXPECT_TRUE(glow.has("Switch to GL Context 0.  Favture update:  0\n"));
+    EXPECT_FALSE(glow.has("GL Version"));
+    EXPECT_FALSE(app().getGLResources().glowNeedsRefresh);
+
+    app().getTexturer().addImage("");
+    app().refreshFavture();
+    app().setGLContext(0);
+    EXPECT_EQ(app().getGLResources().favtures.size(), 2u);
+}
+
+TEST_F(AppGLTest, AShaderCrashOfThePreviousRunLeavesShadersOff)
+{
+    LogTail tail;
+    startWithGL(true);
+    EXPECT_TRUE(tail.has("First init of shader\n"));
+    EXPECT_FALSE(tail.has("Begin first shader enable"));
+    EXPECT_TRUE(app().glReady());
+    EXPECT_FALSE(app().shadersLoaded());
+}
+
+TEST_F(AppGLTest, InstallingAShaderTestsItAndAsksBeforeReplacing)
+{
+    startWithGL(false);
+    const std::string source = testfiles::inHome("incoming/My_Glow.frag");
+    testfiles::writeFile(source, "void main() { gl_FragColor = vec4(1.0); }\n");
+    const std::string installed = Util::addOnsDirectory() + "Shaders/My_Glow.frag";
+    QFile::remove(QString::fromStdString(installed));
+
+    EXPECT_EQ(app().addShader(source, true, false), "");
+    EXPECT_TRUE(Util::fileExists(installed));
+    EXPECT_NE(app().getPostShader("My Glow"), nullptr);
+    {
+        testsupport::ModalAnswerer no(QMessageBox::No);
+        EXPECT_EQ(app().addShader(source, true, false), "canceled");
+    }
+    {
+        testsupport::ModalAnswerer yes(QMessageBox::Yes);
+        EXPECT_EQ(app().addShader(source, true, false), "");
+    }
+
+    // Names of built-in shaders are taken, per kind.
+    const std::string normal = testfiles::inHome("incoming/Normal.frag");
+    testfiles::writeFile(normal, "#define BLEND_SHADER\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+    EXPECT_EQ(app().addShader(normal, true, false), "Shader name conflicts with built-in shader");
+
+    const std::string broken = testfiles::inHome("incoming/Broken.frag");
+    testfiles::writeFile(broken, "void main() { this is not GLSL }\n");
+    EXPECT_EQ(app().addShader(broken, true, false), "Shader had a compile error.  Check Favels log for more info.");
+    EXPECT_FALSE(Util::fileExists(Util::addOnsDirectory() + "Shaders/Broken.frag"));
+    QFile::remove(QString::fromStdString(installed));
+}
+
+} // namespace
