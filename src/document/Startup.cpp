@@ -4,6 +4,7 @@
 #include "document/OpenDemon.h"
 #include "document/QtMessageHandler.h"
 #include "document/QuitSignals.h"
+#include "document/SingleInstance.h"
 #include "document/SliderStyle.h"
 #include "document/SplashScreen.h"
 #include "document/UnattendedDialogs.h"
@@ -15,11 +16,13 @@
 #include "foundation/UtilVersion.h"
 #include "mainwindow/MainWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,6 +82,24 @@ void applyOptions(MainWindow& mainWindow, int argc, char** argv)
             mainWindow.hide26Stuff();
 }
 
+// A second start hands its files to the running program instead of sharing its
+// log, lock file and autosave.
+int handOffToRunningProgram(int argc, char** argv, const std::string& dataFolder)
+{
+    QCoreApplication app(argc, argv);
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--", 2) != 0)
+            paths << QString::fromLocal8Bit(argv[i]);
+    }
+    if (!SingleInstance::handOff(dataFolder, paths)) {
+        std::fprintf(stderr, "Favels is already running but didn't answer\n");
+        return EXIT_FAILURE;
+    }
+    std::printf("Favels is already running; it was given %i file(s)\n", int(paths.size()));
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 QWidget* getMainGSS() { return gss; }
@@ -104,6 +125,9 @@ int favelsMain(int argc, char** argv)
 {
     // Lines on standard output arrive as they are written, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::string dataFolder = Loggin::logDirectory();
+    if (!SingleInstance::claim(dataFolder))
+        return handOffToRunningProgram(argc, argv, dataFolder);
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
     logSystemInfo();
@@ -118,6 +142,7 @@ int favelsMain(int argc, char** argv)
     logArguments(argc, argv);
     FavApp app(argc, argv);
     const std::unique_ptr<UnattendedDialogs> unattended = UnattendedDialogs::installIfRequested();
+    SingleInstance otherStarts(dataFolder);
     logCheckpoint("Main line %i at %.3f\n", 824);
     Settings::load("Resources/defaults.txt");
     logCheckpoint("Main line %i at %.3f\n", 849);

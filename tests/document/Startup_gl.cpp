@@ -151,3 +151,68 @@ TEST_F(StartupTest, MissingRequiredFilesEndTheRunWithAFailure)
 }
 
 } // namespace
+
+namespace {
+
+class AppStartupTest : public StartupTest {};
+
+TEST_F(AppStartupTest, StartUpSetsUpGLAndAShaderCrashTurnsShadersOff)
+{
+    std::unique_ptr<QProcess> favels = start();
+    const QString log = readAll(logFolder() + "favels-log.txt");
+    const int at = log.indexOf("GL Version:  ");
+    ASSERT_GE(at, 0) << log.toStdString();
+    EXPECT_GE(log.mid(at + 13, 3).toFloat(), 2.1f);
+    EXPECT_TRUE(log.contains("InitGL complete line 1166.  Est GPU memory:  "));
+    EXPECT_TRUE(log.contains("First shader enable successful\n"));
+    quitOrdinarily(*favels);
+
+    // The previous run died inside its first shader test.
+    QFile lock(lockFile());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QFile previous(logFolder() + "favels-log.txt");
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("[0.1 INFO]  First init of shader\n[0.2 INFO]  Begin first shader enable\n");
+    previous.close();
+
+    favels = start();
+    const QString crashed = readAll(logFolder() + "favels-log.txt");
+    EXPECT_TRUE(crashed.contains("Favels crashed while loading shaders.  Flagging no shaders in preferences\n"))
+        << crashed.toStdString();
+    EXPECT_TRUE(crashed.contains("Unattended dialog cancelled:  It appears that Favels crashed while initializing shaders."));
+    EXPECT_TRUE(crashed.contains("First init of shader\n"));
+    EXPECT_FALSE(crashed.contains("Begin first shader enable"));
+    quitOrdinarily(*favels);
+    EXPECT_TRUE(readAll(testsupport::tempHome() + "/.config/Favels3/Favels3.conf").contains("ShaderCrashDetected2=true"));
+}
+
+TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningProgram)
+{
+    std::unique_ptr<QProcess> first = start();
+    const QString autosave = logFolder() + "Favels.autosave";
+    QFile marker(autosave);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    QProcess second;
+    second.setProgram(builtProgram());
+    second.setArguments({testsupport::tempHome() + "/Glow_Spot.frag"});
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardOutput()).contains("Favels is already running"));
+    EXPECT_TRUE(QFileInfo::exists(lockFile()));
+    EXPECT_TRUE(QFileInfo::exists(autosave));
+    // The running program asks before it installs the shader it was handed.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            return readAll(logFolder() + "favels-log.txt")
+                .contains("Unattended dialog cancelled:  Do you want to install the shader Glow_Spot.frag");
+        },
+        kStartTimeoutMs));
+    EXPECT_FALSE(QFileInfo::exists(logFolder() + "Add-Ons/Shaders/Glow_Spot.frag"));
+    quitOrdinarily(*first);
+}
+
+} // namespace
