@@ -310,4 +310,41 @@ TEST_F(CelEdits, SyncTakesEachCelsPlaceFromItsFirstFrame)
     EXPECT_EQ(app().getLayer(0)->getCelAtFrame(3), app().getCelAtIndex(1));
 }
 
+TEST_F(CelEdits, QueriesFindCelsByLayerCellAndInstance)
+{
+    makeDocument(2, 3);
+    Cel* late = app().justAddCel(0, 2, Cel::FavelCel);
+    Cel* early = app().justAddCel(0, 1, Cel::FavelCel);
+    Cel* instance = app().justAddCel(1, 0, Cel::InstanceCel);
+    instance->mProperties.instanceTarget = early->mUID;
+    EXPECT_EQ(app().getFirstCelInLayer(0), early);
+    EXPECT_EQ(app().getFirstCelInLayer(1), instance);
+    EXPECT_EQ(app().getCurrentCelInLayer(1), instance);
+    EXPECT_EQ(app().getCurrentCelInLayer(-1), nullptr); // layer 0 shows nothing at frame 0
+    EXPECT_EQ(app().getInstancesOfCel(early->mIndex), std::vector<Cel*>{instance});
+    EXPECT_TRUE(app().getInstancesOfCel(late->mIndex).empty());
+    EXPECT_EQ(app().getCelForFavel(&late->favels()[9]), late);
+    Favel stray = late->favels()[9];
+    EXPECT_EQ(app().getCelForFavel(&stray), nullptr);
+    bool isKey = true;
+    EXPECT_EQ(app().getCel(-1, 0, isKey), nullptr);
+    EXPECT_FALSE(isKey);
+}
+
+TEST_F(CelEdits, LayerSpotsNameChildrenOfGroupsAndTheRootOnly)
+{
+    makeDocument(2, 1);
+    EXPECT_EQ(app().layerSpotToLayerID(QMath::IVec2(-1, 1)), 1);
+    EXPECT_EQ(app().layerSpotToLayerID(QMath::IVec2(0, 0)), -1); // a plain layer has no children
+    EXPECT_EQ(app().layerSpotToLayerID(QMath::IVec2(-1, 2)), -1);
+    EXPECT_EQ(app().layerSpotToLayerID(QMath::IVec2(5, 0)), -1);
+    const Layer::DynamicProps missing = app().getLayerDynamicPropertiesAtFrame(7, 0);
+    EXPECT_FLOAT_EQ(missing.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(missing.scaleX, 1.0f);
+    app().getLayer(1)->mStatic.locked = true;
+    app().setCel(1, 0);
+    EXPECT_TRUE(app().currentLayerLocked());
+    EXPECT_FALSE(app().currentLayerHidden());
+}
+
 } // namespace
