@@ -33,11 +33,6 @@ bool skipsCellComparison(int action)
     }
 }
 
-bool takesSelectionAtOpen(int action)
-{
-    return action == UndoField::Select || action == UndoField::MoveSelection || action == UndoField::MoveFavels;
-}
-
 // Colour, texture number and shard shape: the bytes an edit can change.
 constexpr size_t kComparedBytes = 6;
 
@@ -107,7 +102,7 @@ void FavelApp::openRecord(int action, const std::string& name)
     record->frameData.frame = mCurrentFrame;
     record->name = name;
     mUndoIndex = getUndoCount();
-    if (takesSelectionAtOpen(action))
+    if (record->keepsSelections())
         record->oldSelection = getSelectedFavels();
     if (record->affectsFrames())
         record->grabKeyframes(true);

@@ -51,11 +51,6 @@ const char* const kActionNames[UndoField::kActionCount] = {
     "Nothin",
 };
 
-bool recordsSelection(UndoField::UndoAction action)
-{
-    return action == UndoField::Select || action == UndoField::MoveSelection || action == UndoField::MoveFavels;
-}
-
 size_t keyFrameBytes(const std::optional<std::vector<KeyFrame>>& frames)
 {
     return frames ? frames->size() * sizeof(KeyFrame) : 0;
@@ -100,7 +95,7 @@ void UndoField::add(int index, const Favel::HData& before, const Favel::HData& a
 
 void UndoField::finish()
 {
-    if (recordsSelection(action))
+    if (keepsSelections())
         newSelection = FavelApp::instance().getSelectedFavels();
     celsData.newLayerSelection = Util::getLayerSelection(true);
     finished = true;
@@ -116,6 +111,11 @@ void UndoField::grabKeyframes(bool before)
         frames.back().previewStatus = "Grabbed as keyframe for undo";
     }
     (before ? frameData.oldKeyFrames : frameData.newKeyFrames) = std::move(frames);
+}
+
+bool UndoField::keepsSelections() const
+{
+    return action == Select || action == MoveSelection || action == MoveFavels;
 }
 
 bool UndoField::affectsFrames() const

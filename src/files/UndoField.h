@@ -139,6 +139,8 @@ public:
     // Copies every key frame of the document into the old (before) or new list.
     void grabKeyframes(bool before);
 
+    // The selection kinds keep the cell selection at opening and closing.
+    bool keepsSelections() const;
     bool affectsFrames() const;
     // Whether undoing or redoing the record changes the current cel's content.
     bool requiresCelUpdate() const;

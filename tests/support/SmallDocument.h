@@ -48,6 +48,10 @@ protected:
 
     void TearDown() override
     {
+        // Other fixtures expect the position a fresh application starts at.
+        app().setUndoSuspended(true);
+        if (app().getLayerCount() > 0)
+            app().setCel(0, 0);
         clearDocument();
         FavelApp::FAVEL_WIDTH = mSavedWidth;
         FavelApp::FAVEL_HEIGHT = mSavedHeight;
