@@ -113,13 +113,24 @@ private:
         app().freeDeletedCels();
         app().clearLayers();
         app().getLayer(-1)->mChildren.clear();
-        app().getDocData() = DocData();
+        resetSettings();
         app().mFramePreviews.clear();
         app().mScripting.clearLog();
         std::vector<KeyFrame> one(1);
         app().replaceFrames(one.data(), 1);
         app().clearUndo();
         app().setUndoSuspended(false);
+    }
+
+    // Default settings; the run-time buffers stay with the document, which frees them.
+    static void resetSettings()
+    {
+        DocData& doc = app().getDocData();
+        DocData fresh;
+        fresh.GPBuffer = doc.GPBuffer;
+        fresh.CIBuffer = doc.CIBuffer;
+        fresh.CIBufferCompressed = doc.CIBufferCompressed;
+        doc = fresh;
     }
 
     int mSavedWidth = 0;
