@@ -222,9 +222,20 @@ public:
     // (FavelApp_layerdump.cpp).
     std::string getLayerAsText(Layer* layer, int frame);
 
-    // The layer edits that property rows call (FavelApp_layeredits_standin.cpp).
-    bool setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool force);
-    void setDynamicLayerProperty(int row, int layer, int frame, bool force, const Layer::DynamicProps& values);
+    // Structural and property edits of the layer tree (FavelApp_layeredits.cpp).
+    Layer* justAddLayer(Layer::LayerType type, bool quiet);
+    void removeLayer(int layer);
+    Layer* duplicateLayer(int source, int parent, int position);
+    void moveLayerTimeline(int layer, int parent, int position);
+    Layer* addMaskForLayer(int layer);
+    void setLayerNumber(int layer, int target);
+    // True when a new undo record was opened; uncommitted runs share one record.
+    bool setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool commit);
+    bool setDynamicLayerProperty(int row, int layer, int frame, const Layer::DynamicProps& props, bool commit);
+    void setLayerAuditionMode(bool on);
+    bool layerAuditionMode() const { return mLayerAuditionMode; }
+    // While set, cel removals write no script event.
+    bool mSuppressCelScriptEvents = false;
     // Debug-menu setting "Fast Compositing": plain layers may skip their own render step.
     bool mFastCompositing = true;
 
@@ -529,6 +540,13 @@ private:
     bool openSliceRecord(int action, const std::string& name, int frame);
     bool verifyCelTable() const;
     bool verifyLayerTables() const;
+    // Layer-edit helpers (FavelApp_layeredits.cpp).
+    void invalidateLayerCaches();
+    int layerDescendantDepth(int layer) const;
+    int layerAncestorDepth(int layer) const;
+    bool layerIsAncestorOf(int ancestor, int layer) const;
+    void logLayerList();
+    bool mLayerAuditionMode = false;
     bool verifyCelPlaces() const;
 
     // The cel table and the current cel (src/document/).

@@ -75,7 +75,7 @@ void Layer::removeProperty(ShaderProperties* p)
     const int row = p->index;
     for (int f = 1; f < kFrames; ++f) {
         if (p->keyFlags[size_t(f)])
-            app().setDynamicLayerProperty(row, mNumber, f, true, withoutKeys(dynamicData(f, true)));
+            app().setDynamicLayerProperty(row, mNumber, f, withoutKeys(dynamicData(f, true)), true);
     }
     if (row == GridRow && p->enabled) {
         app().createModifySliceUndo(app().getCurrentFrame());
@@ -86,7 +86,7 @@ void Layer::removeProperty(ShaderProperties* p)
         props.pivot = QMath::Vec3(0, 0, 0);
         app().setStaticLayerProperties(mNumber, props, true);
     }
-    app().setDynamicLayerProperty(row, mNumber, 0, true, DynamicProps());
+    app().setDynamicLayerProperty(row, mNumber, 0, DynamicProps(), true);
     app().setFrame(app().getCurrentFrame());
 }
 

@@ -1,0 +1,603 @@
+// Structural edits of the layer tree and a layer's property edits, with their undo records.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "tools/ToolBase.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+constexpr int kMaxLayerDepth = 5;
+
+bool* keyOf(Layer::DynamicProps& d, int row)
+{
+    bool* keys[] = {&d.opacityKey, &d.glowKey, &d.transformKey, &d.gridKey};
+    return keys[row];
+}
+
+// The stored values with one row's group (values and key) taken from the given ones.
+Layer::DynamicProps withGroup(Layer::DynamicProps stored, int row, Layer::DynamicProps given)
+{
+    const bool key = *keyOf(given, row);
+    given.opacityKey = given.glowKey = given.transformKey = given.gridKey = false;
+    *keyOf(given, row) = true;
+    stored.copyKeyData(given);
+    *keyOf(stored, row) = key;
+    return stored;
+}
+
+bool sameLoops(const std::vector<Layer::CelLoop>& a, const std::vector<Layer::CelLoop>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].start != b[i].start || a[i].end != b[i].end || a[i].active != b[i].active || a[i].mode != b[i].mode)
+            return false;
+    }
+    return true;
+}
+
+// Restores a flag on every path out of a scope, also when a step throws.
+struct FlagRestorer {
+    bool& flag;
+    bool saved;
+    explicit FlagRestorer(bool& f) : flag(f), saved(f) {}
+    ~FlagRestorer() { flag = saved; }
+};
+
+// Balances the deferral of frame rebuilds on every path; the outermost one rebuilds.
+struct RebuildDeferral {
+    FavelApp& app;
+    explicit RebuildDeferral(FavelApp& a) : app(a) { ++FavelApp::gDontRebuildFrames; }
+    ~RebuildDeferral()
+    {
+        if (--FavelApp::gDontRebuildFrames == 0)
+            app.rebuildFrames();
+    }
+};
+} // namespace
+
+void FavelApp::invalidateLayerCaches()
+{
+    mLowerCacheValid = false;
+    mUpperCacheValid = false;
+}
+
+int FavelApp::layerDescendantDepth(int layer) const
+{
+    const Layer* l = layer >= -1 && layer < getLayerCount() ? (layer == -1 ? mRootLayer : mLayers[size_t(layer)]) : nullptr;
+    if (!l || l->mChildren.empty())
+        return 0;
+    int deepest = 0;
+    for (int child : l->mChildren) {
+        if (child != layer)
+            deepest = std::max(deepest, layerDescendantDepth(child));
+    }
+    return deepest + 1;
+}
+
+int FavelApp::layerAncestorDepth(int layer) const
+{
+    int depth = 0;
+    // Bounded so that a damaged tree cannot loop.
+    for (int n = layer; n >= 0 && n < getLayerCount() && depth <= kMaxLayers; ++depth)
+        n = mLayers[size_t(n)]->mParent;
+    return depth;
+}
+
+bool FavelApp::layerIsAncestorOf(int ancestor, int layer) const
+{
+    int n = layer;
+    for (int steps = 0; n >= 0 && n < getLayerCount() && steps <= kMaxLayers; ++steps) {
+        n = mLayers[size_t(n)]->mParent;
+        if (n == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void FavelApp::logLayerList()
+{
+    for (int i = -1; i < getLayerCount(); ++i)
+        Loggin::instance()(LOG_ECHO, "%s\n", getLayer(i)->getDescription().c_str());
+}
+
+Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
+{
+    if (getLayerCount() >= kMaxLayers) {
+        Util::showAlert("Can't add a layer.  We're at the limit!");
+        return nullptr;
+    }
+    if (!mUndoSuspended && !quiet) {
+        if (UndoField* record = addUndoState(UndoField::AddLayer, "Add Layer")) {
+            record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
+            record->layerData.layerType = type;
+        }
+    }
+    Layer* candidate = getLayerCount() == 0 || mCurrentLayer < 0 || mCurrentLayer >= getLayerCount()
+                           ? mRootLayer
+                           : mLayers[size_t(mCurrentLayer)];
+    auto* layer = new Layer(type);
+    if (type == Layer::LayerMask) {
+        if (candidate->mStatic.pixelLayer == 1) {
+            layer->mStatic.pixelLayer = 1;
+            layer->mStatic.imageSizeMode = candidate->mStatic.imageSizeMode;
+            layer->mStatic.pixelsPerCell = candidate->mStatic.pixelsPerCell;
+            layer->mStatic.imageFilter = candidate->mStatic.imageFilter;
+        }
+        layer->mParent = mCurrentLayer;
+    } else {
+        layer->mParent = -1;
+    }
+    int sameType = 0;
+    for (const Layer* other : mLayers)
+        sameType += other->mType == type ? 1 : 0;
+    const char* word = type == Layer::LayerPlain        ? "Layer"
+                       : type == Layer::LayerAdjustment ? "Adjustment Layer"
+                       : type == Layer::LayerGroup      ? "Group"
+                                                        : "Mask";
+    layer->mStatic.name = Util::swf("%s %i", word, sameType + 1);
+    adoptLayer(layer);
+    if (type != Layer::LayerMask)
+        mRootLayer->addChild(layer->mNumber, -1);
+    rebuildLayerFromCels(layer->mNumber, false);
+    if (!quiet && !verifyCels())
+        Util::debuggerBreak("broken cels");
+    interruptActiveTool(ToolBase::CelChange);
+    return layer;
+}
+
+void FavelApp::removeLayer(int layer)
+{
+    ScopedBlock block("removeLayer");
+    if (layer < 0 || layer >= getLayerCount()) {
+        Loggin::instance()(LOG_ECHO, "Can't remove layer %i of %i\n", layer, getLayerCount());
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const int frame = mCurrentFrame;
+    UndoLinker linker("Remove Layer", false);
+    Loggin::instance()(LOG_ECHO, "Deleting layer %i\n", layer);
+    if (!verifyCels())
+        Util::debuggerBreak("Cel verification failed");
+    Layer* doomed = mLayers[size_t(layer)];
+    if (doomed->mStatic.maskLayer >= 0 && doomed->mStatic.maskLayer < getLayerCount())
+        removeLayer(doomed->mStatic.maskLayer);
+    if (doomed->mType == Layer::LayerGroup || doomed->mType == Layer::LayerRoot) {
+        const size_t kids = doomed->mChildren.size();
+        for (size_t i = 0; i < kids && !doomed->mChildren.empty(); ++i)
+            removeLayer(doomed->mChildren.front());
+    }
+    layer = doomed->mNumber;
+    FlagRestorer suppression(mSuppressCelScriptEvents);
+    mSuppressCelScriptEvents = true;
+    {
+        Util::GUISuspender suspender;
+        for (int n = 0; !doomed->mCels.empty() && n < kMaxCels; ++n)
+            justRemoveCel(doomed->mCels.front()->mIndex);
+        for (Cel* cel : mCels) {
+            if (cel->mProperties.layer > layer) {
+                cel->dirtyCache();
+                cel->mProperties.layer = int16_t(cel->mProperties.layer - 1);
+            }
+        }
+        if (doomed->mType == Layer::LayerMask && doomed->mParent >= -1 && doomed->mParent < getLayerCount()) {
+            Layer::StaticProps props = getLayer(doomed->mParent)->mStatic;
+            props.maskLayer = -1;
+            setStaticLayerProperties(doomed->mParent, props, true);
+        }
+        if (!mUndoSuspended) {
+            if (UndoField* record = addUndoState(UndoField::DeleteLayer, "-----------Remove Layer")) {
+                record->layerData.oldLayer = doomed->toData();
+                const int64_t spot = doomed->getParentSpot();
+                record->layerData.from = QMath::IVec2(int(spot >> 32), int(spot & 0xffffffff));
+                record->layerData.to = QMath::IVec2(layer, 0);
+                record->layerData.layerType = doomed->mType;
+            }
+            finishUndoState();
+        }
+        if (doomed->mType != Layer::LayerMask) {
+            if (Layer* parent = doomed->mParent >= -1 && doomed->mParent < getLayerCount() ? getLayer(doomed->mParent)
+                                                                                           : nullptr) {
+                std::printf("Before removal, parent(%i) has %i kids\n", doomed->mParent, int(parent->mChildren.size()));
+                parent->removeChild(layer);
+                std::printf("After removal, parent has %i kids\n", int(parent->mChildren.size()));
+            }
+        }
+        Loggin::instance()(LOG_ECHO, "gonna delete layer.  list now:\n");
+        logLayerList();
+        // Renumbered before each shift, so that deltaNum finds its relatives by their numbers.
+        for (int k = layer + 1; k < getLayerCount(); ++k) {
+            mLayers[size_t(k)]->deltaNum(-1);
+            mLayers[size_t(k - 1)] = mLayers[size_t(k)];
+        }
+        mLayers.pop_back();
+        delete doomed;
+        rebuildFrames();
+        if (mCurrentLayer >= getLayerCount())
+            --mCurrentLayer;
+        if (!mUndoSuspended)
+            finishUndoState();
+        if (getLayerCount() > 0)
+            setCel(layer < getLayerCount() ? layer : layer - 1, frame);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        Loggin::instance()(LOG_ECHO, "layer delete took %.2f ms (%i layers and %i cels are left)\n", ms,
+                           getLayerCount(), getCelCount());
+        if (!verifyCels())
+            Util::debuggerBreak("Cel verification failed");
+        Loggin::instance()(LOG_ECHO, "Done with remove layer:  list now:\n");
+        logLayerList();
+    }
+}
+
+Layer* FavelApp::duplicateLayer(int source, int parent, int position)
+{
+    ScopedBlock block("duplicateLayer");
+    Util::GUISuspender suspender;
+    dropMoveBuffer();
+    if (source < 0 || source >= getLayerCount()) {
+        Util::debuggerBreak("Invalid duplicate layer");
+        return nullptr;
+    }
+    RebuildDeferral deferral(*this);
+    if (!verifyCels())
+        Util::debuggerBreak("broken cels");
+    UndoLinker linker("Duplicate Layer", true);
+    if (getLayerCount() >= kMaxLayers) {
+        // Refused before any record, so the document and its history stay as they were.
+        Util::showAlert("Can't add a layer.  We're at the limit!");
+        return nullptr;
+    }
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::DuplicateLayer, "Copy Layer")) {
+            record->layerData.from = QMath::IVec2(source, 0);
+            record->layerData.to = QMath::IVec2(parent, position);
+        }
+    }
+    const int frame = mCurrentFrame;
+    Layer* original = mLayers[size_t(source)];
+    Layer* copy = justAddLayer(original->mType, false);
+    if (!mUndoSuspended)
+        finishUndoState();
+    if (!copy)
+        return nullptr;
+    const int number = copy->mNumber;
+    const int ownParent = copy->mParent;
+    *copy = *original;
+    copy->cloneProperties();
+    copy->mNumber = number;
+    copy->mParent = ownParent;
+    copy->mChildren.clear();
+    copy->mCels.clear();
+    copy->mFrames.clear();
+    copy->mStatic.name = Util::addCopyToString(original->mStatic.name);
+    copy->mStatic.maskLayer = -1;
+    if (copy->mType != Layer::LayerMask)
+        moveLayerTimeline(number, parent, position);
+    rebuildLayerFromCels(number, false);
+    const std::vector<Cel*> sourceCels = original->mCels;
+    for (Cel* cel : sourceCels) {
+        setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
+        if (!justDuplicateCel(cel->mIndex, number, cel->mProperties.firstFrame))
+            break;
+    }
+    // Instances inside the copy show the copied cels rather than the source layer's.
+    for (Cel* cel : std::vector<Cel*>(copy->mCels)) {
+        if (cel->mType != Cel::InstanceCel)
+            continue;
+        Cel* target = cel->resolve();
+        if (!target || target->mProperties.layer != source)
+            continue;
+        Cel* match = nullptr;
+        for (Cel* candidate : copy->mCels) {
+            if (candidate->mProperties.firstFrame == target->mProperties.firstFrame && candidate != cel)
+                match = candidate;
+        }
+        if (match) {
+            Cel::Properties props = cel->mProperties;
+            props.instanceTarget = match->mUID;
+            setBasicCelProperties(cel->mIndex, props, true);
+        }
+    }
+    const std::vector<int> children = original->mChildren;
+    for (size_t i = 0; i < children.size(); ++i)
+        duplicateLayer(children[i], number, int(i));
+    if (!verifyCels())
+        Util::debuggerBreak("broken cels");
+    setCel(source, frame);
+    if (original->mStatic.maskLayer >= 0 && original->mStatic.maskLayer < getLayerCount()) {
+        if (Layer* mask = duplicateLayer(original->mStatic.maskLayer, number, 0)) {
+            mask->mParent = number;
+            mLayers[size_t(number)]->mStatic.maskLayer = mask->mNumber;
+        }
+    }
+    return mLayers[size_t(number)];
+}
+
+void FavelApp::moveLayerTimeline(int layer, int parent, int position)
+{
+    ScopedBlock block("moveLayerTimeline");
+    UndoLinker linker("Move Layer", false);
+    if (layer == parent) {
+        Loggin::instance()(LOG_ECHO, "Not moving layer %i because we can't parent it to itself\n", layer);
+        return;
+    }
+    if (layer < 0 || layer >= getLayerCount() || parent < -1 || parent >= getLayerCount()) {
+        Loggin::instance()(LOG_ECHO, "Invalid Layer move:  %i to %i of %i\n", layer, parent, getLayerCount());
+        return;
+    }
+    Layer* moving = mLayers[size_t(layer)];
+    Layer* target = getLayer(parent);
+    Layer* oldParent = moving->mParent >= -1 && moving->mParent < getLayerCount() ? getLayer(moving->mParent) : nullptr;
+    if (!oldParent) {
+        Util::debuggerBreak("This layer is powered by an orphan heart!");
+        return;
+    }
+    if (moving->mType == Layer::LayerMask) {
+        if (target->mStatic.maskLayer >= 0) {
+            Util::debuggerBreak("Moving a layer mask to a layer that already has a mask!\n");
+            return;
+        }
+        if (!mUndoSuspended) {
+            if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Mask")) {
+                record->layerData.from = QMath::IVec2(moving->mParent, -1);
+                record->layerData.to = QMath::IVec2(parent, -1);
+            }
+        }
+        oldParent->mStatic.maskLayer = -1;
+        target->mStatic.maskLayer = layer;
+        moving->mParent = parent;
+        if (!mUndoSuspended)
+            finishUndoState();
+        postRedraw("Moved layer mask", true);
+        invalidateLayerCaches();
+        return;
+    }
+    const std::vector<int>& siblings = oldParent->mChildren;
+    const int oldPosition = int(std::find(siblings.begin(), siblings.end(), layer) - siblings.begin());
+    Loggin::instance()(LOG_ECHO, "Moving layer %i from (%i, %i) to parent %i, position %i\n", layer, moving->mParent,
+                       oldPosition, parent, position);
+    if (layerDescendantDepth(layer) + layerAncestorDepth(parent) + 1 > kMaxLayerDepth) {
+        Util::showAlert(
+            Util::swf("Can't move this layer here because the layer hierarchy can only be %i deep", kMaxLayerDepth));
+        return;
+    }
+    if (layerIsAncestorOf(layer, parent)) {
+        Util::debuggerBreak("Creating circular hierarchy.  Aborting before the universe is rent asunder");
+        return;
+    }
+    const int n = int(target->mChildren.size());
+    int p = std::max(0, position);
+    if (target == oldParent) {
+        p = std::min(p, n - 1);
+        if (p == oldPosition) {
+            Loggin::instance()(LOG_ECHO, "No change in layer position.  Skipping\n");
+            return;
+        }
+    } else {
+        p = std::min(p, n);
+    }
+    if (target->mType != Layer::LayerGroup && target->mType != Layer::LayerRoot) {
+        Util::debuggerBreak("Trying to add layer to non-group");
+        return;
+    }
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Layer")) {
+            record->layerData.from = QMath::IVec2(moving->mParent, oldPosition);
+            record->layerData.to = QMath::IVec2(parent, p);
+        }
+    }
+    oldParent->removeChild(layer);
+    target->addChild(layer, p);
+    moving->mParent = parent;
+    rebuildFrames();
+    if (!mUndoSuspended)
+        finishUndoState();
+    updateAllFrames(Util::swf("Layer %i moved to position %i:%i", layer, parent, p));
+    setCel(layer, mCurrentFrame);
+    invalidateLayerCaches();
+    Util::updateGUIValues(true);
+    if (!verifyCels())
+        Util::debuggerBreak("Animation data broken after moving layer");
+}
+
+Layer* FavelApp::addMaskForLayer(int layer)
+{
+    UndoLinker linker("Add Layer Mask", false);
+    Loggin::instance()(LOG_ECHO, "Adding mask for layer %i\n", layer);
+    if (layer < -1 || layer >= getLayerCount()) {
+        Util::debuggerBreak("Invalid layer in addMaskForLayer");
+        return nullptr;
+    }
+    Layer* owner = getLayer(layer);
+    if (owner->mType == Layer::LayerMask || owner->mStatic.maskLayer >= 0) {
+        Loggin::instance()(LOG_ECHO, "Not adding layer mask because layer %i can't have one\n", layer);
+        return nullptr;
+    }
+    setCel(layer, mCurrentFrame);
+    Layer* mask = addLayer(Layer::LayerMask);
+    if (!mask)
+        return nullptr;
+    mask->mParent = layer;
+    Layer::StaticProps props = getLayer(layer)->mStatic;
+    props.maskLayer = mask->mNumber;
+    setStaticLayerProperties(layer, props, true);
+    Layer* masked = getLayer(layer);
+    masked->expanded = true;
+    return mask;
+}
+
+void FavelApp::setLayerNumber(int layer, int target)
+{
+    if (layer < 0 || layer >= getLayerCount()) {
+        Util::debuggerBreak("Invalid move layer number %i", layer);
+        return;
+    }
+    if (!mLayers[size_t(layer)]->mChildren.empty()) {
+        Util::debuggerBreak("Setting layer number for a layer with children.  Just say no!\n");
+        return;
+    }
+    if (target < 0 || target >= getLayerCount()) {
+        Util::debuggerBreak("Invalid target layer number %i", target);
+        return;
+    }
+    Layer* moved = mLayers[size_t(layer)];
+    // The moved layer takes a number out of everyone's way while the others shift, so
+    // that no parent's children list holds one number twice.
+    constexpr int kAside = 1 << 20;
+    moved->deltaNum(kAside - layer);
+    const int step = layer < target ? 1 : -1;
+    for (int k = layer + step; k != target + step; k += step) {
+        mLayers[size_t(k)]->deltaNum(-step);
+        mLayers[size_t(k - step)] = mLayers[size_t(k)];
+    }
+    mLayers[size_t(target)] = moved;
+    moved->deltaNum(target - kAside);
+    for (Layer* owner : mLayers) {
+        for (Cel* cel : owner->mCels) {
+            cel->dirtyCache();
+            cel->mProperties.layer = int16_t(owner->mNumber);
+        }
+    }
+    rebuildFrames();
+}
+
+bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool commit)
+{
+    ScopedBlock block("setStaticLayerProperties");
+    Layer* target = layer >= -1 && layer < getLayerCount() ? getLayer(layer) : nullptr;
+    if (!target) {
+        Loggin::instance()(LOG_ECHO, "Invalid layer %i for setStaticLayerProperties (%i layers)\n", layer,
+                           getLayerCount());
+        return false;
+    }
+    if (!props.fitsStaticBlock()) {
+        Util::debuggerBreak("Layer %i's settings would outgrow their record", layer);
+        return false;
+    }
+    const Layer::StaticProps old = target->mStatic;
+    target->mStatic = props;
+    if (old.pivot.x != props.pivot.x || old.pivot.y != props.pivot.y || old.pivot.z != props.pivot.z)
+        updateLayerTransform();
+    target->getPropertiesForBlendShader(props.blendMode);
+    const bool loopsChanged = !sameLoops(old.loops, props.loops);
+    const bool changed = !(old == props);
+    if (!changed && !commit)
+        return false;
+    bool opened = false;
+    if (!mUndoSuspended) {
+        UndoField* record = newestUndoState();
+        if (!record || record->finished || record->action != UndoField::SetLayerStaticProperties) {
+            Loggin::instance()(LOG_ECHO, "Adding Layer Static Properties Undo State for layer %i\n", layer);
+            record = addUndoState(UndoField::SetLayerStaticProperties, "Set Layer Data");
+            if (record) {
+                record->layerData.oldStatic = old;
+                record->layerData.from = QMath::IVec2(layer, 0);
+                opened = true;
+            }
+        }
+        if (record)
+            record->layerData.newStatic = props;
+    }
+    if (old.visible != props.visible) {
+        Loggin::instance()(LOG_ECHO, "Update visibility of layer (%s, %i) to %i\n", props.name.c_str(), layer,
+                           int(props.visible));
+        updateAllFrames(Util::swf("Layer %i visibility changed", layer));
+        invalidateLayerCaches();
+    }
+    if (loopsChanged) {
+        rebuildFrames();
+        invalidateLayerCaches();
+        rebuildLayerFromCels(layer, false);
+    }
+    if (commit && !mUndoSuspended)
+        finishUndoState();
+    postRedraw("cel properties set", !commit);
+    if (commit)
+        Util::updateGUIValues(true);
+    return opened;
+}
+
+bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Layer::DynamicProps& props, bool commit)
+{
+    ScopedBlock block("setDynamicLayerProperty");
+    if (row < Layer::OpacityRow || row > Layer::GridRow) {
+        Util::debuggerBreak("Setting invalid layer property");
+        return false;
+    }
+    Layer* target = layer >= -1 && layer < getLayerCount() ? getLayer(layer) : nullptr;
+    if (!target) {
+        Util::debuggerBreak("Bad layer for setDynamicLayerProperties");
+        Loggin::instance()(LOG_ECHO, "Invalid layer %i for setDynamicLayerProperties (%i layers)\n", layer,
+                           getLayerCount());
+        return false;
+    }
+    if (frame < 0 || frame >= getNumAnimationFrames()) {
+        Util::debuggerBreak("Bad frame for setDynamicLayerProperties");
+        Loggin::instance()(LOG_ECHO, "Invalid frame %i for setDynamicLayerProperties (%i frames)\n", frame,
+                           getNumAnimationFrames());
+        return false;
+    }
+    const int f = target->mBuiltIn[size_t(row)].animated ? frame : 0;
+    const Layer::DynamicProps current = target->dynamicData(f, true);
+    const Layer::DynamicProps values = withGroup(current, row, props);
+    if (values == current && !commit)
+        return false;
+    std::vector<Layer::Slice> before;
+    for (int n = -1; n < getLayerCount(); ++n)
+        before.push_back(getLayer(n)->getSlice(f));
+    target->setTimeData(values, f, true, false);
+    updateLayerTransform();
+    bool opened = false;
+    UndoField* record = nullptr;
+    if (!mUndoSuspended) {
+        record = newestUndoState();
+        if (!record || record->finished || record->action != UndoField::ModifyPropertySlice ||
+            record->layerData.from.x != layer || record->frameData.frame != f) {
+            Loggin::instance()(LOG_ECHO, "Adding modify slice Undo State for layer %i\n", layer);
+            record = addUndoState(UndoField::ModifyPropertySlice, "Modify " + target->mBuiltIn[size_t(row)].name);
+            if (record) {
+                record->frameData.oldSlices = before;
+                record->frameData.frame = f;
+                record->layerData.from = QMath::IVec2(layer, 0);
+                opened = true;
+            }
+        }
+    }
+    updateAllFrames("Layer Dynamic Properties were changed");
+    if (values.glow != current.glow)
+        postCelUpdate();
+    if (values.opacity != current.opacity) {
+        Loggin::instance()(LOG_ECHO, "Set layer %i opacity to %.2f at frame %i\n", layer, double(values.opacity), f);
+        postCelUpdate();
+    }
+    if (record) {
+        record->layerData.newDynamic = values;
+        if (commit)
+            finishUndoState();
+    }
+    postRedraw("cel properties set", !commit);
+    if (commit)
+        Util::updateGUIValues(true);
+    return opened;
+}
+
+void FavelApp::setLayerAuditionMode(bool on)
+{
+    if (on == mLayerAuditionMode)
+        return;
+    mLayerAuditionMode = on;
+    invalidateLayerCaches();
+    std::printf("Layer audition mode set to %i\n", int(on));
+    postRedraw("Layer Audition Setting Changed", true);
+}
