@@ -80,12 +80,6 @@ bool FavelApp::mouseIsOnScreen() const
            mMousePos.y <= float(mWindowHeight);
 }
 
-void FavelApp::setWindowSize(int width, int height)
-{
-    mWindowWidth = width;
-    mWindowHeight = height;
-}
-
 void FavelApp::loadCustomShape(const std::string& path)
 {
     for (int i = 0; i < int(mDrawers.size()); ++i) {

@@ -102,6 +102,50 @@ public:
     const std::string& getFilename() const { return mDocPath; }
     const std::string& getDocumentDirectory() const { return mDocDirectory; }
     void setWindowSize(int width, int height);
+    int getWindowWidth() const { return mWindowWidth; }
+    int getWindowHeight() const { return mWindowHeight; }
+
+    // The view geometry (src/document/FavelApp_view.cpp). The pan is in canvas units;
+    // the window centre shows the view point (-pan x, -pan y).
+    enum ZoomTarget { ZOOM_CANVAS = 0, ZOOM_EXPORT_AREA = 1, ZOOM_PIXELS = 2 };
+    void pan(float dx, float dy);
+    void setPan(float x, float y);
+    void centerViewOnlocation(QMath::Vec3 p, float blend);
+    void setTargetZoom(float zoom);
+    float getTargetZoom() const { return mTick.targetZoom; }
+    void zoomIn();
+    void zoomOut();
+    void zoomStandard();
+    void zoomTo(ZoomTarget target);
+    void mouseWheel(int dx, int dy);
+    float snapZoomForPixels(float zoom, float tolerance, float offset);
+    // Min pan x, min pan y, max pan x, max pan y; ends a zoom animation at once.
+    QMath::Vec4 getScrollBounds();
+    QMath::Matrix getViewportTransform(bool usePixelScale) const;
+    // The raw mouse position is in window pixels with y from the bottom edge.
+    void setRawMouse(QMath::Vec3 p) { mMousePos = p; }
+    QMath::Vec3 getRawMousePos() const;
+    QMath::Vec3 getRawLocalMousePos() const;
+    QMath::Vec3 getMousePos();
+    QMath::Vec3 snapToFavel(QMath::Vec3 p);
+    QMath::IVec2 localToScreen(QMath::Vec3 p) const;
+    int unwrapIndex(QMath::IVec2 cell, int tilingMode) const;
+    float getPixelFactor() const;
+    int getPixelZoom() const;
+    float getDesiredExportZoom() const;
+    void getIsometricAxes(QMath::Vec3& a, QMath::Vec3& b) const;
+    void setFlipViewportH(bool on);
+    void setFlipViewportV(bool on);
+    void setPixelOverviewMode(bool on);
+    bool mFlipH = false;
+    bool mFlipV = false;
+    bool mPixelOverview = false;
+    bool mMouseSnapping = false;
+    bool mWysiwygColorDrop = true;
+    // Modifier keys as the input routing last saw them.
+    bool mShiftDown = false;
+    bool mOptionDown = false;
+    bool mControlDown = false;
 
     // Document files (src/files/): the empty path is the autosave file; save refuses
     // an autosave while an undo record is open.
