@@ -425,10 +425,17 @@ Layer* FavelApp::addMaskForLayer(int layer)
         return nullptr;
     }
     setCel(layer, mCurrentFrame);
-    Layer* mask = addLayer(Layer::LayerMask);
+    // justAddLayer parents a mask to the current layer and keeps it out of every children list.
+    Layer* mask = justAddLayer(Layer::LayerMask, false);
+    if (!mUndoSuspended)
+        finishUndoState();
     if (!mask)
         return nullptr;
     mask->mParent = layer;
+    const Cel::CelType celType = mask->mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
+    if (!justAddCel(mask->mNumber, 0, celType))
+        Util::debuggerBreak("Mask %i has no cel", mask->mNumber);
+    rebuildFrames();
     Layer::StaticProps props = getLayer(layer)->mStatic;
     props.maskLayer = mask->mNumber;
     setStaticLayerProperties(layer, props, true);
