@@ -2,6 +2,7 @@
 // to canvas and layer space.
 #include "document/Favels.h"
 
+#include "brush/BasicDrawingTool.h"
 #include "document/Cel.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -125,6 +126,8 @@ Vec3 FavelApp::getMousePos()
     if (allow && (tool == PAN || tool == GRID_PAINT || tool == GRID_ERASE))
         return p;
     if (!allow && tool != LINE)
+        return p;
+    if (auto* bdt = dynamic_cast<BasicDrawingTool*>(getActiveTool()); bdt && bdt->mScope == BDT::Rectangle)
         return p;
     if (tool == FRAMING || tool == GRADIENT || tool == NOISE)
         return p;

@@ -173,6 +173,34 @@ public:
         MARQUEE_SELECT, LASSO_SELECT, POLYGON_SELECT, INVERT_COLOR, MAGIC_WAND, ZOOM_IN, ZOOM_OUT, FRAMING, GRADIENT,
         NOISE, FREE_TRANSFORM, LAYER_TRANSFORM, FAST_LAYER_SELECT, NUM_CLICK_MODES
     };
+
+    // Input routing (src/document/FavelApp_input.cpp): canvas events to the active tool.
+    // The active tool is mCurrentToolSlot; temporary tools replace it one deep.
+    enum MouseButton { LEFT_BUTTON = 0, RIGHT_BUTTON = 1, MIDDLE_BUTTON = 2 };
+    void mouseClick(MouseButton button, bool down);
+    // y from the top edge of the canvas.
+    void mouseMotion(int x, int y);
+    void doubleClick(bool right);
+    void keyboard(int key, bool pressed, bool autoRepeat);
+    void lostFocus();
+    QMath::IVec2 snapMouse();
+    void setTool(ClickMode tool);
+    void setTempTool(ClickMode tool);
+    void setShift(bool down);
+    void setQuickErase(bool on);
+    void setQuickPan(bool on);
+    int getSelectedTool() const { return mSelectedTool; }
+    int getPreviousTool() const { return mPreviousTool; }
+    bool quickEraseOn() const { return mQuickErase; }
+    float mPenPressure = 1.0f;
+    float mPreviousPressure = 0.0f;
+    float mPlaybackFrame = -1.0f;
+    QMath::Vec3 mScreenMousePos;
+    int mSelectedTool = 0;
+    int mPreviousTool = 0;
+    bool mQuickErase = false;
+    bool mQuickPan = false;
+
     void setupTools();
     ToolBase* getTool(int slot, bool pixel) const;
     bool imageCelSelected();

@@ -10,9 +10,22 @@ class StandInTool : public ToolBase {
 public:
     explicit StandInTool(std::string toolName) : mName(std::move(toolName)) {}
 
-    void mouseDown(QMath::Vec3, bool) override { mCalls.push_back("mouseDown"); }
-    void mouseUp(QMath::Vec3, bool) override { mCalls.push_back("mouseUp"); }
-    void mouseDrag(QMath::Vec3, QMath::Vec3) override { mCalls.push_back("mouseDrag"); }
+    void mouseDown(QMath::Vec3 p, bool) override
+    {
+        mCalls.push_back("mouseDown");
+        mLastPoint = p;
+    }
+    void mouseUp(QMath::Vec3 p, bool) override
+    {
+        mCalls.push_back("mouseUp");
+        mLastPoint = p;
+    }
+    void mouseDrag(QMath::Vec3, QMath::Vec3 to) override
+    {
+        mCalls.push_back("mouseDrag");
+        mLastPoint = to;
+    }
+    void nudge(QMath::IVec2 d) override { mCalls.push_back("nudge " + std::to_string(d.x) + " " + std::to_string(d.y)); }
     std::string name() override { return mName; }
     bool interrupt(Interrupt reason) override
     {
@@ -29,6 +42,8 @@ public:
     bool canAutoSave() override { return mAllowsAutosave; }
 
     std::vector<std::string> mCalls;
+    // Where the last press, release or drag arrived, in layer space.
+    QMath::Vec3 mLastPoint;
     int mUpdates = 0;
     // Tests set these to see how the application follows the tool.
     bool mWantsRedraw = false;
