@@ -25,6 +25,8 @@ void FavelApp::setCel(int layer, int frame)
     }
     if (layer == mCurrentLayer && frame == mCurrentFrame)
         return;
+    if (mLayerAuditionMode)
+        postRedraw("Cel change in audition mode", true);
 
     Cel* oldCel = getCurrentCel();
     ToolBase* oldTool = getActiveTool();
