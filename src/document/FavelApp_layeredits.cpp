@@ -9,6 +9,8 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
+#include "layers/LayerRow.h"
+#include "layers/ShaderProperties.h"
 #include "tools/ToolBase.h"
 
 #include <algorithm>
@@ -607,4 +609,59 @@ void FavelApp::setLayerAuditionMode(bool on)
     invalidateLayerCaches();
     std::printf("Layer audition mode set to %i\n", int(on));
     postRedraw("Layer Audition Setting Changed", true);
+}
+
+void FavelApp::addPFXToCurrentLayer(const std::string& name)
+{
+    Layer* layer = currentLayerOrRoot();
+    TykShader* shader = getPostShader(name);
+    if (!shader) {
+        Loggin::instance()(LOG_ECHO, "Attempting to add unknown shader %s to layer\n", name.c_str());
+        return;
+    }
+    const std::vector<BinaryData> before = layer->getPostShaderData();
+    layer->addPostShader(ShaderProperties(shader));
+    const std::vector<BinaryData> after = layer->getPostShaderData();
+    if (!mUndoSuspended) {
+        if (UndoField* record = addUndoState(UndoField::ModifyPostProcessSettings, "Add Post Effect")) {
+            record->layerData.oldShaderData = before;
+            record->layerData.newShaderData = after;
+            record->layerData.from = QMath::IVec2(layer->mNumber, 0);
+        }
+        finishUndoState();
+    }
+    postRedraw("Added PFX", true);
+    Util::updateGUIValues(true);
+}
+
+void FavelApp::removeStuff(std::vector<LayerRow*> rows)
+{
+    UndoLinker linker("Delete", false);
+    Loggin::instance()(LOG_ECHO, "Deleting %i layerRows\n", int(rows.size()));
+    bool pruned = true;
+    for (int pass = 0; pruned && pass < 1000 && rows.size() >= 2; ++pass) {
+        pruned = false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            for (size_t j = i + 1; j < rows.size(); ++j) {
+                if (!rows[i]->isAncestorOf(rows[j]))
+                    continue;
+                Loggin::instance()(LOG_ECHO, "%s is an ancestor of %s.  Removing from list\n",
+                                   rows[i]->getDescription().c_str(), rows[j]->getDescription().c_str());
+                rows[j] = rows.back();
+                rows.pop_back();
+                pruned = true;
+                --j;
+            }
+        }
+    }
+    for (LayerRow* row : rows) {
+        if (Layer* layer = row->asLayer()) {
+            if (layer->mType != Layer::LayerRoot)
+                removeLayer(layer->mNumber);
+        } else if (ShaderProperties* effect = row->asShaderProperties()) {
+            if (Layer* owner = row->getLayer())
+                owner->removeProperty(effect);
+        }
+    }
+    Util::updateGUIValues(true);
 }

@@ -26,6 +26,7 @@ struct GLResources;
 class BasicDrawingTool;
 class PixelBrush;
 class Layer;
+class LayerRow;
 class Palette;
 class ToolBase;
 class UndoField;
@@ -305,6 +306,9 @@ public:
     bool setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool commit);
     bool setDynamicLayerProperty(int row, int layer, int frame, const Layer::DynamicProps& props, bool commit);
     void setLayerAuditionMode(bool on);
+    void addPFXToCurrentLayer(const std::string& name);
+    // Deletes the layers and effect rows selected in the layers panel as one step.
+    void removeStuff(std::vector<LayerRow*> rows);
     bool layerAuditionMode() const { return mLayerAuditionMode; }
     // While set, cel removals write no script event.
     bool mSuppressCelScriptEvents = false;

@@ -336,4 +336,31 @@ TEST_F(LayerEdits, AuditionModeInvalidatesTheLayerCaches)
     app().setLayerAuditionMode(false);
 }
 
+TEST_F(LayerEdits, DeletingSelectedRowsSkipsRowsInsideAnotherSelectedRow)
+{
+    makeDocument(2, 1);
+    const int group = addGroup(-1);
+    app().setUndoSuspended(true);
+    app().moveLayerTimeline(1, group, 0);
+    app().setUndoSuspended(false);
+    app().clearUndo();
+    Layer* inner = app().getLayer(1);
+    ASSERT_TRUE(app().getLayer(group)->isAncestorOf(inner));
+    app().removeStuff({app().getLayer(group), inner});
+    EXPECT_EQ(tree(), "-1:root^-1[0] 0:^-1[]");
+    EXPECT_TRUE(app().verifyCels());
+    ASSERT_FALSE(records().empty());
+    for (const Record& r : records())
+        EXPECT_EQ(r.linkName, "Delete") << r;
+}
+
+TEST_F(LayerEdits, AnUnknownPostEffectIsNotAdded)
+{
+    makeDocument(1, 1);
+    const size_t before = app().getLayer(0)->getPostShaderData().size();
+    app().addPFXToCurrentLayer("no such effect h15");
+    EXPECT_EQ(app().getLayer(0)->getPostShaderData().size(), before);
+    EXPECT_TRUE(records().empty());
+}
+
 } // namespace
