@@ -201,6 +201,9 @@ public:
     int mPreviousTool = 0;
     bool mQuickErase = false;
     bool mQuickPan = false;
+    // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
+    void shuffle();
+    void shuffleShapeSettings();
 
     void setupTools();
     ToolBase* getTool(int slot, bool pixel) const;

@@ -1,0 +1,61 @@
+// Shuffle with a fixed seed: within its bounds, never in a deprecated mode, repeatable.
+#include "AppFixture.h"
+
+#include "document/DocData.h"
+#include "foundation/UtilMath.h"
+#include "geometry/FavelDrawer.h"
+
+#include <vector>
+
+namespace {
+
+class ShuffleTest : public AppFixture {};
+
+struct Outcome {
+    int drawer;
+    int x1, y1;
+    uint32_t canvasColor;
+    float glowAmount, glowRadius;
+    int next; // the draw after the shuffle
+    bool operator==(const Outcome& o) const
+    {
+        return drawer == o.drawer && x1 == o.x1 && y1 == o.y1 && canvasColor == o.canvasColor &&
+               glowAmount == o.glowAmount && glowRadius == o.glowRadius && next == o.next;
+    }
+};
+
+Outcome shuffled(uint32_t seed)
+{
+    FavelApp& app = FavelApp::instance();
+    app.setCurrentDrawer(0);
+    app.getDocData().x0 = 0;
+    app.getDocData().y0 = 0;
+    Util::seedRandom(seed);
+    app.shuffle();
+    const DocData& doc = app.getDocData();
+    return {app.getCurrentDrawerIndex(), doc.x1, doc.y1, doc.canvasColor, doc.glowAmount, doc.glowRadius,
+            Util::randomInt()};
+}
+
+TEST_F(ShuffleTest, FixedSeedsStayWithinBoundsAndRepeat)
+{
+    for (uint32_t seed : {1u, 7u, 42u, 1234u, 99999u}) {
+        const Outcome first = shuffled(seed);
+        EXPECT_TRUE(first == shuffled(seed)) << seed;
+        const DocData& doc = app().getDocData();
+        EXPECT_EQ(doc.x0, 0);
+        EXPECT_EQ(doc.y0, 0);
+        EXPECT_GE(doc.x1, 8);
+        EXPECT_LE(doc.x1, std::min(204, FavelApp::FAVEL_WIDTH));
+        EXPECT_GE(doc.y1, 8);
+        EXPECT_LE(doc.y1, std::min(8 + 196 * 4, FavelApp::FAVEL_HEIGHT));
+        EXPECT_GE(doc.glowAmount, 0.0f);
+        EXPECT_LE(doc.glowAmount, 0.5f);
+        EXPECT_GE(doc.glowRadius, 0.32f - 1e-4f);
+        EXPECT_LE(doc.glowRadius, 11.52f + 1e-4f);
+        EXPECT_FALSE(app().getCurrentDrawer()->isDeprecated()) << seed;
+        EXPECT_EQ(doc.canvasColor >> 24, 255u);
+    }
+}
+
+} // namespace
