@@ -399,6 +399,10 @@ public:
     void rebuildFrames();
     void rebuildLayerFromCels(int layer, bool fromCels);
     void rebuildFramesAndLayers();
+    // Each cell record's x, y and index from its place in the grid (FavelApp_docedits.cpp).
+    void resetFavelIndices();
+    // False in Pixel Mode and while a pixel layer's image follows the document's size.
+    bool canChangeFavelResolution();
     // Installs count frame records (the frame count becomes count).
     void replaceFrames(const KeyFrame* records, int count);
     static int gDontRebuildFrames;

@@ -364,3 +364,37 @@ TEST_F(LayerEdits, AnUnknownPostEffectIsNotAdded)
 }
 
 } // namespace
+
+namespace {
+
+class DocumentEdits : public SmallDocument {};
+
+TEST_F(DocumentEdits, CellRecordsAreRenumberedFromTheirPlace)
+{
+    makeDocument(1, 1);
+    Cel* cel = app().justAddCel(0, 0, Cel::FavelCel);
+    ASSERT_NE(cel, nullptr);
+    ASSERT_NE(cel->favels(), nullptr);
+    cel->favels()[9].x = 0;
+    cel->favels()[9].index = 77;
+    app().resetFavelIndices();
+    EXPECT_EQ(cel->favels()[9].index, 9);
+    EXPECT_EQ(cel->favels()[9].x, 9 % kSide);
+    EXPECT_EQ(cel->favels()[9].y, 9 / kSide);
+}
+
+TEST_F(DocumentEdits, TheCellResolutionIsFixedInPixelModeAndForMatchingPixelLayers)
+{
+    makeDocument(1, 1);
+    app().getDocData().vectorMode = 0;
+    EXPECT_FALSE(app().canChangeFavelResolution());
+    app().getDocData().vectorMode = 1;
+    EXPECT_TRUE(app().canChangeFavelResolution());
+    app().getLayer(0)->mStatic.pixelLayer = 1;
+    app().getLayer(0)->mStatic.imageSizeMode = 2;
+    EXPECT_FALSE(app().canChangeFavelResolution());
+    app().getLayer(0)->mStatic.imageSizeMode = 0;
+    EXPECT_TRUE(app().canChangeFavelResolution());
+}
+
+} // namespace
