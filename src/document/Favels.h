@@ -403,6 +403,8 @@ public:
     void resetFavelIndices();
     // False in Pixel Mode and while a pixel layer's image follows the document's size.
     bool canChangeFavelResolution();
+    // Fits the cell rectangle to the wanted picture size when the canvas is sized in pixels.
+    void adjustCanvasSize();
     // Installs count frame records (the frame count becomes count).
     void replaceFrames(const KeyFrame* records, int count);
     static int gDontRebuildFrames;

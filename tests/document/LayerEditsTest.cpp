@@ -398,3 +398,24 @@ TEST_F(DocumentEdits, TheCellResolutionIsFixedInPixelModeAndForMatchingPixelLaye
 }
 
 } // namespace
+
+namespace {
+
+class CanvasFit : public SmallDocument {};
+
+TEST_F(CanvasFit, ACanvasSizedInCellsKeepsItsRectangle)
+{
+    makeDocument(1, 1);
+    DocData& doc = app().getDocData();
+    doc.sizeInPixels = 0;
+    const int x0 = doc.x0, x1 = doc.x1, y0 = doc.y0, y1 = doc.y1;
+    app().mLowerCacheValid = app().mUpperCacheValid = true;
+    app().adjustCanvasSize();
+    EXPECT_EQ(doc.x0, x0);
+    EXPECT_EQ(doc.x1, x1);
+    EXPECT_EQ(doc.y0, y0);
+    EXPECT_EQ(doc.y1, y1);
+    EXPECT_FALSE(app().mLowerCacheValid || app().mUpperCacheValid);
+}
+
+} // namespace
