@@ -182,4 +182,19 @@ TEST_F(InputRoutingTest, SettingAToolRemembersThePreviousOne)
     app().setTool(FavelApp::PAINT);
 }
 
+TEST_F(InputRoutingTest, QuickPanAndDoubleClickAndFocusLoss)
+{
+    app().setQuickPan(true);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAN);
+    app().setQuickPan(false);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
+
+    calls(FavelApp::PAINT).clear();
+    app().doubleClick(false); // the stand-in tool asks for a second press
+    EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"mouseDown"}));
+    EXPECT_TRUE(app().mMouseDown[0]);
+    app().lostFocus();
+    EXPECT_FALSE(app().mMouseDown[0]);
+}
+
 } // namespace
