@@ -2,6 +2,7 @@
 // along its rim), measured beside a plain memcpy of the record's bytes. The log
 // and the cel reader's report go to a temporary folder and to /dev/null, so the
 // run touches no user folder and prints only the results.
+#include "BenchHome.h"
 #include "document/Favels.h"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchHome.h"
+
 namespace {
 
 constexpr int kSide = 512;
-
-// A temporary home for the log, made before the first log line.
-const bool kTempHome = [] {
-    char folder[] = "/tmp/favels-bench-XXXXXX";
-    if (!mkdtemp(folder))
-        return false;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, folder, 1);
-    return true;
-}();
 
 // Sends standard output to /dev/null while it lives.
 class QuietStdout {

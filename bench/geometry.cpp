@@ -1,6 +1,7 @@
 // The cell under a point for a million random points, and the footprint of the
 // largest brush, on a 512 x 512 grid in the classic mode. The log goes to a
 // temporary folder, so the run touches no user folder.
+#include "BenchHome.h"
 #include "document/Cel.h"
 #include "document/FavelList.h"
 #include "document/Favels.h"
@@ -13,18 +14,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchHome.h"
+
 namespace {
 
 constexpr int kSide = 512;
-
-const bool kTempHome = [] {
-    char folder[] = "/tmp/favels-bench-XXXXXX";
-    if (!mkdtemp(folder))
-        return false;
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, folder, 1);
-    return true;
-}();
 
 // A document of one layer showing one empty cel over the whole grid.
 FavelDrawer& classicMode()
