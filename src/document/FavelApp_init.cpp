@@ -82,6 +82,7 @@ FavelApp::~FavelApp()
 {
     if (mGLResources && mGLResources->ready)
         mGLResources.release();
+    clearUndo();
     freeDeletedCels();
     clearCels();
     clearLayers();
