@@ -30,6 +30,9 @@ class LayerRow;
 class Palette;
 class ToolBase;
 class UndoField;
+namespace Util {
+class ByteWriter;
+}
 
 // STAND-IN: for the application and document object; it holds only what start-up,
 // the main window's tick, the canvas and quitting need until the document model exists.
@@ -153,6 +156,8 @@ public:
     bool save(std::string path);
     bool read(std::string path, bool unused);
     static std::string getAutosaveName();
+    // The whole document in the file format, appended to out; false when it can't be written.
+    bool writeDocument(Util::ByteWriter& out);
 
     // The periodic update (src/document/FavelApp_update.cpp).
     bool checkForAutosavedData();
