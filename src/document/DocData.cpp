@@ -80,6 +80,8 @@ struct Span {
     int size;
 };
 constexpr Span kUnnamed[] = {{20, 4}, {33, 3}, {42, 2}, {67, 5}, {109, 3}, {145, 3}, {157, 3}, {200, 824}};
+// Where the run-time buffers' pointers and sizes lie in the present layout.
+constexpr Span kRunTime[] = {{48, 16}, {72, 36}};
 
 void put(unsigned char* at, uint32_t v)
 {
@@ -227,8 +229,7 @@ void DocData::writeBlock(unsigned char* block) const
 void DocData::readBlock(const unsigned char* block)
 {
     forEachField([&](int offset, auto member, bool) { get(block + offset, this->*member); });
-    for (const Span& span : kUnnamed)
-        std::memcpy(reservedBytes.data() + span.offset, block + span.offset, size_t(span.size));
+    std::memcpy(reservedBytes.data(), block, kBlockBytes);
     Loggin& log = Loggin::instance();
     const DocData before = *this;
     setCanvasRect(x0, y0, x1, y1);
@@ -243,4 +244,16 @@ void DocData::readBlock(const unsigned char* block)
         log(LOG_WARN, "Tweening %i is out of range; using 0\n", int(tweening));
         tweening = 0;
     }
+}
+
+void DocData::shiftOlderLayout()
+{
+    unsigned char block[kBlockBytes];
+    writeBlock(block);
+    // The older layout kept fields where the present one has its run-time buffers.
+    for (const Span& span : kRunTime)
+        std::memcpy(block + span.offset, reservedBytes.data() + span.offset, size_t(span.size));
+    std::memmove(block + 70, block + 66, 59);
+    std::memmove(block + 92, block + 88, 37);
+    readBlock(block);
 }

@@ -46,6 +46,9 @@ struct DocData {
     // Takes a 1024-byte block; values that cannot be right (canvas size, frame
     // rate, tweening) are brought into range and logged.
     void readBlock(const unsigned char* block);
+    // Moves the fields of a block read in the older layout to their present places:
+    // bytes 66..87 to 70..91 and 84..120 to 92..128. The run-time buffers stay.
+    void shiftOlderLayout();
 
     int32_t x0 = 0;
     int32_t x1 = 36;
@@ -109,6 +112,7 @@ struct DocData {
     uint8_t vectorMode = 0;
     uint8_t showPixelGrid = 0;
     uint8_t noSquaresOffer = 0;
-    // The block's unnamed bytes, kept as read so that they survive a round trip.
+    // The block as last read: its unnamed bytes survive a round trip, and a block of
+    // the older layout keeps what lay where the run-time buffers are now.
     std::array<uint8_t, kBlockBytes> reservedBytes{};
 };

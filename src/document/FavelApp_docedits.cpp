@@ -1,14 +1,18 @@
-// Whole-document checks and repairs: the cell records' own coordinates, and whether
-// the cell resolution may change.
+// Whole-document changes, checks and repairs: the settings record and its older
+// layout, the cell records' own coordinates, and whether the cell
+// resolution may change.
 #include "document/Favels.h"
 
 #include "document/Cel.h"
 #include "document/Favel.h"
 #include "document/Layer.h"
+#include "files/UndoField.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
 #include "tools/ToolBase.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -25,6 +29,30 @@ void renumberCells(Favel* cells)
     }
 }
 } // namespace
+
+void FavelApp::setDocData(const DocData& settings)
+{
+    const float oldPixelsPerCell = mDocData.pixelsPerCell;
+    const float oldPixelScale = mDocData.pixelScale;
+    mDocData.updateTo(settings);
+    if (mUndoSuspended)
+        mPreviousDocData = UndoField::plainDocData(mDocData);
+    else
+        createDocDataUndoState(false, false);
+    maintainPixelView(oldPixelsPerCell, oldPixelScale);
+    adjustCanvasSize();
+    Util::updateGUIValues(true);
+    Util::redrawMainViewport("Undo:  Doc data change", true, false);
+}
+
+void FavelApp::shiftDocData()
+{
+    std::printf("CIBuffer In :  %p\n", static_cast<void*>(mDocData.CIBuffer));
+    Loggin::instance()(LOG_ECHO, "Shifting Doc Data!\n");
+    // The block form never carries the run-time buffers, so they stay where they are.
+    mDocData.shiftOlderLayout();
+    std::printf("CIBuffer Out:  %p\n", static_cast<void*>(mDocData.CIBuffer));
+}
 
 void FavelApp::resetFavelIndices()
 {

@@ -138,6 +138,9 @@ public:
     int getPixelZoom() const;
     float getDesiredExportZoom() const;
     void getIsometricAxes(QMath::Vec3& a, QMath::Vec3& b) const;
+    // Keeps one image pixel the same size on screen after the pixels per cell or the
+    // pixel scale changed from the given old values.
+    void maintainPixelView(float oldPixelsPerCell, float oldPixelScale);
     void setFlipViewportH(bool on);
     void setFlipViewportV(bool on);
     void setPixelOverviewMode(bool on);
@@ -410,6 +413,13 @@ public:
     bool canChangeFavelResolution();
     // Fits the cell rectangle to the wanted picture size when the canvas is sized in pixels.
     void adjustCanvasSize();
+    // Replaces the settings (not the run-time buffers) and records the change unless
+    // an undo record is being applied.
+    void setDocData(const DocData& settings);
+    // Moves a settings record read in the older layout to the present one.
+    void shiftDocData();
+    // Turns the open document into the start of a new one made from it.
+    void stripToTemplate(bool removeLayers);
     // Installs count frame records (the frame count becomes count).
     void replaceFrames(const KeyFrame* records, int count);
     static int gDontRebuildFrames;
