@@ -33,6 +33,9 @@ class UndoField;
 namespace Util {
 class ByteWriter;
 }
+namespace DocumentFile {
+struct DocumentLoad;
+}
 
 // STAND-IN: for the application and document object; it holds only what start-up,
 // the main window's tick, the canvas and quitting need until the document model exists.
@@ -157,7 +160,13 @@ public:
     // Document files (src/files/): the empty path is the autosave file; save refuses
     // an autosave while an undo record is open.
     bool save(std::string path);
-    bool read(std::string path, bool unused);
+    // Replaces the open document with a file's (src/files/FavelApp_docreader.cpp);
+    // asCopy opens it untitled (templates, samples). A damaged file changes nothing.
+    bool read(std::string path, bool asCopy);
+    // Set while a document is being read.
+    bool isLoading() const { return mLoading; }
+    // A new document holding the image file (src/files/FavelApp_imagedocument_standin.cpp).
+    bool newFileWithImage(std::string path, bool unused);
     static std::string getAutosaveName();
     // The whole document in the file format, appended to out; false when it can't be written.
     bool writeDocument(Util::ByteWriter& out);
@@ -546,6 +555,12 @@ public:
 
 private:
     FavelApp() = default;
+    // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
+    // the open document, then the load pass repairs what the file got wrong.
+    void installDocument(DocumentFile::DocumentLoad& load, const std::string& path);
+    void installBlocks(DocumentFile::DocumentLoad& load);
+    int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
+    bool mLoading = false;
     ~FavelApp();
     static void readGridSize();
     // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.

@@ -1,10 +1,14 @@
 #pragma once
 // The cell-texture store: the images mapped onto cells, by texture number.
+#include "foundation/BinaryData.h"
+
+#include <cstring>
 #include <string>
 #include <vector>
 
 // STAND-IN: for the texture store (images, GL textures, the texture panel's
-// presets); it keeps only the list of textures by name, which undo compares.
+// presets); it keeps only the list of textures by name, which undo compares, and
+// a document's texture block as read, written back unchanged.
 class Texturer {
 public:
     struct Favture {
@@ -30,10 +34,28 @@ public:
     // Sets the sampling and wrap of the bound texture for the slot.
     void setParametersForFavture(int slot);
     // Empties the store and turns cell textures off; a new document adds its empty slot.
-    void clearAll() { favtures.clear(); }
+    void clearAll()
+    {
+        favtures.clear();
+        mSavedBlock.clear();
+    }
+    BinaryData createSaveData() const
+    {
+        auto* bytes = new unsigned char[mSavedBlock.size() + 1];
+        if (!mSavedBlock.empty())
+            std::memcpy(bytes, mSavedBlock.data(), mSavedBlock.size());
+        return BinaryData(bytes, int(mSavedBlock.size()));
+    }
+    void fromData(const unsigned char* data, unsigned int length)
+    {
+        mSavedBlock.assign(data, data ? data + length : data);
+    }
     void addImage(const std::string& name) { favtures.push_back(Favture{name}); }
     // Reloads the texture images that changed on disk; none are loaded yet.
     void update(float dt) {}
 
     std::vector<Favture> favtures;
+
+private:
+    std::vector<unsigned char> mSavedBlock;
 };

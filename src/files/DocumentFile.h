@@ -1,0 +1,100 @@
+#pragma once
+// The document file: its framing constants, and a document read from a file
+// before it replaces the open one. Reading fills a DocumentLoad from the bytes
+// alone; only when all of it was accepted does the application install it.
+#include "document/Cel.h"
+#include "document/DocData.h"
+#include "document/Favel.h"
+#include "document/KeyFrame.h"
+#include "document/Layer.h"
+#include "document/OutlineMap.h"
+#include "io/ExportSettings.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DocumentFile {
+
+constexpr char kMagic[] = "FAVELS!";
+constexpr int kMagicBytes = 7;
+constexpr int kVersion = 13;
+// The newest version whose rules the reader knows; newer files are read with them.
+constexpr int kNewestKnownVersion = 13;
+constexpr int kMaxLegacySide = 16384;
+constexpr int kMaxModeNameBytes = 1023;
+// Versions 0 to 2 place their grid records on a 256-wide grid.
+constexpr int kOldGridSide = 256;
+constexpr int kMaxOldGridRecords = 65536;
+// A glow pattern larger than this on either side is not believed.
+constexpr int kMaxGlowSide = 4096;
+
+// Both answer the user's choice; the reader asks only through them.
+struct Questions {
+    // A file of a newer version than this program knows.
+    std::function<bool()> readNewerVersion;
+    // A canvas larger than the grid (width, height in cells).
+    std::function<bool(int, int)> openCroppedCanvas;
+};
+
+struct ModeState {
+    std::string name;
+    bool current = false;
+    std::vector<char> state;
+};
+
+// A legacy grid record and the cell it goes to in the first cel.
+struct GridCell {
+    int x = 0;
+    int y = 0;
+    Favel::HData value{};
+};
+
+struct DocumentLoad {
+    int version = 0;
+    bool hasMagic = false;
+    // How the file was opened: the autosave file, as an untitled copy, and whether it could be written.
+    bool autosave = false;
+    bool asCopy = false;
+    bool writable = false;
+    // Flags the load pass reports on.
+    bool untitled = false;
+    bool newerVersion = false;
+    bool repaired = false;
+    bool canvasBlockSeen = false;
+
+    // The settings record as read (raw, for the repairs that work on its bytes) and parsed.
+    std::vector<unsigned char> rawSettings;
+    DocData settings;
+    std::vector<GridCell> grid;
+    OutlineMap legacyOutlines;
+    std::vector<ModeState> modes;
+
+    // Blocks. A null cel or layer slot keeps what the new document has there.
+    ExportSettings exportSettings;
+    bool hasExportSettings = false;
+    std::vector<unsigned char> glowPattern;
+    ImageData canvasImage;
+    std::vector<unsigned char> canvasImageCompressed;
+    std::vector<std::unique_ptr<Cel>> cels;
+    std::unique_ptr<Layer> root;
+    std::vector<std::unique_ptr<Layer>> layers;
+    std::map<int, KeyFrame> frames;
+    int frameCount = 1;
+    std::vector<char> textureBlock;
+    bool hasTextureBlock = false;
+    std::vector<char> paletteBlock;
+    bool hasPaletteBlock = false;
+    bool binarySpeedPaint = false;
+    int writerVersion = 0;
+    std::string writerVersionText;
+};
+
+// Parses a whole document. False, with the reason in problem, for a file that is
+// damaged before its blocks or that the user declined; damaged blocks are skipped
+// and noted in load.repaired.
+bool parse(const char* bytes, uint64_t size, const Questions& ask, DocumentLoad& load, std::string& problem);
+
+} // namespace DocumentFile

@@ -1,0 +1,108 @@
+// Opening a document: the file is read whole and parsed into a separate document;
+// only a file that parsed replaces the open document. A damaged or declined file
+// leaves everything as it was.
+#include "document/Favels.h"
+
+#include "files/DocumentFile.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilFileTypes.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+// Restores the loading flag on every way out.
+class LoadingFlag {
+public:
+    explicit LoadingFlag(bool& flag) : mFlag(flag), mWas(flag) { mFlag = true; }
+    ~LoadingFlag() { mFlag = mWas; }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+
+private:
+    bool& mFlag;
+    bool mWas;
+};
+
+DocumentFile::Questions userQuestions()
+{
+    DocumentFile::Questions ask;
+    ask.readNewerVersion = [] {
+        return Util::showAlert("This file was created by a newer version of Favels, and this version may not know "
+                               "how to read it.  Would you like to try to open it anyway?  Weird stuff might happen.",
+                               true);
+    };
+    ask.openCroppedCanvas = [](int width, int height) {
+        return Util::showAlert(
+            "This Favels file was saved with canvas dimensions larger than the current maximum.  " +
+                Util::swf("To open it properly, cancel opening it now and increase your maximum  canvas dimensions "
+                          "in Preferences->advanced to at least %i x %i",
+                          width, height) +
+                "<BR>If you continue, you'll lose some data stored in the file.",
+            true);
+    };
+    return ask;
+}
+
+// Whether the file could be written, tested without creating or changing it.
+bool writable(const std::string& path)
+{
+    const QFileInfo info(Util::toQPath(path));
+    return !path.empty() && info.exists() && info.isWritable();
+}
+
+} // namespace
+
+bool FavelApp::read(std::string path, bool asCopy)
+{
+    LoadingFlag loading(mLoading);
+    if (Util::isImageFile(path))
+        return newFileWithImage(path, false);
+    Util::GUISuspender holdRefreshes;
+    Loggin& log = Loggin::instance();
+    const bool canWrite = writable(path);
+    const bool autosave = path.empty();
+    if (autosave)
+        path = getAutosaveName();
+    log(LOG_INFO, "reading %s\n", path.c_str());
+    QFile file(Util::toQPath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        log(LOG_WARN, "%s wasn't found!\n", path.c_str());
+        return false;
+    }
+    const qint64 size = file.size();
+    std::printf("This file is %lli bytes\n", (long long)size);
+    if (size <= 0) {
+        log(LOG_WARN, "Opened the file, but couldn't read any data from it\n");
+        return false;
+    }
+    if (size >= INT_MAX) {
+        Util::showAlert("The file " + Util::escapeForAlert(path) + " is too large to be a Favels document.");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    DocumentFile::DocumentLoad load;
+    std::string problem;
+    if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
+        if (!problem.empty())
+            Util::showAlert("The file " + Util::escapeForAlert(path) + " is damaged and could not be opened (" +
+                            Util::escapeForAlert(problem) + ").  Nothing was changed.");
+        return false;
+    }
+    load.autosave = autosave;
+    load.asCopy = asCopy;
+    load.writable = canWrite;
+    load.untitled = load.untitled || !canWrite || asCopy;
+    installDocument(load, path);
+    return true;
+}

@@ -1,0 +1,438 @@
+// The load pass: a parsed document replaces the open one, older layouts are
+// converted (old-style animation, documents without layer records), and what a
+// file got wrong is repaired so that the rest of the program only ever sees a
+// consistent document: cels on missing frames or layers, two cels on one place,
+// orphaned masks, a layer tree that does not hold together.
+#include "document/Favels.h"
+
+#include "color/Palette.h"
+#include "files/DocumentFile.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "geometry/FavelDrawer.h"
+#include "render/GLResources.h"
+#include "tools/StandInTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using DocumentFile::DocumentLoad;
+
+// Frames beyond this are moved to the first frame rather than grown into.
+constexpr int kLastGrowableFrame = FavelApp::kMaxFrames - 2;
+// Recovery adds layers for a cel's missing layer number up to this many.
+constexpr int kMaxRecoveryLayers = 49;
+
+Loggin& log() { return Loggin::instance(); }
+
+// Old-style animation files hold one cel per frame, with an optional background
+// cel first and an optional foreground cel last.
+void convertOldAnimation(FavelApp& app)
+{
+    const DocData& doc = app.getDocData();
+    const int bg = doc.pickerFlagA ? 1 : 0, fg = doc.pickerFlagB ? 1 : 0;
+    const int count = app.getCelCount();
+    log()(LOG_INFO, "Creating frames from old-style animation file. FG:  %i.  BG:  %i\n", fg, bg);
+    if (count == 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        Cel::Properties& place = app.getCelAtIndex(i)->mProperties;
+        const bool foreground = fg && i == count - 1 && i > 0;
+        place.layer = int16_t(i == 0 ? 0 : foreground ? fg + bg : bg);
+        place.firstFrame = int16_t(i == 0 || foreground ? 0 : std::min(i - bg, FavelApp::kMaxFrames));
+        app.getCelAtIndex(i)->dirtyCache();
+    }
+    app.setNumAnimationFrames(std::max(1, count - bg - fg));
+    app.rebuildFrames();
+}
+
+// Files before layer records name layers only through their cels.
+void addLayersForCels(FavelApp& app)
+{
+    int highest = 0;
+    for (int i = 0; i < app.getCelCount(); ++i)
+        highest = std::max<int>(highest, app.getCelAtIndex(i)->mProperties.layer);
+    highest = std::min(highest, FavelApp::kMaxLayers - 1);
+    while (app.getLayerCount() < highest + 1) {
+        Layer* layer = app.justAddLayer(Layer::LayerPlain, true);
+        if (!layer)
+            break;
+        layer->mStatic.name = Util::swf("Layer %i", layer->mNumber + 1);
+    }
+    log()(LOG_INFO, "Copying layer properties from doc properties of older file.\n");
+    for (int l = 0; l < app.getLayerCount(); ++l) {
+        Layer* layer = app.getLayer(l);
+        if (layer->mType != Layer::LayerPlain)
+            continue;
+        layer->mStatic.halftone = app.getDocData().halftone != 0;
+        layer->mStatic.reservedFlag = app.getDocData().reservedByte125 != 0;
+    }
+}
+
+// A tree whose links do not hold together becomes a flat list under the root.
+bool makeLayerTreeSound(FavelApp& app)
+{
+    std::vector<Layer*> layers;
+    for (int l = 0; l < app.getLayerCount(); ++l)
+        layers.push_back(app.getLayer(l));
+    std::string problem;
+    if (Layer::linksAreSound(*app.getLayer(-1), layers, problem))
+        return false;
+    log()(LOG_WARN, "The layer tree is broken (%s); every layer now sits under the root\n", problem.c_str());
+    Layer* root = app.getLayer(-1);
+    root->mChildren.clear();
+    root->mParent = -1;
+    root->mStatic.maskLayer = -1;
+    for (Layer* layer : layers) {
+        layer->mParent = -1;
+        layer->mChildren.clear();
+        layer->mStatic.maskLayer = -1;
+        if (layer->mType == Layer::LayerMask)
+            layer->mType = Layer::LayerPlain;
+        root->mChildren.push_back(layer->mNumber);
+    }
+    return true;
+}
+
+bool removeOrphanedMasks(FavelApp& app)
+{
+    bool repaired = false;
+    for (int l = app.getLayerCount() - 1; l >= 0; --l) {
+        Layer* layer = app.getLayer(l);
+        if (layer->mType != Layer::LayerMask)
+            continue;
+        const int parent = layer->mParent;
+        if (parent >= 0 && parent < app.getLayerCount() && app.getLayer(parent)->mStatic.maskLayer == l)
+            continue;
+        Util::debuggerBreak("Orphanned sublayer found!  Removing the poor guy ):");
+        log()(LOG_WARN, "Deleting orphanned sublayer %s\n", layer->mStatic.name.c_str());
+        app.removeLayer(l);
+        repaired = true;
+    }
+    return repaired;
+}
+
+// A new plain layer for a cel that has no place; null at the layer limit.
+Layer* recoveryLayer(FavelApp& app, const char* name)
+{
+    Layer* layer = app.justAddLayer(Layer::LayerPlain, true);
+    if (layer)
+        layer->mStatic.name = name;
+    return layer;
+}
+
+void moveCel(Cel& cel, int layer, int frame)
+{
+    cel.mProperties.layer = int16_t(layer);
+    cel.mProperties.firstFrame = int16_t(frame);
+    cel.dirtyCache();
+}
+
+bool frameInRange(const FavelApp& app, int frame)
+{
+    return frame >= 0 && frame < app.getNumAnimationFrames();
+}
+
+// Every cel on an existing frame and layer, one cel per place. A cel that finds
+// no place at the tables' limits is removed.
+bool recoverCelPlacement(FavelApp& app)
+{
+    bool repaired = false;
+    for (int i = 0; i < app.getCelCount(); ++i) {
+        Cel& cel = *app.getCelAtIndex(i);
+        const int frame = cel.mProperties.firstFrame;
+        if (!frameInRange(app, frame)) {
+            log()(LOG_WARN, "Cel %i on layer %i is on an invalid frame:  %i\n", i, int(cel.mProperties.layer), frame);
+            if (frame >= 0 && frame <= kLastGrowableFrame) {
+                app.setNumAnimationFrames(frame + 1);
+                log()(LOG_WARN, "Frame Count was extended to hold it\n");
+            } else {
+                moveCel(cel, cel.mProperties.layer, 0);
+                log()(LOG_WARN, "It's now on frame %i\n", 0);
+            }
+            app.rebuildFramesAndLayers();
+            repaired = true;
+        }
+        const int layer = cel.mProperties.layer;
+        if (layer < 0 || layer >= app.getLayerCount()) {
+            Layer* home = recoveryLayer(app, "Recovered Data");
+            while (home && app.getLayerCount() <= kMaxRecoveryLayers && app.getLayerCount() <= layer) {
+                log()(LOG_WARN, "Adding extra layer so we can put a cel on its correct layer\n");
+                home = recoveryLayer(app, "Recovered Data");
+            }
+            if (!home)
+                home = app.getLayer(app.getLayerCount() - 1);
+            if (!home) {
+                app.justRemoveCel(i--);
+                repaired = true;
+                continue;
+            }
+            moveCel(cel, home->mNumber, frameInRange(app, frame) ? cel.mProperties.firstFrame : 0);
+            log()(LOG_WARN, "Cel %i was on an invalid layer %i.  Putting it in an orphan layer(%i:%i)\n", i, layer,
+                  home->mNumber, int(cel.mProperties.firstFrame));
+            app.rebuildFramesAndLayers();
+            repaired = true;
+        }
+        for (int j = i + 1; j < app.getCelCount(); ++j) {
+            Cel& other = *app.getCelAtIndex(j);
+            if (other.mProperties.layer != cel.mProperties.layer ||
+                other.mProperties.firstFrame != cel.mProperties.firstFrame)
+                continue;
+            log()(LOG_WARN, "Cel %i and cel %i are both at layer %i and frame %i!  Fixing.\n", i, j,
+                  int(cel.mProperties.layer), int(cel.mProperties.firstFrame));
+            repaired = true;
+            if (Layer* home = recoveryLayer(app, "Recovered Cel")) {
+                moveCel(other, home->mNumber, frameInRange(app, other.mProperties.firstFrame) ? other.mProperties.firstFrame : 0);
+            } else {
+                app.justRemoveCel(j--);
+            }
+            app.rebuildFramesAndLayers();
+        }
+    }
+    return repaired;
+}
+
+// Without a stored pixel resolution, one that fits the export area into 1920 x 1080.
+void generatePixelResolution(FavelApp& app)
+{
+    DocData& doc = app.getDocData();
+    if (doc.pixelScale <= 0)
+        doc.pixelScale = 1;
+    if (doc.pixelsPerCell > 0)
+        return;
+    const QMath::Vec4 area = app.getCroppedExportArea();
+    const double w = std::max(double(area.z), 1e-6), h = std::max(double(area.w), 1e-6);
+    const double byHeight = std::max(1.0, std::min(1024.0, 1080.0 / h));
+    const double byWidth = std::max(1.0, std::min(1024.0, 1920.0 / w));
+    const int resolution = int(std::min(std::min(byHeight, byWidth), 127.0));
+    doc.pixelsPerCell = int8_t(resolution);
+    doc.vectorMode = 1;
+    log()(LOG_INFO, "Generating default pixel resolution...%i\n", resolution);
+}
+
+} // namespace
+
+// Each mode takes its state; the index of the mode the file names as current, or -1.
+int FavelApp::installModeStates(DocumentLoad& load, const std::string& path)
+{
+    int current = -1;
+    std::string missing;
+    for (const DocumentFile::ModeState& mode : load.modes) {
+        int found = -1;
+        for (size_t i = 0; i < mDrawers.size(); ++i) {
+            if (mDrawers[i]->getName() == mode.name)
+                found = int(i);
+        }
+        if (found >= 0) {
+            int offset = 0;
+            mDrawers[size_t(found)]->loadData(mode.state.data(), offset, int(mode.state.size()));
+        }
+        if (!mode.current)
+            continue;
+        std::printf("this is the current renderer\n");
+        if (current < 0 && found >= 0)
+            current = found;
+        else if (found < 0 && missing.empty())
+            missing = mode.name;
+    }
+    if (current < 0 && !missing.empty()) {
+        Util::showAlert("The file " + Util::escapeForAlert(path) + " was saved with data for the \"" +
+                        Util::escapeForAlert(missing) +
+                        "\" display mode, which is not available in this version of Favels.  If you save this file, "
+                        "this data will be deleted!");
+        current = 0;
+        load.untitled = true;
+    }
+    return current;
+}
+
+void FavelApp::installBlocks(DocumentLoad& load)
+{
+    if (load.hasExportSettings)
+        mExportSettings = load.exportSettings;
+    if (!load.glowPattern.empty()) {
+        mDocData.GPBuffer = new unsigned char[load.glowPattern.size()];
+        std::memcpy(mDocData.GPBuffer, load.glowPattern.data(), load.glowPattern.size());
+        mDocData.hasCustomGlow = 1;
+        getGLResources().glowNeedsRefresh = true;
+    }
+    if (load.canvasImage.hasPixels()) {
+        const size_t pixels = size_t(load.canvasImage.byteCount());
+        mDocData.CIBuffer = new unsigned char[pixels];
+        std::memcpy(mDocData.CIBuffer, load.canvasImage.pixels, pixels);
+        mDocData.CIBufferCompressed = new unsigned char[load.canvasImageCompressed.size()];
+        std::memcpy(mDocData.CIBufferCompressed, load.canvasImageCompressed.data(), load.canvasImageCompressed.size());
+        mDocData.CIBufferCompressedSize = int32_t(load.canvasImageCompressed.size());
+        mDocData.CIBufferWidth = load.canvasImage.width;
+        mDocData.CIBufferHeight = load.canvasImage.height;
+        getGLResources().canvasNeedsRefresh = true;
+    }
+    getTexturer().fromData(load.hasTextureBlock ? reinterpret_cast<const unsigned char*>(load.textureBlock.data())
+                                                : nullptr,
+                           unsigned(load.textureBlock.size()));
+    getPalette().fromData(load.hasPaletteBlock ? reinterpret_cast<const unsigned char*>(load.paletteBlock.data())
+                                               : nullptr,
+                          unsigned(load.paletteBlock.size()));
+
+    for (size_t i = 0; i < load.cels.size(); ++i) {
+        if (!load.cels[i])
+            continue;
+        Cel* cel = load.cels[i].release();
+        if (int(i) < getCelCount()) {
+            mDeletedCels.push_back(mCels[i]);
+            mCels[i] = cel;
+            cel->mIndex = int32_t(i);
+        } else {
+            adoptCel(cel);
+        }
+    }
+    if (load.root) {
+        delete mRootLayer;
+        mRootLayer = load.root.release();
+    }
+    for (size_t i = 0; i < load.layers.size(); ++i) {
+        if (!load.layers[i])
+            continue;
+        Layer* layer = load.layers[i].release();
+        if (int(i) < getLayerCount()) {
+            delete mLayers[i];
+            mLayers[i] = layer;
+            layer->mNumber = int(i);
+        } else {
+            adoptLayer(layer);
+        }
+    }
+    mFrameCount = std::clamp(load.frameCount, 1, kMaxFrames);
+    for (int f = 0; f < mFrameCount; ++f) {
+        const auto it = load.frames.find(f);
+        mFrames[size_t(f)] = it == load.frames.end() ? KeyFrame() : it->second;
+        mFrames[size_t(f)].number = f;
+    }
+}
+
+void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
+{
+    ScopedBlock block("installDocument");
+    const bool wasSuspended = undoSuspended();
+    setUndoSuspended(true);
+    newFile();
+    releaseDocumentBuffers();
+    mDocData = load.settings;
+    mDocData.GPBuffer = mDocData.CIBuffer = mDocData.CIBufferCompressed = nullptr;
+    if (!load.autosave)
+        setFilename(path);
+
+    if (Cel* first = getCelAtIndex(0); first && first->favels()) {
+        for (const DocumentFile::GridCell& cell : load.grid)
+            first->favelAt(QMath::IVec2(cell.x, cell.y))->setHData(cell.value);
+        first->recalcBounds();
+        first->dirtyCache();
+    }
+    resetFavelIndices();
+    const int current = installModeStates(load, path);
+    if (!load.autosave && load.writable && !load.asCopy) {
+        const std::string folder = Util::getDirectoryForFile(path);
+        if (!folder.empty())
+            setFVDDirectory(folder);
+    }
+    installBlocks(load);
+    if (!mDocData.hasCustomGlow)
+        buildGlowTexture();
+
+    if (mDocData.zoom == 0.0f) {
+        log()(LOG_INFO, "No pan/zoom info\n");
+        mDocData.zoom = getTargetZoom();
+    } else {
+        setTargetZoom(mDocData.zoom);
+    }
+    log()(LOG_INFO, "Pan:  %.2f, %.2f.  zoom:  %.2f\n", double(mDocData.viewPanX), double(mDocData.viewPanY),
+          double(mDocData.zoom));
+    copyToPrevoiusState();
+    if (isBlocked() || mDrawers.empty()) {
+        mCurrentDrawerIndex = std::max(current, 0);
+    } else {
+        log()(LOG_INFO, "Setting current drawer to %i after loading file\n", std::max(current, 0));
+        setCurrentDrawer(mDrawers[size_t(std::max(current, 0))]->getName());
+    }
+    mNeedsSave = mAutosavePending = load.autosave;
+    if (!(mDocData.fps > 0.0f))
+        mDocData.fps = 1.0f;
+
+    bool repaired = load.repaired;
+    if (load.version <= 10 && mDocData.showTimeline)
+        convertOldAnimation(*this);
+    if (load.version < 13)
+        addLayersForCels(*this);
+    repairCelLinks();
+    if (mRootLayer->mChildren.size() <= 1) {
+        mRootLayer->mChildren.clear();
+        for (int l = 0; l < getLayerCount(); ++l) {
+            if (mLayers[size_t(l)]->mParent == -1 && mLayers[size_t(l)]->mType != Layer::LayerMask)
+                mRootLayer->mChildren.push_back(l);
+        }
+    }
+    repaired = makeLayerTreeSound(*this) || repaired;
+    for (int l = -1; l < getLayerCount(); ++l) {
+        getLayer(l)->updateShaderMetaData();
+        getLayer(l)->checkAndFixTransformSanity();
+    }
+    rebuildFrames();
+    for (int l = -1; l < getLayerCount(); ++l)
+        rebuildLayerFromCels(l, load.version < 13);
+    repaired = removeOrphanedMasks(*this) || repaired;
+    repaired = recoverCelPlacement(*this) || repaired;
+    rebuildFramesAndLayers();
+
+    clearUndo();
+    if (!load.legacyOutlines.cells.empty()) {
+        if (Cel* first = getCelAtIndex(0)) {
+            Cel* shown = first->resolve() ? first->resolve() : first;
+            shown->outlines = load.legacyOutlines;
+            shown->dirtyCache();
+        }
+    }
+    generatePixelResolution(*this);
+    for (Cel* cel : mCels)
+        cel->calculateOutlineMiters();
+    createRenderModeUndoState(true, false);
+    createDocDataUndoState(true, false);
+    mPreviousTextures = getTexturer().copyState();
+    std::printf("Loaded file.  Animation mode = %i\n", int(mDocData.showTimeline));
+
+    for (FavelDrawer* drawer : mDrawers)
+        drawer->fileWasLoaded();
+    if (load.newerVersion)
+        Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
+                        "you re-save it, some data might be lost.");
+    if (repaired) {
+        Util::showAlert("Some data in this file was corrupted. Favels recovered everything it cound, but some things "
+                        "might be lost or moved to new layers.  Check your log file for more information.");
+        load.untitled = true;
+    }
+    if (load.untitled)
+        setFilename("");
+    if (!load.autosave && !load.asCopy && !isBlocked())
+        Prefs::instance().addRecentFile(getFilename());
+
+    mPreviewRefreshPending = true;
+    if (Cel* cel = getCurrentCel())
+        cel->closeEditing();
+    setCel(0, 0);
+    if (!verifySelectionConsistency())
+        Util::debuggerBreak("Inconsistent Selection");
+    for (Cel* cel : mCels)
+        cel->mPreviewNote = "Loaded File";
+    FrameTool::updateUnsnappedFocusFrame();
+    postCelUpdate();
+    setUndoSuspended(wasSuspended);
+    if (!isBlocked())
+        Util::fileWasLoaded();
+}
