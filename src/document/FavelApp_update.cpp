@@ -114,8 +114,9 @@ void FavelApp::runAutosave()
     ToolBase* tool = getActiveTool();
     if (!mAutosavePending || mTick.autosaveCountdown > 0.0f || anyMouseButtonDown() || (tool && !tool->canAutoSave()))
         return;
-    save("");
-    mTick.autosaveCountdown = Prefs::instance().AutoSaveInterval ? TickState::kAutosaveInterval : 0.0f;
+    const bool saved = save("");
+    // A failed autosave waits a whole interval, so that a full disk is not written every tick.
+    mTick.autosaveCountdown = Prefs::instance().AutoSaveInterval || !saved ? TickState::kAutosaveInterval : 0.0f;
 }
 
 // Eases the zoom towards its target; returns the step's rate (0 when at the target).

@@ -1,37 +1,237 @@
-// STAND-IN: for saving (the autosave file first, then the copy to the chosen path,
-// the rotating backups and their previews, the recent files); it writes the
-// document straight to its target, so that the autosave, its cadence and its
-// removal work.
+// Saving. Every save writes the document to the autosave file first; an explicit
+// save then copies that file to the chosen path and to the rotating backup slot
+// with its preview, an autosave copies it to the rotating autosave slot. Files are
+// replaced through a temporary file and a rename, and a failed save leaves the
+// target, the backups and the needs-save flag as they were.
 #include "document/Favels.h"
 
-#include "files/UndoField.h"
 #include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/Profiler.h"
+#include "foundation/UtilAlerts.h"
 #include "foundation/UtilBinary.h"
+#include "foundation/UtilDesktop.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilStrings.h"
+#include "io/ImageFiles.h"
+#include "tools/MoveBuffer.h"
 
-#include <QSaveFile>
+#include <memory>
 
-std::string FavelApp::getAutosaveName() { return Loggin::logDirectory() + "Favels.autosave"; }
+namespace {
+
+constexpr int kRotationSlots = 10;
+
+// The slot a rotation counter names; the stored counter is the last slot plus one,
+// and a hand-edited one may be anything.
+int slotFor(int counter)
+{
+    return (counter % kRotationSlots + kRotationSlots) % kRotationSlots;
+}
+
+double nowMilliseconds()
+{
+    return double(quickprof::Profiler::instance().getTimeMicroseconds()) / 1000.0;
+}
+
+} // namespace
+
+// While the document is written, a copy of the current cel with the floating cells
+// put down stands in its place in the cel table: the file holds what the user sees,
+// and the document, the floating cells and the undo history stay as they are.
+// STAND-IN: floating pixels are not merged the same way into a copy of the current
+// image cel, since the pixel brush engine floats no pixels yet.
+class FavelApp::FloatingMerge {
+public:
+    explicit FloatingMerge(FavelApp& app) : mApp(app)
+    {
+        const MoveBuffer* buffer = app.getMoveBuffer();
+        if (!buffer->hasContent())
+            return;
+        Cel* current = app.getCurrentCel();
+        Cel* target = current ? current->resolve() : nullptr;
+        if (!target || target->mType != Cel::FavelCel || target->mIndex < 0 ||
+            target->mIndex >= app.getCelCount() || app.mCels[size_t(target->mIndex)] != target) {
+            Loggin::instance()(LOG_WARN, "The floating cells have no cel to be saved with\n");
+            mOk = false;
+            return;
+        }
+        const BinaryData record = target->createSaveData(true, false);
+        mCopy = std::make_unique<Cel>(Cel::FavelCel);
+        if (!record.valid || !mCopy->fromData(record.data, unsigned(record.size))) {
+            Loggin::instance()(LOG_WARN, "Couldn't copy cel %i to save the floating cells with it\n", target->mIndex);
+            mCopy.reset();
+            mOk = false;
+            return;
+        }
+        mCopy->mIndex = target->mIndex;
+        buffer->blendInto(*mCopy);
+        mOriginal = target;
+        app.mCels[size_t(target->mIndex)] = mCopy.get();
+        Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);
+    }
+
+    ~FloatingMerge()
+    {
+        if (mOriginal)
+            mApp.mCels[size_t(mOriginal->mIndex)] = mOriginal;
+    }
+
+    FloatingMerge(const FloatingMerge&) = delete;
+    FloatingMerge& operator=(const FloatingMerge&) = delete;
+
+    // False when the floating cells could not be merged: the file would lack them.
+    bool ok() const { return mOk; }
+
+private:
+    FavelApp& mApp;
+    std::unique_ptr<Cel> mCopy;
+    Cel* mOriginal = nullptr;
+    bool mOk = true;
+};
+
+std::string FavelApp::getAutosaveName()
+{
+    return Loggin::logDirectory() + "Favels.autosave";
+}
+
+std::string FavelApp::getBackupName(int slot)
+{
+    return Loggin::logDirectory() + "backups/" + Util::swf("Backup%02i.fvd", slot);
+}
+
+std::string FavelApp::getAutosaveBackupName(int slot)
+{
+    return Loggin::logDirectory() + "backups/" + Util::swf("AutoSave%02i.fvd", slot);
+}
+
+void FavelApp::setFVDDirectory(const std::string& folder)
+{
+    Prefs::instance().LastFVDDir = folder;
+    Prefs::instance().setCallback();
+    mDocDirectory = folder;
+}
+
+bool FavelApp::hasCanvasImage() const
+{
+    return mDocData.CIBuffer && (mDocData.canvasMode == 2 || mDocData.canvasMode == 3);
+}
 
 bool FavelApp::save(std::string path)
 {
-    if (path.empty() && getCurrentUndoField() && !getCurrentUndoField()->finished) {
-        Loggin::instance()(LOG_WARN, "Not autosaving while an undo state is open\n");
+    ScopedBlock block("save");
+    Loggin& log = Loggin::instance();
+    log(LOG_INFO, "Saving as %s\n", path.c_str());
+    const bool autosave = path.empty();
+    if (!verifyCels()) {
+        Util::debuggerBreak("Can't save if cels are broken\n");
+        if (!autosave)
+            reportFailedSave(path);
         return false;
     }
-    mTick.timeSinceAutosave = 0.0f;
+    if (autosave && mImportInProgress) {
+        log(LOG_INFO, "Not autosaving while an import is open\n");
+        return false;
+    }
+    const double start = nowMilliseconds();
+    if (!writeAutosaveFile(path) || (!autosave && !copySavedFile(path))) {
+        if (!autosave)
+            reportFailedSave(path);
+        return false;
+    }
     mAutosavePending = false;
-    const std::string target = path.empty() ? getAutosaveName() : path;
+    mTick.timeSinceAutosave = 0.0f;
+    if (autosave) {
+        rotateAutosaveBackup();
+        log(LOG_INFO, "autosaving took %.1f ms!\n", nowMilliseconds() - start);
+        return true;
+    }
+    mNeedsSave = false;
+    log(LOG_INFO, "NO LONGER NEEDS SAVE\n");
+    Prefs::instance().addRecentFile(path);
+    const std::string folder = Util::getDirectoryForFile(path);
+    if (!folder.empty()) {
+        log(LOG_INFO, "New FVD Directory:  %s\n", folder.c_str());
+        setFVDDirectory(folder);
+    }
+    mPreviewRefreshPending = true;
+    return true;
+}
+
+// The document as it shows, floating cells put down, into the autosave file.
+bool FavelApp::writeAutosaveFile(const std::string& target)
+{
+    FloatingMerge merged(*this);
+    if (!merged.ok())
+        return false;
+    const std::string file = getAutosaveName();
+    Loggin::instance()(LOG_INFO, "Writing %s\n", file.c_str());
+    // An explicit save writes every cel from its cells, not from a cached record.
+    if (!target.empty()) {
+        for (Cel* cel : mCels)
+            cel->dirtyCache();
+    }
     Util::ByteWriter bytes;
-    QSaveFile file(Util::toQPath(target));
-    const bool written = writeDocument(bytes) && file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-                         file.commit();
-    if (!written) {
-        Loggin::instance()(LOG_WARN, "Couldn't save %s\n", target.c_str());
+    if (!writeDocument(bytes)) {
+        Loggin::instance()(LOG_WARN, "Couldn't put the document into the file format\n");
         return false;
     }
-    if (!path.empty())
-        mNeedsSave = false;
+    switch (Util::writeFileAtomically(file, bytes.data(), int64_t(bytes.size()))) {
+    case Util::FileWriteResult::Written:
+        return true;
+    case Util::FileWriteResult::CouldNotOpen:
+        Loggin::instance()(LOG_WARN, "Couldn't open save file %s\n", file.c_str());
+        return false;
+    case Util::FileWriteResult::WriteFailed:
+        break;
+    }
+    Loggin::instance()(LOG_WARN, "Couldn't write save file %s\n", file.c_str());
+    return false;
+}
+
+// The autosave file to the target, and on success to the next backup slot with its preview.
+bool FavelApp::copySavedFile(const std::string& target)
+{
+    Loggin& log = Loggin::instance();
+    const std::string autosave = getAutosaveName();
+    if (!Util::createFileIfNecessary(target, autosave, true)) {
+        log(LOG_WARN, "Error copying autosave to final file %s\n", target.c_str());
+        return false;
+    }
+    setFilename(target);
+    Prefs& prefs = Prefs::instance();
+    const int slot = slotFor(prefs.BackupSlot);
+    const std::string backup = getBackupName(slot);
+    Util::createDirectory(Util::getDirectoryForFile(backup));
+    const bool backedUp = Util::createFileIfNecessary(backup, autosave, true);
+    prefs.BackupSlot = slot + 1;
+    prefs.write();
+    updatePreview();
+    if (backedUp)
+        Util::saveImage(mPreviewImage.pixels, mPreviewImage.width, mPreviewImage.height,
+                        Util::changeExtension(backup, "png"), 1.0f, true, true);
+    else
+        log(LOG_WARN, "Error copying autosave to backup file %s\n", backup.c_str());
+    Util::setIconForFile(mPreviewImage.pixels, mPreviewImage.width, mPreviewImage.height, target);
+    postRedraw("Just drew preview icon", false);
     return true;
+}
+
+// A failed copy is not reported: the autosave file holds the same state.
+void FavelApp::rotateAutosaveBackup()
+{
+    Prefs& prefs = Prefs::instance();
+    const int slot = slotFor(prefs.AutoSaveSlot);
+    Util::createDirectory(Util::getDirectoryForFile(getAutosaveBackupName(slot)));
+    if (!Util::createFileIfNecessary(getAutosaveBackupName(slot), getAutosaveName(), true))
+        Loggin::instance()(LOG_WARN, "Couldn't copy the autosave to %s\n", getAutosaveBackupName(slot).c_str());
+    prefs.AutoSaveSlot = slot + 1;
+    prefs.write();
+}
+
+void FavelApp::reportFailedSave(const std::string& target)
+{
+    Util::showAlert(Util::swf("There was an error saving the file %s.  Favels was unable to save a backup",
+                              Util::escapeForAlert(target).c_str()),
+                    false, false, 0.0f, true);
 }

@@ -23,3 +23,15 @@ void MoveBuffer::getBounds(QMath::IVec2& min, QMath::IVec2& max) const
     for (const auto& entry : outlines.cells)
         widen(entry.first.x, entry.first.y);
 }
+
+void MoveBuffer::blendInto(FavelStore& target) const
+{
+    for (const Favel& cell : favels) {
+        if (Favel* under = target.favelAt(QMath::IVec2(cell.x, cell.y)))
+            under->setHData(cell.hdata());
+    }
+    for (const auto& entry : outlines.cells)
+        target.outlines.cells[entry.first] = entry.second;
+    target.outlines.updateOrderedList(false);
+    target.dirtyCache();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // STAND-IN: for the move buffer of picked-up cells (its pick-up, drag, flip, drop
-// and clipboard form); it holds cells and outlines and answers their bounds.
+// and clipboard form); it holds cells and outlines, answers their bounds and puts
+// them down by replacing the cells and cell outlines under them.
 #include "document/FavelStore.h"
 
 #include <cstddef>
@@ -15,6 +16,8 @@ public:
     void getBounds(QMath::IVec2& min, QMath::IVec2& max) const;
     // The bytes the held cells and outlined cells take.
     size_t dataSize() const { return favels.size() * sizeof(Favel) + outlines.cells.size() * sizeof(OutlineData); }
+    // Puts the held cells and outlines down into the store; the buffer keeps them.
+    void blendInto(FavelStore& target) const;
 
     std::vector<Favel> favels;
 };
