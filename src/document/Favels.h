@@ -1,0 +1,727 @@
+#pragma once
+// The application and document object, one per process.
+#include "document/Cel.h"
+#include "document/DocData.h"
+#include "document/FavelList.h"
+#include "document/KeyFrame.h"
+#include "document/Layer.h"
+#include "document/RenderData.h"
+#include "document/TickState.h"
+#include "foundation/QMath.h"
+#include "io/ExportSettings.h"
+#include "render/ShaderCatalogue.h"
+#include "scripting/ScriptingData.h"
+#include "textures/Texturer.h"
+#include "tools/MoveBuffer.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FavelDrawer;
+struct GLResources;
+class BasicDrawingTool;
+class PixelBrush;
+class Layer;
+class LayerRow;
+class Palette;
+class ToolBase;
+class UndoField;
+namespace Util {
+class ByteWriter;
+}
+namespace DocumentFile {
+struct DocumentLoad;
+}
+
+// STAND-IN: for the application and document object; it holds only what start-up,
+// the main window's tick, the canvas and quitting need until the document model exists.
+class FavelApp {
+public:
+    static FavelApp& instance();
+
+    // The cell grid's columns and rows: 512 until earlyInit reads them from the
+    // preferences, then fixed for the run.
+    static int FAVEL_WIDTH;
+    static int FAVEL_HEIGHT;
+
+    // The two start-up stages, run by the main window's constructor in this order.
+    void earlyInit();
+    void init();
+    // The periodic update; true when the canvas must be redrawn.
+    bool update(float dt);
+    // Stores the preferences; keepAutosave keeps the autosave file.
+    void quit(bool keepAutosave);
+
+    // The canvas's GL context is current; its resources are made once per context.
+    void setGLContext(int id);
+    // The canvas's paint.
+    void draw();
+
+    // GL resources of the canvas context (src/render/FavelApp_glresources.cpp): the
+    // first call checks the GL implementation (ending the run when it falls short)
+    // and makes everything; later calls rebuild the textures whose source changed.
+    void initGL();
+    GLResources& getGLResources();
+    bool glReady() const { return mGLReady; }
+    void genGlowTexture();
+    void genCanvasTexture();
+    void genFavture();
+    void loadBGPattern(const std::string& path);
+    void refreshFavture();
+    // Estimated GPU bytes in use; 0 before the GL set-up.
+    unsigned long getGPUMemory();
+    void setUseHDR(bool on);
+    bool useHDR() const { return mUseHDR; }
+    // Shader discovery and installation (src/render/FavelApp_shaderdiscovery.cpp).
+    // addShader returns "" on success (and for a duplicate while loading), "canceled"
+    // when the user kept an installed file, else a message for the user.
+    void loadFinalShader();
+    void discoverShaders();
+    std::string addShader(std::string path, bool install, bool blend);
+    void reloadShaders();
+    // False while shaders are disabled or the final shader is unusable.
+    bool shadersLoaded() const;
+    bool shadersDisabled() const { return mShadersDisabled; }
+
+    // The application object itself (src/document/FavelApp_init.cpp).
+    // The display modes in their fixed order; a rebuild keeps the modes (and their
+    // settings) whose names are listed again (src/document/FavelApp_drawers.cpp).
+    void updateInterfaceForCurrentVersion();
+    const std::vector<FavelDrawer*>& getDrawers() const { return mDrawers; }
+    // Shows text on the canvas for 1.5 s.
+    void showWarning(const std::string& text);
+    float getWarningAlpha() const { return mTick.warningAlpha; }
+    // Document settings setters (src/document/FavelApp_canvas.cpp); both sides of
+    // the canvas stay within 2 .. the grid size.
+    void setGridColor(QMath::Vec4 rgba);
+    void setCanvasMode(int mode);
+    void setCanvasSize(int width, int height);
+    void canvasSizeChanged();
+    // The most pixels one exported image may have.
+    static int64_t getMaxExportSize();
+    bool mouseIsOnScreen() const;
+    void loadCustomShape(const std::string& path);
+    void setFilename(const std::string& path);
+    const std::string& getFilename() const { return mDocPath; }
+    const std::string& getDocumentDirectory() const { return mDocDirectory; }
+    void setWindowSize(int width, int height);
+    int getWindowWidth() const { return mWindowWidth; }
+    int getWindowHeight() const { return mWindowHeight; }
+
+    // The view geometry (src/document/FavelApp_view.cpp). The pan is in canvas units;
+    // the window centre shows the view point (-pan x, -pan y).
+    enum ZoomTarget { ZOOM_CANVAS = 0, ZOOM_EXPORT_AREA = 1, ZOOM_PIXELS = 2 };
+    void pan(float dx, float dy);
+    void setPan(float x, float y);
+    void centerViewOnlocation(QMath::Vec3 p, float blend);
+    void setTargetZoom(float zoom);
+    float getTargetZoom() const { return mTick.targetZoom; }
+    void zoomIn();
+    void zoomOut();
+    void zoomStandard();
+    void zoomTo(ZoomTarget target);
+    void mouseWheel(int dx, int dy);
+    float snapZoomForPixels(float zoom, float tolerance, float offset);
+    // Min pan x, min pan y, max pan x, max pan y; ends a zoom animation at once.
+    QMath::Vec4 getScrollBounds();
+    QMath::Matrix getViewportTransform(bool usePixelScale) const;
+    // The raw mouse position is in window pixels with y from the bottom edge.
+    void setRawMouse(QMath::Vec3 p) { mMousePos = p; }
+    QMath::Vec3 getRawMousePos() const;
+    QMath::Vec3 getRawLocalMousePos() const;
+    QMath::Vec3 getMousePos();
+    QMath::Vec3 snapToFavel(QMath::Vec3 p);
+    QMath::IVec2 localToScreen(QMath::Vec3 p) const;
+    int unwrapIndex(QMath::IVec2 cell, int tilingMode) const;
+    float getPixelFactor() const;
+    int getPixelZoom() const;
+    float getDesiredExportZoom() const;
+    void getIsometricAxes(QMath::Vec3& a, QMath::Vec3& b) const;
+    // Keeps one image pixel the same size on screen after the pixels per cell or the
+    // pixel scale changed from the given old values.
+    void maintainPixelView(float oldPixelsPerCell, float oldPixelScale);
+    void setFlipViewportH(bool on);
+    void setFlipViewportV(bool on);
+    void setPixelOverviewMode(bool on);
+    bool mFlipH = false;
+    bool mFlipV = false;
+    bool mPixelOverview = false;
+    bool mMouseSnapping = false;
+    bool mWysiwygColorDrop = true;
+    // Modifier keys as the input routing last saw them.
+    bool mShiftDown = false;
+    bool mOptionDown = false;
+    bool mControlDown = false;
+
+    // Document files (src/files/): the empty path is the autosave file. Every save
+    // writes the autosave file first; an explicit save then copies it to the path
+    // and to the rotating backup slot (src/files/FavelApp_save.cpp).
+    bool save(std::string path);
+    // Replaces the open document with a file's (src/files/FavelApp_docreader.cpp);
+    // asCopy opens it untitled (templates, samples). A damaged file changes nothing.
+    bool read(std::string path, bool asCopy);
+    // Set while a document is being read.
+    bool isLoading() const { return mLoading; }
+    // A new document holding the image file (src/files/FavelApp_imagedocument_standin.cpp).
+    bool newFileWithImage(std::string path, bool unused);
+    static std::string getAutosaveName();
+    static std::string getBackupName(int slot);
+    static std::string getAutosaveBackupName(int slot);
+    // The starting folder of file dialogs, kept in the preference LastFVDDir.
+    void setFVDDirectory(const std::string& folder);
+    // The settings hold a canvas image and the canvas background shows it.
+    bool hasCanvasImage() const;
+    // Set while an image or sprite-sheet import dialog is open: no autosave then.
+    bool mImportInProgress = false;
+    // The document preview and its icon file (src/files/FavelApp_preview_standin.cpp);
+    // while the flag is set the next full redraw redraws it.
+    void updatePreview();
+    ImageData mPreviewImage;
+    bool mPreviewRefreshPending = false;
+    // The whole document in the file format, appended to out; false when it can't be written.
+    bool writeDocument(Util::ByteWriter& out);
+
+    // The periodic update (src/document/FavelApp_update.cpp).
+    bool checkForAutosavedData();
+    void clearStrokeMask(bool gridToolSize);
+    const TickState& tickState() const { return mTick; }
+    bool needsRedraw() const { return mNeedsRedraw; }
+    // The render pipeline's paint has shown what was asked for.
+    void redrawDone() { mNeedsRedraw = false; }
+    // The render pipeline marks turbo drawing in use while it draws with it.
+    void setTurboPending() { mTick.turboPending = true; }
+    // Input routing's button state (0 left, 1 right, 2 middle).
+    bool anyMouseButtonDown() const { return mMouseDown[0] || mMouseDown[1] || mMouseDown[2]; }
+    bool mMouseDown[3] = {false, false, false};
+
+    // The tool slots (src/document/FavelApp_toolslots.cpp): a cell (column 0) and a
+    // pixel (column 1) tool object per slot; the pixel one serves on image cels.
+    enum ClickMode {
+        PAINT, FILL, COLOR_DROP, PAN, ERASE, LINE, SIMPLE_POLYGON, TWO_AXIS_POLYGON, SELECT, GRID_PAINT, GRID_ERASE,
+        MARQUEE_SELECT, LASSO_SELECT, POLYGON_SELECT, INVERT_COLOR, MAGIC_WAND, ZOOM_IN, ZOOM_OUT, FRAMING, GRADIENT,
+        NOISE, FREE_TRANSFORM, LAYER_TRANSFORM, FAST_LAYER_SELECT, NUM_CLICK_MODES
+    };
+
+    // Input routing (src/document/FavelApp_input.cpp): canvas events to the active tool.
+    // The active tool is mCurrentToolSlot; temporary tools replace it one deep.
+    enum MouseButton { LEFT_BUTTON = 0, RIGHT_BUTTON = 1, MIDDLE_BUTTON = 2 };
+    void mouseClick(MouseButton button, bool down);
+    // y from the top edge of the canvas.
+    void mouseMotion(int x, int y);
+    void doubleClick(bool right);
+    void keyboard(int key, bool pressed, bool autoRepeat);
+    void lostFocus();
+    QMath::IVec2 snapMouse();
+    void setTool(ClickMode tool);
+    void setTempTool(ClickMode tool);
+    void setShift(bool down);
+    void setQuickErase(bool on);
+    void setQuickPan(bool on);
+    int getSelectedTool() const { return mSelectedTool; }
+    int getPreviousTool() const { return mPreviousTool; }
+    bool quickEraseOn() const { return mQuickErase; }
+    float mPenPressure = 1.0f;
+    float mPreviousPressure = 0.0f;
+    float mPlaybackFrame = -1.0f;
+    QMath::Vec3 mScreenMousePos;
+    int mSelectedTool = 0;
+    int mPreviousTool = 0;
+    bool mQuickErase = false;
+    bool mQuickPan = false;
+    // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
+    void shuffle();
+    void shuffleShapeSettings();
+
+    void setupTools();
+    ToolBase* getTool(int slot, bool pixel) const;
+    bool imageCelSelected();
+    PixelBrush* getCurrentToolAsPixelBrush();
+    BasicDrawingTool* getCurrentToolAsBDT();
+    const std::vector<float>& getZoomLevels() const { return mZoomLevels; }
+    static constexpr int kDefaultZoomLevel = 14;
+
+    // A new document (src/document/FavelApp_newfile.cpp).
+    void newFile();
+    void buildGlowTexture();
+    void updateSLUT();
+    bool verifySLUT() const;
+
+    // Painting colours and sizes that start-up reads and quitting stores.
+    QMath::Vec4 mForegroundColor{1.0f, 0.0f, 0.21f, 1.0f};
+    QMath::Vec4 mBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float mForegroundGrey = 1.0f;
+    float mBackgroundGrey = 0.0f;
+    int mPixelBrushSize = 5;
+    int mPixelEraserSize = 5;
+    int mOutlineToolWidth = 24;
+    float mBrushOpacity = 1.0f;
+    int mTabletMode = 0;
+    bool mSwitchDropperTool = false;
+    bool mWYSIWYGColorDrop = true;
+    ExportSettings mExportSettings;
+    // Input routing's display-mode choice and selection reset (stand-ins in
+    // src/document/FavelApp_routing_standin.cpp).
+    void setCurrentDrawer(int index);
+    void selectNone(bool withUndo);
+
+    // The option --hide26: the scatter amounts that newer versions added go to 0.
+    void hide26Stuff();
+    static std::string getSplashImage();
+
+    // The first start of a newer version (src/foundation/FavelApp_update.cpp): the
+    // release notes (not at the very first start), the start-up tips from the tip
+    // that introduces the version, and the version stored as the last one run.
+    void checkForFirstLaunchOfVersion();
+    void showReleaseNotes();
+    void showBetaMessage();
+    // This run is the first of a newer version; the start-up tips open at its tip.
+    bool isFirstLaunchOfVersion() const { return mFirstLaunchOfVersion; }
+
+    bool capslock() const { return mCapsLock; }
+    void setCapslock(bool on) { mCapsLock = on; }
+    bool tabletContact() const { return mTabletContact; }
+    void setTabletContact(bool on) { mTabletContact = on; }
+
+    // The document's tables and their limits.
+    static constexpr int kMaxCels = 4096;
+    static constexpr int kMaxLayers = 1024;
+    static constexpr int kMaxFrames = 2048;
+
+    // The cel table (FavelApp_celtable.cpp); a cel's index is its table position.
+    int getCelCount() const { return int(mCels.size()); }
+    Cel* getCelAtIndex(int index) const;
+    // The cel at hint when it has the id, else the first with it; null when none.
+    Cel* getCelByUID(unsigned int uid, int hint) const;
+    // A random cel id that is neither 0 nor used by a cel of the table.
+    unsigned int newCelUID() const;
+    // Appends a cel, which the table then owns, and stores its index; -1 when full.
+    int adoptCel(Cel* cel);
+    // Deletes every cel and empties the frame table.
+    void clearCels();
+    // The cel the frame table names for a layer and frame; isKey when it starts there.
+    Cel* getCel(int layer, int frame, bool& isKey) const;
+    Cel* getCurrentCel() const;
+    bool celResolvesToCurrentCel(Cel* cel) const;
+    KeyFrame& getKeyFrame(int frame) { return mFrames[frame]; }
+    int getNumAnimationFrames() const { return mFrameCount; }
+    // The document's frame count, 1 .. kMaxFrames (a document read sets it).
+    void setNumAnimationFrames(int count) { mFrameCount = count < 1 ? 1 : count > kMaxFrames ? kMaxFrames : count; }
+    int getCurrentLayer() const { return mCurrentLayer; }
+    int getCurrentFrame() const { return mCurrentFrame; }
+
+    // The load and verify pass over the cel table (FavelApp_celrepair.cpp): ids
+    // made unique, instance chains cut, broken instance links repaired.
+    void repairCelLinks();
+
+    // The layer table (FavelApp_layertable.cpp): -1 is the root, -2 no layer.
+    Layer* getLayer(int n) const;
+    int getLayerCount() const { return int(mLayers.size()); }
+    // Appends a layer, which the table then owns, and numbers it; -1 when full.
+    int adoptLayer(Layer* layer);
+    void clearLayers();
+    // The layer numbers in drawing order, the root (-1) last (FavelApp_layertree.cpp).
+    std::vector<int> getLayerOrder(bool all) const;
+    // A layer and its subtree at a frame as indented text, for draw reports
+    // (FavelApp_layerdump.cpp).
+    std::string getLayerAsText(Layer* layer, int frame);
+
+    // Structural and property edits of the layer tree (FavelApp_layeredits.cpp).
+    Layer* justAddLayer(Layer::LayerType type, bool quiet);
+    void removeLayer(int layer);
+    Layer* duplicateLayer(int source, int parent, int position);
+    void moveLayerTimeline(int layer, int parent, int position);
+    Layer* addMaskForLayer(int layer);
+    void setLayerNumber(int layer, int target);
+    // True when a new undo record was opened; uncommitted runs share one record.
+    bool setStaticLayerProperties(int layer, const Layer::StaticProps& props, bool commit);
+    bool setDynamicLayerProperty(int row, int layer, int frame, const Layer::DynamicProps& props, bool commit);
+    void setLayerAuditionMode(bool on);
+    void addPFXToCurrentLayer(const std::string& name);
+    // Deletes the layers and effect rows selected in the layers panel as one step.
+    void removeStuff(std::vector<LayerRow*> rows);
+    bool layerAuditionMode() const { return mLayerAuditionMode; }
+    // While set, cel removals write no script event.
+    bool mSuppressCelScriptEvents = false;
+    // Debug-menu setting "Fast Compositing": plain layers may skip their own render step.
+    bool mFastCompositing = true;
+
+    // Edits that repairing an instance link may need (FavelApp_edits_standin.cpp).
+    void addFrame(int count);
+    Cel* addCel(int layer, int frame, Cel::CelType type);
+    Layer* addLayer(int type);
+    Layer* addPixelLayer(bool filter);
+
+    DocData& getDocData() { return mDocData; }
+    FavelDrawer* getCurrentDrawer();
+
+    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
+    // The current mode's brush footprint around a pointer-space point, in one shared
+    // list that stays valid until the next call.
+    FavelList* getFavelgon(QMath::Vec3 p, int radius);
+    // Some plain or mask layer tiles, so edge tests must consider tile copies.
+    bool shouldDoTileableImageThings() const;
+    // The cell selection (src/document/FavelApp_cellselection.cpp), in selection order.
+    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelectedFavels; }
+    // Wrapped into the canvas rectangle when the current layer wraps the document.
+    bool favelIsSelected(int x, int y) const;
+    // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
+    void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
+    void selectionChanged();
+    // The cell brush (src/document/FavelApp_brush_standin.cpp); t runs from the
+    // previous pen sample (0) to the current one (1).
+    int getBrushSize() const { return mBrushSize; }
+    void setBrushSize(int size);
+    int getModifiedBrushSize(float t) const;
+    // The main view (src/render/FavelApp_viewport_standin.cpp): its render record,
+    // and the canvas part a render shows as left, top, width, height.
+    RenderData getCurrentRenderData();
+    QMath::Vec4 getClippedViewportArea(RenderData rd);
+    bool hasGLContext() const { return mGLContext >= 0; }
+    // Per line index (or cell), non-zero where the current stroke has painted.
+    std::vector<float> mStrokeMask;
+    // The canvas size and its rectangle (left, top, width, height; top the greatest y).
+    QMath::Vec3 getCanvasSize();
+    QMath::Vec4 getCanvasArea();
+    // The move buffer of picked-up cells.
+    MoveBuffer* getMoveBuffer();
+    bool doingStroke() const;
+    // The document's colour list and count must be recomputed.
+    void markDocumentColorsStale();
+
+    // The current position (src/document/FavelApp_currentcel.cpp): only these change it.
+    void setCel(int layer, int frame);
+    void setLayer(int layer) { setCel(layer, mCurrentFrame); }
+    void setFrame(int frame) { setCel(mCurrentLayer, frame); }
+    // The cel table's edits without a user-facing group (FavelApp_celedits.cpp); null
+    // or nothing for a bad layer, frame or index, at the cel limit, and where a key
+    // cel already is.
+    Cel* justAddCel(int layer, int frame, Cel::CelType type);
+    Cel* justDuplicateCel(int index, int layer, int frame);
+    // The cel waits on the deleted list; freeDeletedCels frees it at the next tick.
+    void justRemoveCel(int index);
+    void freeDeletedCels();
+    const std::vector<Cel*>& getDeletedCels() const { return mDeletedCels; }
+    void fixCelNumbers();
+    void reSortCels();
+    void moveCel(int from, int to, bool unused);
+    // final false keeps one record open over a run of changes (a drag).
+    void setBasicCelProperties(int index, const Cel::Properties& props, bool final);
+    void syncAnimationDataToFrames();
+    // Cel queries (FavelApp_celqueries.cpp); layer -1 is the current layer.
+    Cel* getCurrentCelInLayer(int layer) const;
+    Cel* getFirstCelInLayer(int layer) const;
+    Cel* getCelForFavel(Favel* favel) const;
+    std::vector<Cel*> getInstancesOfCel(int index) const;
+    bool currentLayerLocked() const;
+    bool currentLayerHidden() const;
+    // (parent, position among its children) to the child's number; -1 when there is none.
+    int layerSpotToLayerID(QMath::IVec2 spot) const;
+    // A layer's animated values at a frame; the defaults, reported, for a missing layer.
+    Layer::DynamicProps getLayerDynamicPropertiesAtFrame(int layer, int frame) const;
+    Layer::DynamicProps getLayerDynamicPropertiesAtFramef(int layer, float frame) const;
+    Layer::DynamicProps getCurrentLayerDynamicProperties() const;
+
+    // The frame tables and each layer's cel table derived from the cels again
+    // (src/document/FavelApp_rebuild.cpp); deferred while gDontRebuildFrames > 0.
+    void rebuildFrames();
+    void rebuildLayerFromCels(int layer, bool fromCels);
+    void rebuildFramesAndLayers();
+    // Each cell record's x, y and index from its place in the grid (FavelApp_docedits.cpp).
+    void resetFavelIndices();
+    // False in Pixel Mode and while a pixel layer's image follows the document's size.
+    bool canChangeFavelResolution();
+    // Fits the cell rectangle to the wanted picture size when the canvas is sized in pixels.
+    void adjustCanvasSize();
+    // Replaces the settings (not the run-time buffers) and records the change unless
+    // an undo record is being applied.
+    void setDocData(const DocData& settings);
+    // Moves a settings record read in the older layout to the present one.
+    void shiftDocData();
+    // Turns the open document into the start of a new one made from it.
+    void stripToTemplate(bool removeLayers);
+    // Installs count frame records (the frame count becomes count).
+    void replaceFrames(const KeyFrame* records, int count);
+    static int gDontRebuildFrames;
+
+    // The undo history (src/files/FavelApp_undo.cpp): records 0 .. getUndoIndex() - 1
+    // are applied, the rest can be redone. An action is an UndoField::UndoAction.
+    static constexpr int kMaxUndoStates = 550;
+    UndoField* addUndoState(int action, std::string name);
+    void finishUndoState();
+    // The snapshot the next record's cells, outlines and settings are compared with.
+    void copyToPrevoiusState();
+    UndoField* getCurrentUndoField() const;
+    UndoField* getUndoState(int i) const;
+    int getUndoCount() const { return int(mUndoStates.size()); }
+    int getUndoIndex() const { return mUndoIndex; }
+    void popUndoState();
+    void linkNextUndo();
+    void blowAwayRedo();
+    void clearUndo();
+    size_t getUndoMemory() const;
+    // While set, no edit records or links anything (undo and redo run under it).
+    bool undoSuspended() const { return mUndoSuspended; }
+    void setUndoSuspended(bool on) { mUndoSuspended = on; }
+    void setNeedsSave();
+    bool needsSave() const { return mNeedsSave; }
+    bool autosavePending() const { return mAutosavePending; }
+    // Records for state the cell comparison does not see (src/files/FavelApp_undorecorders.cpp):
+    // rebaseline only takes the snapshot; live notices a change still in progress.
+    void createRenderModeUndoState(bool rebaseline, bool live);
+    void createDocDataUndoState(bool rebaseline, bool live);
+    void createTextureUndoState();
+    void createInsertSliceUndo(int frame);
+    void createRemoveSliceUndo(int frame);
+    void createModifySliceUndo(int frame);
+    // The consistency of cels, layers and frames (src/files/FavelApp_verify.cpp);
+    // each fault is logged, nothing is repaired.
+    bool verifyCels();
+
+    // What changed, for the caches, previews and the grid upload (FavelApp_celupdates.cpp).
+    void postCelUpdate();
+    void currentCelWasModified();
+    void postUpdatesForFramesWithCel(int index);
+    void postUpdatesForLayer(int layer);
+    void updateAllFrames(const std::string& note);
+    ImageData getPreviewForFramef(float frame) const;
+    // The flattened cells of all visible layers at a frame (FavelApp_combinedcel.cpp);
+    // onlyMark only grows the grid upload rectangle.
+    void updateCombinedCel(int frame, bool wholeGrid);
+    void updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool withGlow);
+    void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow);
+    Cel* getCombinedCel();
+    // Min x, min y, max x, max y in cells of the grid's stale GPU copy; empty when max < min.
+    QMath::Vec4 mGridUploadRect{0.0f, 0.0f, 99999.0f, 99999.0f};
+    // Rendered previews of the exported frame sequence; an invalid entry must be redrawn.
+    std::vector<ImageData> mFramePreviews;
+    // Cel previews wait this many seconds (the periodic update counts it down).
+    float mPreviewRefreshDelay = 0.0f;
+    // The render pipeline's layer-stack caches (src/render/FavelApp_scenecache.cpp).
+    void clearCache();
+    bool mLowerCacheValid = false;
+    bool mUpperCacheValid = false;
+    // The current layer's transform at the current frame and its inverse, for the tools.
+    void updateLayerTransform();
+    QMath::Matrix mCurrentLayerTransformInverse;
+
+    // The event log and script state.
+    ScriptingData mScripting;
+    // What other subsystems own (stand-ins until they exist): the palette, the texture
+    // store, the selection check and the move buffer's drop.
+    Palette& getPalette();
+    Texturer& getTexturer();
+    ToolBase* getActiveTool();
+    void finishStroke();
+    void dropMoveBuffer();
+    bool verifySelectionConsistency();
+
+    FavelApp(const FavelApp&) = delete;
+    FavelApp& operator=(const FavelApp&) = delete;
+
+    // What the interface hooks ask of the application (FavelApp_interface_standin.cpp).
+    // Asks for a canvas redraw at the next tick; the reason shows in diagnostics.
+    void postRedraw(const std::string& reason, bool allowTurbo);
+    const std::string& getRedrawReason() const { return mRedrawReason; }
+    // Set while an export or other modal work owns the document.
+    void setBlocked(bool blocked) { mBlocked = blocked; }
+    bool isBlocked() const { return mBlocked; }
+    // The current tool slot (0 .. 23) and display mode (-1 when none).
+    int getCurrentToolSlot() const { return mCurrentToolSlot; }
+    int getCurrentDrawerIndex() const { return mCurrentDrawerIndex; }
+
+    // The render pipeline's share of the application (src/render/FavelApp_gl.cpp,
+    // src/render/FavelApp_shaders.cpp).
+    float getGLVersion() const;
+    // Lights the grid up for a moment when the LightUpGrid preference is on.
+    void setLightupGrid();
+    // The shaders of the canvas's context, as shader discovery files them.
+    ShaderCatalogue& getShaderCatalogue() { return mShaders; }
+    TykShader* getBlendShader(const std::string& name) const;
+    TykShader* getPostShader(const std::string& name) const;
+    TykShader* getDrawShader(const std::string& name) const;
+    TykShader* getGlowShader(const std::string& name) const;
+    TykShader* getPixelToolShader(const std::string& name) const;
+    std::vector<ShaderCatalogue::Group> getPostShaderLists() const;
+    std::vector<ShaderCatalogue::Group> getBlendShaderLists() const;
+    // Writes ShaderCompile.txt to the log folder and warns about broken shaders.
+    void saveShaderLogs();
+    void setShaderDebugMode(bool on);
+    void setShaderTestMode(bool on);
+
+    std::string mWarningText;
+    float mWarningTime = 0.0f;
+    // The latest broken shader's compile log; the canvas shows it with ShowShaderErrors.
+    std::string mShaderErrorText;
+    bool mGLProfiling = false;
+    bool mShaderDebugMode = false;
+    bool mShaderTestMode = false;
+    // From the current layer's coordinates to canvas coordinates.
+    QMath::Matrix mCurrentLayerTransform;
+    bool mGridLitUp = false;
+    float mLightupAmount = 0.0f;
+    float mLightupRate = 1.0f;
+    float mLightupCountdown = 0.0f;
+    static constexpr float kLightupDuration = 0.5f;
+    ShaderCatalogue mShaders;
+
+private:
+    FavelApp() = default;
+    // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
+    // the open document, then the load pass repairs what the file got wrong.
+    void installDocument(DocumentFile::DocumentLoad& load, const std::string& path);
+    void installBlocks(DocumentFile::DocumentLoad& load);
+    int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
+    bool mLoading = false;
+    ~FavelApp();
+    static void readGridSize();
+    // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.
+    Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
+
+    int mGLContext = -1;
+    // Start-up, tick and new-document helpers.
+    void checkPreviousCrash();
+    void allocateFavelArrays();
+    void readStartupPreferences();
+    void loadCurrentBrushes();
+    void saveCurrentBrushes();
+    void advanceTimers(float dt);
+    void updateTurbo(float dt);
+    void runAutosave();
+    // Saving's helpers (src/files/FavelApp_save.cpp).
+    class FloatingMerge;
+    bool writeAutosaveFile(const std::string& target);
+    bool copySavedFile(const std::string& target);
+    void rotateAutosaveBackup();
+    void reportFailedSave(const std::string& target);
+    float easeZoom(float dt);
+    void followCanvasAspect();
+    bool throttledRedrawDue();
+    void resetDocumentSettings();
+    // Frees the glow pattern and canvas images the document settings own.
+    void releaseDocumentBuffers();
+    void applyNewDocumentSettings();
+    void placeTool(int slot, ToolBase* cell, ToolBase* pixel);
+    TickState mTick;
+    std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
+    ToolBase* mTools[NUM_CLICK_MODES][2] = {};
+    std::vector<float> mZoomLevels;
+    std::string mDocPath;
+    std::string mDocName;
+    std::string mDocDirectory;
+    int mWindowWidth = 1000;
+    int mWindowHeight = 700;
+    QMath::Vec3 mMousePos;
+    // GL set-up and shader discovery helpers.
+    void checkGLImplementation();
+    void runFirstShaderTest();
+    void setBlendEquations();
+    void makeFramebuffers();
+    void makeTextures();
+    void makeShardTableTexture();
+    void discoverEffectShaders(const std::string& shaderFolder);
+    void discoverDrawShaders();
+    void discoverGlowShaders();
+    void discoverPixelToolShaders(const std::string& folder);
+    std::string installShader(std::unique_ptr<TykShader> shader, const std::string& path, const std::string& target,
+                              bool blend, bool replacing);
+    std::unique_ptr<GLResources> mGLResources;
+    bool mGLReady = false;
+    bool mShadersDisabled = false;
+    bool mUseHDR = false;
+    std::unique_ptr<FavelList> mSharedFavelList;
+    std::vector<ZizIndex> mSelectedFavels;
+    // Per grid cell, the position of its selection entry; -1 when not selected.
+    std::vector<int64_t> mSelectionLookup;
+    int mBrushSize = 1;
+    int mTicksWithGL = 0;
+    bool mNeedsRedraw = true;
+    bool mCapsLock = false;
+    bool mTabletContact = false;
+    bool mFirstLaunchOfVersion = false;
+    float mBrushScatter = 0.0f;
+    float mEraserScatter = 0.0f;
+
+    std::vector<Cel*> mCels;
+    Layer* mRootLayer = nullptr;
+    std::vector<Layer*> mLayers;
+    std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
+    int mFrameCount = 1;
+    int mCurrentLayer = 0;
+    int mCurrentFrame = 0;
+    DocData mDocData;
+    bool mDocumentColorsStale = true;
+    bool mStrokeActive = false;
+    std::string mRedrawReason;
+    bool mBlocked = false;
+    int mCurrentToolSlot = 0;
+    int mCurrentDrawerIndex = -1;
+    // The display modes, which live as long as the application (FavelApp_drawers.cpp).
+    std::vector<FavelDrawer*> mDrawers;
+
+    // Undo (src/files/): helpers of opening and closing records.
+    UndoField* newestUndoState() const;
+    void interruptActiveTool(int reason);
+    Layer* currentLayerOrRoot() const;
+    void openRecord(int action, const std::string& name);
+    void takeLayerData(UndoField& record, bool before);
+    void takeSlicesAfter(UndoField& record);
+    void compareWithPreviousState(UndoField& record);
+    void trimUndoHistory();
+    void recordDrawerState(const std::vector<char>& state);
+    void recordDocData();
+    bool openSliceRecord(int action, const std::string& name, int frame);
+    bool verifyCelTable() const;
+    bool verifyLayerTables() const;
+    // Layer-edit helpers (FavelApp_layeredits.cpp).
+    void invalidateLayerCaches();
+    int layerDescendantDepth(int layer) const;
+    int layerAncestorDepth(int layer) const;
+    bool layerIsAncestorOf(int ancestor, int layer) const;
+    void logLayerList();
+    bool mLayerAuditionMode = false;
+    bool verifyCelPlaces() const;
+
+    // The cel table and the current cel (src/document/).
+    void recordCelChange(int layer, int frame);
+    void switchEditing(Cel* from, Cel* to);
+    void switchTools(ToolBase* from, ToolBase* to);
+    bool refuseFullCelTable();
+    Cel* makeCel(Cel::CelType type, bool filled);
+    bool keyCelAt(int layer, int frame) const;
+    void copyCelContent(Cel& source, Cel& copy);
+    bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
+    void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
+    void layerFramesFromCels(Layer& layer);
+    void takePropertiesFromCels(Layer& layer);
+    void invalidateLayerIcon(Layer& layer, int frame);
+    const Layer* layerForProperties(int layer) const;
+
+    // Removed cels live until the next tick: undo records and the renderer may still hold them.
+    std::vector<Cel*> mDeletedCels;
+    Cel* mCombinedCel = nullptr;
+    size_t mCombinedCelCells = 0;
+    bool mCombinedCelDirty = true;
+    int mLastCombinedFrame = -1;
+    // Seconds until the document's preview icon is made.
+    float mDocumentIconTimer = 0.0f;
+
+    std::deque<UndoField*> mUndoStates;
+    int mUndoIndex = 0;
+    int mMaxUndoStates = kMaxUndoStates;
+    bool mUndoSuspended = false;
+    bool mNeedsSave = false;
+    bool mAutosavePending = false;
+    std::unique_ptr<Favel[]> mPreviousFavels;
+    size_t mPreviousFavelCount = 0;
+    std::vector<ZizIndex> mPreviousSelection;
+    OutlineMap mPreviousOutlines;
+    DocData mPreviousDocData;
+    MoveBuffer mPreviousMoveBuffer;
+    // Absent until first taken; its presence says the settings snapshots exist.
+    std::optional<std::vector<char>> mPreviousDrawerState;
+    Texturer::TextureState mPreviousTextures;
+};
