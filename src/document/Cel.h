@@ -135,6 +135,8 @@ public:
     BinaryData mCompressedCache;
     // Why the cel's thumbnail must be redrawn; empty while it is up to date.
     std::string mPreviewNote;
+    // The cel's thumbnail; empty until the preview pass draws it.
+    ImageData mPreviewImage;
 
 private:
     // An instance's target when the link holds; null otherwise.

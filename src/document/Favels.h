@@ -349,9 +349,43 @@ public:
     // Debug-menu setting "Fast Compositing": plain layers may skip their own render step.
     bool mFastCompositing = true;
 
-    // Edits that repairing an instance link may need (FavelApp_edits_standin.cpp).
+    // Frame edits (FavelApp_frameedits.cpp), each one undo step. The frames' cel
+    // tables, the layers' property slices and cel loops move together; an edit that
+    // would go beyond kMaxFrames frames or kMaxCels cels changes nothing.
     void addFrame(int count);
+    // Asks how many frames to add after the current one.
+    void addMultipleFrames();
+    void removeFrame(int frame);
+    void moveFrame(int from, int to, bool quiet);
+    // Repeats every frame with copies of its cels (a debug command).
+    void duplicateTimeline();
+    // Cel edits of the timeline (FavelApp_celtimeline.cpp), each one undo step; bad
+    // indices, layers and frames are refused and change nothing.
     Cel* addCel(int layer, int frame, Cel::CelType type);
+    Cel* duplicateCel(int index, int layer, int frame);
+    // A master's content moves to one of its instances instead of going.
+    void removeCel(int index);
+    // To another layer and key frame (the table position stays).
+    void moveCel(int index, int layer, int frame);
+    Cel* createInstanceCel(int index, int layer, int frame);
+    // Puts a master in the place of one of its instances; at its old place goes a copy
+    // (copyBack), an instance (instanceBack) or nothing, which is returned.
+    Cel* moveCelToInstance(int index, bool copyBack, bool instanceBack);
+    // An instance becomes a copy of its target (an empty cel when it has none).
+    Cel* deInstanceCel(int index);
+    bool canDropCelAt(int layer, int frame, bool imageCel);
+    // The layer's key cel there, else a new one: blank, or a copy of what shows there.
+    Cel* createCelAt(int layer, int frame, bool blank);
+    // Inserting a cel, or an empty hold, after the current frame; later cels of the
+    // current layer move right (adding a frame at the end when needed).
+    bool canAddCelToRight();
+    Cel* addCelToRight(bool blank);
+    void shiftCelsToRight();
+    // Removes a cel with the frames it is held for: its layer's later cels move left.
+    void removeCelAndShift(int index);
+    // Removes one hold frame from a layer: its later cels move left.
+    void removeEmptyCel(int layer, int frame);
+    // Layers with their first cel (FavelApp_newfile.cpp, FavelApp_edits_standin.cpp).
     Layer* addLayer(int type);
     Layer* addPixelLayer(bool filter);
 
@@ -580,6 +614,13 @@ private:
     static void readGridSize();
     // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.
     Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
+    // Timeline edit helpers (FavelApp_frameedits.cpp, FavelApp_celtimeline.cpp).
+    bool refuseFrameLimit(int adding);
+    void moveFrameRecords(int first, int last, int delta);
+    void removeCelsKeyedAt(int frame);
+    void adjustLayerLoops(int layer, int frame, int delta);
+    void shiftLayerCels(int layer, int after, int delta);
+    void recordLayerSlice(int layer, int frame, bool insert);
 
     int mGLContext = -1;
     // Start-up, tick and new-document helpers.

@@ -33,6 +33,13 @@ protected:
 
     void TearDown() override
     {
+        // Edits move the current position, add frames and record undo states; the
+        // next test starts where a fresh application does.
+        app().setUndoSuspended(true);
+        app().setCel(0, 0);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        app().setNumAnimationFrames(1);
         app().clearCels();
         app().clearLayers();
         app().getDocData() = DocData();
