@@ -18,6 +18,10 @@ public:
     {
     }
 
+    // Redraws the on-canvas preview of the tool's action; counted, as there is none yet.
+    void updatePreviewablePreview() { ++mPreviewRefreshes; }
+
     BDT::Scope mScope;
     BDT::Action mAction;
+    int mPreviewRefreshes = 0;
 };

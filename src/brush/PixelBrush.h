@@ -20,12 +20,27 @@ public:
     }
     const Brush& getBrushPrototype() const { return mPrototype; }
     void finishStroke() { mCalls.push_back("finishStroke"); }
+    // A selection brush that selects whole cells.
+    bool isFavelsSelector() const
+    {
+        return mAction == BDT::Select && mScope != BDT::FillRegion && mScope != BDT::DragLine && selectFavels;
+    }
+    void updateBrushPreviewIcon() { ++mPreviewIconUpdates; }
+    int mPreviewIconUpdates = 0;
+    // Selection brushes select whole cells while this is set.
+    static inline bool selectFavels = false;
 
     // The engine's GL objects and their estimated size; there are none yet.
     static void initGL() {}
     static unsigned long getGPUMemoryUsage() { return 0; }
     // Empties the floating pixels and the pixel selection; there are none yet.
     static void reset() {}
+    // Clears the selected pixels of the current image cel, and drops the pixel
+    // selection; they count their calls, as there are no pixels yet.
+    static void clear() { ++clears; }
+    static void selectNone() { ++selectNones; }
+    static inline int clears = 0;
+    static inline int selectNones = 0;
 
     // A pixel stroke is being painted.
     static inline bool mDoingStroke = false;

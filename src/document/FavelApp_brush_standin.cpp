@@ -1,15 +1,8 @@
-// STAND-IN: for the cell brush's size with pen pressure; it keeps a plain size and
-// answers it for every pressure.
+// STAND-IN: for the cell brush's size with pen pressure; it answers the size of the
+// brush slot that applies for every pressure.
 #include "document/Favels.h"
 
-#include <algorithm>
-
-void FavelApp::setBrushSize(int size)
+int FavelApp::getModifiedBrushSize(float)
 {
-    mBrushSize = std::max(size, 0);
-}
-
-int FavelApp::getModifiedBrushSize(float) const
-{
-    return mBrushSize;
+    return getBrushSize();
 }

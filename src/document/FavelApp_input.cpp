@@ -4,9 +4,12 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "brush/PixelBrush.h"
+#include "commands/Akt.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
+#include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
+#include "mainwindow/MainWindow.h"
 #include "tools/ToolBase.h"
 
 #include <Qt>
@@ -19,8 +22,16 @@ namespace {
 bool inSelectMode(ToolBase* tool)
 {
     auto* bdt = dynamic_cast<BasicDrawingTool*>(tool);
-    return bdt && bdt->mAction == 2;
+    return bdt && bdt->mAction == BDT::Select;
 }
+
+// What the preferences bind to the right and middle buttons.
+enum ButtonAction { RadialMenuAction = 0, ColorPickerAction = 1, EraseAction = 2, BrushPresetsAction = 3 };
+
+// The key releases that unlock the experimental mode, in order.
+const int kHiddenModeSequence[10] = {Qt::Key_F,  Qt::Key_A,    Qt::Key_V,     Qt::Key_E,    Qt::Key_L,
+                                     Qt::Key_S, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+constexpr int kHiddenModeLength = 10;
 
 } // namespace
 
@@ -80,11 +91,50 @@ void FavelApp::setQuickPan(bool on)
 {
     setTempTool(ClickMode(on ? int(PAN) : mSelectedTool));
     mQuickPan = on;
+    if (!Prefs::instance().SpaceBarRadialMenu)
+        return;
+    if (on && !mMouseDown[LEFT_BUTTON] && !mMouseDown[RIGHT_BUTTON]) {
+        showRadialMenu(true);
+    } else if (mActiveOverlay) {
+        mActiveOverlay->hide();
+        mActiveOverlay = nullptr;
+    }
+}
+
+bool FavelApp::widgetMouseClick(MouseButton button, bool down)
+{
+    if (!mActiveOverlay || !mActiveOverlay->visible)
+        return false;
+    if (button == LEFT_BUTTON)
+        return mActiveOverlay->click(down);
+    // Another button only closes a modal overlay.
+    if (!down || !mActiveOverlay->modal)
+        return false;
+    mActiveOverlay->hide();
+    return true;
+}
+
+bool FavelApp::widgetMouseMotion(int x, int y)
+{
+    if (!mActiveOverlay)
+        return false;
+    mActiveOverlay->mouseMove(Vec3(float(x), float(y), 0.0f));
+    return mActiveOverlay->captured;
+}
+
+void FavelApp::releaseKeys()
+{
+    for (int action = 0; action < Akt::kActionCount; ++action)
+        Akt::releaseAction(Akt::Action(action), false);
 }
 
 void FavelApp::mouseClick(MouseButton button, bool down)
 {
     ScopedBlock block("mouseClick");
+    if (widgetMouseClick(button, down)) {
+        mMouseDown[button] = down;
+        return;
+    }
     if (down && mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mFrameCount)) {
         if (Util::animationIsPlaying()) {
             Loggin::instance()(4, "Animation stopped because we clicked\n");
@@ -119,23 +169,23 @@ void FavelApp::mouseClick(MouseButton button, bool down)
     }
     mMouseDown[button] = down;
     const int action = button == RIGHT_BUTTON ? Prefs::instance().RightClickAction : Prefs::instance().MiddleClickAction;
-    if (action == 2 && !down) {
+    if (action == EraseAction && !down) {
         if (ToolBase* tool = getActiveTool())
             tool->mouseUp(getRawLocalMousePos(), false);
         setQuickErase(false);
-    } else if (action == 1 || (button == RIGHT_BUTTON && mOptionDown)) {
-        // The floating colour picker is not built yet.
+    } else if (action == ColorPickerAction || (button == RIGHT_BUTTON && mOptionDown)) {
         if (down)
-            Loggin::instance()(4, "Floating color picker asked for\n");
-    } else if (action == 0) {
+            toggleCirclePicker(true);
+    } else if (action == RadialMenuAction) {
         if (down)
-            Loggin::instance()(4, "Radial menu asked for\n");
-    } else if (action == 2) {
+            showRadialMenu(false);
+    } else if (action == EraseAction) {
         setQuickErase(true);
         if (ToolBase* tool = getActiveTool())
             tool->mouseDown(getRawLocalMousePos(), false);
-    } else if (action == 3) {
-        Loggin::instance()(4, "Brush presets menu asked for\n");
+    } else if (action == BrushPresetsAction) {
+        if (MainWindow* window = MainWindow::getMW())
+            window->showBrushPresetsMenuAtMouse();
     }
 }
 
@@ -150,6 +200,11 @@ void FavelApp::mouseMotion(int x, int y)
     const Vec3 after = getRawLocalMousePos();
     if (now.x == oldScreen.x && now.y == oldScreen.y)
         return;
+    if (mActiveOverlay) {
+        mActiveOverlay->mouseMove(now);
+        if (mActiveOverlay->captured)
+            return;
+    }
     if (mMouseDown[0] && Prefs::instance().AllowTurboMode)
         mTick.turboTime = TickState::kTurboDuration;
     if (ToolBase* tool = getActiveTool())
@@ -175,8 +230,30 @@ void FavelApp::doubleClick(bool right)
         mouseClick(right ? RIGHT_BUTTON : LEFT_BUTTON, true);
 }
 
+void FavelApp::checkHiddenMode(int key, bool pressed)
+{
+    Prefs& prefs = Prefs::instance();
+    if (pressed || prefs.ExpOn || mHiddenModeProgress >= kHiddenModeLength)
+        return;
+    if (key != kHiddenModeSequence[mHiddenModeProgress]) {
+        mHiddenModeProgress = 0;
+        return;
+    }
+    if (++mHiddenModeProgress < kHiddenModeLength)
+        return;
+    Util::showAlert("Congratulations!  The secret code you just entered has unlocked Favperimental Mode.  You'll find "
+                    "a few new controls lurking in the user interface.  These can be re-hidden by disabling "
+                    "Favperimental Mode in Preferences.");
+    prefs.ExpOn = true;
+    prefs.setCallback();
+    prefs.ExpUnlocked = true;
+    prefs.setCallback();
+    Util::updateGUIValues(true);
+}
+
 void FavelApp::keyboard(int key, bool pressed, bool)
 {
+    checkHiddenMode(key, pressed);
     ToolBase* active = getActiveTool();
     switch (key) {
     case Qt::Key_Escape:
@@ -188,9 +265,8 @@ void FavelApp::keyboard(int key, bool pressed, bool)
     case Qt::Key_Backspace:
     case 127:
     case 8:
-        // Erasing the selection belongs to the Delete action, which the cell edits provide.
-        if (pressed && active)
-            active->interrupt(ToolBase::Delete);
+        if (pressed && active && active->interrupt(ToolBase::Delete))
+            clear(true, false, true);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -244,4 +320,5 @@ void FavelApp::lostFocus()
     if (mMouseDown[0])
         finishStroke();
     mMouseDown[0] = false;
+    weHaveAMoment();
 }

@@ -131,7 +131,7 @@ Vec3 FavelApp::getMousePos()
         return p;
     if (tool == FRAMING || tool == GRADIENT || tool == NOISE)
         return p;
-    if (tool == COLOR_DROP && mWysiwygColorDrop)
+    if (tool == COLOR_DROP && mWYSIWYGColorDrop)
         return p;
     return snapToFavel(p);
 }
@@ -234,11 +234,15 @@ void FavelApp::zoomStandard()
         setTargetZoom(z);
 }
 
-float FavelApp::getDesiredExportZoom() const
+float FavelApp::getDesiredExportZoom()
 {
     if (mDocData.pixelsPerCell != 0 && mDocData.pixelScale != 0 && !mDocData.vectorMode)
         return float(getPixelZoom());
-    // The cropped export area belongs to the exporter; without it there is no export zoom.
+    if (mDocData.exportWidth != 0.0f && mDocData.exportHeight != 0.0f && mDocData.exportCropMode != 0) {
+        const float width = getCroppedExportArea().z;
+        if (width > 0.0f)
+            return mDocData.exportWidth / width;
+    }
     return -1.0f;
 }
 
@@ -296,7 +300,10 @@ void FavelApp::zoomTo(ZoomTarget target)
     FavelDrawer* drawer = getCurrentDrawer();
     const Vec3 tl = drawer ? drawer->getCanvasTopLeft() : Vec3();
     const Vec3 size = getCanvasSize();
-    const float left = tl.x, top = tl.y, width = size.x, height = size.y;
+    const Vec4 area = target == ZOOM_EXPORT_AREA ? getCroppedExportArea() : Vec4(tl.x, tl.y, size.x, size.y);
+    const float left = area.x, top = area.y, width = area.z, height = area.w;
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return;
     float zx = float(mWindowWidth * 0.9 / width);
     float zy = float(mWindowHeight * 0.9 / height);
     const bool pixelTarget = target == ZOOM_PIXELS && getPixelZoom() > 0;
@@ -343,7 +350,8 @@ void FavelApp::setPan(float x, float y)
     mDocData.viewPanX = nx;
     mDocData.viewPanY = ny;
     mLowerCacheValid = mUpperCacheValid = false;
-    mScripting.pushLogEvent(format("SetPan %.2f %.2f and refresh", double(nx), double(ny)));
+    mScripting.pushLogEvent(format("SetPan %.2f %.2f", double(nx), double(ny)));
+    updateToolActionPreview();
 }
 
 Vec4 FavelApp::getScrollBounds()

@@ -12,6 +12,7 @@
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
+#include "panels/CanvasWidget.h"
 #include "tools/MoveBuffer.h"
 
 #include <cstdint>
@@ -139,7 +140,7 @@ public:
     int unwrapIndex(QMath::IVec2 cell, int tilingMode) const;
     float getPixelFactor() const;
     int getPixelZoom() const;
-    float getDesiredExportZoom() const;
+    float getDesiredExportZoom();
     void getIsometricAxes(QMath::Vec3& a, QMath::Vec3& b) const;
     // Keeps one image pixel the same size on screen after the pixels per cell or the
     // pixel scale changed from the given old values.
@@ -150,8 +151,35 @@ public:
     bool mFlipH = false;
     bool mFlipV = false;
     bool mPixelOverview = false;
-    bool mMouseSnapping = false;
-    bool mWysiwygColorDrop = true;
+    // Cell-centre snapping of the mouse; on from the start.
+    bool mMouseSnapping = true;
+    // Mapping and queries of the view (src/document/FavelApp_viewqueries.cpp).
+    QMath::Vec3 getLocalMousePos();
+    int getFavelIndex(QMath::Vec3 p);
+    QMath::Vec3 getPosForFavel(int x, int y);
+    Favel* favelUnderMouse();
+    Favel* selectionFavelUnderMouse();
+    FavelList* getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b);
+    QMath::IVec2 getApparentCanvasSize();
+    void setApparentCanvasSize(QMath::IVec2 size);
+    void setCanvasPixelDimensions(QMath::IVec2 size, float pixelsPerCell, int pixelScale);
+    // Left, top, width, height of the current cel's content, or of the canvas.
+    QMath::Vec4 getUsedCanvasArea();
+    float getZoomForCanvasPixelWidth(float pixels);
+    float getZoomForCanvasPixelHeight(float pixels);
+    // Pans part of the way (blend) towards a view point closer than margin window
+    // pixels to the edge; true when it is visible already.
+    bool makeSurePointIsOnScreen(QMath::Vec3 p, int margin, float blend);
+    // Steps the current frame (df) and the current layer among its siblings (dl).
+    void pageScroll(int df, int dl);
+    // The focus rectangle (src/document/FavelApp_focusframe.cpp): x0, y0, x1, y1.
+    void setFocusFrame(QMath::Vec4 frame);
+    void updateFocusAreaFromSelection();
+    void centerFocusAreaOnSelection();
+    void clearFocusArea();
+    void snapFocusFrame();
+    // The export area (src/io/): left, top, width, height in canvas units.
+    QMath::Vec4 getCroppedExportArea();
     // Modifier keys as the input routing last saw them.
     bool mShiftDown = false;
     bool mOptionDown = false;
@@ -212,6 +240,11 @@ public:
     void mouseClick(MouseButton button, bool down);
     // y from the top edge of the canvas.
     void mouseMotion(int x, int y);
+    // The active overlay alone; true when it holds the mouse or took the click.
+    bool widgetMouseMotion(int x, int y);
+    bool widgetMouseClick(MouseButton button, bool down);
+    // Lets go of every held action (the window lost activation).
+    void releaseKeys();
     void doubleClick(bool right);
     void keyboard(int key, bool pressed, bool autoRepeat);
     void lostFocus();
@@ -232,6 +265,46 @@ public:
     int mPreviousTool = 0;
     bool mQuickErase = false;
     bool mQuickPan = false;
+    // Keys of the experimental-mode sequence matched so far, 0 .. 10.
+    int mHiddenModeProgress = 0;
+    // The on-canvas overlays (src/document/FavelApp_overlays.cpp), made on first use;
+    // the active one takes input first. Null active overlay: none.
+    CanvasWidget* getRadialMenu();
+    CanvasWidget* getCirclePicker();
+    CanvasWidget* getActiveOverlay() const { return mActiveOverlay; }
+    void showRadialMenu(bool flag);
+    void toggleRadialMenu();
+    void hideRadialMenu();
+    // atMouse false: at the picker's stored centre, or the window centre.
+    void showCirclePicker(bool atMouse);
+    void toggleCirclePicker(bool atMouse);
+    void hideCirclePicker();
+    bool circlePickerIsVisible();
+    bool mouseIsOverWidget();
+    // Draws the active overlay over the scene.
+    void drawRadialMenu();
+    // The cursor number for the main window: the overlay's under the mouse, else the tool's.
+    int getCursor();
+    std::unique_ptr<CanvasWidget> mRadialMenu;
+    std::unique_ptr<CanvasWidget> mCirclePicker;
+    CanvasWidget* mActiveOverlay = nullptr;
+    // Input queries (src/document/FavelApp_inputqueries.cpp).
+    bool usingSelectionTool();
+    bool usingRectangleTool();
+    bool usingOutlineTool() const;
+    bool favelIsSelected(Favel* favel) const;
+    ToolBase* getOutlineTool() const;
+    // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing.
+    void startStroke(int unused);
+    // Idle housekeeping within 0.1 s: prunes empty outline entries of the cels.
+    void weHaveAMoment();
+    // What the tools answer (src/tools/FavelApp_toolservices_standin.cpp).
+    // True, after one warning, when the current layer and cel can't be drawn on.
+    bool showWarningIfWeCantDraw();
+    QMath::Vec4 getModifiedColor(float pressure);
+    void updateToolActionPreview();
+    void setUsingTabletEraser(bool on);
+    bool mUsingTabletEraser = false;
     // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
     void shuffle();
     void shuffleShapeSettings();
@@ -263,10 +336,14 @@ public:
     bool mSwitchDropperTool = false;
     bool mWYSIWYGColorDrop = true;
     ExportSettings mExportSettings;
-    // Input routing's display-mode choice and selection reset (stand-ins in
-    // src/document/FavelApp_routing_standin.cpp).
+    // Commands of keys and actions (src/document/FavelApp_commands.cpp). clear erases
+    // the cells (clearCells) and outlines, of the selection only with selectedOnly.
+    void clear(bool clearCells, bool unused, bool selectedOnly);
+    void selectNone(bool quiet);
+    // index counts the display modes that are not deprecated.
     void setCurrentDrawer(int index);
-    void selectNone(bool withUndo);
+    void setCurrentDrawer(const std::string& name);
+    void setGlow(float amount);
 
     // The option --hide26: the scatter amounts that newer versions added go to 0.
     void hide26Stuff();
@@ -392,10 +469,10 @@ public:
     DocData& getDocData() { return mDocData; }
     FavelDrawer* getCurrentDrawer();
 
-    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
     // The current mode's brush footprint around a pointer-space point, in one shared
-    // list that stays valid until the next call.
+    // list that stays valid until the next call (src/document/FavelApp_viewqueries.cpp).
     FavelList* getFavelgon(QMath::Vec3 p, int radius);
+    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
     // Some plain or mask layer tiles, so edge tests must consider tile copies.
     bool shouldDoTileableImageThings() const;
     // The cell selection (src/document/FavelApp_cellselection.cpp), in selection order.
@@ -407,9 +484,12 @@ public:
     void selectionChanged();
     // The cell brush (src/document/FavelApp_brush_standin.cpp); t runs from the
     // previous pen sample (0) to the current one (1).
-    int getBrushSize() const { return mBrushSize; }
-    void setBrushSize(int size);
-    int getModifiedBrushSize(float t) const;
+    // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp).
+    int getBrushSize();
+    // quiet: no preview refresh.
+    void setBrushSize(int size, bool quiet = false);
+    int getMaxBrushSize();
+    int getModifiedBrushSize(float t);
     // The main view (src/render/FavelApp_viewport_standin.cpp): its render record,
     // and the canvas part a render shows as left, top, width, height.
     RenderData getCurrentRenderData();
@@ -538,6 +618,8 @@ public:
     void clearCache();
     bool mLowerCacheValid = false;
     bool mUpperCacheValid = false;
+    // The cell outlines' miters are recomputed before the next draw.
+    bool mOutlinesNeedRecalc = false;
     // The current layer's transform at the current frame and its inverse, for the tools.
     void updateLayerTransform();
     QMath::Matrix mCurrentLayerTransformInverse;
@@ -674,10 +756,13 @@ private:
     bool mShadersDisabled = false;
     bool mUseHDR = false;
     std::unique_ptr<FavelList> mSharedFavelList;
+    // The shared list, made again when the grid size changed.
+    FavelList* reusableFavelList();
     std::vector<ZizIndex> mSelectedFavels;
     // Per grid cell, the position of its selection entry; -1 when not selected.
     std::vector<int64_t> mSelectionLookup;
     int mBrushSize = 1;
+    int mEraserSize = 1;
     int mTicksWithGL = 0;
     bool mNeedsRedraw = true;
     bool mCapsLock = false;
@@ -706,6 +791,8 @@ private:
     // Undo (src/files/): helpers of opening and closing records.
     UndoField* newestUndoState() const;
     void interruptActiveTool(int reason);
+    // Counts the key releases of the experimental-mode sequence (FavelApp_input.cpp).
+    void checkHiddenMode(int key, bool pressed);
     Layer* currentLayerOrRoot() const;
     void openRecord(int action, const std::string& name);
     void takeLayerData(UndoField& record, bool before);

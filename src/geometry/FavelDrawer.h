@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Cel;
@@ -185,6 +186,9 @@ public:
     // Selection geometry.
     virtual void drawSelectionOutline();
     virtual void calcSelectionOutline();
+    // The canvas-space box (y up) around the selected cells' corners: top-left corner
+    // and size; both zero without a selection.
+    virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool);
     virtual void contractSelection();
     virtual void expandSelection();
     virtual void selectBorder(int width, bool inside);

@@ -52,6 +52,8 @@ public:
     void toolChanged(int slot, bool temporary);
     void fileWasLoaded();
     void recentFilesChanged();
+    // Toggles the brush presets menu at the mouse (MainWindow_brushmenu_standin.cpp).
+    void showBrushPresetsMenuAtMouse();
     // STAND-IN: for the panels, which do not exist yet.
     Timeline* getTimeline() const { return nullptr; }
     LayerPicker* getLayerPicker() const { return nullptr; }

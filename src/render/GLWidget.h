@@ -26,7 +26,7 @@ protected:
     void initializeGL() override;
     void paintGL() override;
     void resizeGL(int width, int height) override;
-    // Input goes to the application object, which routes it to the tools.
+    // Input goes to the application object, which routes it to the tools (GLWidget_input.cpp).
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

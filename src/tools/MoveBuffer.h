@@ -11,6 +11,12 @@ class MoveBuffer : public FavelStore {
 public:
     Favel* favelAt(QMath::IVec2 pos) override;
 
+    // Drops the held cells and outlines.
+    void clear()
+    {
+        favels.clear();
+        outlines = OutlineMap();
+    }
     bool hasContent() const { return !favels.empty() || !outlines.cells.empty(); }
     // The grid box of the held cells and outlined cells, inclusive.
     void getBounds(QMath::IVec2& min, QMath::IVec2& max) const;

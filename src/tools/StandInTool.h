@@ -30,8 +30,9 @@ public:
     bool interrupt(Interrupt reason) override
     {
         mCalls.push_back("interrupt " + std::to_string(int(reason)));
-        return true;
+        return mInterruptAnswer;
     }
+    int getTabletEraserTool() override { return mTabletEraserTool; }
     void switchTo(bool) override { mCalls.push_back("switchTo"); }
     void switchAway(bool) override { mCalls.push_back("switchAway"); }
     bool update(float) override
@@ -48,6 +49,9 @@ public:
     // Tests set these to see how the application follows the tool.
     bool mWantsRedraw = false;
     bool mAllowsAutosave = true;
+    // False: the tool used the interrupting key itself.
+    bool mInterruptAnswer = true;
+    int mTabletEraserTool = -1;
 
 private:
     std::string mName;
@@ -80,6 +84,8 @@ class FrameTool : public StandInTool {
 public:
     FrameTool() : StandInTool("Framing") {}
     static void updateUnsnappedFocusFrame() {}
+    // Snaps the focus rectangle to whole pixels or cells; it is left as it is yet.
+    static void snapFocusFrame() {}
 };
 class FreeTransformTool : public StandInTool {
 public:

@@ -1,0 +1,114 @@
+// The on-canvas overlays, the radial menu and the floating colour picker: showing
+// and hiding them, which one takes input first, drawing it, and the cursor.
+#include "document/Favels.h"
+
+#include "color/CircleColorPicker.h"
+#include "commands/RadialMenu.h"
+#include "foundation/Prefs.h"
+#include "tools/ToolBase.h"
+
+#include <GL/glew.h>
+
+using QMath::Vec3;
+
+CanvasWidget* FavelApp::getRadialMenu()
+{
+    if (!mRadialMenu)
+        mRadialMenu = std::make_unique<RadialMenu>();
+    return mRadialMenu.get();
+}
+
+CanvasWidget* FavelApp::getCirclePicker()
+{
+    if (!mCirclePicker)
+        mCirclePicker = std::make_unique<CircleColorPicker>();
+    return mCirclePicker.get();
+}
+
+void FavelApp::showRadialMenu(bool flag)
+{
+    mActiveOverlay = getRadialMenu();
+    mActiveOverlay->show(Vec3(mMousePos.x, mMousePos.y, 0.0f), flag);
+}
+
+void FavelApp::toggleRadialMenu()
+{
+    if (getRadialMenu()->visible)
+        hideRadialMenu();
+    else
+        showRadialMenu(false);
+}
+
+void FavelApp::hideRadialMenu() { getRadialMenu()->hide(); }
+
+void FavelApp::showCirclePicker(bool atMouse)
+{
+    CanvasWidget* picker = getCirclePicker();
+    Vec3 at = picker->centre;
+    if (at == Vec3())
+        at = Vec3(float(mWindowWidth / 2), float(mWindowHeight / 2), 0.0f);
+    if (atMouse)
+        at = Vec3(mMousePos.x, mMousePos.y, 0.0f);
+    picker->show(at, false);
+    // An open radial menu stays in front.
+    if (!mActiveOverlay)
+        mActiveOverlay = picker;
+}
+
+void FavelApp::toggleCirclePicker(bool atMouse)
+{
+    if (circlePickerIsVisible())
+        hideCirclePicker();
+    else
+        showCirclePicker(atMouse);
+}
+
+void FavelApp::hideCirclePicker() { getCirclePicker()->hide(); }
+
+bool FavelApp::circlePickerIsVisible() { return getCirclePicker()->visible; }
+
+bool FavelApp::mouseIsOverWidget()
+{
+    if (!mActiveOverlay || (mMouseDown[LEFT_BUTTON] && !mActiveOverlay->captured))
+        return false;
+    return mActiveOverlay->willTakeClick(Vec3(mMousePos.x, mMousePos.y, 0.0f));
+}
+
+void FavelApp::drawRadialMenu()
+{
+    if (!mActiveOverlay || !mActiveOverlay->visible)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glUseProgram(0);
+    for (int unit = 4; unit >= 0; --unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, mWindowWidth, mWindowHeight);
+    glOrtho(0, mWindowWidth, 0, mWindowHeight, -5, 5);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    mActiveOverlay->draw();
+    mActiveOverlay->drawOverlayText(nullptr);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+int FavelApp::getCursor()
+{
+    const bool precise = Prefs::instance().UsePreciseCursors;
+    if (mouseIsOverWidget())
+        return mActiveOverlay->getCursor(precise);
+    ToolBase* tool = getActiveTool();
+    return tool ? tool->getCursor(precise) : 2;
+}

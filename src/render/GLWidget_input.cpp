@@ -1,0 +1,143 @@
+// The canvas's input: mouse, pen, wheel and key events become calls on the
+// application object, with window positions measured from the top-left corner.
+#include "render/GLWidget.h"
+
+#include "commands/Akt.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilFileDialogs.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabletEvent>
+#include <QWheelEvent>
+
+namespace {
+
+FavelApp::MouseButton routedButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return FavelApp::RIGHT_BUTTON;
+    case Qt::MiddleButton: return FavelApp::MIDDLE_BUTTON;
+    default: return FavelApp::LEFT_BUTTON;
+    }
+}
+
+// While the pen touches, the pen's own events carry it; only its right button
+// arrives as a mouse event.
+bool penOwnsButton(Qt::MouseButton button)
+{
+    return FavelApp::instance().tabletContact() && button != Qt::RightButton;
+}
+
+void press(FavelApp::MouseButton button, int x, int y)
+{
+    FavelApp& app = FavelApp::instance();
+    app.mouseMotion(x, y);
+    app.mouseClick(button, true);
+}
+
+bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
+
+} // namespace
+
+void GLWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (penOwnsButton(event->button()))
+        return;
+    FavelApp& app = FavelApp::instance();
+    app.mControlDown = event->modifiers() & Qt::ControlModifier;
+    app.setShift(event->modifiers() & Qt::ShiftModifier);
+    app.mPenPressure = 1.0f;
+    app.setUsingTabletEraser(false);
+    press(routedButton(event->button()), event->x(), event->y());
+}
+
+void GLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!penOwnsButton(event->button()))
+        FavelApp::instance().mouseClick(routedButton(event->button()), false);
+}
+
+void GLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    FavelApp& app = FavelApp::instance();
+    if (app.tabletContact())
+        return;
+    // A release the canvas never saw (it happened outside the window) ends the press here.
+    if (event->buttons() == Qt::NoButton && app.mMouseDown[FavelApp::LEFT_BUTTON]) {
+        Loggin::instance()(LOG_INFO, "Forcing upclick on mousemove event\n");
+        app.mouseClick(FavelApp::LEFT_BUTTON, false);
+    }
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (alt != app.mOptionDown)
+        app.keyboard(Qt::Key_Alt, alt, false);
+    app.mouseMotion(event->x(), event->y());
+}
+
+void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    FavelApp::instance().doubleClick(event->button() == Qt::RightButton);
+}
+
+void GLWidget::wheelEvent(QWheelEvent* event)
+{
+    FavelApp& app = FavelApp::instance();
+    app.setShift(event->modifiers() & Qt::ShiftModifier);
+    app.mouseWheel(0, -event->angleDelta().y());
+}
+
+void GLWidget::tabletEvent(QTabletEvent* event)
+{
+    event->accept();
+    if (Util::fileDialogActive())
+        return;
+    FavelApp& app = FavelApp::instance();
+    app.mPenPressure = float(event->pressure());
+    app.setUsingTabletEraser(event->pointerType() == QTabletEvent::Eraser);
+    const int x = event->pos().x(), y = event->pos().y();
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        if (event->button() == Qt::RightButton) {
+            // Left to the mouse event Qt makes of it.
+            event->ignore();
+            return;
+        }
+        press(routedButton(event->button()), x, y);
+        break;
+    case QEvent::TabletRelease:
+        if (event->button() == Qt::RightButton) {
+            event->ignore();
+            return;
+        }
+        app.mouseClick(routedButton(event->button()), false);
+        break;
+    default:
+        app.mouseMotion(x, y);
+        break;
+    }
+}
+
+void GLWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (Akt::doActionForShortcut(event->key(), event->modifiers(), true))
+        return;
+    FavelApp& app = FavelApp::instance();
+    app.mControlDown = event->modifiers() & Qt::ControlModifier;
+    if (isArrow(event->key()) || !app.mControlDown)
+        app.keyboard(event->key(), true, event->isAutoRepeat());
+}
+
+void GLWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->modifiers() != Qt::KeypadModifier && event->key() != Qt::Key_Space)
+        FavelApp::instance().keyboard(event->key(), false, event->isAutoRepeat());
+    else
+        Akt::doActionForShortcut(event->key(), event->modifiers(), false);
+}
+
+void GLWidget::focusOutEvent(QFocusEvent* event)
+{
+    QGLWidget::focusOutEvent(event);
+    FavelApp::instance().lostFocus();
+}
