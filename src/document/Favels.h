@@ -577,6 +577,17 @@ public:
     void blowAwayRedo();
     void clearUndo();
     size_t getUndoMemory() const;
+    // Undo and redo of one step, a record or a linked group (src/files/FavelApp_undoredo.cpp);
+    // singleStep takes one record whatever its links. A step that does not fit the
+    // document is refused as a whole, the user told and the position kept.
+    void undo(bool singleStep);
+    void redo(bool singleStep);
+    // The menu names of the next undo and redo; "" when there is none.
+    std::string getUndoName() const;
+    std::string getRedoName() const;
+    UndoField* getCurrentRedoField() const;
+    // Sets the current layer and frame with no record or refresh, and takes a new snapshot.
+    void setLayerAndFrameDirectly(int layer, int frame);
     // While set, no edit records or links anything (undo and redo run under it).
     bool undoSuspended() const { return mUndoSuspended; }
     void setUndoSuspended(bool on) { mUndoSuspended = on; }
@@ -685,6 +696,8 @@ public:
     ShaderCatalogue mShaders;
 
 private:
+    // Undo and redo reach the document's tables (src/files/UndoField_apply.cpp).
+    friend class UndoApplier;
     FavelApp() = default;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong.
@@ -802,6 +815,8 @@ private:
     void recordDrawerState(const std::vector<char>& state);
     void recordDocData();
     bool openSliceRecord(int action, const std::string& name, int frame);
+    void refuseStep(UndoField& refused, int start, bool undoing);
+    void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
     bool verifyLayerTables() const;
     // Layer-edit helpers (FavelApp_layeredits.cpp).

@@ -13,6 +13,7 @@
 #include "textures/Texturer.h"
 #include "tools/MoveBuffer.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -134,6 +135,14 @@ public:
     static DocData plainDocData(const DocData& settings);
 
     void add(int index, const Favel::HData& before, const Favel::HData& after);
+    // Undo puts the document back as it was before the record, redo as it was after
+    // it (UndoField_apply.cpp); both run with recording suspended. A record that does
+    // not fit the document as it now is changes nothing: false, with the reason in
+    // applyProblem.
+    bool apply();
+    bool unapply();
+    // The cel the record is about: the one its frame shows on its layer; -1 for none.
+    int recordCel() const;
     // Marks the record closed, taking the closing selections.
     void finish();
     // Copies every key frame of the document into the old (before) or new list.
@@ -176,6 +185,12 @@ public:
     DocData newDocData;
     // The accumulated move of a selection (kinds 2, 4 and 33).
     QMath::IVec2 pixelMoveOffset;
+
+    // Why the last apply or unapply refused the record.
+    std::string applyProblem;
+    // The ids of the cels a layer copy made, by (layer, frame): undo notes them so
+    // that redo gives the copies the same ids again (kind 21).
+    std::vector<std::array<int, 3>> copiedCelIds;
 
     std::vector<UndoPiece> pieces;
     OutlineMap oldOutlines;

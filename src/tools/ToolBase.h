@@ -9,6 +9,8 @@ class ToolBase {
 public:
     // Why the active tool is told to stop what it is doing.
     enum Interrupt {
+        Undo = 0,
+        Redo = 1,
         Escape = 2,
         Delete = 3,
         Enter = 4,

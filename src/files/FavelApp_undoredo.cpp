@@ -1,0 +1,165 @@
+// Undo and redo: stepping the history back and forth by one record or one linked
+// group, refusing a step whole when one of its records does not fit the document,
+// and refreshing the views afterwards.
+#include "document/Favels.h"
+
+#include "files/UndoField.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "tools/ToolBase.h"
+
+namespace {
+
+void checkSelection(FavelApp& app, const char* when)
+{
+    if (!app.verifySelectionConsistency())
+        Util::debuggerBreak("Inconsistent selection %s", when);
+}
+
+} // namespace
+
+void FavelApp::undo(bool singleStep)
+{
+    ScopedBlock block("undo");
+    checkSelection(*this, "before undo");
+    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Undo))
+        return;
+    if (mUndoIndex < 1) {
+        Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
+        return;
+    }
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    mScripting.pushLogEvent("Undo");
+    if (mUndoIndex == getUndoCount()) {
+        Loggin::instance()(LOG_ECHO, "Finishing up undo state before undo\n");
+        finishUndoState();
+        if (mUndoIndex < 1) {
+            Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
+            return;
+        }
+    }
+    const int start = mUndoIndex;
+    UndoField* record = nullptr;
+    bool celUpdate = false;
+    do {
+        record = mUndoStates[size_t(mUndoIndex - 1)];
+        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), mUndoIndex - 1);
+        if (!record->apply()) {
+            refuseStep(*record, start, true);
+            return;
+        }
+        --mUndoIndex;
+        if (!verifyCels())
+            Util::debuggerBreak("Cels broke after applying undo");
+        if (record->requiresCelUpdate()) {
+            celUpdate = true;
+            if (Cel* cel = getCelAtIndex(record->recordCel()))
+                cel->mPreviewNote = "Requested by UndoState: " + record->name;
+        }
+    } while (!singleStep && mUndoIndex > 0 && mUndoStates[size_t(mUndoIndex - 1)]->linked);
+    refreshAfterStep(*record, true, celUpdate);
+}
+
+void FavelApp::redo(bool singleStep)
+{
+    ScopedBlock block("redo");
+    if (mUndoIndex >= getUndoCount()) {
+        Loggin::instance()(LOG_ECHO, "Can't redo.  Current state = %i, number states = %i\n", mUndoIndex,
+                           getUndoCount());
+        return;
+    }
+    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Redo))
+        return;
+    mScripting.pushLogEvent("Redo");
+    const int start = mUndoIndex;
+    UndoField* record = nullptr;
+    bool celUpdate = false;
+    do {
+        record = mUndoStates[size_t(mUndoIndex)];
+        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", mUndoIndex, getUndoCount());
+        if (!record->unapply()) {
+            refuseStep(*record, start, false);
+            return;
+        }
+        if (record->requiresCelUpdate()) {
+            celUpdate = true;
+            Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel());
+            currentCelWasModified();
+        }
+        ++mUndoIndex;
+    } while (!singleStep && mUndoIndex < getUndoCount() && record->linked);
+    refreshAfterStep(*record, false, celUpdate);
+}
+
+// The records of the step that were already taken are put back, so that the document
+// and the position are as they were before the step.
+void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
+{
+    bool restored = true;
+    if (undoing) {
+        for (; mUndoIndex < start && restored; ++mUndoIndex)
+            restored = mUndoStates[size_t(mUndoIndex)]->unapply();
+    } else {
+        for (; mUndoIndex > start && restored; --mUndoIndex)
+            restored = mUndoStates[size_t(mUndoIndex - 1)]->apply();
+    }
+    if (!restored)
+        Util::debuggerBreak("A step that was refused couldn't be put back");
+    Util::showAlert(std::string(undoing ? "Can't undo " : "Can't redo ") + "\"" + refused.getMenuName() +
+                    "\": " + refused.applyProblem + ".");
+    refreshAfterStep(refused, undoing, true);
+}
+
+void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate)
+{
+    copyToPrevoiusState();
+    checkSelection(*this, undoing ? "after undo" : "after redo");
+    selectionChanged();
+    if (celUpdate || !undoing) {
+        postCelUpdate();
+        if (undoing)
+            currentCelWasModified();
+    }
+    Util::updateGUIValues(true);
+    const std::string& before = record.celsData.oldLayerSelection;
+    const std::string& after = record.celsData.newLayerSelection;
+    if (!before.empty() && !after.empty() && before != after)
+        Util::setLayerSelection(undoing ? before : after, true);
+    checkSelection(*this, undoing ? "after undo" : "after redo");
+}
+
+std::string FavelApp::getUndoName() const
+{
+    const UndoField* record = getCurrentUndoField();
+    return record ? record->getMenuName() : "";
+}
+
+std::string FavelApp::getRedoName() const
+{
+    if (mUndoIndex < 0 || mUndoIndex >= getUndoCount())
+        return "";
+    int i = mUndoIndex;
+    while (i < getUndoCount() - 1 && mUndoStates[size_t(i)]->linked)
+        ++i;
+    return mUndoStates[size_t(i)]->getMenuName();
+}
+
+UndoField* FavelApp::getCurrentRedoField() const
+{
+    return mUndoIndex >= 0 && mUndoIndex < getUndoCount() ? mUndoStates[size_t(mUndoIndex)] : nullptr;
+}
+
+void FavelApp::setLayerAndFrameDirectly(int layer, int frame)
+{
+    if (layer < -1 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+        Util::debuggerBreak("Bad place %i:%i for the current cel", layer, frame);
+        return;
+    }
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    mCurrentLayer = layer;
+    mCurrentFrame = frame;
+    copyToPrevoiusState();
+}
