@@ -18,8 +18,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int kMaxLayerDepth = 5;
-
 bool* keyOf(Layer::DynamicProps& d, int row)
 {
     bool* keys[] = {&d.opacityKey, &d.glowKey, &d.transformKey, &d.gridKey};
@@ -55,6 +53,25 @@ struct FlagRestorer {
     explicit FlagRestorer(bool& f) : flag(f), saved(f) {}
     ~FlagRestorer() { flag = saved; }
 };
+
+// The layers (masks included) and cels that copying a layer's subtree adds.
+struct SubtreeSize {
+    int layers = 0;
+    int cels = 0;
+};
+
+void measureSubtree(const FavelApp& app, int n, SubtreeSize& size, int depth)
+{
+    // Bounded so that a damaged tree cannot loop.
+    if (n < 0 || n >= app.getLayerCount() || depth > Layer::kMaxDepth + 1)
+        return;
+    const Layer* layer = app.getLayer(n);
+    ++size.layers;
+    size.cels += int(layer->mCels.size());
+    measureSubtree(app, layer->mStatic.maskLayer, size, depth + 1);
+    for (int child : layer->mChildren)
+        measureSubtree(app, child, size, depth + 1);
+}
 
 // Balances the deferral of frame rebuilds on every path; the outermost one rebuilds.
 struct RebuildDeferral {
@@ -107,6 +124,28 @@ bool FavelApp::layerIsAncestorOf(int ancestor, int layer) const
     return false;
 }
 
+bool FavelApp::refuseDeepMove(int layer, int parent)
+{
+    if (layerDescendantDepth(layer) + layerAncestorDepth(parent) + 1 <= Layer::kMaxDepth)
+        return false;
+    Util::showAlert(
+        Util::swf("Can't move this layer here because the layer hierarchy can only be %i deep", Layer::kMaxDepth));
+    return true;
+}
+
+bool FavelApp::refuseFullTables(int layers, int cels)
+{
+    if (getLayerCount() + layers > kMaxLayers) {
+        Util::showAlert("Can't add a layer.  We're at the limit!");
+        return true;
+    }
+    if (getCelCount() + cels > kMaxCels) {
+        Util::showAlert("Cannot add any more animation cels.  Try merging layers to reduce the number of active cels");
+        return true;
+    }
+    return false;
+}
+
 void FavelApp::logLayerList()
 {
     for (int i = -1; i < getLayerCount(); ++i)
@@ -115,10 +154,8 @@ void FavelApp::logLayerList()
 
 Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
 {
-    if (getLayerCount() >= kMaxLayers) {
-        Util::showAlert("Can't add a layer.  We're at the limit!");
+    if (refuseFullTables(1, 0))
         return nullptr;
-    }
     if (!mUndoSuspended && !quiet) {
         if (UndoField* record = addUndoState(UndoField::AddLayer, "Add Layer")) {
             record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
@@ -136,7 +173,7 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
             layer->mStatic.pixelsPerCell = candidate->mStatic.pixelsPerCell;
             layer->mStatic.imageFilter = candidate->mStatic.imageFilter;
         }
-        layer->mParent = mCurrentLayer;
+        layer->mParent = candidate == mRootLayer ? -1 : mCurrentLayer;
     } else {
         layer->mParent = -1;
     }
@@ -148,6 +185,7 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
                        : type == Layer::LayerGroup      ? "Group"
                                                         : "Mask";
     layer->mStatic.name = Util::swf("%s %i", word, sameType + 1);
+    layer->setIconPreview(mCurrentFrame, ImageData());
     adoptLayer(layer);
     if (type != Layer::LayerMask)
         mRootLayer->addChild(layer->mNumber, -1);
@@ -251,23 +289,32 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
         Util::debuggerBreak("Invalid duplicate layer");
         return nullptr;
     }
-    RebuildDeferral deferral(*this);
     if (!verifyCels())
         Util::debuggerBreak("broken cels");
     UndoLinker linker("Duplicate Layer", true);
-    if (getLayerCount() >= kMaxLayers) {
-        // Refused before any record, so the document and its history stay as they were.
-        Util::showAlert("Can't add a layer.  We're at the limit!");
+    // The whole copy must fit, so that a refusal leaves the document as it was.
+    SubtreeSize size;
+    measureSubtree(*this, source, size, 0);
+    if (refuseFullTables(size.layers, size.cels) ||
+        (mLayers[size_t(source)]->mType != Layer::LayerMask && refuseDeepMove(source, parent)))
         return nullptr;
-    }
+    RebuildDeferral deferral(*this);
     if (!mUndoSuspended) {
         if (UndoField* record = addUndoState(UndoField::DuplicateLayer, "Copy Layer")) {
             record->layerData.from = QMath::IVec2(source, 0);
             record->layerData.to = QMath::IVec2(parent, position);
         }
     }
-    const int frame = mCurrentFrame;
+    return copyLayerTree(source, parent, position, mCurrentFrame);
+}
+
+// One layer of a duplication with its cels, then its children and its mask.
+Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
+{
     Layer* original = mLayers[size_t(source)];
+    // Taken first: a copy made inside the source must not be copied again.
+    const std::vector<int> children = original->mChildren;
+    const std::vector<Cel*> sourceCels = original->mCels;
     Layer* copy = justAddLayer(original->mType, false);
     if (!mUndoSuspended)
         finishUndoState();
@@ -287,7 +334,6 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
     if (copy->mType != Layer::LayerMask)
         moveLayerTimeline(number, parent, position);
     rebuildLayerFromCels(number, false);
-    const std::vector<Cel*> sourceCels = original->mCels;
     for (Cel* cel : sourceCels) {
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
         if (!justDuplicateCel(cel->mIndex, number, cel->mProperties.firstFrame))
@@ -311,16 +357,16 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
             setBasicCelProperties(cel->mIndex, props, true);
         }
     }
-    const std::vector<int> children = original->mChildren;
     for (size_t i = 0; i < children.size(); ++i)
-        duplicateLayer(children[i], number, int(i));
+        copyLayerTree(children[i], number, int(i), frame);
     if (!verifyCels())
         Util::debuggerBreak("broken cels");
     setCel(source, frame);
-    if (original->mStatic.maskLayer >= 0 && original->mStatic.maskLayer < getLayerCount()) {
-        if (Layer* mask = duplicateLayer(original->mStatic.maskLayer, number, 0)) {
-            mask->mParent = number;
-            mLayers[size_t(number)]->mStatic.maskLayer = mask->mNumber;
+    const int mask = original->mStatic.maskLayer;
+    if (mask >= 0 && mask < getLayerCount()) {
+        if (Layer* maskCopy = copyLayerTree(mask, number, 0, frame)) {
+            maskCopy->mParent = number;
+            mLayers[size_t(number)]->mStatic.maskLayer = maskCopy->mNumber;
         }
     }
     return mLayers[size_t(number)];
@@ -350,6 +396,10 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
             Util::debuggerBreak("Moving a layer mask to a layer that already has a mask!\n");
             return;
         }
+        if (target->mType == Layer::LayerMask) {
+            Util::debuggerBreak("Masks can't have masks");
+            return;
+        }
         if (!mUndoSuspended) {
             if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Mask")) {
                 record->layerData.from = QMath::IVec2(moving->mParent, -1);
@@ -369,11 +419,8 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
     const int oldPosition = int(std::find(siblings.begin(), siblings.end(), layer) - siblings.begin());
     Loggin::instance()(LOG_ECHO, "Moving layer %i from (%i, %i) to parent %i, position %i\n", layer, moving->mParent,
                        oldPosition, parent, position);
-    if (layerDescendantDepth(layer) + layerAncestorDepth(parent) + 1 > kMaxLayerDepth) {
-        Util::showAlert(
-            Util::swf("Can't move this layer here because the layer hierarchy can only be %i deep", kMaxLayerDepth));
+    if (refuseDeepMove(layer, parent))
         return;
-    }
     if (layerIsAncestorOf(layer, parent)) {
         Util::debuggerBreak("Creating circular hierarchy.  Aborting before the universe is rent asunder");
         return;
@@ -426,6 +473,9 @@ Layer* FavelApp::addMaskForLayer(int layer)
         Loggin::instance()(LOG_ECHO, "Not adding layer mask because layer %i can't have one\n", layer);
         return nullptr;
     }
+    // The mask and its first cel must both fit before the current position changes.
+    if (refuseFullTables(1, 1))
+        return nullptr;
     setCel(layer, mCurrentFrame);
     // justAddLayer parents a mask to the current layer and keeps it out of every children list.
     Layer* mask = justAddLayer(Layer::LayerMask, false);
@@ -460,18 +510,30 @@ void FavelApp::setLayerNumber(int layer, int target)
         Util::debuggerBreak("Invalid target layer number %i", target);
         return;
     }
-    Layer* moved = mLayers[size_t(layer)];
-    // The moved layer takes a number out of everyone's way while the others shift, so
-    // that no parent's children list holds one number twice.
-    constexpr int kAside = 1 << 20;
-    moved->deltaNum(kAside - layer);
+    // The layers between the two places move one step towards the old place. Every
+    // link (parents, children lists, masks and their owners) is rewritten through the
+    // whole renumbering at once, so no link ever names a number in transit.
     const int step = layer < target ? 1 : -1;
-    for (int k = layer + step; k != target + step; k += step) {
-        mLayers[size_t(k)]->deltaNum(-step);
-        mLayers[size_t(k - step)] = mLayers[size_t(k)];
+    const auto renumbered = [&](int n) {
+        if (n == layer)
+            return target;
+        return (n - layer) * step > 0 && (target - n) * step >= 0 ? n - step : n;
+    };
+    for (int n = -1; n < getLayerCount(); ++n) {
+        Layer* l = getLayer(n);
+        if (n >= 0)
+            l->mNumber = renumbered(l->mNumber);
+        if (l->mParent >= 0)
+            l->mParent = renumbered(l->mParent);
+        for (int& child : l->mChildren)
+            child = renumbered(child);
+        if (l->mStatic.maskLayer >= 0)
+            l->mStatic.maskLayer = renumbered(l->mStatic.maskLayer);
     }
+    Layer* moved = mLayers[size_t(layer)];
+    for (int k = layer; k != target; k += step)
+        mLayers[size_t(k)] = mLayers[size_t(k + step)];
     mLayers[size_t(target)] = moved;
-    moved->deltaNum(target - kAside);
     for (Layer* owner : mLayers) {
         for (Cel* cel : owner->mCels) {
             cel->dirtyCache();
@@ -599,6 +661,34 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     if (commit)
         Util::updateGUIValues(true);
     return opened;
+}
+
+bool FavelApp::verifySelectionConsistency()
+{
+    const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    for (const ZizIndex& cell : getSelectedFavels()) {
+        if (cell.index < 0 || cell.index >= cells) {
+            Loggin::instance()(LOG_WARN, "Selected cell %i lies outside the grid\n", cell.index);
+            return false;
+        }
+    }
+    bool isKey = false;
+    const Cel* shown = getCel(mCurrentLayer, mCurrentFrame, isKey);
+    const Layer* layer = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : nullptr;
+    if (!shown || !layer || (layer->mType != Layer::LayerPlain && layer->mType != Layer::LayerMask))
+        return true;
+    const Cel* byLayer = size_t(mCurrentFrame) < layer->mFrames.size() ? layer->mFrames[size_t(mCurrentFrame)].cel : nullptr;
+    if (byLayer != shown) {
+        Loggin::instance()(LOG_ECHO, "Current Cel-by-layer (%i, on layer %i, frame %i) doesn't match active cel (%i)\n",
+                           byLayer ? byLayer->mIndex : -1, mCurrentLayer, mCurrentFrame, shown->mIndex);
+        return false;
+    }
+    if (shown->mProperties.layer != mCurrentLayer) {
+        Loggin::instance()(LOG_ECHO, "Current cel's layer (%i) doesn't match current layer number (%i)!\n",
+                           int(shown->mProperties.layer), mCurrentLayer);
+        return false;
+    }
+    return true;
 }
 
 void FavelApp::setLayerAuditionMode(bool on)

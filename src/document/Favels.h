@@ -824,6 +824,11 @@ private:
     int layerDescendantDepth(int layer) const;
     int layerAncestorDepth(int layer) const;
     bool layerIsAncestorOf(int ancestor, int layer) const;
+    // True, with the user told, when the layer's subtree would lie too deep under parent.
+    bool refuseDeepMove(int layer, int parent);
+    // True, with the user told, when that many more layers or cels do not fit.
+    bool refuseFullTables(int layers, int cels);
+    Layer* copyLayerTree(int source, int parent, int position, int frame);
     void logLayerList();
     bool mLayerAuditionMode = false;
     bool verifyCelPlaces() const;

@@ -24,7 +24,7 @@ protected:
         FavelApp::FAVEL_HEIGHT = kSide;
         app().clearCels();
         app().clearLayers();
-        app().getDocData() = DocData();
+        resetSettings();
         setCanvas(0, 0, kSide, kSide);
         Util::seedRandom(7);
         layer = new Layer(Layer::LayerPlain);
@@ -42,12 +42,30 @@ protected:
         app().setNumAnimationFrames(1);
         app().clearCels();
         app().clearLayers();
-        app().getDocData() = DocData();
+        resetSettings();
         FavelApp::FAVEL_WIDTH = mSavedWidth;
         FavelApp::FAVEL_HEIGHT = mSavedHeight;
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
+
+    // Default settings; the run-time buffers (glow pattern, canvas images) stay with
+    // the document, which owns and frees them.
+    static void resetSettings()
+    {
+        DocData& doc = app().getDocData();
+        DocData fresh;
+        fresh.GPBuffer = doc.GPBuffer;
+        fresh.glowPatternWidth = doc.glowPatternWidth;
+        fresh.glowPatternHeight = doc.glowPatternHeight;
+        fresh.hasCustomGlow = doc.hasCustomGlow;
+        fresh.CIBuffer = doc.CIBuffer;
+        fresh.CIBufferWidth = doc.CIBufferWidth;
+        fresh.CIBufferHeight = doc.CIBufferHeight;
+        fresh.CIBufferCompressed = doc.CIBufferCompressed;
+        fresh.CIBufferCompressedSize = doc.CIBufferCompressedSize;
+        doc = fresh;
+    }
 
     static void setCanvas(int x0, int y0, int x1, int y1)
     {
