@@ -28,6 +28,13 @@ constexpr int kMaxModeNameBytes = 1023;
 // Versions 0 to 2 place their grid records on a 256-wide grid.
 constexpr int kOldGridSide = 256;
 constexpr int kMaxOldGridRecords = 65536;
+// Offsets in the settings record of the sizes that belong to the glow and canvas
+// blocks; the record itself keeps them beside its run-time buffers.
+constexpr int kGlowWidthAt = 56;
+constexpr int kGlowHeightAt = 60;
+constexpr int kCanvasImageWidthAt = 80;
+constexpr int kCanvasImageHeightAt = 84;
+constexpr int kCanvasImageBytesAt = 104;
 // A glow pattern larger than this on either side is not believed.
 constexpr int kMaxGlowSide = 4096;
 

@@ -20,9 +20,7 @@ namespace {
 
 constexpr int kGridRecordBytes = Favel::kHDataBytes;
 constexpr int kSlots = 30;
-// The offsets within the settings record that the reader itself looks at.
-constexpr int kGlowWidthAt = 56;
-constexpr int kGlowHeightAt = 60;
+// Offsets within the settings record that the glow repair takes from.
 constexpr int kGridOffAt = 65;
 constexpr int kExportBordersAt = 66;
 // A tag is logged at most this long.
@@ -187,6 +185,8 @@ struct Parser {
         log(LOG_INFO, "read doc data (%i): size:  %lli x %lli\n", DocData::kBlockBytes, (long long)width,
             (long long)height);
         load.settings.readBlock(load.rawSettings.data());
+        load.settings.glowPatternWidth = int32At(load.rawSettings, kGlowWidthAt);
+        load.settings.glowPatternHeight = int32At(load.rawSettings, kGlowHeightAt);
         if (width > FavelApp::FAVEL_WIDTH || height > FavelApp::FAVEL_HEIGHT) {
             const int w = int(std::min<int64_t>(width, INT32_MAX)), h = int(std::min<int64_t>(height, INT32_MAX));
             if (!ask.openCroppedCanvas || !ask.openCroppedCanvas(w, h))

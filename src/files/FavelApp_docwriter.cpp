@@ -37,6 +37,23 @@ void writeBlock(const std::string& tag, const BinaryData& block, Util::ByteWrite
     writeBlock(tag, block.data, size_t(block.size), out);
 }
 
+// The settings record, with the sizes of the glow pattern and the canvas image
+// that the glow and canvas blocks need, in the slots beside their buffers.
+void writeSettings(const DocData& doc, Util::ByteWriter& out)
+{
+    const size_t at = out.size();
+    doc.writeBlock(reinterpret_cast<unsigned char*>(out.grow(DocData::kBlockBytes)));
+    const std::pair<int, int32_t> sizes[] = {{DocumentFile::kGlowWidthAt, doc.glowPatternWidth},
+                                             {DocumentFile::kGlowHeightAt, doc.glowPatternHeight},
+                                             {DocumentFile::kCanvasImageWidthAt, doc.CIBufferWidth},
+                                             {DocumentFile::kCanvasImageHeightAt, doc.CIBufferHeight},
+                                             {DocumentFile::kCanvasImageBytesAt, doc.CIBufferCompressedSize}};
+    for (const auto& [offset, value] : sizes) {
+        for (int i = 0; i < 4; ++i)
+            out.data()[at + size_t(offset) + size_t(i)] = char(uint32_t(value) >> (8 * i));
+    }
+}
+
 // A reserved byte, the combined version, then the version text with a terminator.
 void writeVersionBlock(Util::ByteWriter& out)
 {
@@ -63,7 +80,7 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     if (Favel* cell = getCombinedCel()->favelAt(QMath::IVec2(mDocData.x0, mDocData.y0)))
         origin = cell->hdata();
     out.writeBytes(&origin, sizeof origin);
-    mDocData.writeBlock(reinterpret_cast<unsigned char*>(out.grow(DocData::kBlockBytes)));
+    writeSettings(mDocData, out);
     writeInt32LE(0, out); // legacy outlines live in the cels now
 
     writeInt32LE(int32_t(mDrawers.size()), out);
