@@ -132,8 +132,10 @@ bool readWholeFile(const std::string& path, QByteArray& bytes)
 
 bool writeWholeFile(const std::string& path, const QByteArray& bytes)
 {
+    // Unbuffered, so that a short write shows here: commit does not report a failed flush.
     QSaveFile file(toQPath(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
+           file.commit();
 }
 
 } // namespace

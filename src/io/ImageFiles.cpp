@@ -90,8 +90,10 @@ namespace Util {
 
 FileWriteResult writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
 {
+    // Unbuffered, so that a short write (a full disk) shows here: commit does not
+    // report a failed flush.
     QSaveFile file(toQPath(path));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FileWriteResult::CouldNotOpen;
     if (file.write(bytes, size) != size) {
         file.cancelWriting();

@@ -8,6 +8,7 @@
 
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
+#include "foundation/Settings.h"
 #include "foundation/UtilFiles.h"
 #include "tools/MoveBuffer.h"
 
@@ -36,7 +37,15 @@ protected:
     void SetUp() override
     {
         SmallDocument::SetUp();
+        const std::string defaults = inHome("defaults.txt");
+        writeFile(defaults, "");
+        Settings::load(defaults);
+        if (app().getDrawers().empty())
+            app().updateInterfaceForCurrentVersion();
         makeDocument(1, 1);
+        DocData& doc = app().getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = kSide;
         app().justAddCel(0, 0, Cel::FavelCel);
         app().setCel(0, 0);
         app().clearUndo();
@@ -89,8 +98,8 @@ TEST_F(SavingTest, AnExplicitSaveCopiesTheAutosaveToTheTargetAndABackup)
 
     const std::string saved = readFile(FavelApp::getAutosaveName());
     EXPECT_NE(saved, "<missing>");
-    EXPECT_EQ(readFile(target), saved);
-    EXPECT_EQ(readFile(FavelApp::getBackupName(0)), saved);
+    EXPECT_TRUE(readFile(target) == saved);
+    EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == saved);
     EXPECT_TRUE(exists(Loggin::logDirectory() + "backups/Backup00.png"));
     EXPECT_TRUE(exists(Loggin::logDirectory() + "iconPreviews/piece.png"));
     EXPECT_FALSE(exists(FavelApp::getAutosaveBackupName(0))) << "explicit saves leave the autosave rotation alone";
@@ -112,7 +121,7 @@ TEST_F(SavingTest, TenBackupSlotsRotateAndTheEleventhSaveOverwritesTheOldest)
     for (int i = 0; i < 10; ++i) {
         change(0xFF000000u + uint32_t(i));
         ASSERT_TRUE(app().save(target)) << i;
-        EXPECT_EQ(readFile(FavelApp::getBackupName(i)), readFile(target)) << i;
+        EXPECT_TRUE(readFile(FavelApp::getBackupName(i)) == readFile(target)) << i;
         EXPECT_TRUE(exists(Util::changeExtension(FavelApp::getBackupName(i), "png"))) << i;
     }
     EXPECT_EQ(Prefs::instance().BackupSlot, 10);
@@ -120,8 +129,8 @@ TEST_F(SavingTest, TenBackupSlotsRotateAndTheEleventhSaveOverwritesTheOldest)
 
     change(0xFF0000FFu);
     ASSERT_TRUE(app().save(target));
-    EXPECT_EQ(readFile(FavelApp::getBackupName(0)), readFile(target)) << "slot 10 is slot 0 again";
-    EXPECT_EQ(readFile(FavelApp::getBackupName(9)), ninth);
+    EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == readFile(target)) << "slot 10 is slot 0 again";
+    EXPECT_TRUE(readFile(FavelApp::getBackupName(9)) == ninth);
     EXPECT_EQ(Prefs::instance().BackupSlot, 1);
     QStringList backups = folderEntries(Loggin::logDirectory() + "backups");
     EXPECT_EQ(backups.size(), 20) << backups.join(" ").toStdString();
@@ -152,7 +161,7 @@ TEST_F(SavingTest, AnAutosaveOfAnUntitledDocumentTouchesOnlyTheAutosaveFiles)
     for (int i = 0; i < 3; ++i) {
         change(0xFF101010u + uint32_t(i));
         ASSERT_TRUE(app().save(""));
-        EXPECT_EQ(readFile(FavelApp::getAutosaveBackupName(i)), readFile(FavelApp::getAutosaveName())) << i;
+        EXPECT_TRUE(readFile(FavelApp::getAutosaveBackupName(i)) == readFile(FavelApp::getAutosaveName())) << i;
     }
     EXPECT_EQ(Prefs::instance().AutoSaveSlot, 3);
     EXPECT_EQ(Prefs::instance().BackupSlot, 0);
@@ -275,9 +284,9 @@ protected:
     // Nothing on disk moved: the saved file, the autosave, the backups.
     void expectFilesAsBefore()
     {
-        EXPECT_EQ(readFile(mOurs), mPrevious);
-        EXPECT_EQ(readFile(FavelApp::getAutosaveName()), mPrevious);
-        EXPECT_EQ(readFile(FavelApp::getBackupName(0)), mBackup);
+        EXPECT_TRUE(readFile(mOurs) == mPrevious);
+        EXPECT_TRUE(readFile(FavelApp::getAutosaveName()) == mPrevious);
+        EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == mBackup);
         EXPECT_FALSE(exists(FavelApp::getBackupName(1)));
         EXPECT_FALSE(exists(Util::changeExtension(FavelApp::getBackupName(1), "png")));
         EXPECT_FALSE(exists(FavelApp::getAutosaveBackupName(0)));
@@ -306,7 +315,7 @@ TEST_F(FailingSave, IntoAFolderThatCannotBeWrittenTheSaveFailsAndThePreviousFile
     EXPECT_EQ(bits, kFailedExplicitSave) << "the path is shown as written, not as markup";
     EXPECT_EQ(readFile(target), "the previous document");
     EXPECT_EQ(folderEntries(folder), QStringList({"doc.fvd"})) << "no temporary file is left behind";
-    EXPECT_EQ(readFile(FavelApp::getBackupName(0)), mBackup);
+    EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == mBackup);
     EXPECT_FALSE(exists(FavelApp::getBackupName(1)));
 }
 
@@ -334,13 +343,14 @@ TEST_F(FailingSave, OnAFullDiskTheSaveFailsAndThePreviousFilesAreIntact)
 TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
 {
     Cel* cel = app().getCelAtIndex(0);
+    app().addUndoState(UndoField::Stroke, "a stroke");
     paint(cel, 2, 3, 0xFF00FF00u);
+    app().finishUndoState();
     Favel floating = cel->favels()[2 + 3 * kSide];
     floating.color[0] = 0xFF;
     app().getMoveBuffer()->favels.push_back(floating);
-    app().addUndoState(UndoField::Stroke, "a stroke");
-    app().finishUndoState();
     const std::vector<Record> history = records();
+    ASSERT_EQ(history.size(), 1u);
     const int undoIndex = app().getUndoIndex();
 
     ASSERT_TRUE(app().save(inHome("floating.fvd")));
@@ -353,6 +363,13 @@ TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
     EXPECT_EQ(records(), history);
     EXPECT_EQ(app().getUndoIndex(), undoIndex);
     EXPECT_TRUE(app().verifyCels());
+
+    // The file holds the cells as they show, the floating one put down.
+    app().getMoveBuffer()->favels.clear();
+    ASSERT_TRUE(app().read(inHome("floating.fvd"), false));
+    ASSERT_GT(app().getCelCount(), 0);
+    EXPECT_EQ(app().getCelAtIndex(0)->favels()[2 + 3 * kSide].colorWord(), floating.colorWord());
+    EXPECT_EQ(app().getCelAtIndex(0)->favels()[3 + 3 * kSide].colorWord(), 0u);
 }
 
 TEST_F(SavingTest, FloatingCellsWithoutACelToHoldThemAreNotSavedHalfway)
