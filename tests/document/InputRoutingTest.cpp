@@ -4,6 +4,8 @@
 
 #include "brush/PixelBrush.h"
 #include "document/DocData.h"
+#include "panels/CanvasWidget.h"
+#include "support/ModalAnswerer.h"
 #include "tools/StandInTool.h"
 
 #include <Qt>
@@ -12,6 +14,19 @@
 #include <vector>
 
 namespace {
+
+// An overlay that covers the whole canvas while shown and holds whatever press begins on it.
+class CoveringOverlay : public CanvasWidget {
+public:
+    bool mouseIsOn(QMath::Vec3) override { return visible; }
+    void draw() override {}
+    int getCursor(bool precise) override { return precise ? 41 : 40; }
+    bool click(bool down) override
+    {
+        captured = down;
+        return true;
+    }
+};
 
 class InputRoutingTest : public AppFixture {
 protected:
@@ -26,6 +41,10 @@ protected:
         app().setTool(FavelApp::PAINT);
         Prefs::instance().RightClickAction = 0;
         Prefs::instance().MiddleClickAction = 3;
+        Prefs::instance().SpaceBarRadialMenu = false;
+        app().mActiveOverlay = nullptr;
+        app().mRadialMenu.reset();
+        app().mCirclePicker.reset();
         for (int slot = 0; slot < FavelApp::NUM_CLICK_MODES; ++slot)
             calls(slot).clear();
     }
@@ -195,6 +214,197 @@ TEST_F(InputRoutingTest, QuickPanAndDoubleClickAndFocusLoss)
     EXPECT_TRUE(app().mMouseDown[0]);
     app().lostFocus();
     EXPECT_FALSE(app().mMouseDown[0]);
+}
+
+TEST_F(InputRoutingTest, TheStandInOverlaysNeverClaimAClick)
+{
+    app().showRadialMenu(false);
+    app().showCirclePicker(true);
+    EXPECT_EQ(app().getActiveOverlay(), app().getRadialMenu()) << "an open radial menu stays in front";
+    EXPECT_TRUE(app().circlePickerIsVisible());
+    EXPECT_FALSE(app().mouseIsOverWidget());
+    app().mouseClick(FavelApp::LEFT_BUTTON, true);
+    app().mouseClick(FavelApp::LEFT_BUTTON, false);
+    EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"mouseDown", "mouseUp"}));
+}
+
+TEST_F(InputRoutingTest, AnOpenOverlayTakesTheMouseFirst)
+{
+    placeView(2, 0, 0);
+    app().mRadialMenu = std::make_unique<CoveringOverlay>();
+    app().showRadialMenu(false);
+    ASSERT_TRUE(app().mouseIsOverWidget());
+    EXPECT_EQ(app().getCursor(), 40);
+    Prefs::instance().UsePreciseCursors = true;
+    EXPECT_EQ(app().getCursor(), 41);
+    Prefs::instance().UsePreciseCursors = false;
+
+    // The press is held by the overlay: the tool sees neither it nor the drag.
+    app().mouseClick(FavelApp::LEFT_BUTTON, true);
+    EXPECT_TRUE(app().mMouseDown[0]);
+    app().mouseMotion(20, 20);
+    app().mouseClick(FavelApp::LEFT_BUTTON, false);
+    EXPECT_TRUE(calls(FavelApp::PAINT).empty());
+
+    // Another button closes a modal overlay and goes no further.
+    app().mouseClick(FavelApp::RIGHT_BUTTON, true);
+    EXPECT_FALSE(app().getRadialMenu()->visible);
+    app().mouseClick(FavelApp::RIGHT_BUTTON, false);
+    // Hidden, it takes nothing, and the tool's cursor is back.
+    EXPECT_EQ(app().getCursor(), tool(FavelApp::PAINT).mCursor);
+    app().mouseClick(FavelApp::LEFT_BUTTON, true);
+    app().mouseClick(FavelApp::LEFT_BUTTON, false);
+    EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"mouseDown", "mouseUp"}));
+}
+
+TEST_F(InputRoutingTest, TheButtonActionsOfThePreferences)
+{
+    tool(FavelApp::PAINT).mQTool = FavelApp::ERASE;
+    struct Case {
+        FavelApp::MouseButton button;
+        int action;
+        bool option;
+        bool radialMenu, picker; // visible after the press
+        int toolWhilePressed;
+    };
+    const Case cases[] = {
+        {FavelApp::RIGHT_BUTTON, 0, false, true, false, FavelApp::PAINT},
+        {FavelApp::RIGHT_BUTTON, 1, false, false, true, FavelApp::PAINT},
+        {FavelApp::RIGHT_BUTTON, 2, false, false, false, FavelApp::ERASE},
+        {FavelApp::RIGHT_BUTTON, 2, true, false, true, FavelApp::PAINT}, // Option: the picker, whatever is bound
+        {FavelApp::RIGHT_BUTTON, 3, false, false, false, FavelApp::PAINT},
+        {FavelApp::MIDDLE_BUTTON, 2, false, false, false, FavelApp::ERASE},
+        {FavelApp::MIDDLE_BUTTON, 1, true, false, true, FavelApp::PAINT},
+        {FavelApp::MIDDLE_BUTTON, 0, false, true, false, FavelApp::PAINT},
+    };
+    for (const Case& c : cases) {
+        Prefs::instance().RightClickAction = c.action;
+        Prefs::instance().MiddleClickAction = c.action;
+        app().mOptionDown = c.option;
+        app().mouseClick(c.button, true);
+        EXPECT_EQ(app().getRadialMenu()->visible, c.radialMenu) << c.button << " " << c.action;
+        EXPECT_EQ(app().circlePickerIsVisible(), c.picker) << c.button << " " << c.action;
+        EXPECT_EQ(app().getCurrentToolSlot(), c.toolWhilePressed) << c.button << " " << c.action;
+        app().mouseClick(c.button, false);
+        EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
+        app().mOptionDown = false;
+        app().hideRadialMenu();
+        app().hideCirclePicker();
+    }
+    // A second press toggles the picker off again.
+    Prefs::instance().RightClickAction = 1;
+    app().mouseClick(FavelApp::RIGHT_BUTTON, true);
+    app().mouseClick(FavelApp::RIGHT_BUTTON, false);
+    app().mouseClick(FavelApp::RIGHT_BUTTON, true);
+    EXPECT_FALSE(app().circlePickerIsVisible());
+    app().mouseClick(FavelApp::RIGHT_BUTTON, false);
+}
+
+TEST_F(InputRoutingTest, ThePickerOpensAtTheMouseOrWhereItWasLeft)
+{
+    app().setRawMouse(QMath::Vec3(10, 50, 0));
+    app().toggleCirclePicker(false);
+    EXPECT_EQ(app().getCirclePicker()->centre, QMath::Vec3(32, 32, 0)) << "never placed: the window centre";
+    EXPECT_EQ(app().getActiveOverlay(), app().getCirclePicker());
+    app().toggleCirclePicker(false);
+    EXPECT_FALSE(app().circlePickerIsVisible());
+    app().showCirclePicker(true);
+    EXPECT_EQ(app().getCirclePicker()->centre, QMath::Vec3(10, 50, 0));
+}
+
+TEST_F(InputRoutingTest, TheSpaceBarRadialMenuFollowsQuickPan)
+{
+    Prefs::instance().SpaceBarRadialMenu = true;
+    app().setQuickPan(true);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAN);
+    EXPECT_TRUE(app().getRadialMenu()->visible);
+    EXPECT_EQ(app().getActiveOverlay(), app().getRadialMenu());
+    app().setQuickPan(false);
+    EXPECT_FALSE(app().getRadialMenu()->visible);
+    EXPECT_EQ(app().getActiveOverlay(), nullptr);
+
+    // With a button held, turning quick pan on opens nothing.
+    app().mMouseDown[FavelApp::LEFT_BUTTON] = true;
+    app().setQuickPan(true);
+    EXPECT_FALSE(app().getRadialMenu()->visible);
+    app().setQuickPan(false);
+    app().mMouseDown[FavelApp::LEFT_BUTTON] = false;
+}
+
+TEST_F(InputRoutingTest, TheExperimentalSequenceCountsReleasesAndUnlocksOnce)
+{
+    const int sequence[] = {Qt::Key_F, Qt::Key_A, Qt::Key_V, Qt::Key_E, Qt::Key_L,
+                            Qt::Key_S, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+    Prefs::instance().ExpOn = false;
+    Prefs::instance().ExpUnlocked = false;
+    app().mHiddenModeProgress = 0;
+    // Presses do not count; a wrong release after nine right ones starts again.
+    for (int i = 0; i < 9; ++i) {
+        app().keyboard(sequence[i], true, false);
+        app().keyboard(sequence[i], false, false);
+    }
+    EXPECT_EQ(app().mHiddenModeProgress, 9);
+    app().keyboard(Qt::Key_Q, false, false);
+    EXPECT_EQ(app().mHiddenModeProgress, 0);
+    EXPECT_FALSE(Prefs::instance().ExpOn);
+
+    testsupport::ModalAnswerer answerer;
+    for (int code : sequence)
+        app().keyboard(code, false, false);
+    EXPECT_EQ(app().mHiddenModeProgress, 10);
+    EXPECT_TRUE(Prefs::instance().ExpOn);
+    EXPECT_TRUE(Prefs::instance().ExpUnlocked);
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts()[0].startsWith("Congratulations!"));
+    app().keyboard(Qt::Key_Q, false, false);
+    EXPECT_EQ(app().mHiddenModeProgress, 10);
+    Prefs::instance().ExpOn = false;
+    Prefs::instance().ExpUnlocked = false;
+}
+
+TEST_F(InputRoutingTest, TheTabletEraserAndStrokeFlags)
+{
+    tool(FavelApp::PAINT).mTabletEraserTool = FavelApp::ERASE;
+    app().setUsingTabletEraser(true);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::ERASE);
+    EXPECT_EQ(app().getSelectedTool(), FavelApp::PAINT);
+    app().setUsingTabletEraser(false);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
+    tool(FavelApp::PAINT).mTabletEraserTool = -1;
+
+    EXPECT_FALSE(app().doingStroke());
+    app().startStroke(0);
+    EXPECT_TRUE(app().doingStroke());
+    app().lostFocus(); // ends nothing without the left button down
+    EXPECT_TRUE(app().doingStroke());
+    app().mouseClick(FavelApp::LEFT_BUTTON, true);
+    app().lostFocus();
+    EXPECT_FALSE(app().doingStroke());
+    EXPECT_FALSE(app().mMouseDown[0]);
+    PixelBrush::mDoingStroke = true;
+    EXPECT_TRUE(app().doingStroke());
+    PixelBrush::mDoingStroke = false;
+}
+
+TEST_F(InputRoutingTest, ToolKindQueries)
+{
+    struct Case {
+        int slot;
+        bool selection, rectangle, outline;
+    };
+    const Case cases[] = {
+        {FavelApp::PAINT, false, false, false},       {FavelApp::MARQUEE_SELECT, true, true, false},
+        {FavelApp::LASSO_SELECT, true, false, false}, {FavelApp::GRID_PAINT, false, false, true},
+        {FavelApp::GRID_ERASE, false, false, true},
+    };
+    for (const Case& c : cases) {
+        app().setTool(FavelApp::ClickMode(c.slot));
+        EXPECT_EQ(app().usingSelectionTool(), c.selection) << c.slot;
+        EXPECT_EQ(app().usingRectangleTool(), c.rectangle) << c.slot;
+        EXPECT_EQ(app().usingOutlineTool(), c.outline) << c.slot;
+    }
+    app().setTool(FavelApp::PAINT);
+    EXPECT_EQ(app().getOutlineTool(), app().getTool(FavelApp::GRID_PAINT, false));
 }
 
 } // namespace
