@@ -212,6 +212,34 @@ TEST_F(SavingTest, BrokenTablesWriteNothingAndAnExplicitSaveSaysSo)
     EXPECT_TRUE(answerer.texts()[0].contains("broken.fvd"));
 }
 
+// Ticks of the periodic update for the given seconds.
+void tick(double seconds)
+{
+    constexpr float kStep = 0.05f;
+    for (int i = 0; i < int(seconds / double(kStep) + 0.5); ++i)
+        FavelApp::instance().update(kStep);
+}
+
+TEST_F(SavingTest, AFailedAutosaveIsTriedAgainAWholeIntervalLater)
+{
+    Prefs::instance().AutoSaveInterval = false;
+    tick(TickState::kFirstAutosaveDelay + 0.1);
+    ASSERT_TRUE(exists(FavelApp::getAutosaveName())) << "without the interval a change is saved at once";
+    QFile::remove(QString::fromStdString(FavelApp::getAutosaveName()));
+
+    app().mImportInProgress = true;
+    change(0xFF123456u);
+    tick(0.1);
+    app().mImportInProgress = false;
+    EXPECT_TRUE(app().autosavePending());
+    tick(TickState::kAutosaveInterval - 1.0);
+    EXPECT_FALSE(exists(FavelApp::getAutosaveName())) << "a failure is not retried on every tick";
+    tick(1.5);
+    EXPECT_TRUE(exists(FavelApp::getAutosaveName()));
+    EXPECT_FALSE(app().autosavePending());
+    Prefs::instance().AutoSaveInterval = true;
+}
+
 // Runs the body in a child process after restrict has set the child's limits; the
 // child's exit status is the body's result (0..255), 100 + n when signal n ended it.
 int runInChild(const std::function<void()>& restrict, const std::function<int()>& body)

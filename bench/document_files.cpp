@@ -1,0 +1,187 @@
+// Saving and opening a document of 512 x 512 cells with 64 painted cels (4 layers
+// by 16 frames): an explicit save (autosave file, copy to the target and to a
+// backup, preview), an autosave, and opening the saved file, each with compressed
+// cel blocks (the default, argument 1) and plain ones (0). The log and the
+// program's reports go to a temporary folder and to /dev/null.
+#include "BenchHome.h"
+
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "foundation/Prefs.h"
+#include "foundation/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 512;
+constexpr int kLayers = 4;
+constexpr int kFrames = 16;
+
+// Sends standard output to /dev/null while it lives.
+class QuietStdout {
+public:
+    QuietStdout() : mSaved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(mSaved, STDOUT_FILENO);
+        close(mSaved);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int mSaved;
+};
+
+std::string inHome(const std::string& name)
+{
+    return std::string(std::getenv("HOME")) + "/" + name;
+}
+
+// Rings of colour that differ from cel to cel, so that no two cels compress alike.
+void paint(Cel& cel, int seed)
+{
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - kSide / 2, dy = y - kSide / 2;
+            const int ring = (dx * dx + dy * dy) / (64 + seed * 8);
+            if (ring % 3 == 0)
+                continue;
+            Favel* cell = cel.favelAt(QMath::IVec2(x, y));
+            cell->color[0] = uint8_t(ring * 17 + seed);
+            cell->color[1] = uint8_t(x + seed * 5);
+            cell->color[2] = uint8_t(y ^ seed);
+            cell->color[3] = 255;
+        }
+    }
+    cel.dirtyCache();
+}
+
+// The document, built once: the grid, the display modes and a new file, then the
+// layers and frames with a painted cel at every place.
+FavelApp& document()
+{
+    static FavelApp* built = [] {
+        QuietStdout quiet;
+        FavelApp::FAVEL_WIDTH = kSide;
+        FavelApp::FAVEL_HEIGHT = kSide;
+        const std::string defaults = inHome("defaults.txt");
+        if (FILE* file = std::fopen(defaults.c_str(), "w"))
+            std::fclose(file);
+        Settings::load(defaults);
+        Prefs::instance().setDefaults();
+        FavelApp& app = FavelApp::instance();
+        app.updateInterfaceForCurrentVersion();
+        app.newFile();
+        app.setUndoSuspended(true);
+        DocData& doc = app.getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = kSide;
+        while (app.getLayerCount() < kLayers) {
+            Layer* layer = new Layer(Layer::LayerPlain);
+            app.adoptLayer(layer);
+            app.getLayer(-1)->mChildren.push_back(layer->mNumber);
+        }
+        std::vector<KeyFrame> frames(kFrames);
+        app.replaceFrames(frames.data(), kFrames);
+        app.rebuildFramesAndLayers();
+        for (int layer = 0; layer < kLayers; ++layer) {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                bool isKey = false;
+                Cel* cel = app.getCel(layer, frame, isKey);
+                if (!cel || !isKey)
+                    cel = app.justAddCel(layer, frame, Cel::FavelCel);
+                if (cel)
+                    paint(*cel, layer * kFrames + frame);
+            }
+        }
+        app.setCel(0, 0);
+        app.setUndoSuspended(false);
+        app.clearUndo();
+        return &app;
+    }();
+    return *built;
+}
+
+// The document with the benchmark's choice of cel blocks.
+void checkDocument(benchmark::State& state)
+{
+    Prefs::instance().CompressSaves = state.range(0) != 0;
+    if (document().getCelCount() != kLayers * kFrames || !document().verifyCels())
+        state.SkipWithError("the document was not built as planned");
+}
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    FavelApp& app = document();
+    checkDocument(state);
+    const std::string target = inHome("bench.fvd");
+    for (auto _ : state) {
+        QuietStdout quiet;
+        app.setNeedsSave();
+        if (!app.save(target)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QString::fromStdString(target)).size());
+}
+BENCHMARK(BM_SaveDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_Autosave(benchmark::State& state)
+{
+    FavelApp& app = document();
+    checkDocument(state);
+    for (auto _ : state) {
+        QuietStdout quiet;
+        app.setNeedsSave();
+        if (!app.save("")) {
+            state.SkipWithError("the autosave failed");
+            break;
+        }
+    }
+    const QFileInfo autosave(QString::fromStdString(FavelApp::getAutosaveName()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * autosave.size());
+}
+BENCHMARK(BM_Autosave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    FavelApp& app = document();
+    checkDocument(state);
+    const std::string path = inHome("open.fvd");
+    {
+        QuietStdout quiet;
+        if (!app.save(path))
+            state.SkipWithError("the document could not be saved");
+    }
+    for (auto _ : state) {
+        QuietStdout quiet;
+        if (!app.read(path, false) || app.getCelCount() != kLayers * kFrames) {
+            state.SkipWithError("the document did not open whole");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QString::fromStdString(path)).size());
+}
+BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
