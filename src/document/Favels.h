@@ -865,6 +865,9 @@ private:
     bool mAutosavePending = false;
     std::unique_ptr<Favel[]> mPreviousFavels;
     size_t mPreviousFavelCount = 0;
+    // The id of the cel the cell and outline snapshots were taken from: a record
+    // compares only that cel, so an edit that changes the current cel leaves no cells.
+    uint32_t mPreviousCelUID = 0;
     std::vector<ZizIndex> mPreviousSelection;
     OutlineMap mPreviousOutlines;
     DocData mPreviousDocData;

@@ -106,6 +106,11 @@ void FavelApp::openRecord(int action, const std::string& name)
         record->oldSelection = getSelectedFavels();
     if (record->affectsFrames())
         record->grabKeyframes(true);
+    // The removed frame is not known yet; the slices are kept only for frame 0.
+    if (action == UndoField::RemovePropertySlice && mFrameCount > 1) {
+        for (int layer = -1; layer < getLayerCount(); ++layer)
+            record->frameData.nextSlices.push_back(getLayer(layer)->getSlice(1));
+    }
     takeLayerData(*record, true);
 }
 
@@ -164,6 +169,8 @@ void FavelApp::finishUndoState()
         takeLayerData(*record, false);
     if (record->action == UndoField::ModifyPropertySlice)
         takeSlicesAfter(*record);
+    if (record->frameData.frame != 0)
+        record->frameData.nextSlices.clear();
     if (record->action == UndoField::ModifyMovebuffer)
         record->newMoveBuffer = *getMoveBuffer();
     if (record->frameData.oldKeyFrames)
@@ -202,6 +209,8 @@ void FavelApp::takeSlicesAfter(UndoField& record)
 void FavelApp::compareWithPreviousState(UndoField& record)
 {
     Cel* current = getCurrentCel();
+    if (current && current->mUID != mPreviousCelUID)
+        current = nullptr;
     Favel* cells = current ? current->favels() : nullptr;
     const int64_t count = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
     if (!skipsCellComparison(record.action) && cells && mPreviousFavels && mPreviousFavelCount == size_t(count)) {
@@ -233,6 +242,7 @@ void FavelApp::copyToPrevoiusState()
         mPreviousFavelCount = count;
     }
     std::memcpy(mPreviousFavels.get(), cells, count * sizeof(Favel));
+    mPreviousCelUID = current->mUID;
     if (Cel* shown = current->resolve())
         mPreviousOutlines = shown->outlines;
     mPreviousDocData = UndoField::plainDocData(mDocData);

@@ -88,8 +88,10 @@ void FavelApp::recordDocData()
     Loggin::instance()(LOG_ECHO, "Create undo point for DocData\n");
     if (mDocData.glowOff != mPreviousDocData.glowOff)
         postCelUpdate();
+    // Opening the first record takes a new snapshot, which would hide the old settings.
+    const DocData old = mPreviousDocData;
     if (UndoField* record = addUndoState(UndoField::ModifyDocData, "Change Document Settings")) {
-        record->oldDocData = mPreviousDocData;
+        record->oldDocData = old;
         record->newDocData = UndoField::plainDocData(mDocData);
     }
     finishUndoState();

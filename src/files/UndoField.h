@@ -122,6 +122,9 @@ public:
         // One per layer, the root first.
         std::vector<Layer::Slice> oldSlices;
         std::vector<Layer::Slice> newSlices;
+        // Removing frame 0 makes the next frame a key in every row: that frame of every
+        // layer as it was, so that undo can put it back (kind 29 at frame 0).
+        std::vector<Layer::Slice> nextSlices;
     };
 
     explicit UndoField(UndoAction kind) : action(kind), serial(++sLastSerial) {}

@@ -151,6 +151,8 @@ private:
             return drawerNamed(undo ? r.oldDrawerName : r.newDrawerName) >= 0 ? "" : "its display mode is missing";
         case A::ModifyRenderMode:
             return app.getCurrentDrawer() ? "" : "no display mode is current";
+        case A::ModifyDocData:
+            return "";
         case A::InsertPropertySlice:
         case A::RemovePropertySlice:
         case A::ModifyPropertySlice:
@@ -160,8 +162,7 @@ private:
                 return "its cel is missing";
             return readCel(undo ? r.celsData.oldCel : r.celsData.newCel) ? "" : "its cel data don't read";
         default:
-            // Kinds whose edits belong to the tools, the pixel brush, the texture store
-            // and the document settings.
+            // Kinds whose edits belong to the tools, the pixel brush and the texture store.
             return "this kind of step can't be undone or redone yet";
         }
     }
@@ -421,6 +422,10 @@ private:
         case A::ModifyRenderMode:
             loadDrawerState();
             break;
+        case A::ModifyDocData:
+            Loggin::instance()(LOG_ECHO, undo ? "Undo doc data change\n" : "Redo doc data change\n");
+            app.setDocData(undo ? r.oldDocData : r.newDocData);
+            break;
         case A::InsertPropertySlice:
         case A::RemovePropertySlice:
         case A::ModifyPropertySlice:
@@ -652,16 +657,23 @@ private:
     {
         const int frame = r.frameData.frame;
         const bool inserts = (r.action == A::InsertPropertySlice) != undo;
-        for (const Layer::Slice& slice : sliceSource()) {
-            Layer* layer = app.getLayer(slice.layer);
+        const std::vector<Layer::Slice>& slices = sliceSource();
+        const std::vector<Layer::Slice>& next = r.frameData.nextSlices;
+        for (size_t i = 0; i < slices.size(); ++i) {
+            Layer* layer = app.getLayer(slices[i].layer);
             if (r.action == A::ModifyPropertySlice) {
-                writeSlice(*layer, slice, frame);
-                if (slice.layer == r.layerData.from.x)
-                    restoreFlatFrame(*layer, slice, frame);
-            } else if (inserts)
-                layer->insertSlice(slice, frame);
-            else
+                writeSlice(*layer, slices[i], frame);
+                if (slices[i].layer == r.layerData.from.x)
+                    restoreFlatFrame(*layer, slices[i], frame);
+            } else if (inserts) {
+                layer->insertSlice(slices[i], frame);
+                for (const Layer::Slice& following : next) {
+                    if (following.layer == slices[i].layer)
+                        writeSlice(*layer, following, frame + 1);
+                }
+            } else {
                 layer->removeSlice(frame);
+            }
         }
         app.updateAllFrames("Property slices restored");
         app.invalidateLayerCaches();

@@ -25,6 +25,10 @@ protected:
         SmallDocument::SetUp();
         makeDocument(3, 3);
         app().setUndoSuspended(true);
+        DocData& doc = app().getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = kSide;
+        app().adjustCanvasSize();
         Cel* a = app().justAddCel(0, 0, Cel::FavelCel);
         app().justAddCel(0, 2, Cel::FavelCel);
         Cel* b = app().justAddCel(1, 0, Cel::FavelCel);
@@ -38,32 +42,43 @@ protected:
         app().moveLayerTimeline(inside->mNumber, group->mNumber, 0);
         app().justAddCel(inside->mNumber, 0, Cel::FavelCel);
         app().addMaskForLayer(1);
+        for (int i = 0; i < app().getCelCount(); ++i)
+            app().getCelAtIndex(i)->recalcBounds();
         app().setCel(0, 0);
         // Adding a mask opens its owner in the layers panel, which no record keeps.
         for (int n = 0; n < app().getLayerCount(); ++n)
             app().getLayer(n)->expanded = true;
         app().setUndoSuspended(false);
         app().clearUndo();
+        app().createRenderModeUndoState(true, false);
+        app().createDocDataUndoState(true, false);
         app().copyToPrevoiusState();
         ASSERT_TRUE(app().verifyCels());
     }
 
+    // Both stop at a step that is refused.
     static void undoAll()
     {
-        for (int guard = 0; app().getUndoIndex() > 0 && guard < 1000; ++guard)
+        for (int was = -1; app().getUndoIndex() > 0 && app().getUndoIndex() != was;) {
+            was = app().getUndoIndex();
             app().undo(false);
+        }
     }
 
     static void redoAll()
     {
-        for (int guard = 0; app().getUndoIndex() < app().getUndoCount() && guard < 1000; ++guard)
+        for (int was = -1; app().getUndoIndex() < app().getUndoCount() && app().getUndoIndex() != was;) {
+            was = app().getUndoIndex();
             app().redo(false);
+        }
     }
 };
 
 struct EditCase {
     const char* name;
     std::function<void()> edit;
+    // What the document needs first, done without records.
+    std::function<void()> setup = [] {};
 };
 
 std::ostream& operator<<(std::ostream& out, const EditCase& c)
@@ -74,6 +89,12 @@ std::ostream& operator<<(std::ostream& out, const EditCase& c)
 FavelApp& app()
 {
     return FavelApp::instance();
+}
+
+// An instance of cel 0 at layer 1, frame 2.
+void addInstance()
+{
+    app().createInstanceCel(0, 1, 2);
 }
 
 Layer::DynamicProps opacityKey(float opacity)
@@ -133,12 +154,49 @@ const std::vector<EditCase> kEdits = {
     {"DuplicateLayer", [] { app().duplicateLayer(0, -1, 1); }},
     {"DuplicateLayerWithMask", [] { app().duplicateLayer(1, -1, 99); }},
     {"DuplicateGroup", [] { app().duplicateLayer(3, -1, 0); }},
+    {"ChangeDocumentSettings",
+     [] {
+         DocData settings = app().getDocData();
+         settings.glowAmount = 0.25f;
+         settings.x1 = 6;
+         app().setDocData(settings);
+     }},
+    {"InsertFrame", [] { app().addFrame(1); }},
+    {"AddFramesAtTheEnd",
+     [] {
+         app().setCel(0, 2);
+         app().addFrame(2);
+     }},
+    {"RemoveFrame", [] { app().removeFrame(1); }},
+    {"RemoveFirstFrame", [] { app().removeFrame(0); }},
+    {"MoveFrame", [] { app().moveFrame(0, 2, false); }},
+    {"TimelineAddCel", [] { app().addCel(1, 2, Cel::FavelCel); }},
+    {"TimelineDuplicateCel", [] { app().duplicateCel(0, 2, 2); }},
+    {"TimelineRemoveCel", [] { app().removeCel(3); }},
+    {"TimelineMoveCel", [] { app().moveCel(3, 1, 1); }},
+    {"CreateInstance", [] { app().createInstanceCel(0, 1, 2); }},
+    {"RemoveMasterOfInstance", [] { app().removeCel(0); }, addInstance},
+    {"DeInstance", [] { app().deInstanceCel(app().getKeyFrame(2).celInLayer[1]); }, addInstance},
+    {"MoveMasterToInstance", [] { app().moveCelToInstance(0, false, true); }, addInstance},
+    {"CopyMasterToInstance", [] { app().moveCelToInstance(0, true, false); }, addInstance},
+    {"CreateCelAt", [] { app().createCelAt(2, 2, false); }},
+    {"AddCelToRight", [] { app().addCelToRight(false); }},
+    {"AddHoldToRight", [] { app().addCelToRight(true); }},
+    {"ShiftCelsToRight", [] { app().shiftCelsToRight(); }},
+    {"RemoveCelAndShift", [] { app().removeCelAndShift(0); }},
+    {"RemoveLaterCelAndShift", [] { app().removeCelAndShift(3); }},
+    {"RemoveEmptyCel", [] { app().removeEmptyCel(2, 0); }},
 };
 
 class UndoRedoKinds : public UndoRedo, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
 {
+    app().setUndoSuspended(true);
+    GetParam().setup();
+    app().setUndoSuspended(false);
+    app().clearUndo();
+    app().copyToPrevoiusState();
     const DocumentBytes before = documentBytes();
     GetParam().edit();
     app().finishUndoState();
