@@ -148,7 +148,7 @@ private:
                 return layerCopy() >= 0 ? "" : "the layer copy is missing";
             return layerExists(d.from.x) && d.from.x >= 0 ? "" : "the copied layer is missing";
         case A::SetRenderMode:
-            return drawerNamed(undo ? r.oldDrawerName : r.newDrawerName) >= 0 ? "" : "its display mode is missing";
+            return hasDrawer(undo ? r.oldDrawerName : r.newDrawerName) ? "" : "its display mode is missing";
         case A::ModifyRenderMode:
             return app.getCurrentDrawer() ? "" : "no display mode is current";
         case A::ModifyDocData:
@@ -341,14 +341,13 @@ private:
         return copy;
     }
 
-    int drawerNamed(const std::string& name) const
+    bool hasDrawer(const std::string& name) const
     {
-        const std::vector<FavelDrawer*>& drawers = app.getDrawers();
-        for (size_t i = 0; i < drawers.size(); ++i) {
-            if (drawers[i]->getName() == name)
-                return int(i);
+        for (FavelDrawer* drawer : app.getDrawers()) {
+            if (drawer->getName() == name)
+                return true;
         }
-        return -1;
+        return false;
     }
 
     const std::vector<Layer::Slice>& sliceSource() const
@@ -417,7 +416,9 @@ private:
             undo ? removeLayerCopy() : copyLayerAgain();
             break;
         case A::SetRenderMode:
-            app.setCurrentDrawer(drawerNamed(undo ? r.oldDrawerName : r.newDrawerName));
+            Loggin::instance()(LOG_ECHO, undo ? "Switch back to %s\n" : "Switch forward to %s\n",
+                               (undo ? r.oldDrawerName : r.newDrawerName).c_str());
+            app.setCurrentDrawer(undo ? r.oldDrawerName : r.newDrawerName);
             break;
         case A::ModifyRenderMode:
             loadDrawerState();

@@ -56,6 +56,15 @@ protected:
         ASSERT_TRUE(app().verifyCels());
     }
 
+    // One "Paint" record of the cells (linear indices) painted in one colour.
+    static void strokeOn(Cel* cel, std::initializer_list<int> cells, uint32_t rgba)
+    {
+        app().addUndoState(UndoField::Stroke, "Paint");
+        for (int index : cells)
+            paint(cel, index % kSide, index / kSide, rgba);
+        app().finishUndoState();
+    }
+
     // Both stop at a step that is refused.
     static void undoAll()
     {
@@ -217,5 +226,211 @@ TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
 
 INSTANTIATE_TEST_SUITE_P(EveryEdit, UndoRedoKinds, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The cel's record, for comparing one cel.
+std::string celBytes(int index)
+{
+    return bytesOf(FavelApp::instance().getCelAtIndex(index)->createSaveData(true, false));
+}
+
+TEST_F(UndoRedo, UndoingAStrokeRestoresEveryCellItHoldsWhateverIsSelected)
+{
+    app().setSelectionArea({ZizIndex(9)}, false);
+    const DocumentBytes before = documentBytes();
+    strokeOn(app().getCurrentCel(), {9, 30, 63}, 0xFF123456u);
+    const DocumentBytes after = documentBytes();
+    app().undo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    app().redo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), after), "");
+}
+
+TEST_F(UndoRedo, AStrokeIsUndoneInTheCelItPaintedWhicheverCelIsCurrent)
+{
+    const std::string painted = celBytes(0);
+    strokeOn(app().getCelAtIndex(0), {3, 4}, 0xFFFFFFFFu);
+    app().setUndoSuspended(true);
+    app().setCel(1, 0);
+    app().setUndoSuspended(false);
+    const std::string other = celBytes(2);
+    app().undo(false);
+    EXPECT_EQ(celBytes(0), painted);
+    EXPECT_EQ(celBytes(2), other);
+}
+
+TEST_F(UndoRedo, AStepThatDoesNotFitTheDocumentIsRefusedWithTheUserToldAndNothingChanged)
+{
+    strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
+    app().setUndoSuspended(true);
+    app().justRemoveCel(0); // behind the history's back
+    app().setUndoSuspended(false);
+    const DocumentBytes before = documentBytes();
+    testsupport::ModalAnswerer answerer;
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 1);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts()[0].startsWith("Can't undo \"Paint\": its cel")) << answerer.texts()[0].toStdString();
+}
+
+TEST_F(UndoRedo, ARefusedRecordInsideAGroupPutsBackTheRecordsAlreadyUndone)
+{
+    {
+        UndoLinker linker("Three", false);
+        strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
+        Layer::StaticProps props = app().getLayer(2)->mStatic;
+        props.name = "Middle";
+        app().setStaticLayerProperties(2, props, true);
+        strokeOn(app().getCurrentCel(), {4}, 0xFF00FFFFu);
+    }
+    ASSERT_EQ(app().getUndoCount(), 3);
+    app().getUndoState(0)->pieces[0].index = 1 << 30; // a cell outside the grid
+    const DocumentBytes before = documentBytes();
+    testsupport::ModalAnswerer answerer;
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 3);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    EXPECT_EQ(answerer.texts().size(), 1);
+}
+
+TEST_F(UndoRedo, ALinkedGroupOfThreeUndoesAndRedoesAsOneStepUnderItsName)
+{
+    const DocumentBytes before = documentBytes();
+    {
+        UndoLinker linker("Three Edits", false);
+        Layer* added = app().justAddLayer(Layer::LayerPlain, false);
+        app().justAddCel(added->mNumber, 1, Cel::FavelCel);
+        Layer::StaticProps props = added->mStatic;
+        props.name = "Third";
+        app().setStaticLayerProperties(added->mNumber, props, true);
+    }
+    ASSERT_EQ(app().getUndoCount(), 3);
+    const DocumentBytes after = documentBytes();
+    EXPECT_EQ(app().getUndoName(), "Three Edits");
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 0);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    EXPECT_EQ(app().getRedoName(), "Three Edits");
+    EXPECT_EQ(app().getCurrentRedoField(), app().getUndoState(0));
+    app().redo(false);
+    EXPECT_EQ(app().getUndoIndex(), 3);
+    EXPECT_EQ(firstDifference(documentBytes(), after), "");
+    EXPECT_EQ(app().getCurrentRedoField(), nullptr);
+}
+
+TEST_F(UndoRedo, ASingleStepTakesOneRecordOfAGroup)
+{
+    {
+        UndoLinker linker("Two", false);
+        strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
+        strokeOn(app().getCurrentCel(), {4}, 0xFFFFFFFFu);
+    }
+    app().undo(true);
+    EXPECT_EQ(app().getUndoIndex(), 1);
+    app().undo(true);
+    app().redo(true);
+    EXPECT_EQ(app().getUndoIndex(), 1);
+}
+
+TEST_F(UndoRedo, UndoingPastTheStartAndRedoingPastTheEndChangeNothing)
+{
+    const DocumentBytes start = documentBytes();
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 0);
+    EXPECT_EQ(firstDifference(documentBytes(), start), "");
+    EXPECT_EQ(app().getUndoName(), "");
+    EXPECT_EQ(app().getRedoName(), "");
+    strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
+    const DocumentBytes end = documentBytes();
+    app().redo(false);
+    EXPECT_EQ(app().getUndoIndex(), 1);
+    EXPECT_EQ(firstDifference(documentBytes(), end), "");
+    app().undo(false);
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 0);
+    EXPECT_EQ(firstDifference(documentBytes(), start), "");
+}
+
+TEST_F(UndoRedo, AnEmptyNewestStrokeIsThrownAwayAndTheRecordBeforeIsUndone)
+{
+    const DocumentBytes before = documentBytes();
+    strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
+    app().addUndoState(UndoField::Stroke, "Nothing painted");
+    app().undo(false);
+    EXPECT_EQ(app().getUndoCount(), 1);
+    EXPECT_EQ(app().getUndoIndex(), 0);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+}
+
+TEST_F(UndoRedo, SelectionsComeBackOnUndoAndRedo)
+{
+    app().setSelectionArea({ZizIndex(2)}, false);
+    app().addUndoState(UndoField::Select, "Select");
+    app().setSelectionArea({ZizIndex(5), ZizIndex(6)}, false);
+    app().finishUndoState();
+    app().undo(false);
+    ASSERT_EQ(app().getSelectedFavels().size(), 1u);
+    EXPECT_EQ(app().getSelectedFavels()[0].index, 2);
+    app().redo(false);
+    ASSERT_EQ(app().getSelectedFavels().size(), 2u);
+    EXPECT_EQ(app().getSelectedFavels()[1].index, 6);
+}
+
+TEST_F(UndoRedo, ACelChangeIsUndoneToTheCelBeforeAndRedoneToTheCelAfter)
+{
+    app().setCel(2, 1);
+    app().undo(false);
+    EXPECT_EQ(app().getCurrentLayer(), 0);
+    EXPECT_EQ(app().getCurrentFrame(), 0);
+    app().redo(false);
+    EXPECT_EQ(app().getCurrentLayer(), 2);
+    EXPECT_EQ(app().getCurrentFrame(), 1);
+}
+
+TEST_F(UndoRedo, ADeletedCelComesBackWithTheSelectionOfThatTime)
+{
+    app().setSelectionArea({ZizIndex(7)}, false);
+    app().justRemoveCel(0);
+    app().setSelectionArea({}, false);
+    app().undo(false);
+    ASSERT_EQ(app().getSelectedFavels().size(), 1u);
+    EXPECT_EQ(app().getSelectedFavels()[0].index, 7);
+    EXPECT_EQ(app().getCurrentCel(), app().getCelAtIndex(0));
+}
+
+TEST_F(UndoRedo, ADisplayModeSwitchIsUndoneToTheModeBefore)
+{
+    const int before = app().getCurrentDrawerIndex();
+    app().setCurrentDrawer(1);
+    const int after = app().getCurrentDrawerIndex();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(app().getUndoCount(), 1);
+    app().undo(false);
+    EXPECT_EQ(app().getCurrentDrawerIndex(), before);
+    app().redo(false);
+    EXPECT_EQ(app().getCurrentDrawerIndex(), after);
+}
+
+// Kinds whose edits the tools, the pixel brush and the texture store will make.
+TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
+{
+    for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::ModifyTextures, UndoField::MoveFavels,
+                                       UndoField::PickUp, UndoField::DropMoveBuffer, UndoField::Paste,
+                                       UndoField::ModifyMovebuffer, UndoField::PixelPaintSelect,
+                                       UndoField::PickUpPixels, UndoField::DropPixels,
+                                       UndoField::ModifyPixelMoveBuffer}) {
+        app().clearUndo();
+        app().addUndoState(kind, "Later");
+        app().finishUndoState();
+        testsupport::ModalAnswerer answerer;
+        app().undo(false);
+        EXPECT_EQ(app().getUndoIndex(), 1) << UndoField::actionToString(kind);
+        EXPECT_EQ(answerer.texts().size(), 1) << UndoField::actionToString(kind);
+    }
+}
 
 } // namespace
