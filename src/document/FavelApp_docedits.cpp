@@ -1,21 +1,30 @@
 // Whole-document changes, checks and repairs: the settings record and its older
-// layout, the cell records' own coordinates, and whether the cell
-// resolution may change.
+// layout, a document turned into a template, the cell records' own coordinates, and
+// whether the cell resolution may change.
 #include "document/Favels.h"
 
+#include "color/Palette.h"
 #include "document/Cel.h"
 #include "document/Favel.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
+#include "scripting/SpeedPaintLogger.h"
 #include "tools/ToolBase.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+// The script log replays a template's settings from the leading bytes of their block.
+constexpr int kDocDataEventBytes = 200;
+constexpr float kTemplatePanX = -25.0f;
+constexpr float kTemplatePanY = 14.0f;
+
 void renumberCells(Favel* cells)
 {
     if (!cells)
@@ -52,6 +61,55 @@ void FavelApp::shiftDocData()
     // The block form never carries the run-time buffers, so they stay where they are.
     mDocData.shiftOlderLayout();
     std::printf("CIBuffer Out:  %p\n", static_cast<void*>(mDocData.CIBuffer));
+}
+
+void FavelApp::stripToTemplate(bool removeLayers)
+{
+    clearUndo();
+    mExportSettings = ExportSettings();
+    mNeedsSave = false;
+    // A palette of the same entries, without what tied it to the template.
+    const BinaryData entries = getPalette().createSaveData();
+    Palette fresh;
+    fresh.fromData(entries.data, unsigned(entries.size));
+    getPalette() = fresh;
+    setFilename("");
+    mDocData.viewPanX = kTemplatePanX;
+    mDocData.viewPanY = kTemplatePanY;
+    if (size_t(kDefaultZoomLevel) < mZoomLevels.size())
+        mDocData.zoom = mTick.targetZoom = mZoomLevels[size_t(kDefaultZoomLevel)];
+    if (removeLayers) {
+        // The new document starts with an empty history.
+        const bool wasSuspended = mUndoSuspended;
+        mUndoSuspended = true;
+        for (int n = getLayerCount(); n > 0 && getLayerCount() > 0; --n)
+            removeLayer(getLayerCount() - 1);
+        addLayer(Layer::LayerPlain);
+        mUndoSuspended = wasSuspended;
+    }
+    mScripting.clearLog();
+    mScripting.restartLogClock();
+    SpeedPaintLogger::instance().clear();
+    createRenderModeUndoState(false, false);
+
+    unsigned char block[DocData::kBlockBytes];
+    mDocData.writeBlock(block);
+    std::string bytes;
+    for (int i = 0; i < kDocDataEventBytes; ++i)
+        bytes += Util::swf("%u ", unsigned(block[i]));
+    mScripting.pushLogEvent("SetDocData ");
+    mScripting.appendLogEvent(bytes);
+    if (FavelDrawer* drawer = getCurrentDrawer()) {
+        mScripting.pushLogEvent("SetRenderMode " + drawer->getName());
+        Util::ByteWriter state;
+        drawer->saveState(state);
+        std::string values;
+        for (size_t i = 0; i < state.size(); ++i)
+            values += Util::swf("%i ", int(static_cast<signed char>(state.data()[i])));
+        mScripting.pushLogEvent("SetRenderModeData ");
+        mScripting.appendLogEvent(values);
+    }
+    zoomTo(ZOOM_EXPORT_AREA);
 }
 
 void FavelApp::resetFavelIndices()

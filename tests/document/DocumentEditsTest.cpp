@@ -6,7 +6,11 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "geometry/FavelDrawer.h"
 
+#include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +90,92 @@ TEST_F(DocumentEdits, ANewPixelLayoutKeepsAnImagePixelItsSizeOnScreen)
     EXPECT_FLOAT_EQ(doc.viewPanX, panX * 2.0f);
     EXPECT_FLOAT_EQ(doc.viewPanY, panY * 2.0f);
     doc.sizeInPixels = 0;
+}
+
+TEST_F(DocumentEdits, AnOlderSettingsLayoutMovesToThePresentPlaces)
+{
+    unsigned char older[DocData::kBlockBytes];
+    for (int i = 0; i < DocData::kBlockBytes; ++i)
+        older[i] = uint8_t(i * 7 + 3);
+    // A canvas, frame rate and tweening that read back as they are, in either layout.
+    const int32_t rect[] = {0, kSide, 0, kSide};
+    std::memcpy(older, rect, sizeof rect);
+    const float fps = 8.0f;
+    std::memcpy(older + 128, &fps, 4);
+    older[179] = 1;
+    unsigned char canvas[4] = {};
+    DocData& doc = app().getDocData();
+    doc.readBlock(older);
+    doc.CIBuffer = canvas;
+    doc.CIBufferWidth = 1;
+    doc.CIBufferHeight = 1;
+
+    app().shiftDocData();
+
+    unsigned char expected[DocData::kBlockBytes];
+    std::memcpy(expected, older, sizeof expected);
+    std::memmove(expected + 70, expected + 66, 59);
+    std::memmove(expected + 92, expected + 88, 37);
+    unsigned char now[DocData::kBlockBytes];
+    doc.writeBlock(now);
+    // Every byte but the run-time buffers' places (48..63 and 72..107) is a field.
+    for (int i = 0; i < DocData::kBlockBytes; ++i) {
+        if ((i >= 48 && i < 64) || (i >= 72 && i < 108))
+            continue;
+        EXPECT_EQ(int(now[i]), int(expected[i])) << "byte " << i;
+    }
+    EXPECT_EQ(doc.Favturing, older[100]);
+    EXPECT_EQ(doc.CIBuffer, canvas);
+    EXPECT_EQ(doc.CIBufferWidth, 1);
+    doc.CIBuffer = nullptr;
+}
+
+TEST_F(DocumentEdits, ATemplateStartsWithOnePlainLayerAndNoHistory)
+{
+    const int group = app().justAddLayer(Layer::LayerGroup, false)->mNumber;
+    app().finishUndoState();
+    app().moveLayerTimeline(0, group, 0);
+    ASSERT_NE(app().addMaskForLayer(0), nullptr);
+    ASSERT_NE(app().justAddCel(0, 0, Cel::FavelCel), nullptr);
+    app().setFilename("/somewhere/template.fvd");
+    app().setNeedsSave();
+    app().mExportSettings.type = 5;
+    ASSERT_GT(app().getUndoCount(), 0);
+
+    app().stripToTemplate(true);
+
+    ASSERT_EQ(app().getLayerCount(), 1);
+    EXPECT_EQ(app().getLayer(0)->mType, Layer::LayerPlain);
+    EXPECT_EQ(app().getLayer(-1)->mChildren, std::vector<int>{0});
+    EXPECT_EQ(app().getUndoCount(), 0);
+    EXPECT_EQ(app().getFilename(), "");
+    EXPECT_EQ(app().mExportSettings.type, ExportSettings().type);
+    EXPECT_TRUE(app().verifyCels());
+    // The script log starts again with the settings and the display mode.
+    const std::string& log = app().mScripting.log();
+    const size_t settings = log.find("SetDocData ");
+    ASSERT_NE(settings, std::string::npos);
+    EXPECT_EQ(log.rfind("SetDocData "), settings);
+    std::istringstream values(log.substr(settings + 11, log.find('\n', settings) - settings - 11));
+    int count = 0;
+    for (int v = 0; values >> v; ++count)
+        EXPECT_TRUE(v >= 0 && v <= 255);
+    EXPECT_EQ(count, 200);
+    EXPECT_NE(log.find("SetRenderMode " + app().getCurrentDrawer()->getName()), std::string::npos);
+    EXPECT_NE(log.find("SetRenderModeData "), std::string::npos);
+    EXPECT_EQ(log.find("Remove"), std::string::npos);
+}
+
+TEST_F(DocumentEdits, ATemplateMayKeepItsLayers)
+{
+    app().setUndoSuspended(true);
+    app().justAddLayer(Layer::LayerGroup, true);
+    app().setUndoSuspended(false);
+    app().setNeedsSave();
+    app().stripToTemplate(false);
+    EXPECT_EQ(app().getLayerCount(), 2);
+    EXPECT_EQ(app().getUndoCount(), 0);
+    EXPECT_FALSE(app().needsSave());
 }
 
 TEST_F(DocumentEdits, CellRecordsAreRenumberedFromTheirPlace)

@@ -1,0 +1,20 @@
+#include "scripting/SpeedPaintLogger.h"
+
+#include "foundation/Loggin.h"
+
+SpeedPaintLogger& SpeedPaintLogger::instance()
+{
+    static SpeedPaintLogger logger;
+    return logger;
+}
+
+void SpeedPaintLogger::setFavel(int x, int y, Favel::HData data)
+{
+    mRecords.push_back(Record{x, y, data, Loggin::getCurrentTime() - mStart});
+}
+
+void SpeedPaintLogger::clear()
+{
+    mRecords.clear();
+    mStart = Loggin::getCurrentTime();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The speed-paint recorder: the cell changes of a painting session with their times.
+#include "document/Favel.h"
+
+#include <vector>
+
+// STAND-IN: for the speed-paint recorder and replayer; it keeps the recorded cell
+// changes and the recording's start time, and replays nothing.
+class SpeedPaintLogger {
+public:
+    static SpeedPaintLogger& instance();
+
+    void setFavel(int x, int y, Favel::HData data);
+    // Drops every record; the recording starts again now.
+    void clear();
+    size_t recordCount() const { return mRecords.size(); }
+
+private:
+    struct Record {
+        int x;
+        int y;
+        Favel::HData data;
+        double seconds;
+    };
+    std::vector<Record> mRecords;
+    double mStart = 0.0;
+};
