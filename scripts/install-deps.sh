@@ -9,6 +9,7 @@ PACKAGES=(
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libmagick++-6.q16-dev libtinyxml-dev zlib1g-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
 )
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite in parallel; GL tests run on a virtual display with
-# Mesa's software renderer. Exits non-zero on any failure.
+# Mesa's software renderer. Then the document reader's fuzzer runs for
+# FAVELS_FUZZ_SECONDS (60; 0 skips it) in a clang build of its own, from the seed
+# documents in tests/fixtures/fvd. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +15,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="$(mktemp -d)"
-cd build/test
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"
+(cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@")
+
+fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" -gt 0 ]; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DFAVELS_LIBFUZZER=ON -DFAVELS_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j"$(nproc)" --target fuzz_document_reader
+  corpus="$(mktemp -d)"
+  cp tests/fixtures/fvd/*.fvd "$corpus"
+  build/fuzz/tests/fuzz/fuzz_document_reader -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
+    -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
+fi

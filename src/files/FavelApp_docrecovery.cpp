@@ -102,19 +102,26 @@ bool makeLayerTreeSound(FavelApp& app)
     return true;
 }
 
-bool removeOrphanedMasks(FavelApp& app)
+// A mask whose owner is missing or masked by another layer keeps its cels as a
+// plain layer under the root; removing it would lose them.
+bool releaseOrphanedMasks(FavelApp& app)
 {
     bool repaired = false;
-    for (int l = app.getLayerCount() - 1; l >= 0; --l) {
+    Layer* root = app.getLayer(-1);
+    for (int l = 0; l < app.getLayerCount(); ++l) {
         Layer* layer = app.getLayer(l);
         if (layer->mType != Layer::LayerMask)
             continue;
-        const int parent = layer->mParent;
-        if (parent >= 0 && parent < app.getLayerCount() && app.getLayer(parent)->mStatic.maskLayer == l)
+        const int owner = layer->mParent;
+        if (owner >= 0 && owner < app.getLayerCount() && app.getLayer(owner)->mStatic.maskLayer == l)
             continue;
-        Util::debuggerBreak("Orphanned sublayer found!  Removing the poor guy ):");
-        log()(LOG_WARN, "Deleting orphanned sublayer %s\n", layer->mStatic.name.c_str());
-        app.removeLayer(l);
+        log()(LOG_WARN, "Orphanned sublayer %s becomes a plain layer\n", layer->mStatic.name.c_str());
+        layer->mType = Layer::LayerPlain;
+        layer->mParent = -1;
+        layer->mChildren.clear();
+        layer->mStatic.maskLayer = -1;
+        if (std::find(root->mChildren.begin(), root->mChildren.end(), l) == root->mChildren.end())
+            root->mChildren.push_back(l);
         repaired = true;
     }
     return repaired;
@@ -344,6 +351,17 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
             setFVDDirectory(folder);
     }
     installBlocks(load);
+    // Before anything walks the layer tree.
+    bool repaired = load.repaired;
+    if (mRootLayer->mChildren.size() <= 1) {
+        mRootLayer->mChildren.clear();
+        for (int l = 0; l < getLayerCount(); ++l) {
+            if (mLayers[size_t(l)]->mParent == -1 && mLayers[size_t(l)]->mType != Layer::LayerMask)
+                mRootLayer->mChildren.push_back(l);
+        }
+    }
+    repaired = releaseOrphanedMasks(*this) || repaired;
+    repaired = makeLayerTreeSound(*this) || repaired;
     if (!mDocData.hasCustomGlow)
         buildGlowTexture();
 
@@ -366,20 +384,11 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     if (!(mDocData.fps > 0.0f))
         mDocData.fps = 1.0f;
 
-    bool repaired = load.repaired;
     if (load.version <= 10 && mDocData.showTimeline)
         convertOldAnimation(*this);
     if (load.version < 13)
         addLayersForCels(*this);
     repairCelLinks();
-    if (mRootLayer->mChildren.size() <= 1) {
-        mRootLayer->mChildren.clear();
-        for (int l = 0; l < getLayerCount(); ++l) {
-            if (mLayers[size_t(l)]->mParent == -1 && mLayers[size_t(l)]->mType != Layer::LayerMask)
-                mRootLayer->mChildren.push_back(l);
-        }
-    }
-    repaired = makeLayerTreeSound(*this) || repaired;
     for (int l = -1; l < getLayerCount(); ++l) {
         getLayer(l)->updateShaderMetaData();
         getLayer(l)->checkAndFixTransformSanity();
@@ -387,7 +396,6 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     rebuildFrames();
     for (int l = -1; l < getLayerCount(); ++l)
         rebuildLayerFromCels(l, load.version < 13);
-    repaired = removeOrphanedMasks(*this) || repaired;
     repaired = recoverCelPlacement(*this) || repaired;
     rebuildFramesAndLayers();
 

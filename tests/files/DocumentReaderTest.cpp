@@ -342,3 +342,60 @@ TEST_F(Reader, HowAFileWasOpenedDecidesItsNameAndTheRecentFiles)
 }
 
 } // namespace
+
+namespace {
+
+std::string layerRecord(Layer::LayerType type, int number, int parent, std::vector<int> children, int mask)
+{
+    Layer layer(type);
+    layer.mNumber = number;
+    layer.mParent = parent;
+    layer.mChildren = std::move(children);
+    layer.mStatic.maskLayer = mask;
+    layer.mStatic.name = "L" + std::to_string(number);
+    return FileBytes::of(layer.toData());
+}
+
+struct TreeCase {
+    const char* what;
+    std::vector<std::string> records; // root first
+    std::vector<int> rootChildren;
+    std::vector<Layer::LayerType> types;
+};
+
+TEST_F(Reader, AnOrphanedMaskBecomesAPlainLayerAndABrokenTreeAFlatOne)
+{
+    const TreeCase cases[] = {
+        {"mask whose owner has another mask",
+         {layerRecord(Layer::LayerRoot, -1, -1, {0}, -1), layerRecord(Layer::LayerPlain, 0, -1, {}, -1),
+          layerRecord(Layer::LayerMask, 1, 0, {}, -1)},
+         {0, 1},
+         {Layer::LayerPlain, Layer::LayerPlain}},
+        {"groups that hold each other",
+         {layerRecord(Layer::LayerRoot, -1, -1, {2}, -1), layerRecord(Layer::LayerGroup, 0, 1, {1}, -1),
+          layerRecord(Layer::LayerGroup, 1, 0, {0}, -1), layerRecord(Layer::LayerPlain, 2, -1, {}, -1)},
+         {0, 1, 2},
+         {Layer::LayerGroup, Layer::LayerGroup, Layer::LayerPlain}},
+        {"child listed by two parents",
+         {layerRecord(Layer::LayerRoot, -1, -1, {0, 1, 2}, -1), layerRecord(Layer::LayerGroup, 0, -1, {2}, -1),
+          layerRecord(Layer::LayerGroup, 1, -1, {2}, -1), layerRecord(Layer::LayerPlain, 2, 0, {}, -1)},
+         {0, 1, 2},
+         {Layer::LayerGroup, Layer::LayerGroup, Layer::LayerPlain}},
+    };
+    for (const TreeCase& c : cases) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        FileBytes f = version13(canvas(20, 20));
+        f.block("Layer 0", celRecord(int(c.types.size()) - 1, 0, 0xFF0000FFu)).block("RootLayer", c.records[0]);
+        for (size_t i = 1; i < c.records.size(); ++i)
+            f.block("Track " + std::to_string(i - 1), c.records[i]);
+        ASSERT_TRUE(readBytes(f.s)) << c.what;
+        EXPECT_EQ(app().getLayer(-1)->mChildren, c.rootChildren) << c.what;
+        ASSERT_EQ(app().getLayerCount(), int(c.types.size())) << c.what;
+        for (size_t i = 0; i < c.types.size(); ++i)
+            EXPECT_EQ(app().getLayer(int(i))->mType, c.types[i]) << c.what << " layer " << i;
+        EXPECT_EQ(answer.texts().size(), 1) << c.what;
+        EXPECT_TRUE(app().verifyCels()) << c.what;
+    }
+}
+
+} // namespace
