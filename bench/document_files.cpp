@@ -1,8 +1,8 @@
 // Saving and opening a document of 512 x 512 cells with 64 painted cels (4 layers
 // by 16 frames): an explicit save (autosave file, copy to the target and to a
-// backup, preview), an autosave, and opening the saved file, each with compressed
-// cel blocks (the default, argument 1) and plain ones (0). The log and the
-// program's reports go to a temporary folder and to /dev/null.
+// backup, preview), an autosave after one cel changed, and opening the saved
+// file, each with compressed cel blocks (the default, argument 1) and plain ones
+// (0). The log and the program's reports go to a temporary folder and to /dev/null.
 #include "BenchHome.h"
 
 #include "document/Favels.h"
@@ -146,12 +146,19 @@ void BM_SaveDocument(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The periodic case: one cel changed since the last autosave.
 void BM_Autosave(benchmark::State& state)
 {
     FavelApp& app = document();
     checkDocument(state);
+    {
+        QuietStdout quiet;
+        app.save("");
+    }
+    int changed = 0;
     for (auto _ : state) {
         QuietStdout quiet;
+        app.getCelAtIndex(changed++ % app.getCelCount())->dirtyCache();
         app.setNeedsSave();
         if (!app.save("")) {
             state.SkipWithError("the autosave failed");
