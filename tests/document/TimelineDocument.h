@@ -34,6 +34,16 @@ inline Cel* instanceOf(const Cel* master, int layer, int frame, const std::strin
     return instance;
 }
 
+// The table position of the cel with the name; -1 when there is none.
+inline int indexOf(const std::string& name)
+{
+    for (int i = 0; i < app().getCelCount(); ++i) {
+        if (app().getCelAtIndex(i)->mProperties.name == name)
+            return i;
+    }
+    return -1;
+}
+
 // An active cel loop over start..end on the layer, the tables rebuilt.
 inline void loop(int layer, int start, int end, int mode = 0)
 {
