@@ -25,6 +25,8 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 void FavelApp::shuffle()
 {
     UndoLinker linker("Shuffle", false);
+    const UndoField* before = newestUndoState();
+    const uint64_t beforeSerial = before ? before->serial : 0;
     // The shuffle draws from the one seedable source, so a seeded run repeats;
     // the value kept here reseeds it afterwards so that callers' sequences go on.
     const int keep = Util::randomInt();
@@ -35,15 +37,7 @@ void FavelApp::shuffle()
         const int pick = pickOneOf({0, 2, 2, 0, 0, 0, 0, 4, 3, -1.0f});
         const char* name = kNames[std::clamp(pick, 0, 8)];
         Loggin::instance()(4, "Render mode:  %s\n", name);
-        int index = -1;
-        for (int i = 0; i < int(mDrawers.size()); ++i) {
-            if (mDrawers[size_t(i)]->getName() == name)
-                index = i;
-        }
-        if (index >= 0)
-            setCurrentDrawer(index);
-        else
-            Loggin::instance()(4, "No display mode is named %s\n", name);
+        setCurrentDrawer(std::string(name));
         FavelDrawer* drawer = getCurrentDrawer();
         if (!drawer || !drawer->isDeprecated())
             break;
@@ -91,6 +85,9 @@ void FavelApp::shuffle()
         drawer->canvasSizeChanged();
     linkNextUndo();
     shuffleShapeSettings();
+    // A mode whose shapes did not change recorded nothing: the next edit is not the shuffle's.
+    if (UndoField* newest = newestUndoState(); newest && newest->serial != beforeSerial)
+        newest->linked = false;
     Util::seedRandom(uint32_t(keep));
 }
 

@@ -8,6 +8,7 @@
 #include "support/ModalAnswerer.h"
 #include "tools/StandInTool.h"
 
+#include <QFile>
 #include <Qt>
 
 #include <string>
@@ -177,9 +178,15 @@ TEST_F(InputRoutingTest, KeysReachTheToolAndABareKeyWritesNothing)
         app().keyboard(c.key, true, false);
         EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{c.call})) << c.key;
     }
+    // A bare key saves nothing: the autosave is the periodic update's.
+    QFile::remove(QString::fromStdString(FavelApp::getAutosaveName()));
+    app().setNeedsSave();
     calls(FavelApp::PAINT).clear();
     app().keyboard(Qt::Key_A, true, false);
+    app().keyboard(Qt::Key_A, false, false);
     EXPECT_TRUE(calls(FavelApp::PAINT).empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(FavelApp::getAutosaveName())));
+    EXPECT_TRUE(app().needsSave());
 }
 
 TEST_F(InputRoutingTest, ControlPlusZoomsIn)

@@ -2,7 +2,9 @@
 // layer space.
 #include "AppFixture.h"
 
+#include "brush/BasicDrawingTool.h"
 #include "document/DocData.h"
+#include "files/UndoField.h"
 #include "foundation/QMath.h"
 #include "geometry/FavelDrawer.h"
 
@@ -282,6 +284,224 @@ TEST_F(ViewGeometryTest, CanvasSizedInPixelsIsMeasuredInCells)
     EXPECT_FLOAT_EQ(size.x, 8.0f);
     EXPECT_FLOAT_EQ(size.y, 4.0f);
     doc.sizeInPixels = 0;
+}
+
+TEST_F(ViewGeometryTest, ThePansScriptEventIsOneLine)
+{
+    placeView(4, 0, 0);
+    app().mScripting.clearLog();
+    app().setPan(1, 2);
+    const std::string& log = app().mScripting.log();
+    const std::string tail = "SetPan 1.00 2.00";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EXPECT_EQ(log.find("refresh"), std::string::npos);
+}
+
+TEST_F(ViewGeometryTest, TheMouseSnapsToCellCentresExceptForFreeTools)
+{
+    placeView(8, 0, 0);
+    app().setRawMouse(QMath::Vec3(37, 29, 0));
+    const QMath::Vec3 raw = app().getRawMousePos();
+    FavelDrawer* drawer = app().getCurrentDrawer();
+    const int index = drawer->getFavelIndex(raw);
+    ASSERT_GE(index, 0);
+    QMath::Vec3 centre = drawer->getPosForFavel(index % FavelApp::FAVEL_WIDTH, index / FavelApp::FAVEL_WIDTH);
+    centre.y = -centre.y;
+    ASSERT_NE(centre, raw);
+    struct Case {
+        int tool;
+        bool wysiwygDrop;
+        bool snapped;
+    };
+    const Case cases[] = {
+        {FavelApp::PAINT, true, true},        {FavelApp::LINE, true, true},    {FavelApp::PAN, true, false},
+        {FavelApp::GRID_PAINT, true, false},  {FavelApp::FRAMING, true, false}, {FavelApp::GRADIENT, true, false},
+        {FavelApp::MARQUEE_SELECT, true, false}, {FavelApp::COLOR_DROP, true, false},
+        {FavelApp::COLOR_DROP, false, true},
+    };
+    EXPECT_TRUE(app().mMouseSnapping) << "on from the start";
+    for (const Case& c : cases) {
+        app().mWYSIWYGColorDrop = c.wysiwygDrop;
+        app().setTool(FavelApp::ClickMode(c.tool));
+        EXPECT_EQ(app().getMousePos(), c.snapped ? centre : raw) << c.tool;
+    }
+    app().mWYSIWYGColorDrop = true;
+    app().setTool(FavelApp::PAINT);
+}
+
+TEST_F(ViewGeometryTest, TheCellUnderTheMouseAndWhetherItIsSelected)
+{
+    placeView(8, 0, 0);
+    app().setRawMouse(QMath::Vec3(37, 29, 0));
+    Favel* under = app().favelUnderMouse();
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->index, app().getFavelIndex(app().getRawLocalMousePos()));
+    EXPECT_EQ(app().selectionFavelUnderMouse(), nullptr);
+    app().setSelectionArea({ZizIndex(under->index)}, false);
+    EXPECT_EQ(app().selectionFavelUnderMouse(), under);
+    EXPECT_TRUE(app().favelIsSelected(under));
+    EXPECT_FALSE(app().favelIsSelected(static_cast<Favel*>(nullptr)));
+    app().setSelectionArea({}, true);
+
+    // Far outside the canvas there is no cell.
+    placeView(8, 1000, 1000);
+    EXPECT_EQ(app().favelUnderMouse(), nullptr);
+}
+
+TEST_F(ViewGeometryTest, ExportZoomFromThePixelZoomOrTheExportSize)
+{
+    DocData& doc = app().getDocData();
+    doc.focusFrame = DocData::FocusFrame{0, 20, 10, 0};
+    struct Case {
+        int perCell, scale; // 0: not in pixel mode
+        float exportWidth, exportHeight;
+        int cropMode;
+        float expected;
+    };
+    const Case cases[] = {
+        {4, 2, 100, 50, 1, 8}, {0, 0, 100, 50, 1, 5}, {0, 0, 100, 50, 0, -1}, {0, 0, 0, 50, 1, -1},
+    };
+    for (const Case& c : cases) {
+        if (c.perCell)
+            pixelDocument(c.perCell, c.scale);
+        else
+            vectorDocument();
+        doc.exportWidth = c.exportWidth;
+        doc.exportHeight = c.exportHeight;
+        doc.exportCropMode = uint8_t(c.cropMode);
+        EXPECT_FLOAT_EQ(app().getDesiredExportZoom(), c.expected) << c.perCell << " " << c.cropMode;
+    }
+    app().zoomStandard();
+    EXPECT_EQ(app().getTargetZoom(), 25.0f);
+
+    // The export zoom for a pixel size is limited to 1 .. 1024.
+    doc.focusFrame = DocData::FocusFrame{0, 2, 1, 0};
+    EXPECT_EQ(app().getZoomForCanvasPixelWidth(5000), 1024.0f);
+    EXPECT_EQ(app().getZoomForCanvasPixelWidth(10), 5.0f);
+    EXPECT_EQ(app().getZoomForCanvasPixelWidth(1), 1.0f);
+    EXPECT_EQ(app().getZoomForCanvasPixelHeight(10), 10.0f);
+    doc.focusFrame = DocData::FocusFrame();
+}
+
+TEST_F(ViewGeometryTest, FittingTheExportAreaCentresTheFocusRectangle)
+{
+    // x 2 .. 6, y -6 (top) .. -10 inside the canvas, which runs downwards from y 0.
+    app().getDocData().focusFrame = DocData::FocusFrame{2, 6, -6, -10};
+    app().zoomTo(FavelApp::ZOOM_EXPORT_AREA);
+    EXPECT_FLOAT_EQ(app().getTargetZoom(), 64 * 0.9f / 4);
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanX, -4.0f);
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanY, 8.0f);
+    EXPECT_EQ(app().getRedrawReason(), "ZoomAll");
+    app().getDocData().focusFrame = DocData::FocusFrame();
+}
+
+TEST_F(ViewGeometryTest, ADraggedPointIsKeptOnScreen)
+{
+    placeView(4, 0, 0);
+    // Window 64 at zoom 4: the safe area is the view centre +- (8 - (16 + 4) / 4) = 3 units.
+    EXPECT_TRUE(app().makeSurePointIsOnScreen(QMath::Vec3(2.5f, -2.5f, 0), 16, 0.5f));
+    EXPECT_EQ(app().getDocData().viewPanX, 0.0f);
+    EXPECT_EQ(app().getDocData().viewPanY, 0.0f);
+    EXPECT_FALSE(app().makeSurePointIsOnScreen(QMath::Vec3(10, 0, 0), 16, 0.5f));
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanX, -3.5f);
+    EXPECT_EQ(app().getDocData().viewPanY, 0.0f);
+    // The blend is clamped to a whole move.
+    EXPECT_FALSE(app().makeSurePointIsOnScreen(QMath::Vec3(0, -10, 0), 16, 7.0f));
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanY, 7.0f);
+}
+
+TEST_F(ViewGeometryTest, CanvasSizeInTheUsersUnitsAndInImagePixels)
+{
+    DocData& doc = app().getDocData();
+    EXPECT_EQ(app().getApparentCanvasSize(), QMath::IVec2(doc.x1, doc.y1));
+    app().setApparentCanvasSize(QMath::IVec2(20, 10));
+    EXPECT_EQ(canvasWidth(), 20);
+    EXPECT_EQ(canvasHeight(), 10);
+    ASSERT_NE(app().getCurrentCel(), nullptr);
+    EXPECT_EQ(app().getUsedCanvasArea(), app().getCurrentCel()->getPreciseBounds());
+
+    app().setCanvasPixelDimensions(QMath::IVec2(30, 20), 4.7f, 2);
+    EXPECT_EQ(doc.pixelWidth, 60);
+    EXPECT_EQ(doc.pixelHeight, 40);
+    EXPECT_EQ(doc.pixelScale, 2);
+    EXPECT_EQ(doc.pixelsPerCell, 4);
+    // Factors a document can't hold change nothing.
+    LogTail log;
+    for (const auto& bad : {std::make_pair(0.0f, 2), std::make_pair(200.0f, 2), std::make_pair(4.0f, 0),
+                            std::make_pair(4.0f, 300)}) {
+        app().setCanvasPixelDimensions(QMath::IVec2(30, 20), bad.first, bad.second);
+        EXPECT_EQ(doc.pixelsPerCell, 4);
+        EXPECT_EQ(doc.pixelScale, 2);
+        EXPECT_EQ(doc.pixelWidth, 60);
+    }
+    EXPECT_TRUE(log.has("Refused canvas pixel dimensions"));
+}
+
+TEST_F(ViewGeometryTest, TheFocusRectangleIsSetFittedCentredAndClearedWithUndo)
+{
+    DocData& doc = app().getDocData();
+    app().clearUndo();
+    app().setFocusFrame(QMath::Vec4(1, 9, 5, 3));
+    EXPECT_EQ(doc.focusFrame.x0, 1.0f);
+    EXPECT_EQ(doc.focusFrame.y0, 9.0f);
+    EXPECT_EQ(doc.focusFrame.x1, 5.0f);
+    EXPECT_EQ(doc.focusFrame.y1, 3.0f);
+    ASSERT_GE(app().getUndoCount(), 1);
+    EXPECT_EQ(app().getUndoState(app().getUndoCount() - 1)->action, UndoField::ModifyDocData);
+
+    // Centred on the selection, the rectangle keeps its size.
+    const int cell = doc.x0 + 3 + (doc.y0 + 4) * FavelApp::FAVEL_WIDTH;
+    app().setSelectionArea({ZizIndex(cell)}, false);
+    const auto [topLeft, size] = app().getCurrentDrawer()->getSelectionBounds(true);
+    app().centerFocusAreaOnSelection();
+    EXPECT_FLOAT_EQ(doc.focusFrame.x1 - doc.focusFrame.x0, 4.0f);
+    EXPECT_FLOAT_EQ(doc.focusFrame.y0 - doc.focusFrame.y1, 6.0f);
+    EXPECT_FLOAT_EQ((doc.focusFrame.x0 + doc.focusFrame.x1) * 0.5f, topLeft.x + size.x * 0.5f);
+    EXPECT_FLOAT_EQ((doc.focusFrame.y0 + doc.focusFrame.y1) * 0.5f, topLeft.y - size.y * 0.5f);
+
+    // Fitted around the selection at its own aspect, or at the export area's in crop mode 1.
+    app().updateFocusAreaFromSelection();
+    EXPECT_FLOAT_EQ(doc.focusFrame.x0, topLeft.x);
+    EXPECT_FLOAT_EQ(doc.focusFrame.x1, topLeft.x + size.x);
+    EXPECT_FLOAT_EQ(doc.focusFrame.y0, topLeft.y);
+    EXPECT_FLOAT_EQ(doc.focusFrame.y1, topLeft.y - size.y);
+    app().setFocusFrame(QMath::Vec4(0, 2, 4, 0));
+    doc.exportCropMode = 1;
+    app().updateFocusAreaFromSelection();
+    EXPECT_FLOAT_EQ((doc.focusFrame.x1 - doc.focusFrame.x0) / (doc.focusFrame.y0 - doc.focusFrame.y1), 2.0f);
+    doc.exportCropMode = 0;
+
+    app().clearFocusArea();
+    EXPECT_EQ(doc.focusFrame.x0, 0.0f);
+    EXPECT_EQ(doc.focusFrame.x1, 0.0f);
+    EXPECT_EQ(doc.focusFrame.y0, 0.0f);
+    EXPECT_EQ(doc.focusFrame.y1, 0.0f);
+    app().setSelectionArea({}, true);
+}
+
+TEST_F(ViewGeometryTest, BrushSizeSlotsForTheBrushAndTheEraser)
+{
+    Prefs::instance().LinkedBrushes = false;
+    app().setTool(FavelApp::PAINT);
+    auto* paint = dynamic_cast<BasicDrawingTool*>(app().getActiveTool());
+    ASSERT_NE(paint, nullptr);
+    const int refreshes = paint->mPreviewRefreshes;
+    app().setBrushSize(7);
+    EXPECT_EQ(paint->mPreviewRefreshes, refreshes + 1);
+    app().setBrushSize(7, true);
+    EXPECT_EQ(paint->mPreviewRefreshes, refreshes + 1) << "quiet";
+    app().setTool(FavelApp::ERASE);
+    app().setBrushSize(3);
+    EXPECT_EQ(app().getBrushSize(), 3);
+    app().setTool(FavelApp::PAINT);
+    EXPECT_EQ(app().getBrushSize(), 7);
+    Prefs::instance().LinkedBrushes = true;
+    app().setTool(FavelApp::ERASE);
+    EXPECT_EQ(app().getBrushSize(), 7) << "linked brushes share the brush slot";
+    Prefs::instance().LinkedBrushes = false;
+    app().setTool(FavelApp::PAINT);
+    EXPECT_EQ(app().getMaxBrushSize(), app().getCurrentDrawer()->getMaxBrushSize());
 }
 
 } // namespace
