@@ -555,6 +555,10 @@ public:
     void setDocData(const DocData& settings);
     // Moves a settings record read in the older layout to the present one.
     void shiftDocData();
+    // Conversions a document read from a file may need (FavelApp_loadconversions_standin.cpp):
+    // the canvas background image into an image layer, and Squares documents to pixels.
+    void convertCanvasBackgroundToImageLayer();
+    void offerToConvertSquares();
     // Turns the open document into the start of a new one made from it.
     void stripToTemplate(bool removeLayers);
     // Installs count frame records (the frame count becomes count).

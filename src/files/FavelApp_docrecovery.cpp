@@ -14,7 +14,9 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
+#include "modes/ShardDrawer.h"
 #include "render/GLResources.h"
+#include "scripting/SpeedPaintLogger.h"
 #include "tools/StandInTool.h"
 
 #include <algorithm>
@@ -207,6 +209,27 @@ bool recoverCelPlacement(FavelApp& app)
     return repaired;
 }
 
+bool writtenOnWindows(std::string versionText)
+{
+    Util::toLower(versionText);
+    return versionText.find("windows") != std::string::npos;
+}
+
+// Zuravo drawings become shards; Squares documents are offered a conversion.
+void convertOlderModes(FavelApp& app)
+{
+    FavelDrawer* current = app.getCurrentDrawer();
+    if (current->getName() == "Zuravo") {
+        log()(LOG_INFO, "Autoconverting Zuravo drawing to shards!\n");
+        for (FavelDrawer* mode : app.getDrawers()) {
+            if (auto* shards = dynamic_cast<ShardDrawer*>(mode))
+                shards->convertFromZuravos(*current);
+        }
+    } else if (current->getName() == "Pixel" && !app.getDocData().noSquaresOffer) {
+        app.offerToConvertSquares();
+    }
+}
+
 // Without a stored pixel resolution, one that fits the export area into 1920 x 1080.
 void generatePixelResolution(FavelApp& app)
 {
@@ -364,6 +387,10 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     repaired = makeLayerTreeSound(*this) || repaired;
     if (!mDocData.hasCustomGlow)
         buildGlowTexture();
+    if (load.binarySpeedPaint)
+        SpeedPaintLogger::instance().resetStartTime();
+    if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))
+        shiftDocData();
 
     if (mDocData.zoom == 0.0f) {
         log()(LOG_INFO, "No pan/zoom info\n");
@@ -396,6 +423,8 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     rebuildFrames();
     for (int l = -1; l < getLayerCount(); ++l)
         rebuildLayerFromCels(l, load.version < 13);
+    convertCanvasBackgroundToImageLayer();
+    rebuildFrames();
     repaired = recoverCelPlacement(*this) || repaired;
     rebuildFramesAndLayers();
 
@@ -408,6 +437,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         }
     }
     generatePixelResolution(*this);
+    convertOlderModes(*this);
     for (Cel* cel : mCels)
         cel->calculateOutlineMiters();
     createRenderModeUndoState(true, false);

@@ -6,12 +6,15 @@
 
 // STAND-IN: for the shard mode (its triangle geometry, supershapes and settings
 // panel); it draws with the hexagon geometry of the base and its corner table,
-// which the GL set-up uploads, holds zeros.
+// which the GL set-up uploads, holds zeros. It converts nothing from the older
+// Zuravo mode.
 class ShardDrawer : public FavelDrawer {
 public:
     static constexpr int kLookupEntries = 144;
 
     std::string getName() override { return "Shards"; }
+    // Takes over a drawing made in the Zuravo mode.
+    void convertFromZuravos(FavelDrawer& zuravo) {}
 
     // Per entry, the three corner points of one shard shape.
     std::array<std::array<QMath::Vec3, 3>, kLookupEntries> mLookup{};

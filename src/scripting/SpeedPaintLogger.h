@@ -14,6 +14,12 @@ public:
     // Drops every record; the recording starts again now.
     void clear();
     size_t recordCount() const { return mRecords.size(); }
+    // The recording goes on from its newest event.
+    void resetStartTime()
+    {
+        if (!mRecords.empty())
+            mStart = mRecords.back().seconds;
+    }
 
 private:
     struct Record {

@@ -85,8 +85,9 @@ protected:
         AllocationProbe probe;
         const bool opened = readBytes(bytes);
         EXPECT_LT(probe.largest(), kAllocationCap) << what;
-        if (opened)
+        if (opened) {
             EXPECT_TRUE(app().verifyCels()) << what;
+        }
         app().freeDeletedCels();
     }
 };

@@ -326,8 +326,9 @@ TEST_F(Reader, HowAFileWasOpenedDecidesItsNameAndTheRecentFiles)
     testfiles::writeFile(locked, bytes);
     QFile::setPermissions(QString::fromStdString(locked), QFileDevice::ReadOwner);
     ASSERT_TRUE(app().read(locked, false));
-    if (!QFileInfo(QString::fromStdString(locked)).isWritable()) // not for a superuser
+    if (!QFileInfo(QString::fromStdString(locked)).isWritable()) { // not for a superuser
         EXPECT_EQ(app().getFilename(), "");
+    }
 
     testfiles::writeFile(FavelApp::getAutosaveName(), bytes);
     ASSERT_TRUE(app().read("", false));
