@@ -8,6 +8,7 @@
 #include "files/UndoField.h"
 #include "geometry/FavelDrawer.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -208,7 +209,66 @@ TEST_F(DocumentEdits, TheCellResolutionIsFixedInPixelModeAndForMatchingPixelLaye
 
 namespace {
 
-class CanvasFit : public SmallDocument {};
+class CanvasFit : public SmallDocument {
+protected:
+    // The display mode's canvas width and height for a rectangle from (0, 0).
+    static QMath::Vec3 canvasFor(int columns, int rows)
+    {
+        DocData& doc = app().getDocData();
+        const int x1 = doc.x1, y1 = doc.y1;
+        doc.x1 = columns;
+        doc.y1 = rows;
+        const QMath::Vec3 size = app().getCurrentDrawer()->_getCanvasSize();
+        doc.x1 = x1;
+        doc.y1 = y1;
+        return size;
+    }
+};
+
+struct Fit {
+    const char* name;
+    int x0;      // the rectangle starts at (x0, x0) and ends at 7, one short of the grid
+    int between; // the wanted picture lies between the canvases of between - 1 and between
+                 // cells; 0: far smaller than one cell, -1: far larger than the grid
+    int expected;
+};
+
+const Fit kFits[] = {
+    {"a little smaller, by one-cell steps", 0, 5, 5},
+    {"two cells at least", 0, 0, 2},
+    {"two cells at least from a later start", 3, 0, 5},
+    {"no further than the grid", 0, -1, 7},
+};
+
+// Whatever the picture asks for, both sides keep at least two cells and stay inside
+// the grid; in between, the canvas is the smallest that holds the picture.
+TEST_F(CanvasFit, ACanvasSizedInPixelsFitsItsCellsInsideTheGrid)
+{
+    makeDocument(1, 1);
+    DocData& doc = app().getDocData();
+    for (const Fit& fit : kFits) {
+        doc.setCanvasRect(0, 0, 7, 7);
+        float wanted = fit.between < 0 ? 1000.0f : 0.01f;
+        if (fit.between > 0) {
+            const QMath::Vec3 smaller = canvasFor(fit.between - 1, fit.between - 1);
+            const QMath::Vec3 larger = canvasFor(fit.between, fit.between);
+            wanted = 0.5f * (smaller.x + larger.x);
+        }
+        doc.setCanvasRect(fit.x0, fit.x0, 7, 7);
+        doc.sizeInPixels = 1;
+        doc.pixelsPerCell = 16;
+        doc.pixelScale = 1;
+        doc.pixelWidth = int32_t(std::lround(wanted * 16.0f));
+        doc.pixelHeight = doc.pixelWidth;
+        app().adjustCanvasSize();
+        EXPECT_EQ(doc.x0, fit.x0) << fit.name;
+        EXPECT_EQ(doc.x1, fit.expected) << fit.name;
+        EXPECT_EQ(doc.y0, fit.x0) << fit.name;
+        EXPECT_GE(doc.y1 - doc.y0, DocData::kMinCanvasCells) << fit.name;
+        EXPECT_LE(doc.y1, FavelApp::FAVEL_HEIGHT) << fit.name;
+    }
+    doc.sizeInPixels = 0;
+}
 
 TEST_F(CanvasFit, ACanvasSizedInCellsKeepsItsRectangle)
 {
