@@ -6,6 +6,7 @@
 #include "../document/AllocationProbe.h"
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ImageCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -397,6 +398,63 @@ TEST_F(Reader, AnOrphanedMaskBecomesAPlainLayerAndABrokenTreeAFlatOne)
         EXPECT_EQ(answer.texts().size(), 1) << c.what;
         EXPECT_TRUE(app().verifyCels()) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string pngOf(const std::vector<unsigned char>& rgba, int width, int height)
+{
+    unsigned int length = 0;
+    std::unique_ptr<unsigned char[]> bytes(Util::compressImage(rgba.data(), width, height, "png", length));
+    return std::string(reinterpret_cast<const char*>(bytes.get()), length);
+}
+
+TEST_F(Reader, TheCanvasImageIsKeptAsStoredAndVersionSixSwapsItsFirstPixel)
+{
+    const std::vector<unsigned char> rgba{10, 20, 30, 255, 40, 50, 60, 255};
+    const std::string png = pngOf(rgba, 2, 1);
+    DocData doc = canvas(20, 20);
+    doc.canvasMode = 2;
+    for (int version : {13, 6}) {
+        FileBytes f;
+        f.magic(version).grid(1, 1).settings(doc).i32(0).standardMode().block("CanvasImageCompressed", png);
+        ASSERT_TRUE(readBytes(f.s)) << version;
+        const DocData& back = app().getDocData();
+        ASSERT_TRUE(back.CIBuffer && back.CIBufferCompressed) << version;
+        EXPECT_EQ(back.CIBufferWidth, 2);
+        EXPECT_EQ(back.CIBufferHeight, 1);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(back.CIBufferCompressed), size_t(back.CIBufferCompressedSize)), png);
+        const unsigned char firstRed = version == 6 ? 30 : 10;
+        EXPECT_EQ(back.CIBuffer[0], firstRed) << version;
+        EXPECT_EQ(back.CIBuffer[4], 40) << version;
+    }
+    const std::string bytes = written();
+    EXPECT_NE(bytes.find(std::string("CanvasImageCompressed\0", 22)), std::string::npos);
+    ASSERT_TRUE(readBytes(bytes));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(app().getDocData().CIBufferCompressed),
+                          size_t(app().getDocData().CIBufferCompressedSize)),
+              png);
+}
+
+TEST_F(Reader, AGlowPatternWhoseSizeSitsFourBytesEarlyIsRepaired)
+{
+    std::string settings(DocData::kBlockBytes, '\0');
+    canvas(20, 20).writeBlock(reinterpret_cast<unsigned char*>(&settings[0]));
+    FileBytes early;
+    early.i32(2).i32(3);
+    settings.replace(52, 8, early.s);
+    settings.replace(60, 4, std::string(4, '\0'));
+    FileBytes f;
+    f.magic(6).grid(1, 1).raw(settings).i32(0).standardMode().block("GlowBufferRaw", std::string(24, '\x7f'));
+    ASSERT_TRUE(readBytes(f.s));
+    const DocData& doc = app().getDocData();
+    EXPECT_EQ(doc.glowPatternWidth, 2);
+    EXPECT_EQ(doc.glowPatternHeight, 3);
+    EXPECT_EQ(doc.hasCustomGlow, 1);
+    ASSERT_TRUE(doc.GPBuffer);
+    EXPECT_EQ(doc.GPBuffer[23], 0x7f);
 }
 
 } // namespace
