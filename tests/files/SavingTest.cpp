@@ -61,6 +61,7 @@ protected:
     void TearDown() override
     {
         app().getMoveBuffer()->favels.clear();
+        app().getMoveBuffer()->outlines = OutlineMap();
         app().mImportInProgress = false;
         app().setFilename("");
         SmallDocument::TearDown();
@@ -377,6 +378,10 @@ TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
     Favel floating = cel->favels()[2 + 3 * kSide];
     floating.color[0] = 0xFF;
     app().getMoveBuffer()->favels.push_back(floating);
+    OutlineData edge;
+    edge.key = QMath::IVec2(4, 4);
+    edge.lines[2] = Outline(0xFF0000FFu, 200, 0, 0);
+    app().getMoveBuffer()->outlines.cells[edge.key] = edge;
     const std::vector<Record> history = records();
     ASSERT_EQ(history.size(), 1u);
     const int undoIndex = app().getUndoIndex();
@@ -388,16 +393,19 @@ TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
     EXPECT_EQ(cel->favels()[2 + 3 * kSide].colorWord(), 0xFF00FF00u);
     ASSERT_EQ(app().getMoveBuffer()->favels.size(), 1u);
     EXPECT_EQ(app().getMoveBuffer()->favels[0].colorWord(), floating.colorWord());
+    EXPECT_FALSE(cel->getOutline(QMath::IVec2(4, 4), 2).hasLine());
     EXPECT_EQ(records(), history);
     EXPECT_EQ(app().getUndoIndex(), undoIndex);
     EXPECT_TRUE(app().verifyCels());
 
-    // The file holds the cells as they show, the floating one put down.
+    // The file holds the cells as they show, the floating ones put down.
     app().getMoveBuffer()->favels.clear();
+    app().getMoveBuffer()->outlines = OutlineMap();
     ASSERT_TRUE(app().read(inHome("floating.fvd"), false));
     ASSERT_GT(app().getCelCount(), 0);
     EXPECT_EQ(app().getCelAtIndex(0)->favels()[2 + 3 * kSide].colorWord(), floating.colorWord());
     EXPECT_EQ(app().getCelAtIndex(0)->favels()[3 + 3 * kSide].colorWord(), 0u);
+    EXPECT_TRUE(app().getCelAtIndex(0)->getOutline(QMath::IVec2(4, 4), 2).hasLine());
 }
 
 TEST_F(SavingTest, FloatingCellsWithoutACelToHoldThemAreNotSavedHalfway)
