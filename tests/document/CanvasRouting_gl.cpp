@@ -1,5 +1,6 @@
-// Synthetic mouse, pen, wheel and key events on the canvas widget reach the active
-// tool with canvas positions, the buttons' actions and the modifiers' temporary tools.
+// Synthetic mouse, pen, wheel and key events on the canvas widget reach the active tool
+// with canvas positions, the buttons' actions and the modifiers' temporary tools. The
+// canvas is a GL widget, so these run with the GL tests.
 #include "AppFixture.h"
 
 #include "render/GLWidget.h"
