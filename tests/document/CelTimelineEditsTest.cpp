@@ -459,4 +459,33 @@ TEST_F(CelTimelineEdits, WhileUndoIsAppliedCelEditsChangeTheDocumentAndRecordNot
     EXPECT_TRUE(app().verifyCels());
 }
 
+TEST_F(CelTimelineEdits, InsertedAndRemovedHoldsRecordTheLayersSliceAtTheirFrame)
+{
+    makeDocument(2, 5);
+    place(0, 0, "A");
+    place(1, 0, "B");
+    place(1, 2, "C");
+    startAt(1, 0);
+    app().shiftCelsToRight();
+    const UndoField* inserted = app().getUndoState(app().getUndoCount() - 1);
+    ASSERT_EQ(inserted->action, UndoField::InsertPropertySlice);
+    EXPECT_EQ(inserted->frameData.frame, 1);
+    EXPECT_EQ(inserted->layerData.layer, 1);
+    ASSERT_EQ(inserted->frameData.oldSlices.size(), 1u);
+    EXPECT_EQ(inserted->frameData.oldSlices[0].layer, 1);
+    EXPECT_FALSE(inserted->frameData.oldSlices[0].rows[Layer::OpacityRow].key) << "a blank slice";
+    EXPECT_TRUE(app().needsSave());
+
+    keyOpacity(1, 1);
+    app().clearUndo();
+    app().removeCelAndShift(indexOf("B"));
+    const UndoField* removed = app().getUndoState(app().getUndoCount() - 1);
+    ASSERT_EQ(removed->action, UndoField::RemovePropertySlice);
+    EXPECT_EQ(removed->frameData.frame, 0);
+    ASSERT_EQ(removed->frameData.oldSlices.size(), 1u);
+    EXPECT_EQ(removed->frameData.oldSlices[0].layer, 1);
+    EXPECT_EQ(keys(1), "C@0");
+    EXPECT_EQ(keys(0), "A@0") << "other layers keep their cels";
+}
+
 } // namespace
