@@ -10,6 +10,7 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
 #include "mainwindow/MainWindow.h"
+#include "render/VisualDebug.h"
 #include "tools/ToolBase.h"
 
 #include <Qt>
@@ -38,6 +39,7 @@ constexpr int kHiddenModeLength = 10;
 void FavelApp::setTool(ClickMode tool)
 {
     if (!(tool == mSelectedTool && tool == mCurrentToolSlot)) {
+        VDB::clear();
         const bool pixel = imageCelSelected();
         if (ToolBase* old = getTool(mSelectedTool, pixel))
             old->switchAway(false);

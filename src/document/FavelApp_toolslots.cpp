@@ -153,8 +153,10 @@ bool FavelApp::imageCelSelected()
     // Between documents there is no layer whose cel could be asked for.
     if (mCurrentLayer < 0 || mCurrentLayer >= getLayerCount())
         return false;
-    const Cel* cel = getCurrentCel();
-    return cel && cel->mType == Cel::ImageCel;
+    // An instance paints with the tools of the cel it shows.
+    Cel* cel = getCurrentCel();
+    const Cel* content = cel ? cel->resolve() : nullptr;
+    return content && content->mType == Cel::ImageCel;
 }
 
 ToolBase* FavelApp::getActiveTool() { return getTool(mCurrentToolSlot, imageCelSelected()); }

@@ -206,4 +206,26 @@ TEST_F(RoutingCommandsTest, SwitchingModesLowersTheCellBrushToTheModesMaximum)
     EXPECT_EQ(app().getBrushSize(), app().getCurrentDrawer()->getMaxBrushSize());
 }
 
+TEST_F(RoutingCommandsTest, OnAnImageCelDeleteGoesToThePixelBrushAlsoThroughAnInstance)
+{
+    cel->changeType(Cel::ImageCel);
+    ASSERT_TRUE(app().imageCelSelected());
+    const int clears = PixelBrush::clears;
+    select({1});
+    app().keyboard(Qt::Key_Delete, true, false);
+    EXPECT_EQ(PixelBrush::clears, clears + 1);
+    EXPECT_EQ(app().getUndoCount(), 0);
+
+    Cel* instance = new Cel(Cel::InstanceCel);
+    instance->mProperties.layer = 0;
+    instance->mProperties.instanceTarget = cel->mUID;
+    app().adoptCel(instance);
+    app().getKeyFrame(0).celInLayer[0] = instance->mIndex;
+    EXPECT_TRUE(app().imageCelSelected());
+    EXPECT_TRUE(app().getActiveTool()->isPixelTool());
+    instance->mProperties.instanceTarget = 0xBEEF; // a broken link shows no image
+    EXPECT_FALSE(app().imageCelSelected());
+    app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
+}
+
 } // namespace
