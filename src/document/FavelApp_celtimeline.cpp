@@ -98,6 +98,7 @@ void FavelApp::removeCel(int index)
 
 void FavelApp::moveCel(int index, int layer, int frame)
 {
+    ScopedBlock block("moveCel");
     Cel* cel = getCelAtIndex(index);
     if (!cel) {
         Loggin::instance()(LOG_WARN, "Invalid cel for moveCel");
