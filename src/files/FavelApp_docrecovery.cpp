@@ -400,14 +400,12 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     }
     log()(LOG_INFO, "Pan:  %.2f, %.2f.  zoom:  %.2f\n", double(mDocData.viewPanX), double(mDocData.viewPanY),
           double(mDocData.zoom));
-    copyToPrevoiusState();
     if (isBlocked() || mDrawers.empty()) {
         mCurrentDrawerIndex = std::max(current, 0);
     } else {
         log()(LOG_INFO, "Setting current drawer to %i after loading file\n", std::max(current, 0));
         setCurrentDrawer(mDrawers[size_t(std::max(current, 0))]->getName());
     }
-    mNeedsSave = mAutosavePending = load.autosave;
     if (!(mDocData.fps > 0.0f))
         mDocData.fps = 1.0f;
 
@@ -470,6 +468,9 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         cel->mPreviewNote = "Loaded File";
     FrameTool::updateUnsnappedFocusFrame();
     postCelUpdate();
+    // The snapshot the first edit is compared with, and a reloaded autosave is unsaved work.
+    copyToPrevoiusState();
+    mNeedsSave = mAutosavePending = load.autosave;
     setUndoSuspended(wasSuspended);
     if (!isBlocked())
         Util::fileWasLoaded();

@@ -4,6 +4,7 @@
 #include "DocumentFiles.h"
 
 #include "../document/AllocationProbe.h"
+#include "files/UndoField.h"
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "io/ImageCodec.h"
@@ -455,6 +456,25 @@ TEST_F(Reader, AGlowPatternWhoseSizeSitsFourBytesEarlyIsRepaired)
     EXPECT_EQ(doc.hasCustomGlow, 1);
     ASSERT_TRUE(doc.GPBuffer);
     EXPECT_EQ(doc.GPBuffer[23], 0x7f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Reader, TheFirstEditAfterOpeningRecordsOnlyWhatItChanged)
+{
+    ModalAnswerer answer(QMessageBox::Ok);
+    FileBytes f = version13(canvas(20, 20));
+    f.block("Layer 0", celRecord(0, 0, 0xFF000001u)).block("Layer 1", celRecord(0, 0, 0xFF000002u));
+    ASSERT_TRUE(readBytes(f.s)) << "a repaired document";
+    EXPECT_EQ(app().getUndoCount(), 0);
+    app().addUndoState(UndoField::Stroke, "Paint");
+    paint(app().getCurrentCel(), 9, 9, 0xFF00FF00u);
+    app().finishUndoState();
+    ASSERT_EQ(app().getUndoCount(), 1);
+    ASSERT_EQ(app().getUndoState(0)->pieces.size(), 1u);
+    EXPECT_EQ(app().getUndoState(0)->pieces[0].index, 9 * kSide + 9);
 }
 
 } // namespace
