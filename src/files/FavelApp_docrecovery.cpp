@@ -20,7 +20,6 @@
 #include "tools/StandInTool.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
