@@ -16,13 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-
 #include <csignal>
 #include <functional>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +98,7 @@ TEST_F(SavingTest, AnExplicitSaveCopiesTheAutosaveToTheTargetAndABackup)
     ASSERT_TRUE(app().save(target));
 
     const std::string saved = readFile(FavelApp::getAutosaveName());
-    EXPECT_NE(saved, "<missing>");
+    EXPECT_FALSE(saved == "<missing>");
     EXPECT_TRUE(readFile(target) == saved);
     EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == saved);
     EXPECT_TRUE(exists(Loggin::logDirectory() + "backups/Backup00.png"));
