@@ -74,6 +74,19 @@ bool FavelApp::mouseIsOverWidget()
     return mActiveOverlay->willTakeClick(Vec3(mMousePos.x, mMousePos.y, 0.0f));
 }
 
+bool FavelApp::updateOverlays(float dt)
+{
+    if (!mActiveOverlay)
+        return false;
+    mActiveOverlay->update(dt);
+    // A closed overlay hands the front to the picker when that is still open.
+    if (!mActiveOverlay->visible) {
+        CanvasWidget* picker = getCirclePicker();
+        mActiveOverlay = picker->visible ? picker : nullptr;
+    }
+    return mActiveOverlay && mActiveOverlay->visible;
+}
+
 void FavelApp::drawRadialMenu()
 {
     if (!mActiveOverlay || !mActiveOverlay->visible)

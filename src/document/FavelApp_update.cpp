@@ -44,6 +44,8 @@ bool FavelApp::update(float dt)
         delete mDeletedCels.back();
         mDeletedCels.pop_back();
     }
+    if (updateOverlays(dt))
+        mTick.needThrottledRedraw = true;
     advanceTimers(dt);
     getTexturer().update(dt);
     ToolBase* tool = getActiveTool();

@@ -409,19 +409,19 @@ void FavelApp::setFlipViewportH(bool on)
 {
     mFlipH = on;
     mLowerCacheValid = mUpperCacheValid = false;
-    postRedraw("Flip view", true);
+    postRedraw("Viewport Transform", true);
 }
 
 void FavelApp::setFlipViewportV(bool on)
 {
     mFlipV = on;
     mLowerCacheValid = mUpperCacheValid = false;
-    postRedraw("Flip view", true);
+    postRedraw("Viewport Transform", true);
 }
 
 void FavelApp::setPixelOverviewMode(bool on)
 {
     mPixelOverview = on;
     mLowerCacheValid = mUpperCacheValid = false;
-    postRedraw("Pixel overview", true);
+    postRedraw("Viewport Transform", true);
 }

@@ -283,6 +283,8 @@ public:
     bool mouseIsOverWidget();
     // Draws the active overlay over the scene.
     void drawRadialMenu();
+    // The periodic update's step of the active overlay; true while one is shown.
+    bool updateOverlays(float dt);
     // The cursor number for the main window: the overlay's under the mouse, else the tool's.
     int getCursor();
     std::unique_ptr<CanvasWidget> mRadialMenu;

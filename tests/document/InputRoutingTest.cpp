@@ -414,4 +414,18 @@ TEST_F(InputRoutingTest, ToolKindQueries)
     EXPECT_EQ(app().getOutlineTool(), app().getTool(FavelApp::GRID_PAINT, false));
 }
 
+TEST_F(InputRoutingTest, TheTickStepsTheOverlayAndHandsTheFrontToAnOpenPicker)
+{
+    app().showCirclePicker(false);
+    app().showRadialMenu(false);
+    EXPECT_TRUE(app().updateOverlays(0.01f));
+    EXPECT_EQ(app().getActiveOverlay(), app().getRadialMenu());
+    app().hideRadialMenu();
+    EXPECT_TRUE(app().updateOverlays(0.01f));
+    EXPECT_EQ(app().getActiveOverlay(), app().getCirclePicker());
+    app().hideCirclePicker();
+    EXPECT_FALSE(app().updateOverlays(0.01f));
+    EXPECT_EQ(app().getActiveOverlay(), nullptr);
+}
+
 } // namespace

@@ -504,4 +504,20 @@ TEST_F(ViewGeometryTest, BrushSizeSlotsForTheBrushAndTheEraser)
     EXPECT_EQ(app().getMaxBrushSize(), app().getCurrentDrawer()->getMaxBrushSize());
 }
 
+TEST_F(ViewGeometryTest, MirroringAndPixelOverviewRedrawTheWholeView)
+{
+    void (FavelApp::*const setters[])(bool) = {&FavelApp::setFlipViewportH, &FavelApp::setFlipViewportV,
+                                               &FavelApp::setPixelOverviewMode};
+    for (auto setter : setters) {
+        for (bool on : {true, false}) {
+            app().mLowerCacheValid = app().mUpperCacheValid = true;
+            (app().*setter)(on);
+            EXPECT_FALSE(app().mLowerCacheValid);
+            EXPECT_FALSE(app().mUpperCacheValid);
+            EXPECT_EQ(app().getRedrawReason(), "Viewport Transform");
+        }
+    }
+    EXPECT_FALSE(app().mFlipH || app().mFlipV || app().mPixelOverview);
+}
+
 } // namespace
