@@ -336,7 +336,7 @@ Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
     rebuildLayerFromCels(number, false);
     for (Cel* cel : sourceCels) {
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
-        if (!justDuplicateCel(cel->mIndex, number, cel->mProperties.firstFrame))
+        if (!duplicateCel(cel->mIndex, number, cel->mProperties.firstFrame))
             break;
     }
     // Instances inside the copy show the copied cels rather than the source layer's.

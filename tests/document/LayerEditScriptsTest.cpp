@@ -117,6 +117,9 @@ const Record kCopy{UndoField::DuplicateLayer, "Copy Layer", false, "Duplicate La
 const Record kFirstMove{UndoField::MoveLayer, "Move Layer", false, ""};
 const Record kMove{UndoField::MoveLayer, "Move Layer", false, "Move Layer"};
 const Record kStatic{UndoField::SetLayerStaticProperties, "Set Layer Data", false, ""};
+// A removed cel is made current, then removed.
+const Record kToCel = in("Remove Layer", UndoField::ChangeCel, "Change Cel");
+const Record kRemoveCel = in("Remove Layer", UndoField::DeleteCel, "Delete Cel");
 const std::vector<Record> kMoveAndSwitch = {in("Move Layer", UndoField::MoveLayer, "Move Layer"),
                                             in("Move Layer", UndoField::ChangeCel, "Change Cel", false)};
 
@@ -136,9 +139,7 @@ const std::vector<Script> kScripts = {
          cel(2, 1);
      },
      [] { app().removeLayer(1); }, "-1:root^-1[0,1] 0:L0^-1[] 1:L2^-1[]", {"0/0 0 0 0", "1/. 1 1 1"},
-     {in("Remove Layer", UndoField::ChangeCel, "Change Cel"), in("Remove Layer", UndoField::DeleteCel, "Delete Cel"),
-      in("Remove Layer", UndoField::ChangeCel, "Change Cel"), in("Remove Layer", UndoField::DeleteCel, "Delete Cel"),
-      in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
+     {kToCel, kRemoveCel, kToCel, kRemoveCel, in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
       in("Remove Layer", UndoField::ChangeCel, "Change Cel", false)}},
     {"a copy of a layer takes its cels at their key frames", 2, 4,
      [] {
@@ -193,8 +194,7 @@ const std::vector<Script> kScripts = {
          app().addMaskForLayer(0);
      },
      [] { app().removeLayer(0); }, "-1:root^-1[0,1] 0:L1^-1[] 1:L2^-1[]", {"/. .", "0/0 0"},
-     {in("Remove Layer", UndoField::ChangeCel, "Change Cel"), in("Remove Layer", UndoField::DeleteCel, "Delete Cel"),
-      in("Remove Layer", UndoField::SetLayerStaticProperties, "Set Layer Data"),
+     {kToCel, kRemoveCel, in("Remove Layer", UndoField::SetLayerStaticProperties, "Set Layer Data"),
       in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
       in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
       in("Remove Layer", UndoField::ChangeCel, "Change Cel", false)}},
