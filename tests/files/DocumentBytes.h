@@ -16,12 +16,28 @@ inline std::string bytesOf(const BinaryData& data)
     return data.valid ? std::string(reinterpret_cast<const char*>(data.data), size_t(data.size)) : "(invalid)";
 }
 
-inline DocumentBytes documentBytes()
+// Not exact, two things no undo record keeps are left out: whether a layer is open in
+// the layers panel (adding a mask opens its owner) and a layer's flat copy of a keyed
+// frame that was there before a property edit (frame edits leave those copies where
+// they are while the keys move).
+inline DocumentBytes documentBytes(bool exact = true)
 {
     FavelApp& app = FavelApp::instance();
     DocumentBytes parts;
-    for (int n = -1; n < app.getLayerCount(); ++n)
-        parts.emplace_back("layer " + std::to_string(n), bytesOf(app.getLayer(n)->toData()));
+    for (int n = -1; n < app.getLayerCount(); ++n) {
+        Layer* layer = app.getLayer(n);
+        const bool expanded = layer->expanded;
+        std::vector<Layer::DynamicProps> flat;
+        if (!exact) {
+            layer->expanded = true;
+            flat.swap(layer->mDynamic);
+            layer->mDynamic.resize(flat.size());
+        }
+        parts.emplace_back("layer " + std::to_string(n), bytesOf(layer->toData()));
+        layer->expanded = expanded;
+        if (!exact)
+            layer->mDynamic.swap(flat);
+    }
     for (int i = 0; i < app.getCelCount(); ++i)
         parts.emplace_back("cel " + std::to_string(i), bytesOf(app.getCelAtIndex(i)->createSaveData(true, false)));
     for (int f = 0; f < app.getNumAnimationFrames(); ++f) {
