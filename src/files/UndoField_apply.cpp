@@ -153,6 +153,11 @@ private:
             return app.getCurrentDrawer() ? "" : "no display mode is current";
         case A::ModifyDocData:
             return "";
+        case A::DropMoveBuffer:
+            return checkPieces();
+        case A::Paste:
+        case A::ModifyMovebuffer:
+            return "";
         case A::InsertPropertySlice:
         case A::RemovePropertySlice:
         case A::ModifyPropertySlice:
@@ -162,7 +167,8 @@ private:
                 return "its cel is missing";
             return readCel(undo ? r.celsData.oldCel : r.celsData.newCel) ? "" : "its cel data don't read";
         default:
-            // Kinds whose edits belong to the tools, the pixel brush and the texture store.
+            // Kinds whose edits belong to the tools (selection moves, picking up), the
+            // pixel brush and the texture store.
             return "this kind of step can't be undone or redone yet";
         }
     }
@@ -423,6 +429,15 @@ private:
         case A::ModifyRenderMode:
             loadDrawerState();
             break;
+        case A::DropMoveBuffer:
+            dropAgainOrPickBackUp();
+            break;
+        case A::Paste:
+            setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
+            break;
+        case A::ModifyMovebuffer:
+            setMoveBuffer(undo ? r.oldMoveBuffer : r.newMoveBuffer);
+            break;
         case A::ModifyDocData:
             Loggin::instance()(LOG_ECHO, undo ? "Undo doc data change\n" : "Redo doc data change\n");
             app.setDocData(undo ? r.oldDocData : r.newDocData);
@@ -452,6 +467,21 @@ private:
             cells[piece.index].setHData(undo ? piece.before : piece.after);
         cel->dirtyCache();
         cel->recalcBounds();
+    }
+
+    // Undo puts the cells back as they were under the floating cells and floats those
+    // again; redo puts them down again.
+    void dropAgainOrPickBackUp()
+    {
+        writePieces();
+        setMoveBuffer(undo ? r.oldMoveBuffer : MoveBuffer());
+    }
+
+    void setMoveBuffer(const MoveBuffer& buffer)
+    {
+        *app.getMoveBuffer() = buffer;
+        app.selectionChanged();
+        app.postRedraw("Floating cells restored", true);
     }
 
     void removeKeyCel(int layer, int frame)

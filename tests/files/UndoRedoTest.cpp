@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "tools/MoveBuffer.h"
 
 #include <functional>
 #include <string>
@@ -415,14 +416,59 @@ TEST_F(UndoRedo, ADisplayModeSwitchIsUndoneToTheModeBefore)
     EXPECT_EQ(app().getCurrentDrawerIndex(), after);
 }
 
+TEST_F(UndoRedo, UndoingADropFloatsTheCellsAgainAndRedoingDropsThemAgain)
+{
+    MoveBuffer floating;
+    for (int index : {10, 11}) {
+        Favel cell = app().getCurrentCel()->favels()[index];
+        cell.color[0] = cell.color[3] = 200;
+        floating.favels.push_back(cell);
+    }
+    *app().getMoveBuffer() = floating;
+    app().copyToPrevoiusState();
+    const std::string before = celBytes(0);
+    if (UndoField* record = app().addUndoState(UndoField::DropMoveBuffer, "Drop Movebuffer"))
+        record->oldMoveBuffer = floating;
+    floating.blendInto(*app().getCurrentCel());
+    app().getMoveBuffer()->clear();
+    app().finishUndoState();
+    const std::string dropped = celBytes(0);
+    ASSERT_NE(dropped, before);
+    app().undo(false);
+    EXPECT_EQ(celBytes(0), before);
+    EXPECT_EQ(app().getMoveBuffer()->favels.size(), 2u);
+    app().redo(false);
+    EXPECT_EQ(celBytes(0), dropped);
+    EXPECT_FALSE(app().getMoveBuffer()->hasContent());
+    app().getMoveBuffer()->clear();
+}
+
+TEST_F(UndoRedo, PastedAndChangedFloatingCellsComeAndGoWithTheirRecords)
+{
+    MoveBuffer pasted;
+    pasted.favels.push_back(app().getCurrentCel()->favels()[3]);
+    if (UndoField* record = app().addUndoState(UndoField::Paste, "Paste"))
+        record->oldMoveBuffer = pasted;
+    *app().getMoveBuffer() = pasted;
+    app().addUndoState(UndoField::ModifyMovebuffer, "Flip");
+    app().getMoveBuffer()->favels.push_back(app().getCurrentCel()->favels()[4]);
+    app().finishUndoState();
+    app().undo(false);
+    EXPECT_EQ(app().getMoveBuffer()->favels.size(), 1u);
+    app().undo(false);
+    EXPECT_FALSE(app().getMoveBuffer()->hasContent());
+    app().redo(false);
+    app().redo(false);
+    EXPECT_EQ(app().getMoveBuffer()->favels.size(), 2u);
+    app().getMoveBuffer()->clear();
+}
+
 // Kinds whose edits the tools, the pixel brush and the texture store will make.
 TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
 {
     for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::ModifyTextures, UndoField::MoveFavels,
-                                       UndoField::PickUp, UndoField::DropMoveBuffer, UndoField::Paste,
-                                       UndoField::ModifyMovebuffer, UndoField::PixelPaintSelect,
-                                       UndoField::PickUpPixels, UndoField::DropPixels,
-                                       UndoField::ModifyPixelMoveBuffer}) {
+                                       UndoField::PickUp, UndoField::PixelPaintSelect, UndoField::PickUpPixels,
+                                       UndoField::DropPixels, UndoField::ModifyPixelMoveBuffer}) {
         app().clearUndo();
         app().addUndoState(kind, "Later");
         app().finishUndoState();
