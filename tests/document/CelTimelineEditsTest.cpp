@@ -8,7 +8,6 @@
 #include "TimelineDocument.h"
 #include "support/ModalAnswerer.h"
 
-#include <cctype>
 #include <functional>
 
 namespace {
@@ -205,14 +204,6 @@ TEST_P(CelScripts, LeaveTheTablesLoopsAndRecordsTheyShould)
     app().rebuildFramesAndLayers();
     for (int l = 0; l < script.layers; ++l)
         EXPECT_EQ(shown(l), script.rows[size_t(l)]) << "layer " << l << " rebuilt from its cels";
-}
-
-std::string testName(const char* what)
-{
-    std::string name = what;
-    for (char& c : name)
-        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CelScripts, ::testing::ValuesIn(kScripts),

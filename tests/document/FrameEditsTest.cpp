@@ -7,7 +7,6 @@
 #include "support/ModalAnswerer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 namespace {
@@ -133,12 +132,7 @@ TEST_P(FrameScripts, LeaveTheTablesLoopsAndRecordsTheyShould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrameScripts, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<FrameScript>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<FrameScript>& info) { return testName(info.param.what); });
 
 struct Refusal {
     const char* what;
@@ -193,12 +187,7 @@ TEST_P(FrameRefusals, LeaveTheDocumentAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FrameRefusals, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return testName(info.param.what); });
 
 using FrameEdits = TimelineDocument;
 
@@ -243,12 +232,7 @@ TEST_P(FrameSlices, MoveKeyedPropertiesWithTheirFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, FrameSlices, ::testing::ValuesIn(kSliceCases),
-                         [](const ::testing::TestParamInfo<SliceCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<SliceCase>& info) { return testName(info.param.what); });
 
 TEST_F(FrameEdits, AddedFramesTakeTheirPlaceWithTheRecordsAfterThem)
 {

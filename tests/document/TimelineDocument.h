@@ -8,6 +8,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,15 @@ inline std::vector<Record> step(const std::string& group, const std::vector<std:
     for (size_t i = 0; i < kinds.size(); ++i)
         list.push_back(Record{kinds[i].first, kinds[i].second, i + 1 < kinds.size(), group});
     return list;
+}
+
+// A parameterised case's description as a test name.
+inline std::string testName(const char* what)
+{
+    std::string name = what;
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 // Kinds and names of the records the timeline edits make.
