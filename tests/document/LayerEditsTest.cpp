@@ -354,6 +354,72 @@ TEST_F(LayerEdits, DeletingSelectedRowsSkipsRowsInsideAnotherSelectedRow)
         EXPECT_EQ(r.linkName, "Delete") << r;
 }
 
+TEST_F(LayerEdits, AnInstanceInACopiedLayerShowsTheCopyOfItsSource)
+{
+    makeDocument(2, 4);
+    app().setUndoSuspended(true);
+    Cel* master = app().justAddCel(0, 0, Cel::FavelCel);
+    Cel* elsewhere = app().justAddCel(1, 0, Cel::FavelCel);
+    ASSERT_TRUE(master && elsewhere);
+    Cel* inLayer = app().justAddCel(0, 2, Cel::InstanceCel);
+    Cel* toOther = app().justAddCel(0, 3, Cel::InstanceCel);
+    ASSERT_TRUE(inLayer && toOther);
+    inLayer->mProperties.instanceTarget = master->mUID;
+    toOther->mProperties.instanceTarget = elsewhere->mUID;
+    app().setUndoSuspended(false);
+    app().clearUndo();
+    Layer* copy = app().duplicateLayer(0, -1, 2);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->mCels.size(), 3u);
+    const Cel* copiedMaster = copy->mCels[0];
+    EXPECT_NE(copiedMaster, master);
+    EXPECT_EQ(copy->mCels[1]->resolve(), copiedMaster);
+    // An instance of a cel on another layer still shows that cel.
+    EXPECT_EQ(copy->mCels[2]->resolve(), elsewhere);
+    EXPECT_TRUE(app().verifyCels());
+}
+
+TEST_F(LayerEdits, UndoingADuplicateOnceRemovesTheWholeCopy)
+{
+    makeDocument(1, 2);
+    ASSERT_NE(app().justAddCel(0, 0, Cel::FavelCel), nullptr);
+    const int group = addGroup(-1);
+    app().setUndoSuspended(true);
+    app().moveLayerTimeline(0, group, 0);
+    app().addMaskForLayer(0);
+    app().setUndoSuspended(false);
+    app().clearUndo();
+    const std::string before = tree();
+    const int cels = app().getCelCount();
+    ASSERT_NE(app().duplicateLayer(group, -1, 0), nullptr);
+    ASSERT_EQ(app().getLayerCount(), 6);
+    app().undo(true);
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(app().getCelCount(), cels);
+    EXPECT_TRUE(app().verifyCels());
+}
+
+TEST_F(LayerEdits, TheCurrentCelMustBeTheOneItsLayerShows)
+{
+    makeDocument(2, 3);
+    Cel* cel = app().justAddCel(1, 0, Cel::FavelCel);
+    ASSERT_NE(cel, nullptr);
+    app().setUndoSuspended(true);
+    app().setCel(1, 1);
+    app().setUndoSuspended(false);
+    EXPECT_TRUE(app().verifySelectionConsistency());
+    // The layer's own table and the cel's layer number each disagree in turn.
+    Layer* layer = app().getLayer(1);
+    const Layer::PerFrameData kept = layer->mFrames[1];
+    layer->mFrames[1].cel = nullptr;
+    EXPECT_FALSE(app().verifySelectionConsistency());
+    layer->mFrames[1] = kept;
+    cel->mProperties.layer = 0;
+    EXPECT_FALSE(app().verifySelectionConsistency());
+    cel->mProperties.layer = 1;
+    EXPECT_TRUE(app().verifySelectionConsistency());
+}
+
 TEST_F(LayerEdits, AnUnknownPostEffectIsNotAdded)
 {
     makeDocument(1, 1);
