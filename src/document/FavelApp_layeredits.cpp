@@ -491,8 +491,12 @@ Layer* FavelApp::addMaskForLayer(int layer)
     Layer::StaticProps props = getLayer(layer)->mStatic;
     props.maskLayer = mask->mNumber;
     setStaticLayerProperties(layer, props, true);
+    // The panel shows a group's mask among its property rows.
     Layer* masked = getLayer(layer);
-    masked->expanded = true;
+    LayerRow& row = masked->mType == Layer::LayerGroup || masked->mType == Layer::LayerRoot
+                        ? static_cast<LayerRow&>(masked->mPropertyRoot)
+                        : *masked;
+    row.expanded = true;
     return mask;
 }
 

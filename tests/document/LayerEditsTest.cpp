@@ -159,6 +159,15 @@ TEST_F(LayerEdits, RemovingAMaskClearsItsOwnersReference)
     EXPECT_TRUE(app().verifyCels());
 }
 
+TEST_F(LayerEdits, AGroupsMaskOpensItsPropertyRows)
+{
+    makeDocument(1, 1);
+    const int group = addGroup(-1);
+    ASSERT_NE(app().addMaskForLayer(group), nullptr);
+    EXPECT_TRUE(app().getLayer(group)->mPropertyRoot.expanded);
+    EXPECT_TRUE(app().verifyCels());
+}
+
 TEST_F(LayerEdits, MovesRespectTheDepthLimit)
 {
     makeDocument(1, 1);
