@@ -230,6 +230,7 @@ void FavelApp::finishStroke()
         currentCelWasModified();
     clearStrokeMask(mCurrentToolSlot == GRID_PAINT || mCurrentToolSlot == GRID_ERASE);
     Util::updateGUIValues(true);
+    weHaveAMoment();
 }
 
 void FavelApp::clearStrokeMask(bool gridToolSize)

@@ -228,4 +228,25 @@ TEST_F(RoutingCommandsTest, OnAnImageCelDeleteGoesToThePixelBrushAlsoThroughAnIn
     app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
 }
 
+TEST_F(RoutingCommandsTest, TheEndOfAStrokeAndFocusLossPruneEmptyOutlineEntries)
+{
+    // An entry whose lines were all erased holds nothing and goes at the next idle moment.
+    const QMath::IVec2 erased(3, 3);
+    for (bool byFocusLoss : {false, true}) {
+        cel->outlines.cells[erased] = OutlineData();
+        cel->outlines.cells[erased].key = erased;
+        app().startStroke(0);
+        EXPECT_TRUE(cel->isEditing());
+        if (byFocusLoss) {
+            app().mouseClick(FavelApp::LEFT_BUTTON, true);
+            app().lostFocus();
+        } else {
+            app().finishStroke();
+        }
+        EXPECT_FALSE(app().doingStroke()) << byFocusLoss;
+        EXPECT_EQ(cel->outlines.cells.count(erased), 0u) << byFocusLoss;
+        EXPECT_TRUE(outlined(1, 0)) << byFocusLoss;
+    }
+}
+
 } // namespace
