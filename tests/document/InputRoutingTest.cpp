@@ -100,6 +100,20 @@ TEST_F(InputRoutingTest, AMoveToTheStoredScreenPositionDoesNothing)
     EXPECT_TRUE(calls(FavelApp::PAINT).empty());
 }
 
+TEST_F(InputRoutingTest, AfterAMoveTheStoredScreenPositionIsTheSnappedCellCentre)
+{
+    placeView(8, 0, 0);
+    app().mouseMotion(37, 35);
+    const QMath::IVec2 snapped = app().localToScreen(app().getMousePos());
+    EXPECT_EQ(app().mScreenMousePos, QMath::Vec3(float(snapped.x), float(snapped.y), 0));
+    ASSERT_NE(snapped, QMath::IVec2(37, 64 - 35)) << "the pointer is off the cell centre";
+    // A move onto the snapped position is no move at all.
+    calls(FavelApp::PAINT).clear();
+    app().mouseMotion(snapped.x, 64 - snapped.y);
+    EXPECT_TRUE(calls(FavelApp::PAINT).empty());
+    EXPECT_EQ(app().snapMouse(), snapped);
+}
+
 TEST_F(InputRoutingTest, ShiftOptionAndQuickEraseSwitchTemporarilyAndBack)
 {
     tool(FavelApp::PAINT).mShiftTool = FavelApp::LINE;
