@@ -236,7 +236,7 @@ private:
         if (!cel)
             return "its cel data don't read";
         if (cel->mProperties.layer != layer || cel->mProperties.firstFrame != frame)
-            return "Bad cel data or stored layer/frame data";
+            return "its cel data name another layer or frame";
         return "";
     }
 
