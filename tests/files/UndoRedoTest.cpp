@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "layers/ShaderProperties.h"
 #include "tools/MoveBuffer.h"
 
 #include <functional>
@@ -164,6 +165,25 @@ const std::vector<EditCase> kEdits = {
     {"DuplicateLayer", [] { app().duplicateLayer(0, -1, 1); }},
     {"DuplicateLayerWithMask", [] { app().duplicateLayer(1, -1, 99); }},
     {"DuplicateGroup", [] { app().duplicateLayer(3, -1, 0); }},
+    // As the layer properties dialog records its changes.
+    {"ModifyLayer",
+     [] {
+         Layer* layer = app().getLayer(2);
+         UndoField* record = app().addUndoState(UndoField::ModifyLayer, "Modify Layer");
+         record->layerData.layer = 2;
+         record->layerData.oldLayer = layer->toData();
+         layer->mStatic.name = "Dialog";
+         layer->mStatic.locked = true;
+         record->layerData.newLayer = layer->toData();
+     }},
+    {"AddPostEffect",
+     [] {
+         app().addUndoState(UndoField::ModifyPostProcessSettings, "Add Post Effect");
+         ShaderProperties effect;
+         effect.name = "Blur";
+         effect.addFloatSlider("Radius", 0.0f, 10.0f, 2.5f);
+         app().getLayer(0)->addPostShader(effect);
+     }},
     {"ChangeDocumentSettings",
      [] {
          DocData settings = app().getDocData();
@@ -369,16 +389,19 @@ TEST_F(UndoRedo, AnEmptyNewestStrokeIsThrownAwayAndTheRecordBeforeIsUndone)
 
 TEST_F(UndoRedo, SelectionsComeBackOnUndoAndRedo)
 {
-    app().setSelectionArea({ZizIndex(2)}, false);
-    app().addUndoState(UndoField::Select, "Select");
-    app().setSelectionArea({ZizIndex(5), ZizIndex(6)}, false);
-    app().finishUndoState();
-    app().undo(false);
-    ASSERT_EQ(app().getSelectedFavels().size(), 1u);
-    EXPECT_EQ(app().getSelectedFavels()[0].index, 2);
-    app().redo(false);
-    ASSERT_EQ(app().getSelectedFavels().size(), 2u);
-    EXPECT_EQ(app().getSelectedFavels()[1].index, 6);
+    for (UndoField::UndoAction kind : {UndoField::Select, UndoField::MoveSelection}) {
+        app().clearUndo();
+        app().setSelectionArea({ZizIndex(2)}, false);
+        app().addUndoState(kind, "Select");
+        app().setSelectionArea({ZizIndex(5), ZizIndex(6)}, false);
+        app().finishUndoState();
+        app().undo(false);
+        ASSERT_EQ(app().getSelectedFavels().size(), 1u) << kind;
+        EXPECT_EQ(app().getSelectedFavels()[0].index, 2) << kind;
+        app().redo(false);
+        ASSERT_EQ(app().getSelectedFavels().size(), 2u) << kind;
+        EXPECT_EQ(app().getSelectedFavels()[1].index, 6) << kind;
+    }
 }
 
 TEST_F(UndoRedo, ACelChangeIsUndoneToTheCelBeforeAndRedoneToTheCelAfter)
