@@ -305,8 +305,9 @@ TEST_P(CelRefusals, LeaveTheDocumentAsItWas)
     EXPECT_EQ(app().getCurrentLayer(), refusal.startLayer);
     EXPECT_EQ(app().getCurrentFrame(), refusal.startFrame);
     EXPECT_EQ(answerer.dialogsSeen(), refusal.alert ? 1 : 0);
-    if (refusal.alert)
+    if (refusal.alert) {
         EXPECT_TRUE(answerer.texts().join(" ").contains("Cannot add any more animation cels"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CelRefusals, ::testing::ValuesIn(kRefusals),

@@ -182,8 +182,9 @@ TEST_P(FrameRefusals, LeaveTheDocumentAsItWas)
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_EQ(app().getCurrentFrame(), start);
     EXPECT_EQ(answerer.dialogsSeen(), refusal.alert ? 1 : 0);
-    if (refusal.alert)
+    if (refusal.alert) {
         EXPECT_TRUE(answerer.texts().join(" ").contains("Cannot add any more animation cels"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FrameRefusals, ::testing::ValuesIn(kRefusals),
