@@ -179,6 +179,14 @@ const std::vector<Script> kScripts = {
      [] { app().moveLayerTimeline(4, 3, 0); },
      "-1:root^-1[1] 0:L0^4[] 1:Group 1^-1[2] 2:Group 2^1[3] 3:Group 3^2[4] 4:Group 4^3[0]",
      {"/.", "/.", "/.", "/.", "/."}, kMoveAndSwitch},
+    {"a copy of a layer fits into a group with four ancestors", 1, 2,
+     [] {
+         cel(0, 1);
+         group(group(group(group(-1))));
+     },
+     [] { app().duplicateLayer(0, 4, 0); },
+     "-1:root^-1[0,1] 0:L0^-1[] 1:Group 1^-1[2] 2:Group 2^1[3] 3:Group 3^2[4] 4:Group 4^3[5] 5:L0 copy^4[]",
+     {"1/. 1", "/. .", "/. .", "/. .", "/. .", "1/. 1"}, {kCopy}},
     {"a mask gets its first cel and stays out of the children", 2, 2, [] {},
      [] { app().addMaskForLayer(1); }, "-1:root^-1[0,1] 0:L0^-1[] 1:L1^-1[]{2} 2:Mask 1^1[]",
      {"/. .", "/. .", "0/0 0"},
