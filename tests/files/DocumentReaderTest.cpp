@@ -89,6 +89,17 @@ TEST_F(Reader, AFileWithoutMagicOpensAsVersionZeroWithItsCellsOnTheOldGrid)
     EXPECT_TRUE(app().verifyCels());
 }
 
+TEST_F(Reader, AFileWithoutMagicThatGoesOnTakesItsVersionAfterTheGrid)
+{
+    DocData doc = canvas(20, 10);
+    doc.fps = 5.0f;
+    ASSERT_TRUE(readBytes(FileBytes().grid(2, 1).u8(1).settings(doc).i32(0).s));
+    EXPECT_EQ(app().getDocData().x1, 20);
+    EXPECT_EQ(app().getDocData().y1, 10);
+    EXPECT_EQ(app().getDocData().fps, 5.0f);
+    EXPECT_EQ(colorAt(app().getCelAtIndex(0), 1, 0), 0xFF020101u);
+}
+
 // Three shapes of legacy outline records, each naming column 5, row 3, edge 4.
 struct OutlineCase {
     int version;
