@@ -2,6 +2,7 @@
 // next record is compared with, linking, trimming and the history's memory.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
@@ -106,6 +107,10 @@ void FavelApp::openRecord(int action, const std::string& name)
         record->oldSelection = getSelectedFavels();
     if (record->affectsFrames())
         record->grabKeyframes(true);
+    if (const ImageData* image = PixelBrush::currentImage()) {
+        record->oldImageSize = record->newImageSize = QMath::IVec2(image->width, image->height);
+        record->oldImageOffset = record->newImageOffset = QMath::IVec2(image->offsetX, image->offsetY);
+    }
     // The removed frame is not known yet; the slices are kept only for frame 0.
     if (action == UndoField::RemovePropertySlice && mFrameCount > 1) {
         for (int layer = -1; layer < getLayerCount(); ++layer)
@@ -171,6 +176,7 @@ void FavelApp::finishUndoState()
         takeSlicesAfter(*record);
     if (record->frameData.frame != 0)
         record->frameData.nextSlices.clear();
+    record->encodePixelDelta();
     if (record->action == UndoField::ModifyMovebuffer)
         record->newMoveBuffer = *getMoveBuffer();
     if (record->frameData.oldKeyFrames)

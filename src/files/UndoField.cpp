@@ -1,7 +1,9 @@
 #include "files/UndoField.h"
 
 #include "document/Favels.h"
+#include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
+#include "io/ImageCodec.h"
 
 namespace {
 
@@ -133,6 +135,8 @@ bool UndoField::requiresCelUpdate() const
         return false;
     case ChangeCel:
         return !oldSelection.empty();
+    case PixelPaintSelect:
+        return hasPixelDelta();
     default:
         return true;
     }
@@ -152,6 +156,37 @@ bool UndoField::isEmpty() const
     return action == Stroke && pieces.empty();
 }
 
+// TIFF is tried first; once it gives nothing, PNG for the rest of the run.
+void UndoField::encodePixelDelta()
+{
+    static bool dontUseTiff = false;
+    if (!pixelDelta.hasPixels())
+        return;
+    unsigned int length = 0;
+    unsigned char* bytes = Util::compressImage(pixelDelta.pixels, pixelDelta.width, pixelDelta.height,
+                                               dontUseTiff ? "png" : "tiff", length);
+    if (!bytes && !dontUseTiff) {
+        Loggin::instance()(LOG_WARN, "TIFF Compression failed.  Switching to PNG\n");
+        dontUseTiff = true;
+        bytes = Util::compressImage(pixelDelta.pixels, pixelDelta.width, pixelDelta.height, "png", length);
+    }
+    if (!bytes)
+        return; // the raw delta stays
+    encodedDelta = BinaryData(bytes, int(length));
+    deltaOrigin = QMath::IVec2(pixelDelta.offsetX, pixelDelta.offsetY);
+    pixelDelta = ImageData();
+}
+
+ImageData UndoField::decodedPixelDelta() const
+{
+    if (pixelDelta.hasPixels() || !encodedDelta.valid)
+        return pixelDelta;
+    ImageData delta = Util::uncompressImage(encodedDelta.data, unsigned(encodedDelta.size));
+    delta.offsetX = deltaOrigin.x;
+    delta.offsetY = deltaOrigin.y;
+    return delta;
+}
+
 size_t UndoField::LayerData::dataSize() const
 {
     size_t bytes = sizeof(LayerData) + blobBytes(oldLayer) + blobBytes(newLayer);
@@ -168,5 +203,5 @@ size_t UndoField::memorySize() const
            newMoveBuffer.dataSize() + blobBytes(celsData.oldCel) + blobBytes(celsData.newCel) +
            (oldSelection.size() + newSelection.size()) * sizeof(ZizIndex) + blobBytes(oldPalette) +
            blobBytes(newPalette) + keyFrameBytes(frameData.oldKeyFrames) + keyFrameBytes(frameData.newKeyFrames) +
-           layerData.dataSize();
+           layerData.dataSize() + blobBytes(encodedDelta) + size_t(pixelDelta.hasPixels() ? pixelDelta.byteCount() : 0);
 }

@@ -5,6 +5,7 @@
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/Favel.h"
+#include "document/ImageData.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/OutlineMap.h"
@@ -188,6 +189,22 @@ public:
     DocData newDocData;
     // The accumulated move of a selection (kinds 2, 4 and 33).
     QMath::IVec2 pixelMoveOffset;
+
+    // The XOR difference of an image cel's pixels before and after the edit, placed at
+    // its own origin (kinds 38 to 40); kept encoded once the record closes.
+    ImageData pixelDelta;
+    BinaryData encodedDelta;
+    QMath::IVec2 deltaOrigin;
+    // The image cel's width and height, and its origin, before and after.
+    QMath::IVec2 oldImageSize;
+    QMath::IVec2 newImageSize;
+    QMath::IVec2 oldImageOffset;
+    QMath::IVec2 newImageOffset;
+    // Encodes pixelDelta and lets its pixels go.
+    void encodePixelDelta();
+    // The delta's pixels again; an image without pixels when there is none.
+    ImageData decodedPixelDelta() const;
+    bool hasPixelDelta() const { return pixelDelta.hasPixels() || encodedDelta.valid; }
 
     // Why the last apply or unapply refused the record.
     std::string applyProblem;

@@ -9,6 +9,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ImageCodec.h"
 #include "layers/ShaderProperties.h"
 
 #include <map>
@@ -155,6 +156,8 @@ private:
             return "";
         case A::DropMoveBuffer:
             return checkPieces();
+        case A::PixelPaintSelect:
+            return checkPixelDelta();
         case A::Paste:
         case A::ModifyMovebuffer:
             return "";
@@ -222,6 +225,31 @@ private:
             if (piece.index < 0 || piece.index >= cells)
                 return "a changed cell lies outside the grid";
         }
+        return "";
+    }
+
+    // The image cel the delta was made on; null when the record's cel is none.
+    Cel* deltaCel() const
+    {
+        Cel* cel = celExists() ? app.getCelAtIndex(mCel)->resolve() : nullptr;
+        return cel && cel->mType == Cel::ImageCel ? cel : nullptr;
+    }
+
+    // The delta is XORed into the record's own cel, which must still have the size and
+    // origin the edit left it with (undo) or found it with (redo).
+    std::string checkPixelDelta() const
+    {
+        if (!r.hasPixelDelta())
+            return "";
+        Cel* cel = deltaCel();
+        if (!cel)
+            return "its image cel is missing";
+        const ImageData* image = cel->image();
+        const QMath::IVec2 size = undo ? r.newImageSize : r.oldImageSize;
+        const QMath::IVec2 origin = undo ? r.newImageOffset : r.oldImageOffset;
+        if (image->width != size.x || image->height != size.y || image->offsetX != origin.x ||
+            image->offsetY != origin.y)
+            return "its image cel changed size since";
         return "";
     }
 
@@ -432,6 +460,9 @@ private:
         case A::DropMoveBuffer:
             dropAgainOrPickBackUp();
             break;
+        case A::PixelPaintSelect:
+            applyPixelDelta();
+            break;
         case A::Paste:
             setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
             break;
@@ -482,6 +513,26 @@ private:
         *app.getMoveBuffer() = buffer;
         app.selectionChanged();
         app.postRedraw("Floating cells restored", true);
+    }
+
+    void applyPixelDelta()
+    {
+        if (!r.hasPixelDelta())
+            return;
+        Cel* cel = deltaCel();
+        const ImageData delta = r.decodedPixelDelta();
+        const ImageData* current = cel->image();
+        const ImageData pixels = current->hasPixels() ? *current : Util::uncompressAndCopyImage(*current);
+        if (!delta.hasPixels() || !pixels.hasPixels()) {
+            Util::debuggerBreak("The image delta of %s couldn't be read", r.name.c_str());
+            return;
+        }
+        const QMath::IVec2 size = undo ? r.oldImageSize : r.newImageSize;
+        ImageData image = pixels.remap(undo ? r.oldImageOffset : r.newImageOffset, size.x, size.y);
+        image.applyDelta(delta);
+        cel->setImage(image);
+        cel->trimImage(false);
+        cel->dirtyCache();
     }
 
     void removeKeyCel(int layer, int frame)

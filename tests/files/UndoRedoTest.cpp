@@ -486,12 +486,91 @@ TEST_F(UndoRedo, PastedAndChangedFloatingCellsComeAndGoWithTheirRecords)
     app().getMoveBuffer()->clear();
 }
 
+// An image cel on layer 2, frame 0 (current), and a record of a pixel stroke on it
+// that grew its image from 2 x 2 at (1, 1) to 3 x 2 at (0, 1).
+class UndoPixels : public UndoRedo {
+protected:
+    void SetUp() override
+    {
+        UndoRedo::SetUp();
+        app().setUndoSuspended(true);
+        cel = app().justAddCel(2, 0, Cel::ImageCel);
+        app().setCel(2, 0);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        before = image(2, 1, 1, 0x11);
+        after = image(3, 0, 1, 0x22);
+        cel->setImage(before);
+        UndoField* record = app().addUndoState(UndoField::PixelPaintSelect, "Pixel Paint");
+        record->pixelDelta = before.makeDelta(after);
+        record->oldImageSize = QMath::IVec2(2, 2);
+        record->oldImageOffset = QMath::IVec2(1, 1);
+        record->newImageSize = QMath::IVec2(3, 2);
+        record->newImageOffset = QMath::IVec2(0, 1);
+        cel->setImage(after);
+        app().finishUndoState();
+    }
+
+    // An image of width x 2 at (x, y) whose every byte is its index plus seed.
+    static ImageData image(int width, int x, int y, int seed)
+    {
+        ImageData made = ImageData::blank(width, 2);
+        for (int64_t i = 0; i < made.byteCount(); ++i)
+            made.pixels[i] = uint8_t(i + seed);
+        made.offsetX = x;
+        made.offsetY = y;
+        return made;
+    }
+
+    static std::string pixelsOf(Cel* cel)
+    {
+        const ImageData* image = cel->image();
+        return std::to_string(image->width) + "x" + std::to_string(image->height) + "@" +
+               std::to_string(image->offsetX) + "," + std::to_string(image->offsetY) + ":" +
+               std::string(reinterpret_cast<const char*>(image->pixels), size_t(image->byteCount()));
+    }
+
+    Cel* cel = nullptr;
+    ImageData before;
+    ImageData after;
+};
+
+TEST_F(UndoPixels, TheDeltaGoesIntoTheRecordsCelWhicheverCelIsCurrent)
+{
+    ASSERT_EQ(app().getUndoCount(), 1);
+    EXPECT_FALSE(app().getUndoState(0)->pixelDelta.hasPixels()); // kept encoded
+    app().setUndoSuspended(true);
+    app().setCel(0, 0);
+    app().setUndoSuspended(false);
+    const std::string other = celBytes(0);
+    const std::string afterPixels = pixelsOf(cel);
+    app().undo(false);
+    EXPECT_EQ(cel->image()->width, 2);
+    EXPECT_EQ(cel->image()->offsetX, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cel->image()->pixels), 16),
+              std::string(reinterpret_cast<const char*>(before.pixels), 16));
+    EXPECT_EQ(celBytes(0), other);
+    app().redo(false);
+    EXPECT_EQ(pixelsOf(cel), afterPixels);
+}
+
+TEST_F(UndoPixels, ACelWhoseImageChangedSizeSinceIsRefused)
+{
+    cel->setImage(image(4, 0, 0, 0x33)); // behind the history's back
+    const std::string changed = pixelsOf(cel);
+    testsupport::ModalAnswerer answerer;
+    app().undo(false);
+    EXPECT_EQ(app().getUndoIndex(), 1);
+    EXPECT_EQ(pixelsOf(cel), changed);
+    EXPECT_EQ(answerer.texts().size(), 1);
+}
+
 // Kinds whose edits the tools, the pixel brush and the texture store will make.
 TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
 {
     for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::ModifyTextures, UndoField::MoveFavels,
-                                       UndoField::PickUp, UndoField::PixelPaintSelect, UndoField::PickUpPixels,
-                                       UndoField::DropPixels, UndoField::ModifyPixelMoveBuffer}) {
+                                       UndoField::PickUp, UndoField::PickUpPixels, UndoField::DropPixels,
+                                       UndoField::ModifyPixelMoveBuffer}) {
         app().clearUndo();
         app().addUndoState(kind, "Later");
         app().finishUndoState();
