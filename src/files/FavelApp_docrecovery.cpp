@@ -353,9 +353,13 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     const bool wasSuspended = undoSuspended();
     setUndoSuspended(true);
     newFile();
+    // The new document's glow pattern serves unless the file brings its own.
+    const DocData fresh = mDocData;
+    mDocData.GPBuffer = nullptr;
     releaseDocumentBuffers();
     mDocData = load.settings;
     mDocData.GPBuffer = mDocData.CIBuffer = mDocData.CIBufferCompressed = nullptr;
+    mDocData.hasCustomGlow = 0;
     if (!load.autosave)
         setFilename(path);
 
@@ -384,8 +388,13 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     }
     repaired = releaseOrphanedMasks(*this) || repaired;
     repaired = makeLayerTreeSound(*this) || repaired;
-    if (!mDocData.hasCustomGlow)
-        buildGlowTexture();
+    if (mDocData.hasCustomGlow) {
+        delete[] fresh.GPBuffer;
+    } else {
+        mDocData.GPBuffer = fresh.GPBuffer;
+        mDocData.glowPatternWidth = fresh.glowPatternWidth;
+        mDocData.glowPatternHeight = fresh.glowPatternHeight;
+    }
     if (load.binarySpeedPaint)
         SpeedPaintLogger::instance().resetStartTime();
     if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))

@@ -469,6 +469,18 @@ TEST_F(Reader, AGlowPatternWhoseSizeSitsFourBytesEarlyIsRepaired)
     EXPECT_EQ(doc.GPBuffer[23], 0x7f);
 }
 
+TEST_F(Reader, SettingsThatClaimAGlowPatternWithoutItsBlockGetTheBuiltInOne)
+{
+    DocData claims = canvas(20, 20);
+    claims.hasCustomGlow = 1;
+    ASSERT_TRUE(readBytes(version13(claims).s));
+    const DocData& doc = app().getDocData();
+    EXPECT_EQ(doc.hasCustomGlow, 0);
+    ASSERT_TRUE(doc.GPBuffer);
+    EXPECT_EQ(doc.glowPatternWidth, 256);
+    EXPECT_EQ(doc.glowPatternHeight, 256);
+}
+
 } // namespace
 
 namespace {
