@@ -51,7 +51,10 @@ struct Check {
     {
         const int m = layer.mStatic.maskLayer;
         if (layer.mType == Layer::LayerMask) {
-            const Layer* owner = inTable(layer.mParent) ? layers[size_t(layer.mParent)] : nullptr;
+            // The root may have a mask too; its mask names parent -1.
+            const Layer* owner = layer.mParent == -1          ? &root
+                                 : inTable(layer.mParent) ? layers[size_t(layer.mParent)]
+                                                          : nullptr;
             if (m != -1 || !owner || owner->mType == Layer::LayerMask || owner->mStatic.maskLayer != n)
                 return fail(Util::swf("Mask layer %i has no owner", n));
             return true;
@@ -100,13 +103,13 @@ struct Check {
     {
         if (count() > Layer::kMaxLayers)
             return fail(Util::swf("%i layers are more than %i", count(), Layer::kMaxLayers));
-        if (root.mType != Layer::LayerRoot || root.mStatic.maskLayer != -1)
+        if (root.mType != Layer::LayerRoot)
             return fail("The root layer is no root");
         for (int n = 0; n < count(); ++n) {
             if (!layers[size_t(n)] || layers[size_t(n)]->mNumber != n)
                 return fail(Util::swf("Layer %i is missing or misnumbered", n));
         }
-        if (!children(root, -1))
+        if (!children(root, -1) || !mask(root, -1))
             return false;
         for (int n = 0; n < count(); ++n) {
             if (!ownLinks(*layers[size_t(n)], n))

@@ -193,6 +193,11 @@ const std::vector<Script> kScripts = {
      {in("Add Layer Mask", UndoField::ChangeCel, "Change Cel"), in("Add Layer Mask", UndoField::AddLayer, "Add Layer"),
       in("Add Layer Mask", UndoField::AddCel, "Add Cel"),
       in("Add Layer Mask", UndoField::SetLayerStaticProperties, "Set Layer Data", false)}},
+    {"the root gets a mask, which names the root as its owner", 1, 2, [] {},
+     [] { app().addMaskForLayer(-1); }, "-1:root^-1[0]{1} 0:L0^-1[] 1:Mask 1^-1[]", {"/. .", "0/0 0"},
+     {in("Add Layer Mask", UndoField::ChangeCel, "Change Cel"), in("Add Layer Mask", UndoField::AddLayer, "Add Layer"),
+      in("Add Layer Mask", UndoField::AddCel, "Add Cel"),
+      in("Add Layer Mask", UndoField::SetLayerStaticProperties, "Set Layer Data", false)}},
     {"a mask moves to a layer without one", 3, 1, [] { app().addMaskForLayer(0); },
      [] { app().moveLayerTimeline(3, 2, 0); }, "-1:root^-1[0,1,2] 0:L0^-1[] 1:L1^-1[] 2:L2^-1[]{3} 3:Mask 1^2[]",
      {"/.", "/.", "/.", "0/0"}, {{UndoField::MoveLayer, "Move Mask", false, ""}}},
@@ -252,7 +257,15 @@ const std::vector<Script> kScripts = {
      "-1:root^-1[0] 0:L0^-1[]", {"/. . . ."}, {{UndoField::ModifyPropertySlice, "Modify Opacity", false, ""}}},
 };
 
-class LayerEditScripts : public SmallDocument, public ::testing::WithParamInterface<Script> {};
+class LayerEditScripts : public SmallDocument, public ::testing::WithParamInterface<Script> {
+protected:
+    void TearDown() override
+    {
+        // The root outlives the document; its mask goes with the layers.
+        app().getLayer(-1)->mStatic.maskLayer = -1;
+        SmallDocument::TearDown();
+    }
+};
 
 TEST_P(LayerEditScripts, LeaveTheTreeTheCelTablesAndTheRecordsTheyShould)
 {
@@ -278,6 +291,24 @@ TEST_P(LayerEditScripts, LeaveTheTreeTheCelTablesAndTheRecordsTheyShould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, LayerEditScripts, ::testing::ValuesIn(kScripts));
+
+// A document whose root has a mask must read back with its tree as it was.
+TEST_F(LayerEditScripts, TheTreeCheckTakesARootMaskOnlyWhenItIsOne)
+{
+    makeDocument(2, 1);
+    ASSERT_NE(app().addMaskForLayer(-1), nullptr);
+    std::vector<Layer*> layers;
+    for (int n = 0; n < app().getLayerCount(); ++n)
+        layers.push_back(app().getLayer(n));
+    std::string problem;
+    EXPECT_TRUE(Layer::linksAreSound(*app().getLayer(-1), layers, problem)) << problem;
+    app().getLayer(-1)->mStatic.maskLayer = 0;
+    EXPECT_FALSE(Layer::linksAreSound(*app().getLayer(-1), layers, problem));
+    app().getLayer(-1)->mStatic.maskLayer = 2;
+    app().getLayer(2)->mParent = 1;
+    EXPECT_FALSE(Layer::linksAreSound(*app().getLayer(-1), layers, problem));
+    app().getLayer(2)->mParent = -1;
+}
 
 // An edit that must be refused, the document it meets and what the user is told.
 struct Refusal {
