@@ -241,13 +241,16 @@ TEST_F(FrameEdits, AddedFramesTakeTheirPlaceWithTheRecordsAfterThem)
     place(0, 0, "A");
     place(0, 2, "B");
     for (int f = 0; f < 4; ++f)
-        app().getKeyFrame(f).setPreviewData(ImageData::blank(2, 2));
+        app().getKeyFrame(f).setPreviewData(ImageData::blank(f + 1, 1));
     app().getLayer(0)->setIconPreview(3, ImageData::blank(3, 3));
     startAt(0, 1);
     app().addFrame(2);
     ASSERT_EQ(app().getNumAnimationFrames(), 6);
     for (int f = 0; f < 6; ++f)
         EXPECT_EQ(app().getKeyFrame(f).number, f);
+    const int previewWidths[] = {1, 2, 2, 2, 3, 4}; // the new frames copy frame 1
+    for (int f = 0; f < 6; ++f)
+        EXPECT_EQ(app().getKeyFrame(f).preview.width, previewWidths[f]) << "frame " << f;
     EXPECT_EQ(app().getLayer(0)->mIcons[5].image.width, 3) << "the icon moved with its frame";
     EXPECT_EQ(app().getLayer(0)->mIcons[3].hash, 0u);
     const std::string& log = app().mScripting.log();
