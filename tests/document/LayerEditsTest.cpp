@@ -333,6 +333,35 @@ TEST_F(LayerEdits, AnUnanimatedRowStoresItsValueAtFrameZero)
     EXPECT_EQ(records().size(), 1u);
 }
 
+TEST_F(LayerEdits, ADraggedKeyMakesOneRecordPerLayerAndFrame)
+{
+    makeDocument(2, 4);
+    app().getLayer(0)->mBuiltIn[Layer::TransformRow].animated = true;
+    Layer::DynamicProps props;
+    props.transformKey = true;
+    props.x = 1.0f;
+    EXPECT_TRUE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 2, props, false));
+    props.x = 2.0f;
+    EXPECT_FALSE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 2, props, false));
+    props.x = 3.0f;
+    EXPECT_FALSE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 2, props, true));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].name, "Modify Transform");
+    EXPECT_EQ(app().getUndoState(0)->frameData.frame, 2);
+    const Layer::DynamicProps atKey = app().getLayer(0)->dynamicData(2, true);
+    EXPECT_TRUE(atKey.transformKey);
+    EXPECT_FLOAT_EQ(atKey.x, 3.0f);
+    // Only the transform group took the given values.
+    EXPECT_FLOAT_EQ(atKey.opacity, 1.0f);
+    // Another frame or another layer opens a record of its own, even mid-drag.
+    props.x = 4.0f;
+    EXPECT_TRUE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 3, props, false));
+    props.opacity = 0.5f;
+    EXPECT_TRUE(app().setDynamicLayerProperty(Layer::OpacityRow, 1, 0, props, false));
+    EXPECT_EQ(records().size(), 3u);
+    app().finishUndoState();
+}
+
 TEST_F(LayerEdits, AuditionModeInvalidatesTheLayerCaches)
 {
     makeDocument(1, 1);
