@@ -113,8 +113,9 @@ bool releaseOrphanedMasks(FavelApp& app)
         Layer* layer = app.getLayer(l);
         if (layer->mType != Layer::LayerMask)
             continue;
+        // The root (-1) may own a mask like any layer.
         const int owner = layer->mParent;
-        if (owner >= 0 && owner < app.getLayerCount() && app.getLayer(owner)->mStatic.maskLayer == l)
+        if (owner >= -1 && owner < app.getLayerCount() && app.getLayer(owner)->mStatic.maskLayer == l)
             continue;
         log()(LOG_WARN, "Orphanned sublayer %s becomes a plain layer\n", layer->mStatic.name.c_str());
         layer->mType = Layer::LayerPlain;

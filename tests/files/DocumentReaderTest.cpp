@@ -412,6 +412,22 @@ TEST_F(Reader, AnOrphanedMaskBecomesAPlainLayerAndABrokenTreeAFlatOne)
     }
 }
 
+TEST_F(Reader, TheRootsOwnMaskIsKept)
+{
+    ModalAnswerer answer(QMessageBox::Ok);
+    FileBytes f = version13(canvas(20, 20));
+    f.block("Layer 0", celRecord(0, 0, 0xFF0000FFu))
+        .block("RootLayer", layerRecord(Layer::LayerRoot, -1, -1, {0}, 1))
+        .block("Track 0", layerRecord(Layer::LayerPlain, 0, -1, {}, -1))
+        .block("Track 1", layerRecord(Layer::LayerMask, 1, -1, {}, -1));
+    ASSERT_TRUE(readBytes(f.s));
+    ASSERT_EQ(app().getLayerCount(), 2);
+    EXPECT_EQ(app().getLayer(1)->mType, Layer::LayerMask);
+    EXPECT_EQ(app().getLayer(-1)->mStatic.maskLayer, 1);
+    EXPECT_EQ(app().getLayer(-1)->mChildren, std::vector<int>{0});
+    EXPECT_TRUE(answer.texts().empty());
+}
+
 } // namespace
 
 namespace {
