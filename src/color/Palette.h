@@ -14,10 +14,10 @@ public:
     {
         auto* bytes = new unsigned char[mSavedBlock.size() + 1];
         if (!mSavedBlock.empty())
-            if (!mSavedBlock.empty())
             std::memcpy(bytes, mSavedBlock.data(), mSavedBlock.size());
         return BinaryData(bytes, int(mSavedBlock.size()));
     }
+    void clear() { mSavedBlock.clear(); }
     // Null data empties the palette.
     void fromData(const unsigned char* data, unsigned int length)
     {

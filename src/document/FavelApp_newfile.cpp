@@ -3,6 +3,7 @@
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
+#include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
@@ -120,6 +121,7 @@ void FavelApp::newFile()
     applyNewDocumentSettings();
     getTexturer().clearAll();
     getTexturer().addImage("");
+    getPalette().clear();
     mDocData.newDocument = 1;
     Util::fileWasLoaded();
     setCurrentDrawer(0);

@@ -256,6 +256,9 @@ TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
     doc.hasCustomGlow = 1;
     const std::string bytes = writtenWithoutLog();
     app().newFile();
+    // A new document starts without the last one's palette and textures.
+    EXPECT_EQ(FileBytes::of(app().getTexturer().createSaveData()), "");
+    EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), "");
     ASSERT_TRUE(readBytes(bytes));
     EXPECT_EQ(FileBytes::of(app().getTexturer().createSaveData()), texture);
     EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), palette);
