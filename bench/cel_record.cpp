@@ -3,6 +3,7 @@
 // and the cel reader's report go to a temporary folder and to /dev/null, so the
 // run touches no user folder and prints only the results.
 #include "BenchHome.h"
+#include "QuietStdout.h"
 #include "document/Favels.h"
 
 #include <benchmark/benchmark.h>
@@ -10,37 +11,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include "BenchHome.h"
 
 namespace {
 
+using bench::QuietStdout;
+
 constexpr int kSide = 512;
-
-// Sends standard output to /dev/null while it lives.
-class QuietStdout {
-public:
-    QuietStdout() : mSaved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(mSaved, STDOUT_FILENO);
-        close(mSaved);
-    }
-
-private:
-    int mSaved;
-};
 
 Cel& paintedCel()
 {

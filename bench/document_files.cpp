@@ -4,6 +4,7 @@
 // file, each with compressed cel blocks (the default, argument 1) and plain ones
 // (0). The log and the program's reports go to a temporary folder and to /dev/null.
 #include "BenchHome.h"
+#include "QuietStdout.h"
 
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -17,39 +18,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using bench::QuietStdout;
+
 constexpr int kSide = 512;
 constexpr int kLayers = 4;
 constexpr int kFrames = 16;
-
-// Sends standard output to /dev/null while it lives.
-class QuietStdout {
-public:
-    QuietStdout() : mSaved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(mSaved, STDOUT_FILENO);
-        close(mSaved);
-    }
-    QuietStdout(const QuietStdout&) = delete;
-    QuietStdout& operator=(const QuietStdout&) = delete;
-
-private:
-    int mSaved;
-};
 
 std::string inHome(const std::string& name)
 {

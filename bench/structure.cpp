@@ -4,41 +4,21 @@
 // frame record of the history copies every key frame, which would measure the
 // history rather than the edit. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
+#include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
+using bench::QuietStdout;
+
 constexpr int kLayers = 1000;
 constexpr int kFrames = 2000;
 constexpr int kGridSide = 16;
-
-class QuietStdout {
-public:
-    QuietStdout() : mSaved(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        dup2(mSaved, STDOUT_FILENO);
-        close(mSaved);
-    }
-
-private:
-    int mSaved;
-};
 
 // A document without layers, cels or history, one frame long.
 FavelApp& emptyDocument()
