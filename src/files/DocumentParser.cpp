@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace DocumentFile {
 namespace {
@@ -200,7 +201,7 @@ struct Parser {
     // later ones row by row from the canvas origin. Cells outside the grid are dropped.
     bool placeGrid()
     {
-        const bool oldLayout = !load.hasMagic || load.version <= 2;
+        const bool oldLayout = load.version <= 2;
         if (oldLayout && gridRecordCount > kMaxOldGridRecords)
             return damaged(Util::swf("its cell grid of %lli cells is larger than old files held",
                                      (long long)gridRecordCount));
@@ -321,8 +322,11 @@ struct Parser {
                 load.repaired = true;
                 break;
             }
-            Util::ByteReader block = in.take(uint64_t(length));
-            dispatch(tag, reinterpret_cast<const unsigned char*>(block.data()), uint32_t(length));
+            // A block of its own size: a record reader that strays past its block
+            // reads outside this allocation, where the sanitizers see it.
+            const std::unique_ptr<unsigned char[]> block(new unsigned char[size_t(length)]);
+            in.readBytes(block.get(), uint64_t(length));
+            dispatch(tag, block.get(), uint32_t(length));
         }
         return true;
     }

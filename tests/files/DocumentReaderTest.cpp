@@ -100,6 +100,23 @@ TEST_F(Reader, AFileWithoutMagicThatGoesOnTakesItsVersionAfterTheGrid)
     EXPECT_EQ(colorAt(app().getCelAtIndex(0), 1, 0), 0xFF020101u);
 }
 
+// Versions up to 2 place the grid's records on a 256-wide grid from the corner,
+// later ones row by row from the canvas origin, with or without magic.
+TEST_F(Reader, AFileWithoutMagicPlacesItsGridByItsVersion)
+{
+    struct Case {
+        int version;
+        QMath::IVec2 third, fourth;
+    };
+    for (const Case& c : {Case{1, {2, 0}, {3, 0}}, Case{3, {3, 5}, {4, 5}}}) {
+        DocData doc;
+        doc.setCanvasRect(3, 4, 23, 14);
+        ASSERT_TRUE(readBytes(FileBytes().grid(2, 2).u8(c.version).settings(doc).i32(0).s)) << c.version;
+        EXPECT_EQ(app().getCelAtIndex(0)->favelAt(c.third)->colorWord(), 0xFF020102u) << c.version;
+        EXPECT_EQ(app().getCelAtIndex(0)->favelAt(c.fourth)->colorWord(), 0xFF020103u) << c.version;
+    }
+}
+
 // Three shapes of legacy outline records, each naming column 5, row 3, edge 4.
 struct OutlineCase {
     int version;
