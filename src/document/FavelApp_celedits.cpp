@@ -357,6 +357,5 @@ void FavelApp::syncAnimationDataToFrames()
             }
         }
     }
-    for (int l = -1; l < getLayerCount(); ++l)
-        rebuildLayerFromCels(l, false);
+    rebuildAllLayersFromCels();
 }

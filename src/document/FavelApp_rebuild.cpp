@@ -90,6 +90,10 @@ void FavelApp::replaceFrames(const KeyFrame* records, int count)
     if (!records)
         return;
     count = std::clamp(count, 0, kMaxFrames);
+    // Moving the current frame while it is still a frame of both tables keeps the
+    // rebuilds below from asking for a cel at a frame the document no longer has.
+    if (count > 0 && mCurrentFrame >= count && count <= mFrameCount)
+        setCel(mCurrentLayer, count - 1);
     int differing = 0;
     for (int f = 0; f < count; ++f) {
         if (records[f] != mFrames[size_t(f)]) {
@@ -109,6 +113,19 @@ void FavelApp::replaceFrames(const KeyFrame* records, int count)
 
 void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
 {
+    std::vector<Cel*> cels;
+    if (layer >= -1 && layer < getLayerCount() && getLayer(layer)) {
+        for (Cel* cel : mCels) {
+            if (cel->mProperties.layer == getLayer(layer)->mNumber)
+                cels.push_back(cel);
+        }
+    }
+    rebuildLayerFromCels(layer, std::move(cels), fromCels);
+}
+
+// The cels given are the layer's own, in cel-table order.
+void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels)
+{
     ScopedBlock block("rebuildLayerFromCels");
     if (Cel* current = getCurrentCel())
         current->closeEditing();
@@ -117,25 +134,46 @@ void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
         return;
     }
     Layer& target = *getLayer(layer);
-    layerFramesFromCels(target);
+    layerFramesFromCels(target, std::move(cels));
     if (fromCels)
         takePropertiesFromCels(target);
     target.fillFromKeys();
 }
 
+// One pass over the cel table hands every layer its cels.
+void FavelApp::rebuildAllLayersFromCels()
+{
+    const int count = getLayerCount();
+    std::vector<std::vector<Cel*>> byLayer(size_t(count) + 1);
+    for (Cel* cel : mCels) {
+        const int l = cel->mProperties.layer;
+        if (l >= -1 && l < count)
+            byLayer[size_t(l + 1)].push_back(cel);
+    }
+    for (int l = -1; l < count; ++l) {
+        const Layer* layer = getLayer(l);
+        const int own = layer ? layer->mNumber : l;
+        std::vector<Cel*> cels;
+        if (own == l)
+            cels = std::move(byLayer[size_t(l + 1)]);
+        else if (own >= -1 && own < count)
+            cels = byLayer[size_t(own + 1)];
+        rebuildLayerFromCels(l, std::move(cels), false);
+    }
+}
+
 void FavelApp::rebuildFramesAndLayers()
 {
     rebuildFrames();
-    for (int l = -1; l < getLayerCount(); ++l)
-        rebuildLayerFromCels(l, false);
+    rebuildAllLayersFromCels();
 }
 
-void FavelApp::layerFramesFromCels(Layer& layer)
+void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 {
     const std::vector<Layer::PerFrameData> kept = layer.mFrames;
     layer.mCels.clear();
-    for (Cel* cel : mCels) {
-        if (cel->mProperties.layer == layer.mNumber && cel->mProperties.firstFrame >= 0)
+    for (Cel* cel : cels) {
+        if (cel->mProperties.firstFrame >= 0)
             layer.mCels.push_back(cel);
     }
     std::stable_sort(layer.mCels.begin(), layer.mCels.end(),

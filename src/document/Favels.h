@@ -545,6 +545,8 @@ public:
     // (src/document/FavelApp_rebuild.cpp); deferred while gDontRebuildFrames > 0.
     void rebuildFrames();
     void rebuildLayerFromCels(int layer, bool fromCels);
+    // rebuildLayerFromCels for every layer, the root first.
+    void rebuildAllLayersFromCels();
     void rebuildFramesAndLayers();
     // Each cell record's x, y and index from its place in the grid (FavelApp_docedits.cpp).
     void resetFavelIndices();
@@ -849,7 +851,8 @@ private:
     void copyCelContent(Cel& source, Cel& copy);
     bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
     void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
-    void layerFramesFromCels(Layer& layer);
+    void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels);
+    void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
     void takePropertiesFromCels(Layer& layer);
     void invalidateLayerIcon(Layer& layer, int frame);
     const Layer* layerForProperties(int layer) const;

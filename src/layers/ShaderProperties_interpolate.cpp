@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr int kLastFrame = GUIUniform::kFrames - 1;
@@ -28,6 +30,24 @@ float easedFactor(float t, int tween, int type)
 {
     const float f = Util::lerp(t, TweenType(tween));
     return type == GUIUniform::Int ? std::floor(f) : f;
+}
+
+// The last keyed frame in 1 .. end - 1, 0 when there is none. Most rows have few
+// keys, so runs of 32 clear flags are passed over as four words at once.
+int lastKeyBefore(const std::array<uint8_t, GUIUniform::kFrames>& flags, int end)
+{
+    constexpr int kRun = 32;
+    int f = end;
+    for (uint64_t words[kRun / 8]; f > kRun; f -= kRun) {
+        std::memcpy(words, flags.data() + f - kRun, sizeof(words));
+        if ((words[0] | words[1] | words[2] | words[3]) != 0)
+            break;
+    }
+    while (--f >= 1) {
+        if (flags[size_t(f)])
+            return f;
+    }
+    return 0;
 }
 
 QMath::Vec4 mix(QMath::Vec4 a, QMath::Vec4 b, float f)
@@ -96,14 +116,8 @@ void ShaderProperties::interpolate()
     ScopedBlock block("interpolate");
     const bool wrap = loopsToFirst();
     const int frames = documentFrames();
-    int lastKey = 0;
-    int lastShownKey = 0;
-    for (int f = 1; f <= kLastFrame; ++f) {
-        if (keyFlags[size_t(f)]) {
-            lastKey = f;
-            lastShownKey = f < frames ? f : lastShownKey;
-        }
-    }
+    const int lastKey = lastKeyBefore(keyFlags, GUIUniform::kFrames);
+    const int lastShownKey = lastKey < frames ? lastKey : lastKeyBefore(keyFlags, frames);
     for (GUIUniform& u : uniforms) {
         u.lastKey = lastKey;
         interpolateUniform(u, lastShownKey, frames, wrap);

@@ -4,6 +4,7 @@
 // refused edits must leave the document's records byte for byte as they were.
 #include "DocumentBytes.h"
 #include "TimelineDocument.h"
+#include "foundation/Loggin.h"
 #include "support/ModalAnswerer.h"
 
 #include <algorithm>
@@ -347,7 +348,10 @@ TEST_F(FrameEdits, InstalledFramesKeepThePreviewsOfThoseThatDidNotChange)
     records[1].celInLayer[0] = a->mIndex;
     records[1].celInLayer[1] = b->mIndex;
     records[1].preview = ImageData();
+    const size_t logStart = Loggin::instance().fullLog().size();
     app().replaceFrames(records.data(), 2);
+    EXPECT_EQ(Loggin::instance().fullLog().find("in getCel()", logStart), std::string::npos)
+        << "the current frame is clamped before the layers are rebuilt";
     EXPECT_EQ(app().getNumAnimationFrames(), 2);
     EXPECT_TRUE(app().getKeyFrame(0).preview.valid) << "an unchanged frame keeps its preview";
     EXPECT_FALSE(app().getKeyFrame(1).preview.valid) << "a changed frame takes the new record";

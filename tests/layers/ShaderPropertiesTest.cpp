@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,41 @@ TEST_F(KeyedSetTest, TheEarlierKeysTweenShapesTheFramesBetween)
         EXPECT_FLOAT_EQ(at(set, 1), c.frame1) << ShaderProperties::nameForTweenType(c.tween);
         EXPECT_FLOAT_EQ(at(set, 9), c.frame9) << ShaderProperties::nameForTweenType(c.tween);
         EXPECT_FLOAT_EQ(at(set, 15), 10.0f) << "the last key holds";
+    }
+}
+
+// Keys on either side of eight-frame boundaries, and keys past the timeline's end
+// (left by a shorter timeline), which are never eased towards.
+TEST_F(KeyedSetTest, TheLastKeyOnTheTimelineHoldsToItsEnd)
+{
+    struct Case {
+        int frames;
+        std::vector<int> keys; // besides frame 0
+        int lastKey;
+        int lastShown;
+    };
+    const Case cases[] = {
+        {20, {8}, 8, 8},      {20, {9}, 9, 9},          {20, {16, 17}, 17, 17},  {20, {19}, 19, 19},
+        {10, {5, 2047}, 2047, 5}, {10, {3, 10}, 10, 3}, {17, {1, 16, 1500}, 1500, 16}, {2048, {2047}, 2047, 2047},
+        {30, {}, 0, 0},
+    };
+    loopMode(0);
+    for (const Case& c : cases) {
+        app().setNumAnimationFrames(c.frames);
+        ShaderProperties set;
+        set.animated = true;
+        GUIUniform* u = set.addFloatSlider("v", -10000, 10000, 0);
+        for (int k : c.keys) {
+            set.keyFlags[size_t(k)] = 1;
+            u->values[size_t(k)] = QMath::Vec4(float(k), 0, 0, 0);
+        }
+        set.keyFlags[0] = 1;
+        set.interpolate();
+        const std::string what = std::to_string(c.frames) + " frames, last key " + std::to_string(c.lastKey);
+        EXPECT_EQ(set.uniforms[0].lastKey, c.lastKey) << what;
+        EXPECT_EQ(at(set, c.frames - 1), float(c.lastShown)) << what;
+        if (c.lastShown > 1 && !set.keyFlags[size_t(c.lastShown - 1)])
+            EXPECT_LT(at(set, c.lastShown - 1), float(c.lastShown)) << what << ": eased towards it";
     }
 }
 
