@@ -53,9 +53,24 @@ const char* const kActionNames[UndoField::kActionCount] = {
     "Nothin",
 };
 
-size_t keyFrameBytes(const std::optional<std::vector<KeyFrame>>& frames)
+size_t keyFrameBytes(const std::optional<KeyFrameSnapshot>& frames)
 {
-    return frames ? frames->size() * sizeof(KeyFrame) : 0;
+    return frames ? frames->memorySize() : 0;
+}
+
+// A map node is about its value plus three pointers and a colour.
+size_t sliceBytes(const std::vector<Layer::Slice>& slices)
+{
+    size_t bytes = slices.capacity() * sizeof(Layer::Slice);
+    for (const Layer::Slice& slice : slices) {
+        bytes += slice.rows.capacity() * sizeof(ShaderProperties::Slice);
+        for (const ShaderProperties::Slice& row : slice.rows) {
+            bytes += row.name.capacity();
+            for (const auto& value : row.values)
+                bytes += sizeof(value) + value.first.capacity() + 4 * sizeof(void*);
+        }
+    }
+    return bytes;
 }
 
 size_t blobBytes(const BinaryData& data)
@@ -105,14 +120,8 @@ void UndoField::finish()
 
 void UndoField::grabKeyframes(bool before)
 {
-    FavelApp& app = FavelApp::instance();
-    std::vector<KeyFrame> frames;
-    frames.reserve(size_t(app.getNumAnimationFrames()));
-    for (int f = 0; f < app.getNumAnimationFrames(); ++f) {
-        frames.push_back(app.getKeyFrame(f));
-        frames.back().previewStatus = "Grabbed as keyframe for undo";
-    }
-    (before ? frameData.oldKeyFrames : frameData.newKeyFrames) = std::move(frames);
+    (before ? frameData.oldKeyFrames : frameData.newKeyFrames) =
+        KeyFrameSnapshot::ofDocument("Grabbed as keyframe for undo");
 }
 
 bool UndoField::keepsSelections() const
@@ -197,11 +206,17 @@ size_t UndoField::LayerData::dataSize() const
     return bytes;
 }
 
+size_t UndoField::FrameData::dataSize() const
+{
+    return keyFrameBytes(oldKeyFrames) + keyFrameBytes(newKeyFrames) + sliceBytes(oldSlices) + sliceBytes(newSlices) +
+           sliceBytes(nextSlices);
+}
+
 size_t UndoField::memorySize() const
 {
     return sizeof(UndoField) + pieces.size() * sizeof(UndoPiece) + oldMoveBuffer.dataSize() +
            newMoveBuffer.dataSize() + blobBytes(celsData.oldCel) + blobBytes(celsData.newCel) +
            (oldSelection.size() + newSelection.size()) * sizeof(ZizIndex) + blobBytes(oldPalette) +
-           blobBytes(newPalette) + keyFrameBytes(frameData.oldKeyFrames) + keyFrameBytes(frameData.newKeyFrames) +
+           blobBytes(newPalette) + frameData.dataSize() +
            layerData.dataSize() + blobBytes(encodedDelta) + size_t(pixelDelta.hasPixels() ? pixelDelta.byteCount() : 0);
 }

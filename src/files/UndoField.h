@@ -9,6 +9,7 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/OutlineMap.h"
+#include "files/KeyFrameSnapshot.h"
 #include "foundation/BinaryData.h"
 #include "foundation/QMath.h"
 #include "textures/Texturer.h"
@@ -113,9 +114,9 @@ public:
     };
 
     struct FrameData {
-        // Copies of every key frame, taken for the kinds that affect frames.
-        std::optional<std::vector<KeyFrame>> oldKeyFrames;
-        std::optional<std::vector<KeyFrame>> newKeyFrames;
+        // The frame tables, taken for the kinds that affect frames.
+        std::optional<KeyFrameSnapshot> oldKeyFrames;
+        std::optional<KeyFrameSnapshot> newKeyFrames;
         // The current frame when the record opened, or the frame a slice is about.
         int frame = 0;
         int fromFrame = 0;
@@ -126,6 +127,8 @@ public:
         // Removing frame 0 makes the next frame a key in every row: that frame of every
         // layer as it was, so that undo can put it back (kind 29 at frame 0).
         std::vector<Layer::Slice> nextSlices;
+
+        size_t dataSize() const;
     };
 
     explicit UndoField(UndoAction kind) : action(kind), serial(++sLastSerial) {}

@@ -814,7 +814,8 @@ private:
         const auto& frames = undo ? r.frameData.oldKeyFrames : r.frameData.newKeyFrames;
         if (!frames)
             return;
-        app.replaceFrames(frames->data(), int(frames->size()));
+        const std::vector<KeyFrame> tables = frames->toFrames();
+        app.replaceFrames(tables.data(), int(tables.size()));
         if (r.action == A::ModifyFrames)
             app.syncAnimationDataToFrames();
     }

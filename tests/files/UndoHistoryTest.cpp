@@ -101,6 +101,25 @@ TEST_F(UndoHistory, FrameRecordsKeepTheKeyFramesBeforeAndAfter)
     EXPECT_EQ((*record->frameData.oldKeyFrames)[1].previewStatus, "Grabbed as keyframe for undo");
 }
 
+// A table is kept up to the last layer slot any frame uses; the slots past it
+// come back as none, so a frame reads back exactly as it was.
+TEST_F(UndoHistory, FrameRecordsKeepOnlyTheLayerSlotsInUse)
+{
+    app().getKeyFrame(1).celInLayer[2] = 0;
+    app().addUndoState(UndoField::ModifyFrames, "Frames");
+    app().getKeyFrame(0).celInLayer[0] = -1;
+    app().finishUndoState();
+    const UndoField* record = app().getUndoState(0);
+    ASSERT_TRUE(record->frameData.oldKeyFrames && record->frameData.newKeyFrames);
+    EXPECT_TRUE((*record->frameData.oldKeyFrames)[1] == app().getKeyFrame(1));
+    EXPECT_TRUE((*record->frameData.newKeyFrames)[0] == app().getKeyFrame(0));
+    EXPECT_EQ((*record->frameData.oldKeyFrames)[0].celInLayer[0], 0);
+    EXPECT_EQ((*record->frameData.oldKeyFrames)[1].celInLayer[KeyFrame::kLayerSlots - 1], -1);
+    // Whole tables of both frames, before and after, would take four KeyFrames.
+    EXPECT_LT(record->memorySize(), 2 * sizeof(KeyFrame));
+    EXPECT_GE(app().getUndoMemory(), record->memorySize());
+}
+
 TEST_F(UndoHistory, LinkingNeedsAnAppliedRecordAndUndoNotSuspended)
 {
     app().linkNextUndo(); // empty history: nothing to link
