@@ -223,7 +223,7 @@ void FavelApp::removeLayer(int layer)
     {
         Util::GUISuspender suspender;
         for (int n = 0; !doomed->mCels.empty() && n < kMaxCels; ++n)
-            justRemoveCel(doomed->mCels.front()->mIndex);
+            removeCel(doomed->mCels.front()->mIndex);
         for (Cel* cel : mCels) {
             if (cel->mProperties.layer > layer) {
                 cel->dirtyCache();
@@ -269,6 +269,9 @@ void FavelApp::removeLayer(int layer)
             finishUndoState();
         if (getLayerCount() > 0)
             setCel(layer < getLayerCount() ? layer : layer - 1, frame);
+        // The numbers may be the current ones already while the cel they show is
+        // another: the next stroke must compare against the cel it paints.
+        copyToPrevoiusState();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         Loggin::instance()(LOG_ECHO, "layer delete took %.2f ms (%i layers and %i cels are left)\n", ms,

@@ -139,7 +139,8 @@ const std::vector<Script> kScripts = {
          cel(2, 1);
      },
      [] { app().removeLayer(1); }, "-1:root^-1[0,1] 0:L0^-1[] 1:L2^-1[]", {"0/0 0 0 0", "1/. 1 1 1"},
-     {kToCel, kRemoveCel, kToCel, kRemoveCel, in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
+     {kToCel, kRemoveCel, kToCel, kToCel, kRemoveCel, kToCel,
+      in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
       in("Remove Layer", UndoField::ChangeCel, "Change Cel", false)}},
     {"a copy of a layer takes its cels at their key frames", 2, 4,
      [] {
@@ -207,8 +208,8 @@ const std::vector<Script> kScripts = {
          app().addMaskForLayer(0);
      },
      [] { app().removeLayer(0); }, "-1:root^-1[0,1] 0:L1^-1[] 1:L2^-1[]", {"/. .", "0/0 0"},
-     {kToCel, kRemoveCel, in("Remove Layer", UndoField::SetLayerStaticProperties, "Set Layer Data"),
-      in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
+     {kToCel, kRemoveCel, kToCel, in("Remove Layer", UndoField::SetLayerStaticProperties, "Set Layer Data"),
+      in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"), kToCel,
       in("Remove Layer", UndoField::DeleteLayer, "-----------Remove Layer"),
       in("Remove Layer", UndoField::ChangeCel, "Change Cel", false)}},
     {"a mask renumbered below its owner's neighbours keeps its owner", 3, 2,

@@ -118,6 +118,27 @@ TEST_F(LayerEdits, RemovingAMiddleLayerRenumbersTheLaterOnesAndTheirCels)
     EXPECT_TRUE(app().verifyCels());
 }
 
+// An instance elsewhere of a removed layer's cel takes the cel over, so it keeps
+// showing what it showed; and the next stroke compares against the cel it paints.
+TEST_F(LayerEdits, RemovingALayerKeepsInstancesOfItsCelsOnOtherLayers)
+{
+    makeDocument(3, 2);
+    Cel* master = app().justAddCel(0, 0, Cel::FavelCel);
+    ASSERT_NE(master, nullptr);
+    paint(master, 1, 1, 0xFF302010u);
+    ASSERT_NE(app().createInstanceCel(master->mIndex, 2, 1), nullptr);
+    app().setCel(0, 0);
+    app().clearUndo();
+    app().removeLayer(0);
+    ASSERT_TRUE(app().verifyCels());
+    bool isKey = false;
+    Cel* shown = app().getCel(1, 1, isKey);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->resolve(), nullptr);
+    EXPECT_EQ(shown->resolve()->mProperties.layer, 1);
+    EXPECT_EQ(shown->resolve()->favels()[1 + 1 * kSide].color[0], 0x10);
+}
+
 TEST_F(LayerEdits, RemovingAGroupRemovesItsChildrenAndTheirMasksFirst)
 {
     makeDocument(1, 1);

@@ -11,7 +11,6 @@
 #include "foundation/UtilMath.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -74,32 +73,6 @@ protected:
     {
         const int n = pick(layers() + 1) - 1;
         return n >= 0 && app().getLayer(n)->mType == Layer::LayerGroup ? n : -1;
-    }
-
-    // A layer with its children and masks, and theirs.
-    static void addTree(int n, std::set<int>& tree)
-    {
-        if (n < 0 || n >= layers() || !tree.insert(n).second)
-            return;
-        const Layer* layer = app().getLayer(n);
-        addTree(layer->mStatic.maskLayer, tree);
-        for (int child : layer->mChildren)
-            addTree(child, tree);
-    }
-
-    // Removing such a layer would leave instances elsewhere showing nothing, which
-    // the layer removal does not look after.
-    static bool holdsTargetsOfOtherLayers(int n)
-    {
-        std::set<int> tree;
-        addTree(n, tree);
-        for (int i = 0; i < app().getCelCount(); ++i) {
-            Cel* cel = app().getCelAtIndex(i);
-            Cel* target = cel->mType == Cel::InstanceCel ? cel->resolve() : nullptr;
-            if (target && tree.count(target->mProperties.layer) && !tree.count(cel->mProperties.layer))
-                return true;
-        }
-        return false;
     }
 
     static bool roomForLayers() { return layers() < kMostLayers; }
@@ -196,8 +169,8 @@ protected:
                     app().addMaskForLayer(anyLayer());
             },
             [] {
-                if (const int n = anyLayer(); layers() > 1 && !holdsTargetsOfOtherLayers(n))
-                    app().removeLayer(n);
+                if (layers() > 1)
+                    app().removeLayer(anyLayer());
             },
             [] {
                 // A mask is copied with its owner: a copy of a mask alone has no owner.

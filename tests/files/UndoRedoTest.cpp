@@ -160,6 +160,7 @@ const std::vector<EditCase> kEdits = {
     {"AddMask", [] { app().addMaskForLayer(0); }},
     {"RemoveLayerWithCels", [] { app().removeLayer(0); }},
     {"RemoveLayerWithMask", [] { app().removeLayer(1); }},
+    {"RemoveLayerHoldingTheMasterOfAnInstance", [] { app().removeLayer(0); }, addInstance},
     {"RemoveMask", [] { app().removeLayer(5); }},
     {"RemoveGroupWithChild", [] { app().removeLayer(3); }},
     {"DuplicateLayer", [] { app().duplicateLayer(0, -1, 1); }},
