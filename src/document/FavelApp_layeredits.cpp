@@ -634,6 +634,8 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     std::vector<Layer::Slice> before;
     for (int n = -1; n < getLayerCount(); ++n)
         before.push_back(getLayer(n)->getSlice(f));
+    // The flat copy may be stale against the rows, so undo cannot make it again from them.
+    const Layer::DynamicProps flatBefore = target->mDynamic[size_t(f)];
     target->setTimeData(values, f, true, false);
     updateLayerTransform();
     bool opened = false;
@@ -646,6 +648,7 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
             record = addUndoState(UndoField::ModifyPropertySlice, "Modify " + target->mBuiltIn[size_t(row)].name);
             if (record) {
                 record->frameData.oldSlices = before;
+                record->layerData.oldDynamic = flatBefore;
                 record->frameData.frame = f;
                 record->layerData.from = QMath::IVec2(layer, 0);
                 opened = true;

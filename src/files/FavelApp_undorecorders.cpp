@@ -148,6 +148,8 @@ bool FavelApp::openSliceRecord(int action, const std::string& name, int frame)
     if (!record)
         return false;
     record->frameData.frame = frame;
+    // No one layer's flat copy of the frame is kept: it names no layer.
+    record->layerData.from.x = -2;
     for (int layer = -1; layer < getLayerCount(); ++layer)
         record->frameData.oldSlices.push_back(getLayer(layer)->getSlice(frame));
     return true;

@@ -746,7 +746,7 @@ private:
             if (r.action == A::ModifyPropertySlice) {
                 writeSlice(*layer, slices[i], frame);
                 if (slices[i].layer == r.layerData.from.x)
-                    restoreFlatFrame(*layer, slices[i], frame);
+                    restoreFlatFrame(*layer, frame);
             } else if (inserts) {
                 layer->insertSlice(slices[i], frame);
                 for (const Layer::Slice& following : next) {
@@ -782,19 +782,10 @@ private:
         }
     }
 
-    // The layer's flat copy of the frame that the edit wrote: the record keeps it after
-    // the edit only, so undo makes it again from the rows, and a frame that had no
-    // key goes back to having none.
-    void restoreFlatFrame(Layer& layer, const Layer::Slice& slice, int frame) const
+    // The layer's flat copy of the frame that the edit wrote, as the record keeps it.
+    void restoreFlatFrame(Layer& layer, int frame) const
     {
-        if (!undo) {
-            layer.mDynamic[size_t(frame)] = r.layerData.newDynamic;
-            return;
-        }
-        bool keyed = false;
-        for (const ShaderProperties::Slice& row : slice.rows)
-            keyed = keyed || (row.key && frame != 0);
-        layer.mDynamic[size_t(frame)] = keyed ? layer.dynamicData(frame, true) : Layer::DynamicProps();
+        layer.mDynamic[size_t(frame)] = undo ? r.layerData.oldDynamic : r.layerData.newDynamic;
     }
 
     void replaceCel()

@@ -259,6 +259,23 @@ std::string celBytes(int index)
     return bytesOf(FavelApp::instance().getCelAtIndex(index)->createSaveData(true, false));
 }
 
+// A layer's flat per-frame copy can lag behind its property rows; undoing a key puts
+// back the copy that was there, not one made again from the rows.
+TEST_F(UndoRedo, UndoingAKeyGivesBackTheFlatCopyThatWasThere)
+{
+    Layer* layer = app().getLayer(0);
+    for (Layer::DynamicProps& flat : layer->mDynamic)
+        flat.opacity = 0.5f;
+    const DocumentBytes before = documentBytes();
+    app().setDynamicLayerProperty(Layer::OpacityRow, 0, 1, opacityKey(0.25f), true);
+    const DocumentBytes after = documentBytes();
+    ASSERT_NE(firstDifference(after, before), "");
+    app().undo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    app().redo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), after), "");
+}
+
 TEST_F(UndoRedo, UndoingAStrokeRestoresEveryCellItHoldsWhateverIsSelected)
 {
     app().setSelectionArea({ZizIndex(9)}, false);
