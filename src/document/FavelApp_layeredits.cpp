@@ -499,7 +499,20 @@ Layer* FavelApp::addMaskForLayer(int layer)
     LayerRow& row = masked->mType == Layer::LayerGroup || masked->mType == Layer::LayerRoot
                         ? static_cast<LayerRow&>(masked->mPropertyRoot)
                         : *masked;
+    // A layer's own row is part of its record (a group's property rows are not): the
+    // record before and after lets undo close the row again.
+    UndoField* record = !row.expanded && &row == static_cast<LayerRow*>(masked) && !mUndoSuspended
+                            ? addUndoState(UndoField::ModifyLayer, "Show Layer Mask")
+                            : nullptr;
+    if (record) {
+        record->layerData.layer = layer;
+        record->layerData.oldLayer = masked->toData();
+    }
     row.expanded = true;
+    if (record) {
+        record->layerData.newLayer = masked->toData();
+        finishUndoState();
+    }
     return mask;
 }
 

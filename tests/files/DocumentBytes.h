@@ -16,9 +16,8 @@ inline std::string bytesOf(const BinaryData& data)
     return data.valid ? std::string(reinterpret_cast<const char*>(data.data), size_t(data.size)) : "(invalid)";
 }
 
-// Not exact, two things no undo record keeps are left out: whether a layer is open in
-// the layers panel (adding a mask opens its owner) and a layer's flat copy of a keyed
-// frame that was there before a property edit (frame edits leave those copies where
+// Not exact, one thing no undo record keeps is left out: a layer's flat copy of a
+// keyed frame that was there before a frame edit (frame edits leave those copies where
 // they are while the keys move).
 inline DocumentBytes documentBytes(bool exact = true)
 {
@@ -26,15 +25,12 @@ inline DocumentBytes documentBytes(bool exact = true)
     DocumentBytes parts;
     for (int n = -1; n < app.getLayerCount(); ++n) {
         Layer* layer = app.getLayer(n);
-        const bool expanded = layer->expanded;
         std::vector<Layer::DynamicProps> flat;
         if (!exact) {
-            layer->expanded = true;
             flat.swap(layer->mDynamic);
             layer->mDynamic.resize(flat.size());
         }
         parts.emplace_back("layer " + std::to_string(n), bytesOf(layer->toData()));
-        layer->expanded = expanded;
         if (!exact)
             layer->mDynamic.swap(flat);
     }

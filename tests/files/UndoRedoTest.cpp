@@ -47,9 +47,6 @@ protected:
         for (int i = 0; i < app().getCelCount(); ++i)
             app().getCelAtIndex(i)->recalcBounds();
         app().setCel(0, 0);
-        // Adding a mask opens its owner in the layers panel, which no record keeps.
-        for (int n = 0; n < app().getLayerCount(); ++n)
-            app().getLayer(n)->expanded = true;
         app().setUndoSuspended(false);
         app().clearUndo();
         app().createRenderModeUndoState(true, false);
