@@ -434,7 +434,7 @@ struct Parser {
         cel->mProperties.name = "From Save";
         bool read = false;
         if (compressed) {
-            auto* copy = new unsigned char[length + 1];
+            auto* copy = new unsigned char[length];
             std::memcpy(copy, bytes, length);
             read = cel->fromCompressedData(BinaryData(copy, int(length)));
             if (!read)

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -129,9 +131,12 @@ bool releaseOrphanedMasks(FavelApp& app)
     return repaired;
 }
 
-// A new plain layer for a cel that has no place; null at the layer limit.
+// A new plain layer for a cel that has no place; null at the layer limit, which
+// is checked here so that a file with many such cels raises no alert for each.
 Layer* recoveryLayer(FavelApp& app, const char* name)
 {
+    if (app.getLayerCount() >= FavelApp::kMaxLayers)
+        return nullptr;
     Layer* layer = app.justAddLayer(Layer::LayerPlain, true);
     if (layer)
         layer->mStatic.name = name;
@@ -150,62 +155,75 @@ bool frameInRange(const FavelApp& app, int frame)
     return frame >= 0 && frame < app.getNumAnimationFrames();
 }
 
-// Every cel on an existing frame and layer, one cel per place. A cel that finds
-// no place at the tables' limits is removed.
+// A cel beyond the timeline grows it, or moves to the first frame when it lies
+// beyond what can grow.
+bool placeOnValidFrame(FavelApp& app, int i)
+{
+    Cel& cel = *app.getCelAtIndex(i);
+    const int frame = cel.mProperties.firstFrame;
+    if (frameInRange(app, frame))
+        return false;
+    log()(LOG_WARN, "Cel %i on layer %i is on an invalid frame:  %i\n", i, int(cel.mProperties.layer), frame);
+    if (frame >= 0 && frame <= kLastGrowableFrame) {
+        app.setNumAnimationFrames(frame + 1);
+        log()(LOG_WARN, "Frame Count was extended to hold it\n");
+    } else {
+        moveCel(cel, cel.mProperties.layer, 0);
+        log()(LOG_WARN, "It's now on frame %i\n", 0);
+    }
+    return true;
+}
+
+// A cel on a missing layer goes to new layers added up to its number (within
+// bounds), or to the last layer at the limit. False when nothing had to change.
+bool placeOnValidLayer(FavelApp& app, int i)
+{
+    Cel& cel = *app.getCelAtIndex(i);
+    const int layer = cel.mProperties.layer;
+    if (layer >= 0 && layer < app.getLayerCount())
+        return false;
+    Layer* home = recoveryLayer(app, "Recovered Data");
+    while (home && app.getLayerCount() <= kMaxRecoveryLayers && app.getLayerCount() <= layer) {
+        log()(LOG_WARN, "Adding extra layer so we can put a cel on its correct layer\n");
+        home = recoveryLayer(app, "Recovered Data");
+    }
+    if (!home)
+        home = app.getLayer(app.getLayerCount() - 1);
+    moveCel(cel, home->mNumber, cel.mProperties.firstFrame);
+    log()(LOG_WARN, "Cel %i was on an invalid layer %i.  Putting it in an orphan layer(%i:%i)\n", i, layer,
+          home->mNumber, int(cel.mProperties.firstFrame));
+    return true;
+}
+
+// Every cel on an existing frame and layer, one cel per place: a cel on a place
+// that an earlier cel holds, also one it was moved to, goes to a layer of its
+// own, or past the layer limit is removed. The tables are rebuilt once the cels
+// have moved.
 bool recoverCelPlacement(FavelApp& app)
 {
     bool repaired = false;
+    std::map<std::pair<int, int>, int> holders;
     for (int i = 0; i < app.getCelCount(); ++i) {
+        repaired = placeOnValidFrame(app, i) || repaired;
+        repaired = placeOnValidLayer(app, i) || repaired;
         Cel& cel = *app.getCelAtIndex(i);
-        const int frame = cel.mProperties.firstFrame;
-        if (!frameInRange(app, frame)) {
-            log()(LOG_WARN, "Cel %i on layer %i is on an invalid frame:  %i\n", i, int(cel.mProperties.layer), frame);
-            if (frame >= 0 && frame <= kLastGrowableFrame) {
-                app.setNumAnimationFrames(frame + 1);
-                log()(LOG_WARN, "Frame Count was extended to hold it\n");
-            } else {
-                moveCel(cel, cel.mProperties.layer, 0);
-                log()(LOG_WARN, "It's now on frame %i\n", 0);
-            }
-            app.rebuildFramesAndLayers();
-            repaired = true;
-        }
-        const int layer = cel.mProperties.layer;
-        if (layer < 0 || layer >= app.getLayerCount()) {
-            Layer* home = recoveryLayer(app, "Recovered Data");
-            while (home && app.getLayerCount() <= kMaxRecoveryLayers && app.getLayerCount() <= layer) {
-                log()(LOG_WARN, "Adding extra layer so we can put a cel on its correct layer\n");
-                home = recoveryLayer(app, "Recovered Data");
-            }
-            if (!home)
-                home = app.getLayer(app.getLayerCount() - 1);
-            if (!home) {
-                app.justRemoveCel(i--);
-                repaired = true;
-                continue;
-            }
-            moveCel(cel, home->mNumber, frameInRange(app, frame) ? cel.mProperties.firstFrame : 0);
-            log()(LOG_WARN, "Cel %i was on an invalid layer %i.  Putting it in an orphan layer(%i:%i)\n", i, layer,
-                  home->mNumber, int(cel.mProperties.firstFrame));
-            app.rebuildFramesAndLayers();
-            repaired = true;
-        }
-        for (int j = i + 1; j < app.getCelCount(); ++j) {
-            Cel& other = *app.getCelAtIndex(j);
-            if (other.mProperties.layer != cel.mProperties.layer ||
-                other.mProperties.firstFrame != cel.mProperties.firstFrame)
-                continue;
-            log()(LOG_WARN, "Cel %i and cel %i are both at layer %i and frame %i!  Fixing.\n", i, j,
-                  int(cel.mProperties.layer), int(cel.mProperties.firstFrame));
-            repaired = true;
-            if (Layer* home = recoveryLayer(app, "Recovered Cel")) {
-                moveCel(other, home->mNumber, frameInRange(app, other.mProperties.firstFrame) ? other.mProperties.firstFrame : 0);
-            } else {
-                app.justRemoveCel(j--);
-            }
-            app.rebuildFramesAndLayers();
+        const std::pair<int, int> place(cel.mProperties.layer, cel.mProperties.firstFrame);
+        const auto [holder, free] = holders.emplace(place, i);
+        if (free)
+            continue;
+        log()(LOG_WARN, "Cel %i and cel %i are both at layer %i and frame %i!  Fixing.\n", holder->second, i,
+              place.first, place.second);
+        repaired = true;
+        if (Layer* home = recoveryLayer(app, "Recovered Cel")) {
+            moveCel(cel, home->mNumber, place.second);
+            holders.emplace(std::make_pair(home->mNumber, place.second), i);
+        } else {
+            // Its own layer, the only table that can hold it, is rebuilt on removal.
+            app.justRemoveCel(i--);
         }
     }
+    if (repaired)
+        app.rebuildFramesAndLayers();
     return repaired;
 }
 

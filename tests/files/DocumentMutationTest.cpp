@@ -113,6 +113,23 @@ TEST_F(Mutations, CutsAtEveryBoundaryAndLyingLengthsNeverBreakTheReader)
     }
 }
 
+// Cels stacked on one place, each also on a frame beyond the timeline: every one
+// gets a place of its own or, past the layer limit, is dropped.
+TEST_F(Mutations, ThousandsOfCelsOnOnePlaceFindPlacesUpToTheLayerLimit)
+{
+    Cel cel(Cel::FavelCel);
+    cel.mProperties.layer = 0;
+    cel.mProperties.firstFrame = FavelApp::kMaxFrames - 1;
+    const std::string record = FileBytes::of(cel.createSaveData(false, false));
+    FileBytes f;
+    f.magic(13).grid(1, 1).settings(DocData()).i32(0).standardMode();
+    for (int i = 0; i < FavelApp::kMaxLayers + 8; ++i)
+        f.block("Layer " + std::to_string(i), record);
+    readMutated(f.s, "stacked cels");
+    EXPECT_EQ(app().getLayerCount(), FavelApp::kMaxLayers);
+    EXPECT_EQ(app().getCelCount(), FavelApp::kMaxLayers);
+}
+
 TEST_F(Mutations, TheProbeSeesALargeAllocation)
 {
     if (!AllocationProbe::available())
