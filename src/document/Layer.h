@@ -141,6 +141,8 @@ public:
     struct Slice {
         int layer = -1;
         std::vector<ShaderProperties::Slice> rows;
+        // The layer's flat copy of the frame.
+        DynamicProps flat;
     };
 
     explicit Layer(LayerType type);
@@ -295,6 +297,7 @@ private:
     void releaseCache();
     ShaderProperties* findBlendSet(const std::string& shaderName) const;
     int largestEffectPadding(int frame, float zoom) const;
+    void insertFlatFrame(const DynamicProps& d, int frame);
     // setTimeData's writing of one group into its set at a frame.
     void writeGroup(int row, const DynamicProps& d, int frame, bool keyed, bool noInterpolate);
 };

@@ -277,6 +277,8 @@ Layer::Slice Layer::getSlice(int frame) const
         const ShaderProperties* p = getProperty(r);
         slice.rows.push_back(p ? p->getSlice(float(frame)) : ShaderProperties::Slice());
     }
+    if (validFrame(frame))
+        slice.flat = mDynamic[size_t(frame)];
     return slice;
 }
 
@@ -288,7 +290,20 @@ Layer::Slice Layer::removeSlice(int frame)
         ShaderProperties* p = getProperty(r);
         removed.rows.push_back(p ? p->removeSlice(frame) : ShaderProperties::Slice());
     }
+    if (validFrame(frame)) {
+        removed.flat = mDynamic[size_t(frame)];
+        mDynamic.erase(mDynamic.begin() + frame);
+        mDynamic.emplace_back();
+    }
     return removed;
+}
+
+// The flat copies move with the rows, so that the record and hasTransform find the
+// keys where the rows now have them.
+void Layer::insertFlatFrame(const DynamicProps& d, int frame)
+{
+    mDynamic.pop_back();
+    mDynamic.insert(mDynamic.begin() + frame, d);
 }
 
 bool Layer::insertSlice(const Slice& s, int frame)
@@ -309,6 +324,8 @@ bool Layer::insertSlice(const Slice& s, int frame)
         }
         p->insertSlice(s.rows[size_t(r)], frame);
     }
+    if (validFrame(frame))
+        insertFlatFrame(s.flat, frame);
     return true;
 }
 
@@ -320,5 +337,12 @@ void Layer::insertBlankSlice(int frame)
             blank.key = false;
             p->insertSlice(blank, frame);
         }
+    }
+    if (validFrame(frame)) {
+        // Like the rows, the new frame holds the values of the one it pushed on; frame 0 stays keyed.
+        DynamicProps held = mDynamic[size_t(frame)];
+        if (frame != 0)
+            held.opacityKey = held.glowKey = held.transformKey = held.gridKey = false;
+        insertFlatFrame(held, frame);
     }
 }

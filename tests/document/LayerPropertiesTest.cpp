@@ -300,6 +300,35 @@ TEST_F(LayerPropertiesTest, SlicesTakeOutAndPutBackOneFrameOfEveryRow)
     EXPECT_FLOAT_EQ(layer->dynamicData(5, true).opacity, 0.2f) << "the key moved on";
 }
 
+// The layer record and hasTransform read the flat per-frame copies, so these must
+// move with the rows' keys.
+TEST_F(LayerPropertiesTest, TheFlatCopiesFollowTheirKeysThroughSlices)
+{
+    Layer* layer = add(Layer::LayerPlain);
+    Layer::DynamicProps d;
+    d.transformKey = true;
+    d.x = 3.0f;
+    layer->setTimeData(d, 4, false, false);
+    const auto keyedAt = [&] {
+        std::string frames;
+        for (int f = 1; f < kFrames; ++f) {
+            if (layer->mDynamic[size_t(f)].transformKey)
+                frames += std::to_string(f) + (layer->mBuiltIn[Layer::TransformRow].hasKeyAtFrame(f) ? " " : "! ");
+        }
+        return frames;
+    };
+    layer->insertBlankSlice(2);
+    EXPECT_EQ(keyedAt(), "5 ");
+    EXPECT_FLOAT_EQ(layer->mDynamic[5].x, 3.0f);
+    const Layer::Slice removed = layer->removeSlice(5);
+    EXPECT_EQ(keyedAt(), "");
+    EXPECT_FALSE(layer->hasTransform()) << "the only transform key went with its frame";
+    ASSERT_TRUE(layer->insertSlice(removed, 7));
+    EXPECT_EQ(keyedAt(), "7 ");
+    EXPECT_FLOAT_EQ(layer->mDynamic[7].x, 3.0f);
+    EXPECT_TRUE(layer->hasTransform());
+}
+
 TEST_F(LayerPropertiesTest, SubLoopsFollowInsertedFramesAndAreCapped)
 {
     Layer::StaticProps props;
