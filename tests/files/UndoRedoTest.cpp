@@ -214,6 +214,8 @@ const std::vector<EditCase> kEdits = {
     {"RemoveCelAndShift", [] { app().removeCelAndShift(0); }},
     {"RemoveLaterCelAndShift", [] { app().removeCelAndShift(3); }},
     {"RemoveEmptyCel", [] { app().removeEmptyCel(2, 0); }},
+    {"DuplicateTimeline", [] { app().duplicateTimeline(); },
+     [] { app().getLayer(0)->setTimeData(opacityKey(0.25f), 1, false, false); }},
 };
 
 class UndoRedoKinds : public UndoRedo, public ::testing::WithParamInterface<EditCase> {};
