@@ -278,10 +278,15 @@ void FavelApp::duplicateTimeline()
         duplicateCel(i, props.layer, n + props.firstFrame);
     }
     for (int f = 0; f < n; ++f) {
+        // Recorded as a removal and an insertion, which undo takes back exactly.
+        if (recording)
+            createRemoveSliceUndo(n + f);
         for (int l = -1; l < getLayerCount(); ++l) {
             Layer* layer = getLayer(l);
             layer->removeSlice(n + f);
             layer->insertSlice(layer->getSlice(f), n + f);
         }
+        if (recording)
+            createInsertSliceUndo(n + f);
     }
 }

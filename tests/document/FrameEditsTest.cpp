@@ -106,8 +106,8 @@ const FrameScript kScripts[] = {
      },
      0, [](FavelApp& a) { a.duplicateTimeline(); },
      {"A|B|A copy|B copy", "C|C|C copy|C copy"}, {"A@0,B@1,A copy@2,B copy@3", "C@0,C copy@2"}, "", 0,
-     step("Duplicate Timeline",
-                           {frames("Duplicate Timeline"), kDuplicateCel, kDuplicateCel, kDuplicateCel})},
+     step("Duplicate Timeline", {frames("Duplicate Timeline"), kDuplicateCel, kDuplicateCel, kDuplicateCel,
+                                 kRemoveSlice, kInsertSlice, kRemoveSlice, kInsertSlice})},
 };
 
 class FrameScripts : public TimelineDocument, public ::testing::WithParamInterface<FrameScript> {};
