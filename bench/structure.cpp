@@ -1,8 +1,8 @@
 // Structural edits at the size of a large document: adding 1000 layers (each with
 // its first cel), adding 2000 frames one at a time, and one rebuild of the frame
-// tables of a document of 1000 layers by 2000 frames. Undo is suspended: each
-// frame record of the history copies every key frame, which would measure the
-// history rather than the edit. Standard output goes to /dev/null while timing.
+// tables of a document of 1000 layers by 2000 frames. Undo is suspended, so that
+// the history's records are not measured with the edit. Standard output goes to
+// /dev/null while timing.
 #include "BenchHome.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
