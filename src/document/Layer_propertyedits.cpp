@@ -16,6 +16,28 @@ FavelApp& app()
     return FavelApp::instance();
 }
 
+// A record of this layer's post effects, whichever layer is current; none while
+// undo is being applied.
+UndoField* openEffectsRecord(Layer& layer, const std::string& name)
+{
+    UndoField* record =
+        app().undoSuspended() ? nullptr : app().addUndoState(UndoField::ModifyPostProcessSettings, name);
+    if (record) {
+        record->layerData.layer = layer.mNumber;
+        record->layerData.oldShaderData = layer.getPostShaderData();
+    }
+    return record;
+}
+
+// Closing takes the current layer's effects, so this layer's are stored after it.
+void closeEffectsRecord(Layer& layer, UndoField* record)
+{
+    if (!record)
+        return;
+    app().finishUndoState();
+    record->layerData.newShaderData = layer.getPostShaderData();
+}
+
 Layer::DynamicProps withoutKeys(Layer::DynamicProps d)
 {
     d.opacityKey = d.glowKey = d.transformKey = d.gridKey = false;
@@ -60,9 +82,9 @@ void Layer::removeProperty(ShaderProperties* p)
             Util::debuggerBreak("Trying to delete non-existent post shader");
             return;
         }
-        app().addUndoState(UndoField::ModifyPostProcessSettings, "Remove Post Effect");
+        UndoField* record = openEffectsRecord(*this, "Remove Post Effect");
         removePostShader(p->index); // p is gone from here on
-        app().finishUndoState();
+        closeEffectsRecord(*this, record);
         return;
     }
     StaticProps props = mStatic;
@@ -97,13 +119,13 @@ ShaderProperties* Layer::copyPFXShader(const ShaderProperties* p, int)
         Loggin::instance()(LOG_ECHO, "Invalid shader sent to copyPFXShader\n");
         return nullptr;
     }
-    app().addUndoState(UndoField::ModifyPostProcessSettings, "Copy Post Effect");
+    UndoField* record = openEffectsRecord(*this, "Copy Post Effect");
     auto copy = std::make_shared<ShaderProperties>(*p);
     copy->index = int(mPostEffects.size());
     copy->kind = ShaderProperties::PostEffect;
     mPostEffects.push_back(copy);
     updatePointersAndNumbers();
-    app().finishUndoState();
+    closeEffectsRecord(*this, record);
     Util::redrawMainViewport("Copied PFX shader", true, false);
     return copy.get();
 }

@@ -275,6 +275,54 @@ TEST_F(UndoRedo, UndoingAKeyGivesBackTheFlatCopyThatWasThere)
     EXPECT_EQ(firstDifference(documentBytes(), after), "");
 }
 
+// Layer 0's post effect, made without records.
+ShaderProperties* quietEffect()
+{
+    Layer* layer = app().getLayer(0);
+    const bool suspended = app().undoSuspended();
+    app().setUndoSuspended(true);
+    if (layer->mPostEffects.empty()) {
+        ShaderProperties effect;
+        effect.name = "Blur";
+        effect.addFloatSlider("Radius", 0.0f, 10.0f, 2.5f);
+        layer->addPostShader(effect);
+    }
+    app().setUndoSuspended(suspended);
+    return layer->mPostEffects.front().get();
+}
+
+// Removing or copying an effect records its own layer's effects, whichever layer is
+// current, and nothing while undo is being applied.
+TEST_F(UndoRedo, AnEffectRemovedOrCopiedIsRecordedOnItsOwnLayer)
+{
+    const std::vector<std::function<void()>> edits = {
+        [] { app().getLayer(0)->removeProperty(quietEffect()); },
+        [] { app().getLayer(0)->copyPFXShader(quietEffect(), 0); },
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        quietEffect();
+        app().setUndoSuspended(true);
+        app().setCel(2, 1);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        app().copyToPrevoiusState();
+        const DocumentBytes before = documentBytes();
+        edits[i]();
+        const DocumentBytes after = documentBytes();
+        ASSERT_EQ(app().getUndoCount(), 1) << i;
+        app().undo(false);
+        EXPECT_EQ(firstDifference(documentBytes(), before), "") << i;
+        app().redo(false);
+        EXPECT_EQ(firstDifference(documentBytes(), after), "") << i;
+
+        app().clearUndo();
+        app().setUndoSuspended(true);
+        edits[i]();
+        app().setUndoSuspended(false);
+        EXPECT_EQ(app().getUndoCount(), 0) << i;
+    }
+}
+
 TEST_F(UndoRedo, UndoingAStrokeRestoresEveryCellItHoldsWhateverIsSelected)
 {
     app().setSelectionArea({ZizIndex(9)}, false);
