@@ -292,14 +292,18 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
         Util::debuggerBreak("Invalid duplicate layer");
         return nullptr;
     }
+    // A copy of a mask alone would mask nothing: masks are copied with their layers.
+    if (mLayers[size_t(source)]->mType == Layer::LayerMask) {
+        Util::debuggerBreak("A layer mask is copied only with its layer");
+        return nullptr;
+    }
     if (!verifyCels())
         Util::debuggerBreak("broken cels");
     UndoLinker linker("Duplicate Layer", true);
     // The whole copy must fit, so that a refusal leaves the document as it was.
     SubtreeSize size;
     measureSubtree(*this, source, size, 0);
-    if (refuseFullTables(size.layers, size.cels) ||
-        (mLayers[size_t(source)]->mType != Layer::LayerMask && refuseDeepMove(source, parent)))
+    if (refuseFullTables(size.layers, size.cels) || refuseDeepMove(source, parent))
         return nullptr;
     RebuildDeferral deferral(*this);
     if (!mUndoSuspended) {

@@ -301,6 +301,18 @@ TEST_F(LayerEdits, DuplicatingAGroupCopiesChildrenAndMasksAsOneRecord)
     EXPECT_EQ(records()[0].name, "Copy Layer");
 }
 
+TEST_F(LayerEdits, AMaskAloneIsNotCopied)
+{
+    makeDocument(2, 1);
+    ASSERT_NE(app().justAddCel(0, 0, Cel::FavelCel), nullptr);
+    quietly([] { app().addMaskForLayer(0); });
+    const std::string before = tree();
+    EXPECT_EQ(app().duplicateLayer(2, -1, 0), nullptr);
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(app().verifyCels());
+}
+
 TEST_F(LayerEdits, SetLayerNumberMovesALayerInsideTheTable)
 {
     makeDocument(4, 1);

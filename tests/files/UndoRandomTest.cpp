@@ -173,19 +173,19 @@ protected:
                     app().removeLayer(anyLayer());
             },
             [] {
-                // A mask is copied with its owner: a copy of a mask alone has no owner.
+                // A mask is copied with its owner; a copy of one alone is refused.
                 const int n = anyLayer();
                 if (layers() * 2 <= kMostLayers && app().getCelCount() * 2 <= kMostCels &&
                     app().getLayer(n)->mType != Layer::LayerMask)
                     app().duplicateLayer(n, -1, pick(layers()));
             },
             [] {
-                // A mask moves to another layer, never to the root.
+                // A mask moves to another layer or the root.
                 const int n = anyLayer();
                 if (app().getLayer(n)->mType != Layer::LayerMask)
                     app().moveLayerTimeline(n, anyParent(), pick(layers()));
-                else if (const int owner = anyLayer(); app().getLayer(owner)->mType == Layer::LayerPlain)
-                    app().moveLayerTimeline(n, owner, 0);
+                else
+                    app().moveLayerTimeline(n, pick(layers() + 1) - 1, 0);
             },
             [] {
                 if (roomForFrames())

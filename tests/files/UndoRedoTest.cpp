@@ -144,6 +144,8 @@ const std::vector<EditCase> kEdits = {
     {"MoveLayerWithinRoot", [] { app().moveLayerTimeline(0, -1, 2); }},
     {"MoveLayerIntoGroup", [] { app().moveLayerTimeline(0, 3, 1); }},
     {"MoveMaskToAnotherLayer", [] { app().moveLayerTimeline(5, 2, 0); }},
+    {"MoveMaskToTheRoot", [] { app().moveLayerTimeline(5, -1, 0); }},
+    {"MoveMaskToAGroup", [] { app().moveLayerTimeline(5, 3, 0); }},
     {"SetStaticProperties",
      [] {
          Layer::StaticProps props = app().getLayer(2)->mStatic;
