@@ -67,7 +67,6 @@ void FavelApp::stripToTemplate(bool removeLayers)
 {
     clearUndo();
     mExportSettings = ExportSettings();
-    mNeedsSave = false;
     // A palette of the same entries, without what tied it to the template.
     const BinaryData entries = getPalette().createSaveData();
     Palette fresh;
@@ -87,6 +86,8 @@ void FavelApp::stripToTemplate(bool removeLayers)
         addLayer(Layer::LayerPlain);
         mUndoSuspended = wasSuspended;
     }
+    // Cleared after the layers: the new layer marks the document as changed.
+    mNeedsSave = false;
     mScripting.clearLog();
     mScripting.restartLogClock();
     SpeedPaintLogger::instance().clear();

@@ -150,6 +150,7 @@ TEST_F(DocumentEdits, ATemplateStartsWithOnePlainLayerAndNoHistory)
     EXPECT_EQ(app().getLayer(-1)->mChildren, std::vector<int>{0});
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_EQ(app().getFilename(), "");
+    EXPECT_FALSE(app().needsSave());
     EXPECT_EQ(app().mExportSettings.type, ExportSettings().type);
     EXPECT_TRUE(app().verifyCels());
     // The script log starts again with the settings and the display mode.
