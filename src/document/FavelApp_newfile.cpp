@@ -206,25 +206,25 @@ Layer* FavelApp::addLayer(int type)
     Layer* parent = !current ? mRootLayer : current->mType == Layer::LayerGroup ? current : getLayer(current->mParent);
     if (!parent)
         return nullptr;
-    auto* layer = new Layer(Layer::LayerType(type));
-    layer->mParent = parent->mNumber;
-    if (adoptLayer(layer) < 0) {
-        delete layer;
-        return nullptr;
-    }
     const std::vector<int>& siblings = parent->mChildren;
     const auto spot = current && parent != current ? std::find(siblings.begin(), siblings.end(), current->mNumber)
                                                    : siblings.end();
-    parent->addChild(layer->mNumber, spot == siblings.end() ? -1 : int(spot - siblings.begin()) + 1);
+    const int position = spot == siblings.end() ? int(siblings.size()) : int(spot - siblings.begin()) + 1;
+    const int parentNumber = parent->mNumber;
+    Layer* layer = justAddLayer(Layer::LayerType(type), false);
+    if (!layer)
+        return nullptr;
     if (type == Layer::LayerPlain || type == Layer::LayerMask) {
         const Cel::CelType celType = layer->mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
         if (!justAddCel(layer->mNumber, 0, celType)) {
-            parent->removeChild(layer->mNumber);
-            mLayers.pop_back();
-            delete layer;
+            removeLayer(layer->mNumber);
             return nullptr;
         }
     }
+    if (!mUndoSuspended)
+        finishUndoState();
+    if (type != Layer::LayerMask)
+        moveLayerTimeline(layer->mNumber, parentNumber, position);
     setNeedsSave();
     rebuildLayerFromCels(layer->mNumber, false);
     rebuildFrames();

@@ -72,6 +72,36 @@ TEST_F(LayerEdits, NewLayersAreNumberedByTypeAndGoOnTopOfTheRoot)
     EXPECT_EQ(records(), expected);
 }
 
+// The user's new layer: named like any new layer, with its cel on frame 0, just above
+// the current layer or on top inside a current group, and made current.
+TEST_F(LayerEdits, AnAddedLayerGoesAboveTheCurrentOneWithItsCel)
+{
+    makeDocument(3, 2);
+    const int group = addGroup(-1);
+    struct Case {
+        int current;
+        int parent;
+        int position;
+    };
+    for (const Case& c : {Case{0, -1, 1}, Case{group, group, 0}, Case{2, -1, 4}}) {
+        quietly([] {});
+        app().setCel(c.current, 1);
+        const int count = app().getLayerCount();
+        Layer* added = app().addLayer(Layer::LayerPlain);
+        ASSERT_NE(added, nullptr) << c.current;
+        EXPECT_EQ(added->mNumber, count) << c.current;
+        EXPECT_EQ(added->mStatic.name, "Layer " + std::to_string(count)) << c.current;
+        EXPECT_EQ(added->mParent, c.parent) << c.current;
+        const std::vector<int>& siblings = app().getLayer(c.parent)->mChildren;
+        ASSERT_LT(size_t(c.position), siblings.size()) << c.current;
+        EXPECT_EQ(siblings[size_t(c.position)], count) << c.current;
+        ASSERT_EQ(added->mCels.size(), 1u) << c.current;
+        EXPECT_EQ(added->mCels[0]->mProperties.firstFrame, 0) << c.current;
+        EXPECT_EQ(app().getCurrentLayer(), count) << c.current;
+        EXPECT_TRUE(app().verifyCels()) << c.current;
+    }
+}
+
 TEST_F(LayerEdits, TheLayerPastTheLimitIsRefusedWithAnAlertAndNoRecord)
 {
     makeDocument(FavelApp::kMaxLayers, 1);

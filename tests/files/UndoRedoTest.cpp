@@ -156,6 +156,8 @@ const std::vector<EditCase> kEdits = {
     {"KeyOpacity", [] { app().setDynamicLayerProperty(Layer::OpacityRow, 0, 1, opacityKey(0.25f), true); }},
     {"AddLayer", [] { app().justAddLayer(Layer::LayerPlain, false); }},
     {"AddGroup", [] { app().justAddLayer(Layer::LayerGroup, false); }},
+    {"AddLayerAboveTheCurrent", [] { app().addLayer(Layer::LayerPlain); }},
+    {"AddLayerInsideAGroup", [] { app().addLayer(Layer::LayerPlain); }, [] { app().setCel(3, 0); }},
     {"AddMask", [] { app().addMaskForLayer(0); }},
     {"RemoveLayerWithCels", [] { app().removeLayer(0); }},
     {"RemoveLayerWithMask", [] { app().removeLayer(1); }},
