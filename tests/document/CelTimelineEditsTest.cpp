@@ -4,7 +4,7 @@
 // table and every layer's cel list (also after rebuilding them from the cels), the
 // loops, the current position and the records of the step; refused edits must leave
 // the document's records byte for byte as they were.
-#include "DocumentBytes.h"
+#include "support/DocumentBytes.h"
 #include "TimelineDocument.h"
 #include "support/ModalAnswerer.h"
 
@@ -192,18 +192,8 @@ TEST_P(CelScripts, LeaveTheTablesLoopsAndRecordsTheyShould)
     script.setup();
     startAt(script.startLayer, script.startFrame);
     script.edit(app());
-    ASSERT_TRUE(app().verifyCels());
-    for (int l = 0; l < script.layers; ++l) {
-        EXPECT_EQ(shown(l), script.rows[size_t(l)]) << "layer " << l;
-        EXPECT_EQ(keys(l), script.cels[size_t(l)]) << "layer " << l;
-    }
-    EXPECT_EQ(loops(0), script.loops);
     EXPECT_EQ(app().getCurrentLayer(), script.currentLayer);
-    EXPECT_EQ(app().getCurrentFrame(), script.currentFrame);
-    EXPECT_EQ(records(), script.undo);
-    app().rebuildFramesAndLayers();
-    for (int l = 0; l < script.layers; ++l)
-        EXPECT_EQ(shown(l), script.rows[size_t(l)]) << "layer " << l << " rebuilt from its cels";
+    expectOutcome(script);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CelScripts, ::testing::ValuesIn(kScripts),
@@ -297,10 +287,10 @@ TEST_P(CelRefusals, LeaveTheDocumentAsItWas)
     refusal.prepare();
     app().setUndoSuspended(false);
     startAt(refusal.startLayer, refusal.startFrame);
-    const std::string before = documentBytes();
+    const DocumentBytes before = documentBytes();
     testsupport::ModalAnswerer answerer;
     refusal.edit(app());
-    EXPECT_TRUE(documentBytes() == before);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_EQ(app().getCurrentLayer(), refusal.startLayer);
     EXPECT_EQ(app().getCurrentFrame(), refusal.startFrame);

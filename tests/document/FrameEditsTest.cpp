@@ -2,7 +2,7 @@
 // script checks the frame table and every layer's cel list (also after rebuilding
 // them from the cels), the loops, the current frame and the records of the step;
 // refused edits must leave the document's records byte for byte as they were.
-#include "DocumentBytes.h"
+#include "support/DocumentBytes.h"
 #include "TimelineDocument.h"
 #include "foundation/Loggin.h"
 #include "support/ModalAnswerer.h"
@@ -119,17 +119,7 @@ TEST_P(FrameScripts, LeaveTheTablesLoopsAndRecordsTheyShould)
     script.setup();
     startAt(0, script.startFrame);
     script.edit(app());
-    ASSERT_TRUE(app().verifyCels());
-    for (int l = 0; l < script.layers; ++l) {
-        EXPECT_EQ(shown(l), script.rows[size_t(l)]) << "layer " << l;
-        EXPECT_EQ(keys(l), script.cels[size_t(l)]) << "layer " << l;
-    }
-    EXPECT_EQ(loops(0), script.loops);
-    EXPECT_EQ(app().getCurrentFrame(), script.currentFrame);
-    EXPECT_EQ(records(), script.undo);
-    app().rebuildFramesAndLayers();
-    for (int l = 0; l < script.layers; ++l)
-        EXPECT_EQ(shown(l), script.rows[size_t(l)]) << "layer " << l << " rebuilt from its cels";
+    expectOutcome(script);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrameScripts, ::testing::ValuesIn(kScripts),
@@ -176,10 +166,10 @@ TEST_P(FrameRefusals, LeaveTheDocumentAsItWas)
         extra->mProperties.instanceTarget = a->mUID;
         app().adoptCel(extra);
     }
-    const std::string before = documentBytes();
+    const DocumentBytes before = documentBytes();
     testsupport::ModalAnswerer answerer;
     refusal.edit(app());
-    EXPECT_TRUE(documentBytes() == before);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_EQ(app().getCurrentFrame(), start);
     EXPECT_EQ(answerer.dialogsSeen(), refusal.alert ? 1 : 0);
@@ -198,9 +188,9 @@ TEST_F(FrameEdits, TheFrameOfTheOnlyCelStays)
     makeDocument(1, 3);
     place(0, 1, "A");
     startAt(0, 0);
-    const std::string before = documentBytes();
+    const DocumentBytes before = documentBytes();
     app().removeFrame(1);
-    EXPECT_TRUE(documentBytes() == before);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_EQ(app().getUndoCount(), 0);
 }
 

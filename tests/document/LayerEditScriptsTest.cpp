@@ -1,7 +1,7 @@
 // Layer edits as scripts on small documents: each edit's resulting tree, each
 // layer's cel list and frame row as the rebuilt tables give them, the undo records
 // it leaves; and edits that must be refused leave every stored byte as it was.
-#include "DocumentBytes.h"
+#include "support/DocumentBytes.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 
@@ -432,10 +432,10 @@ TEST_P(RefusedLayerEdits, LeaveEveryStoredByteAndTheHistoryAsTheyWere)
     makeDocument(r.layers, r.frames);
     quietly(r.build);
     app().clearUndo();
-    const std::string before = documentBytes();
+    const DocumentBytes before = documentBytes();
     testsupport::ModalAnswerer answerer;
     r.edit();
-    EXPECT_EQ(documentBytes(), before);
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_TRUE(records().empty()) << records().size();
     EXPECT_EQ(FavelApp::gDontRebuildFrames, 0);
     if (*r.alert) {

@@ -4,6 +4,8 @@
 // records one user step should leave.
 #include "support/SmallDocument.h"
 
+#include <gtest/gtest.h>
+
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
@@ -151,4 +153,24 @@ inline std::pair<int, std::string> frames(const std::string& name) { return {Und
 
 } // namespace timeline
 
-using TimelineDocument = SmallDocument;
+class TimelineDocument : public SmallDocument {
+protected:
+    // Checks what a frame or cel script expects its edit to leave: the frame rows and cel
+    // lists of every layer, layer 0's loops, the current frame and the step's records,
+    // and the same rows once rebuilt from the cels.
+    template <class Script>
+    static void expectOutcome(const Script& script)
+    {
+        ASSERT_TRUE(timeline::app().verifyCels());
+        for (int l = 0; l < script.layers; ++l) {
+            EXPECT_EQ(timeline::shown(l), script.rows[size_t(l)]) << "layer " << l;
+            EXPECT_EQ(timeline::keys(l), script.cels[size_t(l)]) << "layer " << l;
+        }
+        EXPECT_EQ(timeline::loops(0), script.loops);
+        EXPECT_EQ(timeline::app().getCurrentFrame(), script.currentFrame);
+        EXPECT_EQ(records(), script.undo);
+        timeline::app().rebuildFramesAndLayers();
+        for (int l = 0; l < script.layers; ++l)
+            EXPECT_EQ(timeline::shown(l), script.rows[size_t(l)]) << "layer " << l << " rebuilt from its cels";
+    }
+};

@@ -1,8 +1,7 @@
 // Long random runs of edits on a small document: undoing every step gives back the
 // document's bytes from before the run, redoing every step those from after it, and
-// the cel, layer and frame tables stay consistent on the way. The bytes leave out what
-// no record keeps (see documentBytes).
-#include "files/DocumentBytes.h"
+// the cel, layer and frame tables stay consistent on the way.
+#include "support/DocumentBytes.h"
 #include "support/SmallDocument.h"
 
 #include "document/Favels.h"
@@ -225,21 +224,21 @@ protected:
             ASSERT_TRUE(app().verifyCels()) << "undoing at record " << was << " before edit " << edit;
         }
         ASSERT_EQ(app().getUndoIndex(), 0) << "before edit " << edit;
-        ASSERT_EQ(firstDifference(documentBytes(false), start), "") << "before edit " << edit;
+        ASSERT_EQ(firstDifference(documentBytes(), start), "") << "before edit " << edit;
         for (int was = -1; app().getUndoIndex() < records && app().getUndoIndex() != was;) {
             was = app().getUndoIndex();
             app().redo(false);
             ASSERT_TRUE(app().verifyCels()) << "redoing at record " << was << " before edit " << edit;
         }
         ASSERT_EQ(app().getUndoIndex(), records) << "before edit " << edit;
-        ASSERT_EQ(firstDifference(documentBytes(false), end), "") << "before edit " << edit;
+        ASSERT_EQ(firstDifference(documentBytes(), end), "") << "before edit " << edit;
     }
 };
 
 TEST_F(UndoRandom, EveryStepOfALongRandomRunUndoesAndRedoesToTheSameBytes)
 {
     Util::seedRandom(20261221);
-    DocumentBytes start = documentBytes(false);
+    DocumentBytes start = documentBytes();
     int inPiece = 0;
     for (int edit = 0; edit < kEdits; ++edit) {
         const int which = randomEdit();
@@ -248,7 +247,7 @@ TEST_F(UndoRandom, EveryStepOfALongRandomRunUndoesAndRedoesToTheSameBytes)
         if (inPiece < kEditsPerPiece && app().getUndoCount() < kRecordsPerPiece && edit + 1 < kEdits)
             continue;
         ASSERT_LT(app().getUndoCount(), FavelApp::kMaxUndoStates);
-        const DocumentBytes end = documentBytes(false);
+        const DocumentBytes end = documentBytes();
         undoAndRedoThePiece(start, end, edit);
         if (HasFatalFailure())
             return;

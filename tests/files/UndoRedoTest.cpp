@@ -1,7 +1,7 @@
 // Undo and redo of every kind of edit: undo gives back the document's bytes from
 // before the edit, redo those from after it; groups step as one; a step that does
 // not fit the document is refused whole.
-#include "files/DocumentBytes.h"
+#include "support/DocumentBytes.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 

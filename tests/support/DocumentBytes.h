@@ -16,24 +16,12 @@ inline std::string bytesOf(const BinaryData& data)
     return data.valid ? std::string(reinterpret_cast<const char*>(data.data), size_t(data.size)) : "(invalid)";
 }
 
-// Not exact, one thing no undo record keeps is left out: a layer's flat copy of a
-// keyed frame that was there before a frame edit (frame edits leave those copies where
-// they are while the keys move).
-inline DocumentBytes documentBytes(bool exact = true)
+inline DocumentBytes documentBytes()
 {
     FavelApp& app = FavelApp::instance();
     DocumentBytes parts;
-    for (int n = -1; n < app.getLayerCount(); ++n) {
-        Layer* layer = app.getLayer(n);
-        std::vector<Layer::DynamicProps> flat;
-        if (!exact) {
-            flat.swap(layer->mDynamic);
-            layer->mDynamic.resize(flat.size());
-        }
-        parts.emplace_back("layer " + std::to_string(n), bytesOf(layer->toData()));
-        if (!exact)
-            layer->mDynamic.swap(flat);
-    }
+    for (int n = -1; n < app.getLayerCount(); ++n)
+        parts.emplace_back("layer " + std::to_string(n), bytesOf(app.getLayer(n)->toData()));
     for (int i = 0; i < app.getCelCount(); ++i)
         parts.emplace_back("cel " + std::to_string(i), bytesOf(app.getCelAtIndex(i)->createSaveData(true, false)));
     for (int f = 0; f < app.getNumAnimationFrames(); ++f) {
