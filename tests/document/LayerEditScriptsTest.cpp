@@ -21,23 +21,6 @@ FavelApp& app()
     return FavelApp::instance();
 }
 
-// Each layer as "number:name^parent[children]{mask}", the root first.
-std::string tree()
-{
-    std::string out;
-    for (int n = -1; n < app().getLayerCount(); ++n) {
-        const Layer* l = app().getLayer(n);
-        out += (n > -1 ? " " : "") + std::to_string(l->mNumber) + ":" + (n < 0 ? "root" : l->mStatic.name) + "^" +
-               std::to_string(l->mParent) + "[";
-        for (size_t i = 0; i < l->mChildren.size(); ++i)
-            out += (i ? "," : "") + std::to_string(l->mChildren[i]);
-        out += "]";
-        if (l->mStatic.maskLayer >= 0)
-            out += "{" + std::to_string(l->mStatic.maskLayer) + "}";
-    }
-    return out;
-}
-
 // Per layer "keys/row": the key frames of its cel list, then per frame the key
 // frame of the cel the frame table shows ("." for none), e.g. "0,2/0 0 2 2".
 std::vector<std::string> cels()

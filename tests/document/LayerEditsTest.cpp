@@ -15,23 +15,6 @@ namespace {
 
 class LayerEdits : public SmallDocument {
 protected:
-    // Each layer as "number:name^parent[children]{mask}", the root first.
-    static std::string tree()
-    {
-        std::string out;
-        for (int n = -1; n < app().getLayerCount(); ++n) {
-            const Layer* l = app().getLayer(n);
-            out += (n > -1 ? " " : "") + std::to_string(l->mNumber) + ":" + (n < 0 ? "root" : l->mStatic.name) +
-                   "^" + std::to_string(l->mParent) + "[";
-            for (size_t i = 0; i < l->mChildren.size(); ++i)
-                out += (i ? "," : "") + std::to_string(l->mChildren[i]);
-            out += "]";
-            if (l->mStatic.maskLayer >= 0)
-                out += "{" + std::to_string(l->mStatic.maskLayer) + "}";
-        }
-        return out;
-    }
-
     // A group appended under parent, without undo records.
     static int addGroup(int parent)
     {
