@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/UtilMath.h"
+#include "support/GridSize.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ protected:
 
     void SetUp() override
     {
-        mSavedWidth = FavelApp::FAVEL_WIDTH;
-        mSavedHeight = FavelApp::FAVEL_HEIGHT;
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
+        mGrid.set(kSide);
         app().clearCels();
         app().clearLayers();
         resetSettings();
@@ -43,8 +41,7 @@ protected:
         app().clearCels();
         app().clearLayers();
         resetSettings();
-        FavelApp::FAVEL_WIDTH = mSavedWidth;
-        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+        mGrid.restore();
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
@@ -104,8 +101,7 @@ protected:
     Layer* layer = nullptr;
 
 private:
-    int mSavedWidth = 0;
-    int mSavedHeight = 0;
+    testsupport::GridSize mGrid;
 };
 
 // Big-endian and raw bytes for hand-built records.

@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilMath.h"
+#include "support/GridSize.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 
@@ -74,10 +75,7 @@ protected:
 
     void SetUp() override
     {
-        mSavedWidth = FavelApp::FAVEL_WIDTH;
-        mSavedHeight = FavelApp::FAVEL_HEIGHT;
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
+        mGrid.set(kSide);
         Util::seedRandom(11);
         const std::string defaults = testfiles::inHome("defaults.txt");
         testfiles::writeFile(defaults, "");
@@ -92,8 +90,7 @@ protected:
         app().setBlocked(false);
         app().newFile();
         app().freeDeletedCels();
-        FavelApp::FAVEL_WIDTH = mSavedWidth;
-        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+        mGrid.restore();
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
@@ -124,6 +121,5 @@ protected:
     static uint32_t colorAt(Cel* cel, int x, int y) { return cel->favels()[x + y * kSide].colorWord(); }
 
 private:
-    int mSavedWidth = 0;
-    int mSavedHeight = 0;
+    testsupport::GridSize mGrid;
 };

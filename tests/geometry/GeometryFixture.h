@@ -6,6 +6,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
+#include "support/GridSize.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ protected:
 
     void SetUp() override
     {
-        mSavedWidth = FavelApp::FAVEL_WIDTH;
-        mSavedHeight = FavelApp::FAVEL_HEIGHT;
+        mGrid.set(kSide);
         useGrid(kSide);
         layer = new Layer(Layer::LayerPlain);
         app().adoptLayer(layer);
@@ -34,8 +34,7 @@ protected:
     void TearDown() override
     {
         reset();
-        FavelApp::FAVEL_WIDTH = mSavedWidth;
-        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+        mGrid.restore();
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
@@ -83,6 +82,5 @@ private:
         setCanvas(0, 0, side, side);
     }
 
-    int mSavedWidth = 0;
-    int mSavedHeight = 0;
+    testsupport::GridSize mGrid;
 };

@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "foundation/UtilMath.h"
+#include "support/GridSize.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ protected:
 
     void SetUp() override
     {
-        mSavedWidth = FavelApp::FAVEL_WIDTH;
-        mSavedHeight = FavelApp::FAVEL_HEIGHT;
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
+        mGrid.set(kSide);
         Util::seedRandom(7);
         clearDocument();
     }
@@ -53,8 +51,7 @@ protected:
         if (app().getLayerCount() > 0)
             app().setCel(0, 0);
         clearDocument();
-        FavelApp::FAVEL_WIDTH = mSavedWidth;
-        FavelApp::FAVEL_HEIGHT = mSavedHeight;
+        mGrid.restore();
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
@@ -150,7 +147,6 @@ private:
         doc = fresh;
     }
 
-    int mSavedWidth = 0;
-    int mSavedHeight = 0;
+    testsupport::GridSize mGrid;
 };
 
