@@ -1,12 +1,12 @@
 #pragma once
 // The mode of user-defined cell shapes.
-#include "geometry/FavelDrawer.h"
+#include "modes/KeptStateDrawer.h"
 
 #include <string>
 
 // STAND-IN: for the custom-shape mode (shape files, presets, tiles); it draws with
 // the hexagon geometry of the base and only remembers the shape file it was given.
-class CustomDrawer : public FavelDrawer {
+class CustomDrawer : public KeptStateDrawer {
 public:
     std::string getName() override { return "Custom"; }
     void loadCustomShape(const std::string& path) { mShapePath = path; }

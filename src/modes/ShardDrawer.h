@@ -1,6 +1,6 @@
 #pragma once
 // The triangle-grid mode of shards.
-#include "geometry/FavelDrawer.h"
+#include "modes/KeptStateDrawer.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
 // panel); it draws with the hexagon geometry of the base and its corner table,
 // which the GL set-up uploads, holds zeros. It converts nothing from the older
 // Zuravo mode.
-class ShardDrawer : public FavelDrawer {
+class ShardDrawer : public KeptStateDrawer {
 public:
     static constexpr int kLookupEntries = 144;
 

@@ -1,10 +1,10 @@
 #pragma once
 // The Voronoi cell mode.
-#include "geometry/FavelDrawer.h"
+#include "modes/KeptStateDrawer.h"
 
 // STAND-IN: for the Voronoi mode and its generator; it draws with the hexagon
 // geometry of the base.
-class VoronoiDrawer : public FavelDrawer {
+class VoronoiDrawer : public KeptStateDrawer {
 public:
     std::string getName() override { return "Voronoi"; }
 };

@@ -241,6 +241,31 @@ TEST_F(RoundTrip, EveryDisplayModeGetsItsStateBackAndTheCurrentOneIsChosen)
     }
 }
 
+// Until these modes read their settings, a document's blocks for them come back as read.
+TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
+{
+    const std::vector<std::string> names{"Shards", "Voronoi", "Custom", "Pixel", "Zuravo"};
+    std::vector<std::string> entries;
+    FileBytes f;
+    f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(int32_t(names.size()) + 1);
+    f.i32(8).raw("Standard").u8(1).raw(std::string("\x05\0\0\0\0", 5));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string fields = "version " + std::to_string(i + 1) + std::string(i, '\xee');
+        FileBytes entry;
+        entry.i32(int32_t(names[i].size())).raw(names[i]).u8(0).i32(int32_t(fields.size()) + 4).raw(fields);
+        entries.push_back(entry.s);
+        f.raw(entry.s);
+    }
+    ASSERT_TRUE(readBytes(f.versionBlock().s));
+    const std::string resaved = writtenWithoutLog();
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_NE(resaved.find(entries[i]), std::string::npos) << names[i];
+    app().newFile();
+    FileBytes fresh;
+    fresh.i32(6).raw("Shards").u8(0).raw(std::string("\x05\0\0\0\0", 5));
+    EXPECT_NE(writtenWithoutLog().find(fresh.s), std::string::npos) << "a new document has no settings of the last";
+}
+
 TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
 {
     const std::string texture = "texture record", palette = "palette record bytes";
