@@ -171,48 +171,23 @@ Cel* Cel::resolve()
     return nullptr;
 }
 
-Cel* Cel::pickRepairTarget()
-{
-    FavelApp& app = FavelApp::instance();
-    Layer* layer = layerOf(*this);
-    const bool pixel = isPixelLayer(layer);
-    if (layer) {
-        for (Cel* cel : layer->mCels) {
-            if (cel != this && cel->mType != InstanceCel)
-                return cel;
-        }
-    }
-    const CelType kind = pixel ? ImageCel : FavelCel;
-    for (int i = 0; i < app.getCelCount(); ++i) {
-        Cel* cel = app.getCelAtIndex(i);
-        if (cel != this && cel->mType == kind)
-            return cel;
-    }
-    app.addFrame(1);
-    if (Cel* made = app.addCel(app.getCurrentLayer(), app.getCurrentFrame(), kind))
-        return made;
-    Layer* added = pixel ? app.addPixelLayer(true) : app.addLayer(Layer::LayerPlain);
-    return added ? added->getCelAtFrame(0) : nullptr;
-}
-
 Cel* Cel::checkAndRepairInstanceLinkage()
 {
     if (mType != InstanceCel)
         return this;
     if (Cel* target = findInstanceTarget())
         return target;
-    if (mProperties.instanceTarget == 0)
-        return nullptr;
-    Loggin::instance()(LOG_WARN, "Can't resolve cel instance!  Improvising.\n");
-    Cel* chosen = pickRepairTarget();
-    if (!chosen) {
-        Util::debuggerBreak("Couldn't repair cel.  Something is probably terribly wrong\n");
-        return nullptr;
+    // Any other cel would show content that was never this cel's.
+    Loggin::instance()(LOG_WARN, "Can't resolve cel instance!  It becomes an empty cel of its own.\n");
+    mProperties.instanceTarget = 0;
+    if (isPixelLayer(layerOf(*this))) {
+        mType = ImageCel;
+        setImage(ImageData::blank(kBlankImageSide, kBlankImageSide));
+    } else {
+        mType = FavelCel;
+        allocate(false);
     }
-    Loggin::instance()(LOG_ECHO, "Repaired!\n");
-    mProperties.instanceTarget = chosen->mUID;
-    mInstanceHint = chosen->mIndex;
-    return chosen;
+    return this;
 }
 
 void Cel::dirtyCache()

@@ -75,8 +75,9 @@ public:
     // instance's target is never itself an instance, so this is one step and
     // never loops; null while the link is broken. Reading never repairs.
     Cel* resolve();
-    // The load and verify pass's repair of a broken instance link: it picks a
-    // cel of the same layer or kind, making one when there is none.
+    // The load pass's repair of a broken instance link: an instance whose target
+    // is missing, itself or an instance becomes an empty cel of its own, of the
+    // kind its layer holds. Returns the cel that shows the content.
     Cel* checkAndRepairInstanceLinkage();
 
     void openEditing() { mEditing = true; }
@@ -141,8 +142,6 @@ public:
 private:
     // An instance's target when the link holds; null otherwise.
     Cel* findInstanceTarget();
-    // The cel that holds what this one shows, when there is one.
-    Cel* pickRepairTarget();
     void releaseFavels(const char* where);
     void releaseTextures();
     QMath::Vec4 favelPreciseBounds();

@@ -1,5 +1,5 @@
-// The load and verify pass over the cel table. Reading a document or an undo
-// state never repairs anything while it reads; this pass runs once afterwards.
+// The load pass over the cel table. Reading a document or an undo state never
+// repairs anything while it reads; these run once afterwards.
 #include "document/Favels.h"
 
 #include "foundation/Loggin.h"
@@ -55,9 +55,19 @@ void FavelApp::repairCelLinks()
             cel->mProperties.instanceTarget = end->mUID;
         }
     }
-    for (int i = 0; i < count; ++i) {
+}
+
+bool FavelApp::repairBrokenInstances()
+{
+    ScopedBlock block("repairBrokenInstances");
+    bool repaired = false;
+    for (int i = 0; i < getCelCount(); ++i) {
         Cel* cel = getCelAtIndex(i);
-        if (cel->mType == Cel::InstanceCel && !cel->resolve())
-            cel->checkAndRepairInstanceLinkage();
+        if (cel->mType != Cel::InstanceCel || cel->resolve())
+            continue;
+        Loggin::instance()(LOG_WARN, "Cel %i is an instance of no cel it can show\n", i);
+        cel->checkAndRepairInstanceLinkage();
+        repaired = true;
     }
+    return repaired;
 }

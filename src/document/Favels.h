@@ -392,9 +392,12 @@ public:
     int getCurrentLayer() const { return mCurrentLayer; }
     int getCurrentFrame() const { return mCurrentFrame; }
 
-    // The load and verify pass over the cel table (FavelApp_celrepair.cpp): ids
-    // made unique, instance chains cut, broken instance links repaired.
+    // The load pass over the cel table (FavelApp_celrepair.cpp): ids made unique
+    // and instance chains cut, before the layers are rebuilt from the cels.
     void repairCelLinks();
+    // Once the tables are final: every instance that shows no cel becomes an empty
+    // cel of its own. True when one had to.
+    bool repairBrokenInstances();
 
     // The layer table (FavelApp_layertable.cpp): -1 is the root, -2 no layer.
     Layer* getLayer(int n) const;
@@ -708,8 +711,15 @@ private:
     friend class UndoApplier;
     FavelApp() = default;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
-    // the open document, then the load pass repairs what the file got wrong.
+    // the open document, then the load pass repairs what the file got wrong; once
+    // the result holds together the user hears of the repairs and it takes its name.
     void installDocument(DocumentFile::DocumentLoad& load, const std::string& path);
+    void presentDocument(const DocumentFile::DocumentLoad& load, const std::string& path);
+    // The open document while a file replaces it, put back when the file's document
+    // does not hold together (src/files/FavelApp_docreader.cpp).
+    struct KeptDocument;
+    std::unique_ptr<KeptDocument> keepOpenDocument();
+    bool restoreDocument(KeptDocument& kept);
     void installBlocks(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
     bool mLoading = false;

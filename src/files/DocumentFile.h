@@ -23,6 +23,8 @@ constexpr int kMagicBytes = 7;
 constexpr int kVersion = 13;
 // The newest version whose rules the reader knows; newer files are read with them.
 constexpr int kNewestKnownVersion = 13;
+// Files of this version end with the version block; older ones may lack it.
+constexpr int kFirstVersionEndingWithVersionBlock = 13;
 constexpr int kMaxLegacySide = 16384;
 constexpr int kMaxModeNameBytes = 1023;
 // Versions 0 to 2 place their grid records on a 256-wide grid.
@@ -100,8 +102,9 @@ struct DocumentLoad {
 };
 
 // Parses a whole document. False, with the reason in problem, for a file that is
-// damaged before its blocks or that the user declined; damaged blocks are skipped
-// and noted in load.repaired.
+// damaged before its blocks or that the user declined; damaged or unknown blocks
+// are skipped, and they and a file cut short among its blocks are noted in
+// load.repaired.
 bool parse(const char* bytes, uint64_t size, const Questions& ask, DocumentLoad& load, std::string& problem);
 
 } // namespace DocumentFile

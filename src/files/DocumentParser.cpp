@@ -100,6 +100,7 @@ struct Parser {
     int gridWidth = 0;
     int64_t gridRecordCount = 0;
     std::vector<Favel::HData> gridRecords;
+    bool endsWithVersionBlock = false;
 
     bool damaged(const std::string& why)
     {
@@ -327,6 +328,12 @@ struct Parser {
             const std::unique_ptr<unsigned char[]> block(new unsigned char[size_t(length)]);
             in.readBytes(block.get(), uint64_t(length));
             dispatch(tag, block.get(), uint32_t(length));
+            endsWithVersionBlock = tag == "VersionData";
+        }
+        // The writer ends with the version block; a file without it was cut short.
+        if (load.version >= kFirstVersionEndingWithVersionBlock && !endsWithVersionBlock) {
+            log(LOG_ERROR, "The file does not end with its version block\n");
+            load.repaired = true;
         }
         return true;
     }
@@ -366,7 +373,7 @@ struct Parser {
         else if (tag == "VersionData")
             versionBlock(bytes, length);
         else
-            log(LOG_WARN, "Not sure how to handle block %.*s\n", kLoggedTagChars, tag.c_str());
+            skipBlock("Not sure how to handle this block", tag);
     }
 
     bool glowSizeMatches(int32_t width, int32_t height, uint32_t length) const

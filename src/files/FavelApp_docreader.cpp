@@ -1,9 +1,11 @@
 // Opening a document: the file is read whole and parsed into a separate document;
-// only a file that parsed replaces the open document. A damaged or declined file
-// leaves everything as it was.
+// only a file that parsed replaces the open document, and only a document that
+// holds together once repaired stays. A damaged or declined file leaves
+// everything as it was.
 #include "document/Favels.h"
 
 #include "files/DocumentFile.h"
+#include "files/UndoField.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFileTypes.h"
@@ -16,6 +18,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <deque>
 
 namespace {
 
@@ -61,6 +64,69 @@ bool writable(const std::string& path)
 
 } // namespace
 
+// What the file format does not carry: the name, the saved state, the undo
+// history and the current place.
+struct FavelApp::KeptDocument {
+    Util::ByteWriter bytes;
+    bool written = false;
+    std::string name;
+    bool needsSave = false;
+    bool autosavePending = false;
+    std::deque<UndoField*> undo;
+    int undoIndex = 0;
+    int layer = 0;
+    int frame = 0;
+
+    KeptDocument() = default;
+    KeptDocument(const KeptDocument&) = delete;
+    KeptDocument& operator=(const KeptDocument&) = delete;
+    ~KeptDocument()
+    {
+        for (UndoField* record : undo)
+            delete record;
+    }
+};
+
+std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
+{
+    auto kept = std::make_unique<KeptDocument>();
+    kept->written = writeDocument(kept->bytes);
+    kept->name = mDocPath;
+    kept->needsSave = mNeedsSave;
+    kept->autosavePending = mAutosavePending;
+    kept->undo.swap(mUndoStates);
+    kept->undoIndex = mUndoIndex;
+    mUndoIndex = 0;
+    kept->layer = mCurrentLayer;
+    kept->frame = mCurrentFrame;
+    return kept;
+}
+
+// False when the kept document could not be written, and a new one stands in.
+bool FavelApp::restoreDocument(KeptDocument& kept)
+{
+    DocumentFile::DocumentLoad load;
+    std::string problem;
+    const bool readable = kept.written && DocumentFile::parse(kept.bytes.data(), kept.bytes.size(),
+                                                              DocumentFile::Questions(), load, problem);
+    if (!readable) {
+        newFile();
+        return false;
+    }
+    // As an autosave, it touches neither the recent files nor the file dialogs' folder.
+    load.autosave = true;
+    installDocument(load, "");
+    setFilename(kept.name);
+    mNeedsSave = kept.needsSave;
+    mAutosavePending = kept.autosavePending;
+    clearUndo();
+    mUndoStates.swap(kept.undo);
+    mUndoIndex = kept.undoIndex;
+    if (kept.layer < getLayerCount() && kept.frame < mFrameCount)
+        setLayerAndFrameDirectly(kept.layer, kept.frame);
+    return true;
+}
+
 bool FavelApp::read(std::string path, bool asCopy)
 {
     LoadingFlag loading(mLoading);
@@ -103,6 +169,16 @@ bool FavelApp::read(std::string path, bool asCopy)
     load.asCopy = asCopy;
     load.writable = canWrite;
     load.untitled = load.untitled || !canWrite || asCopy;
+    const std::unique_ptr<KeptDocument> kept = keepOpenDocument();
     installDocument(load, path);
+    if (!verifyCels()) {
+        log(LOG_WARN, "The document of %s does not hold together after its repairs\n", path.c_str());
+        const bool unchanged = restoreDocument(*kept);
+        Util::showAlert("The file " + Util::escapeForAlert(path) +
+                        " is damaged in a way that Favels could not repair, and could not be opened." +
+                        (unchanged ? "  Nothing was changed." : ""));
+        return false;
+    }
+    presentDocument(load, path);
     return true;
 }

@@ -390,11 +390,6 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     }
     resetFavelIndices();
     const int current = installModeStates(load, path);
-    if (!load.autosave && load.writable && !load.asCopy) {
-        const std::string folder = Util::getDirectoryForFile(path);
-        if (!folder.empty())
-            setFVDDirectory(folder);
-    }
     installBlocks(load);
     // Before anything walks the layer tree.
     bool repaired = load.repaired;
@@ -451,6 +446,8 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     convertCanvasBackgroundToImageLayer();
     rebuildFrames();
     repaired = recoverCelPlacement(*this) || repaired;
+    repaired = repairBrokenInstances() || repaired;
+    load.repaired = repaired;
     rebuildFramesAndLayers();
 
     clearUndo();
@@ -472,18 +469,6 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
 
     for (FavelDrawer* drawer : mDrawers)
         drawer->fileWasLoaded();
-    if (load.newerVersion)
-        Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
-                        "you re-save it, some data might be lost.");
-    if (repaired) {
-        Util::showAlert("Some data in this file was corrupted. Favels recovered everything it cound, but some things "
-                        "might be lost or moved to new layers.  Check your log file for more information.");
-        load.untitled = true;
-    }
-    if (load.untitled)
-        setFilename("");
-    if (!load.autosave && !load.asCopy && !isBlocked())
-        Prefs::instance().addRecentFile(getFilename());
 
     mPreviewRefreshPending = true;
     if (Cel* cel = getCurrentCel())
@@ -495,10 +480,31 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         cel->mPreviewNote = "Loaded File";
     FrameTool::updateUnsnappedFocusFrame();
     postCelUpdate();
-    // The snapshot the first edit is compared with, and a reloaded autosave is unsaved work.
+    // The snapshot the first edit is compared with.
     copyToPrevoiusState();
-    mNeedsSave = mAutosavePending = load.autosave;
     setUndoSuspended(wasSuspended);
+}
+
+void FavelApp::presentDocument(const DocumentLoad& load, const std::string& path)
+{
+    if (!load.autosave && load.writable && !load.asCopy) {
+        const std::string folder = Util::getDirectoryForFile(path);
+        if (!folder.empty())
+            setFVDDirectory(folder);
+    }
+    if (load.newerVersion)
+        Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
+                        "you re-save it, some data might be lost.");
+    if (load.repaired)
+        Util::showAlert("Some data in this file was corrupted. Favels recovered everything it cound, but some things "
+                        "might be lost or moved to new layers.  Check your log file for more information.");
+    // A repaired document is saved only under a name the user gives it.
+    if (load.untitled || load.repaired)
+        setFilename("");
+    if (!load.autosave && !load.asCopy && !isBlocked())
+        Prefs::instance().addRecentFile(getFilename());
+    // A reloaded autosave and a repaired document are unsaved work.
+    mNeedsSave = mAutosavePending = load.autosave || load.repaired;
     if (!isBlocked())
         Util::fileWasLoaded();
 }

@@ -145,35 +145,52 @@ TEST_F(CelRepairTest, TheLoadPassMakesIdsUniqueAndCutsChains)
     EXPECT_EQ(middle->resolve(), real);
 }
 
-TEST_F(CelRepairTest, CyclesAndUnknownTargetsGetACelOfTheirLayer)
+// Another cel would show what the instance never showed, and one made for it
+// would change the timeline; the instance keeps its place with nothing in it.
+TEST_F(CelRepairTest, AnInstanceOfNoCelBecomesAnEmptyCelOfItsOwn)
 {
-    Cel* a = addCel(Cel::InstanceCel);
-    Cel* b = addCel(Cel::InstanceCel, 1);
-    Cel* lost = addCel(Cel::InstanceCel, 2);
-    Cel* cells = addCel(Cel::FavelCel, 3);
+    Cel* cells = addCel(Cel::FavelCel);
+    paint(cells, 1, 1, kRed);
+    Cel* shown = addCel(Cel::InstanceCel, 1);
+    shown->mProperties.instanceTarget = cells->mUID;
+    Cel* none = addCel(Cel::InstanceCel, 2);
+    Cel* lost = addCel(Cel::InstanceCel, 3);
+    lost->mProperties.instanceTarget = 0xBEEF;
+    Cel* itself = addCel(Cel::InstanceCel, 4);
+    itself->mProperties.instanceTarget = itself->mUID;
+    Cel* a = addCel(Cel::InstanceCel, 5);
+    Cel* b = addCel(Cel::InstanceCel, 6);
     a->mProperties.instanceTarget = b->mUID;
     b->mProperties.instanceTarget = a->mUID;
-    lost->mProperties.instanceTarget = 0xBEEF;
 
     app().repairCelLinks();
-    for (Cel* instance : {a, b, lost})
-        EXPECT_EQ(instance->resolve(), cells);
+    EXPECT_TRUE(app().repairBrokenInstances());
+    EXPECT_EQ(shown->resolve(), cells);
+    for (Cel* broken : {none, lost, itself, a}) {
+        EXPECT_EQ(broken->mType, Cel::FavelCel);
+        EXPECT_EQ(broken->resolve(), broken);
+        EXPECT_EQ(broken->mProperties.instanceTarget, 0u);
+        ASSERT_NE(broken->favels(), nullptr);
+        EXPECT_EQ(broken->favelAt(QMath::IVec2(1, 1))->colorWord(), 0u);
+    }
+    EXPECT_EQ(b->resolve(), a) << "the other half of the cycle shows the cel made of the first";
+    EXPECT_EQ(app().getCelCount(), 7);
+    EXPECT_FALSE(app().repairBrokenInstances()) << "nothing is left to repair";
 }
 
-TEST_F(CelRepairTest, WithNothingToShowTheRepairMakesACel)
+TEST_F(CelRepairTest, OnAPixelLayerTheRepairMakesAnImageCel)
 {
+    layer->mStatic.pixelLayer = 1;
     Cel* lost = addCel(Cel::InstanceCel);
     lost->mProperties.instanceTarget = 0xBEEF;
-    layer->mStatic.pixelLayer = 1;
-    Cel* other = addCel(Cel::FavelCel);
-    layer->mCels.pop_back(); // a favel cel of another layer does not suit a pixel layer
+    addCel(Cel::ImageCel, 1);
 
-    Cel* made = lost->checkAndRepairInstanceLinkage();
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, other);
-    EXPECT_EQ(made->mType, Cel::ImageCel);
-    EXPECT_EQ(lost->resolve(), made);
-    EXPECT_EQ(app().getNumAnimationFrames(), 2);
+    EXPECT_EQ(lost->checkAndRepairInstanceLinkage(), lost);
+    EXPECT_EQ(lost->mType, Cel::ImageCel);
+    ASSERT_NE(lost->image(), nullptr);
+    EXPECT_TRUE(lost->image()->hasPixels());
+    EXPECT_EQ(app().getCelCount(), 2);
+    EXPECT_EQ(app().getNumAnimationFrames(), 1);
 }
 
 TEST_F(CelBoundsTest, CellBoundsCoverPaintedCellsAndOutlinedCells)

@@ -65,6 +65,8 @@ struct FileBytes {
         raw(tag).u8(0).i32(int32_t(content.size()));
         return raw(content);
     }
+    // The version block that ends every file of version 13, naming an old writer.
+    FileBytes& versionBlock() { return block("VersionData", FileBytes().u8(1).i32(0).raw("Tests").u8(0).s); }
     static std::string of(const std::vector<char>& v) { return std::string(v.begin(), v.end()); }
     static std::string of(const BinaryData& d) { return std::string(reinterpret_cast<const char*>(d.data), size_t(d.size)); }
 };

@@ -1,6 +1,7 @@
 // A valid document cut short at every block boundary and with every length and
 // count of its framing replaced by lies: reading never crashes, never allocates
 // beyond the limits, and whatever it opens is consistent.
+#include "DamagedDocuments.h"
 #include "DocumentFiles.h"
 
 #include "../document/AllocationProbe.h"
@@ -139,7 +140,8 @@ TEST_F(Mutations, TheProbeSeesALargeAllocation)
     EXPECT_GE(probe.largest(), kAllocationCap);
 }
 
-// The fuzzer's seeds are documents of this program; they must go on opening.
+// The fuzzer's seeds are documents of this program; they must go on opening, the
+// damaged ones repaired and with the warning.
 TEST_F(Mutations, TheFuzzSeedsOpen)
 {
     const QDir seeds(QString(FAVELS_FIXTURES_DIR) + "/fvd");
@@ -148,7 +150,13 @@ TEST_F(Mutations, TheFuzzSeedsOpen)
     for (const QString& name : names) {
         ModalAnswerer answer(QMessageBox::Ok);
         EXPECT_TRUE(app().read(seeds.filePath(name).toStdString(), false)) << name.toStdString();
-        EXPECT_TRUE(answer.texts().isEmpty()) << name.toStdString();
+        if (name.startsWith("damaged-")) {
+            ASSERT_EQ(answer.texts().size(), 1) << name.toStdString();
+            EXPECT_TRUE(answer.texts()[0].contains("Some data in this file was corrupted")) << name.toStdString();
+            EXPECT_TRUE(app().verifyCels()) << name.toStdString();
+        } else {
+            EXPECT_TRUE(answer.texts().isEmpty()) << name.toStdString();
+        }
     }
 }
 
@@ -161,6 +169,8 @@ TEST_F(Mutations, WritesTheFuzzSeedsWhenAsked)
     app().mScripting.clearLog();
     testfiles::writeFile(std::string(folder) + "/empty.fvd", written());
     testfiles::writeFile(std::string(folder) + "/rich.fvd", richDocument());
+    for (const DamagedDocument& d : damagedDocuments())
+        testfiles::writeFile(std::string(folder) + "/damaged-" + d.name + ".fvd", d.bytes);
 }
 
 } // namespace

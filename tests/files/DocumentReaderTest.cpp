@@ -1,6 +1,7 @@
 // Reading documents: older layouts and their conversions, files refused whole,
 // damaged blocks that are skipped and repaired, and a mutation table of a valid
 // file that must never crash or allocate beyond the limits.
+#include "DamagedDocuments.h"
 #include "DocumentFiles.h"
 
 #include "../document/AllocationProbe.h"
@@ -283,17 +284,67 @@ TEST_F(Reader, DamagedBlocksAreSkippedAndTheRestOpensUntitledWithAWarning)
         {"tag without its end", FileBytes().raw("Pal").s, true},
         {"glow that does not fit its size", FileBytes().block("GlowBufferRaw", std::string(12, 'g')).s, true},
         {"canvas image that is no PNG", FileBytes().block("CanvasImageCompressed", "GIF89a....").s, true},
-        {"unknown tag", FileBytes().block("Sprinkles", "abc").s, false},
+        {"unknown tag", FileBytes().block("Sprinkles", "abc").s, true},
         {"short export settings", FileBytes().block("ExportSettings", "\x0d\x05").s, false},
     };
     for (const BlockCase& c : cases) {
         ModalAnswerer answer(QMessageBox::Ok);
-        const std::string bytes = version13(canvas(20, 20)).block("Layer 0", cel).raw(c.blocks).s;
+        const std::string bytes = version13(canvas(20, 20)).block("Layer 0", cel).raw(c.blocks).versionBlock().s;
         ASSERT_TRUE(readBytes(bytes)) << c.what;
         EXPECT_EQ(colorAt(app().getCelAtIndex(0), 2, 2), 0xFF0000FFu) << c.what;
         EXPECT_EQ(app().getFilename().empty(), c.repaired) << c.what;
         EXPECT_EQ(answer.texts().size(), c.repaired ? 1 : 0) << c.what;
         EXPECT_TRUE(app().verifyCels()) << c.what;
+    }
+}
+
+// Each opens with one warning, untitled and unsaved, and holds together: it can be saved.
+TEST_F(Reader, DamagedDocumentsOpenRepairedUntitledAndUnsavedWithAWarning)
+{
+    for (const DamagedDocument& d : damagedDocuments()) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        ASSERT_TRUE(readBytes(d.bytes)) << d.name;
+        ASSERT_EQ(answer.texts().size(), 1) << d.name;
+        EXPECT_TRUE(answer.texts()[0].contains("Some data in this file was corrupted")) << d.name;
+        EXPECT_EQ(app().getFilename(), "") << d.name;
+        EXPECT_TRUE(app().needsSave()) << d.name;
+        EXPECT_TRUE(app().verifyCels()) << d.name;
+        EXPECT_TRUE(app().save(testfiles::inHome("resaved.fvd"))) << d.name;
+    }
+}
+
+// What the writer wrote before the damage opens as it was.
+TEST_F(Reader, TheDocumentsTheDamagedOnesComeFromOpenWithoutAWarning)
+{
+    const std::string valid = damaged::twoFrames(damaged::Instance::None);
+    const std::string instance = damaged::twoFrames(damaged::Instance::OfTheFirstCel);
+    // Files before version 13 may end without a version block.
+    const std::string older = FileBytes().magic(12).grid(1, 1).settings(canvas(20, 20)).i32(0).standardMode()
+                                  .block("Layer 0", celRecord(0, 0, 0xFF0000FFu)).s;
+    for (const std::string& bytes : {valid, instance, older}) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        ASSERT_TRUE(readBytes(bytes, "whole.fvd"));
+        EXPECT_TRUE(answer.texts().isEmpty()) << "version " << int(bytes[7]) << ", " << app().getCelCount() << " cels";
+        EXPECT_EQ(app().getFilename(), testfiles::inHome("whole.fvd"));
+        EXPECT_FALSE(app().needsSave());
+    }
+    ASSERT_TRUE(readBytes(instance));
+    EXPECT_EQ(app().getCelAtIndex(1)->resolve(), app().getCelAtIndex(0)) << "the instance stays one";
+}
+
+// Any other cel would show content the instance never had, or leave the table.
+TEST_F(Reader, AnInstanceOfNoCelBecomesAnEmptyCelOfItsOwn)
+{
+    for (auto kind : {damaged::Instance::OfNothing, damaged::Instance::OfAMissingCel, damaged::Instance::OfItself}) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        ASSERT_TRUE(readBytes(damaged::twoFrames(kind)));
+        ASSERT_EQ(app().getCelCount(), 2);
+        Cel* own = app().getCelAtIndex(1);
+        EXPECT_EQ(own->mType, Cel::FavelCel);
+        EXPECT_EQ(own->resolve(), own);
+        EXPECT_EQ(own->mProperties.firstFrame, 1);
+        EXPECT_EQ(colorAt(own, 2, 2), 0u);
+        EXPECT_EQ(colorAt(app().getCelAtIndex(0), 2, 2), 0xFF0000FFu);
     }
 }
 
@@ -331,7 +382,7 @@ TEST_F(Reader, AMissingDisplayModeIsReportedAndTheFirstModeServes)
 {
     ModalAnswerer answer(QMessageBox::Ok);
     FileBytes f;
-    f.magic(13).grid(1, 1).settings(canvas(20, 20)).i32(0).i32(1).i32(5).raw("Cubes").u8(1).i32(5).u8(0);
+    f.magic(13).grid(1, 1).settings(canvas(20, 20)).i32(0).i32(1).i32(5).raw("Cubes").u8(1).i32(5).u8(0).versionBlock();
     ASSERT_TRUE(readBytes(f.s));
     ASSERT_EQ(answer.texts().size(), 1);
     EXPECT_TRUE(answer.texts()[0].contains("\"Cubes\" display mode"));
@@ -436,7 +487,8 @@ TEST_F(Reader, TheRootsOwnMaskIsKept)
     f.block("Layer 0", celRecord(0, 0, 0xFF0000FFu))
         .block("RootLayer", layerRecord(Layer::LayerRoot, -1, -1, {0}, 1))
         .block("Track 0", layerRecord(Layer::LayerPlain, 0, -1, {}, -1))
-        .block("Track 1", layerRecord(Layer::LayerMask, 1, -1, {}, -1));
+        .block("Track 1", layerRecord(Layer::LayerMask, 1, -1, {}, -1))
+        .versionBlock();
     ASSERT_TRUE(readBytes(f.s));
     ASSERT_EQ(app().getLayerCount(), 2);
     EXPECT_EQ(app().getLayer(1)->mType, Layer::LayerMask);
