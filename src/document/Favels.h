@@ -3,6 +3,7 @@
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
+#include "document/GridLimits.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
@@ -44,10 +45,10 @@ class FavelApp {
 public:
     static FavelApp& instance();
 
-    // The cell grid's columns and rows: 512 until earlyInit reads them from the
-    // preferences, then fixed for the run.
-    static int FAVEL_WIDTH;
-    static int FAVEL_HEIGHT;
+    // The cell grid's columns and rows (GridLimits): 512 until earlyInit reads them
+    // from the preferences, then fixed for the run.
+    static inline int& FAVEL_WIDTH = GridLimits::width;
+    static inline int& FAVEL_HEIGHT = GridLimits::height;
 
     // The two start-up stages, run by the main window's constructor in this order.
     void earlyInit();
@@ -365,10 +366,10 @@ public:
     bool tabletContact() const { return mTabletContact; }
     void setTabletContact(bool on) { mTabletContact = on; }
 
-    // The document's tables and their limits.
-    static constexpr int kMaxCels = 4096;
-    static constexpr int kMaxLayers = 1024;
-    static constexpr int kMaxFrames = 2048;
+    // The document's tables and their limits (GridLimits).
+    static constexpr int kMaxCels = GridLimits::kMaxCels;
+    static constexpr int kMaxLayers = GridLimits::kMaxLayers;
+    static constexpr int kMaxFrames = GridLimits::kMaxFrames;
 
     // The cel table (FavelApp_celtable.cpp); a cel's index is its table position.
     int getCelCount() const { return int(mCels.size()); }

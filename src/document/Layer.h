@@ -7,6 +7,7 @@
 // (opacity, glow strength, transform, grid), one per blend shader it has used and
 // its post effects. DynamicProps is the flat per-frame view of the built-in four.
 #include "animation/PreviewIcon.h"
+#include "document/GridLimits.h"
 #include "document/ImageData.h"
 #include "document/Locator.h"
 #include "foundation/BinaryData.h"
@@ -31,10 +32,9 @@ public:
     enum LayerType : int { LayerPlain = 0, LayerAdjustment = 1, LayerGroup = 2, LayerRoot = 3, LayerMask = 4 };
     // Property rows: the four built-in sets, the current blend set, then the post effects.
     enum PropertyRow { OpacityRow = 0, GlowRow = 1, TransformRow = 2, GridRow = 3, BlendRow = 4, FirstPostEffectRow = 5 };
-    static constexpr int kFrames = 2048;
+    static constexpr int kFrames = GridLimits::kMaxFrames;
     static constexpr int kBuiltInSets = 4;
-    // Ordinary layers are numbered 0 .. 1023.
-    static constexpr int kMaxLayers = 1024;
+    static constexpr int kMaxLayers = GridLimits::kMaxLayers;
     // A layer has at most this many ancestors, the root counting.
     static constexpr int kMaxDepth = 5;
     static constexpr int kRecordVersion = 15;
