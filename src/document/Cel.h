@@ -141,8 +141,6 @@ public:
 private:
     // An instance's target when the link holds; null otherwise.
     Cel* findInstanceTarget();
-    // The cel that holds what this one shows, when there is one.
-    Cel* pickRepairTarget();
     void releaseFavels(const char* where);
     void releaseTextures();
     QMath::Vec4 favelPreciseBounds();

@@ -27,7 +27,7 @@ public:
 
     void setPreviewData(const ImageData& image);
     // Whether a layer below the document's layer count shows the cel.
-    bool usesCel(int celIndex) const;
+    bool usesCel(int celIndex, int layerCount) const;
 
     int32_t number = -1;
     ImageData preview;
