@@ -15,7 +15,6 @@
 #include "layers/LayerRow.h"
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
-#include "render/GLContextRef.h"
 
 #include <array>
 #include <cstdint>
@@ -144,6 +143,19 @@ public:
         // The layer's flat copy of the frame.
         DynamicProps flat;
     };
+
+    // Whatever keeps something for layers outside the document (the renderer's
+    // per-layer caches) hears of a layer that is destroyed or overwritten by a
+    // copy: what was kept for it no longer fits, and a copy starts without it.
+    class Observer {
+    public:
+        virtual void layerReleased(const Layer& layer) = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+    static void addObserver(Observer* observer);
+    static void removeObserver(Observer* observer);
 
     explicit Layer(LayerType type);
     // Copies share the blend and post-effect sets until cloneProperties().
@@ -283,18 +295,12 @@ public:
     std::vector<std::shared_ptr<ShaderProperties>> mBlendSets;
     std::vector<std::shared_ptr<ShaderProperties>> mPostEffects;
     std::vector<DynamicProps> mDynamic;
-    // A display mode's per-layer cache; copies of a layer start without one.
-    unsigned int mTexture = 0;
-    GLContextRef mTextureContext;
-    std::vector<unsigned char> mCellCache;
-    int mCacheKey = 0;
-    QMath::IVec4 mCacheBounds;
 
 private:
     bool isGroupOrRoot() const { return mType == LayerGroup || mType == LayerRoot; }
     bool hasCels() const { return mType == LayerPlain || mType == LayerMask; }
     int indexInParent() const;
-    void releaseCache();
+    void tellObserversReleased() const;
     ShaderProperties* findBlendSet(const std::string& shaderName) const;
     int largestEffectPadding(int frame, float zoom) const;
     void insertFlatFrame(const DynamicProps& d, int frame);
