@@ -39,8 +39,9 @@ namespace DocumentFile {
 struct DocumentLoad;
 }
 
-// STAND-IN: for the application and document object; it holds only what start-up,
-// the main window's tick, the canvas and quitting need until the document model exists.
+// The application and its open document: the cel, layer and frame tables and the
+// document settings, with start-up, the periodic update and quitting. The other
+// subsystems are reached through it by the names their callers use.
 class FavelApp {
 public:
     static FavelApp& instance();
