@@ -1,10 +1,12 @@
 #include "document/Cel.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/GridLimits.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -16,14 +18,6 @@ bool isPixelLayer(const Layer* layer)
     return layer && layer->mStatic.pixelLayer == 1;
 }
 
-// The cel's layer when its number names one; quiet for numbers outside the table.
-Layer* layerOf(const Cel& cel)
-{
-    FavelApp& app = FavelApp::instance();
-    const int n = cel.mProperties.layer;
-    return n >= -1 && n < app.getLayerCount() ? app.getLayer(n) : nullptr;
-}
-
 } // namespace
 
 bool Cel::Properties::operator==(const Properties& o) const
@@ -31,7 +25,7 @@ bool Cel::Properties::operator==(const Properties& o) const
     return name == o.name && layer == o.layer && firstFrame == o.firstFrame && instanceTarget == o.instanceTarget;
 }
 
-Cel::Cel(CelType type) : mUID(FavelApp::instance().newCelUID()), mType(type)
+Cel::Cel(CelType type) : mUID(celDocument().newCelUID()), mType(type)
 {
     std::fill(mTexIDs, mTexIDs + kGLSlots, kNoTexture);
     std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
@@ -79,14 +73,14 @@ ImageData* Cel::image()
 Favel* Cel::favelAt(QMath::IVec2 pos)
 {
     Favel* cells = favels();
-    if (!cells || pos.x < 0 || pos.y < 0 || pos.x >= FavelApp::FAVEL_WIDTH || pos.y >= FavelApp::FAVEL_HEIGHT)
+    if (!cells || pos.x < 0 || pos.y < 0 || pos.x >= GridLimits::width || pos.y >= GridLimits::height)
         return nullptr;
-    return &cells[pos.x + int64_t(pos.y) * FavelApp::FAVEL_WIDTH];
+    return &cells[pos.x + int64_t(pos.y) * GridLimits::width];
 }
 
 std::unique_ptr<Favel[]> Cel::newGrid(bool filled)
 {
-    const int width = FavelApp::FAVEL_WIDTH, height = FavelApp::FAVEL_HEIGHT;
+    const int width = GridLimits::width, height = GridLimits::height;
     std::unique_ptr<Favel[]> grid(new (std::nothrow) Favel[size_t(width) * size_t(height)]);
     if (!grid)
         return grid;
@@ -110,7 +104,7 @@ void Cel::allocate(bool filled)
     releaseFavels("allocate");
     mFavels = newGrid(filled);
     if (!mFavels) {
-        Util::debuggerBreak("Error allocating %i x %i favels for a cel", FavelApp::FAVEL_WIDTH, FavelApp::FAVEL_HEIGHT);
+        Util::debuggerBreak("Error allocating %i x %i favels for a cel", GridLimits::width, GridLimits::height);
         return;
     }
     recalcBounds();
@@ -150,7 +144,7 @@ Cel* Cel::findInstanceTarget()
 {
     if (mProperties.instanceTarget == 0)
         return nullptr;
-    Cel* target = FavelApp::instance().getCelByUID(mProperties.instanceTarget, mInstanceHint);
+    Cel* target = celDocument().getCelByUID(mProperties.instanceTarget, mInstanceHint);
     if (!target || target == this || target->mType == InstanceCel)
         return nullptr;
     mInstanceHint = target->mIndex;
@@ -180,7 +174,7 @@ Cel* Cel::checkAndRepairInstanceLinkage()
     // Any other cel would show content that was never this cel's.
     Loggin::instance()(LOG_WARN, "Can't resolve cel instance!  It becomes an empty cel of its own.\n");
     mProperties.instanceTarget = 0;
-    if (isPixelLayer(layerOf(*this))) {
+    if (isPixelLayer(celDocument().layerOf(*this))) {
         mType = ImageCel;
         setImage(ImageData::blank(kBlankImageSide, kBlankImageSide));
     } else {
@@ -201,7 +195,7 @@ void Cel::dirtyCache()
         if (Cel* target = resolve())
             target->dirtyCache();
     }
-    FavelApp::instance().markDocumentColorsStale();
+    celDocument().markDocumentColorsStale();
 }
 
 void Cel::closeEditing()

@@ -4,7 +4,9 @@
 // anything is allocated for it, and the cel changes only when all was accepted.
 #include "document/Cel.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilCompression.h"
 #include "io/ImageCodec.h"
@@ -30,8 +32,8 @@ constexpr int kImageOffsetFrom = 9;
 constexpr int kLegacyValuesFrom = 9;
 constexpr int kInstanceTargetFrom = 10;
 
-// The largest grid side the program runs with; no record's rectangle is larger.
-constexpr int64_t kMaxSide = 16384;
+// No record's rectangle is larger than the largest grid.
+constexpr int64_t kMaxSide = GridLimits::kMaxSide;
 // The most one cell's outline record takes: 10 bytes and 30 entries of 17.
 constexpr int64_t kMaxOutlineRecord = 520;
 // Room for the fixed fields, and what a compressed record may inflate to beyond
@@ -55,16 +57,6 @@ bool refuse(const char* format, long long a, long long b = 0)
 {
     Loggin::instance()(LOG_ERROR, format, a, b);
     return false;
-}
-
-int64_t gridCells()
-{
-    return int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT;
-}
-
-bool insideGrid(int64_t x, int64_t y)
-{
-    return x >= 0 && y >= 0 && x < FavelApp::FAVEL_WIDTH && y < FavelApp::FAVEL_HEIGHT;
 }
 
 bool readFlag(Util::ByteReader& in)
@@ -105,11 +97,11 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
 int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Favel* grid)
 {
     int filled = 0;
-    const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, FavelApp::FAVEL_WIDTH);
-    const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, FavelApp::FAVEL_HEIGHT);
+    const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, GridLimits::width);
+    const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, GridLimits::height);
     for (int64_t y = firstY; y < endY; ++y) {
         for (int64_t x = firstX; x < endX; ++x) {
-            Favel& cell = grid[y * FavelApp::FAVEL_WIDTH + x];
+            Favel& cell = grid[y * GridLimits::width + x];
             std::memcpy(&cell, bytes + ((y - y0) * w + (x - x0)) * Favel::kHDataBytes, Favel::kHDataBytes);
             filled += cell.isPainted() ? 1 : 0;
         }
@@ -122,13 +114,13 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
     const uint32_t count = Util::readUInt32(in);
     if (in.failed())
         return false;
-    if (int64_t(count) > gridCells() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
+    if (int64_t(count) > GridLimits::cellCount() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
         return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
     for (uint32_t i = 0; i < count; ++i) {
         OutlineData data;
         if (!data.fromData(in))
             return false;
-        if (insideGrid(data.key.x, data.key.y))
+        if (GridLimits::contains(data.key.x, data.key.y))
             outlines.cells[data.key] = data;
     }
     outlines.updateOrderedList(false);
@@ -160,7 +152,7 @@ bool readFavels(Util::ByteReader& in, RecordContent& content)
     const char* cells = in.consume(uint64_t(needed));
     content.grid = Cel::newGrid(false);
     if (!content.grid)
-        return refuse("Out of memory for a cel of %lli x %lli cells\n", FavelApp::FAVEL_WIDTH, FavelApp::FAVEL_HEIGHT);
+        return refuse("Out of memory for a cel of %lli x %lli cells\n", GridLimits::width, GridLimits::height);
     std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, content.grid.get()));
     return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
 }
@@ -199,11 +191,11 @@ bool readTrailer(Util::ByteReader& in, RecordContent& content)
         Loggin::instance()(LOG_ERROR, "Cel record ends inside its properties\n");
         return false;
     }
-    if (content.index < -1 || content.index >= FavelApp::kMaxCels)
+    if (content.index < -1 || content.index >= GridLimits::kMaxCels)
         return refuse("Cel index %lli refused\n", content.index);
-    if (p.layer < -1 || p.layer >= FavelApp::kMaxLayers)
+    if (p.layer < -1 || p.layer >= GridLimits::kMaxLayers)
         return refuse("Cel layer %lli refused\n", p.layer);
-    if (p.firstFrame < 0 || p.firstFrame >= FavelApp::kMaxFrames)
+    if (p.firstFrame < 0 || p.firstFrame >= GridLimits::kMaxFrames)
         return refuse("Cel first frame %lli refused\n", p.firstFrame);
     return true;
 }
@@ -245,7 +237,7 @@ void Cel::writeImage(Util::ByteWriter& out)
 
 void Cel::writeFavels(Util::ByteWriter& out)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = celDocument().getDocData();
     const int w = std::max(0, doc.x1 - doc.x0), h = std::max(0, doc.y1 - doc.y0);
     Util::writeUInt32(unsigned(doc.x0), out);
     Util::writeUInt32(unsigned(doc.y0), out);
@@ -255,10 +247,10 @@ void Cel::writeFavels(Util::ByteWriter& out)
     std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
     const Favel* grid = favels();
     // Only the part of the rectangle that lies on the grid has cells; the rest stays zero.
-    const int firstColumn = std::max(0, -doc.x0), endColumn = std::min(w, FavelApp::FAVEL_WIDTH - doc.x0);
-    const int firstRow = std::max(0, -doc.y0), endRow = std::min(h, FavelApp::FAVEL_HEIGHT - doc.y0);
+    const int firstColumn = std::max(0, -doc.x0), endColumn = std::min(w, GridLimits::width - doc.x0);
+    const int firstRow = std::max(0, -doc.y0), endRow = std::min(h, GridLimits::height - doc.y0);
     for (int row = firstRow; grid && row < endRow; ++row) {
-        const Favel* source = grid + int64_t(doc.y0 + row) * FavelApp::FAVEL_WIDTH + doc.x0;
+        const Favel* source = grid + int64_t(doc.y0 + row) * GridLimits::width + doc.x0;
         char* target = cells + size_t(row) * w * Favel::kHDataBytes;
         for (int column = firstColumn; column < endColumn; ++column)
             std::memcpy(target + size_t(column) * Favel::kHDataBytes, source + column, Favel::kHDataBytes);
@@ -313,7 +305,7 @@ BinaryData Cel::createSaveData(bool skipHash, bool compressed)
         Util::compressImage(copy, "png");
         mImage = copy;
     }
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = celDocument().getDocData();
     const int64_t cells = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
     int64_t maxBytes = int64_t(mProperties.name.size()) + cells * Favel::kHDataBytes + kFixedBytes +
                        int64_t(outlines.cells.size()) * kMaxOutlineRecord;
@@ -372,7 +364,8 @@ bool Cel::fromCompressedData(const BinaryData& data)
 {
     try {
         const int64_t limit = std::min<int64_t>(
-            INT_MAX, gridCells() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
+            INT_MAX,
+            GridLimits::cellCount() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
         const BinaryData record = Util::unzipData(data, limit, true);
         if (!record.valid || !fromData(record.data, unsigned(record.size)))
             return false;

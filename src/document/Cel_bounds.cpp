@@ -2,7 +2,9 @@
 // where cells lie.
 #include "document/Cel.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/GridLimits.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
@@ -24,14 +26,14 @@ struct Span {
 
 Span canvasColumns()
 {
-    const DocData& doc = FavelApp::instance().getDocData();
-    return {std::max(0, doc.x0), std::min(doc.x1, FavelApp::FAVEL_WIDTH)};
+    const DocData& doc = celDocument().getDocData();
+    return {std::max(0, doc.x0), std::min(doc.x1, GridLimits::width)};
 }
 
 Span canvasRows()
 {
-    const DocData& doc = FavelApp::instance().getDocData();
-    return {std::max(0, doc.y0), std::min(doc.y1, FavelApp::FAVEL_HEIGHT)};
+    const DocData& doc = celDocument().getDocData();
+    return {std::max(0, doc.y0), std::min(doc.y1, GridLimits::height)};
 }
 
 struct Box {
@@ -87,7 +89,7 @@ void Cel::recalcBounds()
     QMath::IVec2 min(kNoBoundsMin, kNoBoundsMin), max(0, 0);
     const Span rows = canvasRows(), columns = canvasColumns();
     for (int y = rows.first; y < rows.end; ++y) {
-        const Favel* row = cells + int64_t(y) * FavelApp::FAVEL_WIDTH;
+        const Favel* row = cells + int64_t(y) * GridLimits::width;
         for (int x = columns.first; x < columns.end; ++x) {
             if (row[x].isPainted())
                 widen(min, max, QMath::IVec2(x, y));
@@ -110,7 +112,7 @@ void Cel::expandBounds(QMath::IVec2 cell)
 
 QMath::Vec4 Cel::favelPreciseBounds()
 {
-    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    FavelDrawer* drawer = celDocument().getCurrentDrawer();
     if (!drawer || drawer->numLines() <= 0)
         return QMath::Vec4();
     const Span rows = canvasRows(), columns = canvasColumns();
@@ -135,7 +137,7 @@ QMath::Vec4 Cel::getPreciseBounds()
 {
     if (mType == InstanceCel) {
         Cel* target = resolve();
-        return target ? target->getPreciseBounds() : FavelApp::instance().getCanvasArea();
+        return target ? target->getPreciseBounds() : celDocument().getCanvasArea();
     }
     if (!mPreciseBoundsStale)
         return mPreciseBounds;
@@ -144,24 +146,23 @@ QMath::Vec4 Cel::getPreciseBounds()
         return imagePreciseBounds();
     if (mFavels)
         return favelPreciseBounds();
-    return FavelApp::instance().getCanvasArea();
+    return celDocument().getCanvasArea();
 }
 
 QMath::Vec4 Cel::getRoughBounds()
 {
-    FavelApp& app = FavelApp::instance();
+    CelDocument& document = celDocument();
     if (mType == InstanceCel) {
         if (Cel* target = resolve())
             return target->getRoughBounds();
     }
     if (mType == ImageCel)
         return getPreciseBounds();
-    FavelDrawer* drawer = app.getCurrentDrawer();
+    FavelDrawer* drawer = document.getCurrentDrawer();
     if (!favels() || !drawer)
-        return app.getCanvasArea();
+        return document.getCanvasArea();
     QMath::IVec2 min = mBoundsMin, max = mBoundsMax;
-    MoveBuffer* picked = app.getMoveBuffer();
-    if (picked && picked->hasContent() && app.celResolvesToCurrentCel(this)) {
+    if (MoveBuffer* picked = document.floatingCellsOver(this)) {
         QMath::IVec2 pickedMin, pickedMax;
         picked->getBounds(pickedMin, pickedMax);
         if (mBoundsEmpty) {
@@ -172,8 +173,8 @@ QMath::Vec4 Cel::getRoughBounds()
             widen(min, max, pickedMax);
         }
     }
-    const DocData& doc = app.getDocData();
-    const QMath::Vec3 canvas = app.getCanvasSize();
+    const DocData& doc = document.getDocData();
+    const QMath::Vec3 canvas = document.getCanvasSize();
     const float sx = canvas.x / float(doc.x1 - doc.x0), sy = canvas.y / float(doc.y1 - doc.y0);
     const float cw = drawer->getColumnWidth(), rh = drawer->getRowHeight();
     const QMath::Vec3 p = drawer->getPosForFavel(min.x, min.y);
@@ -183,9 +184,8 @@ QMath::Vec4 Cel::getRoughBounds()
 
 QMath::Vec3 Cel::getWrapSpacing()
 {
-    FavelApp& app = FavelApp::instance();
-    const int n = mProperties.layer;
-    Layer* layer = n >= -1 && n < app.getLayerCount() ? app.getLayer(n) : nullptr;
+    CelDocument& document = celDocument();
+    Layer* layer = document.layerOf(*this);
     if (layer && layer->mStatic.tilingMode == kLocalWrapping) {
         if (favels()) {
             const QMath::Vec4 bounds = getPreciseBounds();
@@ -196,14 +196,14 @@ QMath::Vec3 Cel::getWrapSpacing()
             return QMath::Vec3(m[0] - m[4], m[5] - m[1], 0);
         }
     }
-    const QMath::Vec3 size = app.getCanvasSize();
+    const QMath::Vec3 size = document.getCanvasSize();
     return QMath::Vec3(size.x, size.y, 0);
 }
 
 void Cel::calculateOutlineMiters()
 {
     Cel* content = resolve();
-    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    FavelDrawer* drawer = celDocument().getCurrentDrawer();
     if (content && drawer)
         drawer->recalculateMiters(content->outlines);
 }

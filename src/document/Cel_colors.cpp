@@ -2,7 +2,9 @@
 // or pixels. They are not recomputed while a stroke is in progress.
 #include "document/Cel.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/GridLimits.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,11 +16,11 @@ constexpr uint32_t kRGBMask = 0x00FFFFFFu;
 // Visits the colour word of every visible cell of the canvas rectangle.
 template <typename Visit> void forEachVisibleCell(const Favel* cells, Visit visit)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
-    const int x0 = std::max(0, doc.x0), x1 = std::min(doc.x1, FavelApp::FAVEL_WIDTH);
-    const int y0 = std::max(0, doc.y0), y1 = std::min(doc.y1, FavelApp::FAVEL_HEIGHT);
+    const DocData& doc = celDocument().getDocData();
+    const int x0 = std::max(0, doc.x0), x1 = std::min(doc.x1, GridLimits::width);
+    const int y0 = std::max(0, doc.y0), y1 = std::min(doc.y1, GridLimits::height);
     for (int y = y0; y < y1; ++y) {
-        const Favel* row = cells + int64_t(y) * FavelApp::FAVEL_WIDTH;
+        const Favel* row = cells + int64_t(y) * GridLimits::width;
         for (int x = x0; x < x1; ++x) {
             if (row[x].isVisible())
                 visit(row[x].colorWord());
@@ -44,7 +46,7 @@ int countDistinctColors(const Favel* cells)
 
 void Cel::doColorCountUpdate()
 {
-    if (FavelApp::instance().doingStroke())
+    if (celDocument().doingStroke())
         return;
     if (mColorListStale) {
         const ImageData* picture = image();
@@ -63,7 +65,7 @@ void Cel::doColorCountUpdate()
 
 void Cel::doColorListUpdate()
 {
-    if (FavelApp::instance().doingStroke())
+    if (celDocument().doingStroke())
         return;
     mColorList.clear();
     const ImageData* picture = image();

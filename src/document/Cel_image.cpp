@@ -3,7 +3,7 @@
 // cell from the canvas area's top-left corner; nothing is trimmed or uploaded.
 #include "document/Cel.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ QMath::Matrix Cel::getImageTransform(int conversion)
     const ImageData* picture = image();
     if (!picture || picture->width == 0 || picture->height == 0)
         return m;
-    const QMath::Vec4 area = FavelApp::instance().getCanvasArea();
+    const QMath::Vec4 area = celDocument().getCanvasArea();
     const float w = float(picture->width), h = float(picture->height);
     const bool withOffset = conversion != 1;
     const float x = area.x + (withOffset ? picture->offsetX : 0) / kPixelsPerCell;
@@ -46,7 +46,7 @@ QMath::Vec4 Cel::imagePreciseBounds()
 {
     const ImageData* picture = image();
     if (!picture)
-        return FavelApp::instance().getCanvasArea();
+        return celDocument().getCanvasArea();
     const QMath::Matrix m = getImageTransform(0);
     const QMath::Vec3 a = m.xformPt(QMath::Vec3(-0.5f, -0.5f, 0));
     const QMath::Vec3 b = m.xformPt(QMath::Vec3(picture->width - 0.5f, picture->height - 0.5f, 0));

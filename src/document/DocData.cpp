@@ -2,7 +2,7 @@
 // canvas rectangle's limits.
 #include "document/DocData.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilStrings.h"
@@ -189,8 +189,8 @@ QMath::IVec2 DocData::wrapIndex(QMath::IVec2 p) const
 
 void DocData::setCanvasRect(int left, int top, int right, int bottom)
 {
-    const int columns = std::max(FavelApp::FAVEL_WIDTH, kMinCanvasCells);
-    const int rows = std::max(FavelApp::FAVEL_HEIGHT, kMinCanvasCells);
+    const int columns = std::max(GridLimits::width, kMinCanvasCells);
+    const int rows = std::max(GridLimits::height, kMinCanvasCells);
     x0 = std::clamp(left, 0, columns - kMinCanvasCells);
     x1 = std::clamp(right, x0 + kMinCanvasCells, columns);
     y0 = std::clamp(top, 0, rows - kMinCanvasCells);

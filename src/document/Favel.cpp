@@ -1,6 +1,6 @@
 #include "document/Favel.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 
 const QMath::Vec3 Favel::zizPoints[8] = {
     {0.57735026f, 0.33333334f, 0},  {0.0f, 0.6666667f, 0},   {-0.57735026f, 0.33333334f, 0},
@@ -17,6 +17,6 @@ ZizIndex::ZizIndex(int index) : index(index)
 {
     if (index == -1)
         return;
-    x = index % FavelApp::FAVEL_WIDTH;
-    y = index / FavelApp::FAVEL_WIDTH;
+    x = index % GridLimits::width;
+    y = index / GridLimits::width;
 }

@@ -27,14 +27,12 @@
 #include <new>
 
 namespace {
-constexpr int kDefaultGridSize = 512;
-constexpr int kMaxGridSize = 16384;
-
 // A stored size outside 0..16384 (negative ones included) becomes 512; then 128..16384.
 int gridSizeFrom(int stored)
 {
-    const int size = static_cast<unsigned>(stored) > static_cast<unsigned>(kMaxGridSize) ? kDefaultGridSize : stored;
-    return std::clamp(size, GridMemory::kMinSide, kMaxGridSize);
+    using namespace GridLimits;
+    const int size = static_cast<unsigned>(stored) > static_cast<unsigned>(kMaxSide) ? kDefaultSide : stored;
+    return std::clamp(size, kMinSide, kMaxSide);
 }
 
 // Colours are stored as RRGGBB or RRGGBBAA; anything else is not a colour.
@@ -66,9 +64,6 @@ std::string supportLink(const char* label)
     return std::string("<a href=\"") + GLRequirements::kSupportPage + "\">" + label + "</a>";
 }
 } // namespace
-
-int FavelApp::FAVEL_WIDTH = kDefaultGridSize;
-int FavelApp::FAVEL_HEIGHT = kDefaultGridSize;
 
 FavelApp& FavelApp::instance()
 {

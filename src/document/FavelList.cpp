@@ -1,12 +1,12 @@
 #include "document/FavelList.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 
 #include <algorithm>
 #include <cstdio>
 
 FavelList::FavelList()
-    : mCellCount(FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT), mWeights(new float[mCellCount]())
+    : mCellCount(GridLimits::width * GridLimits::height), mWeights(new float[mCellCount]())
 {
     minIndex = mCellCount;
 }

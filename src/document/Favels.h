@@ -3,6 +3,7 @@
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
+#include "document/GridLimits.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
@@ -38,16 +39,17 @@ namespace DocumentFile {
 struct DocumentLoad;
 }
 
-// STAND-IN: for the application and document object; it holds only what start-up,
-// the main window's tick, the canvas and quitting need until the document model exists.
+// The application and its open document: the cel, layer and frame tables and the
+// document settings, with start-up, the periodic update and quitting. The other
+// subsystems are reached through it by the names their callers use.
 class FavelApp {
 public:
     static FavelApp& instance();
 
-    // The cell grid's columns and rows: 512 until earlyInit reads them from the
-    // preferences, then fixed for the run.
-    static int FAVEL_WIDTH;
-    static int FAVEL_HEIGHT;
+    // The cell grid's columns and rows (GridLimits): 512 until earlyInit reads them
+    // from the preferences, then fixed for the run.
+    static inline int& FAVEL_WIDTH = GridLimits::width;
+    static inline int& FAVEL_HEIGHT = GridLimits::height;
 
     // The two start-up stages, run by the main window's constructor in this order.
     void earlyInit();
@@ -365,10 +367,10 @@ public:
     bool tabletContact() const { return mTabletContact; }
     void setTabletContact(bool on) { mTabletContact = on; }
 
-    // The document's tables and their limits.
-    static constexpr int kMaxCels = 4096;
-    static constexpr int kMaxLayers = 1024;
-    static constexpr int kMaxFrames = 2048;
+    // The document's tables and their limits (GridLimits).
+    static constexpr int kMaxCels = GridLimits::kMaxCels;
+    static constexpr int kMaxLayers = GridLimits::kMaxLayers;
+    static constexpr int kMaxFrames = GridLimits::kMaxFrames;
 
     // The cel table (FavelApp_celtable.cpp); a cel's index is its table position.
     int getCelCount() const { return int(mCels.size()); }

@@ -1,13 +1,14 @@
 #pragma once
 // How large a cell grid the program can hold: every per-cell array is allocated
 // once at the grid size, so the grid must fit in the memory the machine has.
+#include "document/GridLimits.h"
 #include "foundation/QMath.h"
 
 #include <cstdint>
 
 namespace GridMemory {
 
-constexpr int kMinSide = 128;
+constexpr int kMinSide = GridLimits::kMinSide;
 // What the per-cell arrays need per cell: the stroke mask (30 edge slots of 4
 // bytes), the previous-state copy, the selection lookup, the scratch lists, the
 // combined cel and the first cel, with room to spare.

@@ -1,6 +1,6 @@
 #include "document/KeyFrame.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 
@@ -54,13 +54,13 @@ bool KeyFrame::fromData(const unsigned char* data, unsigned int size)
     const uint32_t count = Util::readUInt32(in);
     if (!in.canReadItems(count, 4))
         return refuse("the record ends before its entries", count);
-    if (frame < -1 || frame >= FavelApp::kMaxFrames)
+    if (frame < -1 || frame >= GridLimits::kMaxFrames)
         return refuse("frame number out of range", frame);
     KeyFrame read;
     read.number = frame;
     for (uint32_t i = 0; i < count; ++i) {
         const int cel = int(Util::readUInt32(in));
-        if (cel < kNoCel || cel >= FavelApp::kMaxCels)
+        if (cel < kNoCel || cel >= GridLimits::kMaxCels)
             return refuse("cel index out of range", cel);
         if (i < uint32_t(kLayerSlots))
             read.celInLayer[i] = cel;
@@ -78,8 +78,8 @@ void KeyFrame::setPreviewData(const ImageData& image)
     previewStatus = image.valid ? "" : "No preview data";
 }
 
-bool KeyFrame::usesCel(int celIndex) const
+bool KeyFrame::usesCel(int celIndex, int layerCount) const
 {
-    const int layers = std::min(FavelApp::instance().getLayerCount(), kLayerSlots);
+    const int layers = std::clamp(layerCount, 0, kLayerSlots);
     return std::find(celInLayer, celInLayer + layers, celIndex) != celInLayer + layers;
 }

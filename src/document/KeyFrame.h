@@ -1,5 +1,6 @@
 #pragma once
 // One frame of the timeline: for each layer, the cel the frame shows.
+#include "document/GridLimits.h"
 #include "document/ImageData.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 class KeyFrame {
 public:
-    static constexpr int kLayerSlots = 1024;
+    static constexpr int kLayerSlots = GridLimits::kMaxLayers;
     static constexpr int kRecordVersion = 1;
 
     KeyFrame();
@@ -26,7 +27,7 @@ public:
 
     void setPreviewData(const ImageData& image);
     // Whether a layer below the document's layer count shows the cel.
-    bool usesCel(int celIndex) const;
+    bool usesCel(int celIndex, int layerCount) const;
 
     int32_t number = -1;
     ImageData preview;

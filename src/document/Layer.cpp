@@ -1,7 +1,36 @@
 // Making, copying and destroying layers; a layer as a row of the layer tree.
 #include "document/Layer.h"
 
-#include <GL/glew.h>
+#include <algorithm>
+
+namespace {
+
+// Made on first use and never destroyed, so that layers destroyed during the
+// process's exit still find it.
+std::vector<Layer::Observer*>& observers()
+{
+    static auto* list = new std::vector<Layer::Observer*>;
+    return *list;
+}
+
+} // namespace
+
+void Layer::addObserver(Observer* observer)
+{
+    observers().push_back(observer);
+}
+
+void Layer::removeObserver(Observer* observer)
+{
+    auto& list = observers();
+    list.erase(std::remove(list.begin(), list.end(), observer), list.end());
+}
+
+void Layer::tellObserversReleased() const
+{
+    for (Observer* observer : observers())
+        observer->layerReleased(*this);
+}
 
 Layer::Layer(LayerType type)
     : mIcons(size_t(kFrames)), mType(type), mDynamic(size_t(kFrames))
@@ -34,8 +63,8 @@ Layer& Layer::operator=(const Layer& other)
     mBlendSets = other.mBlendSets;
     mPostEffects = other.mPostEffects;
     mDynamic = other.mDynamic;
-    // The GL texture and the cell cache belong to one layer; a copy builds its own.
-    releaseCache();
+    // What others keep for a layer belongs to that one; a copy builds its own.
+    tellObserversReleased();
     // Rows held by value point back at this layer; the shared sets keep pointing at
     // their first owner until cloneProperties() gives this layer its own.
     mPropertyRoot.layer = this;
@@ -48,17 +77,7 @@ Layer& Layer::operator=(const Layer& other)
 
 Layer::~Layer()
 {
-    releaseCache();
-}
-
-void Layer::releaseCache()
-{
-    if (mTexture && mTextureContext.canDeleteNow())
-        glDeleteTextures(1, &mTexture);
-    mTexture = 0;
-    mCellCache.clear();
-    mCacheKey = 0;
-    mCacheBounds = QMath::IVec4();
+    tellObserversReleased();
 }
 
 std::string Layer::nameForLayerType(int type)

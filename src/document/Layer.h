@@ -7,6 +7,7 @@
 // (opacity, glow strength, transform, grid), one per blend shader it has used and
 // its post effects. DynamicProps is the flat per-frame view of the built-in four.
 #include "animation/PreviewIcon.h"
+#include "document/GridLimits.h"
 #include "document/ImageData.h"
 #include "document/Locator.h"
 #include "foundation/BinaryData.h"
@@ -14,7 +15,6 @@
 #include "layers/LayerRow.h"
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
-#include "render/GLContextRef.h"
 
 #include <array>
 #include <cstdint>
@@ -31,10 +31,9 @@ public:
     enum LayerType : int { LayerPlain = 0, LayerAdjustment = 1, LayerGroup = 2, LayerRoot = 3, LayerMask = 4 };
     // Property rows: the four built-in sets, the current blend set, then the post effects.
     enum PropertyRow { OpacityRow = 0, GlowRow = 1, TransformRow = 2, GridRow = 3, BlendRow = 4, FirstPostEffectRow = 5 };
-    static constexpr int kFrames = 2048;
+    static constexpr int kFrames = GridLimits::kMaxFrames;
     static constexpr int kBuiltInSets = 4;
-    // Ordinary layers are numbered 0 .. 1023.
-    static constexpr int kMaxLayers = 1024;
+    static constexpr int kMaxLayers = GridLimits::kMaxLayers;
     // A layer has at most this many ancestors, the root counting.
     static constexpr int kMaxDepth = 5;
     static constexpr int kRecordVersion = 15;
@@ -144,6 +143,19 @@ public:
         // The layer's flat copy of the frame.
         DynamicProps flat;
     };
+
+    // Whatever keeps something for layers outside the document (the renderer's
+    // per-layer caches) hears of a layer that is destroyed or overwritten by a
+    // copy: what was kept for it no longer fits, and a copy starts without it.
+    class Observer {
+    public:
+        virtual void layerReleased(const Layer& layer) = 0;
+
+    protected:
+        ~Observer() = default;
+    };
+    static void addObserver(Observer* observer);
+    static void removeObserver(Observer* observer);
 
     explicit Layer(LayerType type);
     // Copies share the blend and post-effect sets until cloneProperties().
@@ -283,18 +295,12 @@ public:
     std::vector<std::shared_ptr<ShaderProperties>> mBlendSets;
     std::vector<std::shared_ptr<ShaderProperties>> mPostEffects;
     std::vector<DynamicProps> mDynamic;
-    // A display mode's per-layer cache; copies of a layer start without one.
-    unsigned int mTexture = 0;
-    GLContextRef mTextureContext;
-    std::vector<unsigned char> mCellCache;
-    int mCacheKey = 0;
-    QMath::IVec4 mCacheBounds;
 
 private:
     bool isGroupOrRoot() const { return mType == LayerGroup || mType == LayerRoot; }
     bool hasCels() const { return mType == LayerPlain || mType == LayerMask; }
     int indexInParent() const;
-    void releaseCache();
+    void tellObserversReleased() const;
     ShaderProperties* findBlendSet(const std::string& shaderName) const;
     int largestEffectPadding(int frame, float zoom) const;
     void insertFlatFrame(const DynamicProps& d, int frame);

@@ -1,7 +1,7 @@
 #include "document/OutlineMap.h"
 
 #include "color/ColorMath.h"
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -10,12 +10,12 @@ namespace {
 
 bool insideGrid(const QMath::IVec2& cell)
 {
-    return cell.x >= 0 && cell.y >= 0 && cell.x < FavelApp::FAVEL_WIDTH && cell.y < FavelApp::FAVEL_HEIGHT;
+    return GridLimits::contains(cell.x, cell.y);
 }
 
 bool validLineIndex(int lineIndex)
 {
-    return lineIndex >= 0 && cellOfLineIndex(lineIndex).y < FavelApp::FAVEL_HEIGHT;
+    return lineIndex >= 0 && cellOfLineIndex(lineIndex).y < GridLimits::height;
 }
 
 OutlineData& entryFor(std::map<QMath::IVec2, OutlineData>& cells, const QMath::IVec2& cell)

@@ -1,6 +1,6 @@
 #include "document/OutlineGeometry.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -53,13 +53,13 @@ int touchingCount(const std::vector<OutlineGeometry>& segments, size_t i)
 
 int lineIndexFor(int x, int y, int slot)
 {
-    return int((int64_t(y) * FavelApp::FAVEL_WIDTH + x) * OutlineData::kSlots + slot);
+    return int((int64_t(y) * GridLimits::width + x) * OutlineData::kSlots + slot);
 }
 
 QMath::IVec2 cellOfLineIndex(int lineIndex)
 {
     const int cell = lineIndex / OutlineData::kSlots;
-    return QMath::IVec2(cell % FavelApp::FAVEL_WIDTH, cell / FavelApp::FAVEL_WIDTH);
+    return QMath::IVec2(cell % GridLimits::width, cell / GridLimits::width);
 }
 
 int OutlineGeometry::lineIndex() const

@@ -4,6 +4,7 @@
 // alone; only when all of it was accepted does the application install it.
 #include "document/Cel.h"
 #include "document/DocData.h"
+#include "document/GridLimits.h"
 #include "document/Favel.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
@@ -25,7 +26,7 @@ constexpr int kVersion = 13;
 constexpr int kNewestKnownVersion = 13;
 // Files of this version end with the version block; older ones may lack it.
 constexpr int kFirstVersionEndingWithVersionBlock = 13;
-constexpr int kMaxLegacySide = 16384;
+constexpr int kMaxLegacySide = GridLimits::kMaxSide;
 constexpr int kMaxModeNameBytes = 1023;
 // Versions 0 to 2 place their grid records on a 256-wide grid.
 constexpr int kOldGridSide = 256;

@@ -5,7 +5,7 @@
 // anything is allocated for it.
 #include "files/DocumentFile.h"
 
-#include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilStrings.h"
@@ -39,11 +39,6 @@ int32_t int32At(const std::vector<unsigned char>& bytes, int offset)
 {
     Util::ByteReader in(bytes.data() + offset, 4);
     return readInt32LE(in);
-}
-
-bool isCellInGrid(int64_t x, int64_t y)
-{
-    return x >= 0 && y >= 0 && x < FavelApp::FAVEL_WIDTH && y < FavelApp::FAVEL_HEIGHT;
 }
 
 // "Layer 12" with prefix "Layer " gives 12; anything but plain decimal digits gives -1.
@@ -189,7 +184,7 @@ struct Parser {
         load.settings.readBlock(load.rawSettings.data());
         load.settings.glowPatternWidth = int32At(load.rawSettings, kGlowWidthAt);
         load.settings.glowPatternHeight = int32At(load.rawSettings, kGlowHeightAt);
-        if (width > FavelApp::FAVEL_WIDTH || height > FavelApp::FAVEL_HEIGHT) {
+        if (width > GridLimits::width || height > GridLimits::height) {
             const int w = int(std::min<int64_t>(width, INT32_MAX)), h = int(std::min<int64_t>(height, INT32_MAX));
             if (!ask.openCroppedCanvas || !ask.openCroppedCanvas(w, h))
                 return false;
@@ -210,7 +205,7 @@ struct Parser {
         const int64_t x0 = oldLayout ? 0 : load.settings.x0, y0 = oldLayout ? 0 : load.settings.y0;
         for (size_t i = 0; i < gridRecords.size(); ++i) {
             const int64_t x = x0 + int64_t(i) % width, y = y0 + int64_t(i) / width;
-            if (isCellInGrid(x, y))
+            if (GridLimits::contains(x, y))
                 load.grid.push_back(GridCell{int(x), int(y), gridRecords[i]});
         }
         gridRecords = {};
@@ -235,8 +230,8 @@ struct Parser {
             if (fields == 1) {
                 const int64_t edge = readInt32LE(in);
                 const int64_t cell = edge / 6;
-                column = cell % FavelApp::FAVEL_WIDTH;
-                row = cell / FavelApp::FAVEL_WIDTH;
+                column = cell % GridLimits::width;
+                row = cell / GridLimits::width;
                 slot = int(edge % 6);
                 if (edge < 0)
                     row = -1;
@@ -257,8 +252,8 @@ struct Parser {
                 slot = 0;
             const uint32_t color = uint32_t(readInt32LE(in));
             const auto width = static_cast<unsigned char>(Util::readByte(in));
-            if (isCellInGrid(column, row))
-                load.legacyOutlines.byIndex(int((row * FavelApp::FAVEL_WIDTH + column) * kSlots + slot)) =
+            if (GridLimits::contains(column, row))
+                load.legacyOutlines.byIndex(int((row * GridLimits::width + column) * kSlots + slot)) =
                     Outline(color, width, 0, 0);
         }
         load.legacyOutlines.updateOrderedList(true);
@@ -432,7 +427,7 @@ struct Parser {
     {
         log(LOG_INFO, "Reading %i bytes of %s data for cel %i\n", int(length),
             compressed ? "compressed" : "uncompressed", number);
-        if (number < 0 || number >= FavelApp::kMaxCels) {
+        if (number < 0 || number >= GridLimits::kMaxCels) {
             skipBlock("Invalid cel number!  Skipping...", tag);
             return;
         }
@@ -477,7 +472,7 @@ struct Parser {
     void layerBlock(const std::string& tag, int number, const unsigned char* bytes, uint32_t length)
     {
         log(LOG_INFO, "Reading data for layer %i\n", number);
-        if (number < 0 || number >= FavelApp::kMaxLayers) {
+        if (number < 0 || number >= GridLimits::kMaxLayers) {
             skipBlock("Invalid layer number!  Skipping...", tag);
             return;
         }
@@ -501,7 +496,7 @@ struct Parser {
     void frameBlock(const std::string& tag, int number, const unsigned char* bytes, uint32_t length)
     {
         log(LOG_INFO, "Reading data for frame %i\n", number);
-        if (number < 0 || number >= FavelApp::kMaxFrames) {
+        if (number < 0 || number >= GridLimits::kMaxFrames) {
             skipBlock("Invalid frame number!  Skipping...", tag);
             return;
         }

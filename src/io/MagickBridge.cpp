@@ -1,5 +1,6 @@
 #include "io/MagickBridge.h"
 
+#include "document/GridLimits.h"
 #include "foundation/Loggin.h"
 #include "io/ImageCodec.h"
 
@@ -14,8 +15,8 @@ using MagickCore::Quantum;
 namespace {
 
 constexpr unsigned kQuantumPerByte = 257; // 65535 / 255
-// The longest image list we accept: a document holds at most 2048 frames.
-constexpr MagickSizeType kMaxListLength = 2048;
+// The longest image list we accept: as many frames as a document holds.
+constexpr MagickSizeType kMaxListLength = GridLimits::kMaxFrames;
 
 unsigned char toByte(Quantum q)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // One user-settable uniform of an effect: its declaration and its value on each
 // of the document's frames.
+#include "document/GridLimits.h"
 #include "foundation/QMath.h"
 
 #include <string>
@@ -23,7 +24,7 @@ struct GUIUniform {
         Color3 = 10,
         Range = 11,
     };
-    static constexpr int kFrames = 2048;
+    static constexpr int kFrames = GridLimits::kMaxFrames;
 
     GUIUniform() : values(kFrames) {}
 

@@ -2,7 +2,9 @@
 // The GL objects of one context that the render code, the display modes and the
 // pixel brushes share: the pool of worker framebuffers, the cache and composite
 // framebuffers and the document's textures, with the flags that say which texture
-// must be rebuilt from its source at the next set-up call.
+// must be rebuilt from its source at the next set-up call, and what the display
+// modes keep per layer.
+#include "render/LayerRenderCache.h"
 #include "render/TykFBO.h"
 
 #include <GL/glew.h>
@@ -44,6 +46,8 @@ struct GLResources {
 
     // One texture per slot of the texture store; grown on demand, never shrunk.
     std::vector<GLuint> favtures;
+
+    LayerRenderCache layerCaches;
 
     bool glowNeedsRefresh = false;
     bool canvasNeedsRefresh = false;

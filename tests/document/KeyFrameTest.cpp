@@ -98,12 +98,12 @@ TEST_F(KeyFrameUseTest, OnlyLayersOfTheDocumentCountAndPreviewsDoNotCompare)
     KeyFrame frame;
     frame.celInLayer[0] = 3;
     frame.celInLayer[1] = 8;
-    EXPECT_TRUE(frame.usesCel(3));
-    EXPECT_FALSE(frame.usesCel(8)) << "layer 1 is not in the document";
+    EXPECT_TRUE(frame.usesCel(3, app().getLayerCount()));
+    EXPECT_FALSE(frame.usesCel(8, app().getLayerCount())) << "layer 1 is not in the document";
     app().adoptLayer(new Layer(Layer::LayerPlain));
-    EXPECT_TRUE(frame.usesCel(8));
+    EXPECT_TRUE(frame.usesCel(8, app().getLayerCount()));
     app().clearLayers();
-    EXPECT_FALSE(frame.usesCel(3));
+    EXPECT_FALSE(frame.usesCel(3, app().getLayerCount()));
 
     KeyFrame same = frame;
     same.setPreviewData(ImageData::blank(4, 4));
