@@ -76,8 +76,7 @@ int64_t FavelApp::getMaxExportSize() { return ImageData::kMaxPixels; }
 
 bool FavelApp::mouseIsOnScreen() const
 {
-    return mMousePos.x >= 0.0f && mMousePos.x <= float(mWindowWidth) && mMousePos.y >= 0.0f &&
-           mMousePos.y <= float(mWindowHeight);
+    return mView.inWindow(mInput.rawMouse());
 }
 
 void FavelApp::loadCustomShape(const std::string& path)

@@ -75,8 +75,8 @@ void FavelApp::stripToTemplate(bool removeLayers)
     setFilename("");
     mDocData.viewPanX = kTemplatePanX;
     mDocData.viewPanY = kTemplatePanY;
-    if (size_t(kDefaultZoomLevel) < mZoomLevels.size())
-        mDocData.zoom = mTick.targetZoom = mZoomLevels[size_t(kDefaultZoomLevel)];
+    if (!mView.zoomLevels().empty())
+        mView.resetZoom();
     if (removeLayers) {
         // The new document starts with an empty history.
         const bool wasSuspended = mUndoSuspended;

@@ -166,8 +166,7 @@ void FavelApp::init()
         buildGlowTexture();
         allocateFavelArrays();
         updateSLUT();
-        mWindowWidth = 1000;
-        mWindowHeight = 700;
+        mView.setWindowSize(1000, 700);
     }
     {
         ScopedBlock stage("Init 4");
@@ -187,7 +186,7 @@ void FavelApp::init()
     mTabletMode = prefs.TabletMode;
     loadFinalShader();
     discoverShaders();
-    mDocData.zoom = mTick.targetZoom;
+    mView.endZoomAnimation();
     updateInterfaceForCurrentVersion();
     mNeedsSave = false;
     mAutosavePending = false;

@@ -67,13 +67,13 @@ void FavelApp::setTempTool(ClickMode tool)
 
 void FavelApp::setShift(bool down)
 {
-    if (down == mShiftDown)
+    if (down == shiftDown())
         return;
     ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
     const int shiftTool = selected ? selected->shiftTool() : -1;
     if (shiftTool != -1)
         setTempTool(ClickMode(down ? shiftTool : mSelectedTool));
-    mShiftDown = down;
+    mInput.setShiftDown(down);
     if (ToolBase* active = getActiveTool())
         active->interrupt(ToolBase::ShiftChanged);
 }
@@ -95,7 +95,7 @@ void FavelApp::setQuickPan(bool on)
     mQuickPan = on;
     if (!Prefs::instance().SpaceBarRadialMenu)
         return;
-    if (on && !mMouseDown[LEFT_BUTTON] && !mMouseDown[RIGHT_BUTTON]) {
+    if (on && !mouseDown(LEFT_BUTTON) && !mouseDown(RIGHT_BUTTON)) {
         showRadialMenu(true);
     } else if (mActiveOverlay) {
         mActiveOverlay->hide();
@@ -134,7 +134,7 @@ void FavelApp::mouseClick(MouseButton button, bool down)
 {
     ScopedBlock block("mouseClick");
     if (widgetMouseClick(button, down)) {
-        mMouseDown[button] = down;
+        mInput.setMouseDown(button, down);
         return;
     }
     if (down && mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mFrameCount)) {
@@ -146,9 +146,9 @@ void FavelApp::mouseClick(MouseButton button, bool down)
         mPlaybackFrame = -1.0f;
     }
     if (button == LEFT_BUTTON) {
-        if (mMouseDown[0] == down) {
+        if (mouseDown(LEFT_BUTTON) == down) {
             if (down)
-                mPreviousPressure = mPenPressure;
+                mInput.setPreviousPressure(penPressure());
             else
                 postRedraw("Upclick", true);
             return;
@@ -160,22 +160,22 @@ void FavelApp::mouseClick(MouseButton button, bool down)
             else
                 tool->mouseUp(p, false);
         }
-        mMouseDown[0] = down;
+        mInput.setMouseDown(LEFT_BUTTON, down);
         if (down) {
-            mPreviousPressure = mPenPressure;
+            mInput.setPreviousPressure(penPressure());
         } else {
             postRedraw("Upclick", true);
-            mPreviousPressure = 0.0f;
+            mInput.setPreviousPressure(0.0f);
         }
         return;
     }
-    mMouseDown[button] = down;
+    mInput.setMouseDown(button, down);
     const int action = button == RIGHT_BUTTON ? Prefs::instance().RightClickAction : Prefs::instance().MiddleClickAction;
     if (action == EraseAction && !down) {
         if (ToolBase* tool = getActiveTool())
             tool->mouseUp(getRawLocalMousePos(), false);
         setQuickErase(false);
-    } else if (action == ColorPickerAction || (button == RIGHT_BUTTON && mOptionDown)) {
+    } else if (action == ColorPickerAction || (button == RIGHT_BUTTON && optionDown())) {
         if (down)
             toggleCirclePicker(true);
     } else if (action == RadialMenuAction) {
@@ -194,11 +194,11 @@ void FavelApp::mouseClick(MouseButton button, bool down)
 void FavelApp::mouseMotion(int x, int y)
 {
     ScopedBlock block("mouseMotion");
-    const Vec3 oldScreen = mScreenMousePos;
+    const Vec3 oldScreen = screenMousePos();
     const Vec3 before = getRawLocalMousePos();
-    const Vec3 now(float(x), float(mWindowHeight - y), 0.0f);
-    mMousePos = now;
-    mScreenMousePos = now;
+    const Vec3 now(float(x), float(mView.windowHeight() - y), 0.0f);
+    mInput.setRawMouse(now);
+    mInput.setScreenMouse(now);
     const Vec3 after = getRawLocalMousePos();
     if (now.x == oldScreen.x && now.y == oldScreen.y)
         return;
@@ -207,19 +207,19 @@ void FavelApp::mouseMotion(int x, int y)
         if (mActiveOverlay->captured)
             return;
     }
-    if (mMouseDown[0] && Prefs::instance().AllowTurboMode)
+    if (mouseDown(LEFT_BUTTON) && Prefs::instance().AllowTurboMode)
         mTick.turboTime = TickState::kTurboDuration;
     if (ToolBase* tool = getActiveTool())
         tool->mouseDrag(before, after);
     const IVec2 s = localToScreen(getMousePos());
-    mScreenMousePos = Vec3(float(s.x), float(s.y), 0.0f);
-    mPreviousPressure = mPenPressure;
+    mInput.setScreenMouse(Vec3(float(s.x), float(s.y), 0.0f));
+    mInput.setPreviousPressure(penPressure());
 }
 
 IVec2 FavelApp::snapMouse()
 {
     const IVec2 s = localToScreen(getMousePos());
-    mScreenMousePos = Vec3(float(s.x), float(s.y), 0.0f);
+    mInput.setScreenMouse(Vec3(float(s.x), float(s.y), 0.0f));
     return s;
 }
 
@@ -291,7 +291,7 @@ void FavelApp::keyboard(int key, bool pressed, bool)
         setShift(pressed);
         break;
     case Qt::Key_Alt: {
-        mOptionDown = pressed;
+        mInput.setOptionDown(pressed);
         if (active)
             active->interrupt(ToolBase::OptionChanged);
         ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
@@ -305,10 +305,10 @@ void FavelApp::keyboard(int key, bool pressed, bool)
         break;
     }
     case Qt::Key_Control:
-        mControlDown = pressed;
+        mInput.setControlDown(pressed);
         break;
     case Qt::Key_Plus:
-        if (pressed && mControlDown)
+        if (pressed && controlDown())
             zoomIn();
         break;
     default:
@@ -319,8 +319,8 @@ void FavelApp::keyboard(int key, bool pressed, bool)
 
 void FavelApp::lostFocus()
 {
-    if (mMouseDown[0])
+    if (mouseDown(LEFT_BUTTON))
         finishStroke();
-    mMouseDown[0] = false;
+    mInput.setMouseDown(LEFT_BUTTON, false);
     weHaveAMoment();
 }

@@ -88,14 +88,13 @@ void FavelApp::newFile()
     PixelBrush::reset();
     resetDocumentSettings();
     mScripting.restartLogClock();
-    mTick.targetZoom = mZoomLevels.empty() ? 25.0f : mZoomLevels[kDefaultZoomLevel];
+    mView.resetZoom();
     mScripting.pushLogEvent("NewFile");
     uint32_t grid = 0;
     if (settingsColour("gridColor", grid)) {
         mDocData.gridColor = grid;
         std::printf("got grid color %08x\n", grid);
     }
-    mDocData.zoom = mTick.targetZoom;
 
     const bool wasSuspended = undoSuspended();
     setUndoSuspended(true);

@@ -11,6 +11,11 @@
 
 using QMath::Vec3;
 
+namespace {
+// Overlays take the mouse in window pixels, flat.
+Vec3 flat(Vec3 p) { return Vec3(p.x, p.y, 0.0f); }
+} // namespace
+
 CanvasWidget* FavelApp::getRadialMenu()
 {
     if (!mRadialMenu)
@@ -28,7 +33,7 @@ CanvasWidget* FavelApp::getCirclePicker()
 void FavelApp::showRadialMenu(bool flag)
 {
     mActiveOverlay = getRadialMenu();
-    mActiveOverlay->show(Vec3(mMousePos.x, mMousePos.y, 0.0f), flag);
+    mActiveOverlay->show(flat(mInput.rawMouse()), flag);
 }
 
 void FavelApp::toggleRadialMenu()
@@ -46,9 +51,9 @@ void FavelApp::showCirclePicker(bool atMouse)
     CanvasWidget* picker = getCirclePicker();
     Vec3 at = picker->centre;
     if (at == Vec3())
-        at = Vec3(float(mWindowWidth / 2), float(mWindowHeight / 2), 0.0f);
+        at = Vec3(float(mView.windowWidth() / 2), float(mView.windowHeight() / 2), 0.0f);
     if (atMouse)
-        at = Vec3(mMousePos.x, mMousePos.y, 0.0f);
+        at = flat(mInput.rawMouse());
     picker->show(at, false);
     // An open radial menu stays in front.
     if (!mActiveOverlay)
@@ -69,9 +74,9 @@ bool FavelApp::circlePickerIsVisible() { return getCirclePicker()->visible; }
 
 bool FavelApp::mouseIsOverWidget()
 {
-    if (!mActiveOverlay || (mMouseDown[LEFT_BUTTON] && !mActiveOverlay->captured))
+    if (!mActiveOverlay || (mouseDown(LEFT_BUTTON) && !mActiveOverlay->captured))
         return false;
-    return mActiveOverlay->willTakeClick(Vec3(mMousePos.x, mMousePos.y, 0.0f));
+    return mActiveOverlay->willTakeClick(flat(mInput.rawMouse()));
 }
 
 bool FavelApp::updateOverlays(float dt)
@@ -101,8 +106,9 @@ void FavelApp::drawRadialMenu()
     }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, mWindowWidth, mWindowHeight);
-    glOrtho(0, mWindowWidth, 0, mWindowHeight, -5, 5);
+    const int width = mView.windowWidth(), height = mView.windowHeight();
+    glViewport(0, 0, width, height);
+    glOrtho(0, width, 0, height, -5, 5);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -1,5 +1,5 @@
 // The 24 tool slots: a cell and a pixel tool object per slot, their cursors and
-// companion tools, the zoom levels and the brushes kept from the last run.
+// companion tools, the standard zoom levels and the brushes kept from the last run.
 #include "document/Favels.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -11,9 +11,6 @@
 
 namespace {
 const char kCurrentBrushesFile[] = "currentBrushes.xml";
-
-const float kZoomLevels[] = {5000, 3000, 2000, 1500, 1000, 600, 400, 300, 200, 150, 100, 50, 40,
-                             30,   25,   20,   16,   12,   10,  8,   6,   4.5, 3,   2,   1};
 
 // One drawing-tool row: its shape and action, the cell variant's cursor and quick
 // tool, and the pixel variant's quick tool.
@@ -114,8 +111,7 @@ void FavelApp::setupTools()
         if (!mTools[slot][0])
             single(slot, new NoTool());
     }
-    mZoomLevels.assign(std::begin(kZoomLevels), std::end(kZoomLevels));
-    mTick.targetZoom = mZoomLevels[kDefaultZoomLevel];
+    mView.useStandardZoomLevels();
     loadCurrentBrushes();
 }
 

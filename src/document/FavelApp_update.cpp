@@ -28,7 +28,6 @@ constexpr float kMaxTick = 0.09f;
 // While a button is held, turbo drawing runs out this much slower.
 constexpr float kHeldTurboRate = 0.1f;
 constexpr float kWarningFadeRate = 3.0f;
-constexpr float kZoomEaseRate = 6.0f;
 constexpr float kLightupRiseRate = 6.0f;
 constexpr float kZoomSnapDistance = 0.1f;
 constexpr float kVisibleWarningAlpha = 0.03f;
@@ -53,29 +52,29 @@ bool FavelApp::update(float dt)
         mTick.needThrottledRedraw = true;
     updateTurbo(dt);
     runAutosave();
-    if (mDocData.zoom != mTick.targetZoom || mTick.zoomVelocity != 0.0f)
+    if (mView.zoom() != mView.targetZoom() || mView.zoomVelocity() != 0.0f)
         postRedraw("Dynamic zoom", true);
     mTick.selectionAnimationTime += dt;
     if (mGLReady && ++mTick.ticksWithGL == kTicksBeforeStartupComplete)
         Loggin::instance().startupComplete();
-    const float zoomStep = easeZoom(dt);
+    const float zoomStep = mView.easeZoom(dt);
+    advanceLightup(dt);
     FavelDrawer* drawer = getCurrentDrawer();
     if (drawer && drawer->update(dt))
         postRedraw("Drawer update requested redraw", true);
     if (zoomStep != 0.0f) {
-        mDocData.zoom = mTick.targetZoom;
+        mView.endZoomAnimation();
         clearCache();
-        mTick.zoomVelocity = 0.0f;
         mTick.needThrottledRedraw = true;
     }
     followCanvasAspect();
     if (mLightupAmount > 0.0f)
         mTick.needThrottledRedraw = true;
-    if (std::fabs(mDocData.zoom - mTick.targetZoom) > kZoomSnapDistance) {
+    if (std::fabs(mView.zoom() - mView.targetZoom()) > kZoomSnapDistance) {
         mTick.needThrottledRedraw = true;
-    } else if (mDocData.zoom != mTick.targetZoom) {
+    } else if (mView.zoom() != mView.targetZoom()) {
         postRedraw("Zoom changing", true);
-        mDocData.zoom = mTick.targetZoom;
+        mView.endZoomAnimation();
         mTick.needThrottledRedraw = true;
     }
     if (mTick.warningAlpha > kVisibleWarningAlpha || !mSelectedFavels.empty())
@@ -121,19 +120,15 @@ void FavelApp::runAutosave()
     mTick.autosaveCountdown = Prefs::instance().AutoSaveInterval || !saved ? TickState::kAutosaveInterval : 0.0f;
 }
 
-// Eases the zoom towards its target; returns the step's rate (0 when at the target).
-float FavelApp::easeZoom(float dt)
+// The grid's light rises while its countdown runs and fades after.
+void FavelApp::advanceLightup(float dt)
 {
-    const float d = (mTick.targetZoom - mDocData.zoom) * kZoomEaseRate;
-    mDocData.zoom += dt * d;
-    mTick.zoomVelocity = mDocData.zoom != 0.0f ? std::fabs(d / mDocData.zoom) : 0.0f;
     if (mLightupCountdown > 0.0f)
         mLightupAmount += mLightupRate * dt * kLightupRiseRate;
     else
         mLightupAmount -= mLightupRate * dt;
     mLightupAmount = std::clamp(mLightupAmount, 0.0f, 1.0f);
     mLightupCountdown = std::clamp(mLightupCountdown - dt, 0.0f, kLightupDuration);
-    return d;
 }
 
 // A change of the canvas's shape invalidates what was drawn for the old one.

@@ -149,8 +149,8 @@ bool FavelApp::makeSurePointIsOnScreen(Vec3 p, int margin, float blend)
     VDB::Muter muted;
     VDB::clear();
     // The main view as the canvas shows it.
-    const float w = float(mWindowWidth), h = float(mWindowHeight), z = mDocData.zoom;
-    const float px = mDocData.viewPanX, py = mDocData.viewPanY;
+    const float w = float(mView.windowWidth()), h = float(mView.windowHeight()), z = mView.zoom();
+    const float px = mView.panX(), py = mView.panY();
     const float cx = -px, cy = -py;
     const float m = float(int(float(margin) + float(margin / 4)) / z);
     const float hw = float(w / z) * 0.5f, hh = float(h / z) * 0.5f;

@@ -4,10 +4,12 @@
 #include "document/DocData.h"
 #include "document/FavelList.h"
 #include "document/GridLimits.h"
+#include "document/InputState.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
 #include "document/TickState.h"
+#include "document/ViewState.h"
 #include "foundation/QMath.h"
 #include "io/ExportSettings.h"
 #include "render/ShaderCatalogue.h"
@@ -112,17 +114,18 @@ public:
     const std::string& getFilename() const { return mDocPath; }
     const std::string& getDocumentDirectory() const { return mDocDirectory; }
     void setWindowSize(int width, int height);
-    int getWindowWidth() const { return mWindowWidth; }
-    int getWindowHeight() const { return mWindowHeight; }
+    int getWindowWidth() const { return mView.windowWidth(); }
+    int getWindowHeight() const { return mView.windowHeight(); }
 
-    // The view geometry (src/document/FavelApp_view.cpp). The pan is in canvas units;
-    // the window centre shows the view point (-pan x, -pan y).
+    // The view (src/document/ViewState.h), and what the application does with it
+    // (src/document/FavelApp_view.cpp).
+    const ViewState& view() const { return mView; }
     enum ZoomTarget { ZOOM_CANVAS = 0, ZOOM_EXPORT_AREA = 1, ZOOM_PIXELS = 2 };
     void pan(float dx, float dy);
     void setPan(float x, float y);
     void centerViewOnlocation(QMath::Vec3 p, float blend);
     void setTargetZoom(float zoom);
-    float getTargetZoom() const { return mTick.targetZoom; }
+    float getTargetZoom() const { return mView.targetZoom(); }
     void zoomIn();
     void zoomOut();
     void zoomStandard();
@@ -133,7 +136,7 @@ public:
     QMath::Vec4 getScrollBounds();
     QMath::Matrix getViewportTransform(bool usePixelScale) const;
     // The raw mouse position is in window pixels with y from the bottom edge.
-    void setRawMouse(QMath::Vec3 p) { mMousePos = p; }
+    void setRawMouse(QMath::Vec3 p) { mInput.setRawMouse(p); }
     QMath::Vec3 getRawMousePos() const;
     QMath::Vec3 getRawLocalMousePos() const;
     QMath::Vec3 getMousePos();
@@ -150,11 +153,6 @@ public:
     void setFlipViewportH(bool on);
     void setFlipViewportV(bool on);
     void setPixelOverviewMode(bool on);
-    bool mFlipH = false;
-    bool mFlipV = false;
-    bool mPixelOverview = false;
-    // Cell-centre snapping of the mouse; on from the start.
-    bool mMouseSnapping = true;
     // Mapping and queries of the view (src/document/FavelApp_viewqueries.cpp).
     QMath::Vec3 getLocalMousePos();
     int getFavelIndex(QMath::Vec3 p);
@@ -182,10 +180,6 @@ public:
     void snapFocusFrame();
     // The export area (src/io/): left, top, width, height in canvas units.
     QMath::Vec4 getCroppedExportArea();
-    // Modifier keys as the input routing last saw them.
-    bool mShiftDown = false;
-    bool mOptionDown = false;
-    bool mControlDown = false;
 
     // Document files (src/files/): the empty path is the autosave file. Every save
     // writes the autosave file first; an explicit save then copies it to the path
@@ -224,9 +218,6 @@ public:
     void redrawDone() { mNeedsRedraw = false; }
     // The render pipeline marks turbo drawing in use while it draws with it.
     void setTurboPending() { mTick.turboPending = true; }
-    // Input routing's button state (0 left, 1 right, 2 middle).
-    bool anyMouseButtonDown() const { return mMouseDown[0] || mMouseDown[1] || mMouseDown[2]; }
-    bool mMouseDown[3] = {false, false, false};
 
     // The tool slots (src/document/FavelApp_toolslots.cpp): a cell (column 0) and a
     // pixel (column 1) tool object per slot; the pixel one serves on image cels.
@@ -239,6 +230,19 @@ public:
     // Input routing (src/document/FavelApp_input.cpp): canvas events to the active tool.
     // The active tool is mCurrentToolSlot; temporary tools replace it one deep.
     enum MouseButton { LEFT_BUTTON = 0, RIGHT_BUTTON = 1, MIDDLE_BUTTON = 2 };
+    // The keys, buttons and pen as the canvas reported them; the canvas sets them here.
+    InputState& input() { return mInput; }
+    bool shiftDown() const { return mInput.shiftDown(); }
+    bool optionDown() const { return mInput.optionDown(); }
+    bool controlDown() const { return mInput.controlDown(); }
+    bool mouseDown(MouseButton button) const { return mInput.mouseDown(button); }
+    bool anyMouseButtonDown() const { return mInput.anyMouseButtonDown(); }
+    float penPressure() const { return mInput.penPressure(); }
+    float previousPressure() const { return mInput.previousPressure(); }
+    // Where the screen shows the mouse, in window pixels: after a move, at the cell
+    // centre it snaps to.
+    QMath::Vec3 screenMousePos() const { return mInput.screenMouse(); }
+    bool usingTabletEraser() const { return mInput.usingTabletEraser(); }
     void mouseClick(MouseButton button, bool down);
     // y from the top edge of the canvas.
     void mouseMotion(int x, int y);
@@ -259,10 +263,7 @@ public:
     int getSelectedTool() const { return mSelectedTool; }
     int getPreviousTool() const { return mPreviousTool; }
     bool quickEraseOn() const { return mQuickErase; }
-    float mPenPressure = 1.0f;
-    float mPreviousPressure = 0.0f;
     float mPlaybackFrame = -1.0f;
-    QMath::Vec3 mScreenMousePos;
     int mSelectedTool = 0;
     int mPreviousTool = 0;
     bool mQuickErase = false;
@@ -308,7 +309,6 @@ public:
     QMath::Vec4 getModifiedColor(float pressure);
     void updateToolActionPreview();
     void setUsingTabletEraser(bool on);
-    bool mUsingTabletEraser = false;
     // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
     void shuffle();
     void shuffleShapeSettings();
@@ -318,8 +318,7 @@ public:
     bool imageCelSelected();
     PixelBrush* getCurrentToolAsPixelBrush();
     BasicDrawingTool* getCurrentToolAsBDT();
-    const std::vector<float>& getZoomLevels() const { return mZoomLevels; }
-    static constexpr int kDefaultZoomLevel = 14;
+    const std::vector<float>& getZoomLevels() const { return mView.zoomLevels(); }
 
     // A new document (src/document/FavelApp_newfile.cpp).
     void newFile();
@@ -362,10 +361,10 @@ public:
     // This run is the first of a newer version; the start-up tips open at its tip.
     bool isFirstLaunchOfVersion() const { return mFirstLaunchOfVersion; }
 
-    bool capslock() const { return mCapsLock; }
-    void setCapslock(bool on) { mCapsLock = on; }
-    bool tabletContact() const { return mTabletContact; }
-    void setTabletContact(bool on) { mTabletContact = on; }
+    bool capslock() const { return mInput.capsLock(); }
+    void setCapslock(bool on) { mInput.setCapsLock(on); }
+    bool tabletContact() const { return mInput.tabletContact(); }
+    void setTabletContact(bool on) { mInput.setTabletContact(on); }
 
     // The document's tables and their limits (GridLimits).
     static constexpr int kMaxCels = GridLimits::kMaxCels;
@@ -753,7 +752,7 @@ private:
     bool copySavedFile(const std::string& target);
     void rotateAutosaveBackup();
     void reportFailedSave(const std::string& target);
-    float easeZoom(float dt);
+    void advanceLightup(float dt);
     void followCanvasAspect();
     bool throttledRedrawDue();
     void resetDocumentSettings();
@@ -764,13 +763,10 @@ private:
     TickState mTick;
     std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
     ToolBase* mTools[NUM_CLICK_MODES][2] = {};
-    std::vector<float> mZoomLevels;
+    InputState mInput;
     std::string mDocPath;
     std::string mDocName;
     std::string mDocDirectory;
-    int mWindowWidth = 1000;
-    int mWindowHeight = 700;
-    QMath::Vec3 mMousePos;
     // GL set-up and shader discovery helpers.
     void checkGLImplementation();
     void runFirstShaderTest();
@@ -798,8 +794,6 @@ private:
     int mEraserSize = 1;
     int mTicksWithGL = 0;
     bool mNeedsRedraw = true;
-    bool mCapsLock = false;
-    bool mTabletContact = false;
     bool mFirstLaunchOfVersion = false;
     float mBrushScatter = 0.0f;
     float mEraserScatter = 0.0f;
@@ -812,6 +806,8 @@ private:
     int mCurrentLayer = 0;
     int mCurrentFrame = 0;
     DocData mDocData;
+    // Declared after the settings, which hold its pan and the zoom shown.
+    ViewState mView{mDocData};
     bool mDocumentColorsStale = true;
     bool mStrokeActive = false;
     std::string mRedrawReason;

@@ -1,5 +1,5 @@
 #pragma once
-// The timers, turbo and zoom state that the periodic update advances every tick.
+// The timers and turbo state that the periodic update advances every tick.
 // Seconds throughout.
 struct TickState {
     static constexpr float kTurboDuration = 0.1f;
@@ -17,8 +17,6 @@ struct TickState {
     float warningAlpha = 0.0f;
     float timeSinceCelChange = 999.9f;
     float selectionAnimationTime = 0.0f;
-    float zoomVelocity = 0.0f;
-    float targetZoom = 25.0f;
     float canvasAspect = 0.0f;
     // A continuous animation wants a repaint at the next throttled step.
     bool needThrottledRedraw = false;

@@ -46,9 +46,9 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     if (penOwnsButton(event->button()))
         return;
     FavelApp& app = FavelApp::instance();
-    app.mControlDown = event->modifiers() & Qt::ControlModifier;
+    app.input().setControlDown(event->modifiers() & Qt::ControlModifier);
     app.setShift(event->modifiers() & Qt::ShiftModifier);
-    app.mPenPressure = 1.0f;
+    app.input().setPenPressure(1.0f);
     app.setUsingTabletEraser(false);
     press(routedButton(event->button()), event->x(), event->y());
 }
@@ -65,12 +65,12 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     if (app.tabletContact())
         return;
     // A release the canvas never saw (it happened outside the window) ends the press here.
-    if (event->buttons() == Qt::NoButton && app.mMouseDown[FavelApp::LEFT_BUTTON]) {
+    if (event->buttons() == Qt::NoButton && app.mouseDown(FavelApp::LEFT_BUTTON)) {
         Loggin::instance()(LOG_INFO, "Forcing upclick on mousemove event\n");
         app.mouseClick(FavelApp::LEFT_BUTTON, false);
     }
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (alt != app.mOptionDown)
+    if (alt != app.optionDown())
         app.keyboard(Qt::Key_Alt, alt, false);
     app.mouseMotion(event->x(), event->y());
 }
@@ -93,7 +93,7 @@ void GLWidget::tabletEvent(QTabletEvent* event)
     if (Util::fileDialogActive())
         return;
     FavelApp& app = FavelApp::instance();
-    app.mPenPressure = float(event->pressure());
+    app.input().setPenPressure(float(event->pressure()));
     app.setUsingTabletEraser(event->pointerType() == QTabletEvent::Eraser);
     const int x = event->pos().x(), y = event->pos().y();
     switch (event->type()) {
@@ -123,8 +123,8 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     if (Akt::doActionForShortcut(event->key(), event->modifiers(), true))
         return;
     FavelApp& app = FavelApp::instance();
-    app.mControlDown = event->modifiers() & Qt::ControlModifier;
-    if (isArrow(event->key()) || !app.mControlDown)
+    app.input().setControlDown(event->modifiers() & Qt::ControlModifier);
+    if (isArrow(event->key()) || !app.controlDown())
         app.keyboard(event->key(), true, event->isAutoRepeat());
 }
 

@@ -74,10 +74,10 @@ void FavelApp::updateToolActionPreview()
 
 void FavelApp::setUsingTabletEraser(bool on)
 {
-    if (on == mUsingTabletEraser)
+    if (on == usingTabletEraser())
         return;
     Loggin::instance()(LOG_TABLET, "setting tablet eraser to %i.  Doing stroke = %i\n", int(on), int(doingStroke()));
-    mUsingTabletEraser = on;
+    mInput.setUsingTabletEraser(on);
     ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
     const int eraser = selected ? selected->getTabletEraserTool() : -1;
     if (on && eraser != -1)

@@ -42,6 +42,17 @@ protected:
         prefs.write();
     }
 
+    // No key or mouse button held.
+    static void releaseInput()
+    {
+        InputState& input = app().input();
+        input.setShiftDown(false);
+        input.setOptionDown(false);
+        input.setControlDown(false);
+        for (int button = 0; button < 3; ++button)
+            input.setMouseDown(button, false);
+    }
+
     static int canvasWidth() { return app().getDocData().x1 - app().getDocData().x0; }
     static int canvasHeight() { return app().getDocData().y1 - app().getDocData().y0; }
 };

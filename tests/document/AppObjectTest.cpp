@@ -74,7 +74,7 @@ TEST_F(AppObjectTest, StartsIntoAnEmptyDocument)
     EXPECT_EQ(doc.gridColor, rgba(58, 58, 58, 255));
     EXPECT_EQ(doc.canvasColor, rgba(63, 63, 63, 255));
     EXPECT_FLOAT_EQ(doc.zoom, 25.0f);
-    EXPECT_FLOAT_EQ(a.tickState().targetZoom, 25.0f);
+    EXPECT_FLOAT_EQ(a.getTargetZoom(), 25.0f);
     EXPECT_EQ(doc.newDocument, 1);
     EXPECT_EQ(a.getLayerCount(), 1);
     ASSERT_EQ(a.getCelCount(), 1);

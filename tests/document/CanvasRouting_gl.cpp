@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app().mShiftDown = app().mOptionDown = app().mControlDown = false;
-        app().mMouseDown[0] = app().mMouseDown[1] = app().mMouseDown[2] = false;
+        releaseInput();
         app().setTabletContact(false);
         app().getDocData().vectorMode = 1;
         app().setWindowSize(64, 64);
@@ -93,10 +92,10 @@ TEST_F(CanvasRoutingTest, MouseEventsReachTheToolAtCanvasPositions)
         mouse(QEvent::MouseButtonPress, c.x, c.y, Qt::LeftButton);
         EXPECT_FLOAT_EQ(paint.mLastPoint.x, c.canvasX) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(paint.mLastPoint.y, c.canvasY) << c.x << "," << c.y;
-        EXPECT_TRUE(app().mMouseDown[FavelApp::LEFT_BUTTON]);
-        EXPECT_EQ(app().mPenPressure, 1.0f);
+        EXPECT_TRUE(app().mouseDown(FavelApp::LEFT_BUTTON));
+        EXPECT_EQ(app().penPressure(), 1.0f);
         mouse(QEvent::MouseButtonRelease, c.x, c.y, Qt::LeftButton);
-        EXPECT_FALSE(app().mMouseDown[FavelApp::LEFT_BUTTON]);
+        EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
         EXPECT_EQ(paint.mCalls.back(), "mouseUp");
         EXPECT_NE(std::find(paint.mCalls.begin(), paint.mCalls.end(), "mouseDown"), paint.mCalls.end());
     }
@@ -126,11 +125,11 @@ TEST_F(CanvasRoutingTest, ButtonsAndModifiersChooseTheTool)
 
     // Alt seen on a move is the Option key.
     mouse(QEvent::MouseMove, 40, 32, Qt::NoButton, Qt::AltModifier);
-    EXPECT_TRUE(app().mOptionDown);
+    EXPECT_TRUE(app().optionDown());
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::COLOR_DROP);
     EXPECT_EQ(tool(FavelApp::COLOR_DROP).mCalls.back(), "mouseDrag");
     mouse(QEvent::MouseMove, 41, 32, Qt::NoButton);
-    EXPECT_FALSE(app().mOptionDown);
+    EXPECT_FALSE(app().optionDown());
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
 }
 
@@ -139,7 +138,7 @@ TEST_F(CanvasRoutingTest, AMoveWithoutButtonsEndsAPressTheCanvasMissed)
     mouse(QEvent::MouseButtonPress, 32, 32, Qt::LeftButton);
     tool(FavelApp::PAINT).mCalls.clear();
     mouse(QEvent::MouseMove, 34, 32, Qt::NoButton);
-    EXPECT_FALSE(app().mMouseDown[FavelApp::LEFT_BUTTON]);
+    EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
     EXPECT_EQ(tool(FavelApp::PAINT).mCalls, (Calls{"mouseUp", "mouseDrag"}));
 }
 
@@ -150,8 +149,8 @@ TEST_F(CanvasRoutingTest, ThePenCarriesPressureAndTheMouseKeepsOutWhileItTouches
     EXPECT_EQ(paint.mCalls.back(), "mouseDown");
     EXPECT_FLOAT_EQ(paint.mLastPoint.x, 12.0f);
     EXPECT_FLOAT_EQ(paint.mLastPoint.y, 3.0f);
-    EXPECT_FLOAT_EQ(app().mPenPressure, 0.25f);
-    EXPECT_FLOAT_EQ(app().mPreviousPressure, 0.25f);
+    EXPECT_FLOAT_EQ(app().penPressure(), 0.25f);
+    EXPECT_FLOAT_EQ(app().previousPressure(), 0.25f);
 
     // The application's event filter marks the contact; the mouse copies Qt makes are ignored.
     app().setTabletContact(true);
@@ -163,12 +162,12 @@ TEST_F(CanvasRoutingTest, ThePenCarriesPressureAndTheMouseKeepsOutWhileItTouches
     pen(QEvent::TabletMove, 40, 28, 0.75);
     EXPECT_EQ(paint.mCalls, (Calls{"mouseDrag"}));
     EXPECT_FLOAT_EQ(paint.mLastPoint.x, 14.0f);
-    EXPECT_FLOAT_EQ(app().mPenPressure, 0.75f);
+    EXPECT_FLOAT_EQ(app().penPressure(), 0.75f);
     pen(QEvent::TabletRelease, 40, 28, 0.0);
     app().setTabletContact(false);
     EXPECT_EQ(paint.mCalls.back(), "mouseUp");
-    EXPECT_FALSE(app().mMouseDown[FavelApp::LEFT_BUTTON]);
-    EXPECT_EQ(app().mPreviousPressure, 0.0f);
+    EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
+    EXPECT_EQ(app().previousPressure(), 0.0f);
 }
 
 TEST_F(CanvasRoutingTest, ThePensEraserEndSwitchesToTheTabletEraser)
@@ -191,9 +190,9 @@ TEST_F(CanvasRoutingTest, KeysReachTheToolUnlessControlHoldsThem)
     key(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier); // arrows pass with Control
     key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(paint.mCalls, (Calls{"nudge -1 0", "nudge 0 1"}));
-    EXPECT_TRUE(app().mControlDown);
+    EXPECT_TRUE(app().controlDown());
     key(QEvent::KeyRelease, Qt::Key_Control);
-    EXPECT_FALSE(app().mControlDown);
+    EXPECT_FALSE(app().controlDown());
 
     tool(FavelApp::PAINT).mShiftTool = FavelApp::LINE;
     key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
@@ -208,7 +207,7 @@ TEST_F(CanvasRoutingTest, TheWheelTakesShiftFromTheEvent)
     QWheelEvent turn(QPointF(32, 32), QPointF(32, 32), QPoint(), QPoint(0, -10), Qt::NoButton, Qt::ShiftModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(mCanvas.get(), &turn);
-    EXPECT_TRUE(app().mShiftDown);
+    EXPECT_TRUE(app().shiftDown());
     // Delta -10 pans by 10 window pixels, times 4 with Shift: 20 canvas units at zoom 2.
     EXPECT_FLOAT_EQ(app().getDocData().viewPanY, 25.0f);
     app().setShift(false);

@@ -34,8 +34,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app().mShiftDown = app().mOptionDown = app().mControlDown = false;
-        app().mMouseDown[0] = app().mMouseDown[1] = app().mMouseDown[2] = false;
+        releaseInput();
         app().mQuickErase = app().mQuickPan = false;
         app().getDocData().vectorMode = 1;
         app().setWindowSize(64, 64);
@@ -105,7 +104,7 @@ TEST_F(InputRoutingTest, AfterAMoveTheStoredScreenPositionIsTheSnappedCellCentre
     placeView(8, 0, 0);
     app().mouseMotion(37, 35);
     const QMath::IVec2 snapped = app().localToScreen(app().getMousePos());
-    EXPECT_EQ(app().mScreenMousePos, QMath::Vec3(float(snapped.x), float(snapped.y), 0));
+    EXPECT_EQ(app().screenMousePos(), QMath::Vec3(float(snapped.x), float(snapped.y), 0));
     ASSERT_NE(snapped, QMath::IVec2(37, 64 - 35)) << "the pointer is off the cell centre";
     // A move onto the snapped position is no move at all.
     calls(FavelApp::PAINT).clear();
@@ -232,9 +231,9 @@ TEST_F(InputRoutingTest, QuickPanAndDoubleClickAndFocusLoss)
     calls(FavelApp::PAINT).clear();
     app().doubleClick(false); // the stand-in tool asks for a second press
     EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"mouseDown"}));
-    EXPECT_TRUE(app().mMouseDown[0]);
+    EXPECT_TRUE(app().mouseDown(FavelApp::LEFT_BUTTON));
     app().lostFocus();
-    EXPECT_FALSE(app().mMouseDown[0]);
+    EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
 }
 
 TEST_F(InputRoutingTest, TheStandInOverlaysNeverClaimAClick)
@@ -262,7 +261,7 @@ TEST_F(InputRoutingTest, AnOpenOverlayTakesTheMouseFirst)
 
     // The press is held by the overlay: the tool sees neither it nor the drag.
     app().mouseClick(FavelApp::LEFT_BUTTON, true);
-    EXPECT_TRUE(app().mMouseDown[0]);
+    EXPECT_TRUE(app().mouseDown(FavelApp::LEFT_BUTTON));
     app().mouseMotion(20, 20);
     app().mouseClick(FavelApp::LEFT_BUTTON, false);
     EXPECT_TRUE(calls(FavelApp::PAINT).empty());
@@ -301,14 +300,14 @@ TEST_F(InputRoutingTest, TheButtonActionsOfThePreferences)
     for (const Case& c : cases) {
         Prefs::instance().RightClickAction = c.action;
         Prefs::instance().MiddleClickAction = c.action;
-        app().mOptionDown = c.option;
+        app().input().setOptionDown(c.option);
         app().mouseClick(c.button, true);
         EXPECT_EQ(app().getRadialMenu()->visible, c.radialMenu) << c.button << " " << c.action;
         EXPECT_EQ(app().circlePickerIsVisible(), c.picker) << c.button << " " << c.action;
         EXPECT_EQ(app().getCurrentToolSlot(), c.toolWhilePressed) << c.button << " " << c.action;
         app().mouseClick(c.button, false);
         EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
-        app().mOptionDown = false;
+        app().input().setOptionDown(false);
         app().hideRadialMenu();
         app().hideCirclePicker();
     }
@@ -345,11 +344,11 @@ TEST_F(InputRoutingTest, TheSpaceBarRadialMenuFollowsQuickPan)
     EXPECT_EQ(app().getActiveOverlay(), nullptr);
 
     // With a button held, turning quick pan on opens nothing.
-    app().mMouseDown[FavelApp::LEFT_BUTTON] = true;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, true);
     app().setQuickPan(true);
     EXPECT_FALSE(app().getRadialMenu()->visible);
     app().setQuickPan(false);
-    app().mMouseDown[FavelApp::LEFT_BUTTON] = false;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, false);
 }
 
 TEST_F(InputRoutingTest, TheExperimentalSequenceCountsReleasesAndUnlocksOnce)
@@ -401,7 +400,7 @@ TEST_F(InputRoutingTest, TheTabletEraserAndStrokeFlags)
     app().mouseClick(FavelApp::LEFT_BUTTON, true);
     app().lostFocus();
     EXPECT_FALSE(app().doingStroke());
-    EXPECT_FALSE(app().mMouseDown[0]);
+    EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
     PixelBrush::mDoingStroke = true;
     EXPECT_TRUE(app().doingStroke());
     PixelBrush::mDoingStroke = false;

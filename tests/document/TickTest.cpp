@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        app().mMouseDown[0] = app().mMouseDown[1] = app().mMouseDown[2] = false;
+        releaseInput();
     }
 
     // Ticks for the given seconds of stepped time; the number of ticks that asked
@@ -91,10 +91,10 @@ TEST_F(TickTest, WithoutTheIntervalEveryChangeIsSavedWhenNoButtonIsHeld)
 
     removeAutosave();
     app().setNeedsSave();
-    app().mMouseDown[0] = true;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, true);
     run(1.0);
     EXPECT_FALSE(autosaveExists()) << "not while a button is held";
-    app().mMouseDown[0] = false;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, false);
     run(0.01);
     EXPECT_TRUE(autosaveExists());
 
@@ -160,11 +160,11 @@ TEST_F(TickTest, TurboRunsOutAndEndsWithARedraw)
     app().redrawDone();
 
     // Ten times slower while a button is held.
-    app().mMouseDown[0] = true;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, true);
     run(0.5);
     EXPECT_NEAR(app().tickState().turboTime, 0.05f, 1e-4f);
     EXPECT_TRUE(app().tickState().turboPending);
-    app().mMouseDown[0] = false;
+    app().input().setMouseDown(FavelApp::LEFT_BUTTON, false);
     app().redrawDone();
     run(0.06);
     EXPECT_FALSE(app().tickState().turboPending);

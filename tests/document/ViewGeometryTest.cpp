@@ -19,8 +19,10 @@ protected:
     {
         AppFixture::SetUp();
         app().setCurrentDrawer(0);
-        app().mFlipH = app().mFlipV = app().mPixelOverview = false;
-        app().mShiftDown = app().mOptionDown = app().mControlDown = false;
+        app().setFlipViewportH(false);
+        app().setFlipViewportV(false);
+        app().setPixelOverviewMode(false);
+        releaseInput();
         app().mCurrentLayerTransform = QMath::Matrix();
         app().mCurrentLayerTransformInverse = QMath::Matrix();
         vectorDocument();
@@ -109,7 +111,7 @@ TEST_F(ViewGeometryTest, PixelZoomSnapsNearMultiplesWithinTheTolerance)
 
 TEST_F(ViewGeometryTest, OneWheelNotchTowardsTheUserZoomsOutByAQuarter)
 {
-    app().mOptionDown = true; // differs from "ScrollToZoom" being off, so the wheel zooms
+    app().input().setOptionDown(true); // differs from "ScrollToZoom" being off, so the wheel zooms
     placeView(100, 0, 0);
     app().setRawMouse(QMath::Vec3(32, 32, 0));
     app().mouseWheel(0, 120);
@@ -170,14 +172,14 @@ TEST_F(ViewGeometryTest, MouseMapsToCanvasAndLayerSpaceAtSeveralZoomsAndPans)
         {2, -10, 5, 500, -40, false, 26, 21}, // clamped to the window
     };
     for (const Case& c : cases) {
-        app().mFlipH = c.flipH;
+        app().setFlipViewportH(c.flipH);
         placeView(c.zoom, c.panX, c.panY);
         app().setRawMouse(QMath::Vec3(c.mouseX, c.mouseY, 0));
         const QMath::Vec3 p = app().getRawMousePos();
         EXPECT_FLOAT_EQ(p.x, c.canvasX) << c.zoom << " " << c.mouseX << "," << c.mouseY;
         EXPECT_FLOAT_EQ(p.y, c.canvasY) << c.zoom << " " << c.mouseX << "," << c.mouseY;
     }
-    app().mFlipH = false;
+    app().setFlipViewportH(false);
 
     // A layer moved by (3, 4) in y-up space sees the same point 3 left and 4 lower.
     QMath::Matrix move;
@@ -320,7 +322,7 @@ TEST_F(ViewGeometryTest, TheMouseSnapsToCellCentresExceptForFreeTools)
         {FavelApp::MARQUEE_SELECT, true, false}, {FavelApp::COLOR_DROP, true, false},
         {FavelApp::COLOR_DROP, false, true},
     };
-    EXPECT_TRUE(app().mMouseSnapping) << "on from the start";
+    EXPECT_TRUE(app().view().mouseSnapping()) << "on from the start";
     for (const Case& c : cases) {
         app().mWYSIWYGColorDrop = c.wysiwygDrop;
         app().setTool(FavelApp::ClickMode(c.tool));
@@ -517,7 +519,7 @@ TEST_F(ViewGeometryTest, MirroringAndPixelOverviewRedrawTheWholeView)
             EXPECT_EQ(app().getRedrawReason(), "Viewport Transform");
         }
     }
-    EXPECT_FALSE(app().mFlipH || app().mFlipV || app().mPixelOverview);
+    EXPECT_FALSE(app().view().flipH() || app().view().flipV() || app().view().pixelOverview());
 }
 
 } // namespace

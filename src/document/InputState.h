@@ -1,0 +1,52 @@
+#pragma once
+// The keys, mouse buttons, pen and pointer as the canvas last reported them.
+// Window positions are in pixels with y from the bottom edge.
+#include "foundation/QMath.h"
+
+class InputState {
+public:
+    bool shiftDown() const { return mShiftDown; }
+    bool optionDown() const { return mOptionDown; }
+    bool controlDown() const { return mControlDown; }
+    bool capsLock() const { return mCapsLock; }
+    void setShiftDown(bool down) { mShiftDown = down; }
+    void setOptionDown(bool down) { mOptionDown = down; }
+    void setControlDown(bool down) { mControlDown = down; }
+    void setCapsLock(bool on) { mCapsLock = on; }
+
+    // Buttons 0 left, 1 right, 2 middle.
+    bool mouseDown(int button) const { return mMouseDown[button]; }
+    bool anyMouseButtonDown() const { return mMouseDown[0] || mMouseDown[1] || mMouseDown[2]; }
+    void setMouseDown(int button, bool down) { mMouseDown[button] = down; }
+
+    // The pen's pressure (1 for the mouse) and the pressure the stroke last used.
+    float penPressure() const { return mPenPressure; }
+    float previousPressure() const { return mPreviousPressure; }
+    void setPenPressure(float pressure) { mPenPressure = pressure; }
+    void setPreviousPressure(float pressure) { mPreviousPressure = pressure; }
+
+    // The pointer as reported, and where the screen shows it once snapped to a cell.
+    QMath::Vec3 rawMouse() const { return mRawMouse; }
+    QMath::Vec3 screenMouse() const { return mScreenMouse; }
+    void setRawMouse(QMath::Vec3 p) { mRawMouse = p; }
+    void setScreenMouse(QMath::Vec3 p) { mScreenMouse = p; }
+
+    // The pen touches the tablet; its eraser end is the one in use.
+    bool tabletContact() const { return mTabletContact; }
+    bool usingTabletEraser() const { return mUsingTabletEraser; }
+    void setTabletContact(bool on) { mTabletContact = on; }
+    void setUsingTabletEraser(bool on) { mUsingTabletEraser = on; }
+
+private:
+    bool mShiftDown = false;
+    bool mOptionDown = false;
+    bool mControlDown = false;
+    bool mCapsLock = false;
+    bool mMouseDown[3] = {false, false, false};
+    float mPenPressure = 1.0f;
+    float mPreviousPressure = 0.0f;
+    QMath::Vec3 mRawMouse;
+    QMath::Vec3 mScreenMouse;
+    bool mTabletContact = false;
+    bool mUsingTabletEraser = false;
+};
