@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -50,6 +51,15 @@ DocumentFile::Questions userQuestions()
             true);
     };
     return ask;
+}
+
+// Why a file was not opened: damage, or more memory than a load may have.
+std::string refusal(const std::string& path, const std::string& problem, bool overBudget)
+{
+    const std::string why = Util::escapeForAlert(problem);
+    return "The file " + Util::escapeForAlert(path) +
+           (overBudget ? " could not be opened: " + why + "." : " is damaged and could not be opened (" + why + ").") +
+           "  Nothing was changed.";
 }
 
 // Whether the file could be written, tested without creating or changing it.
@@ -88,21 +98,35 @@ bool FavelApp::read(std::string path, bool asCopy)
         Util::showAlert("The file " + Util::escapeForAlert(path) + " is too large to be a Favels document.");
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    DocumentFile::DocumentLoad load;
-    std::string problem;
-    if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
-        if (!problem.empty())
-            Util::showAlert("The file " + Util::escapeForAlert(path) + " is damaged and could not be opened (" +
-                            Util::escapeForAlert(problem) + ").  Nothing was changed.");
+    // Running out of memory anywhere in the load refuses the file. Until it is
+    // installed the open document is untouched; a failed install leaves a new one.
+    bool installing = false;
+    const bool undoWasSuspended = undoSuspended();
+    try {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        DocumentFile::DocumentLoad load;
+        std::string problem;
+        if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
+            if (!problem.empty())
+                Util::showAlert(refusal(path, problem, load.overBudget));
+            return false;
+        }
+        load.autosave = autosave;
+        load.asCopy = asCopy;
+        load.writable = canWrite;
+        load.untitled = load.untitled || !canWrite || asCopy;
+        installing = true;
+        installDocument(load, path);
+        return true;
+    } catch (const std::bad_alloc&) {
+        log(LOG_ERROR, "Ran out of memory reading %s\n", path.c_str());
+        if (installing) {
+            setUndoSuspended(undoWasSuspended);
+            newFile();
+        }
+        Util::showAlert("Favels ran out of memory opening the file " + Util::escapeForAlert(path) + ".  " +
+                        (installing ? "A new document was started in its place." : "Nothing was changed."));
         return false;
     }
-    load.autosave = autosave;
-    load.asCopy = asCopy;
-    load.writable = canWrite;
-    load.untitled = load.untitled || !canWrite || asCopy;
-    installDocument(load, path);
-    return true;
 }
