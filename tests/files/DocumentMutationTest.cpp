@@ -273,7 +273,8 @@ TEST_F(Mutations, TheProbeSeesALargeAllocation)
     EXPECT_GE(probe.largest(), kAllocationCap);
 }
 
-// The fuzzer's seeds are documents of this program; they must go on opening.
+// The fuzzer's seeds are documents of this program; they must go on opening,
+// except those named "refused-", which need more memory than any load may have.
 TEST_F(Mutations, TheFuzzSeedsOpen)
 {
     const QDir seeds(QString(FAVELS_FIXTURES_DIR) + "/fvd");
@@ -281,8 +282,14 @@ TEST_F(Mutations, TheFuzzSeedsOpen)
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         ModalAnswerer answer(QMessageBox::Ok);
-        EXPECT_TRUE(app().read(seeds.filePath(name).toStdString(), false)) << name.toStdString();
-        EXPECT_TRUE(answer.texts().isEmpty()) << name.toStdString();
+        const bool refused = name.startsWith("refused-");
+        EXPECT_EQ(app().read(seeds.filePath(name).toStdString(), false), !refused) << name.toStdString();
+        if (refused) {
+            ASSERT_EQ(answer.texts().size(), 1) << name.toStdString();
+            EXPECT_TRUE(answer.texts()[0].contains("more than this editor can give a document")) << name.toStdString();
+        } else {
+            EXPECT_TRUE(answer.texts().isEmpty()) << name.toStdString();
+        }
     }
 }
 
@@ -295,6 +302,9 @@ TEST_F(Mutations, WritesTheFuzzSeedsWhenAsked)
     app().mScripting.clearLog();
     testfiles::writeFile(std::string(folder) + "/empty.fvd", written());
     testfiles::writeFile(std::string(folder) + "/rich.fvd", richDocument());
+    app().newFile();
+    testfiles::writeFile(std::string(folder) + "/many-tiny-cels.fvd", manyTinyCels());
+    testfiles::writeFile(std::string(folder) + "/refused-image-cels-claiming-16384.fvd", claimedImageCels(17, false));
 }
 
 } // namespace
