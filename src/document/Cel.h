@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class LoadBudget;
+
 class CelPrivate : public FavelStore {
 public:
     virtual Favel* favels() { return mFavels.get(); }
@@ -109,6 +111,10 @@ public:
     // false and leaves the cel as it was.
     bool fromData(const unsigned char* data, unsigned int size);
     bool fromCompressedData(const BinaryData& data);
+    // Adds to the budget what reading the record will allocate, judged from its
+    // head alone (of a compressed record only the head is inflated): a cell cel's
+    // grid, an image cel's pixels and compressed copy; nothing for an instance.
+    static void chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget);
 
     // A new grid of the grid size as allocate() makes it; null when memory is short.
     static std::unique_ptr<Favel[]> newGrid(bool filled);

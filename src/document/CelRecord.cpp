@@ -7,6 +7,7 @@
 #include "document/CelDocument.h"
 #include "document/DocData.h"
 #include "document/GridLimits.h"
+#include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilCompression.h"
 #include "io/ImageCodec.h"
@@ -40,6 +41,9 @@ constexpr int64_t kMaxOutlineRecord = 520;
 // its cells, outlines and image.
 constexpr int64_t kFixedBytes = 2160;
 constexpr int64_t kInflateSlack = int64_t(1) << 20;
+// What of a compressed record is inflated to judge its needs: its head and the
+// header of an image cel's image.
+constexpr int kJudgedHeadBytes = 64 << 10;
 
 // Everything a record replaces, read before the cel is touched.
 struct RecordContent {
@@ -358,6 +362,31 @@ bool Cel::fromData(const unsigned char* data, unsigned int size)
     closeEditing();
     mPreciseBoundsStale = true;
     return true;
+}
+
+void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget)
+{
+    if (compressed) {
+        const BinaryData head = Util::unzipHead(data, size, kJudgedHeadBytes);
+        if (head.valid)
+            chargeRecord(head.data, unsigned(head.size), false, budget);
+        return;
+    }
+    Util::ByteReader in(data, data ? size : 0);
+    const int version = static_cast<signed char>(Util::readByte(in));
+    const int type = version >= kTypeFrom ? int(static_cast<signed char>(Util::readByte(in))) : FavelCel;
+    if (in.failed() || version < 1 || version > kRecordVersion)
+        return;
+    if (type == FavelCel) {
+        budget.keep(uint64_t(GridLimits::cellCount()) * sizeof(Favel));
+    } else if (type == ImageCel) {
+        const uint32_t length = Util::readUInt32(in);
+        if (in.failed())
+            return;
+        budget.keep(length);
+        const auto* image = reinterpret_cast<const unsigned char*>(in.data() + in.offset());
+        ImageCodec::chargeDecode(image, size_t(std::min<uint64_t>(length, in.remaining())), budget);
+    }
 }
 
 bool Cel::fromCompressedData(const BinaryData& data)

@@ -721,6 +721,7 @@ private:
     struct KeptDocument;
     std::unique_ptr<KeptDocument> keepOpenDocument();
     bool restoreDocument(KeptDocument& kept);
+    bool putBackAfterFailedInstall(KeptDocument& kept);
     void installBlocks(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
     bool mLoading = false;

@@ -74,6 +74,8 @@ struct DocumentLoad {
     bool newerVersion = false;
     bool repaired = false;
     bool canvasBlockSeen = false;
+    // The file was refused for the memory it needs, not for damage.
+    bool overBudget = false;
 
     // The settings record as read (raw, for the repairs that work on its bytes) and parsed.
     std::vector<unsigned char> rawSettings;

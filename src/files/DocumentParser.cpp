@@ -6,6 +6,7 @@
 #include "files/DocumentFile.h"
 
 #include "document/GridLimits.h"
+#include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilStrings.h"
@@ -112,7 +113,7 @@ struct Parser {
 
     bool run()
     {
-        return header() && grid() && settings() && placeGrid() && outlines() && modes() && blocks();
+        return header() && grid() && settings() && placeGrid() && outlines() && modes() && fitsBudget() && blocks();
     }
 
     bool header()
@@ -291,6 +292,46 @@ struct Parser {
             load.modes.push_back(std::move(mode));
         }
         return true;
+    }
+
+    // What reading the blocks will allocate, added up from their framing and heads
+    // before any of them is read; a file that needs more than a load may have is
+    // refused whole.
+    bool fitsBudget()
+    {
+        LoadBudget budget;
+        budget.keep(in.size());
+        if (load.version >= 5)
+            chargeBlocks(in, budget);
+        if (budget.fits())
+            return true;
+        load.overBudget = true;
+        return damaged(budget.refusal("a document"));
+    }
+
+    static void chargeBlocks(Util::ByteReader walk, LoadBudget& budget)
+    {
+        while (!walk.atEnd()) {
+            const char* start = walk.data() + walk.offset();
+            const char* end = static_cast<const char*>(std::memchr(start, 0, size_t(walk.remaining())));
+            if (!end)
+                return;
+            const std::string tag(start, size_t(end - start));
+            walk.skip(tag.size() + 1);
+            const int32_t length = readInt32LE(walk);
+            if (walk.failed() || length < 0 || uint64_t(length) > walk.remaining())
+                return;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(walk.consume(uint64_t(length)));
+            // Every block is read into an allocation of its own size, which the load may keep.
+            budget.keep(uint32_t(length));
+            if (startsWith(tag, "LayerCompressed"))
+                Cel::chargeRecord(bytes, uint32_t(length), true, budget);
+            else if (startsWith(tag, "Layer"))
+                Cel::chargeRecord(bytes, uint32_t(length), false, budget);
+            else if (tag == "CanvasImageCompressed")
+                // Decoded once; the document keeps a copy of the pixels beside the load's.
+                ImageCodec::chargeDecode(bytes, uint32_t(length), budget, 2);
+        }
     }
 
     bool blocks()

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -53,6 +54,15 @@ DocumentFile::Questions userQuestions()
             true);
     };
     return ask;
+}
+
+// Why a file was not opened: damage, or more memory than a load may have.
+std::string refusal(const std::string& path, const std::string& problem, bool overBudget)
+{
+    const std::string why = Util::escapeForAlert(problem);
+    return "The file " + Util::escapeForAlert(path) +
+           (overBudget ? " could not be opened: " + why + "." : " is damaged and could not be opened (" + why + ").") +
+           "  Nothing was changed.";
 }
 
 // Whether the file could be written, tested without creating or changing it.
@@ -127,6 +137,17 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
     return true;
 }
 
+// After running out of memory while installing: the kept document, or else a new one.
+bool FavelApp::putBackAfterFailedInstall(KeptDocument& kept)
+{
+    try {
+        return restoreDocument(kept);
+    } catch (const std::bad_alloc&) {
+        newFile();
+        return false;
+    }
+}
+
 bool FavelApp::read(std::string path, bool asCopy)
 {
     LoadingFlag loading(mLoading);
@@ -154,31 +175,45 @@ bool FavelApp::read(std::string path, bool asCopy)
         Util::showAlert("The file " + Util::escapeForAlert(path) + " is too large to be a Favels document.");
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    DocumentFile::DocumentLoad load;
-    std::string problem;
-    if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
-        if (!problem.empty())
-            Util::showAlert("The file " + Util::escapeForAlert(path) + " is damaged and could not be opened (" +
-                            Util::escapeForAlert(problem) + ").  Nothing was changed.");
+    // Running out of memory anywhere in the load refuses the file. Until it is
+    // installed the open document is untouched; a failed install puts it back.
+    std::unique_ptr<KeptDocument> kept;
+    const bool undoWasSuspended = undoSuspended();
+    try {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        DocumentFile::DocumentLoad load;
+        std::string problem;
+        if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
+            if (!problem.empty())
+                Util::showAlert(refusal(path, problem, load.overBudget));
+            return false;
+        }
+        load.autosave = autosave;
+        load.asCopy = asCopy;
+        load.writable = canWrite;
+        load.untitled = load.untitled || !canWrite || asCopy;
+        kept = keepOpenDocument();
+        installDocument(load, path);
+        if (!verifyCels()) {
+            log(LOG_WARN, "The document of %s does not hold together after its repairs\n", path.c_str());
+            const bool unchanged = restoreDocument(*kept);
+            Util::showAlert("The file " + Util::escapeForAlert(path) +
+                            " is damaged in a way that Favels could not repair, and could not be opened." +
+                            (unchanged ? "  Nothing was changed." : ""));
+            return false;
+        }
+        presentDocument(load, path);
+        return true;
+    } catch (const std::bad_alloc&) {
+        log(LOG_ERROR, "Ran out of memory reading %s\n", path.c_str());
+        bool unchanged = true;
+        if (kept) {
+            setUndoSuspended(undoWasSuspended);
+            unchanged = putBackAfterFailedInstall(*kept);
+        }
+        Util::showAlert("Favels ran out of memory opening the file " + Util::escapeForAlert(path) + ".  " +
+                        (unchanged ? "Nothing was changed." : "A new document was started in its place."));
         return false;
     }
-    load.autosave = autosave;
-    load.asCopy = asCopy;
-    load.writable = canWrite;
-    load.untitled = load.untitled || !canWrite || asCopy;
-    const std::unique_ptr<KeptDocument> kept = keepOpenDocument();
-    installDocument(load, path);
-    if (!verifyCels()) {
-        log(LOG_WARN, "The document of %s does not hold together after its repairs\n", path.c_str());
-        const bool unchanged = restoreDocument(*kept);
-        Util::showAlert("The file " + Util::escapeForAlert(path) +
-                        " is damaged in a way that Favels could not repair, and could not be opened." +
-                        (unchanged ? "  Nothing was changed." : ""));
-        return false;
-    }
-    presentDocument(load, path);
-    return true;
 }

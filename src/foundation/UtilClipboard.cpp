@@ -1,6 +1,8 @@
 #include "foundation/UtilClipboard.h"
 
+#include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
 #include "foundation/UtilStrings.h"
 #include "io/ImageCodec.h"
 
@@ -83,18 +85,57 @@ BinaryData ownData(const QMimeData& mime)
     return BinaryData();
 }
 
+// The picture decoded last, with the bytes it came from: a paste asks for the
+// clipboard's content and then for its picture, which is not decoded twice.
+struct KeptPicture {
+    QByteArray bytes;
+    ImageData image;
+};
+
+KeptPicture& keptPicture()
+{
+    static KeptPicture kept;
+    return kept;
+}
+
+void refusePaste(const std::string& why)
+{
+    Loggin::instance()(LOG_WARN, "Refusing the picture on the clipboard: %s\n", why.c_str());
+    showAlert("The picture on the clipboard could not be pasted: " + escapeForAlert(why) + ".");
+}
+
+// The picture the bytes hold, within a load's budget with keptCopies copies of
+// its pixels; refused with a message beyond it.
+ImageData decodePicture(const QByteArray& bytes, int keptCopies)
+{
+    KeptPicture& kept = keptPicture();
+    if (kept.image.pixels && kept.bytes == bytes)
+        return kept.image;
+    kept = KeptPicture();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    LoadBudget budget;
+    budget.keep(uint64_t(bytes.size()));
+    ImageCodec::chargeDecode(data, size_t(bytes.size()), budget, keptCopies);
+    if (!budget.fits()) {
+        refusePaste(budget.refusal("a paste"));
+        return ImageData();
+    }
+    kept.image = ImageCodec::decode(data, size_t(bytes.size()));
+    if (kept.image.pixels)
+        kept.bytes = bytes;
+    return kept.image;
+}
+
 // The first image the clipboard offers that an allow-listed decoder reads within
-// the image size limits; PNG first.
-ImageData clipboardImage(const QMimeData& mime)
+// the image size limits and the budget; PNG first.
+ImageData clipboardImage(const QMimeData& mime, int keptCopies)
 {
     QStringList formats;
     for (const QString& format : mime.formats())
         if (format.startsWith("image/"))
             format == kImageMimeType ? formats.prepend(format) : formats.append(format);
     for (const QString& format : formats) {
-        const QByteArray bytes = mime.data(format);
-        const ImageData image =
-            ImageCodec::decode(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        const ImageData image = decodePicture(mime.data(format), keptCopies);
         if (image.pixels) {
             Loggin::instance()(LOG_INFO, "Uncompressed clipboardImage to size %i x %i\n", image.width, image.height);
             return image;
@@ -159,29 +200,43 @@ bool copyToClipboard(const unsigned char* rgba, int width, int height)
 
 BinaryData getGenericDataFromClipboard()
 {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime)
-        return BinaryData();
-    listFormats(*mime);
-    if (mime->formats().isEmpty()) {
-        Loggin::instance()(LOG_ECHO, "There's nothing on the clipboard\n");
+    try {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        if (!mime)
+            return BinaryData();
+        listFormats(*mime);
+        if (mime->formats().isEmpty()) {
+            Loggin::instance()(LOG_ECHO, "There's nothing on the clipboard\n");
+            return BinaryData();
+        }
+        for (const QString& format : mime->formats())
+            Loggin::instance()(LOG_ECHO, "%s:  %i bytes\n", format.toLocal8Bit().constData(),
+                               int(mime->data(format).size()));
+        BinaryData own = ownData(*mime);
+        if (own.valid)
+            return own;
+        std::printf("No favels or pixels data on the clipboard\n");
+        // The picture with its raw copy; the picture is kept for the paste that asks for it next.
+        const ImageData image = clipboardImage(*mime, 2);
+        return image.pixels ? rawImage(image) : BinaryData();
+    } catch (const std::bad_alloc&) {
+        refusePaste("Favels ran out of memory reading it");
         return BinaryData();
     }
-    for (const QString& format : mime->formats())
-        Loggin::instance()(LOG_ECHO, "%s:  %i bytes\n", format.toLocal8Bit().constData(),
-                           int(mime->data(format).size()));
-    BinaryData own = ownData(*mime);
-    if (own.valid)
-        return own;
-    std::printf("No favels or pixels data on the clipboard\n");
-    const ImageData image = clipboardImage(*mime);
-    return image.pixels ? rawImage(image) : BinaryData();
 }
 
 ImageData getImageFromClipboard()
 {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    return mime ? clipboardImage(*mime) : ImageData();
+    try {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        const ImageData image = mime ? clipboardImage(*mime, 1) : ImageData();
+        keptPicture() = KeptPicture();
+        return image;
+    } catch (const std::bad_alloc&) {
+        keptPicture() = KeptPicture();
+        refusePaste("Favels ran out of memory reading it");
+        return ImageData();
+    }
 }
 
 } // namespace Util

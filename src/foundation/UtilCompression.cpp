@@ -104,6 +104,29 @@ BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash)
     return wrapCopy(output.data(), output.size(), skipHash);
 }
 
+BinaryData unzipHead(const unsigned char* bytes, int64_t length, int maxBytes)
+{
+    if (!bytes || length <= 0 || length > INT_MAX || maxBytes <= 0)
+        return BinaryData();
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return BinaryData();
+    std::vector<unsigned char> head(static_cast<size_t>(maxBytes));
+    stream.next_in = const_cast<unsigned char*>(bytes);
+    stream.avail_in = static_cast<uInt>(length);
+    stream.next_out = head.data();
+    stream.avail_out = static_cast<uInt>(head.size());
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0)
+        status = inflate(&stream, Z_SYNC_FLUSH);
+    inflateEnd(&stream);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+        reportInflateFailure(status);
+        return BinaryData();
+    }
+    return wrapCopy(head.data(), head.size() - stream.avail_out, true);
+}
+
 std::string convertDataToBase64(const unsigned char* bytes, int length)
 {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -16,6 +16,9 @@ BinaryData zipData(const unsigned char* bytes, int length);
 // may grow: a stream that would inflate beyond maxBytes, a damaged stream and a
 // stream that ends before its end marker all give an invalid block.
 BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash = false);
+// The first bytes the zlib stream inflates to, at most maxBytes, for a look at a
+// record's head: valid also when the stream goes on, invalid when it is damaged.
+BinaryData unzipHead(const unsigned char* bytes, int64_t length, int maxBytes);
 
 // Standard Base64 (RFC 4648) with '=' padding and no line breaks.
 std::string convertDataToBase64(const unsigned char* bytes, int length);

@@ -8,11 +8,15 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 enum class DecodeResult { Decoded, TooLarge, Failed };
+
+// Rows converted at a time, so that a decoded image exists in 32 bits only once, as ours.
+constexpr int kConvertedRows = 64;
 
 bool startsWith(const unsigned char* bytes, size_t length, const char* signature, size_t n)
 {
@@ -24,6 +28,26 @@ void reportRefusedSize(int64_t width, int64_t height)
     Loggin::instance()(LOG_WARN, "Refusing to decode an image of %lld x %lld pixels: %s\n",
                        static_cast<long long>(width), static_cast<long long>(height),
                        width > 0 && height > 0 ? "too large" : "it has no size");
+}
+
+void chargePixels(int64_t width, int64_t height, LoadBudget& budget, int keptCopies = 1)
+{
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    budget.keep(pixels * ImageCodec::kImageBytesPerPixel * uint64_t(std::max(keptCopies, 1)));
+    budget.pass(pixels * ImageCodec::kDecoderBytesPerPixel);
+}
+
+// Within the size limits, and its decoding alone within a load's budget.
+bool decodable(int64_t width, int64_t height)
+{
+    const bool allowed = ImageCodec::sizeAllowed(width, height);
+    LoadBudget alone;
+    if (allowed)
+        chargePixels(width, height, alone);
+    if (allowed && alone.fits())
+        return true;
+    reportRefusedSize(width, height);
+    return false;
 }
 
 // Qt's reader of exactly this type over the bytes, which must outlive it.
@@ -52,10 +76,8 @@ DecodeResult decodeWithQt(const unsigned char* bytes, size_t length, ImageFileTy
     const QSize size = reader.size();
     if (!size.isValid())
         return DecodeResult::Failed;
-    if (!ImageCodec::sizeAllowed(size.width(), size.height())) {
-        reportRefusedSize(size.width(), size.height());
+    if (!decodable(size.width(), size.height()))
         return DecodeResult::TooLarge;
-    }
     QImage image;
     if (!reader.read(&image))
         return DecodeResult::Failed;
@@ -69,10 +91,8 @@ DecodeResult decodeWithMagick(const unsigned char* bytes, size_t length, ImageFi
     int64_t width = 0, height = 0;
     if (!MagickBridge::pingSize(bytes, length, coder, width, height))
         return DecodeResult::Failed;
-    if (!ImageCodec::sizeAllowed(width, height)) {
-        reportRefusedSize(width, height);
+    if (!decodable(width, height))
         return DecodeResult::TooLarge;
-    }
     std::vector<Magick::Image> images;
     if (!MagickBridge::readImages(bytes, length, coder, images))
         return DecodeResult::Failed;
@@ -155,6 +175,18 @@ bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int
     return true;
 }
 
+void chargeDecode(const unsigned char* bytes, size_t length, LoadBudget& budget, int keptCopies)
+{
+    const ImageFileType type = sniffType(bytes, length);
+    int64_t width = 0, height = 0;
+    if (type == ImageFileType::Unknown || int64_t(length) > kMaxEncodedBytes)
+        return;
+    const bool told = declaredSize(bytes, length, width, height) ||
+                      (hasFallback(type) && MagickBridge::pingSize(bytes, length, typeName(type), width, height));
+    if (told && sizeAllowed(width, height))
+        chargePixels(width, height, budget, keptCopies);
+}
+
 bool sizeAllowed(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
@@ -199,13 +231,18 @@ ImageData fromQImage(const QImage& image)
 {
     if (image.isNull() || !sizeAllowed(image.width(), image.height()))
         return ImageData();
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    ImageData result = ImageData::blank(rgba.width(), rgba.height());
-    if (rgba.isNull() || !result.pixels)
+    ImageData result = ImageData::blank(image.width(), image.height());
+    if (!result.pixels)
         return ImageData();
     const size_t rowBytes = size_t(result.width) * 4;
-    for (int y = 0; y < result.height; ++y)
-        std::memcpy(result.pixels + rowBytes * y, rgba.constScanLine(y), rowBytes);
+    for (int top = 0; top < result.height; top += kConvertedRows) {
+        const int rows = std::min(kConvertedRows, result.height - top);
+        const QImage band = image.copy(0, top, result.width, rows).convertToFormat(QImage::Format_RGBA8888);
+        if (band.isNull())
+            return ImageData();
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(result.pixels + rowBytes * size_t(top + y), band.constScanLine(y), rowBytes);
+    }
     return result;
 }
 

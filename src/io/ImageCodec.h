@@ -4,6 +4,7 @@
 // data's own signature, never by a guess of the library, and the size an image
 // declares is checked before any pixels are allocated.
 #include "document/ImageData.h"
+#include "foundation/LoadBudget.h"
 
 #include <QImage>
 
@@ -20,6 +21,10 @@ namespace ImageCodec {
 constexpr int64_t kMaxPixels = ImageData::kMaxPixels;
 constexpr int kMaxSide = 1 << 16;
 constexpr int64_t kMaxEncodedBytes = int64_t(512) << 20;
+// What decoding takes a pixel: the decoder's own image, of up to 16 bits a
+// channel, while it is copied into ours of 8 bits.
+constexpr int64_t kDecoderBytesPerPixel = 8;
+constexpr int64_t kImageBytesPerPixel = 4;
 
 // The allow-listed type whose signature starts the bytes; Unknown for anything else.
 ImageFileType sniffType(const unsigned char* bytes, size_t length);
@@ -30,13 +35,21 @@ bool sizeAllowed(int64_t width, int64_t height);
 // false when the type's Qt reader cannot tell.
 bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int64_t& height);
 
+// Adds to the budget what decoding the bytes takes, from the size their header
+// declares: our image kept (with as many copies of its pixels as the load keeps in
+// all), the decoder's in passing. Nothing when no decoder can tell the size, and
+// then none decodes them either.
+void chargeDecode(const unsigned char* bytes, size_t length, LoadBudget& budget, int keptCopies = 1);
+
 // Decodes the bytes with the decoder their type calls for (Qt's, then ImageMagick
-// where Qt cannot). The result has no compressed copy; without pixels on failure.
+// where Qt cannot). An image whose decoding alone would pass a load's budget is
+// refused from its header. The result has no compressed copy; without pixels on failure.
 ImageData decode(const unsigned char* bytes, size_t length);
 
 // The bytes as an RGBA8 QImage, without a copy; the buffer must outlive it.
 QImage wrapRGBA(const unsigned char* rgba, int width, int height);
-// A copy of any QImage as an RGBA8 image; without pixels when too large.
+// A copy of any QImage as an RGBA8 image, converted a band of rows at a time;
+// without pixels when too large.
 ImageData fromQImage(const QImage& image);
 
 } // namespace ImageCodec

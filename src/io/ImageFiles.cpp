@@ -1,5 +1,6 @@
 #include "io/ImageFiles.h"
 
+#include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
@@ -17,6 +18,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -82,6 +84,31 @@ void failSave(const std::string& path, const char* reason, bool quiet)
 ImageData undecodedImage()
 {
     return ImageData(nullptr, 0, 0, false);
+}
+
+void refuseImage(const std::string& path, const std::string& why)
+{
+    Loggin::instance()(LOG_WARN, "Refusing the image %s: %s\n", path.c_str(), why.c_str());
+    if (!Scripting::scriptIsRunning())
+        Util::showAlert("The image " + Util::escapeForAlert(path) + " could not be opened: " +
+                        Util::escapeForAlert(why) + ".");
+}
+
+// The file's pixels, decoded within a load's budget: the file's bytes, kept as the
+// compressed copy when asked, and the decoded image.
+ImageData decodeFile(const std::string& path, const QByteArray& bytes, bool keepFileBytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    LoadBudget budget;
+    budget.keep(uint64_t(bytes.size()) * (keepFileBytes ? 2 : 1));
+    ImageCodec::chargeDecode(data, size_t(bytes.size()), budget);
+    if (!budget.fits()) {
+        refuseImage(path, budget.refusal("an image"));
+        return ImageData();
+    }
+    if (ImageCodec::sniffType(data, size_t(bytes.size())) == ImageFileType::PSD)
+        Loggin::instance()(LOG_INFO, "Opening as a PSD file!\n");
+    return ImageCodec::decode(data, size_t(bytes.size()));
 }
 
 } // namespace
@@ -183,14 +210,17 @@ ImageData loadImage(std::string path, bool keepFileBytes)
     Loggin::instance()(LOG_INFO, "loading image %s\n", path.c_str());
     QByteArray bytes;
     ImageData image;
-    if (readWholeFile(path, ImageCodec::kMaxEncodedBytes, bytes)) {
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-        if (ImageCodec::sniffType(data, size_t(bytes.size())) == ImageFileType::PSD)
-            Loggin::instance()(LOG_INFO, "Opening as a PSD file!\n");
-        image = ImageCodec::decode(data, size_t(bytes.size()));
-    } else {
-        Loggin::instance()(LOG_ECHO, "Couldn't read the image file %s whole\n", path.c_str());
+    try {
+        if (readWholeFile(path, ImageCodec::kMaxEncodedBytes, bytes)) {
+            image = decodeFile(path, bytes, keepFileBytes);
+        } else {
+            Loggin::instance()(LOG_ECHO, "Couldn't read the image file %s whole\n", path.c_str());
+            bytes.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        refuseImage(path, "Favels ran out of memory reading it");
         bytes.clear();
+        image = ImageData();
     }
     if (!image.pixels) {
         Loggin::instance()(LOG_INFO, "Couldn't open image file %s.\n", path.c_str());

@@ -1,6 +1,7 @@
 #pragma once
-// Measures the largest single heap allocation made while a probe lives, through
-// the sanitizer's allocation hooks; builds without them cannot tell.
+// Measures the largest single heap allocation and the sum of all allocations made
+// while a probe lives, through the sanitizer's allocation hooks; builds without
+// them cannot tell.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@ public:
     {
         install();
         largestBytes().store(0);
+        totalBytes().store(0);
         armed().store(true);
     }
     ~AllocationProbe() { armed().store(false); }
@@ -31,6 +33,7 @@ public:
 #endif
     }
     size_t largest() const { return largestBytes().load(); }
+    size_t total() const { return totalBytes().load(); }
 
 private:
     static std::atomic<bool>& armed()
@@ -39,6 +42,11 @@ private:
         return on;
     }
     static std::atomic<size_t>& largestBytes()
+    {
+        static std::atomic<size_t> bytes{0};
+        return bytes;
+    }
+    static std::atomic<size_t>& totalBytes()
     {
         static std::atomic<size_t> bytes{0};
         return bytes;
@@ -57,6 +65,7 @@ private:
     {
         if (!armed().load(std::memory_order_relaxed))
             return;
+        totalBytes().fetch_add(size, std::memory_order_relaxed);
         size_t seen = largestBytes().load(std::memory_order_relaxed);
         while (size > seen && !largestBytes().compare_exchange_weak(seen, size))
         {

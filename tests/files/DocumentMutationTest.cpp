@@ -5,11 +5,17 @@
 #include "DocumentFiles.h"
 
 #include "../document/AllocationProbe.h"
+#include "io/ImageCodec.h"
+#include "support/LoadLimit.h"
 
 #include <QDir>
 
+#include <zlib.h>
+
 #include <climits>
 #include <cstdlib>
+#include <new>
+#include <optional>
 #include <set>
 
 namespace {
@@ -18,6 +24,10 @@ using testsupport::ModalAnswerer;
 
 // No single allocation of a read of a 64 x 64 document comes near this.
 constexpr size_t kAllocationCap = size_t(64) << 20;
+// The side the pictures of the large-image inputs claim: the largest image allowed.
+constexpr int kClaimedSide = 16384;
+// Two layers of this many frames hold 4,000 tiny cels.
+constexpr int kTinyCelFrames = 2000;
 
 struct Framing {
     std::set<size_t> boundaries;
@@ -36,6 +46,12 @@ void putInt32(std::string& bytes, size_t at, int32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + size_t(i)] = char(uint32_t(value) >> (8 * i));
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char(value >> (24 - 8 * i));
 }
 
 // Where the header's fields, the display modes and the blocks of a written file begin.
@@ -62,6 +78,30 @@ Framing framingOf(const std::string& bytes)
     return f;
 }
 
+// A 2 x 2 PNG whose header claims side x side pixels (its checksum mended).
+std::string pngClaiming(int side)
+{
+    const ImageData picture = ImageData::blank(2, 2);
+    unsigned int length = 0;
+    unsigned char* encoded = Util::compressImage(picture.pixels, 2, 2, "png", length);
+    std::string png(reinterpret_cast<const char*>(encoded), length);
+    delete[] encoded;
+    for (int field : {16, 20})
+        putBigEndian(png, field, uint32_t(side));
+    putBigEndian(png, 29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    return png;
+}
+
+// A file with the framing of a new document and then the blocks.
+std::string documentWith(const std::vector<std::pair<std::string, std::string>>& blocks)
+{
+    FileBytes f;
+    f.magic(13).grid(1, 1).settings(DocData()).i32(0).standardMode();
+    for (const auto& [tag, content] : blocks)
+        f.block(tag, content);
+    return f.s;
+}
+
 class Mutations : public DocumentFiles {
 protected:
     static std::string richDocument()
@@ -77,6 +117,44 @@ protected:
             image->setImage(ImageData::blank(3, 3));
         app().mScripting.clearLog();
         return written();
+    }
+
+    // 4,000 cels of one cell each on two layers, written by the program: a small
+    // file in which every cel asks for a grid of its own.
+    static std::string manyTinyCels()
+    {
+        app().getDocData().setCanvasRect(0, 0, 1, 1);
+        std::vector<KeyFrame> frames(kTinyCelFrames);
+        app().replaceFrames(frames.data(), kTinyCelFrames);
+        app().rebuildFramesAndLayers();
+        app().justAddLayer(Layer::LayerPlain, true);
+        for (int layer = 0; layer < 2; ++layer) {
+            for (int frame = layer == 0 ? 1 : 0; frame < kTinyCelFrames; ++frame) {
+                auto* cel = new Cel(Cel::FavelCel);
+                cel->mProperties.layer = int16_t(layer);
+                cel->mProperties.firstFrame = int16_t(frame);
+                app().adoptCel(cel);
+            }
+        }
+        app().rebuildFramesAndLayers();
+        app().mScripting.clearLog();
+        return written();
+    }
+
+    // count image cels, each with a picture whose header claims the largest size.
+    static std::string claimedImageCels(int count, bool compressed)
+    {
+        const std::string png = pngClaiming(kClaimedSide);
+        ImageData picture = ImageData::blank(2, 2);
+        auto* copy = new unsigned char[png.size()];
+        std::memcpy(copy, png.data(), png.size());
+        picture.setCompressed(copy, uint32_t(png.size()));
+        Cel cel(picture);
+        const std::string record = FileBytes::of(cel.createSaveData(false, compressed));
+        std::vector<std::pair<std::string, std::string>> blocks;
+        for (int i = 0; i < count; ++i)
+            blocks.emplace_back((compressed ? "LayerCompressed " : "Layer ") + std::to_string(i), record);
+        return documentWith(blocks);
     }
 
     // Reads the bytes; what opens must hold together, and no allocation may pass the cap.
@@ -131,6 +209,62 @@ TEST_F(Mutations, ThousandsOfCelsOnOnePlaceFindPlacesUpToTheLayerLimit)
     EXPECT_EQ(app().getCelCount(), FavelApp::kMaxLayers);
 }
 
+// What a document's cels, images and blocks will need is added up before any of
+// it is allocated; past the budget the file is refused and nothing changes.
+TEST_F(Mutations, DocumentsNeedingMoreThanALoadMayHaveAreRefusedBeforeAllocating)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t limit; // 0: the machine's
+    };
+    const std::vector<Case> cases = {
+        {"4,000 tiny cels, each with a grid", manyTinyCels(), uint64_t(64) << 20},
+        {"an image cel claiming 16384 x 16384", claimedImageCels(1, false), uint64_t(256) << 20},
+        {"a compressed image cel claiming 16384 x 16384", claimedImageCels(1, true), uint64_t(256) << 20},
+        {"a canvas image claiming 16384 x 16384",
+         documentWith({{"CanvasImageCompressed", pngClaiming(kClaimedSide)}}), uint64_t(256) << 20},
+        {"17 image cels claiming 16384 x 16384 on any machine", claimedImageCels(17, false), 0},
+    };
+    app().newFile();
+    paint(app().getCelAtIndex(0), 4, 4, 0xFF336699u);
+    const std::string before = written();
+    for (const Case& c : cases) {
+        std::optional<testsupport::LoadLimit> limit;
+        if (c.limit)
+            limit.emplace(c.limit);
+        ModalAnswerer answer(QMessageBox::Ok);
+        AllocationProbe probe;
+        EXPECT_FALSE(readBytes(c.bytes)) << c.what;
+        EXPECT_LT(probe.largest(), kAllocationCap) << c.what;
+        EXPECT_LT(probe.total(), kAllocationCap) << c.what;
+        ASSERT_EQ(answer.texts().size(), 1) << c.what;
+        EXPECT_TRUE(answer.texts()[0].contains("more than this editor can give a document")) << c.what;
+        EXPECT_EQ(written(), before) << c.what;
+    }
+}
+
+// Here the allocation fails inside the question that a newer file asks.
+TEST_F(Mutations, RunningOutOfMemoryWhileReadingRefusesTheFileAndChangesNothing)
+{
+    paint(app().getCelAtIndex(0), 4, 4, 0xFF336699u);
+    const std::string before = written();
+    ModalAnswerer answer(QMessageBox::Ok);
+    QStringList alerts;
+    answer.setInspector([&alerts](QDialog& dialog) {
+        alerts << static_cast<QMessageBox&>(dialog).text();
+        if (alerts.size() == 1)
+            throw std::bad_alloc();
+    });
+    FileBytes f;
+    f.magic(DocumentFile::kNewestKnownVersion + 1).grid(1, 1).settings(DocData());
+    EXPECT_FALSE(readBytes(f.s));
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[1].contains("ran out of memory")) << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[1].contains("Nothing was changed"));
+    EXPECT_EQ(written(), before);
+}
+
 TEST_F(Mutations, TheProbeSeesALargeAllocation)
 {
     if (!AllocationProbe::available())
@@ -141,7 +275,8 @@ TEST_F(Mutations, TheProbeSeesALargeAllocation)
 }
 
 // The fuzzer's seeds are documents of this program; they must go on opening, the
-// damaged ones repaired and with the warning.
+// damaged ones repaired and with the warning, except those named "refused-", which
+// need more memory than any load may have.
 TEST_F(Mutations, TheFuzzSeedsOpen)
 {
     const QDir seeds(QString(FAVELS_FIXTURES_DIR) + "/fvd");
@@ -149,8 +284,12 @@ TEST_F(Mutations, TheFuzzSeedsOpen)
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         ModalAnswerer answer(QMessageBox::Ok);
-        EXPECT_TRUE(app().read(seeds.filePath(name).toStdString(), false)) << name.toStdString();
-        if (name.startsWith("damaged-")) {
+        const bool refused = name.startsWith("refused-");
+        EXPECT_EQ(app().read(seeds.filePath(name).toStdString(), false), !refused) << name.toStdString();
+        if (refused) {
+            ASSERT_EQ(answer.texts().size(), 1) << name.toStdString();
+            EXPECT_TRUE(answer.texts()[0].contains("more than this editor can give a document")) << name.toStdString();
+        } else if (name.startsWith("damaged-")) {
             ASSERT_EQ(answer.texts().size(), 1) << name.toStdString();
             EXPECT_TRUE(answer.texts()[0].contains("Some data in this file was corrupted")) << name.toStdString();
             EXPECT_TRUE(app().verifyCels()) << name.toStdString();
@@ -171,6 +310,9 @@ TEST_F(Mutations, WritesTheFuzzSeedsWhenAsked)
     testfiles::writeFile(std::string(folder) + "/rich.fvd", richDocument());
     for (const DamagedDocument& d : damagedDocuments())
         testfiles::writeFile(std::string(folder) + "/damaged-" + d.name + ".fvd", d.bytes);
+    app().newFile();
+    testfiles::writeFile(std::string(folder) + "/many-tiny-cels.fvd", manyTinyCels());
+    testfiles::writeFile(std::string(folder) + "/refused-image-cels-claiming-16384.fvd", claimedImageCels(17, false));
 }
 
 } // namespace

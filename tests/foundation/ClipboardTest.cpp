@@ -1,7 +1,11 @@
 // The clipboard: round trips of the program's cell and pixel selections and of
 // images, and refusal of whatever else another program may have put there.
+#include "../document/AllocationProbe.h"
+#include "foundation/Loggin.h"
 #include "foundation/UtilClipboard.h"
 #include "io/ImageCodec.h"
+#include "support/LoadLimit.h"
+#include "support/ModalAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +17,13 @@
 
 #include <zlib.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::ModalAnswerer;
 
 std::string bytesOf(const BinaryData& data) { return std::string(reinterpret_cast<const char*>(data.data), data.size); }
 
@@ -53,6 +60,39 @@ QByteArray pngClaiming(int width, int height)
     put32(29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17)));
     return png;
 }
+
+// A one-bit picture of side x side pixels with a white diagonal, as another
+// program may offer it: a few bytes that decode to four bytes a pixel.
+QByteArray oneBitPNG(int side)
+{
+    QImage image(side, side, QImage::Format_Mono);
+    image.fill(0);
+    for (int i = 0; i < side; ++i)
+        image.setPixel(i, i, 1);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A clipboard whose picture cannot be had for lack of memory.
+class ExhaustedMimeData : public QMimeData {
+public:
+    QStringList formats() const override { return {Util::kImageMimeType}; }
+    bool hasFormat(const QString& format) const override { return format == Util::kImageMimeType; }
+
+protected:
+    QVariant retrieveData(const QString&, QVariant::Type) const override { throw std::bad_alloc(); }
+};
 
 class ClipboardTest : public ::testing::Test {
 protected:
@@ -140,6 +180,51 @@ TEST_F(ClipboardTest, MalformedPayloadsAreRefused)
         EXPECT_FALSE(back.valid) << c.what;
         EXPECT_EQ(back.name, "") << c.what;
         EXPECT_FALSE(Util::getImageFromClipboard().pixels) << c.what;
+    }
+}
+
+// A paste asks for the clipboard's content and then for its picture.
+TEST_F(ClipboardTest, APastedPictureIsDecodedOnce)
+{
+    constexpr int kSide = 512;
+    putOnClipboard(Util::kImageMimeType, oneBitPNG(kSide));
+    const size_t logStart = Loggin::instance().fullLog().size();
+    ASSERT_EQ(Util::getGenericDataFromClipboard().name, "IMAGE_RAW 512 512");
+    AllocationProbe probe;
+    const ImageData image = Util::getImageFromClipboard();
+    const size_t largest = probe.largest();
+    ASSERT_EQ(image.width, kSide);
+    ASSERT_EQ(image.height, kSide);
+    EXPECT_EQ(image.pixels[(7 * kSide + 7) * 4], 255);
+    EXPECT_EQ(image.pixels[(7 * kSide + 8) * 4], 0);
+    EXPECT_EQ(occurrences(Loggin::instance().fullLog().substr(logStart), "Uncompressed image to size 512 x 512"), 1u);
+    if (AllocationProbe::available()) {
+        EXPECT_LT(largest, size_t(image.byteCount()));
+    }
+}
+
+TEST_F(ClipboardTest, APictureNeedingMoreThanALoadMayHaveIsRefusedWithAMessage)
+{
+    putOnClipboard(Util::kImageMimeType, oneBitPNG(16384));
+    const testsupport::LoadLimit limit(uint64_t(256) << 20);
+    AllocationProbe probe;
+    for (const bool raw : {true, false}) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        EXPECT_FALSE(raw ? Util::getGenericDataFromClipboard().valid : Util::getImageFromClipboard().pixels != nullptr);
+        ASSERT_EQ(answer.texts().size(), 1) << raw;
+        EXPECT_TRUE(answer.texts()[0].contains("more than this editor can give a paste")) << raw;
+    }
+    EXPECT_LT(probe.largest(), size_t(64) << 20);
+}
+
+TEST_F(ClipboardTest, RunningOutOfMemoryRefusesThePasteWithAMessage)
+{
+    QApplication::clipboard()->setMimeData(new ExhaustedMimeData);
+    for (const bool raw : {true, false}) {
+        ModalAnswerer answer(QMessageBox::Ok);
+        EXPECT_FALSE(raw ? Util::getGenericDataFromClipboard().valid : Util::getImageFromClipboard().pixels != nullptr);
+        ASSERT_EQ(answer.texts().size(), 1) << raw;
+        EXPECT_TRUE(answer.texts()[0].contains("ran out of memory")) << raw;
     }
 }
 

@@ -2,6 +2,7 @@
 // as a document, on a 16 x 16 grid in a temporary home, every question answered
 // with OK so that the reader goes as far as it can.
 #include "document/Favels.h"
+#include "foundation/LoadBudget.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Settings.h"
 
@@ -18,6 +19,10 @@
 #include <string>
 
 namespace {
+
+// A load's budget within libFuzzer's memory limit (4 GiB in scripts/test.sh), so
+// that an input refused on a small machine is refused here too.
+constexpr uint64_t kFuzzLoadBudget = uint64_t(1) << 30;
 
 class AnswerOk : public Util::ModalHook {
 public:
@@ -53,6 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     const std::string defaults = folder.toStdString() + "/defaults.txt";
     QFile(QString::fromStdString(defaults)).open(QIODevice::WriteOnly);
     Settings::load(defaults);
+    LoadBudget::overrideLimit(kFuzzLoadBudget);
     FavelApp::FAVEL_WIDTH = 16;
     FavelApp::FAVEL_HEIGHT = 16;
     FavelApp& app = FavelApp::instance();

@@ -3,6 +3,9 @@
 #include "io/MagickBridge.h"
 #include "io/MultiImageReaders.h"
 
+#include "../document/AllocationProbe.h"
+#include "support/LoadLimit.h"
+#include "support/ModalAnswerer.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +183,24 @@ TEST(ImageFilesPNG, SavedAndLoadedFileKeepsEveryPixel)
     delete[] raw;
 }
 
+// Decoded images are converted a band of rows at a time; every band lands in its place.
+TEST(ImageFilesPNG, ImagesTallerThanABandKeepEveryRow)
+{
+    const ImageData image = testImage(5, 150);
+    const Bytes png = pngOf(image);
+    EXPECT_TRUE(samePixels(Util::uncompressImage(png.data(), unsigned(png.size())), image));
+
+    QImage oneBit(3, 150, QImage::Format_Mono);
+    oneBit.fill(0);
+    for (int y = 0; y < oneBit.height(); y += 7)
+        oneBit.setPixel(y % 3, y, 1);
+    const ImageData converted = ImageCodec::fromQImage(oneBit);
+    ASSERT_EQ(converted.height, 150);
+    for (int y = 0; y < converted.height; ++y)
+        for (int x = 0; x < converted.width; ++x)
+            ASSERT_EQ(pixel(converted, x, y), y % 7 == 0 && x == y % 3 ? 0xFFFFFFFFu : 0xFF000000u) << x << ", " << y;
+}
+
 TEST(ImageFilesPNG, InMemoryRoundTripKeepsPixelsAndBytes)
 {
     ImageData image = testImage(9, 7);
@@ -311,6 +332,23 @@ TEST(ImageFilesHostile, BadBytesFailClearlyWithoutAllocating)
     EXPECT_EQ(Util::loadImge(tempPath("not-there.png"), w, h), nullptr);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
+}
+
+// Importing an image whose header claims more than a load may have: refused from the
+// header, with a message, before anything large is allocated.
+TEST(ImageFilesHostile, AnImageNeedingMoreThanALoadMayHaveIsRefusedWithAMessage)
+{
+    const std::string path = tempPath("large.png");
+    writeFile(path, forgedPNG(16384, 16384));
+    const testsupport::LoadLimit limit(uint64_t(256) << 20);
+    testsupport::ModalAnswerer answer(QMessageBox::Ok);
+    AllocationProbe probe;
+    const ImageData image = Util::loadImage(path);
+    EXPECT_LT(probe.largest(), size_t(64) << 20);
+    EXPECT_FALSE(image.valid);
+    EXPECT_EQ(image.name, path);
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts()[0].contains("more than this editor can give an image"));
 }
 
 TEST(ImageFilesMagick, CodersAreNamedNeverGuessed)
