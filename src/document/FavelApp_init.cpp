@@ -1,6 +1,7 @@
 // The application object: its two start-up stages and quitting.
 #include "document/Favels.h"
 
+#include "document/AppModelHooks.h"
 #include "document/GridMemory.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -73,6 +74,9 @@ int FavelApp::FAVEL_HEIGHT = kDefaultGridSize;
 FavelApp& FavelApp::instance()
 {
     static FavelApp app;
+    // Built after the application and so gone before it: the hooks never reach a
+    // destroyed application.
+    static AppModelHooks hooks(app);
     return app;
 }
 
