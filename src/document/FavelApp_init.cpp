@@ -89,7 +89,9 @@ FavelApp::~FavelApp()
     clearUndo();
     freeDeletedCels();
     clearCels();
-    clearLayers();
+    // Not clearLayers, which would make a new root, looking up its blend shader at exit.
+    for (Layer* layer : mLayers)
+        delete layer;
     delete mRootLayer;
     for (FavelDrawer* drawer : mDrawers)
         delete drawer;
