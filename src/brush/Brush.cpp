@@ -5,8 +5,6 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilXml.h"
 
-#include <QSaveFile>
-
 #include <functional>
 
 bool Brush::fromXML(const TiXmlElement* element)
@@ -51,9 +49,7 @@ bool Brush::writeBrushFile(const std::vector<Brush>& brushes, const std::string&
         root->LinkEndChild(brush.toXML());
     TiXmlPrinter printer;
     document.Accept(&printer);
-    QSaveFile file(Util::toQPath(path));
-    const qint64 size = qint64(printer.Size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(printer.CStr(), size) != size || !file.commit()) {
+    if (!Util::writeFileAtomically(path, printer.CStr(), int64_t(printer.Size())).ok()) {
         Loggin::instance()(LOG_WARN, "Couldn't write the brushes to %s\n", path.c_str());
         return false;
     }

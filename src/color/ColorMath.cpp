@@ -167,7 +167,6 @@ ColorAndName::ColorAndName(const std::string& name, unsigned int rgb) : name(nam
     hue = hsv.x;
     saturation = hsv.y;
     value = hsv.z;
-    std::printf("%s is %.2f, %.2f, %.2f\n", name.c_str(), hue, saturation, value);
 }
 
 const ColorAndName __namedColors[kNamedColorCount] = {

@@ -1,6 +1,7 @@
 // The application object: its two start-up stages and quitting.
 #include "document/Favels.h"
 
+#include "document/AppModelHooks.h"
 #include "document/GridMemory.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -68,6 +69,9 @@ std::string supportLink(const char* label)
 FavelApp& FavelApp::instance()
 {
     static FavelApp app;
+    // Built after the application and so gone before it: the hooks never reach a
+    // destroyed application.
+    static AppModelHooks hooks(app);
     return app;
 }
 
@@ -80,7 +84,9 @@ FavelApp::~FavelApp()
     clearUndo();
     freeDeletedCels();
     clearCels();
-    clearLayers();
+    // Not clearLayers, which would make a new root, looking up its blend shader at exit.
+    for (Layer* layer : mLayers)
+        delete layer;
     delete mRootLayer;
     for (FavelDrawer* drawer : mDrawers)
         delete drawer;

@@ -128,6 +128,8 @@ int favelsMain(int argc, char** argv)
     const std::string dataFolder = Loggin::logDirectory();
     if (!SingleInstance::claim(dataFolder))
         return handOffToRunningProgram(argc, argv, dataFolder);
+    // Only the one running program owns the log and the crash lock file.
+    Loggin::start();
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
     logSystemInfo();

@@ -176,17 +176,12 @@ bool FavelApp::writeAutosaveFile(const std::string& target)
         Loggin::instance()(LOG_WARN, "Couldn't put the document into the file format\n");
         return false;
     }
-    switch (Util::writeFileAtomically(file, bytes.data(), int64_t(bytes.size()))) {
-    case Util::FileWriteResult::Written:
-        return true;
-    case Util::FileWriteResult::CouldNotOpen:
-        Loggin::instance()(LOG_WARN, "Couldn't open save file %s\n", file.c_str());
+    const Util::Result written = Util::writeFileAtomically(file, bytes.data(), int64_t(bytes.size()));
+    if (!written.ok()) {
+        Loggin::instance()(LOG_WARN, "Couldn't write save file %s: %s\n", file.c_str(), written.message().c_str());
         return false;
-    case Util::FileWriteResult::WriteFailed:
-        break;
     }
-    Loggin::instance()(LOG_WARN, "Couldn't write save file %s\n", file.c_str());
-    return false;
+    return true;
 }
 
 // The autosave file to the target, and on success to the next backup slot with its preview.

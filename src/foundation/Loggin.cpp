@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include <QDir>
 
@@ -38,21 +39,24 @@ struct BlockStack {
 };
 thread_local BlockStack gStackTyk;
 
-// Only these variables reach the log: what explains a display or locale problem,
-// never the rest of the environment, which may hold secrets.
+// Only these variables reach the log, each by its exact name: what explains a
+// display or locale problem, never the rest of the environment, which may hold secrets.
 bool environmentVariableIsLogged(const char* entry)
 {
-    static const char* const kExact[] = {"LANG", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
-    static const char* const kPrefixes[] = {"LC_", "QT_", "MESA_"};
+    static const char* const kLogged[] = {
+        "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+        "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION",
+        "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM",
+        "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+        "QT_ENABLE_HIGHDPI_SCALING", "QT_XCB_GL_INTEGRATION", "QT_OPENGL", "QT_STYLE_OVERRIDE",
+        "LIBGL_ALWAYS_SOFTWARE", "GALLIUM_DRIVER", "MESA_GL_VERSION_OVERRIDE", "MESA_GLSL_VERSION_OVERRIDE",
+        "MESA_LOADER_DRIVER_OVERRIDE"};
     const char* equals = std::strchr(entry, '=');
     if (!equals)
         return false;
     const std::string name(entry, equals);
-    for (const char* exact : kExact)
-        if (name == exact)
-            return true;
-    for (const char* prefix : kPrefixes)
-        if (name.compare(0, std::strlen(prefix), prefix) == 0)
+    for (const char* logged : kLogged)
+        if (name == logged)
             return true;
     return false;
 }
@@ -102,37 +106,47 @@ const char* tagFor(int level)
 
 Loggin& Loggin::instance()
 {
-    static Loggin logger(logDirectory());
+    static Loggin logger;
     static const bool registered = (gProcessLogger = &logger, true);
     (void)registered;
     return logger;
 }
 
-Loggin::Loggin(const std::string& folder, const LogLimits& limits)
-    : mLogPath(folder + "favels-log.txt")
-    , mLockPath(folder + "favels-lockfile")
-    , mCrashLogPath(folder + "favels-crash-log.txt")
-    , mLimits(limits)
+void Loggin::start() { instance().startIn(logDirectory()); }
+
+Loggin::Loggin(const LogLimits& limits) : mLimits(limits)
 {
     // The log clock is the profiler's, which must outlive every logger.
     quickprof::Profiler::instance();
-    readLockFile();
-    readPreviousLog();
-    mEchoInfo = false;
-    mEchoWarn = true;
-    mEchoError = true;
-    startLogFile();
-    if (FILE* lock = std::fopen(mLockPath.c_str(), "w")) {
-        std::fputs(kLockText, lock);
-        std::fclose(lock);
-    }
 }
+
+Loggin::Loggin(const std::string& folder, const LogLimits& limits) : Loggin(limits) { startIn(folder); }
 
 Loggin::~Loggin()
 {
     shutDown();
     if (gProcessLogger == this)
         gProcessLogger = nullptr;
+}
+
+void Loggin::startIn(const std::string& folder)
+{
+    if (mStarted || mDone)
+        return;
+    mLogPath = folder + "favels-log.txt";
+    mLockPath = folder + "favels-lockfile";
+    mCrashLogPath = folder + "favels-crash-log.txt";
+    readLockFile();
+    readPreviousLog();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        startLogFile();
+        mStarted = true;
+    }
+    if (FILE* lock = std::fopen(mLockPath.c_str(), "w")) {
+        std::fputs(kLockText, lock);
+        std::fclose(lock);
+    }
 }
 
 void Loggin::readLockFile()
@@ -188,8 +202,9 @@ void Loggin::startLogFile()
     }
     const std::string listing = environmentListing();
     std::fwrite(listing.data(), 1, listing.size(), mLogFile);
-    std::fflush(mLogFile);
     mLogFileBytes = listing.size();
+    writeToFile(mFullLog);
+    std::fflush(mLogFile);
     std::printf("Using log file %s\n", mLogPath.c_str());
 }
 
@@ -221,48 +236,53 @@ void Loggin::writeEntry(int level, const char* message)
     else
         std::snprintf(prefix, sizeof prefix, "[%4.4f %10s]  ", now, tag);
 
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mDone)
-        return;
-    if (echo) {
-        std::printf("%s", message);
-        std::fflush(stdout);
+    // Out of memory the line is dropped: a log call never ends the program.
+    try {
+        const std::string entry = prefix + std::string(message);
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mDone)
+            return;
+        if (echo) {
+            std::printf("%s", message);
+            std::fflush(stdout);
+        }
+        if (mStarted)
+            writeToFile(entry);
+        keepInMemory(entry);
+        if (mLogFile && !tabletOnly)
+            std::fflush(mLogFile);
+    } catch (const std::bad_alloc&) {
     }
-    writeToFile(prefix, message);
-    keepInMemory(prefix, message);
-    if (mLogFile && !tabletOnly)
-        std::fflush(mLogFile);
 }
 
-void Loggin::writeToFile(const std::string& prefix, const char* message)
+void Loggin::writeToFile(const std::string& text)
 {
     if (!mLogFile) {
         std::printf("no log file\n");
         return;
     }
-    if (mLogFileFull)
+    if (mLogFileFull || text.empty())
         return;
-    const size_t length = prefix.size() + std::strlen(message);
-    if (mLogFileBytes + length > mLimits.logFileBytes) {
+    if (mLogFileBytes + text.size() > mLimits.logFileBytes) {
         std::fputs(logNotice("log file", mLimits.logFileBytes).c_str(), mLogFile);
         mLogFileFull = true;
         return;
     }
-    std::fprintf(mLogFile, "%s%s", prefix.c_str(), message);
-    mLogFileBytes += length;
+    std::fwrite(text.data(), 1, text.size(), mLogFile);
+    mLogFileBytes += text.size();
 }
 
-void Loggin::keepInMemory(const std::string& prefix, const char* message)
+// Bounded, so that lines logged before start-up, or in a runaway loop, cannot fill memory.
+void Loggin::keepInMemory(const std::string& entry)
 {
     if (mFullLogFull)
         return;
-    const size_t length = prefix.size() + std::strlen(message);
-    if (mFullLog.size() + length > mLimits.fullLogBytes) {
-        mFullLog += logNotice("in-memory log", mLimits.fullLogBytes);
+    if (mFullLog.size() + entry.size() > mLimits.fullLogBytes) {
         mFullLogFull = true;
+        mFullLog += logNotice("in-memory log", mLimits.fullLogBytes);
         return;
     }
-    mFullLog.append(prefix).append(message);
+    mFullLog += entry;
 }
 
 std::string Loggin::fullLog() const
@@ -308,6 +328,8 @@ void Loggin::startupComplete()
         return;
     (*this)(LOG_ECHO, "Logger:  Startup complete\n");
     mStartupReported = true;
+    if (!mStarted)
+        return;
     if (FILE* lock = std::fopen(mLockPath.c_str(), "a")) {
         std::fprintf(lock, "\n%s\n", kStartupLine);
         std::fclose(lock);
@@ -347,12 +369,14 @@ void Loggin::shutDown()
         mLogFile = nullptr;
         mDone = true;
     }
+    if (gProcessLogger == this)
+        gDoneLoggin = true;
+    if (!mStarted)
+        return;
     std::printf("deleting lock file at %s\n", mLockPath.c_str());
     const int removal = std::remove(mLockPath.c_str()) == 0 ? 0 : -1;
     std::printf("lockfile removal:  %i\n", removal);
     std::fflush(stdout);
-    if (gProcessLogger == this)
-        gDoneLoggin = true;
 }
 
 std::vector<std::string> getScopedBlockStackTrace()

@@ -34,11 +34,16 @@ struct LogLimits {
 
 class Loggin {
 public:
-    // The logger of the process, in logDirectory(); built on first use.
+    // The logger of the process; built on first use, it touches no file until the
+    // program's start-up starts it.
     static Loggin& instance();
+    // The program's start-up: the process logger starts its run in logDirectory().
+    static void start();
 
-    // A logger whose run lives in folder (ending in "/"): it checks the previous run's
-    // files there and starts a new run. Tests simulate runs with it.
+    // A logger that keeps its lines in memory (and echoes them) until it is started;
+    // it reads, writes and removes no file before that.
+    explicit Loggin(const LogLimits& limits = LogLimits());
+    // A logger started in folder at once. Tests simulate runs with it.
     explicit Loggin(const std::string& folder, const LogLimits& limits = LogLimits());
     ~Loggin();
     Loggin(const Loggin&) = delete;
@@ -65,6 +70,12 @@ public:
     // home folder changes from one test to the next.
     static void forgetLogDirectory();
 
+    // Starts the run in folder (ending in "/"): checks the previous run's files there,
+    // replaces the log, writing the lines kept so far after the environment, and
+    // writes the crash lock file. A logger starts once; later calls do nothing.
+    void startIn(const std::string& folder);
+    bool started() const { return mStarted; }
+
     void startupComplete();
     bool findInCrashLog(const std::string& text) const;
     void shutDown();
@@ -86,13 +97,14 @@ private:
     void readPreviousLog();
     void startLogFile();
     void writeEntry(int level, const char* message);
-    void writeToFile(const std::string& prefix, const char* message);
-    void keepInMemory(const std::string& prefix, const char* message);
+    void writeToFile(const std::string& text);
+    void keepInMemory(const std::string& entry);
 
-    const std::string mLogPath;
-    const std::string mLockPath;
-    const std::string mCrashLogPath;
+    std::string mLogPath;
+    std::string mLockPath;
+    std::string mCrashLogPath;
     const LogLimits mLimits;
+    std::atomic<bool> mStarted{false};
 
     bool mEchoInfo = false;
     std::atomic<bool> mTabletLogging{false};

@@ -7,9 +7,9 @@
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilAlerts.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/UtilVersion.h"
 #include "io/ImageCodec.h"
-#include "io/ImageFiles.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "foundation/UtilAlerts.h"
 
+#include "foundation/GUIHooks.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/UtilFiles.h"
 #include "io/ImageCodec.h"
 #include "io/ImageFiles.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,11 +75,11 @@ void setText(QMessageBox& box, const std::string& text)
 // Over the main window once it is shown; before that on its own, looking like it.
 QWidget* parentWhenShown(QMessageBox& box)
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    if (mainWindow && mainWindow->isVisible())
-        return mainWindow;
-    if (mainWindow)
-        box.setStyleSheet(mainWindow->styleSheet());
+    QWidget* window = mainWindow();
+    if (window && window->isVisible())
+        return window;
+    if (window)
+        box.setStyleSheet(window->styleSheet());
     box.setWindowTitle("Favels");
     return nullptr;
 }
@@ -166,7 +166,7 @@ std::string escapeForAlert(const std::string& text)
 bool showAlert(std::string text, bool choice, bool yesNo, float delay, bool withIcon)
 {
     ActiveAlert active;
-    QMessageBox box(MainWindow::getMW());
+    QMessageBox box(mainWindow());
     giveCommonLook(box);
     box.setStyleSheet("QPushButton");
     if (withIcon)
@@ -186,7 +186,7 @@ bool showAlertWithCheckbox(std::string text, std::string checkboxLabel, bool& bo
     if (alertActive())
         return false;
     ActiveAlert active;
-    QMessageBox box(MainWindow::getMW());
+    QMessageBox box(mainWindow());
     giveCommonLook(box);
     box.setStyleSheet(kButtonMargins);
     setIcon(box);
@@ -207,7 +207,7 @@ bool showAlertWithCheckboxAndImage(std::string imagePath, std::string text, std:
     if (alertActive())
         return false;
     ActiveAlert active;
-    QDialog dialog(MainWindow::getMW());
+    QDialog dialog(mainWindow());
     dialog.setObjectName("MessageBox");
     giveCommonLook(dialog);
     dialog.setStyleSheet(kButtonMargins);
@@ -284,7 +284,7 @@ bool askForTextInput(std::string text, std::string& value, bool choice)
 
 float showAlertForNumber(std::string text, float min, float max, float value, int decimals)
 {
-    QMessageBox box(MainWindow::getMW());
+    QMessageBox box(mainWindow());
     box.setObjectName("msgbox");
     box.setMinimumSize(600, 500);
     box.resize(600, 500);

@@ -1,9 +1,8 @@
 #include "foundation/UtilCanvasText.h"
 
+#include "foundation/GUIHooks.h"
 #include "io/ImageCodec.h"
-#include "mainwindow/MainWindow.h"
 #include "render/GLDiagnostics.h"
-#include "render/GLWidget.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -41,9 +40,8 @@ QString formatText(const char* format, va_list args)
 
 QPainter* canvasPainter()
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    GLWidget* canvas = mainWindow ? mainWindow->getGLWidget() : nullptr;
-    return canvas ? canvas->currentPainter() : nullptr;
+    GUIHooks* hooks = installedGUIHooks();
+    return hooks ? hooks->canvasPainter() : nullptr;
 }
 
 QColor opaque(const QMath::Vec4& colour, float alpha = 1.0f)

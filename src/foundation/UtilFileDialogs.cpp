@@ -1,10 +1,10 @@
 #include "foundation/UtilFileDialogs.h"
 
+#include "foundation/GUIHooks.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QFileDialog>
 
@@ -60,7 +60,7 @@ QStringList askHookOrUser(const FileDialogRequest& request)
 {
     if (ModalHook* hook = modalHook())
         return hook->answerFileDialog(request);
-    MainWindow* parent = MainWindow::getMW();
+    QWidget* parent = mainWindow();
     switch (request.kind) {
     case FileDialogRequest::OpenMultiple:
         return QFileDialog::getOpenFileNames(parent, request.caption, request.path, request.filters);
@@ -152,8 +152,8 @@ std::string getSaveFileName(std::string caption, std::string defaultPath, std::s
     log(LOG_ECHO, "Immediate filename from dialog:  %s\n", path.c_str());
     if (path.empty())
         return path;
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->setFocus(Qt::OtherFocusReason);
+    if (QWidget* window = mainWindow())
+        window->setFocus(Qt::OtherFocusReason);
     return path;
 }
 

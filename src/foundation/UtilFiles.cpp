@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <limits>
 #include <sys/stat.h>
 
 namespace Util {
@@ -120,25 +121,34 @@ bool pathIsAbsolute(const std::string& path) { return QDir::isAbsolutePath(toQPa
 std::string cleanupPath(const std::string& path) { return fromQPath(QDir::cleanPath(toQPath(path))); }
 
 namespace {
+constexpr int64_t kAnySize = std::numeric_limits<int64_t>::max();
+} // namespace
 
-bool readWholeFile(const std::string& path, QByteArray& bytes)
+Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
+{
+    const bool existed = QFileInfo::exists(toQPath(path));
+    // Unbuffered, so that a short write (a full disk) shows here: commit does not
+    // report a failed flush.
+    QSaveFile file(toQPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Refusal{existed ? "A file with that name was already there."
+                               : "We weren't able to create the file or read a file that was there."};
+    const bool written = file.write(bytes, size) == size;
+    if (!written)
+        file.cancelWriting(); // commit then removes the temporary file
+    if (!file.commit() || !written)
+        return Refusal{"The file was opened, but there was another error saving."};
+    return Result();
+}
+
+bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes)
 {
     QFile file(toQPath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
         return false;
     bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return bytes.size() == file.size();
 }
-
-bool writeWholeFile(const std::string& path, const QByteArray& bytes)
-{
-    // Unbuffered, so that a short write shows here: commit does not report a failed flush.
-    QSaveFile file(toQPath(path));
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
-           file.commit();
-}
-
-} // namespace
 
 bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always)
 {
@@ -149,13 +159,13 @@ bool createFileIfNecessary(const std::string& destination, const std::string& so
         log(4, "Couldn't open the checked file %s!  Loading the placeholder source\n", destination.c_str());
     }
     QByteArray bytes;
-    if (!readWholeFile(source, bytes)) {
+    if (!readWholeFile(source, kAnySize, bytes)) {
         log(4, "Placeholder file %s wasn't found either!\n", source.c_str());
         return false;
     }
     if (!always)
         log(4, "This file is %i bytes\n", static_cast<int>(bytes.size()));
-    if (!writeWholeFile(destination, bytes)) {
+    if (!writeFileAtomically(destination, bytes.constData(), bytes.size()).ok()) {
         log(4, "Couldn't open the destination file to clone!\n");
         return false;
     }
@@ -167,7 +177,7 @@ bool createFileIfNecessary(const std::string& destination, const std::string& so
 std::string loadTextFile(const std::string& path, bool& ok)
 {
     QByteArray bytes;
-    ok = readWholeFile(path, bytes);
+    ok = readWholeFile(path, kAnySize, bytes);
     if (!ok) {
         Loggin::instance()(8, "Couldn't open the file %s\n", path.c_str());
         return std::string();

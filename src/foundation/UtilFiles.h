@@ -1,5 +1,8 @@
 #pragma once
 // Files, paths and folders. Paths are 8-bit strings in the local encoding.
+#include "foundation/Refusal.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -39,6 +42,12 @@ std::string cleanupPath(const std::string& path);
 // Copies source over destination when the destination is missing or older than the
 // source (always: in any case); false when nothing usable is there afterwards.
 bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always);
+
+// Writes the bytes to a temporary file beside the path and renames it over the path
+// only when every write succeeded, so that a failed write leaves the old file whole.
+Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size);
+// The whole file, when it opens and holds at most maxBytes.
+bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);
 
 // The whole file, every line followed by "\n"; ok is false when it cannot be opened.
 std::string loadTextFile(const std::string& path, bool& ok);

@@ -1,12 +1,7 @@
 #include "foundation/UtilGUIHooks.h"
 
-#include "animation/Timeline.h"
-#include "document/Favels.h"
+#include "foundation/GUIHooks.h"
 #include "foundation/Loggin.h"
-#include "layers/LayerPicker.h"
-#include "layers/ZwLayerTree.h"
-#include "mainwindow/MainWindow.h"
-#include "modes/RenderOptions.h"
 
 #include <cstdio>
 
@@ -21,19 +16,8 @@ bool __qinput = false;
 
 constexpr float kOccasionalRedrawSeconds = 0.1f;
 
-Timeline* timeline()
-{
-    MainWindow* mainWindow = MainWindow::getMW();
-    return mainWindow ? mainWindow->getTimeline() : nullptr;
-}
-
-ZwLayerTree* table(bool celTable)
-{
-    Timeline* line = timeline();
-    if (!line)
-        return nullptr;
-    return celTable ? line->getCelTable() : line->getLayerTable();
-}
+GUIHooks* gui() { return installedGUIHooks(); }
+ModelHooks* model() { return installedModelHooks(); }
 
 void applyKeptSelection(const std::string& kept, bool celTable)
 {
@@ -45,16 +29,15 @@ void applyKeptSelection(const std::string& kept, bool celTable)
 
 void redrawMainViewport(const std::string& reason, bool post, bool immediate)
 {
-    if (post)
-        FavelApp::instance().postRedraw(reason, true);
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->repaintGL(immediate);
+    if (post && model())
+        model()->postRedraw(reason);
+    if (gui())
+        gui()->repaintCanvas(immediate);
 }
 
 void forceOccasionalRedraw(const std::string& reason)
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    if (mainWindow && mainWindow->getTimeSinceRedraw() > kOccasionalRedrawSeconds)
+    if (gui() && gui()->secondsSinceCanvasPainted() > kOccasionalRedrawSeconds)
         redrawMainViewport(reason, true, true);
 }
 
@@ -64,76 +47,62 @@ bool blockEvents() { return __qinput; }
 
 void playPause()
 {
-    if (Timeline* line = timeline())
-        line->playPause(false);
+    if (gui())
+        gui()->playPause();
 }
 
 void stopAnimation()
 {
-    Timeline* line = timeline();
-    if (line && line->isPlaying())
-        line->playPause(false);
+    if (gui())
+        gui()->stopAnimation();
 }
 
 void playAnimation()
 {
-    Timeline* line = timeline();
-    if (!line || line->isPlaying())
-        return;
-    line->playPause(false);
-    std::printf("play??\n");
+    if (gui())
+        gui()->playAnimation();
 }
 
-bool animationIsPlaying()
-{
-    Timeline* line = timeline();
-    return line && line->isPlaying();
-}
+bool animationIsPlaying() { return gui() && gui()->animationIsPlaying(); }
 
 void fileWasLoaded()
 {
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->fileWasLoaded();
+    if (gui())
+        gui()->fileWasLoaded();
 }
 
 void toolWasChanged(int tool, bool temporary)
 {
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->toolChanged(tool, temporary);
+    if (gui())
+        gui()->toolWasChanged(tool, temporary);
 }
 
 void recentFilesChanged()
 {
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->recentFilesChanged();
+    if (gui())
+        gui()->recentFilesChanged();
 }
 
 void updateScrollBars()
 {
     ScopedBlock block("updateScrollBars");
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->updateScrollBars();
+    if (gui())
+        gui()->updateScrollBars();
 }
 
 void rendererChanged()
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    RenderOptions* panel = mainWindow ? mainWindow->getRenderOptions() : nullptr;
-    if (!panel)
-        return;
-    const int mode = FavelApp::instance().getCurrentDrawerIndex();
-    if (mode != -1)
-        panel->setDrawer(mode);
-    panel->updateGUI();
+    if (gui())
+        gui()->rendererChanged();
 }
 
 void updateGUIValues(bool full)
 {
-    if (__GUIUpdatesSuspended || FavelApp::instance().isBlocked())
+    if (__GUIUpdatesSuspended || (model() && model()->isBlocked()))
         return;
     ScopedBlock block("updateGUIValues");
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->reloadGUIValues(full);
+    if (gui())
+        gui()->reloadGUIValues(full);
 }
 
 void setGUIUpdateSuspended(bool suspended)
@@ -144,8 +113,8 @@ void setGUIUpdateSuspended(bool suspended)
     if (suspended)
         return;
     updateGUIValues(true);
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->toolChanged(FavelApp::instance().getCurrentToolSlot(), false);
+    if (gui() && model())
+        gui()->toolWasChanged(model()->currentToolSlot(), false);
     applyKeptSelection(__celTableSelectionString, true);
     applyKeptSelection(__layerTableSelectionString, false);
     __celTableSelectionString.clear();
@@ -172,41 +141,30 @@ void setLayerSelection(const std::string& selection, bool celTable)
         (celTable ? __celTableSelectionString : __layerTableSelectionString) = selection;
         return;
     }
-    if (ZwLayerTree* tree = table(celTable))
-        tree->setSelectionFromLocatorString(selection);
+    if (gui())
+        gui()->setLayerSelection(selection, celTable);
 }
 
-std::string getLayerSelection(bool celTable)
-{
-    ZwLayerTree* tree = table(celTable);
-    return tree ? tree->getCurrentSelectionAsLocatorString() : std::string();
-}
+std::string getLayerSelection(bool celTable) { return gui() ? gui()->getLayerSelection(celTable) : std::string(); }
 
 void updateCelPreview(const std::string& reason, int cel)
 {
-    FavelApp& app = FavelApp::instance();
-    const int first = cel == -1 ? 0 : cel;
-    const int last = cel == -1 ? app.getCelCount() - 1 : cel;
-    if (first < 0 || last >= app.getCelCount())
-        return;
-    for (int i = first; i <= last; ++i)
-        if (Cel* target = app.getCelAtIndex(i))
-            target->mPreviewNote = reason;
+    if (model())
+        model()->markCelPreviews(reason, cel);
 }
 
 void updateCelPreviewInUI(int cel)
 {
     ScopedBlock block("updateCelPreviewInUI");
-    MainWindow* mainWindow = MainWindow::getMW();
-    if (LayerPicker* picker = mainWindow ? mainWindow->getLayerPicker() : nullptr)
-        picker->updateIconForCel(cel);
+    if (gui())
+        gui()->updateCelPreviewInUI(cel);
 }
 
 void updateFramePreviewInUI(int frame)
 {
     ScopedBlock block("updateFramePreviewInUI");
-    if (Timeline* line = timeline())
-        line->updateIconForFrame(frame);
+    if (gui())
+        gui()->updateFramePreviewInUI(frame);
 }
 
 void updateFloatingPreview() {}

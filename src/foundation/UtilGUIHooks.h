@@ -1,7 +1,7 @@
 #pragma once
 // The hooks through which the document model asks the user interface to redraw and
-// refresh, without knowing its widgets: each forwards to the main window or one of
-// its panels, and does nothing while that does not exist. GUI thread only.
+// refresh, without knowing its widgets: each forwards to the installed interface
+// (GUIHooks.h), and does nothing while none is installed. GUI thread only.
 #include <string>
 
 namespace Util {

@@ -97,7 +97,7 @@ IconTint tintIconFile(const QMath::Vec4& colour, const std::string& sourcePath, 
     unsigned int length = 0;
     unsigned char* png = compressImage(tinted.pixels, tinted.width, tinted.height, "png", length);
     const bool written =
-        png && writeFileAtomically(targetPath, reinterpret_cast<const char*>(png), length) == FileWriteResult::Written;
+        png && writeFileAtomically(targetPath, reinterpret_cast<const char*>(png), length).ok();
     delete[] png;
     if (!written) {
         Loggin::instance()(LOG_ERROR, "There was a problem saving recolored icon to %s\n", targetPath.c_str());

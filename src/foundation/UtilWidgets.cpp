@@ -1,11 +1,11 @@
 #include "foundation/UtilWidgets.h"
 
 #include "foundation/DontWheelMe.h"
+#include "foundation/GUIHooks.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilStrings.h"
 #include "io/ImageCodec.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -90,23 +90,23 @@ void dewheelWidgetContents(QWidget* widget)
 
 void toggleFullScreen()
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    if (!mainWindow)
+    QWidget* window = mainWindow();
+    if (!window)
         return;
-    std::printf("ToggleFullScreen:  full:  %i.  maximized:  %i\n", int(mainWindow->isFullScreen()),
-                int(mainWindow->isMaximized()));
-    setFullScreen(!mainWindow->isFullScreen());
+    std::printf("ToggleFullScreen:  full:  %i.  maximized:  %i\n", int(window->isFullScreen()),
+                int(window->isMaximized()));
+    setFullScreen(!window->isFullScreen());
 }
 
 void setFullScreen(bool on)
 {
-    MainWindow* mainWindow = MainWindow::getMW();
-    if (!mainWindow)
+    QWidget* window = mainWindow();
+    if (!window)
         return;
     if (on)
-        mainWindow->showFullScreen();
+        window->showFullScreen();
     else
-        mainWindow->showNormal();
+        window->showNormal();
 }
 
 void makeSureWindowIsVisible(QWidget* window)

@@ -9,10 +9,7 @@
 #include "scripting/ScriptRunState.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <png.h>
 
@@ -115,30 +112,6 @@ ImageData decodeFile(const std::string& path, const QByteArray& bytes, bool keep
 
 namespace Util {
 
-FileWriteResult writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
-{
-    // Unbuffered, so that a short write (a full disk) shows here: commit does not
-    // report a failed flush.
-    QSaveFile file(toQPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileWriteResult::CouldNotOpen;
-    if (file.write(bytes, size) != size) {
-        file.cancelWriting();
-        file.commit();
-        return FileWriteResult::WriteFailed;
-    }
-    return file.commit() ? FileWriteResult::Written : FileWriteResult::WriteFailed;
-}
-
-bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes)
-{
-    QFile file(toQPath(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
-        return false;
-    bytes = file.readAll();
-    return bytes.size() == file.size();
-}
-
 bool saveImage(const ImageData& image, std::string path, float scale, bool flip)
 {
     return saveImage(image.pixels, image.width, image.height, path, scale, flip, false);
@@ -181,22 +154,13 @@ bool saveImage(const unsigned char* rgba, int width, int height, std::string pat
         return false;
     }
 
-    const bool existed = QFileInfo::exists(toQPath(path));
-    switch (writeFileAtomically(path, encoded.constData(), encoded.size())) {
-    case FileWriteResult::Written:
-        Loggin::instance()(LOG_ECHO, "saved image %s successfully!\n", path.c_str());
-        return true;
-    case FileWriteResult::WriteFailed:
-        failSave(path, "The file was opened, but there was another error saving.", quiet);
-        return false;
-    case FileWriteResult::CouldNotOpen:
-        failSave(path,
-                 existed ? "A file with that name was already there."
-                         : "We weren't able to create the file or read a file that was there.",
-                 quiet);
+    const Result written = writeFileAtomically(path, encoded.constData(), encoded.size());
+    if (!written.ok()) {
+        failSave(path, written.message().c_str(), quiet);
         return false;
     }
-    return false;
+    Loggin::instance()(LOG_ECHO, "saved image %s successfully!\n", path.c_str());
+    return true;
 }
 
 void saveImageToDesktopOnlyInDebugMode(const ImageData& image, std::string name, bool) {}

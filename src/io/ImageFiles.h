@@ -2,21 +2,9 @@
 // Single raster image files on disk: loading into ImageData and saving RGBA pixels.
 #include "document/ImageData.h"
 
-#include <QByteArray>
-
-#include <cstdint>
 #include <string>
 
 namespace Util {
-
-// How writing a file ended.
-enum class FileWriteResult { Written, CouldNotOpen, WriteFailed };
-
-// Writes the bytes to a temporary file beside the path and renames it over the
-// path only when every write succeeded, so a failed save leaves the old file whole.
-FileWriteResult writeFileAtomically(const std::string& path, const char* bytes, int64_t size);
-// The whole file, when it opens and holds at most maxBytes.
-bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);
 
 // Saves the pixels as a .png or .jpg file (the extension decides), scaled unless
 // scale is exactly 1 and flipped top to bottom when asked. False on failure, with

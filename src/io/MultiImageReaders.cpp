@@ -1,8 +1,8 @@
 #include "io/MultiImageReaders.h"
 
 #include "foundation/Loggin.h"
+#include "foundation/UtilFiles.h"
 #include "io/ImageCodec.h"
-#include "io/ImageFiles.h"
 #include "io/ImageProcessing.h"
 #include "io/MagickBridge.h"
 

@@ -2,6 +2,7 @@
 // The program's one top-level window: its construction drives start-up and its
 // 10 ms tick drives the periodic update.
 #include "foundation/UpdateChecker.h"
+#include "mainwindow/MainWindowHooks.h"
 
 #include <QMainWindow>
 
@@ -74,6 +75,8 @@ private:
     void checkRequiredFiles();
     void setupMenuBar();
 
+    // First, so that the model reaches the window from the start of its construction.
+    MainWindowHooks mHooks{*this};
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;
     QTimer* mExportTimer = nullptr;

@@ -4,8 +4,6 @@
 #include "foundation/UtilFiles.h"
 #include "render/TykShader.h"
 
-#include <QSaveFile>
-
 #include <map>
 
 bool gWriteShaderLogs = false;
@@ -149,9 +147,7 @@ ShaderCatalogue::LogResult ShaderCatalogue::saveShaderLogs(const std::string& fo
                  result.latestError);
     writeShaderToLog(mFinalShader, result.anyBroken, text, result.latestError);
 
-    QSaveFile file(Util::toQPath(path));
-    result.written = file.open(QIODevice::WriteOnly) &&
-                     file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
+    result.written = Util::writeFileAtomically(path, text.data(), int64_t(text.size())).ok();
     if (!result.written)
         log(LOG_WARN, "Couldn't open shader log file %s\n", path.c_str());
     gWriteShaderLogs = false;

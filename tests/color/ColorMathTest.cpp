@@ -187,6 +187,17 @@ TEST(ColorMathNames, TableHoldsFourteenEntriesInOrder)
     EXPECT_NEAR(Util::__namedColors[9].value, 0x88 / 255.0f, 1e-6f);
 }
 
+// The table is built before main in every program that links it: quietly.
+TEST(ColorMathNames, AnEntryIsBuiltWithoutOutput)
+{
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const Util::ColorAndName teal("Teal", 0x008080);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_NEAR(teal.hue, 180, 0.01f);
+}
+
 TEST(ColorMathTables, InverseSquareRoot)
 {
     Util::genLookupTables();

@@ -11,10 +11,15 @@
 #include "geometry/FavelDrawer.h"
 #include "tools/StandInTool.h"
 
+#include <gmock/gmock.h>
+
 #include <QFile>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace {
 
@@ -280,6 +285,21 @@ TEST_F(AppObjectTest, WarningShowsForOneAndAHalfSeconds)
 TEST_F(AppObjectTest, ExportSizeHasARealLimit)
 {
     EXPECT_EQ(FavelApp::getMaxExportSize(), ImageData::kMaxPixels);
+}
+
+// An application that never loaded its shaders (a tool, a test) ends without
+// looking for any. The child process runs this test alone, so its application is
+// new and has never made a layer.
+TEST(AppObjectExit, WithoutShadersTheEndLooksForNoShader)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO); // the log's echo, where the parent reads it
+            FavelApp::instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("shader")));
 }
 
 } // namespace

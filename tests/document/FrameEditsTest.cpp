@@ -5,6 +5,7 @@
 #include "support/DocumentBytes.h"
 #include "TimelineDocument.h"
 #include "foundation/Loggin.h"
+#include "support/GUIHookRecorder.h"
 #include "support/ModalAnswerer.h"
 
 #include <algorithm>
@@ -250,6 +251,39 @@ TEST_F(FrameEdits, AddedFramesTakeTheirPlaceWithTheRecordsAfterThem)
     const size_t second = log.find("AddFrame", first + 1);
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(log.find("AddFrame", second + 1), std::string::npos) << "one event per frame";
+}
+
+// Every frame edit ends with the panels refreshed in full; edits that change which
+// frames there are also repaint the canvas and every frame's preview, and a batch
+// edit refreshes the panels once, at its end.
+TEST_F(FrameEdits, EachEditAsksTheWindowForItsRefreshes)
+{
+    using Calls = std::vector<std::string>;
+    const Calls framesChanged{"repaintCanvas(false)", "updateFramePreviewInUI(-1)", "reloadGUIValues(true)"};
+    struct Case {
+        const char* what;
+        std::function<void(FavelApp&)> edit;
+        Calls lastCalls;
+        bool batch;
+    } cases[] = {
+        {"adding", [](FavelApp& a) { a.addFrame(1); }, framesChanged, false},
+        {"removing", [](FavelApp& a) { a.removeFrame(1); }, framesChanged, false},
+        {"moving", [](FavelApp& a) { a.moveFrame(0, 2, true); }, {"reloadGUIValues(true)"}, false},
+        {"doubling", [](FavelApp& a) { a.duplicateTimeline(); }, {"reloadGUIValues(true)"}, true},
+    };
+    for (const Case& c : cases) {
+        makeDocument(1, 3);
+        place(0, 0, "A");
+        place(0, 1, "B");
+        startAt(0, 0);
+        testsupport::GUIHookRecorder window;
+        c.edit(app());
+        const Calls& calls = window.calls();
+        ASSERT_GE(calls.size(), c.lastCalls.size()) << c.what;
+        EXPECT_EQ(Calls(calls.end() - long(c.lastCalls.size()), calls.end()), c.lastCalls) << c.what;
+        if (c.batch)
+            EXPECT_EQ(calls.size(), c.lastCalls.size()) << c.what;
+    }
 }
 
 TEST_F(FrameEdits, RemovingAFrameNeitherLogsItsCelsNorKeepsTheSuppression)

@@ -1,10 +1,11 @@
 // The model's hooks into the interface: suspension of panel refreshes and its
-// guard, redraw requests, preview marks, and the neutral answers of hooks whose
-// panel does not exist.
+// guard, redraw requests, preview marks, the neutral answers of hooks whose
+// panel does not exist, and what an installed interface is told.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilGUIHooks.h"
+#include "support/GUIHookRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
         quickprof::Profiler& profiler = quickprof::Profiler::instance();
         if (!profiler.enabled())
             profiler.init(0.0, "", 1, quickprof::MILLISECONDS); // as the program's start does
+        FavelApp::instance(); // the model's side of the hooks lives with it
         ASSERT_FALSE(Util::GUIUpdatesSuspended());
     }
     void TearDown() override
@@ -122,6 +124,60 @@ TEST_F(GUIHooksTest, HooksWithoutTheirPanelGiveNeutralAnswers)
     Util::rendererChanged();
     Util::fileWasLoaded();
     Util::toolWasChanged(3, true);
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GUIHooksTest, EndingASuspensionRefreshesOnceShowsTheToolAndAppliesTheNewestKeptSelections)
+{
+    testsupport::GUIHookRecorder window;
+    const std::string older(32, 'a'), newer(32, 'b'), layers(32, 'c');
+    Util::setGUIUpdateSuspended(true);
+    {
+        Util::GUISuspender guard;
+        Util::updateGUIValues(false);
+        Util::setLayerSelection(older, true);
+        Util::setLayerSelection(newer, true);
+        Util::setLayerSelection(layers, false);
+    }
+    EXPECT_EQ(window.takeCalls(), Calls{});
+    Util::setGUIUpdateSuspended(false);
+    const std::string tool = std::to_string(FavelApp::instance().getCurrentToolSlot());
+    EXPECT_EQ(window.takeCalls(), (Calls{"reloadGUIValues(true)", "toolWasChanged(" + tool + ", false)",
+                                         "setLayerSelection(" + newer + ", cel table)",
+                                         "setLayerSelection(" + layers + ", layer tree)"}));
+    EXPECT_EQ(Util::getLayerSelection(true), newer);
+    Util::setGUIUpdateSuspended(true);
+    Util::setGUIUpdateSuspended(false);
+    EXPECT_EQ(window.calls(), (Calls{"reloadGUIValues(true)", "toolWasChanged(" + tool + ", false)"}))
+        << "nothing was kept this time";
+}
+
+TEST_F(GUIHooksTest, TheInstalledWindowIsToldWhatTheModelAsks)
+{
+    testsupport::GUIHookRecorder window;
+    FavelApp::instance().setBlocked(true);
+    Util::updateGUIValues(true);
+    FavelApp::instance().setBlocked(false);
+    Util::redrawMainViewport("Widget only", false, true);
+    Util::forceOccasionalRedraw("Too soon");
+    window.setSecondsSincePaint(0.5f);
+    Util::forceOccasionalRedraw("Progress");
+    EXPECT_EQ(FavelApp::instance().getRedrawReason(), "Progress");
+    Util::playAnimation();
+    EXPECT_TRUE(Util::animationIsPlaying());
+    Util::stopAnimation();
+    Util::updateCelPreviewInUI(2);
+    Util::updateFramePreviewInUI(-1);
+    EXPECT_EQ(window.takeCalls(), (Calls{"repaintCanvas(true)", "repaintCanvas(true)", "playAnimation()",
+                                         "stopAnimation()", "updateCelPreviewInUI(2)", "updateFramePreviewInUI(-1)"}));
+    {
+        testsupport::GUIHookRecorder inner;
+        Util::fileWasLoaded();
+        EXPECT_EQ(inner.calls(), Calls{"fileWasLoaded()"});
+    }
+    Util::recentFilesChanged();
+    EXPECT_EQ(window.calls(), Calls{"recentFilesChanged()"}) << "the outer recorder is back";
 }
 
 } // namespace

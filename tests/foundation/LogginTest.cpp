@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,29 +189,37 @@ TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
     EXPECT_TRUE(contains(full, "Shutting down logger.\n"));
 }
 
-TEST_F(LogginRunTest, EnvironmentListingHoldsOnlyAllowListedVariables)
+TEST_F(LogginRunTest, EnvironmentListingHoldsOnlyVariablesNamedExactly)
 {
-    setenv("FAVELS_TEST_API_TOKEN", "hunter2-secret", 1);
-    setenv("QT_FAVELS_PROBE", "xcb-probe", 1);
-    setenv("LC_FAVELSPROBE", "de_DE.UTF-8", 1);
-    setenv("MESA_FAVELS_PROBE", "llvmpipe", 1);
-    setenv("LANGUAGE_FAVELS_PROBE", "not-lang", 1);
+    const char* const logged[] = {"LANG=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8", "QT_QPA_PLATFORM=xcb-probe",
+                                  "MESA_GL_VERSION_OVERRIDE=2.1"};
+    const char* const secret[] = {"FAVELS_TEST_API_TOKEN", "QT_SECRET_PASSWORD", "LC_FAVELS_SECRET",
+                                  "MESA_SECRET_KEY", "LANGUAGE_FAVELS_PROBE", "LANGX"};
+    std::vector<std::string> set;
+    for (const char* entry : logged) {
+        const std::string text(entry);
+        set.push_back(text.substr(0, text.find('=')));
+        setenv(set.back().c_str(), text.substr(text.find('=') + 1).c_str(), 1);
+    }
+    for (const char* name : secret) {
+        set.push_back(name);
+        setenv(name, "hunter2-secret", 1);
+    }
     const std::string run = folder("run");
     std::string file;
+    std::string full;
     {
         Loggin log(run);
+        log(LOG_ECHO, "a line\n");
         file = readAll(run + "favels-log.txt");
+        full = log.fullLog();
     }
-    unsetenv("FAVELS_TEST_API_TOKEN");
-    unsetenv("QT_FAVELS_PROBE");
-    unsetenv("LC_FAVELSPROBE");
-    unsetenv("MESA_FAVELS_PROBE");
-    unsetenv("LANGUAGE_FAVELS_PROBE");
-    EXPECT_TRUE(contains(file, "QT_FAVELS_PROBE=xcb-probe\n"));
-    EXPECT_TRUE(contains(file, "LC_FAVELSPROBE=de_DE.UTF-8\n"));
-    EXPECT_TRUE(contains(file, "MESA_FAVELS_PROBE=llvmpipe\n"));
+    for (const std::string& name : set)
+        unsetenv(name.c_str());
+    for (const char* entry : logged)
+        EXPECT_TRUE(contains(file, std::string(entry) + "\n")) << entry;
     EXPECT_FALSE(contains(file, "hunter2"));
-    EXPECT_FALSE(contains(file, "LANGUAGE_FAVELS_PROBE"));
+    EXPECT_FALSE(contains(full, "hunter2"));
     EXPECT_FALSE(contains(file, "HOME="));
     EXPECT_FALSE(contains(file, "PATH="));
 }
@@ -248,6 +258,77 @@ TEST_F(LogginRunTest, LogFileAndMemoryStopGrowingAtTheirLimits)
     EXPECT_EQ(file.find(notice), file.rfind(notice));
     EXPECT_TRUE(contains(file, "[the log file reached 600 bytes"));
     EXPECT_TRUE(contains(full, "[the in-memory log reached 300 bytes"));
+}
+
+// Before its start a logger writes no file; lines logged meanwhile reach the log
+// when it starts, after the environment.
+TEST_F(LogginRunTest, BeforeItsStartTheLoggerTouchesNoFile)
+{
+    const std::string run = folder("run");
+    std::ofstream(run + "favels-log.txt") << "the running program's log\n";
+    std::ofstream(run + "favels-lockfile") << kLockText;
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(run))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    {
+        Loggin log;
+        log(LOG_WARN, "early line\n");
+        log.startupComplete();
+        EXPECT_FALSE(log.started());
+        EXPECT_TRUE(contains(log.fullLog(), "early line\n"));
+        {
+            Loggin later;
+            later(LOG_INFO, "kept for the start\n");
+            later.startIn(folder("later"));
+            later.startIn(run);
+            EXPECT_TRUE(later.started());
+            const std::string file = readAll(folder("later") + "favels-log.txt");
+            EXPECT_TRUE(contains(file, "INFO]  kept for the start\n")) << file;
+            EXPECT_EQ(readAll(folder("later") + "favels-lockfile"), kLockText);
+        }
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(readAll(run + "favels-log.txt"), "the running program's log\n");
+    EXPECT_EQ(readAll(run + "favels-lockfile"), kLockText);
+}
+
+// A tool or test that links the program logs through the process logger, which
+// nothing has started: the data folder stays as the running editor left it.
+TEST_F(LogginRunTest, TheProcessLoggerBeforeStartUpLeavesTheDataFolderAlone)
+{
+    const std::string data = testsupport::tempHome().toStdString() + "/.local/share/Favels3/";
+    const std::string home = testsupport::tempHome().toStdString();
+    fs::create_directories(data);
+    std::ofstream(data + "favels-log.txt") << "the running program's log\n";
+    std::ofstream(data + "favels-lockfile") << kLockText;
+    ASSERT_FALSE(Loggin::instance().started());
+    Loggin::instance()(LOG_ECHO, "a pure helper's line\n");
+    Loggin::instance()(LOG_TABLET | LOG_WARN, "a tablet line\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home + "/.local/share"), fs::directory_iterator()), 1);
+    EXPECT_EQ(readAll(data + "favels-log.txt"), "the running program's log\n");
+    EXPECT_EQ(readAll(data + "favels-lockfile"), kLockText);
+}
+
+TEST_F(LogginRunTest, LinesBeforeTheStartStayWithinTheMemoryLimit)
+{
+    LogLimits limits;
+    limits.fullLogBytes = 300;
+    Loggin log(limits);
+    for (int i = 0; i < 100; ++i)
+        log(LOG_INFO, "entry %i before the start\n", i);
+    EXPECT_LE(log.fullLog().size(), 300u + 100u);
+    const std::string run = folder("run");
+    log.startIn(run);
+    const std::string file = readAll(run + "favels-log.txt");
+    EXPECT_TRUE(contains(file, "entry 0 before the start\n"));
+    EXPECT_FALSE(contains(file, "entry 99 before the start"));
+    EXPECT_TRUE(contains(file, "[the in-memory log reached 300 bytes"));
 }
 
 TEST_F(LogginRunTest, UnwritableFolderKeepsTheLogInMemory)

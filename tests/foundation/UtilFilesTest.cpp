@@ -116,6 +116,44 @@ TEST(UtilFiles, CreateFileIfNecessaryCopiesMissingOrStaleFiles)
     EXPECT_EQ(readFile(inHome("no-folder/tip.txt")), "<missing>");
 }
 
+// A refused write says why in the user's words and leaves what was at the path, and
+// no temporary file beside it.
+TEST(UtilFiles, WritingAFileIsAllOrNothing)
+{
+    const std::string folder = inHome("out");
+    writeFile(folder + "/old.txt", "previous");
+    QDir().mkpath(QString::fromStdString(folder + "/taken"));
+    struct Case {
+        std::string path;
+        const char* refusal; // empty: written
+        const char* afterwards;
+    } cases[] = {
+        {folder + "/new.txt", "", "fresh bytes"},
+        {folder + "/old.txt", "", "fresh bytes"},
+        {folder + "/taken", "A file with that name was already there.", "<missing>"},
+        {folder + "/none/new.txt", "We weren't able to create the file or read a file that was there.", "<missing>"},
+    };
+    const std::string bytes = "fresh bytes";
+    for (const Case& c : cases) {
+        const Util::Result result = Util::writeFileAtomically(c.path, bytes.data(), int64_t(bytes.size()));
+        EXPECT_EQ(result.ok(), std::string(c.refusal).empty()) << c.path;
+        EXPECT_EQ(result.message(), c.refusal) << c.path;
+        EXPECT_EQ(readFile(c.path), c.afterwards) << c.path;
+    }
+    EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"new.txt", "old.txt", "taken"}));
+}
+
+TEST(UtilFiles, ReadingAWholeFileKeepsToItsLimit)
+{
+    const std::string path = inHome("ten.bin");
+    writeFile(path, "0123456789");
+    QByteArray bytes;
+    EXPECT_TRUE(Util::readWholeFile(path, 10, bytes));
+    EXPECT_EQ(bytes, QByteArray("0123456789"));
+    EXPECT_FALSE(Util::readWholeFile(path, 9, bytes));
+    EXPECT_FALSE(Util::readWholeFile(inHome("none.bin"), 10, bytes));
+}
+
 TEST(UtilFiles, LoadTextFileEndsEveryLine)
 {
     struct Case {
