@@ -21,6 +21,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,14 @@ int handOffToRunningProgram(int argc, char** argv, const std::string& dataFolder
 
 QWidget* getMainGSS() { return gss; }
 
+void ignoreFileSizeSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void figureOutDirectory(int argc, char** argv)
 {
     Loggin& log = Loggin::instance();
@@ -125,6 +134,7 @@ int favelsMain(int argc, char** argv)
 {
     // Lines on standard output arrive as they are written, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ignoreFileSizeSignal();
     const std::string dataFolder = Loggin::logDirectory();
     if (!SingleInstance::claim(dataFolder))
         return handOffToRunningProgram(argc, argv, dataFolder);
