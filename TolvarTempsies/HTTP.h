@@ -4,9 +4,11 @@
 // request runs on a worker thread of its own, so the caller never blocks on the network.
 //
 // Every request goes over HTTPS to the given port with the system's certificate and
-// host-name checks; redirects to plain HTTP are refused, only 2xx answers succeed and
-// the body may not exceed the caller's cap. Every failure looks the same: a completed
-// request whose result holds no data.
+// host-name checks; redirects to plain HTTP are refused, only 2xx answers succeed, the
+// body may not exceed the caller's cap and the whole request its time-out. A body in a
+// transfer coding fails too: the network layer reads a chunk size it cannot parse as
+// the last chunk, so a chunked body could end anywhere and still look complete. Every
+// failure looks the same: a completed request whose result holds no data.
 #include <QByteArray>
 #include <QUrl>
 
@@ -41,7 +43,7 @@ public:
         QUrl url;               // always https, with the port unless it is 443
         QByteArray contentType; // POST only
         QByteArray body;        // POST only
-        int timeoutSeconds = 0; // > 0: transfer idle time after which the request fails
+        int timeoutSeconds = 0; // > 0: the time after its start at which the request fails
         int64_t maxBodySize = 0;
     };
 

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -50,6 +51,11 @@ void MacHTTPRequest::work()
     const std::unique_ptr<QNetworkReply> connection(send(manager));
     connection->setReadBufferSize(kReadBufferSize);
     mDelegate->attach(connection.get());
+    // However slowly the answer trickles in, the request ends by its time-out.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, connection.get(), &QNetworkReply::abort);
+    deadline.start(timeoutMs(mSpec.timeoutSeconds));
     while (!mDelegate->finished()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!mDelegate->finished())
@@ -65,7 +71,6 @@ QNetworkReply* MacHTTPRequest::send(QNetworkAccessManager& manager) const
     QNetworkRequest request(mSpec.url);
     request.setSslConfiguration(mSsl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs(mSpec.timeoutSeconds));
     request.setRawHeader("Accept-Encoding", "identity");
     if (mSpec.method == "POST") {
         request.setRawHeader("Content-Type", mSpec.contentType);

@@ -51,14 +51,15 @@ int MacHTTPRequestDelegate::statusCode() const
 }
 
 // A new response (also after a redirect) starts the body again. A successful one that
-// announces more than the cap fails before its body is read.
+// announces more than the cap, or a transfer coding, fails before its body is read.
 void MacHTTPRequestDelegate::onResponse()
 {
     if (mComplete.load())
         return;
     mData.clear();
     const QVariant declared = mConnection->header(QNetworkRequest::ContentLengthHeader);
-    if (isSuccess(statusCode()) && declared.isValid() && declared.toLongLong() > mMaxBodySize)
+    const bool tooLong = declared.isValid() && declared.toLongLong() > mMaxBodySize;
+    if (isSuccess(statusCode()) && (tooLong || mConnection->hasRawHeader("Transfer-Encoding")))
         fail();
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -246,7 +247,8 @@ void FavelApp::quit(bool keepAutosave)
     prefs.OutlineToolWidth = mOutlineToolWidth;
     prefs.ForegroundGrey = mForegroundGrey;
     prefs.BackgroundGrey = mBackgroundGrey;
-    prefs.LaunchCount++;
+    if (prefs.LaunchCount < INT_MAX) // the count stops at its largest value
+        ++prefs.LaunchCount;
     prefs.PixelBrushSize = mPixelBrushSize;
     prefs.PixelEraserSize = mPixelEraserSize;
     prefs.setCallback();

@@ -4,29 +4,66 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QFileOpenEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-namespace {
-constexpr int kHandOffTimeoutMs = 3000;
-constexpr char kLockFileName[] = "favels-instance-lock";
-} // namespace
+// A hand-off is each path followed by a zero byte, then one more zero byte; the running
+// program answers with kReceived once it has taken the paths.
 
-bool SingleInstance::claim(const std::string& dataFolder)
+namespace {
+constexpr char kLockFileName[] = "favels-instance-lock";
+constexpr char kSocketFolderName[] = "favels-instance";
+constexpr char kReceived = 'k';
+constexpr int kRetryMs = 50;
+
+// The socket that claimOrHandOff opened, until SingleInstance takes it over.
+int gListening = -1;
+
+bool isPrivateFolder(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+bool peerIsThisUser(int fd)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+bool socketAddress(const QString& name, sockaddr_un& address)
+{
+    const QByteArray path = QFile::encodeName(name);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// The descriptor stays open for the life of the process; the system drops the lock
+// when the process ends, however it ends.
+bool lockFolder(const std::string& dataFolder)
 {
     QDir().mkpath(QString::fromStdString(dataFolder));
     const std::string path = dataFolder + kLockFileName;
-    // The descriptor stays open for the life of the process; the system drops the
-    // lock when the process ends, however it ends.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return true; // without a lock file there is nothing to share either
@@ -36,44 +73,139 @@ bool SingleInstance::claim(const std::string& dataFolder)
     return false;
 }
 
+// Listens at name, in place of a socket file left by a program that ended without
+// removing it; -1 when that fails.
+int listenAt(const QString& name)
+{
+    sockaddr_un address;
+    if (!socketAddress(name, address))
+        return -1;
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::listen(fd, SOMAXCONN) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+QByteArray handOffMessage(const QStringList& paths)
+{
+    QByteArray message;
+    for (const QString& path : paths) {
+        const QByteArray entry = path.toUtf8().append('\0');
+        if (message.size() + entry.size() >= SingleInstance::kMaxMessageBytes)
+            break;
+        message += entry;
+    }
+    return message.append('\0');
+}
+
+bool sendAll(int fd, const QByteArray& bytes)
+{
+    for (qint64 sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// One try. True when the program at name, run by this user, confirmed the paths, or
+// still holds the connection when the time is up (it reads them once it has started).
+bool tryHandOff(const QString& name, const QByteArray& message, const QDeadlineTimer& deadline)
+{
+    sockaddr_un address;
+    const int fd = socketAddress(name, address) ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return false;
+    bool delivered = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && peerIsThisUser(fd)
+        && sendAll(fd, message)) {
+        pollfd answer = {fd, POLLIN, 0};
+        const int ready = ::poll(&answer, 1, int(deadline.remainingTime()));
+        char reply = 0;
+        delivered = ready == 0 || (ready > 0 && ::recv(fd, &reply, 1, 0) == 1 && reply == kReceived);
+    }
+    ::close(fd);
+    return delivered;
+}
+
+// Takes one whole hand-off once it has arrived; a sender that floods is cut off.
+void readHandOff(QLocalSocket* socket)
+{
+    const QByteArray waiting = socket->peek(SingleInstance::kMaxMessageBytes + 1);
+    const QList<QByteArray> entries = waiting.split('\0');
+    const int end = entries.indexOf(QByteArray());
+    if (end < 0 || end == entries.size() - 1) {
+        if (waiting.size() > SingleInstance::kMaxMessageBytes)
+            socket->abort();
+        return;
+    }
+    QStringList paths;
+    for (int i = 0; i < end; ++i) {
+        paths << QString::fromUtf8(entries[i]);
+        Loggin::instance()(LOG_ECHO, "Another start handed over %s\n", entries[i].constData());
+    }
+    socket->readAll();
+    SingleInstance::open(paths);
+    socket->write(&kReceived, 1);
+    socket->disconnectFromServer();
+}
+
+} // namespace
+
+SingleInstance::Start SingleInstance::claimOrHandOff(const std::string& dataFolder, const QStringList& paths,
+                                                     int waitMs)
+{
+    const QString name = serverName(dataFolder);
+    const QByteArray message = handOffMessage(paths);
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (lockFolder(dataFolder)) {
+            gListening = name.isEmpty() ? -1 : listenAt(name);
+            return Start::Claimed;
+        }
+        if (name.isEmpty() || deadline.hasExpired())
+            return Start::Unanswered;
+        if (tryHandOff(name, message, deadline))
+            return Start::HandedOver;
+        ::usleep(kRetryMs * 1000);
+    }
+}
+
 QString SingleInstance::serverName(const std::string& dataFolder)
 {
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromStdString(dataFolder), QCryptographicHash::Sha1).toHex().left(16);
-    const QString runtime = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ? QDir::tempPath()
-                                                                           : qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtime + "/favels-" + QString::fromLatin1(digest);
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !isPrivateFolder(folder)) {
+        folder = QString::fromStdString(dataFolder) + kSocketFolderName;
+        QDir().mkpath(QString::fromStdString(dataFolder));
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+        if (!isPrivateFolder(folder))
+            return QString();
+    }
+    return folder + "/favels-" + QString::fromLatin1(digest);
 }
 
-bool SingleInstance::handOff(const std::string& dataFolder, const QStringList& paths)
+void SingleInstance::open(const QStringList& paths)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName(dataFolder));
-    if (!socket.waitForConnected(kHandOffTimeoutMs))
-        return false;
-    QByteArray message;
     for (const QString& path : paths)
-        message += QFileInfo(path).absoluteFilePath().toUtf8() + '\n';
-    if (message.size() > kMaxMessageBytes)
-        message.truncate(message.lastIndexOf('\n', int(kMaxMessageBytes) - 1) + 1);
-    socket.write(message.isEmpty() ? QByteArray("\n") : message);
-    const bool sent = socket.waitForBytesWritten(kHandOffTimeoutMs);
-    socket.disconnectFromServer();
-    return sent;
+        if (!path.isEmpty() && QDir::isAbsolutePath(path))
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(path));
 }
 
 SingleInstance::SingleInstance(const std::string& dataFolder, QObject* parent)
     : QObject(parent), mServer(std::make_unique<QLocalServer>())
 {
-    const QString name = serverName(dataFolder);
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    // A socket file left by a program that ended without cleaning up.
-    QLocalServer::removeServer(name);
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(name))
-        Loggin::instance()(LOG_WARN, "Can't listen for other starts at %s:  %s\n", name.toLocal8Bit().constData(),
-                           mServer->errorString().toLocal8Bit().constData());
     connect(mServer.get(), &QLocalServer::newConnection, this, &SingleInstance::receive);
+    if (gListening < 0 || !mServer->listen(gListening))
+        Loggin::instance()(LOG_WARN, "Can't listen for other starts at %s\n",
+                           serverName(dataFolder).toLocal8Bit().constData());
+    gListening = -1;
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -84,18 +216,12 @@ void SingleInstance::receive()
 {
     while (QLocalSocket* socket = mServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-            // Only whole lines count; a sender that floods is cut off.
-            if (socket->bytesAvailable() > kMaxMessageBytes) {
-                socket->abort();
-                return;
-            }
-            while (socket->canReadLine()) {
-                const QString path = QString::fromUtf8(socket->readLine()).trimmed();
-                Loggin::instance()(LOG_ECHO, "Another start handed over %s\n", path.toLocal8Bit().constData());
-                if (!path.isEmpty() && QDir::isAbsolutePath(path))
-                    QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(path));
-            }
-        });
+        if (!peerIsThisUser(int(socket->socketDescriptor()))) {
+            Loggin::instance()(LOG_WARN, "Refused a hand-off from another user\n");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, socket, [socket] { readHandOff(socket); });
     }
 }

@@ -18,9 +18,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,27 +84,28 @@ void applyOptions(MainWindow& mainWindow, int argc, char** argv)
             mainWindow.hide26Stuff();
 }
 
-// A second start hands its files to the running program instead of sharing its
-// log, lock file and autosave.
-int handOffToRunningProgram(int argc, char** argv, const std::string& dataFolder)
+// The file arguments, made absolute while the working directory is the caller's;
+// options start with "--".
+QStringList fileArguments(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     QStringList paths;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--", 2) != 0)
-            paths << QString::fromLocal8Bit(argv[i]);
-    }
-    if (!SingleInstance::handOff(dataFolder, paths)) {
-        std::fprintf(stderr, "Favels is already running but didn't answer\n");
-        return EXIT_FAILURE;
-    }
-    std::printf("Favels is already running; it was given %i file(s)\n", int(paths.size()));
-    return EXIT_SUCCESS;
+            paths << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    return paths;
 }
 
 } // namespace
 
 QWidget* getMainGSS() { return gss; }
+
+void ignoreFileSizeSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 void figureOutDirectory(int argc, char** argv)
 {
@@ -125,11 +128,24 @@ int favelsMain(int argc, char** argv)
 {
     // Lines on standard output arrive as they are written, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ignoreFileSizeSignal();
     const std::string dataFolder = Loggin::logDirectory();
-    if (!SingleInstance::claim(dataFolder))
-        return handOffToRunningProgram(argc, argv, dataFolder);
-    // Only the one running program owns the log and the crash lock file.
-    Loggin::start();
+    const QStringList files = fileArguments(argc, argv);
+    // A second start hands its files to the running program instead of sharing its
+    // log, lock file and autosave; it only ends once they are handed over.
+    switch (SingleInstance::claimOrHandOff(dataFolder, files)) {
+    case SingleInstance::Start::HandedOver:
+        std::printf("Favels is already running; it was given %i file(s)\n", int(files.size()));
+        return EXIT_SUCCESS;
+    case SingleInstance::Start::Unanswered:
+        // The log and the crash lock file stay the running program's.
+        std::fprintf(stderr, "Favels is already running but didn't answer; this start opens its files itself\n");
+        break;
+    case SingleInstance::Start::Claimed:
+        // Only the one running program owns the log and the crash lock file.
+        Loggin::start();
+        break;
+    }
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
     logSystemInfo();
@@ -144,7 +160,6 @@ int favelsMain(int argc, char** argv)
     logArguments(argc, argv);
     FavApp app(argc, argv);
     const std::unique_ptr<UnattendedDialogs> unattended = UnattendedDialogs::installIfRequested();
-    SingleInstance otherStarts(dataFolder);
     logCheckpoint("Main line %i at %.3f\n", 824);
     Settings::load("Resources/defaults.txt");
     logCheckpoint("Main line %i at %.3f\n", 849);
@@ -160,6 +175,9 @@ int favelsMain(int argc, char** argv)
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, &MainWindow::hitQuit);
     showMainWindow(mainWindow, app);
+    // Files arrive once the main window takes them: this start's own, then other starts'.
+    SingleInstance::open(files);
+    SingleInstance otherStarts(dataFolder);
     log(LOG_INFO, "exec...\n");
     log(LOG_ECHO, "Cache dir:  %s\n",
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toLocal8Bit().constData());

@@ -7,5 +7,8 @@ class QWidget;
 int favelsMain(int argc, char** argv);
 // Makes the folder that holds Resources the working directory.
 void figureOutDirectory(int argc, char** argv);
+// Writes past the file size limit fail, and saves report them, instead of the signal
+// ending the program.
+void ignoreFileSizeSignal();
 // The start-up splash screen (null before main has made it).
 QWidget* getMainGSS();

@@ -1,6 +1,7 @@
 #include "foundation/UtilXml.h"
 
 #include "foundation/Loggin.h"
+#include "foundation/UtilXmlNesting.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,44 +56,32 @@ bool readTruncated(TiXmlNode* element, T& out, const char* blockName)
     return true;
 }
 
-// The parser descends once per nested element, so a file nested deeply enough
-// would overflow the stack; well-formed files of ours nest a few levels.
-constexpr int kMaxElementDepth = 1000;
-
-// Scans the element tags of a file (skipping comments, CDATA, declarations and
-// quoted attribute values) for one nested deeper than kMaxElementDepth; its
-// one-based row and column when there is one.
-bool findTooDeepElement(const std::string& path, int& row, int& column)
+// The file as the parser reads it: up to its first zero byte, with every line ending
+// made '\n', followed by the zero bytes that findTooDeepElement asks for.
+bool readParserText(const std::string& path, std::string& text)
 {
     std::ifstream file(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '<')
-            continue;
-        if (text.compare(i, 4, "<!--") == 0) {
-            i = std::min(text.find("-->", i), text.size());
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            i = std::min(text.find("]]>", i), text.size());
-        } else if (i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
-            i = std::min(text.find('>', i), text.size());
-        } else if (i + 1 < text.size() && text[i + 1] == '/') {
-            --depth;
-        } else {
-            size_t end = i + 1;
-            for (char quote = 0; end < text.size() && (quote || text[end] != '>'); ++end)
-                quote = quote ? (text[end] == quote ? 0 : quote) : (text[end] == '"' || text[end] == '\'' ? text[end] : 0);
-            if (end < text.size() && text[end - 1] == '/')
-                continue; // an empty element
-            if (++depth > kMaxElementDepth) {
-                const size_t lineStart = text.rfind('\n', i);
-                row = 1 + int(std::count(text.begin(), text.begin() + long(i), '\n'));
-                column = int(lineStart == std::string::npos ? i : i - lineStart - 1) + 1;
-                return true;
-            }
-        }
+    if (!file)
+        return false;
+    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t end = std::min(raw.find('\0'), raw.size());
+    text.clear();
+    text.reserve(end + 3);
+    for (size_t i = 0; i < end; ++i) {
+        text += raw[i] == '\r' ? '\n' : raw[i];
+        if (raw[i] == '\r' && i + 1 < end && raw[i + 1] == '\n')
+            ++i;
     }
-    return false;
+    text.append(3, '\0');
+    return true;
+}
+
+// The one-based row and column of offset in text.
+void rowAndColumn(const std::string& text, size_t offset, int& row, int& column)
+{
+    const size_t lineStart = text.rfind('\n', offset);
+    row = 1 + int(std::count(text.begin(), text.begin() + long(offset), '\n'));
+    column = int(lineStart == std::string::npos ? offset : offset - lineStart - 1) + 1;
 }
 
 } // namespace
@@ -102,17 +91,22 @@ std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path)
     ScopedBlock block("loadXmlFile");
     if (path.empty())
         return nullptr;
-    std::string error;
+    std::string text, error;
     int row = 0, column = 0;
     auto document = std::make_unique<TiXmlDocument>();
-    if (findTooDeepElement(path, row, column)) {
+    // The text is read once, so that what was checked is what gets parsed.
+    if (!readParserText(path, text)) {
+        error = "Failed to open file";
+    } else if (const size_t tooDeep = findTooDeepElement(text.c_str(), kMaxXmlDepth); tooDeep != std::string::npos) {
         error = "Elements are nested too deeply";
-    } else if (!document->LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+        rowAndColumn(text, tooDeep, row, column);
+    } else {
+        document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (!document->Error())
+            return document;
         error = document->ErrorDesc();
         row = document->ErrorRow();
         column = document->ErrorCol();
-    } else {
-        return document;
     }
     Loggin::instance()(0x10, "Unable to load XML file %s\n", path.c_str());
     Loggin::instance()(0x10, "The error reported was:\n%s\nat row %i, column %i\n", error.c_str(), row, column);

@@ -12,8 +12,11 @@
 
 namespace Util {
 
-// The parsed UTF-8 file, or null (an empty path, an unreadable file or a parse
-// error, which is logged with its row and column).
+// The deepest nesting of elements that loadXmlFile accepts.
+constexpr int kMaxXmlDepth = 1000;
+
+// The parsed UTF-8 file, or null (an empty path, an unreadable file, elements nested
+// deeper than kMaxXmlDepth or a parse error, which is logged with its row and column).
 std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path);
 
 // New elements, owned by the caller until linked into a document.

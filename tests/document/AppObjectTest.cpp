@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -271,6 +272,15 @@ TEST_F(AppObjectTest, QuitStoresThePreferencesAndTheBrushesAndRemovesTheAutosave
     // The next start gives the kept brushes back to their pixel tools.
     start();
     EXPECT_EQ(static_cast<PixelBrush*>(app().getTool(FavelApp::ERASE, true))->getBrushPrototype().mName, "erase");
+}
+
+TEST_F(AppObjectTest, TheLaunchCountStopsAtItsLargestValue)
+{
+    Prefs::instance().LaunchCount = INT_MAX;
+    app().quit(true);
+    Prefs::instance().setDefaults();
+    Prefs::instance().read();
+    EXPECT_EQ(Prefs::instance().LaunchCount, INT_MAX);
 }
 
 TEST_F(AppObjectTest, WarningShowsForOneAndAHalfSeconds)

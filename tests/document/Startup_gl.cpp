@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -185,6 +187,53 @@ TEST_F(AppStartupTest, StartUpSetsUpGLAndAShaderCrashTurnsShadersOff)
     EXPECT_FALSE(crashed.contains("Begin first shader enable"));
     quitOrdinarily(*favels);
     EXPECT_TRUE(readAll(testsupport::tempHome() + "/.config/Favels3/Favels3.conf").contains("ShaderCrashDetected2=true"));
+}
+
+// Starts that race for the data folder: one becomes the running program, every other
+// one hands its file over and ends, and the running program is asked about each file.
+TEST_F(AppStartupTest, SimultaneousStartsHandEveryFileToTheOneRunningProgram)
+{
+    for (int starts : {3, 10}) {
+        SCOPED_TRACE(starts);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        QStringList names;
+        for (int i = 0; i < starts; ++i) {
+            names << QString("start%1-%2.frag").arg(starts).arg(i);
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->setProgram(builtProgram());
+            processes.back()->setArguments({testsupport::tempHome() + "/" + names.back()});
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("FAVELS_UNATTENDED", "1");
+            processes.back()->setProcessEnvironment(environment);
+        }
+        for (const auto& process : processes)
+            process->start();
+        const auto ended = [&] {
+            return int(std::count_if(processes.begin(), processes.end(),
+                                     [](const auto& p) { return p->state() == QProcess::NotRunning; }));
+        };
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ended() >= starts - 1; }, kStartTimeoutMs));
+        QProcess* running = nullptr;
+        for (const auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                running = process.get();
+                continue;
+            }
+            EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+            EXPECT_TRUE(process->readAllStandardOutput().contains("Favels is already running; it was given 1 file(s)"));
+        }
+        ASSERT_NE(running, nullptr) << "no start kept running";
+        for (const QString& name : names) {
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    return readAll(logFolder() + "favels-log.txt")
+                        .contains("Unattended dialog cancelled:  Do you want to install the shader " + name);
+                },
+                kStartTimeoutMs))
+                << name.toStdString();
+        }
+        quitOrdinarily(*running);
+    }
 }
 
 TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningProgram)

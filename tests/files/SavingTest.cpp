@@ -6,6 +6,8 @@
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
 
+#include "document/Startup.h"
+
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
@@ -16,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <functional>
 
 #include <linux/capability.h>
@@ -256,11 +257,11 @@ int runInChild(const std::function<void()>& restrict, const std::function<int()>
 }
 
 // Files may not grow beyond limit bytes, as on a full disk: writes past it fail
-// (SIGXFSZ ignored) instead of ending the process.
+// instead of ending the process, since the program ignores SIGXFSZ from its start.
 std::function<void()> fullDisk(rlim_t limit)
 {
     return [limit] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        ignoreFileSizeSignal();
         const rlimit cap{limit, limit};
         setrlimit(RLIMIT_FSIZE, &cap);
     };

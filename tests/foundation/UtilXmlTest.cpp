@@ -213,3 +213,81 @@ TEST(UtilXmlFiles, DeeplyNestedFileIsRefusedWithoutParsing)
     wide += "</root>";
     EXPECT_NE(Util::loadXmlFile(writeFile("wide.xml", wide)), nullptr);
 }
+
+namespace {
+
+std::string repeated(const std::string& unit, int times)
+{
+    std::string text;
+    text.reserve(unit.size() * size_t(times));
+    for (int i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+bool refusedAsTooDeep(const std::string& xml)
+{
+    const size_t logged = Loggin::instance().fullLog().size();
+    const bool refused = !Util::loadXmlFile(writeFile("nested.xml", xml));
+    return refused && Loggin::instance().fullLog().find("Elements are nested too deeply", logged) != std::string::npos;
+}
+
+} // namespace
+
+// Each text nests its unit 40,000 deep as the parser reads it, but hides the nesting
+// from a reader that takes quotes, comments, declarations or characters less exactly.
+TEST(UtilXmlFiles, HiddenDeepNestingIsRefusedWithoutParsing)
+{
+    constexpr int kLevels = 40000;
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string unit;
+    };
+    const Case cases[] = {
+        {"end tags quoted in the declaration",
+         "<?xml version=\"1.0\" encoding=\"" + repeated("</a>", kLevels) + "\"?>", "<a>"},
+        {"an end tag in a comment that starts with -->", "", "<a><!--></a>-->"},
+        {"a processing instruction ends at its first >", "<r><?pi >", "<a>"},
+        {"a DOCTYPE-like declaration ends at its first >, quoted or not", "<r><!X \">", "<a>"},
+        {"a character reference over a quote", "<r>", "<a v=\"&#x\"x;></a>\">"},
+        {"a character reference over an end tag", "<r>", "<a>&#</a>#1;"},
+        {"a UTF-8 lead byte over a quote", "<r>", "<a v=\"\xE0\"></a>\">"},
+        {"a UTF-8 lead byte over an end tag", "<r>", "<a>\xE0</a>"},
+        {"a UTF-8 lead byte over CR LF and a quote", "<r>", "<a v=\"\xE0\r\n\"></a>\">"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(refusedAsTooDeep(c.head + repeated(c.unit, kLevels))) << c.name;
+}
+
+// Valid documents with constructs that hold markup-like text: each loads with its
+// elements nested exactly kMaxXmlDepth deep, and is refused one level deeper.
+TEST(UtilXmlFiles, TrickyValidDocumentsCountOnlyTheirElements)
+{
+    struct Case {
+        const char* name;
+        std::string prolog;
+        std::string inner;
+    };
+    const Case cases[] = {
+        {"plain", "", ""},
+        {"declaration with both quotes", "<?xml version='1.0' encoding=\"UTF-8\" standalone='yes'?>\n", ""},
+        {"byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", ""},
+        {"DOCTYPE", "<!DOCTYPE r SYSTEM \"r.dtd\">\n", ""},
+        {"comments with tags", "<!-- <a> -->", "<!-- </r> <b> --><!---->"},
+        {"CDATA with tags", "", "<![CDATA[ </r> <a> ]] ]>]]>"},
+        {"attribute values with > and quotes", "", "<b x=\"a>b\" y='\"/>' z=\"'\"/><c w='>'></c>"},
+        {"processing instruction with >", "", "<?pi a>b?>"},
+        {"references to markup", "", "<b>&lt;/r&gt; &#60;/r> &#x3C;a> &amp;</b>"},
+        {"UTF-8 names and text", "", "<caf\xC3\xA9 n=\"\xE2\x98\x83\">Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9D\x84\x9E</caf\xC3\xA9>"},
+        {"CR LF line ends", "<?xml version=\"1.0\"?>\r\n", "\r\n<b\r\nx=\"1\r\n2\">\r\n</b>\r\n"},
+        {"spaces in tags", "", "<b ></b ><c x = \"1\" /><d\t/>"},
+    };
+    for (const Case& c : cases) {
+        const auto document = [&](int depth) {
+            return c.prolog + "<r>" + c.inner + repeated("<a>", depth - 1) + repeated("</a>", depth - 1) + "</r>";
+        };
+        EXPECT_NE(Util::loadXmlFile(writeFile("tricky.xml", document(Util::kMaxXmlDepth))), nullptr) << c.name;
+        EXPECT_TRUE(refusedAsTooDeep(document(Util::kMaxXmlDepth + 1))) << c.name;
+    }
+}

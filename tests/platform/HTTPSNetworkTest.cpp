@@ -145,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HTTPSFailureTest,
                       Failure{"OversizeDeclared", "server", "big-declared", kCap, kTimeout},
                       Failure{"OversizeStreamed", "server", "big-streamed", kCap, kTimeout},
                       Failure{"RedirectToPlainHTTP", "server", "to-http", kCap, kTimeout},
-                      Failure{"TimeOut", "server", "stall", kCap, 1}),
+                      Failure{"TimeOut", "server", "stall", kCap, 1},
+                      Failure{"ChunkedBody", "server", "chunked", kCap, kTimeout},
+                      Failure{"ChunkSizeBeyond64Bits", "server", "bad-chunk", kCap, kTimeout},
+                      Failure{"DripBeyondTheTimeOut", "server", "drip", kCap, 1}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(HTTPSNetworkTest, AServerThatNeverCompletesTheHandshakeTimesOut)

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -37,14 +38,38 @@ QByteArray response(int status, const QByteArray& extraHeaders, const QByteArray
         + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
 }
 
+const QByteArray kChunkedHead = "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n";
+
 QByteArray chunked(const QByteArray& body, int chunkSize)
 {
-    QByteArray out = "HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QByteArray out = kChunkedHead;
     for (int at = 0; at < body.size(); at += chunkSize) {
         const QByteArray chunk = body.mid(at, chunkSize);
         out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
     }
     return out + "0\r\n\r\n";
+}
+
+// No length and no chunks: the body ends when the connection closes.
+QByteArray untilClosed(const QByteArray& body) { return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body; }
+
+constexpr int kDripBytes = 20;
+constexpr int kDripMs = 200;
+
+// The head at once, then the body one byte per kDripMs, then the close.
+void drip(QTcpSocket* socket, const QByteArray& body)
+{
+    const QByteArray whole = response(200, "", body);
+    socket->write(whole.left(whole.size() - body.size()));
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = 0]() mutable {
+        socket->write(body.mid(sent++, 1));
+        if (sent < body.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(kDripMs);
 }
 
 // What the listeners of one server share across their connections.
@@ -107,6 +132,10 @@ private:
             ++mShared.openStalls;
             return;
         }
+        if (path == "/drip") {
+            drip(socket, QByteArray(kDripBytes, 'd'));
+            return;
+        }
         const QByteArray body = buffer.mid(headEnd + 4, length);
         socket->write(answer(path, headerValue(head, "content-type"), body));
         socket->disconnectFromHost();
@@ -127,7 +156,11 @@ private:
         if (path == "/big-declared")
             return response(200, "", QByteArray(5000, 'x'));
         if (path == "/big-streamed")
-            return chunked(QByteArray(5000, 'x'), 1000);
+            return untilClosed(QByteArray(5000, 'x'));
+        if (path == "/chunked")
+            return chunked("0123456789", 4);
+        if (path == "/bad-chunk")
+            return kChunkedHead + "FFFFFFFFFFFFFFFF\r\n0123456789\r\n0\r\n\r\n";
         if (path == "/to-http")
             return response(302, "Location: http://" + plain + "/hello.txt\r\n", "");
         if (path == "/to-https")

@@ -5,7 +5,10 @@
 //   GET /hello.txt     200 "0123456789"        GET /empty         200, empty body
 //   GET /missing       404                     GET /boom          500
 //   GET /big-declared  200, 5000 bytes with Content-Length
-//   GET /big-streamed  200, 5000 bytes in chunks, no length
+//   GET /big-streamed  200, 5000 bytes without a length, up to the close
+//   GET /chunked       200 "0123456789" in chunks of 4
+//   GET /bad-chunk     200, chunked with the chunk size FFFFFFFFFFFFFFFF
+//   GET /drip          200, 20 bytes with Content-Length, one byte per 200 ms
 //   GET /to-http       302 to http://127.0.0.1:<plain port>/hello.txt
 //   GET /to-https      302 to https://127.0.0.1:<port>/hello.txt
 //   GET /stall         never answers; the connection is counted while it is open
