@@ -38,11 +38,11 @@ Cel* FavelApp::addCel(int layer, int frame, Cel::CelType type)
     if (Cel* shown = getCel(mCurrentLayer, mCurrentFrame, isKey))
         mScripting.pushLogEvent("NewCel " + shown->mProperties.name);
     if (type != Cel::InstanceCel && cel != getCurrentCel()) {
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             linkNextUndo();
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     }
-    if (UndoField* newest = mUndoSuspended ? nullptr : newestUndoState())
+    if (UndoField* newest = undoSuspended() ? nullptr : newestUndoState())
         newest->linkName = "Add Cel";
     Util::updateCelPreview("Added Cel", -1);
     return cel;
@@ -57,12 +57,12 @@ Cel* FavelApp::duplicateCel(int index, int layer, int frame)
     if (!copy)
         return nullptr;
     postCelUpdate();
-    if (UndoField* newest = mUndoSuspended ? nullptr : newestUndoState())
+    if (UndoField* newest = undoSuspended() ? nullptr : newestUndoState())
         newest->linkName = "Duplicate Cel";
     const Cel* current = getCurrentCel();
     Util::updateCelPreview("Duplicated Cel", current ? current->mIndex : -1);
     Util::updateGUIValues(true);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         mScripting.pushLogEvent("DuplicateCel");
     return copy;
 }
@@ -300,7 +300,7 @@ void FavelApp::recordLayerSlice(int layer, int frame, bool insert)
     if (!target)
         return;
     UndoField* record = nullptr;
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         record = insert ? addUndoState(UndoField::InsertPropertySlice, "Insert Cel")
                         : addUndoState(UndoField::RemovePropertySlice, "Remove Cel");
     Layer::Slice slice;

@@ -44,8 +44,8 @@ void FavelApp::setDocData(const DocData& settings)
     const float oldPixelsPerCell = mDocData.pixelsPerCell;
     const float oldPixelScale = mDocData.pixelScale;
     mDocData.updateTo(settings);
-    if (mUndoSuspended)
-        mPreviousDocData = UndoField::plainDocData(mDocData);
+    if (undoSuspended())
+        mUndo.keepDocData(mDocData);
     else
         createDocDataUndoState(false, false);
     maintainPixelView(oldPixelsPerCell, oldPixelScale);
@@ -79,12 +79,12 @@ void FavelApp::stripToTemplate(bool removeLayers)
         mDocData.zoom = mTick.targetZoom = mZoomLevels[size_t(kDefaultZoomLevel)];
     if (removeLayers) {
         // The new document starts with an empty history.
-        const bool wasSuspended = mUndoSuspended;
-        mUndoSuspended = true;
+        const bool wasSuspended = undoSuspended();
+        setUndoSuspended(true);
         for (int n = getLayerCount(); n > 0 && getLayerCount() > 0; --n)
             removeLayer(getLayerCount() - 1);
         addLayer(Layer::LayerPlain);
-        mUndoSuspended = wasSuspended;
+        setUndoSuspended(wasSuspended);
     }
     // Cleared after the layers: the new layer marks the document as changed.
     mNeedsSave = false;

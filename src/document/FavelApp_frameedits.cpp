@@ -79,7 +79,7 @@ void FavelApp::addFrame(int count)
     UndoLinker linker("Add Frame", false);
     if (refuseFrameLimit(count))
         return;
-    const bool recording = !mUndoSuspended;
+    const bool recording = !undoSuspended();
     if (recording)
         addUndoState(UndoField::ModifyFrames, count > 1 ? "Add Frames" : "Add Frame");
     for (int i = 0; i < count; ++i)
@@ -152,7 +152,7 @@ void FavelApp::removeCelsKeyedAt(int frame)
         const int index = int(keyed - mCels.begin());
         Loggin::instance()(LOG_ECHO, "Removing cel %i because it's key in the frame being removed :%i", index, frame);
         removeCel(index);
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             linkNextUndo();
     }
 }
@@ -180,7 +180,7 @@ void FavelApp::removeFrame(int frame)
 
     // The slices go before the frame record opens, so that the record closes on the
     // shortened timeline (the slice record needs the frame still there).
-    const bool recording = !mUndoSuspended;
+    const bool recording = !undoSuspended();
     if (recording)
         createRemoveSliceUndo(frame);
     for (int l = -1; l < getLayerCount(); ++l)
@@ -221,7 +221,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
     Loggin::instance()(LOG_ECHO, "Swapping frame from %i to %i", from, to);
     if (!quiet)
         mScripting.pushLogEvent(Util::stringWithFormat("moveFrame %i %i", from + 1, to + 1));
-    const bool recording = !mUndoSuspended;
+    const bool recording = !undoSuspended();
     if (recording)
         createRemoveSliceUndo(from);
     for (int l = -1; l < getLayerCount(); ++l) {
@@ -266,7 +266,7 @@ void FavelApp::duplicateTimeline()
     Util::GUISuspender suspender;
     UndoLinker linker("Duplicate Timeline", false);
     // The frame record lets undo take the added frames away again.
-    const bool recording = !mUndoSuspended;
+    const bool recording = !undoSuspended();
     if (recording)
         addUndoState(UndoField::ModifyFrames, "Duplicate Timeline");
     mFrameCount = 2 * n;

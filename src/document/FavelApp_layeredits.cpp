@@ -156,7 +156,7 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
 {
     if (refuseFullTables(1, 0))
         return nullptr;
-    if (!mUndoSuspended && !quiet) {
+    if (!undoSuspended() && !quiet) {
         if (UndoField* record = addUndoState(UndoField::AddLayer, "Add Layer")) {
             record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
             record->layerData.layerType = type;
@@ -235,7 +235,7 @@ void FavelApp::removeLayer(int layer)
             props.maskLayer = -1;
             setStaticLayerProperties(doomed->mParent, props, true);
         }
-        if (!mUndoSuspended) {
+        if (!undoSuspended()) {
             if (UndoField* record = addUndoState(UndoField::DeleteLayer, "-----------Remove Layer")) {
                 record->layerData.oldLayer = doomed->toData();
                 const int64_t spot = doomed->getParentSpot();
@@ -265,7 +265,7 @@ void FavelApp::removeLayer(int layer)
         rebuildFrames();
         if (mCurrentLayer >= getLayerCount())
             --mCurrentLayer;
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             finishUndoState();
         if (getLayerCount() > 0)
             setCel(layer < getLayerCount() ? layer : layer - 1, frame);
@@ -306,7 +306,7 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
     if (refuseFullTables(size.layers, size.cels) || refuseDeepMove(source, parent))
         return nullptr;
     RebuildDeferral deferral(*this);
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         if (UndoField* record = addUndoState(UndoField::DuplicateLayer, "Copy Layer")) {
             record->layerData.from = QMath::IVec2(source, 0);
             record->layerData.to = QMath::IVec2(parent, position);
@@ -323,7 +323,7 @@ Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
     const std::vector<int> children = original->mChildren;
     const std::vector<Cel*> sourceCels = original->mCels;
     Layer* copy = justAddLayer(original->mType, false);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (!copy)
         return nullptr;
@@ -407,7 +407,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
             Util::debuggerBreak("Masks can't have masks");
             return;
         }
-        if (!mUndoSuspended) {
+        if (!undoSuspended()) {
             if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Mask")) {
                 record->layerData.from = QMath::IVec2(moving->mParent, -1);
                 record->layerData.to = QMath::IVec2(parent, -1);
@@ -416,7 +416,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
         oldParent->mStatic.maskLayer = -1;
         target->mStatic.maskLayer = layer;
         moving->mParent = parent;
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             finishUndoState();
         postRedraw("Moved layer mask", true);
         invalidateLayerCaches();
@@ -447,7 +447,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
         Util::debuggerBreak("Trying to add layer to non-group");
         return;
     }
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Layer")) {
             record->layerData.from = QMath::IVec2(moving->mParent, oldPosition);
             record->layerData.to = QMath::IVec2(parent, p);
@@ -457,7 +457,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
     target->addChild(layer, p);
     moving->mParent = parent;
     rebuildFrames();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     updateAllFrames(Util::swf("Layer %i moved to position %i:%i", layer, parent, p));
     setCel(layer, mCurrentFrame);
@@ -486,7 +486,7 @@ Layer* FavelApp::addMaskForLayer(int layer)
     setCel(layer, mCurrentFrame);
     // justAddLayer parents a mask to the current layer and keeps it out of every children list.
     Layer* mask = justAddLayer(Layer::LayerMask, false);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (!mask)
         return nullptr;
@@ -505,7 +505,7 @@ Layer* FavelApp::addMaskForLayer(int layer)
                         : *masked;
     // A layer's own row is part of its record (a group's property rows are not): the
     // record before and after lets undo close the row again.
-    UndoField* record = !row.expanded && &row == static_cast<LayerRow*>(masked) && !mUndoSuspended
+    UndoField* record = !row.expanded && &row == static_cast<LayerRow*>(masked) && !undoSuspended()
                             ? addUndoState(UndoField::ModifyLayer, "Show Layer Mask")
                             : nullptr;
     if (record) {
@@ -590,7 +590,7 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
     if (!changed && !commit)
         return false;
     bool opened = false;
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         UndoField* record = newestUndoState();
         if (!record || record->finished || record->action != UndoField::SetLayerStaticProperties) {
             Loggin::instance()(LOG_ECHO, "Adding Layer Static Properties Undo State for layer %i\n", layer);
@@ -615,7 +615,7 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
         invalidateLayerCaches();
         rebuildLayerFromCels(layer, false);
     }
-    if (commit && !mUndoSuspended)
+    if (commit && !undoSuspended())
         finishUndoState();
     postRedraw("cel properties set", !commit);
     if (commit)
@@ -657,7 +657,7 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     updateLayerTransform();
     bool opened = false;
     UndoField* record = nullptr;
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         record = newestUndoState();
         if (!record || record->finished || record->action != UndoField::ModifyPropertySlice ||
             record->layerData.from.x != layer || record->frameData.frame != f) {
@@ -739,7 +739,7 @@ void FavelApp::addPFXToCurrentLayer(const std::string& name)
     const std::vector<BinaryData> before = layer->getPostShaderData();
     layer->addPostShader(ShaderProperties(shader));
     const std::vector<BinaryData> after = layer->getPostShaderData();
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         if (UndoField* record = addUndoState(UndoField::ModifyPostProcessSettings, "Add Post Effect")) {
             record->layerData.oldShaderData = before;
             record->layerData.newShaderData = after;

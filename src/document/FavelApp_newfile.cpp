@@ -221,7 +221,7 @@ Layer* FavelApp::addLayer(int type)
             return nullptr;
         }
     }
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (type != Layer::LayerMask)
         moveLayerTimeline(layer->mNumber, parentNumber, position);

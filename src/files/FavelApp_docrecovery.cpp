@@ -467,7 +467,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         cel->calculateOutlineMiters();
     createRenderModeUndoState(true, false);
     createDocDataUndoState(true, false);
-    mPreviousTextures = getTexturer().copyState();
+    mUndo.keepTextures(getTexturer().copyState());
     std::printf("Loaded file.  Animation mode = %i\n", int(mDocData.showTimeline));
 
     for (FavelDrawer* drawer : mDrawers)

@@ -25,32 +25,32 @@ void FavelApp::undo(bool singleStep)
     checkSelection(*this, "before undo");
     if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Undo))
         return;
-    if (mUndoIndex < 1) {
+    if (getUndoIndex() < 1) {
         Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
         return;
     }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
     mScripting.pushLogEvent("Undo");
-    if (mUndoIndex == getUndoCount()) {
+    if (getUndoIndex() == getUndoCount()) {
         Loggin::instance()(LOG_ECHO, "Finishing up undo state before undo\n");
         finishUndoState();
-        if (mUndoIndex < 1) {
+        if (getUndoIndex() < 1) {
             Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
             return;
         }
     }
-    const int start = mUndoIndex;
+    const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
     do {
-        record = mUndoStates[size_t(mUndoIndex - 1)];
-        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), mUndoIndex - 1);
+        record = getUndoState(getUndoIndex() - 1);
+        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), getUndoIndex() - 1);
         if (!record->apply()) {
             refuseStep(*record, start, true);
             return;
         }
-        --mUndoIndex;
+        mUndo.stepBack();
         if (!verifyCels())
             Util::debuggerBreak("Cels broke after applying undo");
         if (record->requiresCelUpdate()) {
@@ -58,27 +58,27 @@ void FavelApp::undo(bool singleStep)
             if (Cel* cel = getCelAtIndex(record->recordCel()))
                 cel->mPreviewNote = "Requested by UndoState: " + record->name;
         }
-    } while (!singleStep && mUndoIndex > 0 && mUndoStates[size_t(mUndoIndex - 1)]->linked);
+    } while (!singleStep && getUndoIndex() > 0 && getUndoState(getUndoIndex() - 1)->linked);
     refreshAfterStep(*record, true, celUpdate);
 }
 
 void FavelApp::redo(bool singleStep)
 {
     ScopedBlock block("redo");
-    if (mUndoIndex >= getUndoCount()) {
-        Loggin::instance()(LOG_ECHO, "Can't redo.  Current state = %i, number states = %i\n", mUndoIndex,
+    if (getUndoIndex() >= getUndoCount()) {
+        Loggin::instance()(LOG_ECHO, "Can't redo.  Current state = %i, number states = %i\n", getUndoIndex(),
                            getUndoCount());
         return;
     }
     if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Redo))
         return;
     mScripting.pushLogEvent("Redo");
-    const int start = mUndoIndex;
+    const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
     do {
-        record = mUndoStates[size_t(mUndoIndex)];
-        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", mUndoIndex, getUndoCount());
+        record = getUndoState(getUndoIndex());
+        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
         if (!record->unapply()) {
             refuseStep(*record, start, false);
             return;
@@ -88,8 +88,8 @@ void FavelApp::redo(bool singleStep)
             Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel());
             currentCelWasModified();
         }
-        ++mUndoIndex;
-    } while (!singleStep && mUndoIndex < getUndoCount() && record->linked);
+        mUndo.stepForward();
+    } while (!singleStep && getUndoIndex() < getUndoCount() && record->linked);
     refreshAfterStep(*record, false, celUpdate);
 }
 
@@ -99,11 +99,11 @@ void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
 {
     bool restored = true;
     if (undoing) {
-        for (; mUndoIndex < start && restored; ++mUndoIndex)
-            restored = mUndoStates[size_t(mUndoIndex)]->unapply();
+        for (; getUndoIndex() < start && restored; mUndo.stepForward())
+            restored = getUndoState(getUndoIndex())->unapply();
     } else {
-        for (; mUndoIndex > start && restored; --mUndoIndex)
-            restored = mUndoStates[size_t(mUndoIndex - 1)]->apply();
+        for (; getUndoIndex() > start && restored; mUndo.stepBack())
+            restored = getUndoState(getUndoIndex() - 1)->apply();
     }
     if (!restored)
         Util::debuggerBreak("A step that was refused couldn't be put back");
@@ -128,27 +128,6 @@ void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celU
     if (!before.empty() && !after.empty() && before != after)
         Util::setLayerSelection(undoing ? before : after, true);
     checkSelection(*this, undoing ? "after undo" : "after redo");
-}
-
-std::string FavelApp::getUndoName() const
-{
-    const UndoField* record = getCurrentUndoField();
-    return record ? record->getMenuName() : "";
-}
-
-std::string FavelApp::getRedoName() const
-{
-    if (mUndoIndex < 0 || mUndoIndex >= getUndoCount())
-        return "";
-    int i = mUndoIndex;
-    while (i < getUndoCount() - 1 && mUndoStates[size_t(i)]->linked)
-        ++i;
-    return mUndoStates[size_t(i)]->getMenuName();
-}
-
-UndoField* FavelApp::getCurrentRedoField() const
-{
-    return mUndoIndex >= 0 && mUndoIndex < getUndoCount() ? mUndoStates[size_t(mUndoIndex)] : nullptr;
 }
 
 void FavelApp::setLayerAndFrameDirectly(int layer, int frame)
