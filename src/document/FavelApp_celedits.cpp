@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -90,11 +91,13 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     std::printf("Created new cel with uid %u\n", cel->mUID);
     cel->mProperties.name = "Cel " + std::to_string(getCelCount());
 
-    UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::AddCel, "Add Cel");
+    UndoRecordScope scope(*this, UndoField::AddCel, "Add Cel");
+    // The record closes as it stands: a new cel's cells are no change to compare.
+    scope.release();
     placeCel(*cel, layer, frame);
     rebuildFrames();
     rebuildLayerFromCels(layer, false);
-    if (record) {
+    if (UndoField* record = scope.record()) {
         record->celsData.celType = type;
         record->celsData.celUid = cel->mUID;
         record->layerData.to.x = layer;
@@ -136,16 +139,15 @@ Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
     rebuildLayerFromCels(layer, false);
     if (!verifyCels())
         Util::debuggerBreak("Cels broke");
-    if (!undoSuspended()) {
-        if (UndoField* record = addUndoState(UndoField::DuplicateCel, "Duplicate Cel")) {
-            record->layerData.from.x = source->mProperties.layer;
-            record->frameData.fromFrame = source->mProperties.firstFrame;
-            record->layerData.to.x = layer;
-            record->frameData.toFrame = frame;
-            record->celsData.celUid = copy->mUID;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::DuplicateCel, "Duplicate Cel");
+    if (UndoField* record = scope.record()) {
+        record->layerData.from.x = source->mProperties.layer;
+        record->frameData.fromFrame = source->mProperties.firstFrame;
+        record->layerData.to.x = layer;
+        record->frameData.toFrame = frame;
+        record->celsData.celUid = copy->mUID;
     }
+    scope.finish();
     if (!verifyCels())
         Util::debuggerBreak("Cels broke");
     return copy;
@@ -181,15 +183,14 @@ void FavelApp::justRemoveCel(int index)
         if (mCurrentLayer == layer && mCurrentFrame == frame)
             linkNextUndo();
     }
-    if (!undoSuspended()) {
-        if (UndoField* record = addUndoState(UndoField::DeleteCel, "Delete Cel")) {
-            record->oldSelection = getSelectedFavels();
-            record->celsData.oldCel = cel->createSaveData(false, false);
-            record->layerData.from.x = layer;
-            record->frameData.fromFrame = frame;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::DeleteCel, "Delete Cel");
+    if (UndoField* record = scope.record()) {
+        record->oldSelection = getSelectedFavels();
+        record->celsData.oldCel = cel->createSaveData(false, false);
+        record->layerData.from.x = layer;
+        record->frameData.fromFrame = frame;
     }
+    scope.finish();
     mDeletedCels.push_back(cel);
     Loggin::instance()(LOG_INFO, "delete cel %i of %i (%p)", index, getCelCount(), static_cast<void*>(cel));
     mCels.erase(mCels.begin() + index);

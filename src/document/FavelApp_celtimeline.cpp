@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
@@ -299,10 +300,8 @@ void FavelApp::recordLayerSlice(int layer, int frame, bool insert)
     Layer* target = getLayer(layer);
     if (!target)
         return;
-    UndoField* record = nullptr;
-    if (!undoSuspended())
-        record = insert ? addUndoState(UndoField::InsertPropertySlice, "Insert Cel")
-                        : addUndoState(UndoField::RemovePropertySlice, "Remove Cel");
+    UndoRecordScope scope(*this, insert ? UndoField::InsertPropertySlice : UndoField::RemovePropertySlice,
+                          insert ? "Insert Cel" : "Remove Cel");
     Layer::Slice slice;
     if (insert) {
         target->insertBlankSlice(frame);
@@ -310,12 +309,11 @@ void FavelApp::recordLayerSlice(int layer, int frame, bool insert)
     } else {
         slice = target->removeSlice(frame);
     }
-    if (!record)
-        return;
-    record->frameData.frame = frame;
-    record->layerData.layer = layer;
-    record->frameData.oldSlices.push_back(slice);
-    finishUndoState();
+    if (UndoField* record = scope.record()) {
+        record->frameData.frame = frame;
+        record->layerData.layer = layer;
+        record->frameData.oldSlices.push_back(slice);
+    }
 }
 
 Cel* FavelApp::addCelToRight(bool blank)

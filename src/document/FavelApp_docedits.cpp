@@ -8,6 +8,7 @@
 #include "document/Favel.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
@@ -79,12 +80,10 @@ void FavelApp::stripToTemplate(bool removeLayers)
         mDocData.zoom = mTick.targetZoom = mZoomLevels[size_t(kDefaultZoomLevel)];
     if (removeLayers) {
         // The new document starts with an empty history.
-        const bool wasSuspended = undoSuspended();
-        setUndoSuspended(true);
+        UndoSuspension suspension(*this);
         for (int n = getLayerCount(); n > 0 && getLayerCount() > 0; --n)
             removeLayer(getLayerCount() - 1);
         addLayer(Layer::LayerPlain);
-        setUndoSuspended(wasSuspended);
     }
     // Cleared after the layers: the new layer marks the document as changed.
     mNeedsSave = false;

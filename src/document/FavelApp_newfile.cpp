@@ -6,6 +6,7 @@
 #include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilGUIHooks.h"
@@ -97,8 +98,7 @@ void FavelApp::newFile()
     }
     mDocData.zoom = mTick.targetZoom;
 
-    const bool wasSuspended = undoSuspended();
-    setUndoSuspended(true);
+    UndoSuspension suspension(*this);
     // The removed cels stay valid until the next tick frees them.
     mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
     mCels.clear();
@@ -136,7 +136,6 @@ void FavelApp::newFile()
     FrameTool::updateUnsnappedFocusFrame();
     postCelUpdate();
     mNeedsSave = false;
-    setUndoSuspended(wasSuspended);
 }
 
 void FavelApp::releaseDocumentBuffers()

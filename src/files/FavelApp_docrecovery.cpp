@@ -7,6 +7,7 @@
 
 #include "color/Palette.h"
 #include "files/DocumentFile.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
@@ -369,8 +370,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
 void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
 {
     ScopedBlock block("installDocument");
-    const bool wasSuspended = undoSuspended();
-    setUndoSuspended(true);
+    UndoSuspension suspension(*this);
     newFile();
     // The new document's glow pattern serves unless the file brings its own.
     const DocData fresh = mDocData;
@@ -498,7 +498,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     // The snapshot the first edit is compared with, and a reloaded autosave is unsaved work.
     copyToPrevoiusState();
     mNeedsSave = mAutosavePending = load.autosave;
-    setUndoSuspended(wasSuspended);
+    suspension.end();
     if (!isBlocked())
         Util::fileWasLoaded();
 }

@@ -6,6 +6,7 @@
 #include "color/Palette.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
@@ -20,14 +21,6 @@ namespace {
 
 // Palette data shorter than this is no palette.
 constexpr int kMinPaletteBytes = 8;
-
-// Sets the flag for the whole run, also when a step throws.
-struct Suspension {
-    FavelApp& app;
-    bool saved;
-    explicit Suspension(FavelApp& a) : app(a), saved(a.undoSuspended()) { app.setUndoSuspended(true); }
-    ~Suspension() { app.setUndoSuspended(saved); }
-};
 
 // A cel record as records keep it, plain or compressed; null when it does not read.
 std::unique_ptr<Cel> readCel(const BinaryData& data)
@@ -67,7 +60,7 @@ public:
     {
         if (!app.verifyCels())
             Util::debuggerBreak("Cels broken before %s", undo ? "undo" : "redo");
-        Suspension suspension(app);
+        UndoSuspension suspension(app);
         Loggin::instance()(LOG_ECHO, "%s a state of type (%s) to layer %i:%i (%s, %i pieces)\n",
                            undo ? "Undo" : "Redo", UndoField::actionToString(r.action).c_str(), r.layerData.layer,
                            r.frameData.frame, r.name.c_str(), int(r.pieces.size()));
