@@ -704,8 +704,8 @@ public:
     ShaderCatalogue mShaders;
 
 private:
-    // Undo and redo reach the document's tables (src/files/UndoField_apply.cpp).
-    friend class UndoApplier;
+    // The document's tables as undo and redo change them (src/files/FavelApp_undoredo.cpp).
+    class DocumentTables;
     FavelApp() = default;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong.

@@ -6,6 +6,7 @@
 #include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoKinds.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "tools/ToolBase.h"
@@ -78,23 +79,11 @@ void FavelApp::takeLayerData(UndoField& record, bool before)
     if (!layer)
         return;
     UndoField::LayerData& data = record.layerData;
-    std::vector<BinaryData>& shaderData = before ? data.oldShaderData : data.newShaderData;
-    switch (record.action) {
-    case UndoField::SetLayerDynamicProperties:
+    const UndoKind& kind = undoKind(record.action);
+    if (kind.has(UndoKind::KeepsFlatFrame))
         (before ? data.oldDynamic : data.newDynamic) = layer->dynamicData(mCurrentFrame, true);
-        break;
-    case UndoField::ModifyAllDynamicProperties:
-        shaderData = layer->getDynamicPropertyData();
-        break;
-    case UndoField::ModifyPostProcessSettings:
-        shaderData = layer->getPostShaderData();
-        break;
-    case UndoField::ModifyBlendSettings:
-        shaderData = layer->getBlendShaderData();
-        break;
-    default:
-        break;
-    }
+    if (kind.rows)
+        (before ? data.oldShaderData : data.newShaderData) = (layer->*kind.rows->take)();
 }
 
 void FavelApp::finishUndoState()

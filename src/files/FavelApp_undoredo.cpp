@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
+#include "files/UndoTables.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -18,6 +19,55 @@ void checkSelection(FavelApp& app, const char* when)
 }
 
 } // namespace
+
+class FavelApp::DocumentTables final : public UndoTables {
+public:
+    explicit DocumentTables(FavelApp& app) : app(app) {}
+
+    void reinsertLayer(int number, Layer* layer) override
+    {
+        makeRoomForLayer(number);
+        app.mLayers.insert(app.mLayers.begin() + number, layer);
+    }
+
+    void replaceCel(int index, Cel* cel) override
+    {
+        app.mDeletedCels.push_back(app.mCels[size_t(index)]);
+        app.mCels[size_t(index)] = cel;
+    }
+
+    void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
+
+private:
+    // Every reference to a layer numbered from number up moves up by one.
+    void makeRoomForLayer(int number)
+    {
+        const auto shift = [number](int& n) {
+            if (n >= number)
+                ++n;
+        };
+        for (int n = -1; n < app.getLayerCount(); ++n) {
+            Layer* layer = app.getLayer(n);
+            if (n >= 0) {
+                shift(layer->mNumber);
+                shift(layer->mParent);
+            }
+            shift(layer->mStatic.maskLayer);
+            for (int& child : layer->mChildren)
+                shift(child);
+        }
+        for (Cel* cel : app.mCels) {
+            if (cel->mProperties.layer >= number) {
+                cel->mProperties.layer = int16_t(cel->mProperties.layer + 1);
+                cel->dirtyCache();
+            }
+        }
+        if (app.mCurrentLayer >= number)
+            ++app.mCurrentLayer;
+    }
+
+    FavelApp& app;
+};
 
 void FavelApp::undo(bool singleStep)
 {
@@ -43,10 +93,11 @@ void FavelApp::undo(bool singleStep)
     const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    DocumentTables tables(*this);
     do {
         record = getUndoState(getUndoIndex() - 1);
         Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), getUndoIndex() - 1);
-        if (!record->apply()) {
+        if (!record->apply(tables)) {
             refuseStep(*record, start, true);
             return;
         }
@@ -76,10 +127,11 @@ void FavelApp::redo(bool singleStep)
     const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    DocumentTables tables(*this);
     do {
         record = getUndoState(getUndoIndex());
         Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
-        if (!record->unapply()) {
+        if (!record->unapply(tables)) {
             refuseStep(*record, start, false);
             return;
         }
@@ -98,12 +150,13 @@ void FavelApp::redo(bool singleStep)
 void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
 {
     bool restored = true;
+    DocumentTables tables(*this);
     if (undoing) {
         for (; getUndoIndex() < start && restored; mUndo.stepForward())
-            restored = getUndoState(getUndoIndex())->unapply();
+            restored = getUndoState(getUndoIndex())->unapply(tables);
     } else {
         for (; getUndoIndex() > start && restored; mUndo.stepBack())
-            restored = getUndoState(getUndoIndex() - 1)->apply();
+            restored = getUndoState(getUndoIndex() - 1)->apply(tables);
     }
     if (!restored)
         Util::debuggerBreak("A step that was refused couldn't be put back");

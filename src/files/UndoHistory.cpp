@@ -1,6 +1,7 @@
 #include "files/UndoHistory.h"
 
 #include "files/UndoField.h"
+#include "files/UndoKinds.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -8,24 +9,6 @@
 #include <cstring>
 
 namespace {
-
-// The cell comparison does not look at these kinds: they change no cell of the current cel.
-bool skipsCellComparison(int action)
-{
-    switch (action) {
-    case UndoField::AddCel:
-    case UndoField::ChangeCel:
-    case UndoField::SetLayerStaticProperties:
-    case UndoField::ModifyFrames:
-    case UndoField::ChangeFrame:
-    case UndoField::InsertPropertySlice:
-    case UndoField::RemovePropertySlice:
-    case UndoField::PixelPaintSelect:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Colour, texture number and shard shape: the bytes an edit can change.
 constexpr size_t kComparedBytes = 6;
@@ -154,13 +137,15 @@ void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t ce
     if (current && current->mUID != mPreviousCelUID)
         current = nullptr;
     Favel* cells = current ? current->favels() : nullptr;
-    if (!skipsCellComparison(record.action) && cells && mPreviousFavels && mPreviousFavelCount == cellCount) {
+    const bool comparesCells = !undoKind(record.action).has(UndoKind::SkipsCells);
+    if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount) {
         for (size_t i = 0; i < cellCount; ++i) {
             if (cellChanged(mPreviousFavels[i], cells[i]))
                 record.add(int(i), mPreviousFavels[i].hdata(), cells[i].hdata());
         }
     }
-    if (Cel* shown = current ? current->resolve() : nullptr; shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
+    Cel* shown = current ? current->resolve() : nullptr;
+    if (shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
         record.oldOutlines = mPreviousOutlines;
         record.newOutlines = shown->outlines;
     }
