@@ -1,5 +1,6 @@
 #include "files/UndoHistory.h"
 
+#include "document/Cel.h"
 #include "files/UndoField.h"
 #include "files/UndoKinds.h"
 #include "foundation/Loggin.h"

@@ -3,7 +3,6 @@
 // applied ones from those that can be redone; whether recording is suspended; and
 // the snapshot of the document that the next record is compared with. FavelApp
 // holds one and opens and closes the records, which need the document.
-#include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/Favel.h"
 #include "document/OutlineMap.h"
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class Cel;
 class UndoField;
 
 class UndoHistory {
