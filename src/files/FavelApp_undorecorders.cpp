@@ -5,6 +5,7 @@
 
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
@@ -110,13 +111,12 @@ void FavelApp::createTextureUndoState()
     if (state == mUndo.previousTextures())
         return;
     Loggin::instance()(LOG_ECHO, "Texture state changed!  Adding undo!\n");
-    if (!undoSuspended()) {
-        if (UndoField* record = addUndoState(UndoField::ModifyTextures, "Modify Textures")) {
-            record->oldTextures = mUndo.previousTextures();
-            record->newTextures = state;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::ModifyTextures, "Modify Textures");
+    if (UndoField* record = scope.record()) {
+        record->oldTextures = mUndo.previousTextures();
+        record->newTextures = state;
     }
+    scope.finish();
     mUndo.keepTextures(std::move(state));
 }
 
