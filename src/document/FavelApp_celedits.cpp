@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -90,11 +91,13 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     std::printf("Created new cel with uid %u\n", cel->mUID);
     cel->mProperties.name = "Cel " + std::to_string(getCelCount());
 
-    UndoField* record = mUndoSuspended ? nullptr : addUndoState(UndoField::AddCel, "Add Cel");
+    UndoRecordScope scope(*this, UndoField::AddCel, "Add Cel");
+    // The record closes as it stands: a new cel's cells are no change to compare.
+    scope.release();
     placeCel(*cel, layer, frame);
     rebuildFrames();
     rebuildLayerFromCels(layer, false);
-    if (record) {
+    if (UndoField* record = scope.record()) {
         record->celsData.celType = type;
         record->celsData.celUid = cel->mUID;
         record->layerData.to.x = layer;
@@ -136,16 +139,15 @@ Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
     rebuildLayerFromCels(layer, false);
     if (!verifyCels())
         Util::debuggerBreak("Cels broke");
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::DuplicateCel, "Duplicate Cel")) {
-            record->layerData.from.x = source->mProperties.layer;
-            record->frameData.fromFrame = source->mProperties.firstFrame;
-            record->layerData.to.x = layer;
-            record->frameData.toFrame = frame;
-            record->celsData.celUid = copy->mUID;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::DuplicateCel, "Duplicate Cel");
+    if (UndoField* record = scope.record()) {
+        record->layerData.from.x = source->mProperties.layer;
+        record->frameData.fromFrame = source->mProperties.firstFrame;
+        record->layerData.to.x = layer;
+        record->frameData.toFrame = frame;
+        record->celsData.celUid = copy->mUID;
     }
+    scope.finish();
     if (!verifyCels())
         Util::debuggerBreak("Cels broke");
     return copy;
@@ -175,21 +177,20 @@ void FavelApp::justRemoveCel(int index)
     dropMoveBuffer();
     const int layer = cel->mProperties.layer;
     const int frame = cel->mProperties.firstFrame;
-    if (cel != getCurrentCel() && !mUndoSuspended) {
+    if (cel != getCurrentCel() && !undoSuspended()) {
         setCel(layer, frame);
         // Only a switch that happened is tied to the removal.
         if (mCurrentLayer == layer && mCurrentFrame == frame)
             linkNextUndo();
     }
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::DeleteCel, "Delete Cel")) {
-            record->oldSelection = getSelectedFavels();
-            record->celsData.oldCel = cel->createSaveData(false, false);
-            record->layerData.from.x = layer;
-            record->frameData.fromFrame = frame;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::DeleteCel, "Delete Cel");
+    if (UndoField* record = scope.record()) {
+        record->oldSelection = getSelectedFavels();
+        record->celsData.oldCel = cel->createSaveData(false, false);
+        record->layerData.from.x = layer;
+        record->frameData.fromFrame = frame;
     }
+    scope.finish();
     mDeletedCels.push_back(cel);
     Loggin::instance()(LOG_INFO, "delete cel %i of %i (%p)", index, getCelCount(), static_cast<void*>(cel));
     mCels.erase(mCels.begin() + index);
@@ -225,7 +226,7 @@ void FavelApp::reSortCels()
 {
     ScopedBlock block("reSortCels");
     Loggin::instance()(LOG_INFO, "Re-sorting Cels");
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         Util::debuggerBreak("We're re-sorting cels.  Don't need undo state for this anymore, do we?");
     for (Cel* cel : mCels)
         cel->closeEditing();
@@ -234,12 +235,12 @@ void FavelApp::reSortCels()
     std::stable_sort(mCels.begin(), mCels.end(), byIndex);
     if (moved)
         rebuildFrames();
-    if (UndoField* newest = newestUndoState(); newest && !mUndoSuspended)
+    if (UndoField* newest = newestUndoState(); newest && !undoSuspended())
         newest->finish();
     if (!moved)
         return;
     postCelUpdate();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         Util::updateGUIValues(true);
 }
 
@@ -265,7 +266,7 @@ void FavelApp::moveCel(int from, int to, bool)
     }
     postUpdatesForFramesWithCel(from);
     reSortCels();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         Util::updateGUIValues(true);
 }
 
@@ -278,7 +279,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
     }
     if (!celPlaceAllowed(*cel, props.layer, props.firstFrame))
         return;
-    if (!mUndoSuspended && final)
+    if (!undoSuspended() && final)
         mScripting.pushLogEvent(Util::stringWithFormat("SetCelProps %i %i %i %i ", index + 1, props.layer,
                                                        props.firstFrame, props.legacyFlag4));
     const Cel::Properties old = cel->mProperties;
@@ -288,7 +289,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
     cel->mProperties = props;
     cel->dirtyCache();
     cel->closeEditing();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         recordCelProperties(*cel, old, props);
     if (props.layer != old.layer || props.firstFrame != old.firstFrame) {
         Loggin::instance()(LOG_INFO, "Set cel %i Layer to %i and frame to %i", index, props.layer, props.firstFrame);
@@ -298,7 +299,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
         if (props.layer != old.layer)
             rebuildLayerFromCels(old.layer, false);
     }
-    if (!mUndoSuspended && final)
+    if (!undoSuspended() && final)
         finishUndoState();
     postRedraw("cel properties set", !final);
     if (final)

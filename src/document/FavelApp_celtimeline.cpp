@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
@@ -38,11 +39,11 @@ Cel* FavelApp::addCel(int layer, int frame, Cel::CelType type)
     if (Cel* shown = getCel(mCurrentLayer, mCurrentFrame, isKey))
         mScripting.pushLogEvent("NewCel " + shown->mProperties.name);
     if (type != Cel::InstanceCel && cel != getCurrentCel()) {
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             linkNextUndo();
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     }
-    if (UndoField* newest = mUndoSuspended ? nullptr : newestUndoState())
+    if (UndoField* newest = undoSuspended() ? nullptr : newestUndoState())
         newest->linkName = "Add Cel";
     Util::updateCelPreview("Added Cel", -1);
     return cel;
@@ -57,12 +58,12 @@ Cel* FavelApp::duplicateCel(int index, int layer, int frame)
     if (!copy)
         return nullptr;
     postCelUpdate();
-    if (UndoField* newest = mUndoSuspended ? nullptr : newestUndoState())
+    if (UndoField* newest = undoSuspended() ? nullptr : newestUndoState())
         newest->linkName = "Duplicate Cel";
     const Cel* current = getCurrentCel();
     Util::updateCelPreview("Duplicated Cel", current ? current->mIndex : -1);
     Util::updateGUIValues(true);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         mScripting.pushLogEvent("DuplicateCel");
     return copy;
 }
@@ -299,10 +300,8 @@ void FavelApp::recordLayerSlice(int layer, int frame, bool insert)
     Layer* target = getLayer(layer);
     if (!target)
         return;
-    UndoField* record = nullptr;
-    if (!mUndoSuspended)
-        record = insert ? addUndoState(UndoField::InsertPropertySlice, "Insert Cel")
-                        : addUndoState(UndoField::RemovePropertySlice, "Remove Cel");
+    UndoRecordScope scope(*this, insert ? UndoField::InsertPropertySlice : UndoField::RemovePropertySlice,
+                          insert ? "Insert Cel" : "Remove Cel");
     Layer::Slice slice;
     if (insert) {
         target->insertBlankSlice(frame);
@@ -310,12 +309,11 @@ void FavelApp::recordLayerSlice(int layer, int frame, bool insert)
     } else {
         slice = target->removeSlice(frame);
     }
-    if (!record)
-        return;
-    record->frameData.frame = frame;
-    record->layerData.layer = layer;
-    record->frameData.oldSlices.push_back(slice);
-    finishUndoState();
+    if (UndoField* record = scope.record()) {
+        record->frameData.frame = frame;
+        record->layerData.layer = layer;
+        record->frameData.oldSlices.push_back(slice);
+    }
 }
 
 Cel* FavelApp::addCelToRight(bool blank)

@@ -5,6 +5,7 @@
 #include "brush/PixelBrush.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
@@ -123,13 +124,12 @@ void FavelApp::setCurrentDrawer(int index)
                            ? mDrawers[size_t(mCurrentDrawerIndex)]
                            : nullptr;
     FavelDrawer* now = mDrawers[size_t(position)];
-    if (old && !mBlocked && !undoSuspended()) {
-        if (UndoField* record = addUndoState(UndoField::SetRenderMode, "Change Render Mode")) {
-            record->oldDrawerName = old->getName();
-            record->newDrawerName = now->getName();
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::SetRenderMode, "Change Render Mode", old && !mBlocked);
+    if (UndoField* record = scope.record()) {
+        record->oldDrawerName = old->getName();
+        record->newDrawerName = now->getName();
     }
+    scope.finish();
     if (old)
         old->deselected();
     mCurrentDrawerIndex = position;

@@ -38,10 +38,10 @@ void FavelApp::setCel(int layer, int frame)
         oldTool->interrupt(ToolBase::DocumentChange);
     }
     mScripting.pushLogEvent(Util::stringWithFormat("SetCel %i %i", layer, frame));
-    if (mUndoSuspended && getMoveBuffer()->hasContent())
+    if (undoSuspended() && getMoveBuffer()->hasContent())
         Util::debuggerBreak("Movebuffer should be empty! (%s)", "setCel");
     dropMoveBuffer();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         recordCelChange(layer, frame);
 
     const int oldFrame = mCurrentFrame;
@@ -50,7 +50,7 @@ void FavelApp::setCel(int layer, int frame)
     switchEditing(oldCel, getCurrentCel());
     switchTools(oldTool, getActiveTool());
     updateLayerTransform();
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         Util::updateGUIValues(true);
     if (frame == oldFrame)
         Util::redrawMainViewport("Cel Changed", false, false);

@@ -8,6 +8,7 @@
 #include "document/Favel.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
@@ -44,8 +45,8 @@ void FavelApp::setDocData(const DocData& settings)
     const float oldPixelsPerCell = mDocData.pixelsPerCell;
     const float oldPixelScale = mDocData.pixelScale;
     mDocData.updateTo(settings);
-    if (mUndoSuspended)
-        mPreviousDocData = UndoField::plainDocData(mDocData);
+    if (undoSuspended())
+        mUndo.keepDocData(mDocData);
     else
         createDocDataUndoState(false, false);
     maintainPixelView(oldPixelsPerCell, oldPixelScale);
@@ -79,12 +80,10 @@ void FavelApp::stripToTemplate(bool removeLayers)
         mView.resetZoom();
     if (removeLayers) {
         // The new document starts with an empty history.
-        const bool wasSuspended = mUndoSuspended;
-        mUndoSuspended = true;
+        UndoSuspension suspension(*this);
         for (int n = getLayerCount(); n > 0 && getLayerCount() > 0; --n)
             removeLayer(getLayerCount() - 1);
         addLayer(Layer::LayerPlain);
-        mUndoSuspended = wasSuspended;
     }
     // Cleared after the layers: the new layer marks the document as changed.
     mNeedsSave = false;

@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -79,9 +80,7 @@ void FavelApp::addFrame(int count)
     UndoLinker linker("Add Frame", false);
     if (refuseFrameLimit(count))
         return;
-    const bool recording = !mUndoSuspended;
-    if (recording)
-        addUndoState(UndoField::ModifyFrames, count > 1 ? "Add Frames" : "Add Frame");
+    UndoRecordScope frames(*this, UndoField::ModifyFrames, count > 1 ? "Add Frames" : "Add Frame");
     for (int i = 0; i < count; ++i)
         mScripting.pushLogEvent("AddFrame");
 
@@ -99,19 +98,18 @@ void FavelApp::addFrame(int count)
         for (int l = -1; l < getLayerCount(); ++l)
             invalidateLayerIcon(*getLayer(l), f);
     }
-    if (recording)
-        finishUndoState();
+    frames.finish();
     if (inserting) {
         for (int f = c + 1; f <= c + count; ++f) {
             for (int l = -1; l < getLayerCount(); ++l)
                 getLayer(l)->insertBlankSlice(f);
-            if (recording)
+            if (frames.recording())
                 createInsertSliceUndo(f);
         }
     }
     syncAnimationDataToFrames();
     setCel(mCurrentLayer, c + count);
-    if (recording)
+    if (frames.recording())
         finishUndoState();
     if (inserting) {
         for (int l = 0; l < getLayerCount(); ++l)
@@ -122,7 +120,7 @@ void FavelApp::addFrame(int count)
     Util::updateFramePreviewInUI(-1);
     if (!verifyCels())
         Util::debuggerBreak("Verify cels failed after addFrame");
-    if (recording)
+    if (frames.recording())
         Util::updateGUIValues(true);
 }
 
@@ -152,7 +150,7 @@ void FavelApp::removeCelsKeyedAt(int frame)
         const int index = int(keyed - mCels.begin());
         Loggin::instance()(LOG_ECHO, "Removing cel %i because it's key in the frame being removed :%i", index, frame);
         removeCel(index);
-        if (!mUndoSuspended)
+        if (!undoSuspended())
             linkNextUndo();
     }
 }
@@ -180,13 +178,11 @@ void FavelApp::removeFrame(int frame)
 
     // The slices go before the frame record opens, so that the record closes on the
     // shortened timeline (the slice record needs the frame still there).
-    const bool recording = !mUndoSuspended;
-    if (recording)
+    if (!undoSuspended())
         createRemoveSliceUndo(frame);
     for (int l = -1; l < getLayerCount(); ++l)
         getLayer(l)->removeSlice(frame);
-    if (recording)
-        addUndoState(UndoField::ModifyFrames, "Remove Frame");
+    UndoRecordScope frames(*this, UndoField::ModifyFrames, "Remove Frame");
 
     const int n = mFrameCount;
     mFrames[size_t(frame)].setPreviewData(ImageData());
@@ -200,8 +196,7 @@ void FavelApp::removeFrame(int frame)
     mFrameCount = n - 1;
     mCurrentFrame = std::min(mCurrentFrame, mFrameCount - 1);
     syncAnimationDataToFrames();
-    if (recording)
-        finishUndoState();
+    frames.finish();
 
     postCelUpdate();
     Util::redrawMainViewport("Removed a frame", true, false);
@@ -221,17 +216,15 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
     Loggin::instance()(LOG_ECHO, "Swapping frame from %i to %i", from, to);
     if (!quiet)
         mScripting.pushLogEvent(Util::stringWithFormat("moveFrame %i %i", from + 1, to + 1));
-    const bool recording = !mUndoSuspended;
-    if (recording)
+    if (!undoSuspended())
         createRemoveSliceUndo(from);
     for (int l = -1; l < getLayerCount(); ++l) {
         Layer* layer = getLayer(l);
         layer->insertSlice(layer->removeSlice(from), to);
     }
-    if (recording) {
+    if (!undoSuspended())
         createInsertSliceUndo(to);
-        addUndoState(UndoField::ModifyFrames, "Move Frame");
-    }
+    UndoRecordScope frames(*this, UndoField::ModifyFrames, "Move Frame");
     for (Cel* cel : mCels) {
         const int k = movedFrame(cel->mProperties.firstFrame, from, to);
         if (k != cel->mProperties.firstFrame) {
@@ -242,8 +235,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
     for (int l = -1; l < getLayerCount(); ++l)
         rebuildLayerFromCels(l, false);
     rebuildFrames();
-    if (recording)
-        finishUndoState();
+    frames.finish();
     setCel(mCurrentLayer, to);
     Util::updateGUIValues(true);
     if (!verifyCels())
@@ -266,27 +258,24 @@ void FavelApp::duplicateTimeline()
     Util::GUISuspender suspender;
     UndoLinker linker("Duplicate Timeline", false);
     // The frame record lets undo take the added frames away again.
-    const bool recording = !mUndoSuspended;
-    if (recording)
-        addUndoState(UndoField::ModifyFrames, "Duplicate Timeline");
+    UndoRecordScope frames(*this, UndoField::ModifyFrames, "Duplicate Timeline");
     mFrameCount = 2 * n;
     rebuildFrames();
-    if (recording)
-        finishUndoState();
+    frames.finish();
     for (int i = 0; i < cels; ++i) {
         const Cel::Properties& props = mCels[size_t(i)]->mProperties;
         duplicateCel(i, props.layer, n + props.firstFrame);
     }
     for (int f = 0; f < n; ++f) {
         // Recorded as a removal and an insertion, which undo takes back exactly.
-        if (recording)
+        if (frames.recording())
             createRemoveSliceUndo(n + f);
         for (int l = -1; l < getLayerCount(); ++l) {
             Layer* layer = getLayer(l);
             layer->removeSlice(n + f);
             layer->insertSlice(layer->getSlice(f), n + f);
         }
-        if (recording)
+        if (frames.recording())
             createInsertSliceUndo(n + f);
     }
 }

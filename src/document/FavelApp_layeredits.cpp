@@ -4,6 +4,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
@@ -156,11 +157,12 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
 {
     if (refuseFullTables(1, 0))
         return nullptr;
-    if (!mUndoSuspended && !quiet) {
-        if (UndoField* record = addUndoState(UndoField::AddLayer, "Add Layer")) {
-            record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
-            record->layerData.layerType = type;
-        }
+    UndoRecordScope scope(*this, UndoField::AddLayer, "Add Layer", !quiet);
+    // The caller finishes the record once the layer has what it comes with.
+    scope.release();
+    if (UndoField* record = scope.record()) {
+        record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
+        record->layerData.layerType = type;
     }
     Layer* candidate = getLayerCount() == 0 || mCurrentLayer < 0 || mCurrentLayer >= getLayerCount()
                            ? mRootLayer
@@ -235,16 +237,15 @@ void FavelApp::removeLayer(int layer)
             props.maskLayer = -1;
             setStaticLayerProperties(doomed->mParent, props, true);
         }
-        if (!mUndoSuspended) {
-            if (UndoField* record = addUndoState(UndoField::DeleteLayer, "-----------Remove Layer")) {
-                record->layerData.oldLayer = doomed->toData();
-                const int64_t spot = doomed->getParentSpot();
-                record->layerData.from = QMath::IVec2(int(spot >> 32), int(spot & 0xffffffff));
-                record->layerData.to = QMath::IVec2(layer, 0);
-                record->layerData.layerType = doomed->mType;
-            }
-            finishUndoState();
+        UndoRecordScope scope(*this, UndoField::DeleteLayer, "-----------Remove Layer");
+        if (UndoField* record = scope.record()) {
+            record->layerData.oldLayer = doomed->toData();
+            const int64_t spot = doomed->getParentSpot();
+            record->layerData.from = QMath::IVec2(int(spot >> 32), int(spot & 0xffffffff));
+            record->layerData.to = QMath::IVec2(layer, 0);
+            record->layerData.layerType = doomed->mType;
         }
+        scope.finish();
         if (doomed->mType != Layer::LayerMask) {
             if (Layer* parent = doomed->mParent >= -1 && doomed->mParent < getLayerCount() ? getLayer(doomed->mParent)
                                                                                            : nullptr) {
@@ -265,7 +266,7 @@ void FavelApp::removeLayer(int layer)
         rebuildFrames();
         if (mCurrentLayer >= getLayerCount())
             --mCurrentLayer;
-        if (!mUndoSuspended)
+        if (scope.recording())
             finishUndoState();
         if (getLayerCount() > 0)
             setCel(layer < getLayerCount() ? layer : layer - 1, frame);
@@ -306,11 +307,12 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
     if (refuseFullTables(size.layers, size.cels) || refuseDeepMove(source, parent))
         return nullptr;
     RebuildDeferral deferral(*this);
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::DuplicateLayer, "Copy Layer")) {
-            record->layerData.from = QMath::IVec2(source, 0);
-            record->layerData.to = QMath::IVec2(parent, position);
-        }
+    UndoRecordScope scope(*this, UndoField::DuplicateLayer, "Copy Layer");
+    // The copy's first new layer opens the next record, which finishes this one.
+    scope.release();
+    if (UndoField* record = scope.record()) {
+        record->layerData.from = QMath::IVec2(source, 0);
+        record->layerData.to = QMath::IVec2(parent, position);
     }
     return copyLayerTree(source, parent, position, mCurrentFrame);
 }
@@ -323,7 +325,7 @@ Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
     const std::vector<int> children = original->mChildren;
     const std::vector<Cel*> sourceCels = original->mCels;
     Layer* copy = justAddLayer(original->mType, false);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (!copy)
         return nullptr;
@@ -407,17 +409,15 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
             Util::debuggerBreak("Masks can't have masks");
             return;
         }
-        if (!mUndoSuspended) {
-            if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Mask")) {
-                record->layerData.from = QMath::IVec2(moving->mParent, -1);
-                record->layerData.to = QMath::IVec2(parent, -1);
-            }
+        UndoRecordScope scope(*this, UndoField::MoveLayer, "Move Mask");
+        if (UndoField* record = scope.record()) {
+            record->layerData.from = QMath::IVec2(moving->mParent, -1);
+            record->layerData.to = QMath::IVec2(parent, -1);
         }
         oldParent->mStatic.maskLayer = -1;
         target->mStatic.maskLayer = layer;
         moving->mParent = parent;
-        if (!mUndoSuspended)
-            finishUndoState();
+        scope.finish();
         postRedraw("Moved layer mask", true);
         invalidateLayerCaches();
         return;
@@ -447,18 +447,16 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
         Util::debuggerBreak("Trying to add layer to non-group");
         return;
     }
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::MoveLayer, "Move Layer")) {
-            record->layerData.from = QMath::IVec2(moving->mParent, oldPosition);
-            record->layerData.to = QMath::IVec2(parent, p);
-        }
+    UndoRecordScope scope(*this, UndoField::MoveLayer, "Move Layer");
+    if (UndoField* record = scope.record()) {
+        record->layerData.from = QMath::IVec2(moving->mParent, oldPosition);
+        record->layerData.to = QMath::IVec2(parent, p);
     }
     oldParent->removeChild(layer);
     target->addChild(layer, p);
     moving->mParent = parent;
     rebuildFrames();
-    if (!mUndoSuspended)
-        finishUndoState();
+    scope.finish();
     updateAllFrames(Util::swf("Layer %i moved to position %i:%i", layer, parent, p));
     setCel(layer, mCurrentFrame);
     invalidateLayerCaches();
@@ -486,7 +484,7 @@ Layer* FavelApp::addMaskForLayer(int layer)
     setCel(layer, mCurrentFrame);
     // justAddLayer parents a mask to the current layer and keeps it out of every children list.
     Layer* mask = justAddLayer(Layer::LayerMask, false);
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (!mask)
         return nullptr;
@@ -505,18 +503,15 @@ Layer* FavelApp::addMaskForLayer(int layer)
                         : *masked;
     // A layer's own row is part of its record (a group's property rows are not): the
     // record before and after lets undo close the row again.
-    UndoField* record = !row.expanded && &row == static_cast<LayerRow*>(masked) && !mUndoSuspended
-                            ? addUndoState(UndoField::ModifyLayer, "Show Layer Mask")
-                            : nullptr;
-    if (record) {
+    UndoRecordScope scope(*this, UndoField::ModifyLayer, "Show Layer Mask",
+                          !row.expanded && &row == static_cast<LayerRow*>(masked));
+    if (UndoField* record = scope.record()) {
         record->layerData.layer = layer;
         record->layerData.oldLayer = masked->toData();
     }
     row.expanded = true;
-    if (record) {
+    if (UndoField* record = scope.record())
         record->layerData.newLayer = masked->toData();
-        finishUndoState();
-    }
     return mask;
 }
 
@@ -590,7 +585,7 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
     if (!changed && !commit)
         return false;
     bool opened = false;
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         UndoField* record = newestUndoState();
         if (!record || record->finished || record->action != UndoField::SetLayerStaticProperties) {
             Loggin::instance()(LOG_ECHO, "Adding Layer Static Properties Undo State for layer %i\n", layer);
@@ -615,7 +610,7 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
         invalidateLayerCaches();
         rebuildLayerFromCels(layer, false);
     }
-    if (commit && !mUndoSuspended)
+    if (commit && !undoSuspended())
         finishUndoState();
     postRedraw("cel properties set", !commit);
     if (commit)
@@ -657,7 +652,7 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     updateLayerTransform();
     bool opened = false;
     UndoField* record = nullptr;
-    if (!mUndoSuspended) {
+    if (!undoSuspended()) {
         record = newestUndoState();
         if (!record || record->finished || record->action != UndoField::ModifyPropertySlice ||
             record->layerData.from.x != layer || record->frameData.frame != f) {
@@ -739,14 +734,13 @@ void FavelApp::addPFXToCurrentLayer(const std::string& name)
     const std::vector<BinaryData> before = layer->getPostShaderData();
     layer->addPostShader(ShaderProperties(shader));
     const std::vector<BinaryData> after = layer->getPostShaderData();
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::ModifyPostProcessSettings, "Add Post Effect")) {
-            record->layerData.oldShaderData = before;
-            record->layerData.newShaderData = after;
-            record->layerData.from = QMath::IVec2(layer->mNumber, 0);
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::ModifyPostProcessSettings, "Add Post Effect");
+    if (UndoField* record = scope.record()) {
+        record->layerData.oldShaderData = before;
+        record->layerData.newShaderData = after;
+        record->layerData.from = QMath::IVec2(layer->mNumber, 0);
     }
+    scope.finish();
     postRedraw("Added PFX", true);
     Util::updateGUIValues(true);
 }

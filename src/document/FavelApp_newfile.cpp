@@ -6,6 +6,7 @@
 #include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilGUIHooks.h"
@@ -96,8 +97,7 @@ void FavelApp::newFile()
         std::printf("got grid color %08x\n", grid);
     }
 
-    const bool wasSuspended = undoSuspended();
-    setUndoSuspended(true);
+    UndoSuspension suspension(*this);
     // The removed cels stay valid until the next tick frees them.
     mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
     mCels.clear();
@@ -135,7 +135,6 @@ void FavelApp::newFile()
     FrameTool::updateUnsnappedFocusFrame();
     postCelUpdate();
     mNeedsSave = false;
-    setUndoSuspended(wasSuspended);
 }
 
 void FavelApp::releaseDocumentBuffers()
@@ -220,7 +219,7 @@ Layer* FavelApp::addLayer(int type)
             return nullptr;
         }
     }
-    if (!mUndoSuspended)
+    if (!undoSuspended())
         finishUndoState();
     if (type != Layer::LayerMask)
         moveLayerTimeline(layer->mNumber, parentNumber, position);

@@ -10,6 +10,7 @@
 #include "document/RenderData.h"
 #include "document/TickState.h"
 #include "document/ViewState.h"
+#include "files/UndoHistory.h"
 #include "foundation/QMath.h"
 #include "io/ExportSettings.h"
 #include "render/ShaderCatalogue.h"
@@ -19,9 +20,7 @@
 #include "tools/MoveBuffer.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -573,36 +572,37 @@ public:
     void replaceFrames(const KeyFrame* records, int count);
     static int gDontRebuildFrames;
 
-    // The undo history (src/files/FavelApp_undo.cpp): records 0 .. getUndoIndex() - 1
-    // are applied, the rest can be redone. An action is an UndoField::UndoAction.
-    static constexpr int kMaxUndoStates = 550;
+    // The undo history (src/files/UndoHistory.cpp; opening and closing records in
+    // src/files/FavelApp_undo.cpp): records 0 .. getUndoIndex() - 1 are applied, the
+    // rest can be redone. An action is an UndoField::UndoAction.
+    static constexpr int kMaxUndoStates = UndoHistory::kMaxStates;
     UndoField* addUndoState(int action, std::string name);
     void finishUndoState();
     // The snapshot the next record's cells, outlines and settings are compared with.
     void copyToPrevoiusState();
-    UndoField* getCurrentUndoField() const;
-    UndoField* getUndoState(int i) const;
-    int getUndoCount() const { return int(mUndoStates.size()); }
-    int getUndoIndex() const { return mUndoIndex; }
-    void popUndoState();
+    UndoField* getCurrentUndoField() const { return mUndo.current(); }
+    UndoField* getUndoState(int i) const { return mUndo.state(i); }
+    int getUndoCount() const { return mUndo.count(); }
+    int getUndoIndex() const { return mUndo.index(); }
+    void popUndoState() { mUndo.pop(); }
     void linkNextUndo();
-    void blowAwayRedo();
-    void clearUndo();
-    size_t getUndoMemory() const;
+    void blowAwayRedo() { mUndo.dropRedo(); }
+    void clearUndo() { mUndo.clear(); }
+    size_t getUndoMemory() const { return mUndo.memory(); }
     // Undo and redo of one step, a record or a linked group (src/files/FavelApp_undoredo.cpp);
     // singleStep takes one record whatever its links. A step that does not fit the
     // document is refused as a whole, the user told and the position kept.
     void undo(bool singleStep);
     void redo(bool singleStep);
     // The menu names of the next undo and redo; "" when there is none.
-    std::string getUndoName() const;
-    std::string getRedoName() const;
-    UndoField* getCurrentRedoField() const;
+    std::string getUndoName() const { return mUndo.undoName(); }
+    std::string getRedoName() const { return mUndo.redoName(); }
+    UndoField* getCurrentRedoField() const { return mUndo.currentRedo(); }
     // Sets the current layer and frame with no record or refresh, and takes a new snapshot.
     void setLayerAndFrameDirectly(int layer, int frame);
     // While set, no edit records or links anything (undo and redo run under it).
-    bool undoSuspended() const { return mUndoSuspended; }
-    void setUndoSuspended(bool on) { mUndoSuspended = on; }
+    bool undoSuspended() const { return mUndo.suspended(); }
+    void setUndoSuspended(bool on) { mUndo.setSuspended(on); }
     void setNeedsSave();
     bool needsSave() const { return mNeedsSave; }
     bool autosavePending() const { return mAutosavePending; }
@@ -708,8 +708,8 @@ public:
     ShaderCatalogue mShaders;
 
 private:
-    // Undo and redo reach the document's tables (src/files/UndoField_apply.cpp).
-    friend class UndoApplier;
+    // The document's tables as undo and redo change them (src/files/FavelApp_undoredo.cpp).
+    class DocumentTables;
     FavelApp() = default;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong; once
@@ -819,7 +819,7 @@ private:
     std::vector<FavelDrawer*> mDrawers;
 
     // Undo (src/files/): helpers of opening and closing records.
-    UndoField* newestUndoState() const;
+    UndoField* newestUndoState() const { return mUndo.newest(); }
     void interruptActiveTool(int reason);
     // Counts the key releases of the experimental-mode sequence (FavelApp_input.cpp).
     void checkHiddenMode(int key, bool pressed);
@@ -827,8 +827,6 @@ private:
     void openRecord(int action, const std::string& name);
     void takeLayerData(UndoField& record, bool before);
     void takeSlicesAfter(UndoField& record);
-    void compareWithPreviousState(UndoField& record);
-    void trimUndoHistory();
     void recordDrawerState(const std::vector<char>& state);
     void recordDocData();
     bool openSliceRecord(int action, const std::string& name, int frame);
@@ -875,22 +873,7 @@ private:
     // Seconds until the document's preview icon is made.
     float mDocumentIconTimer = 0.0f;
 
-    std::deque<UndoField*> mUndoStates;
-    int mUndoIndex = 0;
-    int mMaxUndoStates = kMaxUndoStates;
-    bool mUndoSuspended = false;
+    UndoHistory mUndo;
     bool mNeedsSave = false;
     bool mAutosavePending = false;
-    std::unique_ptr<Favel[]> mPreviousFavels;
-    size_t mPreviousFavelCount = 0;
-    // The id of the cel the cell and outline snapshots were taken from: a record
-    // compares only that cel, so an edit that changes the current cel leaves no cells.
-    uint32_t mPreviousCelUID = 0;
-    std::vector<ZizIndex> mPreviousSelection;
-    OutlineMap mPreviousOutlines;
-    DocData mPreviousDocData;
-    MoveBuffer mPreviousMoveBuffer;
-    // Absent until first taken; its presence says the settings snapshots exist.
-    std::optional<std::vector<char>> mPreviousDrawerState;
-    Texturer::TextureState mPreviousTextures;
 };

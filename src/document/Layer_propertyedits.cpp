@@ -5,6 +5,7 @@
 #include "document/Favels.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 
@@ -17,26 +18,26 @@ FavelApp& app()
 }
 
 // A record of this layer's post effects, whichever layer is current; none while
-// undo is being applied.
-UndoField* openEffectsRecord(Layer& layer, const std::string& name)
-{
-    UndoField* record =
-        app().undoSuspended() ? nullptr : app().addUndoState(UndoField::ModifyPostProcessSettings, name);
-    if (record) {
-        record->layerData.layer = layer.mNumber;
-        record->layerData.oldShaderData = layer.getPostShaderData();
+// undo is being applied. It keeps the effects as they are now.
+struct EffectsRecord {
+    EffectsRecord(Layer& layer, const std::string& name)
+        : layer(layer), scope(app(), UndoField::ModifyPostProcessSettings, name)
+    {
+        if (UndoField* record = scope.record()) {
+            record->layerData.layer = layer.mNumber;
+            record->layerData.oldShaderData = layer.getPostShaderData();
+        }
     }
-    return record;
-}
-
-// Closing takes the current layer's effects, so this layer's are stored after it.
-void closeEffectsRecord(Layer& layer, UndoField* record)
-{
-    if (!record)
-        return;
-    app().finishUndoState();
-    record->layerData.newShaderData = layer.getPostShaderData();
-}
+    // Finishing takes the current layer's effects, so this layer's are stored after it.
+    void close()
+    {
+        scope.finish();
+        if (UndoField* record = scope.record())
+            record->layerData.newShaderData = layer.getPostShaderData();
+    }
+    Layer& layer;
+    UndoRecordScope scope;
+};
 
 Layer::DynamicProps withoutKeys(Layer::DynamicProps d)
 {
@@ -82,9 +83,9 @@ void Layer::removeProperty(ShaderProperties* p)
             Util::debuggerBreak("Trying to delete non-existent post shader");
             return;
         }
-        UndoField* record = openEffectsRecord(*this, "Remove Post Effect");
+        EffectsRecord record(*this, "Remove Post Effect");
         removePostShader(p->index); // p is gone from here on
-        closeEffectsRecord(*this, record);
+        record.close();
         return;
     }
     StaticProps props = mStatic;
@@ -119,13 +120,13 @@ ShaderProperties* Layer::copyPFXShader(const ShaderProperties* p, int)
         Loggin::instance()(LOG_ECHO, "Invalid shader sent to copyPFXShader\n");
         return nullptr;
     }
-    UndoField* record = openEffectsRecord(*this, "Copy Post Effect");
+    EffectsRecord record(*this, "Copy Post Effect");
     auto copy = std::make_shared<ShaderProperties>(*p);
     copy->index = int(mPostEffects.size());
     copy->kind = ShaderProperties::PostEffect;
     mPostEffects.push_back(copy);
     updatePointersAndNumbers();
-    closeEffectsRecord(*this, record);
+    record.close();
     Util::redrawMainViewport("Copied PFX shader", true, false);
     return copy.get();
 }

@@ -82,19 +82,9 @@ struct FavelApp::KeptDocument {
     std::string name;
     bool needsSave = false;
     bool autosavePending = false;
-    std::deque<UndoField*> undo;
-    int undoIndex = 0;
+    UndoHistory::Records undo;
     int layer = 0;
     int frame = 0;
-
-    KeptDocument() = default;
-    KeptDocument(const KeptDocument&) = delete;
-    KeptDocument& operator=(const KeptDocument&) = delete;
-    ~KeptDocument()
-    {
-        for (UndoField* record : undo)
-            delete record;
-    }
 };
 
 std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
@@ -104,9 +94,7 @@ std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
     kept->name = mDocPath;
     kept->needsSave = mNeedsSave;
     kept->autosavePending = mAutosavePending;
-    kept->undo.swap(mUndoStates);
-    kept->undoIndex = mUndoIndex;
-    mUndoIndex = 0;
+    kept->undo = mUndo.takeRecords();
     kept->layer = mCurrentLayer;
     kept->frame = mCurrentFrame;
     return kept;
@@ -130,8 +118,7 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
     mNeedsSave = kept.needsSave;
     mAutosavePending = kept.autosavePending;
     clearUndo();
-    mUndoStates.swap(kept.undo);
-    mUndoIndex = kept.undoIndex;
+    mUndo.putBack(std::move(kept.undo));
     if (kept.layer < getLayerCount() && kept.frame < mFrameCount)
         setLayerAndFrameDirectly(kept.layer, kept.frame);
     return true;
@@ -178,7 +165,6 @@ bool FavelApp::read(std::string path, bool asCopy)
     // Running out of memory anywhere in the load refuses the file. Until it is
     // installed the open document is untouched; a failed install puts it back.
     std::unique_ptr<KeptDocument> kept;
-    const bool undoWasSuspended = undoSuspended();
     try {
         const QByteArray bytes = file.readAll();
         file.close();
@@ -208,10 +194,9 @@ bool FavelApp::read(std::string path, bool asCopy)
     } catch (const std::bad_alloc&) {
         log(LOG_ERROR, "Ran out of memory reading %s\n", path.c_str());
         bool unchanged = true;
-        if (kept) {
-            setUndoSuspended(undoWasSuspended);
+        // The install's undo suspension has ended with its scope.
+        if (kept)
             unchanged = putBackAfterFailedInstall(*kept);
-        }
         Util::showAlert("Favels ran out of memory opening the file " + Util::escapeForAlert(path) + ".  " +
                         (unchanged ? "Nothing was changed." : "A new document was started in its place."));
         return false;

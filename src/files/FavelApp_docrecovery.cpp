@@ -7,6 +7,7 @@
 
 #include "color/Palette.h"
 #include "files/DocumentFile.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
@@ -369,8 +370,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
 void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
 {
     ScopedBlock block("installDocument");
-    const bool wasSuspended = undoSuspended();
-    setUndoSuspended(true);
+    UndoSuspension suspension(*this);
     newFile();
     // The new document's glow pattern serves unless the file brings its own.
     const DocData fresh = mDocData;
@@ -464,7 +464,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         cel->calculateOutlineMiters();
     createRenderModeUndoState(true, false);
     createDocDataUndoState(true, false);
-    mPreviousTextures = getTexturer().copyState();
+    mUndo.keepTextures(getTexturer().copyState());
     std::printf("Loaded file.  Animation mode = %i\n", int(mDocData.showTimeline));
 
     for (FavelDrawer* drawer : mDrawers)
@@ -482,7 +482,6 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     postCelUpdate();
     // The snapshot the first edit is compared with.
     copyToPrevoiusState();
-    setUndoSuspended(wasSuspended);
 }
 
 void FavelApp::presentDocument(const DocumentLoad& load, const std::string& path)

@@ -1,63 +1,18 @@
-// The undo history's recording side: opening and closing records, the snapshot the
-// next record is compared with, linking, trimming and the history's memory.
+// The undo history's recording side: opening and closing records, taking the
+// snapshot the next record is compared with, and linking.
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
 #include "color/Palette.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoKinds.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "tools/ToolBase.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
-
-namespace {
-
-// The cell comparison does not look at these kinds: they change no cell of the current cel.
-bool skipsCellComparison(int action)
-{
-    switch (action) {
-    case UndoField::AddCel:
-    case UndoField::ChangeCel:
-    case UndoField::SetLayerStaticProperties:
-    case UndoField::ModifyFrames:
-    case UndoField::ChangeFrame:
-    case UndoField::InsertPropertySlice:
-    case UndoField::RemovePropertySlice:
-    case UndoField::PixelPaintSelect:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Colour, texture number and shard shape: the bytes an edit can change.
-constexpr size_t kComparedBytes = 6;
-
-bool cellChanged(const Favel& before, const Favel& after)
-{
-    return std::memcmp(&before, &after, kComparedBytes) != 0;
-}
-
-} // namespace
-
-UndoField* FavelApp::getUndoState(int i) const
-{
-    return i >= 0 && i < getUndoCount() ? mUndoStates[size_t(i)] : nullptr;
-}
-
-UndoField* FavelApp::getCurrentUndoField() const
-{
-    return mUndoIndex > 0 && mUndoIndex <= getUndoCount() ? mUndoStates[size_t(mUndoIndex - 1)] : nullptr;
-}
-
-UndoField* FavelApp::newestUndoState() const
-{
-    return mUndoStates.empty() ? nullptr : mUndoStates.back();
-}
 
 void FavelApp::interruptActiveTool(int reason)
 {
@@ -78,12 +33,12 @@ UndoField* FavelApp::addUndoState(int action, std::string name)
         Loggin::instance()(LOG_ECHO, "adding undo state (%s)\n", name.c_str());
         blowAwayRedo();
         setNeedsSave();
-        if (mUndoStates.empty())
+        if (getUndoCount() == 0)
             copyToPrevoiusState();
         else
             finishUndoState();
         openRecord(action, name);
-        trimUndoHistory();
+        mUndo.trim();
     } catch (const std::exception& e) {
         Loggin::instance()(LOG_ERROR, "Exception occured while creating an undo state:  %s\n", e.what());
     }
@@ -94,7 +49,7 @@ void FavelApp::openRecord(int action, const std::string& name)
 {
     UndoField* record = new UndoField(UndoField::UndoAction(action));
     record->celsData.oldLayerSelection = Util::getLayerSelection(true);
-    mUndoStates.push_back(record);
+    mUndo.push(record);
     std::printf("We have %i undo states now\n", getUndoCount());
     if (action == UndoField::ModifyMovebuffer)
         record->oldMoveBuffer = *getMoveBuffer();
@@ -102,7 +57,6 @@ void FavelApp::openRecord(int action, const std::string& name)
     record->layerData.layer = mCurrentLayer;
     record->frameData.frame = mCurrentFrame;
     record->name = name;
-    mUndoIndex = getUndoCount();
     if (record->keepsSelections())
         record->oldSelection = getSelectedFavels();
     if (record->affectsFrames())
@@ -125,39 +79,11 @@ void FavelApp::takeLayerData(UndoField& record, bool before)
     if (!layer)
         return;
     UndoField::LayerData& data = record.layerData;
-    std::vector<BinaryData>& shaderData = before ? data.oldShaderData : data.newShaderData;
-    switch (record.action) {
-    case UndoField::SetLayerDynamicProperties:
+    const UndoKind& kind = undoKind(record.action);
+    if (kind.has(UndoKind::KeepsFlatFrame))
         (before ? data.oldDynamic : data.newDynamic) = layer->dynamicData(mCurrentFrame, true);
-        break;
-    case UndoField::ModifyAllDynamicProperties:
-        shaderData = layer->getDynamicPropertyData();
-        break;
-    case UndoField::ModifyPostProcessSettings:
-        shaderData = layer->getPostShaderData();
-        break;
-    case UndoField::ModifyBlendSettings:
-        shaderData = layer->getBlendShaderData();
-        break;
-    default:
-        break;
-    }
-}
-
-// Whole groups leave the old end, so that no step is left half undoable.
-void FavelApp::trimUndoHistory()
-{
-    while (mUndoIndex > mMaxUndoStates && getUndoCount() > 1) {
-        std::printf("Undo limit hit.  Knocking off a state\n");
-        bool groupGoesOn = true;
-        while (groupGoesOn && getUndoCount() > 1) {
-            UndoField* oldest = mUndoStates.front();
-            groupGoesOn = oldest->linked;
-            mUndoStates.pop_front();
-            delete oldest;
-            --mUndoIndex;
-        }
-    }
+    if (kind.rows)
+        (before ? data.oldShaderData : data.newShaderData) = (layer->*kind.rows->take)();
 }
 
 void FavelApp::finishUndoState()
@@ -183,16 +109,14 @@ void FavelApp::finishUndoState()
         record->grabKeyframes(false);
     const bool comparedCells = record->pieces.empty();
     if (comparedCells)
-        compareWithPreviousState(*record);
+        mUndo.compareWithSnapshot(*record, getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT));
     record->newPalette = getPalette().createSaveData();
     if (record->action == UndoField::ModifyPalette)
         postRedraw("Color Palette Changed", true);
     record->finish();
     if (comparedCells && record->pieces.empty() && record->isEmpty()) {
         Loggin::instance()(LOG_ECHO, "Throwing away empty undo state (%s)\n", record->name.c_str());
-        mUndoStates.pop_back();
-        delete record;
-        --mUndoIndex;
+        mUndo.pop();
     }
     Loggin::instance()(LOG_INFO, "finished undo state.  Undo memory estimate:  %.3f MB\n",
                        double(getUndoMemory()) / 1024.0 / 1024.0);
@@ -212,80 +136,22 @@ void FavelApp::takeSlicesAfter(UndoField& record)
     }
 }
 
-void FavelApp::compareWithPreviousState(UndoField& record)
-{
-    Cel* current = getCurrentCel();
-    if (current && current->mUID != mPreviousCelUID)
-        current = nullptr;
-    Favel* cells = current ? current->favels() : nullptr;
-    const int64_t count = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
-    if (!skipsCellComparison(record.action) && cells && mPreviousFavels && mPreviousFavelCount == size_t(count)) {
-        for (int64_t i = 0; i < count; ++i) {
-            if (cellChanged(mPreviousFavels[size_t(i)], cells[i]))
-                record.add(int(i), mPreviousFavels[size_t(i)].hdata(), cells[i].hdata());
-        }
-    }
-    if (Cel* shown = current ? current->resolve() : nullptr; shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
-        record.oldOutlines = mPreviousOutlines;
-        record.newOutlines = shown->outlines;
-    }
-    Loggin::instance()(LOG_ECHO, "Undo state (%s) has %i color changes in it\n", record.name.c_str(),
-                       int(record.pieces.size()));
-}
-
 void FavelApp::copyToPrevoiusState()
 {
     markDocumentColorsStale();
     updateLayerTransform();
-    mPreviousSelection = getSelectedFavels();
-    Cel* current = getCurrentCel();
-    const Favel* cells = current ? current->favels() : nullptr;
-    if (!cells)
-        return;
-    const size_t count = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
-    if (!mPreviousFavels || mPreviousFavelCount != count) {
-        mPreviousFavels = std::make_unique<Favel[]>(count);
-        mPreviousFavelCount = count;
-    }
-    std::memcpy(mPreviousFavels.get(), cells, count * sizeof(Favel));
-    mPreviousCelUID = current->mUID;
-    if (Cel* shown = current->resolve())
-        mPreviousOutlines = shown->outlines;
-    mPreviousDocData = UndoField::plainDocData(mDocData);
-    mPreviousMoveBuffer = *getMoveBuffer();
-}
-
-void FavelApp::popUndoState()
-{
-    if (mUndoStates.empty())
-        return;
-    delete mUndoStates.back();
-    mUndoStates.pop_back();
-    mUndoIndex = std::min(mUndoIndex, getUndoCount());
+    mUndo.takeSnapshot(getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), getSelectedFavels(), mDocData,
+                       *getMoveBuffer());
 }
 
 void FavelApp::linkNextUndo()
 {
-    if (mUndoSuspended) {
+    if (undoSuspended()) {
         std::printf("Can't link undoes while undo is suspended!\n");
         return;
     }
     if (UndoField* record = getCurrentUndoField())
         record->linked = true;
-}
-
-void FavelApp::blowAwayRedo()
-{
-    while (mUndoIndex < getUndoCount())
-        popUndoState();
-}
-
-void FavelApp::clearUndo()
-{
-    for (UndoField* record : mUndoStates)
-        delete record;
-    mUndoStates.clear();
-    mUndoIndex = 0;
 }
 
 void FavelApp::setNeedsSave()
@@ -297,10 +163,3 @@ void FavelApp::setNeedsSave()
     markDocumentColorsStale();
 }
 
-size_t FavelApp::getUndoMemory() const
-{
-    size_t bytes = 0;
-    for (const UndoField* record : mUndoStates)
-        bytes += record->memorySize();
-    return bytes;
-}

@@ -5,6 +5,7 @@
 
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
@@ -36,8 +37,8 @@ void FavelApp::createRenderModeUndoState(bool rebaseline, bool live)
         return;
     interruptActiveTool(ToolBase::DocumentChange);
     std::vector<char> state = drawerState(*drawer);
-    const bool changed = !rebaseline && mPreviousDrawerState && *mPreviousDrawerState != state;
-    if (changed && !mUndoSuspended) {
+    const bool changed = !rebaseline && mUndo.previousDrawerState() && *mUndo.previousDrawerState() != state;
+    if (changed && !undoSuspended()) {
         if (!live)
             recordDrawerState(state);
         std::string event = "SetRenderModeData ";
@@ -49,7 +50,7 @@ void FavelApp::createRenderModeUndoState(bool rebaseline, bool live)
         mPreviewRefreshDelay = kLivePreviewDelay;
         return;
     }
-    mPreviousDrawerState = std::move(state);
+    mUndo.keepDrawerState(std::move(state));
     if (changed)
         Util::updateCelPreview("Shape settings changed", -1);
 }
@@ -58,9 +59,9 @@ void FavelApp::recordDrawerState(const std::vector<char>& state)
 {
     setNeedsSave();
     Loggin::instance()(LOG_ECHO, "Create undo point for renderer, %i bytes total\n",
-                       int(mPreviousDrawerState->size() + state.size()));
+                       int(mUndo.previousDrawerState()->size() + state.size()));
     if (UndoField* record = addUndoState(UndoField::ModifyRenderMode, "Change Shape Settings")) {
-        record->oldDrawerState = *mPreviousDrawerState;
+        record->oldDrawerState = *mUndo.previousDrawerState();
         record->newDrawerState = state;
     }
     finishUndoState();
@@ -68,14 +69,14 @@ void FavelApp::recordDrawerState(const std::vector<char>& state)
 
 void FavelApp::createDocDataUndoState(bool rebaseline, bool live)
 {
-    const bool changed = !rebaseline && mPreviousDrawerState && mDocData != mPreviousDocData;
-    if (changed && !mUndoSuspended) {
+    const bool changed = !rebaseline && mUndo.previousDrawerState() && mDocData != mUndo.previousDocData();
+    if (changed && !undoSuspended()) {
         interruptActiveTool(ToolBase::DocumentChange);
         if (!live)
             recordDocData();
     }
     if (!live)
-        mPreviousDocData = UndoField::plainDocData(mDocData);
+        mUndo.keepDocData(mDocData);
     if (changed) {
         Util::updateCelPreview("Docdata changed", -1);
         clearCache();
@@ -86,10 +87,10 @@ void FavelApp::recordDocData()
 {
     setNeedsSave();
     Loggin::instance()(LOG_ECHO, "Create undo point for DocData\n");
-    if (mDocData.glowOff != mPreviousDocData.glowOff)
+    if (mDocData.glowOff != mUndo.previousDocData().glowOff)
         postCelUpdate();
     // Opening the first record takes a new snapshot, which would hide the old settings.
-    const DocData old = mPreviousDocData;
+    const DocData old = mUndo.previousDocData();
     if (UndoField* record = addUndoState(UndoField::ModifyDocData, "Change Document Settings")) {
         record->oldDocData = old;
         record->newDocData = UndoField::plainDocData(mDocData);
@@ -107,17 +108,16 @@ void FavelApp::createTextureUndoState()
 {
     interruptActiveTool(ToolBase::DocumentChange);
     Texturer::TextureState state = getTexturer().copyState();
-    if (state == mPreviousTextures)
+    if (state == mUndo.previousTextures())
         return;
     Loggin::instance()(LOG_ECHO, "Texture state changed!  Adding undo!\n");
-    if (!mUndoSuspended) {
-        if (UndoField* record = addUndoState(UndoField::ModifyTextures, "Modify Textures")) {
-            record->oldTextures = mPreviousTextures;
-            record->newTextures = state;
-        }
-        finishUndoState();
+    UndoRecordScope scope(*this, UndoField::ModifyTextures, "Modify Textures");
+    if (UndoField* record = scope.record()) {
+        record->oldTextures = mUndo.previousTextures();
+        record->newTextures = state;
     }
-    mPreviousTextures = std::move(state);
+    scope.finish();
+    mUndo.keepTextures(std::move(state));
 }
 
 void FavelApp::createInsertSliceUndo(int frame)

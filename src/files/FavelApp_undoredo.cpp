@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
+#include "files/UndoTables.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -19,38 +20,88 @@ void checkSelection(FavelApp& app, const char* when)
 
 } // namespace
 
+class FavelApp::DocumentTables final : public UndoTables {
+public:
+    explicit DocumentTables(FavelApp& app) : app(app) {}
+
+    void reinsertLayer(int number, Layer* layer) override
+    {
+        makeRoomForLayer(number);
+        app.mLayers.insert(app.mLayers.begin() + number, layer);
+    }
+
+    void replaceCel(int index, Cel* cel) override
+    {
+        app.mDeletedCels.push_back(app.mCels[size_t(index)]);
+        app.mCels[size_t(index)] = cel;
+    }
+
+    void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
+
+private:
+    // Every reference to a layer numbered from number up moves up by one.
+    void makeRoomForLayer(int number)
+    {
+        const auto shift = [number](int& n) {
+            if (n >= number)
+                ++n;
+        };
+        for (int n = -1; n < app.getLayerCount(); ++n) {
+            Layer* layer = app.getLayer(n);
+            if (n >= 0) {
+                shift(layer->mNumber);
+                shift(layer->mParent);
+            }
+            shift(layer->mStatic.maskLayer);
+            for (int& child : layer->mChildren)
+                shift(child);
+        }
+        for (Cel* cel : app.mCels) {
+            if (cel->mProperties.layer >= number) {
+                cel->mProperties.layer = int16_t(cel->mProperties.layer + 1);
+                cel->dirtyCache();
+            }
+        }
+        if (app.mCurrentLayer >= number)
+            ++app.mCurrentLayer;
+    }
+
+    FavelApp& app;
+};
+
 void FavelApp::undo(bool singleStep)
 {
     ScopedBlock block("undo");
     checkSelection(*this, "before undo");
     if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Undo))
         return;
-    if (mUndoIndex < 1) {
+    if (getUndoIndex() < 1) {
         Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
         return;
     }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
     mScripting.pushLogEvent("Undo");
-    if (mUndoIndex == getUndoCount()) {
+    if (getUndoIndex() == getUndoCount()) {
         Loggin::instance()(LOG_ECHO, "Finishing up undo state before undo\n");
         finishUndoState();
-        if (mUndoIndex < 1) {
+        if (getUndoIndex() < 1) {
             Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
             return;
         }
     }
-    const int start = mUndoIndex;
+    const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    DocumentTables tables(*this);
     do {
-        record = mUndoStates[size_t(mUndoIndex - 1)];
-        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), mUndoIndex - 1);
-        if (!record->apply()) {
+        record = getUndoState(getUndoIndex() - 1);
+        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), getUndoIndex() - 1);
+        if (!record->apply(tables)) {
             refuseStep(*record, start, true);
             return;
         }
-        --mUndoIndex;
+        mUndo.stepBack();
         if (!verifyCels())
             Util::debuggerBreak("Cels broke after applying undo");
         if (record->requiresCelUpdate()) {
@@ -58,28 +109,29 @@ void FavelApp::undo(bool singleStep)
             if (Cel* cel = getCelAtIndex(record->recordCel()))
                 cel->mPreviewNote = "Requested by UndoState: " + record->name;
         }
-    } while (!singleStep && mUndoIndex > 0 && mUndoStates[size_t(mUndoIndex - 1)]->linked);
+    } while (!singleStep && getUndoIndex() > 0 && getUndoState(getUndoIndex() - 1)->linked);
     refreshAfterStep(*record, true, celUpdate);
 }
 
 void FavelApp::redo(bool singleStep)
 {
     ScopedBlock block("redo");
-    if (mUndoIndex >= getUndoCount()) {
-        Loggin::instance()(LOG_ECHO, "Can't redo.  Current state = %i, number states = %i\n", mUndoIndex,
+    if (getUndoIndex() >= getUndoCount()) {
+        Loggin::instance()(LOG_ECHO, "Can't redo.  Current state = %i, number states = %i\n", getUndoIndex(),
                            getUndoCount());
         return;
     }
     if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Redo))
         return;
     mScripting.pushLogEvent("Redo");
-    const int start = mUndoIndex;
+    const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    DocumentTables tables(*this);
     do {
-        record = mUndoStates[size_t(mUndoIndex)];
-        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", mUndoIndex, getUndoCount());
-        if (!record->unapply()) {
+        record = getUndoState(getUndoIndex());
+        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
+        if (!record->unapply(tables)) {
             refuseStep(*record, start, false);
             return;
         }
@@ -88,8 +140,8 @@ void FavelApp::redo(bool singleStep)
             Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel());
             currentCelWasModified();
         }
-        ++mUndoIndex;
-    } while (!singleStep && mUndoIndex < getUndoCount() && record->linked);
+        mUndo.stepForward();
+    } while (!singleStep && getUndoIndex() < getUndoCount() && record->linked);
     refreshAfterStep(*record, false, celUpdate);
 }
 
@@ -98,12 +150,13 @@ void FavelApp::redo(bool singleStep)
 void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
 {
     bool restored = true;
+    DocumentTables tables(*this);
     if (undoing) {
-        for (; mUndoIndex < start && restored; ++mUndoIndex)
-            restored = mUndoStates[size_t(mUndoIndex)]->unapply();
+        for (; getUndoIndex() < start && restored; mUndo.stepForward())
+            restored = getUndoState(getUndoIndex())->unapply(tables);
     } else {
-        for (; mUndoIndex > start && restored; --mUndoIndex)
-            restored = mUndoStates[size_t(mUndoIndex - 1)]->apply();
+        for (; getUndoIndex() > start && restored; mUndo.stepBack())
+            restored = getUndoState(getUndoIndex() - 1)->apply(tables);
     }
     if (!restored)
         Util::debuggerBreak("A step that was refused couldn't be put back");
@@ -128,27 +181,6 @@ void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celU
     if (!before.empty() && !after.empty() && before != after)
         Util::setLayerSelection(undoing ? before : after, true);
     checkSelection(*this, undoing ? "after undo" : "after redo");
-}
-
-std::string FavelApp::getUndoName() const
-{
-    const UndoField* record = getCurrentUndoField();
-    return record ? record->getMenuName() : "";
-}
-
-std::string FavelApp::getRedoName() const
-{
-    if (mUndoIndex < 0 || mUndoIndex >= getUndoCount())
-        return "";
-    int i = mUndoIndex;
-    while (i < getUndoCount() - 1 && mUndoStates[size_t(i)]->linked)
-        ++i;
-    return mUndoStates[size_t(i)]->getMenuName();
-}
-
-UndoField* FavelApp::getCurrentRedoField() const
-{
-    return mUndoIndex >= 0 && mUndoIndex < getUndoCount() ? mUndoStates[size_t(mUndoIndex)] : nullptr;
 }
 
 void FavelApp::setLayerAndFrameDirectly(int layer, int frame)

@@ -1,57 +1,12 @@
 #include "files/UndoField.h"
 
 #include "document/Favels.h"
+#include "files/UndoKinds.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageCodec.h"
 
 namespace {
-
-const char* const kActionNames[UndoField::kActionCount] = {
-    "Stroke",
-    "Select",
-    "Move Selection",
-    "Move Pixel Selectoin",
-    "Move Pixels",
-    "Add Cel",
-    "Delete Cel",
-    "Merge Cel",
-    "Reorder Cels",
-    "Change Cel",
-    "Duplicate Cel",
-    "Set Cel Properties",
-    "Move Layer",
-    "Modify Layer",
-    "Set Layer Dynamic Properties",
-    "Set Layer Static Properties",
-    "Modify All Dynamic Properties",
-    "Modify Post-Process Settings",
-    "Modify Blend Settings",
-    "Add Layer",
-    "Delete Layer",
-    "Duplicate Layer",
-    "Set Render Mode",
-    "Modify Render Mode",
-    "Modify Doc Data",
-    "Modify Palette",
-    "Modify Frames",
-    "Change Frame",
-    "Insert Property Slice",
-    "Remove Property Slice",
-    "Modify Property Slice",
-    "Modify Cel",
-    "Modify Textures",
-    "Move Favels",
-    "Pick up",
-    "Drop Move Buffer",
-    "Paste",
-    "Modify Movebuffer",
-    "Pixel Paint/Select",
-    "Pick up Pixels",
-    "Drop Pixels",
-    "Modify Pixel MoveBuffer",
-    "Nothin",
-};
 
 size_t keyFrameBytes(const std::optional<KeyFrameSnapshot>& frames)
 {
@@ -93,7 +48,7 @@ bool sameOutlines(const OutlineMap& a, const OutlineMap& b)
 
 std::string UndoField::actionToString(int action)
 {
-    return action >= 0 && action < kActionCount ? kActionNames[action] : "Unknown";
+    return undoKind(action).name;
 }
 
 DocData UndoField::plainDocData(const DocData& settings)
@@ -126,25 +81,22 @@ void UndoField::grabKeyframes(bool before)
 
 bool UndoField::keepsSelections() const
 {
-    return action == Select || action == MoveSelection || action == MoveFavels;
+    return undoKind(action).has(UndoKind::KeepsSelection);
 }
 
 bool UndoField::affectsFrames() const
 {
-    return action == MergeCel || action == ReorderCels || action == SetCelProperties || action == ModifyFrames;
+    return undoKind(action).has(UndoKind::AffectsFrames);
 }
 
 bool UndoField::requiresCelUpdate() const
 {
-    switch (action) {
-    case Select:
-    case ModifyPalette:
-    case ModifyFrames:
-    case Nothin:
+    switch (undoKind(action).celUpdate) {
+    case UndoKind::Never:
         return false;
-    case ChangeCel:
+    case UndoKind::WithSelection:
         return !oldSelection.empty();
-    case PixelPaintSelect:
+    case UndoKind::WithPixelDelta:
         return hasPixelDelta();
     default:
         return true;

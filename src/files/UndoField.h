@@ -1,6 +1,6 @@
 #pragma once
 // One undo record: what one edit changed, with the before and after data its kind
-// needs and the cells it changed. The history in FavelApp owns the records; a
+// needs and the cells it changed. The undo history owns the records; a
 // record with `linked` set is undone and redone together with the next newer one.
 #include "document/Cel.h"
 #include "document/DocData.h"
@@ -28,6 +28,8 @@ struct UndoPiece {
     Favel::HData before{};
     Favel::HData after{};
 };
+
+class UndoTables;
 
 class UndoField {
 public:
@@ -135,7 +137,7 @@ public:
     UndoField(const UndoField&) = delete;
     UndoField& operator=(const UndoField&) = delete;
 
-    // The kind's name for log lines; "Unknown" outside 0 .. 42.
+    // The kind's name for log lines (files/UndoKinds.cpp); "Unknown" outside 0 .. 42.
     static std::string actionToString(int action);
     // The settings as records keep them: without the run-time buffers they point at,
     // which belong to the document and may be freed while the record lives.
@@ -143,11 +145,11 @@ public:
 
     void add(int index, const Favel::HData& before, const Favel::HData& after);
     // Undo puts the document back as it was before the record, redo as it was after
-    // it (UndoField_apply.cpp); both run with recording suspended. A record that does
-    // not fit the document as it now is changes nothing: false, with the reason in
-    // applyProblem.
-    bool apply();
-    bool unapply();
+    // it (UndoField_apply.cpp), in the document's tables; both run with recording
+    // suspended. A record that does not fit the document as it now is changes
+    // nothing: false, with the reason in applyProblem.
+    bool apply(UndoTables& tables);
+    bool unapply(UndoTables& tables);
     // The cel the record is about: the one its frame shows on its layer; -1 for none.
     int recordCel() const;
     // Marks the record closed, taking the closing selections.

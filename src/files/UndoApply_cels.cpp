@@ -1,0 +1,274 @@
+// Undoing and redoing the cel kinds: the cel table (adding, copying, removing,
+// switching, placing and replacing cels) and a cel's content (changed cells, the
+// selection, the floating cells and an image cel's pixels).
+#include "files/UndoApplier.h"
+
+#include "document/Favels.h"
+#include "files/UndoTables.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
+#include "io/ImageCodec.h"
+
+using UndoApply::readCel;
+using UndoApply::where;
+
+namespace {
+
+std::string join(std::string a, const std::string& b)
+{
+    return a.empty() ? b : a;
+}
+
+} // namespace
+
+// ---- checks ----
+
+std::string UndoApplier::checkPieces() const
+{
+    if (r.pieces.empty())
+        return "";
+    Cel* cel = celExists() ? app.getCelAtIndex(mCel) : nullptr;
+    if (!cel || !cel->favels())
+        return "its cel (" + std::to_string(mCel) + " of " + std::to_string(app.getCelCount()) + ") is missing";
+    const int64_t cells = int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT;
+    for (const UndoPiece& piece : r.pieces) {
+        if (piece.index < 0 || piece.index >= cells)
+            return "a changed cell lies outside the grid";
+    }
+    return "";
+}
+
+std::string UndoApplier::checkAddedCel() const
+{
+    const int layer = r.layerData.to.x;
+    const int frame = r.frameData.toFrame;
+    return undo ? needKeyCel(layer, frame) : needFreePlace(layer, frame);
+}
+
+std::string UndoApplier::checkCelCopy() const
+{
+    if (undo)
+        return needKeyCel(r.layerData.to.x, r.frameData.toFrame);
+    return join(needKeyCel(r.layerData.from.x, r.frameData.fromFrame),
+                needFreePlace(r.layerData.to.x, r.frameData.toFrame));
+}
+
+std::string UndoApplier::checkCelRemoval() const
+{
+    return undo ? checkDeletedCel() : needKeyCel(r.layerData.from.x, r.frameData.fromFrame);
+}
+
+std::string UndoApplier::checkCelChange() const
+{
+    return join(needPosition(r.layerData.from.x, r.frameData.fromFrame),
+                needPosition(r.layerData.to.x, r.frameData.toFrame));
+}
+
+std::string UndoApplier::needPosition(int layer, int frame) const
+{
+    return layerExists(layer) && frame >= 0 && frame < app.getNumAnimationFrames() ? "" : where(layer, frame) +
+                                                                                              " is missing";
+}
+
+std::string UndoApplier::checkDeletedCel() const
+{
+    const int layer = r.layerData.from.x;
+    const int frame = r.frameData.fromFrame;
+    std::string problem = needFreePlace(layer, frame);
+    if (!problem.empty())
+        return problem;
+    std::unique_ptr<Cel> cel = readCel(r.celsData.oldCel);
+    if (!cel)
+        return "its cel data don't read";
+    if (cel->mProperties.layer != layer || cel->mProperties.firstFrame != frame)
+        return "its cel data name another layer or frame";
+    return "";
+}
+
+std::string UndoApplier::checkCelProperties() const
+{
+    Cel* cel = app.getCelByUID(r.celsData.celUid, -1);
+    if (!cel)
+        return "its cel is missing";
+    const Cel::Properties& props = undo ? r.celsData.oldProperties : r.celsData.newProperties;
+    if (!placeExists(props.layer, props.firstFrame))
+        return where(props.layer, props.firstFrame) + " is missing";
+    Cel* there = keyCel(props.layer, props.firstFrame);
+    return !there || there == cel ? "" : "a cel already starts at " + where(props.layer, props.firstFrame);
+}
+
+std::string UndoApplier::checkCelContent() const
+{
+    if (!celExists())
+        return "its cel is missing";
+    return readCel(undo ? r.celsData.oldCel : r.celsData.newCel) ? "" : "its cel data don't read";
+}
+
+// The image cel the delta was made on; null when the record's cel is none.
+Cel* UndoApplier::deltaCel() const
+{
+    Cel* cel = celExists() ? app.getCelAtIndex(mCel)->resolve() : nullptr;
+    return cel && cel->mType == Cel::ImageCel ? cel : nullptr;
+}
+
+// The delta is XORed into the record's own cel, which must still have the size and
+// origin the edit left it with (undo) or found it with (redo).
+std::string UndoApplier::checkPixelDelta() const
+{
+    if (!r.hasPixelDelta())
+        return "";
+    Cel* cel = deltaCel();
+    if (!cel)
+        return "its image cel is missing";
+    const ImageData* image = cel->image();
+    const QMath::IVec2 size = undo ? r.newImageSize : r.oldImageSize;
+    const QMath::IVec2 origin = undo ? r.newImageOffset : r.oldImageOffset;
+    if (image->width != size.x || image->height != size.y || image->offsetX != origin.x ||
+        image->offsetY != origin.y)
+        return "its image cel changed size since";
+    return "";
+}
+
+// ---- restores ----
+
+// Every cell the record holds, straight into the record's cel: the cells a stroke
+// changed need no selection to come back.
+void UndoApplier::writePieces()
+{
+    if (r.pieces.empty())
+        return;
+    Cel* cel = app.getCelAtIndex(mCel);
+    Favel* cells = cel->favels();
+    for (const UndoPiece& piece : r.pieces)
+        cells[piece.index].setHData(undo ? piece.before : piece.after);
+    cel->dirtyCache();
+    cel->recalcBounds();
+}
+
+void UndoApplier::restoreSelection()
+{
+    app.setSelectionArea(undo ? r.oldSelection : r.newSelection, !undo && r.action == UndoField::MoveSelection);
+}
+
+void UndoApplier::restoreAddedCel()
+{
+    undo ? removeKeyCel(r.layerData.to.x, r.frameData.toFrame) : addCelAgain();
+}
+
+void UndoApplier::restoreCelRemoval()
+{
+    undo ? restoreDeletedCel() : app.justRemoveCel(keyCel(r.layerData.from.x, r.frameData.fromFrame)->mIndex);
+}
+
+void UndoApplier::removeKeyCel(int layer, int frame)
+{
+    app.justRemoveCel(keyCel(layer, frame)->mIndex);
+    app.setLayerAndFrameDirectly(layer, frame);
+}
+
+void UndoApplier::addCelAgain()
+{
+    const UndoField::LayerData& d = r.layerData;
+    const UndoField::FrameData& f = r.frameData;
+    Cel* cel = r.action == UndoField::AddCel
+                   ? app.justAddCel(d.to.x, f.toFrame, r.celsData.celType)
+                   : app.justDuplicateCel(keyCel(d.from.x, f.fromFrame)->mIndex, d.to.x, f.toFrame);
+    if (!cel)
+        return;
+    if (r.celsData.celUid != 0)
+        cel->mUID = r.celsData.celUid;
+    if (r.action == UndoField::AddCel)
+        Util::updateCelPreview("Redo:  Add Cel", -1);
+}
+
+// The cel comes back with its number, id and content.
+void UndoApplier::restoreDeletedCel()
+{
+    const int layer = r.layerData.from.x;
+    const int frame = r.frameData.fromFrame;
+    std::unique_ptr<Cel> cel = readCel(r.celsData.oldCel);
+    const int number = cel->mIndex;
+    const int slot = app.adoptCel(cel.get());
+    Cel* restored = cel.release();
+    if (number >= 0 && number < app.getCelCount() && number != slot)
+        app.moveCel(slot, number, false);
+    restored->dirtyCache();
+    restored->recalcBounds();
+    app.rebuildLayerFromCels(layer, false);
+    app.rebuildFrames();
+    app.setCel(layer, frame);
+    app.setSelectionArea(r.oldSelection, false);
+    app.fixCelNumbers();
+    app.postRedraw("Undo: Delete Cel", false);
+}
+
+void UndoApplier::changeCel()
+{
+    const QMath::IVec2 from(r.layerData.from.x, r.frameData.fromFrame);
+    const QMath::IVec2 to(r.layerData.to.x, r.frameData.toFrame);
+    const QMath::IVec2 leave = undo ? to : from;
+    const QMath::IVec2 go = undo ? from : to;
+    app.setLayerAndFrameDirectly(leave.x, leave.y);
+    app.setCel(go.x, go.y);
+    Util::updateGUIValues(true);
+}
+
+void UndoApplier::restoreCelProperties()
+{
+    app.setBasicCelProperties(app.getCelByUID(r.celsData.celUid, -1)->mIndex,
+                              undo ? r.celsData.oldProperties : r.celsData.newProperties, true);
+}
+
+void UndoApplier::replaceCel()
+{
+    std::unique_ptr<Cel> cel = readCel(undo ? r.celsData.oldCel : r.celsData.newCel);
+    cel->mIndex = mCel;
+    cel->dirtyCache();
+    tables.replaceCel(mCel, cel.release());
+    app.rebuildFramesAndLayers();
+}
+
+// Undo puts the cells back as they were under the floating cells and floats those
+// again; redo puts them down again.
+void UndoApplier::dropAgainOrPickBackUp()
+{
+    writePieces();
+    setMoveBuffer(undo ? r.oldMoveBuffer : MoveBuffer());
+}
+
+void UndoApplier::restorePaste()
+{
+    setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
+}
+
+void UndoApplier::restoreMoveBuffer()
+{
+    setMoveBuffer(undo ? r.oldMoveBuffer : r.newMoveBuffer);
+}
+
+void UndoApplier::setMoveBuffer(const MoveBuffer& buffer)
+{
+    *app.getMoveBuffer() = buffer;
+    app.selectionChanged();
+    app.postRedraw("Floating cells restored", true);
+}
+
+void UndoApplier::applyPixelDelta()
+{
+    if (!r.hasPixelDelta())
+        return;
+    Cel* cel = deltaCel();
+    const ImageData delta = r.decodedPixelDelta();
+    const ImageData* current = cel->image();
+    const ImageData pixels = current->hasPixels() ? *current : Util::uncompressAndCopyImage(*current);
+    if (!delta.hasPixels() || !pixels.hasPixels()) {
+        Util::debuggerBreak("The image delta of %s couldn't be read", r.name.c_str());
+        return;
+    }
+    const QMath::IVec2 size = undo ? r.oldImageSize : r.newImageSize;
+    ImageData image = pixels.remap(undo ? r.oldImageOffset : r.newImageOffset, size.x, size.y);
+    image.applyDelta(delta);
+    cel->setImage(image);
+    cel->trimImage(false);
+    cel->dirtyCache();
+}

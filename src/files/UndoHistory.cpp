@@ -1,0 +1,182 @@
+#include "files/UndoHistory.h"
+
+#include "document/Cel.h"
+#include "files/UndoField.h"
+#include "files/UndoKinds.h"
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Colour, texture number and shard shape: the bytes an edit can change.
+constexpr size_t kComparedBytes = 6;
+
+bool cellChanged(const Favel& before, const Favel& after)
+{
+    return std::memcmp(&before, &after, kComparedBytes) != 0;
+}
+
+} // namespace
+
+UndoHistory::~UndoHistory()
+{
+    clear();
+}
+
+UndoField* UndoHistory::state(int i) const
+{
+    return i >= 0 && i < count() ? mStates[size_t(i)] : nullptr;
+}
+
+UndoField* UndoHistory::current() const
+{
+    return mIndex > 0 && mIndex <= count() ? mStates[size_t(mIndex - 1)] : nullptr;
+}
+
+UndoField* UndoHistory::currentRedo() const
+{
+    return mIndex >= 0 && mIndex < count() ? mStates[size_t(mIndex)] : nullptr;
+}
+
+UndoField* UndoHistory::newest() const
+{
+    return mStates.empty() ? nullptr : mStates.back();
+}
+
+std::string UndoHistory::undoName() const
+{
+    const UndoField* record = current();
+    return record ? record->getMenuName() : "";
+}
+
+std::string UndoHistory::redoName() const
+{
+    if (mIndex < 0 || mIndex >= count())
+        return "";
+    int i = mIndex;
+    while (i < count() - 1 && mStates[size_t(i)]->linked)
+        ++i;
+    return mStates[size_t(i)]->getMenuName();
+}
+
+size_t UndoHistory::memory() const
+{
+    size_t bytes = 0;
+    for (const UndoField* record : mStates)
+        bytes += record->memorySize();
+    return bytes;
+}
+
+void UndoHistory::push(UndoField* record)
+{
+    mStates.push_back(record);
+    mIndex = count();
+}
+
+void UndoHistory::pop()
+{
+    if (mStates.empty())
+        return;
+    delete mStates.back();
+    mStates.pop_back();
+    mIndex = std::min(mIndex, count());
+}
+
+void UndoHistory::dropRedo()
+{
+    while (mIndex < count())
+        pop();
+}
+
+void UndoHistory::clear()
+{
+    for (UndoField* record : mStates)
+        delete record;
+    mStates.clear();
+    mIndex = 0;
+}
+
+UndoHistory::Records::~Records()
+{
+    for (UndoField* record : states)
+        delete record;
+}
+
+UndoHistory::Records UndoHistory::takeRecords()
+{
+    Records taken;
+    taken.states.swap(mStates);
+    taken.index = mIndex;
+    mIndex = 0;
+    return taken;
+}
+
+void UndoHistory::putBack(Records records)
+{
+    clear();
+    mStates.swap(records.states);
+    mIndex = records.index;
+}
+
+void UndoHistory::trim()
+{
+    while (mIndex > kMaxStates && count() > 1) {
+        std::printf("Undo limit hit.  Knocking off a state\n");
+        bool groupGoesOn = true;
+        while (groupGoesOn && count() > 1) {
+            UndoField* oldest = mStates.front();
+            groupGoesOn = oldest->linked;
+            mStates.pop_front();
+            delete oldest;
+            --mIndex;
+        }
+    }
+}
+
+void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector<ZizIndex>& selection,
+                               const DocData& settings, const MoveBuffer& floating)
+{
+    mPreviousSelection = selection;
+    const Favel* cells = current ? current->favels() : nullptr;
+    if (!cells)
+        return;
+    if (!mPreviousFavels || mPreviousFavelCount != cellCount) {
+        mPreviousFavels = std::make_unique<Favel[]>(cellCount);
+        mPreviousFavelCount = cellCount;
+    }
+    std::memcpy(mPreviousFavels.get(), cells, cellCount * sizeof(Favel));
+    mPreviousCelUID = current->mUID;
+    if (Cel* shown = current->resolve())
+        mPreviousOutlines = shown->outlines;
+    keepDocData(settings);
+    mPreviousMoveBuffer = floating;
+}
+
+void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const
+{
+    if (current && current->mUID != mPreviousCelUID)
+        current = nullptr;
+    Favel* cells = current ? current->favels() : nullptr;
+    const bool comparesCells = !undoKind(record.action).has(UndoKind::SkipsCells);
+    if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount) {
+        for (size_t i = 0; i < cellCount; ++i) {
+            if (cellChanged(mPreviousFavels[i], cells[i]))
+                record.add(int(i), mPreviousFavels[i].hdata(), cells[i].hdata());
+        }
+    }
+    Cel* shown = current ? current->resolve() : nullptr;
+    if (shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
+        record.oldOutlines = mPreviousOutlines;
+        record.newOutlines = shown->outlines;
+    }
+    Loggin::instance()(LOG_ECHO, "Undo state (%s) has %i color changes in it\n", record.name.c_str(),
+                       int(record.pieces.size()));
+}
+
+void UndoHistory::keepDocData(const DocData& settings)
+{
+    mPreviousDocData = UndoField::plainDocData(settings);
+}

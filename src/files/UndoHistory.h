@@ -1,0 +1,113 @@
+#pragma once
+// The undo history: the records, oldest first, and the position that parts the
+// applied ones from those that can be redone; whether recording is suspended; and
+// the snapshot of the document that the next record is compared with. FavelApp
+// holds one and opens and closes the records, which need the document.
+#include "document/DocData.h"
+#include "document/Favel.h"
+#include "document/OutlineMap.h"
+#include "textures/Texturer.h"
+#include "tools/MoveBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Cel;
+class UndoField;
+
+class UndoHistory {
+public:
+    static constexpr int kMaxStates = 550;
+
+    UndoHistory() = default;
+    ~UndoHistory();
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Records 0 .. index() - 1 are applied, the rest can be redone.
+    int count() const { return int(mStates.size()); }
+    int index() const { return mIndex; }
+    // Null outside 0 .. count() - 1.
+    UndoField* state(int i) const;
+    // The newest applied record and the next one to redo; null when there is none.
+    UndoField* current() const;
+    UndoField* currentRedo() const;
+    UndoField* newest() const;
+    // The menu names of the next undo and redo step; "" when there is none.
+    std::string undoName() const;
+    std::string redoName() const;
+    size_t memory() const;
+
+    // Appends a record, which the history then owns, as the newest applied one.
+    void push(UndoField* record);
+    void pop();
+    void dropRedo();
+    void clear();
+    // The records and the position, handed over whole: taking leaves the history
+    // empty; putting back replaces what it holds.
+    struct Records {
+        std::deque<UndoField*> states;
+        int index = 0;
+        Records() = default;
+        Records(Records&& other) noexcept { *this = std::move(other); }
+        // Swaps, so the records this held go with the other's end.
+        Records& operator=(Records&& other) noexcept
+        {
+            states.swap(other.states);
+            std::swap(index, other.index);
+            return *this;
+        }
+        ~Records();
+    };
+    Records takeRecords();
+    void putBack(Records records);
+    // While more than kMaxStates are applied, whole groups leave the old end, so
+    // that no step is left half undoable.
+    void trim();
+    // The position moves over one record: undone, or redone.
+    void stepBack() { --mIndex; }
+    void stepForward() { ++mIndex; }
+
+    bool suspended() const { return mSuspended; }
+    void setSuspended(bool on) { mSuspended = on; }
+
+    // The snapshot of the selection and, when the cel has cells (cellCount of them),
+    // of its cells, its outlines, the settings and the floating cells.
+    void takeSnapshot(Cel* current, size_t cellCount, const std::vector<ZizIndex>& selection,
+                      const DocData& settings, const MoveBuffer& floating);
+    // The record receives the cells (unless its kind skips them) and the outlines in
+    // which the current cel differs from the snapshot; only the cel the snapshot was
+    // taken of is compared.
+    void compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const;
+
+    // The settings as the last record or snapshot left them, without run-time buffers.
+    const DocData& previousDocData() const { return mPreviousDocData; }
+    void keepDocData(const DocData& settings);
+    // Absent until first taken; its presence says the settings snapshots exist.
+    const std::optional<std::vector<char>>& previousDrawerState() const { return mPreviousDrawerState; }
+    void keepDrawerState(std::vector<char> state) { mPreviousDrawerState = std::move(state); }
+    const Texturer::TextureState& previousTextures() const { return mPreviousTextures; }
+    void keepTextures(Texturer::TextureState state) { mPreviousTextures = std::move(state); }
+
+private:
+    std::deque<UndoField*> mStates;
+    int mIndex = 0;
+    bool mSuspended = false;
+    std::unique_ptr<Favel[]> mPreviousFavels;
+    size_t mPreviousFavelCount = 0;
+    // The id of the cel the cell and outline snapshots were taken from: a record
+    // compares only that cel, so an edit that changes the current cel leaves no cells.
+    uint32_t mPreviousCelUID = 0;
+    std::vector<ZizIndex> mPreviousSelection;
+    OutlineMap mPreviousOutlines;
+    DocData mPreviousDocData;
+    MoveBuffer mPreviousMoveBuffer;
+    std::optional<std::vector<char>> mPreviousDrawerState;
+    Texturer::TextureState mPreviousTextures;
+};
