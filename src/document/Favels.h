@@ -31,6 +31,7 @@ class Layer;
 class LayerRow;
 class Palette;
 class ToolBase;
+class TykFBO;
 class UndoField;
 namespace Util {
 class ByteWriter;
@@ -69,6 +70,9 @@ public:
     // and makes everything; later calls rebuild the textures whose source changed.
     void initGL();
     GLResources& getGLResources();
+    // The framebuffer of a slot (GLResources::Framebuffer) in the current context, at
+    // least the canvas's size; made when first asked for.
+    TykFBO& getFramebuffer(int slot);
     bool glReady() const { return mGLReady; }
     void genGlowTexture();
     void genCanvasTexture();
@@ -775,7 +779,7 @@ private:
     void checkGLImplementation();
     void runFirstShaderTest();
     void setBlendEquations();
-    void makeFramebuffers();
+    void checkFramebufferSupport();
     void makeTextures();
     void makeShardTableTexture();
     void discoverEffectShaders(const std::string& shaderFolder);
