@@ -7,6 +7,7 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
+#include "document/StrokeMask.h"
 #include "document/TickState.h"
 #include "foundation/QMath.h"
 #include "io/ExportSettings.h"
@@ -506,8 +507,9 @@ public:
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
     bool hasGLContext() const { return mGLContext >= 0; }
-    // Per line index (or cell), non-zero where the current stroke has painted.
-    std::vector<float> mStrokeMask;
+    // Per cell, or per line for the grid tools, non-zero where the current stroke has
+    // painted; shaped for the grid and the current display mode's line slots.
+    StrokeMask& getStrokeMask();
     // The canvas size and its rectangle (left, top, width, height; top the greatest y).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
@@ -716,6 +718,7 @@ private:
     // Undo and redo reach the document's tables (src/files/UndoField_apply.cpp).
     friend class UndoApplier;
     FavelApp() = default;
+    StrokeMask mStrokeMask;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong; once
     // the result holds together the user hears of the repairs and it takes its name.
