@@ -15,12 +15,14 @@
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilVersion.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +83,37 @@ void applyOptions(MainWindow& mainWindow, int argc, char** argv)
         if (std::strcmp(argv[i], "--hide26") == 0)
             mainWindow.hide26Stuff();
 }
+
+bool hasOption(int argc, char** argv, const char* option)
+{
+    return std::any_of(argv + 1, argv + argc, [option](const char* arg) { return std::strcmp(arg, option) == 0; });
+}
+
+// Quits as the Quit command does once the canvas has shown its first frame (the
+// queued call runs after the paint), so that start-up can be timed from outside.
+class FirstFrameQuit : public QObject {
+public:
+    explicit FirstFrameQuit(MainWindow& mainWindow) : mMainWindow(mainWindow) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mQueued) {
+            mQueued = true;
+            QMetaObject::invokeMethod(
+                &mMainWindow,
+                [this] {
+                    Loggin::instance()(LOG_ECHO, "First frame shown; quitting\n");
+                    mMainWindow.hitQuit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    MainWindow& mMainWindow;
+    bool mQueued = false;
+};
 
 // A second start hands its files to the running program instead of sharing its
 // log, lock file and autosave.
@@ -157,6 +190,9 @@ int favelsMain(int argc, char** argv)
     MainWindow mainWindow(nullptr);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, &MainWindow::hitQuit);
+    FirstFrameQuit firstFrameQuit(mainWindow);
+    if (hasOption(argc, argv, "--quit-after-first-frame"))
+        mainWindow.getGLWidget()->installEventFilter(&firstFrameQuit);
     showMainWindow(mainWindow, app);
     log(LOG_INFO, "exec...\n");
     log(LOG_ECHO, "Cache dir:  %s\n",
