@@ -200,19 +200,17 @@ void FavelApp::init()
     clearStrokeMask(true);
 }
 
-// The per-cell arrays are made once, at the grid size; when the memory is not
-// there after all, the grid shrinks until they fit and the user is told.
+// The per-cell arrays are made once, at the grid size (the stroke mask at its first
+// use); when the memory is not there after all, the grid shrinks until they fit and
+// the user is told.
 void FavelApp::allocateFavelArrays()
 {
     for (;;) {
         const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
-        const size_t edges = (size_t(FAVEL_WIDTH) * 30 + 30) * (size_t(FAVEL_HEIGHT) + 1);
         try {
-            mStrokeMask.assign(std::max(cells, edges), 0.0f);
             mSelectionLookup.assign(cells, -1);
             return;
         } catch (const std::bad_alloc&) {
-            mStrokeMask = std::vector<float>();
             mSelectionLookup = std::vector<int64_t>();
             if (FAVEL_WIDTH <= GridMemory::kMinSide && FAVEL_HEIGHT <= GridMemory::kMinSide)
                 throw;

@@ -5,6 +5,7 @@
 #include "brush/BasicDrawingTool.h"
 #include "brush/PixelBrush.h"
 #include "document/Layer.h"
+#include "document/Outline.h"
 #include "document/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -231,8 +232,12 @@ void FavelApp::finishStroke()
 void FavelApp::clearStrokeMask(bool gridToolSize)
 {
     ScopedBlock block("clearStrokeMask");
-    const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
-    const size_t edges = (size_t(FAVEL_WIDTH) * 30 + 30) * (size_t(FAVEL_HEIGHT) + 1);
-    const size_t count = std::min(gridToolSize ? edges : cells, mStrokeMask.size());
-    std::fill(mStrokeMask.begin(), mStrokeMask.begin() + std::ptrdiff_t(count), 0.0f);
+    getStrokeMask().clear(gridToolSize);
+}
+
+StrokeMask& FavelApp::getStrokeMask()
+{
+    const int lineSlots = std::clamp(getCurrentDrawer()->numLines(), 1, int(OutlineData::kSlots));
+    mStrokeMask.setShape(FAVEL_WIDTH, FAVEL_HEIGHT, lineSlots);
+    return mStrokeMask;
 }

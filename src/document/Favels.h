@@ -8,6 +8,7 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/RenderData.h"
+#include "document/StrokeMask.h"
 #include "document/TickState.h"
 #include "document/ViewState.h"
 #include "files/UndoHistory.h"
@@ -32,6 +33,7 @@ class Layer;
 class LayerRow;
 class Palette;
 class ToolBase;
+class TykFBO;
 class UndoField;
 namespace Util {
 class ByteWriter;
@@ -70,6 +72,9 @@ public:
     // and makes everything; later calls rebuild the textures whose source changed.
     void initGL();
     GLResources& getGLResources();
+    // The framebuffer of a slot (GLResources::Framebuffer) in the current context, at
+    // least the canvas's size; made when first asked for.
+    TykFBO& getFramebuffer(int slot);
     bool glReady() const { return mGLReady; }
     void genGlowTexture();
     void genCanvasTexture();
@@ -500,8 +505,9 @@ public:
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
     bool hasGLContext() const { return mGLContext >= 0; }
-    // Per line index (or cell), non-zero where the current stroke has painted.
-    std::vector<float> mStrokeMask;
+    // Per cell, or per line for the grid tools, non-zero where the current stroke has
+    // painted; shaped for the grid and the current display mode's line slots.
+    StrokeMask& getStrokeMask();
     // The canvas size and its rectangle (left, top, width, height; top the greatest y).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
@@ -711,6 +717,7 @@ private:
     // The document's tables as undo and redo change them (src/files/FavelApp_undoredo.cpp).
     class DocumentTables;
     FavelApp() = default;
+    StrokeMask mStrokeMask;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong; once
     // the result holds together the user hears of the repairs and it takes its name.
@@ -772,7 +779,7 @@ private:
     void checkGLImplementation();
     void runFirstShaderTest();
     void setBlendEquations();
-    void makeFramebuffers();
+    void checkFramebufferSupport();
     void makeTextures();
     void makeShardTableTexture();
     void discoverEffectShaders(const std::string& shaderFolder);

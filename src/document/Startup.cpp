@@ -15,6 +15,7 @@
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilVersion.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,37 @@ void applyOptions(MainWindow& mainWindow, int argc, char** argv)
         if (std::strcmp(argv[i], "--hide26") == 0)
             mainWindow.hide26Stuff();
 }
+
+bool hasOption(int argc, char** argv, const char* option)
+{
+    return std::any_of(argv + 1, argv + argc, [option](const char* arg) { return std::strcmp(arg, option) == 0; });
+}
+
+// Quits as the Quit command does once the canvas has shown its first frame (the
+// queued call runs after the paint), so that start-up can be timed from outside.
+class FirstFrameQuit : public QObject {
+public:
+    explicit FirstFrameQuit(MainWindow& mainWindow) : mMainWindow(mainWindow) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !mQueued) {
+            mQueued = true;
+            QMetaObject::invokeMethod(
+                &mMainWindow,
+                [this] {
+                    Loggin::instance()(LOG_ECHO, "First frame shown; quitting\n");
+                    mMainWindow.hitQuit();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    MainWindow& mMainWindow;
+    bool mQueued = false;
+};
 
 // The file arguments, made absolute while the working directory is the caller's;
 // options start with "--".
@@ -174,6 +207,9 @@ int favelsMain(int argc, char** argv)
     MainWindow mainWindow(nullptr);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, &MainWindow::hitQuit);
+    FirstFrameQuit firstFrameQuit(mainWindow);
+    if (hasOption(argc, argv, "--quit-after-first-frame"))
+        mainWindow.getGLWidget()->installEventFilter(&firstFrameQuit);
     showMainWindow(mainWindow, app);
     // Files arrive once the main window takes them: this start's own, then other starts'.
     SingleInstance::open(files);

@@ -24,9 +24,8 @@ void FavelDrawer::TileDrawList::alloc8(int n)
     capacity = unsigned(size);
 }
 
+// The cell position table is made at its first use: only the current mode needs one.
 FavelDrawer::FavelDrawer()
-    : mFavelPositions(size_t(FavelApp::FAVEL_WIDTH) * size_t(FavelApp::FAVEL_HEIGHT) * 3, 0.0f),
-      mPositionsWidth(FavelApp::FAVEL_WIDTH), mPositionsHeight(FavelApp::FAVEL_HEIGHT)
 {
     std::fill(std::begin(mCornerLimits), std::end(mCornerLimits), 1.0f);
     mDrawtimeLinePoints.reserve(kMaxLineVertices);

@@ -328,10 +328,8 @@ std::vector<Path> FavelDrawer::getPotentialLines(QMath::Vec3 p, Path current, bo
         return result;
     }
     const OutlineGeometry first = current.segments.front(), last = current.segments.back();
-    const std::vector<float>& strokeMask = FavelApp::instance().mStrokeMask;
-    const auto painted = [&strokeMask](int line) {
-        return line >= 0 && size_t(line) < strokeMask.size() && strokeMask[size_t(line)] != 0.0f;
-    };
+    const StrokeMask& strokeMask = FavelApp::instance().getStrokeMask();
+    const auto painted = [&strokeMask](int line) { return strokeMask.line(line) != 0.0f; };
     std::vector<QMath::Vec3> points{last.end};
     if (!oneEndOnly)
         points.push_back(first.start);

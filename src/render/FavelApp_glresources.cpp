@@ -27,6 +27,11 @@
 
 namespace {
 
+// The framebuffer made at set-up to see that the driver can render into float
+// targets with as many textures as the PFX cache has, the most of any.
+constexpr int kProbeSide = 8;
+constexpr int kProbeTextures = 3;
+
 const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
 
 GLint glInteger(GLenum name)
@@ -89,26 +94,16 @@ unsigned long framebufferBytes(const TykFBO& fbo)
 
 } // namespace
 
-std::vector<TykFBO*> GLResources::framebuffers() const
-{
-    std::vector<TykFBO*> all;
-    for (const auto& worker : workers)
-        all.push_back(worker.get());
-    for (const auto* fbo : {&pfxCache, &combined, &aa, &lastCanvas, &glow, &cache, &upperCache})
-        all.push_back(fbo->get());
-    std::vector<TykFBO*> made;
-    for (TykFBO* fbo : all) {
-        if (fbo)
-            made.push_back(fbo);
-    }
-    return made;
-}
-
 GLResources& FavelApp::getGLResources()
 {
     if (!mGLResources)
         mGLResources = std::make_unique<GLResources>();
     return *mGLResources;
+}
+
+TykFBO& FavelApp::getFramebuffer(int slot)
+{
+    return getGLResources().framebuffer(slot, QMath::IVec2(getWindowWidth(), getWindowHeight()), mGLContext);
 }
 
 void FavelApp::setGLContext(int id)
@@ -139,7 +134,7 @@ void FavelApp::initGL()
     runFirstShaderTest();
     setBlendEquations();
     gl.ready = true;
-    makeFramebuffers();
+    checkFramebufferSupport();
     makeTextures();
     mGLReady = true;
     Loggin::instance()(LOG_ECHO, "InitGL complete line %i.  Est GPU memory:  %.1f MB\n", 1166,
@@ -222,34 +217,19 @@ void FavelApp::setBlendEquations()
         Loggin::instance()(LOG_INFO, "No glBlendEquationSeparate function found!\n");
 }
 
-// Every target is made and attached now, so that an unusable one stops the run at
-// start instead of failing renders later.
-void FavelApp::makeFramebuffers()
+// The framebuffers are made when the render first asks for them; one small one with
+// the most textures any of them has is made and attached now, so that a driver that
+// cannot render into them stops the run at start instead of failing renders later.
+void FavelApp::checkFramebufferSupport()
 {
-    GLResources& gl = getGLResources();
-    const bool floats = Util::floatTextureSupported();
-    const int side = GLResources::kFramebufferSide;
-    auto make = [&](std::unique_ptr<TykFBO>& slot, int count, const std::string& name) {
-        slot = std::make_unique<TykFBO>(side, side, floats, count);
-        slot->mName = name;
-    };
-    for (int i = 0; i < GLResources::kWorkerCount; ++i)
-        make(gl.workers[size_t(i)], 2, Util::swf("Worker FBO %i, context %i", i, mGLContext));
-    make(gl.pfxCache, 3, Util::swf("PFX Cache, context %i", mGLContext));
-    make(gl.combined, 1, Util::swf("Combined FBO context %i", mGLContext));
-    make(gl.aa, 2, Util::swf("AA FBO context %i", mGLContext));
-    make(gl.lastCanvas, 1, "");
-    make(gl.glow, 2, Util::swf("Glow FBO, context %i", mGLContext));
-    make(gl.cache, 2, Util::swf("Cache FBO, context %i", mGLContext));
-    make(gl.upperCache, 2, Util::swf("Upper Cache FBO, context %i", mGLContext));
-    for (TykFBO* fbo : gl.framebuffers()) {
-        const bool usable = fbo->glInit() && fbo->capture();
-        fbo->disable();
-        if (!usable) {
-            Loggin::instance()(LOG_ERROR, "The framebuffer \"%s\" can't be used:  %s\n", fbo->mName.c_str(),
-                               fbo->getInfoString().c_str());
-            quitForMissingGL(GLRequirements::missingFeatureAlertText(false));
-        }
+    TykFBO probe(kProbeSide, kProbeSide, Util::floatTextureSupported(), kProbeTextures);
+    probe.mName = Util::swf("Framebuffer check, context %i", mGLContext);
+    const bool usable = probe.glInit() && probe.capture();
+    probe.disable();
+    if (!usable) {
+        Loggin::instance()(LOG_ERROR, "The framebuffer \"%s\" can't be used:  %s\n", probe.mName.c_str(),
+                           probe.getInfoString().c_str());
+        quitForMissingGL(GLRequirements::missingFeatureAlertText(false));
     }
 }
 

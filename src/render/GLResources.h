@@ -4,6 +4,7 @@
 // framebuffers and the document's textures, with the flags that say which texture
 // must be rebuilt from its source at the next set-up call, and what the display
 // modes keep per layer.
+#include "foundation/QMath.h"
 #include "render/LayerRenderCache.h"
 #include "render/TykFBO.h"
 
@@ -15,13 +16,25 @@
 
 struct GLResources {
     static constexpr int kWorkerCount = 8;
-    // Every framebuffer is this size and is reused for every render.
-    static constexpr int kFramebufferSide = 1024;
+    // The framebuffer slots: the pool's workers 0 .. kWorkerCount - 1, then these.
+    enum Framebuffer {
+        kPfxCache = kWorkerCount,
+        kCombined,
+        kAA,
+        kLastCanvas,
+        kGlow,
+        kCache,
+        kUpperCache,
+        kFramebufferCount
+    };
     static constexpr int kShardTableWidth = 256;
     static constexpr int kShardTableHeight = 4;
     static constexpr int kWhiteSide = 32;
 
-    // The pool first, then the others in the order they were made; nulls left out.
+    // The framebuffer of a slot, made when first asked for at size and grown to hold
+    // size when asked for more; never shrunk here. context goes into its name.
+    TykFBO& framebuffer(int slot, QMath::IVec2 size, int context);
+    // The framebuffers made so far, in slot order.
     std::vector<TykFBO*> framebuffers() const;
 
     bool ready = false;
@@ -35,14 +48,8 @@ struct GLResources {
     int backgroundWidth = 0;
     int backgroundHeight = 0;
 
-    std::array<std::unique_ptr<TykFBO>, kWorkerCount> workers;
-    std::unique_ptr<TykFBO> pfxCache;
-    std::unique_ptr<TykFBO> combined;
-    std::unique_ptr<TykFBO> aa;
-    std::unique_ptr<TykFBO> lastCanvas;
-    std::unique_ptr<TykFBO> glow;
-    std::unique_ptr<TykFBO> cache;
-    std::unique_ptr<TykFBO> upperCache;
+    // Null until the slot is first asked for.
+    std::array<std::unique_ptr<TykFBO>, kFramebufferCount> targets;
 
     // One texture per slot of the texture store; grown on demand, never shrunk.
     std::vector<GLuint> favtures;

@@ -1,12 +1,13 @@
 // The small objects that start-up installs for the whole run: the exception guard
 // of event delivery, the Qt message handler, the application event filter, the
-// application style and the quit signals.
+// application style, the splash screen and the quit signals.
 #include "document/FavApp.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
 #include "document/QtMessageHandler.h"
 #include "document/QuitSignals.h"
 #include "document/SliderStyle.h"
+#include "document/SplashScreen.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFalseDrag.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QTabletEvent>
+#include <QDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -240,6 +243,50 @@ TEST(SliderStylePrimitives, NoFocusRectanglesButDropIndicators)
     EXPECT_FALSE(drawsSomething(QStyle::PE_FrameFocusRect, QStyle::State_HasFocus, QRect(2, 2, 20, 20)));
     EXPECT_TRUE(drawsSomething(QStyle::PE_IndicatorItemViewItemDrop, QStyle::State_None, QRect(8, 8, 16, 10)));
     EXPECT_TRUE(drawsSomething(QStyle::PE_IndicatorItemViewItemDrop, QStyle::State_None, QRect(8, 8, 0, 10)));
+}
+
+// Start-up runs before the event loop: the splash waits for the loop to show, and
+// reads its picture only then.
+class SplashScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mSavedDirectory = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(FAVELS_SOURCE_DIR));
+    }
+    void TearDown() override { QDir::setCurrent(mSavedDirectory); }
+
+    QString mSavedDirectory;
+};
+
+TEST_F(SplashScreenTest, AShowBeforeTheEventLoopWaitsForItAndAHideCallsItOff)
+{
+    SplashScreen shown;
+    shown.setVisible(true);
+    shown.raise();
+    shown.setVisible(true);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_TRUE(shown.pixmap().isNull());
+
+    SplashScreen hidden;
+    hidden.setVisible(true);
+    hidden.hide();
+
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shown.isVisible(); }, 5000));
+    EXPECT_EQ(shown.pixmap().size(), QSize(480, 330));
+    EXPECT_EQ(shown.size(), QSize(480, 330));
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_TRUE(hidden.pixmap().isNull());
+
+    // Within the event loop a show is at once.
+    bool ran = false, visibleAtOnce = false;
+    QTimer::singleShot(0, &hidden, [&] {
+        hidden.setVisible(true);
+        visibleAtOnce = hidden.isVisible();
+        ran = true;
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ran; }, 5000));
+    EXPECT_TRUE(visibleAtOnce);
 }
 
 TEST(QuitSignals, TerminationBecomesAnOrdinaryQuitRequest)

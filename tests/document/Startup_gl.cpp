@@ -1,5 +1,6 @@
 // The built program, started under the test's temporary home: its log, its lock
-// file, the ordinary quit on SIGTERM and the crash report after a killed run.
+// file, the ordinary quit on SIGTERM and the crash report after a killed run, and
+// its first frame.
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
@@ -41,11 +42,12 @@ protected:
     QString logFolder() const { return testsupport::tempHome() + "/.local/share/Favels3/"; }
     QString lockFile() const { return logFolder() + "favels-lockfile"; }
 
-    std::unique_ptr<QProcess> launch(const QString& binary)
+    std::unique_ptr<QProcess> launch(const QString& binary, const QStringList& arguments = {})
     {
         EXPECT_TRUE(QFileInfo(binary).isExecutable()) << "build the Favels target first: " << binary.toStdString();
         auto process = std::make_unique<QProcess>();
         process->setProgram(binary);
+        process->setArguments(arguments);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("FAVELS_UNATTENDED", "1");
         process->setProcessEnvironment(environment);
@@ -234,6 +236,25 @@ TEST_F(AppStartupTest, SimultaneousStartsHandEveryFileToTheOneRunningProgram)
         }
         quitOrdinarily(*running);
     }
+}
+
+TEST_F(AppStartupTest, TheFirstFrameNeedsNoFramebufferAndTheOptionQuitsAfterIt)
+{
+    std::unique_ptr<QProcess> favels = launch(builtProgram(), {"--quit-after-first-frame"});
+    ASSERT_TRUE(favels->waitForFinished(kStartTimeoutMs));
+    mOutput += QString::fromLocal8Bit(favels->readAllStandardOutput());
+    EXPECT_EQ(favels->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(favels->exitCode(), 0) << mOutput.toStdString();
+    EXPECT_TRUE(mOutput.contains("First frame shown; quitting\n")) << mOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockFile())); // an ordinary quit
+
+    // Only the small check of framebuffer support was made before the first frame.
+    const QString log = readAll(logFolder() + "favels-log.txt");
+    EXPECT_TRUE(log.contains("InitGL complete line 1166.  Est GPU memory:  0.0 MB\n")) << log.toStdString();
+    EXPECT_EQ(log.count("Creating TykFBO:  "), 1);
+    EXPECT_TRUE(log.contains("Creating TykFBO:  8 x 8, floats:  "));
+    EXPECT_LT(log.indexOf("InitGL complete"), log.indexOf("First frame shown"));
+    EXPECT_TRUE(log.contains("INFO]  Final Summary:"));
 }
 
 TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningProgram)

@@ -70,7 +70,8 @@ private:
         app().clearLayers();
         app().getDocData() = DocData();
         app().setSelectionArea({}, false);
-        app().mStrokeMask.clear();
+        app().clearStrokeMask(true);
+        app().clearStrokeMask(false);
         app().setBrushSize(1);
     }
 

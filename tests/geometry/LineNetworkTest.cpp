@@ -207,8 +207,11 @@ TEST_F(GeometryTest, ContinuationsOfAnOutlinePath)
     EXPECT_LT(drawer().getPotentialLines(nearRight, path, true).size(), next.size());
 
     // Edges the stroke has painted are not offered again.
-    app().mStrokeMask.assign(size_t(kSide * kSide * 30), 1.0f);
+    for (int i = 0; i < kSide * kSide * OutlineData::kSlots; ++i)
+        app().getStrokeMask().setLine(i, 1.0f);
     EXPECT_TRUE(drawer().getPotentialLines(nearRight, path, false).empty());
+    app().clearStrokeMask(true);
+    EXPECT_EQ(drawer().getPotentialLines(nearRight, path, false).size(), next.size());
 }
 
 TEST_F(GeometryTest, GroupOutlineOfOneCellABlobAndARing)

@@ -1,6 +1,7 @@
 // The application's GL set-up in a real context: the checks and logs of the GL
-// implementation, the first shader test, the framebuffers and textures, the
-// refresh of flagged textures, and installing a user's shader into the add-ons.
+// implementation, the first shader test, the textures, the framebuffers made when
+// first asked for, the refresh of flagged textures, and installing a user's shader
+// into the add-ons.
 #include "CatalogueReset.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,25 +105,73 @@ TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
     EXPECT_TRUE(app().glReady());
     EXPECT_TRUE(app().shadersLoaded());
 
+    // The framebuffers wait for the first render that asks for them; one small one
+    // shows the driver can render into them.
     GLResources& gl = app().getGLResources();
-    const std::vector<TykFBO*> targets = gl.framebuffers();
-    ASSERT_EQ(targets.size(), 15u);
-    EXPECT_EQ(targets[0]->mName, "Worker FBO 0, context 0");
-    EXPECT_EQ(targets[8]->mName, "PFX Cache, context 0");
-    EXPECT_EQ(targets[14]->mName, "Upper Cache FBO, context 0");
-    unsigned long bytes = 0;
-    for (TykFBO* fbo : targets) {
-        EXPECT_EQ(fbo->mWidth, 1024);
-        EXPECT_TRUE(fbo->texturesAreValid()) << fbo->mName;
-        bytes += 1024ul * 1024ul * unsigned(fbo->mNumTextures) * (fbo->mFloat ? 2 : 1) * 4;
-    }
-    EXPECT_EQ(app().getGPUMemory(), bytes);
+    EXPECT_TRUE(gl.framebuffers().empty());
+    EXPECT_TRUE(tail.has("TykFBO::capture() (Framebuffer check, context 0), line 1, final status:  "
+                         "FRAMEBUFFER_COMPLETE\n"));
+    EXPECT_TRUE(tail.has("Est GPU memory:  0.0 MB\n"));
+    EXPECT_EQ(app().getGPUMemory(), 0ul);
+    EXPECT_EQ(app().getStrokeMask().floatsMade(), 0u); // made by the first stroke
     for (GLuint texture : {gl.glowTexture, gl.backgroundTexture, gl.canvasTexture, gl.cellTexture,
                            gl.shardTableTexture, gl.whiteTexture})
         EXPECT_TRUE(glIsTexture(texture)) << texture;
     EXPECT_EQ(gl.backgroundWidth, 32);
     EXPECT_EQ(gl.favtures.size(), 1u); // the new document's empty texture slot
     EXPECT_FALSE(gl.glowNeedsRefresh || gl.canvasNeedsRefresh || gl.favtureNeedsRefresh);
+}
+
+unsigned long framebufferBytes(const TykFBO& fbo)
+{
+    return static_cast<unsigned long>(fbo.mWidth) * unsigned(fbo.mHeight) * unsigned(fbo.mNumTextures) *
+           (fbo.mFloat ? 8u : 4u);
+}
+
+TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWithTheCanvas)
+{
+    startWithGL(false);
+    struct Case {
+        int slot;
+        const char* name;
+        int textures;
+    };
+    const Case cases[] = {
+        {0, "Worker FBO 0, context 0", 2},        {7, "Worker FBO 7, context 0", 2},
+        {GLResources::kPfxCache, "PFX Cache, context 0", 3}, {GLResources::kCombined, "Combined FBO context 0", 1},
+        {GLResources::kAA, "AA FBO context 0", 2},           {GLResources::kLastCanvas, "", 1},
+        {GLResources::kGlow, "Glow FBO, context 0", 2},      {GLResources::kCache, "Cache FBO, context 0", 2},
+        {GLResources::kUpperCache, "Upper Cache FBO, context 0", 2},
+    };
+    GLResources& gl = app().getGLResources();
+    for (const Case& c : cases) {
+        gl = GLResources();
+        gl.ready = true;
+        app().setWindowSize(64, 48);
+        TykFBO& fbo = app().getFramebuffer(c.slot);
+        EXPECT_EQ(fbo.mName, c.name);
+        EXPECT_EQ(fbo.mNumTextures, c.textures) << c.name;
+        EXPECT_EQ(fbo.mWidth, 64) << c.name;
+        EXPECT_EQ(fbo.mHeight, 48) << c.name;
+        EXPECT_TRUE(fbo.texturesAreValid()) << c.name;
+        EXPECT_EQ(gl.framebuffers(), std::vector<TykFBO*>{&fbo}) << c.name;
+        EXPECT_EQ(app().getGPUMemory(), framebufferBytes(fbo)) << c.name;
+
+        // A smaller canvas keeps the buffer; a larger one grows each side it outgrew.
+        app().setWindowSize(32, 32);
+        EXPECT_EQ(&app().getFramebuffer(c.slot), &fbo);
+        EXPECT_EQ(fbo.mWidth, 64) << c.name;
+        app().setWindowSize(128, 40);
+        EXPECT_EQ(&app().getFramebuffer(c.slot), &fbo);
+        EXPECT_EQ(fbo.mWidth, 128) << c.name;
+        EXPECT_EQ(fbo.mHeight, 48) << c.name;
+        EXPECT_TRUE(fbo.texturesAreValid()) << c.name;
+        EXPECT_TRUE(fbo.capture()) << c.name;
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, fbo.getTexID(c.textures - 1));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, 128) << c.name;
+    }
 }
 
 TEST_F(AppGLTest, LaterCallsOnlyRebuildFlaggedTextures)

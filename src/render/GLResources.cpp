@@ -1,0 +1,66 @@
+#include "render/GLResources.h"
+
+#include "foundation/UtilStrings.h"
+#include "render/UtilFBO.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct FramebufferKind {
+    int textures;
+    const char* name; // formatted with the context
+};
+
+// The slots after the workers, in their order.
+const FramebufferKind kOthers[] = {
+    {3, "PFX Cache, context %i"},
+    {1, "Combined FBO context %i"},
+    {2, "AA FBO context %i"},
+    {1, ""}, // the last canvas image
+    {2, "Glow FBO, context %i"},
+    {2, "Cache FBO, context %i"},
+    {2, "Upper Cache FBO, context %i"},
+};
+static_assert(std::size(kOthers) == GLResources::kFramebufferCount - GLResources::kWorkerCount,
+              "one kind per slot after the workers");
+constexpr int kWorkerTextures = 2;
+
+int texturesOf(int slot)
+{
+    return slot < GLResources::kWorkerCount ? kWorkerTextures : kOthers[slot - GLResources::kWorkerCount].textures;
+}
+
+std::string nameOf(int slot, int context)
+{
+    if (slot < GLResources::kWorkerCount)
+        return Util::swf("Worker FBO %i, context %i", slot, context);
+    return Util::swf(kOthers[slot - GLResources::kWorkerCount].name, context);
+}
+
+} // namespace
+
+TykFBO& GLResources::framebuffer(int slot, QMath::IVec2 size, int context)
+{
+    std::unique_ptr<TykFBO>& target = targets.at(size_t(slot));
+    if (!target) {
+        target = std::make_unique<TykFBO>(size.x, size.y, Util::floatTextureSupported(), texturesOf(slot));
+        target->mName = nameOf(slot, context);
+        target->glInit();
+    } else if (size.x > target->mWidth || size.y > target->mHeight) {
+        target->setSize(std::max(size.x, target->mWidth), std::max(size.y, target->mHeight));
+    }
+    return *target;
+}
+
+std::vector<TykFBO*> GLResources::framebuffers() const
+{
+    std::vector<TykFBO*> made;
+    for (const auto& target : targets) {
+        if (target)
+            made.push_back(target.get());
+    }
+    return made;
+}
