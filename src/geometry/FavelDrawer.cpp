@@ -157,15 +157,28 @@ Favel* FavelDrawer::currentCells()
     return cel ? cel->favels() : nullptr;
 }
 
+FavelDrawer::CellContext FavelDrawer::cellContext()
+{
+    const DocData& doc = FavelApp::instance().getDocData();
+    CellContext context;
+    context.cells = currentCells();
+    context.wraps = currentWrapMode() == 1;
+    context.x0 = doc.x0;
+    context.y0 = doc.y0;
+    context.x1 = doc.x1;
+    context.y1 = doc.y1;
+    if (mDemoMode) {
+        const QMath::IVec2 demo = getDemoCanvasSize();
+        context.x1 = std::min(context.x1, demo.x);
+        context.y1 = std::min(context.y1, demo.y);
+    }
+    return context;
+}
+
 bool FavelDrawer::insideDocument(QMath::IVec2 cell)
 {
     const DocData& doc = FavelApp::instance().getDocData();
     return cell.x >= doc.x0 && cell.x < doc.x1 && cell.y >= doc.y0 && cell.y < doc.y1;
-}
-
-bool FavelDrawer::insideGrid(QMath::IVec2 cell)
-{
-    return cell.x >= 0 && cell.x < FavelApp::FAVEL_WIDTH && cell.y >= 0 && cell.y < FavelApp::FAVEL_HEIGHT;
 }
 
 // ---- State block

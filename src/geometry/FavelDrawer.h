@@ -9,11 +9,13 @@
 // of cell (x, y) at ((x + 0.5 |y mod 2|) w, -y). Pointer space, in which mouse and
 // tool points arrive, is world space with y negated.
 #include "document/Favel.h"
+#include "document/GridLimits.h"
 #include "document/Outline.h"
 #include "document/OutlineGeometry.h"
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "foundation/UtilBinary.h"
+#include "geometry/CellTables.h"
 #include "geometry/OutlineIndex.h"
 #include "io/ExportSettings.h"
 
@@ -44,6 +46,16 @@ public:
         uint8_t overrideLines = 0;
         uint8_t enabled = 1;
         uint8_t qualityLines = 1;
+    };
+
+    // The current document as a batch of cell queries reads it (one mouse move, one
+    // footprint): the current cel's cells, whether the current layer wraps (mode 1),
+    // and the rectangle neighbours lie in, the canvas's, cut to the demo canvas in
+    // demo mode. It holds while the current cel, layer and canvas stay.
+    struct CellContext {
+        Favel* cells = nullptr;
+        bool wraps = false;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
 
     struct TileDrawList {
@@ -197,7 +209,18 @@ public:
     // The neighbours of a cell of the current cel, at most kLineSlots into out; a
     // neighbour outside the canvas rectangle is left out unless the layer wraps,
     // when it keeps its unwrapped position and refers to the wrapped stored cell.
+    // A mode that replaces it returns false from cellsAlike.
     virtual void getNeighborsForFavel(WrapZiz cell, WrapZiz* out, int& count);
+    // The same within a context taken once for many cells.
+    void getNeighborsForFavel(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count);
+    CellContext cellContext();
+    // True when every cell has the edges (getFavelLine) of cell (0, 0), and the
+    // neighbour directions (getNeighborForLine) of cell (0, 0) or (0, 1), whichever
+    // shares its row parity, and the base's getNeighborsForFavel. The nearest edge,
+    // neighbours and footprints then read them from tables made at the first query
+    // after construction or recalcLines. A mode whose cells differ returns false and
+    // is asked edge by edge and cell by cell.
+    virtual bool cellsAlike() { return true; }
     // p projected onto the grid direction nearest to p - origin (axis -1 chooses, and
     // receives the choice, 9999 for none); world space.
     virtual QMath::Vec3 snapPointToZizAngle(QMath::Vec3 p, QMath::Vec3 origin, int& axis, bool anyShape, bool flag);
@@ -223,7 +246,8 @@ public:
     // meet, 4 the ends meet, 5 the same edge; wrap also tries a across the seams.
     virtual int edgesAreTouching(int lineA, int lineB, bool wrap);
     virtual int edgesAreTouching(OutlineIndex a, OutlineIndex b);
-    // Rebuilds the edge offset table and corner limits from the corners of cell (0, 0).
+    // Rebuilds the edge offset table and corner limits from the corners of cell (0, 0),
+    // and has the cell tables read again.
     virtual void recalcLines();
     virtual bool saveSVG(RenderData rd, ExportSettings settings);
     virtual bool supportsSVG() { return true; }
@@ -342,7 +366,7 @@ protected:
     static int currentWrapMode();
     static Favel* currentCells();
     static bool insideDocument(QMath::IVec2 cell);
-    static bool insideGrid(QMath::IVec2 cell);
+    static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
 
     bool mPositionsDirty = true;
     float mLineWidth = 0.0f;
@@ -359,6 +383,19 @@ protected:
 
 private:
     void rebuildPositions();
+    const CellTables& cellTables()
+    {
+        if (mCellTablesDirty)
+            rebuildCellTables();
+        return mCellTables;
+    }
+    void rebuildCellTables();
+    // The base's neighbours, from the tables when the cells are alike.
+    void baseNeighbors(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count);
+    // Appends the rings of a footprint around its centre (the list's one entry) straight
+    // from the ring order; false, with the list as it was, where they would meet the
+    // rectangle's edge or a cell record out of place.
+    bool addFootprintRings(const CellContext& context, int rings, FavelList* list);
     // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
     int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
     bool edgeInteriorToSelection(int x, int y, int slot);
@@ -375,4 +412,6 @@ private:
     QMath::Vec3 mLineOffsets[3][kLineSlots][2];
     float mCornerLimits[kLineSlots];
     std::vector<LineVertex> mDrawtimeLinePoints;
+    CellTables mCellTables;
+    bool mCellTablesDirty = true;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -15,9 +14,10 @@ constexpr float kPickOffset = 20000.0f;
 // The top corner of row 0, slightly below 2/3.
 constexpr float kUntrimmedTop = 0.66666f;
 
+// |row mod 2|, for rows of either sign.
 int parityOf(int row)
 {
-    return std::abs(row % 2);
+    return row & 1;
 }
 
 bool isOdd(int v)
@@ -37,6 +37,26 @@ int wrapInto(int v, int first, int end)
 float modPow2(float x, float m)
 {
     return x >= 0.0f ? x - m * std::floor(x / m) : std::fmod(x, m);
+}
+
+// The cells at the steps from a cell shown at pos, into out. A neighbour outside
+// the rectangle is left out unless the context wraps, when it keeps its position
+// and refers to the wrapped stored cell.
+void addNeighbors(const FavelDrawer::CellContext& context, QMath::IVec2 pos, const QMath::IVec2* steps, int n,
+                  WrapZiz* out, int& count)
+{
+    const int x0 = context.x0, y0 = context.y0, x1 = context.x1, y1 = context.y1;
+    count = 0;
+    for (int i = 0; i < n; ++i) {
+        const QMath::IVec2 shown = pos + steps[i];
+        const bool inside = shown.x >= x0 && shown.x < x1 && shown.y >= y0 && shown.y < y1;
+        if (!inside && !context.wraps)
+            continue;
+        const QMath::IVec2 stored = inside ? shown : QMath::IVec2(wrapInto(shown.x, x0, x1), wrapInto(shown.y, y0, y1));
+        if (!GridLimits::contains(stored.x, stored.y))
+            continue;
+        out[count++] = WrapZiz{&context.cells[stored.x + stored.y * FavelApp::FAVEL_WIDTH], shown};
+    }
 }
 
 } // namespace
@@ -179,37 +199,57 @@ QMath::IVec2 FavelDrawer::moveIndex(QMath::IVec2 index, QMath::IVec2 delta)
     return result;
 }
 
+void FavelDrawer::rebuildCellTables()
+{
+    mCellTables.build(*this);
+    mCellTablesDirty = false;
+}
+
+// Inline: the neighbour queries are its only callers, and a flood fill asks it for every cell.
+inline void FavelDrawer::baseNeighbors(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count)
+{
+    count = 0;
+    if (!cell.favel || !context.cells)
+        return;
+    const CellTables& tables = cellTables();
+    if (!tables.alike) {
+        QMath::IVec2 steps[kLineSlots];
+        const int n = CellTables::readNeighborSteps(*this, cell.favel->x, cell.favel->y, steps);
+        addNeighbors(context, cell.pos, steps, n, out, count);
+        return;
+    }
+    const int parity = parityOf(cell.favel->y);
+    const QMath::IVec2* steps = tables.neighborSteps[parity];
+    const int n = tables.neighborCount[parity];
+    const QMath::IVec2 pos = cell.pos;
+    const int width = FavelApp::FAVEL_WIDTH;
+    // Steps move one column and one row at most: a cell clear of the rectangle's and
+    // the grid's edges has every neighbour stored where it is shown.
+    if (pos.x > std::max(context.x0, 0) && pos.x + 1 < std::min(context.x1, width) && pos.y > std::max(context.y0, 0) &&
+        pos.y + 1 < std::min(context.y1, FavelApp::FAVEL_HEIGHT)) {
+        for (int i = 0; i < n; ++i) {
+            const QMath::IVec2 shown = pos + steps[i];
+            out[i] = WrapZiz{&context.cells[shown.x + shown.y * width], shown};
+        }
+        count = n;
+        return;
+    }
+    addNeighbors(context, pos, steps, n, out, count);
+}
+
 void FavelDrawer::getNeighborsForFavel(WrapZiz cell, WrapZiz* out, int& count)
 {
     count = 0;
-    Favel* cells = currentCells();
-    if (!cell.favel || !cells)
-        return;
-    const DocData& doc = FavelApp::instance().getDocData();
-    const int x0 = doc.x0, y0 = doc.y0;
-    int x1 = doc.x1, y1 = doc.y1;
-    if (mDemoMode) {
-        const QMath::IVec2 demo = getDemoCanvasSize();
-        x1 = std::min(x1, demo.x);
-        y1 = std::min(y1, demo.y);
-    }
-    const bool wraps = currentWrapMode() == 1;
-    const int x = cell.favel->x, y = cell.favel->y;
-    const int edges = std::min(numLines(), int(kLineSlots));
-    for (int i = 0; i < edges; ++i) {
-        const int e = getNeighborForLine(x, y, i);
-        if (e < 0 || e >= 8)
-            continue;
-        const int* d = Favel::standardNeighbors[parityOf(y)][e];
-        const QMath::IVec2 shown(cell.pos.x + d[0], cell.pos.y + d[1]);
-        const bool inside = shown.x >= x0 && shown.x < x1 && shown.y >= y0 && shown.y < y1;
-        if (!inside && !wraps)
-            continue;
-        const QMath::IVec2 stored = inside ? shown : QMath::IVec2(wrapInto(shown.x, x0, x1), wrapInto(shown.y, y0, y1));
-        if (!insideGrid(stored))
-            continue;
-        out[count++] = WrapZiz{&cells[stored.x + stored.y * FavelApp::FAVEL_WIDTH], shown};
-    }
+    if (cell.favel)
+        baseNeighbors(cellContext(), cell, out, count);
+}
+
+void FavelDrawer::getNeighborsForFavel(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count)
+{
+    if (cellTables().alike)
+        baseNeighbors(context, cell, out, count);
+    else
+        getNeighborsForFavel(cell, out, count);
 }
 
 std::vector<WrapZiz> FavelDrawer::getNeighborsForFavel(WrapZiz cell)

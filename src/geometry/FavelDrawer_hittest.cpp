@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kMaxFootprintRadius = 12;
 // A lasso's candidate cells beyond this are refused.
 constexpr int64_t kMaxLassoCells = 0x2000000;
 // Steps of one stroke: more would only repeat footprints.
@@ -169,26 +168,30 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
 {
     if (!list)
         return;
-    radius = std::min(radius, kMaxFootprintRadius);
+    radius = std::min(radius, CellTables::kMaxFootprintRadius);
     const QMath::IVec2 cell = indexAtPos(p);
     if (currentWrapMode() != 1 && !insideDocument(cell))
         return;
     const QMath::IVec2 stored = FavelApp::instance().getDocData().wrapIndex(cell);
-    Favel* cells = currentCells();
-    if (!cells || !insideGrid(stored))
+    const CellContext context = cellContext();
+    if (!context.cells || !insideGrid(stored))
         return;
-    Favel* centre = &cells[flatIndexOf(stored)];
+    Favel* centre = &context.cells[flatIndexOf(stored)];
     // Flat indices run from 0 to W x H - 1.
     if (centre->index < 0 || centre->index >= FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT)
         return;
+    // A list that has held nothing since its reset grows as the ring order says.
+    const bool fresh = list->entries.empty() && list->minIndex == list->cellCount() && list->maxIndex == 0;
     list->uniqueAdd(WrapZiz{centre, cell}, 1.0f, centre->index);
+    if (radius < 2 || (fresh && addFootprintRings(context, radius - 1, list)))
+        return;
     // Grow ring by ring: each ring adds the neighbours of the one before.
     size_t ringStart = 0, ringEnd = list->entries.size();
     for (int ring = 1; ring < radius; ++ring) {
         for (size_t i = ringStart; i < ringEnd; ++i) {
             WrapZiz neighbours[kLineSlots];
             int count = 0;
-            getNeighborsForFavel(list->entries[i], neighbours, count);
+            getNeighborsForFavel(context, list->entries[i], neighbours, count);
             for (int k = 0; k < count; ++k)
                 if (neighbours[k].favel)
                     list->uniqueAdd(neighbours[k], 1.0f, neighbours[k].favel->index);
@@ -196,6 +199,41 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
         ringStart = ringEnd;
         ringEnd = list->entries.size();
     }
+}
+
+bool FavelDrawer::addFootprintRings(const CellContext& context, int rings, FavelList* list)
+{
+    const CellTables& tables = cellTables();
+    if (!tables.alike)
+        return false;
+    const WrapZiz centre = list->entries[0];
+    const int parity = centre.favel->y & 1;
+    const CellTables::Footprint& footprint = tables.footprint[parity];
+    const QMath::IVec4 box = footprint.box[rings];
+    const QMath::IVec2 c = centre.pos;
+    const int width = FavelApp::FAVEL_WIDTH;
+    // Where the rings stay clear of the rectangle's and the grid's edges, they grow
+    // as over an unbounded grid.
+    const int x0 = std::max(context.x0, 0), y0 = std::max(context.y0, 0);
+    const int x1 = std::min(context.x1, width), y1 = std::min(context.y1, FavelApp::FAVEL_HEIGHT);
+    if (c.x + box.x < x0 || c.x + box.z >= x1 || c.y + box.y < y0 || c.y + box.w >= y1 ||
+        centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= list->cellCount())
+        return false;
+    // So they do as long as every record holds its own index and row parity.
+    const QMath::IVec2* steps = footprint.steps.data();
+    const int count = footprint.ringEnd[rings];
+    for (int k = 1; k < count; ++k) {
+        const int flat = flatIndexOf(c + steps[k]);
+        const Favel& favel = context.cells[flat];
+        if (favel.index != flat || (favel.y & 1) != ((parity + steps[k].y) & 1))
+            return false;
+    }
+    for (int k = 1; k < count; ++k) {
+        const QMath::IVec2 pos = c + steps[k];
+        const int flat = flatIndexOf(pos);
+        list->uniqueAdd(WrapZiz{&context.cells[flat], pos}, 1.0f, flat);
+    }
+    return true;
 }
 
 void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)

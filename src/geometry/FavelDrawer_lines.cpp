@@ -131,12 +131,29 @@ OutlineGeometry FavelDrawer::getOutlineGeometry(OutlineIndex edge, Outline)
 
 int FavelDrawer::nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit)
 {
+    const CellTables& tables = cellTables();
     const QMath::Vec3 centre = getPosForFavel(cell.x, cell.y);
-    const int edges = std::min(numLines(), int(kLineSlots));
+    CellTables::NearestEdges near;
+    if (tables.alike)
+        near = tables.nearestEdges(q, centre);
+    else
+        near.bits = CellTables::allSlots(std::min(numLines(), int(kLineSlots)));
+    // One nearest edge clearly nearer or farther than the limit needs no measuring.
+    if (near.single() && near.distance + near.tolerance < limit)
+        return __builtin_ctz(near.bits);
+    if (near.single() && near.distance - near.tolerance >= limit)
+        return -1;
+    // Else the edges that may be nearest are measured, each as every edge is.
     int best = -1;
-    for (int i = 0; i < edges; ++i) {
+    for (uint32_t bits = near.bits; bits != 0; bits &= bits - 1) {
+        const int i = __builtin_ctz(bits);
         QMath::Vec3 start, end, startOffset, endOffset;
-        getFavelLine(cell.x, cell.y, i, start, end, startOffset, endOffset, 0, 0);
+        if (tables.alike) {
+            start = tables.edgeStart[i];
+            end = tables.edgeEnd[i];
+        } else {
+            getFavelLine(cell.x, cell.y, i, start, end, startOffset, endOffset, 0, 0);
+        }
         start += centre;
         end += centre;
         const float d = QMath::Vec3::pointRayDistanceLimited(q, start, end - start, nullptr);
@@ -411,6 +428,7 @@ std::vector<QMath::Vec3> FavelDrawer::getLinesForFavelGroup(const std::vector<in
 void FavelDrawer::recalcLines()
 {
     mPositionsDirty = true;
+    mCellTablesDirty = true;
     if (numLines() < 2 || getNumPoints() < 1)
         return;
     const int n = std::min(getNumPoints(), int(kMaxCorners));
