@@ -27,8 +27,9 @@ set(FAVELS_BASE_GLOBS
   src/foundation/UtilXml.*
   src/foundation/UtilXmlNesting.*)
 
-# favels_format: the document model's data, its records and the document file's
-# reader; on favels_base and Qt Gui (images).
+# favels_format: the document model's data, its records, the image codec and the
+# document file's reader; on favels_base, Qt Gui (images) and ImageMagick (the codec's
+# second decoder). Cels and layers ask their document through src/document/CelDocument.h.
 set(FAVELS_FORMAT_GLOBS
   src/animation/PreviewIcon.h
   src/color/ColorMath.*

@@ -63,7 +63,8 @@ ShaderProperties Layer::getPropertiesForBlendShader(const std::string& shaderNam
     if (ShaderProperties* existing = findBlendSet(shaderName))
         return *existing;
     const ShaderProperties* declared = loadedBlendShader(shaderName);
-    auto made = std::make_shared<ShaderProperties>(declared ? ShaderProperties::keyedCopy(declared) : ShaderProperties());
+    auto made =
+        std::make_shared<ShaderProperties>(declared ? ShaderProperties::keyedCopy(declared) : ShaderProperties());
     made->name = shaderName;
     made->kind = ShaderProperties::BlendShader;
     mBlendSets.push_back(made);
