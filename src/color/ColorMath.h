@@ -1,6 +1,6 @@
 #pragma once
 // Colour maths used by every colour control, palette, painting tool and exporter:
-// HSV conversion (the QMath::Vec4 members are implemented here too), compositing
+// HSV conversion (the QMath::Vec4 members are in foundation/QMath_color.cpp), compositing
 // and the paint blend modes, colour names, an inverse-square-root table, cubic
 // Bezier curves. Catmull-Rom (Util::cubicInterpolate) is with the maths helpers.
 #include "foundation/QMath.h"

@@ -1,16 +1,20 @@
 #pragma once
 // What a cel asks of the document it belongs to: the other cels (an instance shows
 // its target, found by id), ids for new cels, the canvas and the display mode that
-// places cells on it. Cels reach it through celDocument(), which the program that
-// holds the document provides (src/document/FavelApp_celdocument.cpp).
+// places cells on it; and what layers and their property sets ask: the layer table,
+// the frames and the loaded shaders. Cels and layers reach it through celDocument():
+// the document the program installed, else a stand-alone one, so that they also
+// live without the program.
 #include "foundation/QMath.h"
 
 #include <cstdint>
+#include <string>
 
 class Cel;
 class FavelDrawer;
 class Layer;
 class MoveBuffer;
+class ShaderProperties;
 struct DocData;
 
 class CelDocument {
@@ -34,8 +38,28 @@ public:
     // The picked-up cells when they float over the cel (only ever the current one).
     virtual MoveBuffer* floatingCellsOver(Cel* cel) = 0;
 
+    // The layer table: layer n (-1: the root), null for a number it has not.
+    virtual int getLayerCount() const = 0;
+    virtual Layer* getLayer(int n) const = 0;
+
+    // The timeline's frame count, its current frame, and a frame whose preview is
+    // stale, with the reason.
+    virtual int getNumAnimationFrames() const = 0;
+    virtual int getCurrentFrame() const = 0;
+    virtual void markFramePreview(int frame, const char* reason) = 0;
+
+    // The declarations of the loaded blend shader (or post effect) of exactly that
+    // name, which a layer's sets take their uniforms from; null when none is loaded.
+    virtual const ShaderProperties* loadedShader(const std::string& name, bool postEffect) const = 0;
+
 protected:
     ~CelDocument() = default;
 };
 
+// The installed document, else the stand-alone one: it hands out fresh ids, finds no
+// cel, layer or shader, has default settings, one frame and no canvas, drawer or stroke.
 CelDocument& celDocument();
+// Null puts the stand-alone one back. The caller keeps what it installs alive while
+// it is installed.
+void installCelDocument(CelDocument* document);
+CelDocument* installedCelDocument();

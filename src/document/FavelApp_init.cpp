@@ -1,6 +1,7 @@
 // The application object: its two start-up stages and quitting.
 #include "document/Favels.h"
 
+#include "document/AppCelDocument.h"
 #include "document/AppModelHooks.h"
 #include "document/GridMemory.h"
 #include "document/Layer.h"
@@ -70,9 +71,10 @@ std::string supportLink(const char* label)
 FavelApp& FavelApp::instance()
 {
     static FavelApp app;
-    // Built after the application and so gone before it: the hooks never reach a
-    // destroyed application.
+    // Built after the application and so gone before it: the hooks and the cels
+    // never reach a destroyed application.
     static AppModelHooks hooks(app);
+    static AppCelDocument document(app);
     return app;
 }
 

@@ -2,9 +2,8 @@
 // copying, their metadata from the loaded shaders, and their records as lists.
 #include "document/Layer.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
 #include "foundation/Loggin.h"
-#include "render/TykShader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,21 +14,14 @@ using SetList = std::vector<std::shared_ptr<ShaderProperties>>;
 // Lists of more sets than this are not believed.
 constexpr size_t kMaxSetsInList = 256;
 
-// The loaded shader of exactly that name; the catalogue's stand-in for a missing
-// blend shader would hand over another shader's declarations.
-const TykShader* loaded(TykShader* shader, const std::string& name)
+const ShaderProperties* loadedBlendShader(const std::string& name)
 {
-    return shader && shader->mProperties.name == name ? shader : nullptr;
+    return celDocument().loadedShader(name, false);
 }
 
-const TykShader* loadedBlendShader(const std::string& name)
+const ShaderProperties* loadedPostShader(const std::string& name)
 {
-    return loaded(FavelApp::instance().getBlendShader(name), name);
-}
-
-const TykShader* loadedPostShader(const std::string& name)
-{
-    return loaded(FavelApp::instance().getPostShader(name), name);
+    return celDocument().loadedShader(name, true);
 }
 
 std::vector<BinaryData> records(const SetList& sets)
@@ -70,8 +62,9 @@ ShaderProperties Layer::getPropertiesForBlendShader(const std::string& shaderNam
 {
     if (ShaderProperties* existing = findBlendSet(shaderName))
         return *existing;
-    const TykShader* shader = loadedBlendShader(shaderName);
-    auto made = std::make_shared<ShaderProperties>(shader ? ShaderProperties(shader) : ShaderProperties());
+    const ShaderProperties* declared = loadedBlendShader(shaderName);
+    auto made =
+        std::make_shared<ShaderProperties>(declared ? ShaderProperties::keyedCopy(declared) : ShaderProperties());
     made->name = shaderName;
     made->kind = ShaderProperties::BlendShader;
     mBlendSets.push_back(made);
@@ -87,7 +80,7 @@ void Layer::setBlendShaderProperties(const ShaderProperties& p, bool currentFram
             continue;
         if (currentFrameOnly) {
             set->copyMetaData(p);
-            set->copyOneFrame(p, FavelApp::instance().getCurrentFrame());
+            set->copyOneFrame(p, celDocument().getCurrentFrame());
         } else {
             ShaderProperties whole = p;
             whole.interpolate();
@@ -110,7 +103,7 @@ void Layer::setPostShaderProperties(int n, const ShaderProperties& p, bool curre
     }
     if (currentFrameOnly && p.uniforms.size() == set.uniforms.size()) {
         set.copyMetaData(p);
-        set.copyOneFrame(p, set.animated ? FavelApp::instance().getCurrentFrame() : 0);
+        set.copyOneFrame(p, set.animated ? celDocument().getCurrentFrame() : 0);
     } else {
         replaceSet(set, p);
     }
@@ -166,23 +159,15 @@ bool Layer::hasActivePostShaders() const
                        [](const std::shared_ptr<ShaderProperties>& set) { return set->enabled; });
 }
 
-bool Layer::hasFullscreenPFX() const
-{
-    return std::any_of(mPostEffects.begin(), mPostEffects.end(), [](const std::shared_ptr<ShaderProperties>& set) {
-        const TykShader* shader = set->enabled ? loadedPostShader(set->name) : nullptr;
-        return shader && shader->mFullscreen;
-    });
-}
-
 void Layer::updateShaderMetaData()
 {
     for (const std::shared_ptr<ShaderProperties>& set : mBlendSets) {
-        if (const TykShader* shader = loadedBlendShader(set->name))
-            set->copyMetaData(shader->mProperties);
+        if (const ShaderProperties* declared = loadedBlendShader(set->name))
+            set->copyMetaData(*declared);
     }
     for (const std::shared_ptr<ShaderProperties>& set : mPostEffects) {
-        if (const TykShader* shader = loadedPostShader(set->name))
-            set->copyMetaData(shader->mProperties);
+        if (const ShaderProperties* declared = loadedPostShader(set->name))
+            set->copyMetaData(*declared);
     }
     updatePointersAndNumbers();
 }

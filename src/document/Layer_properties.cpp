@@ -2,7 +2,8 @@
 // which rows the panel shows, and slices (one frame of every row).
 #include "document/Layer.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ bool validFrame(int frame)
 
 bool inDocument(int frame)
 {
-    return frame >= 0 && frame < FavelApp::instance().getNumAnimationFrames();
+    return frame >= 0 && frame < celDocument().getNumAnimationFrames();
 }
 
 QMath::Vec4 stored(const ShaderProperties& set, const char* uniform, size_t frame)
@@ -248,7 +249,7 @@ bool Layer::propertyIsVisibile(const ShaderProperties* p) const
         return mType != LayerRoot;
     case GlowRow:
         return mType != LayerAdjustment && mType != LayerRoot && mType != LayerMask &&
-               !FavelApp::instance().getDocData().glowOff;
+               !celDocument().getDocData().glowOff;
     case TransformRow:
         return mType != LayerAdjustment;
     case GridRow:

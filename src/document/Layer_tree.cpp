@@ -3,7 +3,7 @@
 #include "document/Layer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/CelDocument.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
 
@@ -11,15 +11,10 @@
 #include <cstdio>
 
 namespace {
-FavelApp& app()
-{
-    return FavelApp::instance();
-}
-
 // The layer of a number from the table, without a report for a bad number.
 Layer* layerInTable(int n)
 {
-    return n >= -1 && n < app().getLayerCount() ? app().getLayer(n) : nullptr;
+    return n >= -1 && n < celDocument().getLayerCount() ? celDocument().getLayer(n) : nullptr;
 }
 
 int64_t packSpot(int parent, int index)
@@ -53,7 +48,7 @@ Layer* Layer::getParentLayer() const
     if (mType == LayerRoot)
         return nullptr;
     if (mParent == -1)
-        return app().getLayer(-1);
+        return celDocument().getLayer(-1);
     Layer* parent = layerInTable(mParent);
     if (!parent) {
         std::printf("Invalid parent layer for %s\n", debugName(this).c_str());
@@ -68,7 +63,7 @@ Layer* Layer::getMaskLayer() const
 {
     if (mType == LayerMask || mStatic.maskLayer == -1)
         return nullptr;
-    return app().getLayer(mStatic.maskLayer);
+    return celDocument().getLayer(mStatic.maskLayer);
 }
 
 int Layer::indexInParent() const
@@ -243,7 +238,7 @@ bool Layer::checkIntegrity()
     int level = LOG_WARN;
     Layer* mask = getMaskLayer();
     Layer* parent = getParentLayer();
-    if (app().getLayer(mNumber) != this) {
+    if (celDocument().getLayer(mNumber) != this) {
         problem = Util::swf("Layer %i's number is incorrect\n", mNumber);
     } else if (mask && mask->getParentLayer() != this) {
         problem = Util::swf("Layer %i:  Mask layer isn't hooked up properly\n", mNumber);
@@ -324,7 +319,7 @@ std::vector<int> getOrder(const Layer* layer, bool all)
 
 LayerRow* Layer::getNextSibling(bool visibleOnly) const
 {
-    const std::vector<int> order = app().getLayerOrder(!visibleOnly);
+    const std::vector<int> order = getOrder(celDocument().getLayer(-1), !visibleOnly);
     auto it = std::find(order.begin(), order.end(), mNumber);
     if (order.size() < 2 || it == order.end() || it + 1 == order.end())
         return nullptr;
@@ -333,7 +328,7 @@ LayerRow* Layer::getNextSibling(bool visibleOnly) const
 
 LayerRow* Layer::getPreviousSibling(bool visibleOnly) const
 {
-    const std::vector<int> order = app().getLayerOrder(!visibleOnly);
+    const std::vector<int> order = getOrder(celDocument().getLayer(-1), !visibleOnly);
     auto it = std::find(order.begin(), order.end(), mNumber);
     if (order.size() < 2 || it == order.end() || it == order.begin())
         return nullptr;
@@ -463,7 +458,7 @@ std::string Layer::getDescription() const
 
 PreviewIcon Layer::getLayerIconPreview() const
 {
-    const int frame = std::clamp(app().getCurrentFrame(), 0, kFrames - 1);
+    const int frame = std::clamp(celDocument().getCurrentFrame(), 0, kFrames - 1);
     return mIcons[size_t(frame)];
 }
 

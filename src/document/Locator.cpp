@@ -1,8 +1,6 @@
-// Locator texts, descriptions and what a locator names in the document.
+// Locator texts and descriptions.
 #include "document/Locator.h"
 
-#include "document/Favels.h"
-#include "document/Layer.h"
 #include "foundation/Loggin.h"
 
 #include <cerrno>
@@ -84,21 +82,4 @@ std::string Locator::getDescription() const
         std::snprintf(text, sizeof text, "%s %i at layer %i, frame %i", nameForKind(kind).c_str(), property, layer,
                       frame);
     return text;
-}
-
-Layer* Locator::resolveLayer() const
-{
-    if (kind == Invalid || kind == Frame || kind == ColorSwatch)
-        return nullptr;
-    return FavelApp::instance().getLayer(layer);
-}
-
-ShaderProperties* Locator::resolveProperty() const
-{
-    if (kind != Property && kind != PropertyKey && kind != PropertyNonKey)
-        return nullptr;
-    Layer* owner = resolveLayer();
-    if (!owner || property < 0 || property >= owner->getPropertyCount())
-        return nullptr;
-    return owner->getProperty(property);
 }

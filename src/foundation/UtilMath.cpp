@@ -1,7 +1,7 @@
 #include "foundation/UtilMath.h"
 
-#include "brush/RasterPattern.h"
 #include "foundation/Loggin.h"
+#include "foundation/RasterPattern.h"
 
 #include <algorithm>
 #include <cmath>

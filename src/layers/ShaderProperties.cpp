@@ -1,11 +1,10 @@
 // Keys, frame copies, metadata, padding, presets and slices of a parameter set.
 #include "layers/ShaderProperties.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "render/ShaderAnnotations.h"
-#include "render/TykShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,15 +53,15 @@ ShaderProperties::ShaderProperties()
     keyFlags[0] = 1;
 }
 
-ShaderProperties::ShaderProperties(const TykShader* shader)
+ShaderProperties ShaderProperties::keyedCopy(const ShaderProperties* declarations)
 {
-    if (shader)
-        *this = shader->mProperties;
-    keyFlags.fill(0);
-    keyFlags[0] = 1;
-    tweens.fill(0);
-    animated = true;
-    interpolate();
+    ShaderProperties set = declarations ? *declarations : ShaderProperties();
+    set.keyFlags.fill(0);
+    set.keyFlags[0] = 1;
+    set.tweens.fill(0);
+    set.animated = true;
+    set.interpolate();
+    return set;
 }
 
 GUIUniform* ShaderProperties::addFloatSlider(const std::string& uniformName, float min, float max, float def)
@@ -126,7 +125,7 @@ void ShaderProperties::copyOneFrame(const ShaderProperties& source, int frame)
         }
     }
     interpolate();
-    FavelApp::instance().getKeyFrame(frame).previewStatus = "Shader Properties Changed";
+    celDocument().markFramePreview(frame, "Shader Properties Changed");
 }
 
 void ShaderProperties::defaultolate()

@@ -39,6 +39,8 @@ public:
     ShaderProperties();
     // A keyed copy of a loaded shader's template: its uniforms at their defaults.
     explicit ShaderProperties(const TykShader* shader);
+    // The same of a template given by its declarations; null gives an empty set.
+    static ShaderProperties keyedCopy(const ShaderProperties* declarations);
 
     // The Float uniform of that name, appended at its default on every frame when
     // the set has none of that name.

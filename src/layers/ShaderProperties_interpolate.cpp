@@ -2,7 +2,8 @@
 // fractional frame for playback and tweened exports.
 #include "layers/ShaderProperties.h"
 
-#include "document/Favels.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
 
@@ -18,12 +19,12 @@ constexpr int kLoopToFirst = 1;
 
 bool loopsToFirst()
 {
-    return FavelApp::instance().getDocData().propertyLooping == kLoopToFirst;
+    return celDocument().getDocData().propertyLooping == kLoopToFirst;
 }
 
 int documentFrames()
 {
-    return std::clamp(FavelApp::instance().getNumAnimationFrames(), 1, GUIUniform::kFrames);
+    return std::clamp(celDocument().getNumAnimationFrames(), 1, GUIUniform::kFrames);
 }
 
 float easedFactor(float t, int tween, int type)
@@ -107,7 +108,7 @@ void ShaderProperties::setValue(GUIUniform& u, int frame, QMath::Vec4 value)
     QMath::Vec4& stored = u.values[size_t(frame)];
     if (stored != value) {
         stored = value;
-        FavelApp::instance().getKeyFrame(frame).previewStatus = "Layer Data Changed";
+        celDocument().markFramePreview(frame, "Layer Data Changed");
     }
 }
 

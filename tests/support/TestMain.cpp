@@ -1,12 +1,25 @@
-// The main of every test executable: a QApplication (offscreen unless the test
-// environment chose a platform), a temporary home per test, an answerer for every
-// dialog, then gtest.
-#include "support/ModalAnswerer.h"
+// The main of every test executable: the Qt application that the tested library
+// needs (offscreen unless the test environment chose a platform), a temporary home
+// per test, then gtest. favels_base's tests run in a QCoreApplication, favels_format's
+// in a QGuiApplication, the application's in a QApplication with an answerer for
+// every dialog.
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#if defined(FAVELS_TEST_BASE)
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#elif defined(FAVELS_TEST_FORMAT)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include "support/ModalAnswerer.h"
+
 #include <QApplication>
+using TestApplication = QApplication;
+#define FAVELS_TEST_DIALOGS
+#endif
 
 #include <cstdlib>
 
@@ -15,9 +28,11 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     testsupport::installTempHomeListener();
+#ifdef FAVELS_TEST_DIALOGS
     // No test waits on a dialog: whatever no test answers itself is cancelled.
     testsupport::ModalAnswerer cancelEverything(QMessageBox::Cancel);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -2,7 +2,7 @@
 // angles, random choices and the drag cursor.
 #include "foundation/UtilMath.h"
 
-#include "brush/RasterPattern.h"
+#include "foundation/RasterPattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // STAND-IN: stands in for the brush engine's RasterPattern (pattern lines snapped to
 // pixel-art angles) until the pixel brush engine is built: the fields the line maths
-// reads and the count and total that finishInit derives from the steps.
+// reads and the count and total that finishInit derives from the steps. It lives
+// with the line maths that reads it (UtilMath), beneath the brush engine.
 #include "foundation/QMath.h"
 
 struct RasterPattern {

@@ -1,0 +1,112 @@
+# The program's libraries, lowest first, as globs relative to the source tree. The
+# root CMakeLists.txt builds them from these lists and cmake/CheckLayers.cmake checks
+# their includes against them, so a file's layer is written down here only.
+#
+# favels_base: the foundation's pure helpers; Qt Core, zlib, TinyXML and threads.
+set(FAVELS_BASE_GLOBS
+  src/foundation/BinaryData.*
+  src/foundation/GUIHooks.*
+  src/foundation/LoadBudget.*
+  src/foundation/Loggin.*
+  src/foundation/Profiler.*
+  src/foundation/QMath.*
+  src/foundation/QMath_color.cpp
+  src/foundation/RasterPattern.h
+  src/foundation/Refusal.h
+  src/foundation/Settings.*
+  src/foundation/UtilBinary.*
+  src/foundation/UtilCompression.*
+  src/foundation/UtilDisplay.*
+  src/foundation/UtilFalseDrag.*
+  src/foundation/UtilFileTypes.*
+  src/foundation/UtilFiles.*
+  src/foundation/UtilGUIHooks.*
+  src/foundation/UtilMath.*
+  src/foundation/UtilStrings.*
+  src/foundation/UtilVersion.*
+  src/foundation/UtilXml.*
+  src/foundation/UtilXmlNesting.*)
+
+# favels_format: the document model's data, its records, the image codec and the
+# document file's reader; on favels_base, Qt Gui (images) and ImageMagick (the codec's
+# second decoder). Cels and layers ask their document through src/document/CelDocument.h.
+set(FAVELS_FORMAT_GLOBS
+  src/animation/PreviewIcon.h
+  src/color/ColorMath.*
+  src/document/Cel.*
+  src/document/CelBounds.h
+  src/document/CelDocument.*
+  src/document/CelRecord.cpp
+  src/document/Cel_bounds.cpp
+  src/document/Cel_colors.cpp
+  src/document/Cel_image.cpp
+  src/document/DocData.*
+  src/document/Favel.*
+  src/document/FavelStore.*
+  src/document/GridLimits.h
+  src/document/GridMemory.*
+  src/document/ImageData.*
+  src/document/KeyFrame.*
+  src/document/Layer.*
+  src/document/LayerRecord.cpp
+  src/document/Layer_dynamicprops.cpp
+  src/document/Layer_effects.cpp
+  src/document/Layer_properties.cpp
+  src/document/Layer_staticprops.cpp
+  src/document/Layer_tree.cpp
+  src/document/Layer_treecheck.cpp
+  src/document/Locator.*
+  src/document/Outline.*
+  src/document/OutlineGeometry.h
+  src/document/OutlineMap.*
+  src/document/OutlinePath.cpp
+  src/document/OutlineRecord.cpp
+  src/files/DocumentFile.h
+  src/files/DocumentParser.cpp
+  src/io/ExportSettings.*
+  src/io/ImageCodec.*
+  src/io/MagickBridge.*
+  src/layers/GUIUniform.h
+  src/layers/LayerRow.*
+  src/layers/PropertyRoot.h
+  src/layers/ShaderProperties.*
+  src/layers/ShaderPropertiesLookup.cpp
+  src/layers/ShaderPropertiesRecord.cpp
+  src/layers/ShaderProperties_interpolate.cpp
+  src/render/ShaderAnnotations.*)
+
+# favels_core, the application, is every other file of these folders but the program's main.
+set(FAVELS_CORE_GLOBS src/*.cpp src/*.h src/*.ui TolvarTempsies/*.cpp TolvarTempsies/*.h)
+set(FAVELS_CORE_EXCLUDED src/main.cpp)
+
+# The document model and geometry draw nothing: they include no header of the main
+# window, the panels, the timeline or the layer widgets, nor any of Qt's widget modules.
+set(FAVELS_MODEL_GLOBS ${FAVELS_FORMAT_GLOBS} src/geometry/*)
+set(FAVELS_INTERFACE_GLOBS
+  src/mainwindow/*
+  src/panels/*
+  src/animation/Timeline.h
+  src/layers/LayerPicker.h
+  src/layers/ZwLayerTree.h)
+set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
+
+# The files that a list of globs matches below root, as paths relative to it, sorted;
+# a glob also matches in the folders below its own. A build is configured again when
+# the files change.
+function(favels_layer_files out root)
+  list(TRANSFORM ARGN PREPEND ${root}/)
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set(configure CONFIGURE_DEPENDS)
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${root} ${configure} ${ARGN})
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# FAVELS_BASE_FILES, FAVELS_FORMAT_FILES and FAVELS_CORE_FILES below root.
+macro(favels_layers root)
+  favels_layer_files(FAVELS_BASE_FILES ${root} ${FAVELS_BASE_GLOBS})
+  favels_layer_files(FAVELS_FORMAT_FILES ${root} ${FAVELS_FORMAT_GLOBS})
+  favels_layer_files(FAVELS_CORE_FILES ${root} ${FAVELS_CORE_GLOBS})
+  list(REMOVE_ITEM FAVELS_CORE_FILES ${FAVELS_BASE_FILES} ${FAVELS_FORMAT_FILES} ${FAVELS_CORE_EXCLUDED})
+endmacro()

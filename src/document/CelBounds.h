@@ -1,0 +1,39 @@
+#pragma once
+// What a cel's bounds in the grid and its bounds in canvas units both work with:
+// the canvas rectangle clipped to the grid, and a box of cells that widens.
+#include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/GridLimits.h"
+#include "foundation/QMath.h"
+
+#include <algorithm>
+
+namespace celbounds {
+
+// The canvas rectangle's columns or rows clipped to the grid: [first, end).
+struct Span {
+    int first;
+    int end;
+};
+
+inline Span canvasColumns()
+{
+    const DocData& doc = celDocument().getDocData();
+    return {std::max(0, doc.x0), std::min(doc.x1, GridLimits::width)};
+}
+
+inline Span canvasRows()
+{
+    const DocData& doc = celDocument().getDocData();
+    return {std::max(0, doc.y0), std::min(doc.y1, GridLimits::height)};
+}
+
+inline void widen(QMath::IVec2& min, QMath::IVec2& max, const QMath::IVec2& cell)
+{
+    min.x = std::min(min.x, cell.x);
+    min.y = std::min(min.y, cell.y);
+    max.x = std::max(max.x, cell.x);
+    max.y = std::max(max.y, cell.y);
+}
+
+} // namespace celbounds
