@@ -53,8 +53,7 @@ struct Box {
 // Widens the box by the corners of a visible cell.
 void addCellCorners(Box& box, Cel& cel, FavelDrawer& drawer, int x, int y)
 {
-    const Favel* cell = cel.favelAt(QMath::IVec2(x, y));
-    if (!cell || !cell->isVisible())
+    if (!cel.cellAt(QMath::IVec2(x, y)).isVisible())
         return;
     const QMath::Vec3 centre = drawer.getPosForFavel(x, y);
     for (int k = 0; k < drawer.numLines(); ++k)
@@ -83,18 +82,14 @@ void Cel::recalcBounds()
         mBoundsEmpty = content->mBoundsEmpty;
         return;
     }
-    const Favel* cells = mFavels.get();
-    if (!content || !cells)
+    if (!content || !mFavels)
         return;
     QMath::IVec2 min(kNoBoundsMin, kNoBoundsMin), max(0, 0);
     const Span rows = canvasRows(), columns = canvasColumns();
-    for (int y = rows.first; y < rows.end; ++y) {
-        const Favel* row = cells + int64_t(y) * GridLimits::width;
-        for (int x = columns.first; x < columns.end; ++x) {
-            if (row[x].isPainted())
-                widen(min, max, QMath::IVec2(x, y));
-        }
-    }
+    mFavels->forEach(columns.first, columns.end, rows.first, rows.end, [&](int x, int y, const Favel& cell) {
+        if (cell.isPainted())
+            widen(min, max, QMath::IVec2(x, y));
+    });
     for (const auto& entry : content->outlines.cells)
         widen(min, max, entry.first);
     if (content->outlines.cells.empty() && min.x > max.x)

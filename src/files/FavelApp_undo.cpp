@@ -217,13 +217,14 @@ void FavelApp::compareWithPreviousState(UndoField& record)
     Cel* current = getCurrentCel();
     if (current && current->mUID != mPreviousCelUID)
         current = nullptr;
-    Favel* cells = current ? current->favels() : nullptr;
+    const FavelCells cells = current ? current->favels() : nullptr;
     const int64_t count = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
     if (!skipsCellComparison(record.action) && cells && mPreviousFavels && mPreviousFavelCount == size_t(count)) {
-        for (int64_t i = 0; i < count; ++i) {
-            if (cellChanged(mPreviousFavels[size_t(i)], cells[i]))
-                record.add(int(i), mPreviousFavels[size_t(i)].hdata(), cells[i].hdata());
-        }
+        cells->forEach(0, FAVEL_WIDTH, 0, FAVEL_HEIGHT, [&](int x, int y, const Favel& cell) {
+            const Favel& before = mPreviousFavels[size_t(x) + size_t(y) * size_t(FAVEL_WIDTH)];
+            if (cellChanged(before, cell))
+                record.add(x + y * FAVEL_WIDTH, before.hdata(), cell.hdata());
+        });
     }
     if (Cel* shown = current ? current->resolve() : nullptr; shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
         record.oldOutlines = mPreviousOutlines;
@@ -239,7 +240,7 @@ void FavelApp::copyToPrevoiusState()
     updateLayerTransform();
     mPreviousSelection = getSelectedFavels();
     Cel* current = getCurrentCel();
-    const Favel* cells = current ? current->favels() : nullptr;
+    const FavelCells cells = current ? current->favels() : nullptr;
     if (!cells)
         return;
     const size_t count = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
@@ -247,7 +248,9 @@ void FavelApp::copyToPrevoiusState()
         mPreviousFavels = std::make_unique<Favel[]>(count);
         mPreviousFavelCount = count;
     }
-    std::memcpy(mPreviousFavels.get(), cells, count * sizeof(Favel));
+    cells->forEach(0, FAVEL_WIDTH, 0, FAVEL_HEIGHT, [&](int x, int y, const Favel& cell) {
+        mPreviousFavels[size_t(x) + size_t(y) * size_t(FAVEL_WIDTH)] = cell;
+    });
     mPreviousCelUID = current->mUID;
     if (Cel* shown = current->resolve())
         mPreviousOutlines = shown->outlines;

@@ -8,7 +8,7 @@
 // Spaces: world space (drawing) has x right and y up, one unit per row, the centre
 // of cell (x, y) at ((x + 0.5 |y mod 2|) w, -y). Pointer space, in which mouse and
 // tool points arrive, is world space with y negated.
-#include "document/Favel.h"
+#include "document/FavelGrid.h"
 #include "document/Outline.h"
 #include "document/OutlineGeometry.h"
 #include "document/RenderData.h"
@@ -340,7 +340,7 @@ protected:
     // cells of the cel it shows.
     static Layer* currentLayer();
     static int currentWrapMode();
-    static Favel* currentCells();
+    static FavelCells currentCells();
     static bool insideDocument(QMath::IVec2 cell);
     static bool insideGrid(QMath::IVec2 cell);
 

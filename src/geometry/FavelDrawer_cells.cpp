@@ -182,7 +182,7 @@ QMath::IVec2 FavelDrawer::moveIndex(QMath::IVec2 index, QMath::IVec2 delta)
 void FavelDrawer::getNeighborsForFavel(WrapZiz cell, WrapZiz* out, int& count)
 {
     count = 0;
-    Favel* cells = currentCells();
+    const FavelCells cells = currentCells();
     if (!cell.favel || !cells)
         return;
     const DocData& doc = FavelApp::instance().getDocData();

@@ -174,7 +174,7 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
     if (currentWrapMode() != 1 && !insideDocument(cell))
         return;
     const QMath::IVec2 stored = FavelApp::instance().getDocData().wrapIndex(cell);
-    Favel* cells = currentCells();
+    const FavelCells cells = currentCells();
     if (!cells || !insideGrid(stored))
         return;
     Favel* centre = &cells[flatIndexOf(stored)];
