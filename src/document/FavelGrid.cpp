@@ -73,6 +73,28 @@ void FavelGrid::set(int64_t index, const Favel::HData& content)
         at(index).setHData(content);
 }
 
+void FavelGrid::setRow(int x, int y, int count, const char* contents)
+{
+    const auto allBlank = [this](const char* first, const char* end) {
+        for (; first < end; first += Favel::kHDataBytes) {
+            if (std::memcmp(first, &mBlank, sizeof mBlank) != 0)
+                return false;
+        }
+        return true;
+    };
+    for (const int end = x + count; x < end;) {
+        const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
+        const char* const next = contents + size_t(tileEnd - x) * Favel::kHDataBytes;
+        if (storedTile(x, y) || !allBlank(contents, next)) {
+            Favel* cell = &at(x + int64_t(y) * mWidth);
+            for (const char* content = contents; content < next; content += Favel::kHDataBytes, ++cell)
+                std::memcpy(cell, content, Favel::kHDataBytes);
+        }
+        contents = next;
+        x = tileEnd;
+    }
+}
+
 bool FavelGrid::holds(const Favel* cell) const
 {
     if (!cell || cell->index < 0 || cell->index >= cellCount())

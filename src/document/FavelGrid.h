@@ -32,6 +32,9 @@ public:
     Favel& at(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
+    // Writes the contents of count cells of row y from column x on, kHDataBytes each
+    // as a record lays them; the run must lie in the grid.
+    void setRow(int x, int y, int count, const char* contents);
     // Whether the record is one of this grid's stored cells.
     bool holds(const Favel* cell) const;
     // Sets the position fields of every stored cell to its place.
@@ -89,8 +92,8 @@ template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1
         for (int x = x0; x < x1;) {
             const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
             if (const Tile* tile = storedTile(x, y)) {
-                for (; x < tileEnd; ++x)
-                    visit(x, y, tile->cells[offsetInTile(x, y)]);
+                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
+                    visit(x, y, *cell);
             } else {
                 for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
                     visit(x, y, blank);
