@@ -54,23 +54,31 @@ Favel& FavelGrid::at(int64_t index)
     const int x = int(index % mWidth), y = int(index / mWidth);
     if (mTiles.empty())
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
-    std::unique_ptr<Tile>& tile = mTiles[size_t(tileNumber(x, y))];
-    if (!tile) {
-        tile = std::make_unique<Tile>();
-        const int left = x - x % kTileSide, top = y - y % kTileSide;
-        for (int row = 0; row < kTileSide; ++row) {
-            for (int column = 0; column < kTileSide; ++column)
-                tile->cells[offsetInTile(column, row)] = blankAt(left + column, top + row);
+    const size_t number = size_t(tileNumber(x, y));
+    if (!mTiles[number]) {
+        mTiles[number] = std::make_unique<Tile>();
+        placeCells(number, true);
+    }
+    return mTiles[number]->cells[offsetInTile(x, y)];
+}
+
+void FavelGrid::placeCells(size_t number, bool blank)
+{
+    const int left = int(number % size_t(mTileColumns)) * kTileSide;
+    const int top = int(number / size_t(mTileColumns)) * kTileSide;
+    for (int row = 0; row < kTileSide; ++row) {
+        for (int column = 0; column < kTileSide; ++column) {
+            Favel& cell = mTiles[number]->cells[offsetInTile(column, row)];
+            const Favel::HData content = blank ? mBlank : cell.hdata();
+            cell = blankAt(left + column, top + row);
+            cell.setHData(content);
         }
     }
-    return tile->cells[offsetInTile(x, y)];
 }
 
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
-    if (storedTile(x, y) || std::memcmp(&content, &mBlank, sizeof content) != 0)
-        at(index).setHData(content);
+    setRow(int(index % mWidth), int(index / mWidth), 1, reinterpret_cast<const char*>(&content));
 }
 
 void FavelGrid::setRow(int x, int y, int count, const char* contents)
@@ -106,19 +114,9 @@ bool FavelGrid::holds(const Favel* cell) const
 
 void FavelGrid::renumber()
 {
-    for (size_t i = 0; i < mTiles.size(); ++i) {
-        if (!mTiles[i])
-            continue;
-        const int left = int(i % size_t(mTileColumns)) * kTileSide, top = int(i / size_t(mTileColumns)) * kTileSide;
-        for (int row = 0; row < kTileSide; ++row) {
-            for (int column = 0; column < kTileSide; ++column) {
-                Favel& cell = mTiles[i]->cells[offsetInTile(column, row)];
-                const Favel blank = blankAt(left + column, top + row);
-                cell.x = blank.x;
-                cell.y = blank.y;
-                cell.index = blank.index;
-            }
-        }
+    for (size_t number = 0; number < mTiles.size(); ++number) {
+        if (mTiles[number])
+            placeCells(number, false);
     }
 }
 

@@ -55,6 +55,8 @@ private:
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
     Favel blankAt(int x, int y) const;
+    // Sets the position fields of a stored tile's cells; with blank, their content too.
+    void placeCells(size_t number, bool blank);
 
     int mWidth;
     int mHeight;
