@@ -96,16 +96,15 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
 // number of painted cells copied.
 int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, FavelGrid& grid)
 {
+    static constexpr char kUnpainted[4] = {};
     int filled = 0;
     const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
     const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
     for (int64_t y = firstY; y < endY && firstX < endX; ++y) {
         const char* row = bytes + ((y - y0) * w + (firstX - x0)) * Favel::kHDataBytes;
         grid.setRow(int(firstX), int(y), int(endX - firstX), row);
-        for (int64_t x = firstX; x < endX; ++x, row += Favel::kHDataBytes) {
-            static constexpr char kUnpainted[4] = {};
+        for (int64_t x = firstX; x < endX; ++x, row += Favel::kHDataBytes)
             filled += std::memcmp(row, kUnpainted, sizeof kUnpainted) != 0 ? 1 : 0;
-        }
     }
     return filled;
 }
