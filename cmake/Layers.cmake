@@ -42,6 +42,7 @@ set(FAVELS_FORMAT_GLOBS
   src/document/Cel_image.cpp
   src/document/DocData.*
   src/document/Favel.*
+  src/document/FavelGrid.*
   src/document/FavelStore.*
   src/document/GridLimits.h
   src/document/GridMemory.*

@@ -6,7 +6,6 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -16,6 +15,14 @@ constexpr int kBlankImageSide = 4;
 bool isPixelLayer(const Layer* layer)
 {
     return layer && layer->mStatic.pixelLayer == 1;
+}
+
+// The flat index of a grid position; -1 off the grid or without one.
+int64_t indexIn(FavelCells cells, QMath::IVec2 pos)
+{
+    if (!cells || pos.x < 0 || pos.y < 0 || pos.x >= cells->width() || pos.y >= cells->height())
+        return -1;
+    return pos.x + int64_t(pos.y) * cells->width();
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void Cel::releaseFavels(const char* where)
     mFavels.reset();
 }
 
-Favel* Cel::favels()
+FavelCells Cel::favels()
 {
     if (mType != InstanceCel)
         return mFavels.get();
@@ -72,30 +79,21 @@ ImageData* Cel::image()
 
 Favel* Cel::favelAt(QMath::IVec2 pos)
 {
-    Favel* cells = favels();
-    if (!cells || pos.x < 0 || pos.y < 0 || pos.x >= GridLimits::width || pos.y >= GridLimits::height)
-        return nullptr;
-    return &cells[pos.x + int64_t(pos.y) * GridLimits::width];
+    const FavelCells cells = favels();
+    const int64_t i = indexIn(cells, pos);
+    return i < 0 ? nullptr : &cells[i];
 }
 
-std::unique_ptr<Favel[]> Cel::newGrid(bool filled)
+Favel Cel::cellAt(QMath::IVec2 pos)
 {
-    const int width = GridLimits::width, height = GridLimits::height;
-    std::unique_ptr<Favel[]> grid(new (std::nothrow) Favel[size_t(width) * size_t(height)]);
-    if (!grid)
-        return grid;
-    const uint8_t fill = filled ? 255 : 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Favel& cell = grid[size_t(y) * width + x];
-            std::memset(&cell, 0, sizeof cell);
-            std::fill(cell.color, cell.color + 4, fill);
-            cell.x = int16_t(x);
-            cell.y = int16_t(y);
-            cell.index = y * width + x;
-        }
-    }
-    return grid;
+    const FavelCells cells = favels();
+    const int64_t i = indexIn(cells, pos);
+    return i < 0 ? Favel{} : cells->cell(i);
+}
+
+std::unique_ptr<FavelGrid> Cel::newGrid(bool filled)
+{
+    return std::unique_ptr<FavelGrid>(new (std::nothrow) FavelGrid(GridLimits::width, GridLimits::height, filled));
 }
 
 void Cel::allocate(bool filled)

@@ -3,6 +3,7 @@
 // outlines, a raster image, or an instance that shows another cel (its target,
 // named by the target's id). Bounds, colour statistics and the compressed record
 // are cached and invalidated through dirtyCache().
+#include "document/FavelGrid.h"
 #include "document/FavelStore.h"
 #include "document/ImageData.h"
 #include "foundation/BinaryData.h"
@@ -18,11 +19,11 @@ class LoadBudget;
 
 class CelPrivate : public FavelStore {
 public:
-    virtual Favel* favels() { return mFavels.get(); }
+    virtual FavelCells favels() { return mFavels.get(); }
     virtual ImageData* image() { return &mImage; }
 
 protected:
-    std::unique_ptr<Favel[]> mFavels;
+    std::unique_ptr<FavelGrid> mFavels;
     ImageData mImage;
 };
 
@@ -63,8 +64,11 @@ public:
     Cel& operator=(const Cel&) = delete;
 
     Favel* favelAt(QMath::IVec2 pos) override;
+    // The cell at a grid position, read without storing it; an all-zero cell off
+    // the grid or without one.
+    Favel cellAt(QMath::IVec2 pos);
     void dirtyCache() override;
-    Favel* favels() override;
+    FavelCells favels() override;
     ImageData* image() override;
 
     // A new grid of the grid size, every cell opaque white when filled.
@@ -117,7 +121,7 @@ public:
     static void chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget);
 
     // A new grid of the grid size as allocate() makes it; null when memory is short.
-    static std::unique_ptr<Favel[]> newGrid(bool filled);
+    static std::unique_ptr<FavelGrid> newGrid(bool filled);
 
     // Image placement and trimming (Cel_image.cpp).
     QMath::Matrix getImageTransform(int conversion);

@@ -49,7 +49,7 @@ constexpr int kJudgedHeadBytes = 64 << 10;
 struct RecordContent {
     int version = 0;
     Cel::CelType type = Cel::FavelCel;
-    std::unique_ptr<Favel[]> grid;
+    std::unique_ptr<FavelGrid> grid;
     ImageData image;
     OutlineMap outlines;
     Cel::Properties properties;
@@ -98,17 +98,17 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
 
 // Copies the cells of the record's rectangle that lie inside the grid; the
 // number of painted cells copied.
-int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Favel* grid)
+int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, FavelGrid& grid)
 {
+    static constexpr char kUnpainted[4] = {};
     int filled = 0;
-    const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, GridLimits::width);
-    const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, GridLimits::height);
-    for (int64_t y = firstY; y < endY; ++y) {
-        for (int64_t x = firstX; x < endX; ++x) {
-            Favel& cell = grid[y * GridLimits::width + x];
-            std::memcpy(&cell, bytes + ((y - y0) * w + (x - x0)) * Favel::kHDataBytes, Favel::kHDataBytes);
-            filled += cell.isPainted() ? 1 : 0;
-        }
+    const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
+    const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
+    for (int64_t y = firstY; y < endY && firstX < endX; ++y) {
+        const char* row = bytes + ((y - y0) * w + (firstX - x0)) * Favel::kHDataBytes;
+        grid.setRow(int(firstX), int(y), int(endX - firstX), row);
+        for (int64_t x = firstX; x < endX; ++x, row += Favel::kHDataBytes)
+            filled += std::memcmp(row, kUnpainted, sizeof kUnpainted) != 0 ? 1 : 0;
     }
     return filled;
 }
@@ -157,7 +157,7 @@ bool readFavels(Util::ByteReader& in, RecordContent& content)
     content.grid = Cel::newGrid(false);
     if (!content.grid)
         return refuse("Out of memory for a cel of %lli x %lli cells\n", GridLimits::width, GridLimits::height);
-    std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, content.grid.get()));
+    std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, *content.grid));
     return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
 }
 
@@ -249,15 +249,12 @@ void Cel::writeFavels(Util::ByteWriter& out)
     Util::writeUInt32(unsigned(h), out);
     char* cells = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
     std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
-    const Favel* grid = favels();
     // Only the part of the rectangle that lies on the grid has cells; the rest stays zero.
-    const int firstColumn = std::max(0, -doc.x0), endColumn = std::min(w, GridLimits::width - doc.x0);
-    const int firstRow = std::max(0, -doc.y0), endRow = std::min(h, GridLimits::height - doc.y0);
-    for (int row = firstRow; grid && row < endRow; ++row) {
-        const Favel* source = grid + int64_t(doc.y0 + row) * GridLimits::width + doc.x0;
-        char* target = cells + size_t(row) * w * Favel::kHDataBytes;
-        for (int column = firstColumn; column < endColumn; ++column)
-            std::memcpy(target + size_t(column) * Favel::kHDataBytes, source + column, Favel::kHDataBytes);
+    if (const FavelCells grid = favels()) {
+        grid->forEach(doc.x0, doc.x0 + w, doc.y0, doc.y0 + h, [&](int x, int y, const Favel& cell) {
+            const size_t at = size_t(y - doc.y0) * size_t(w) + size_t(x - doc.x0);
+            std::memcpy(cells + at * Favel::kHDataBytes, &cell, Favel::kHDataBytes);
+        });
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
     for (const auto& [key, data] : outlines.cells) {

@@ -22,18 +22,14 @@ void Cel::recalcBounds()
         mBoundsEmpty = content->mBoundsEmpty;
         return;
     }
-    const Favel* cells = mFavels.get();
-    if (!content || !cells)
+    if (!content || !mFavels)
         return;
     QMath::IVec2 min(kNoBoundsMin, kNoBoundsMin), max(0, 0);
     const Span rows = canvasRows(), columns = canvasColumns();
-    for (int y = rows.first; y < rows.end; ++y) {
-        const Favel* row = cells + int64_t(y) * GridLimits::width;
-        for (int x = columns.first; x < columns.end; ++x) {
-            if (row[x].isPainted())
-                widen(min, max, QMath::IVec2(x, y));
-        }
-    }
+    mFavels->forEach(columns.first, columns.end, rows.first, rows.end, [&](int x, int y, const Favel& cell) {
+        if (cell.isPainted())
+            widen(min, max, QMath::IVec2(x, y));
+    });
     for (const auto& entry : content->outlines.cells)
         widen(min, max, entry.first);
     if (content->outlines.cells.empty() && min.x > max.x)

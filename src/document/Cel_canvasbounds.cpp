@@ -30,8 +30,7 @@ struct Box {
 // Widens the box by the corners of a visible cell.
 void addCellCorners(Box& box, Cel& cel, FavelDrawer& drawer, int x, int y)
 {
-    const Favel* cell = cel.favelAt(QMath::IVec2(x, y));
-    if (!cell || !cell->isVisible())
+    if (!cel.cellAt(QMath::IVec2(x, y)).isVisible())
         return;
     const QMath::Vec3 centre = drawer.getPosForFavel(x, y);
     for (int k = 0; k < drawer.numLines(); ++k)

@@ -4,9 +4,7 @@
 
 #include "document/CelDocument.h"
 #include "document/DocData.h"
-#include "document/GridLimits.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,21 +12,16 @@ namespace {
 constexpr uint32_t kRGBMask = 0x00FFFFFFu;
 
 // Visits the colour word of every visible cell of the canvas rectangle.
-template <typename Visit> void forEachVisibleCell(const Favel* cells, Visit visit)
+template <typename Visit> void forEachVisibleCell(const FavelGrid& cells, Visit visit)
 {
     const DocData& doc = celDocument().getDocData();
-    const int x0 = std::max(0, doc.x0), x1 = std::min(doc.x1, GridLimits::width);
-    const int y0 = std::max(0, doc.y0), y1 = std::min(doc.y1, GridLimits::height);
-    for (int y = y0; y < y1; ++y) {
-        const Favel* row = cells + int64_t(y) * GridLimits::width;
-        for (int x = x0; x < x1; ++x) {
-            if (row[x].isVisible())
-                visit(row[x].colorWord());
-        }
-    }
+    cells.forEach(doc.x0, doc.x1, doc.y0, doc.y1, [&](int, int, const Favel& cell) {
+        if (cell.isVisible())
+            visit(cell.colorWord());
+    });
 }
 
-int countDistinctColors(const Favel* cells)
+int countDistinctColors(const FavelGrid& cells)
 {
     std::vector<uint64_t> seen((kRGBMask + 1) / 64, 0);
     int count = 0;
@@ -50,11 +43,11 @@ void Cel::doColorCountUpdate()
         return;
     if (mColorListStale) {
         const ImageData* picture = image();
-        const Favel* cells = favels();
+        const FavelCells cells = favels();
         if (picture)
             mColorCount = picture->getColorCount();
         else if (cells)
-            mColorCount = countDistinctColors(cells);
+            mColorCount = countDistinctColors(*cells);
         else
             mColorCount = 0;
     } else {
@@ -69,11 +62,11 @@ void Cel::doColorListUpdate()
         return;
     mColorList.clear();
     const ImageData* picture = image();
-    const Favel* cells = favels();
+    const FavelCells cells = favels();
     if (picture)
         picture->getColorList(mColorList);
     else if (cells)
-        forEachVisibleCell(cells, [&](uint32_t word) { mColorList[word & kRGBMask] = 1; });
+        forEachVisibleCell(*cells, [&](uint32_t word) { mColorList[word & kRGBMask] = 1; });
     mColorCount = int(mColorList.size());
     mColorCountStale = false;
     mColorListStale = false;

@@ -159,7 +159,7 @@ void FavelApp::copyCelContent(Cel& source, Cel& copy)
     if (source.mType == Cel::ImageCel && source.image()->hasPixels()) {
         copy.setImage(*source.image());
     } else if (source.mType == Cel::FavelCel) {
-        std::memcpy(copy.favels(), source.favels(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT) * sizeof(Favel));
+        *copy.favels() = *source.favels();
         copy.outlines = source.outlines;
         copy.dirtyCache();
     }

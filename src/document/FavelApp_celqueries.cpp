@@ -28,8 +28,7 @@ Cel* FavelApp::getCelForFavel(Favel* favel) const
     if (!favel || favel->index < 0 || favel->index >= cells)
         return nullptr;
     for (Cel* cel : mCels) {
-        Favel* grid = cel->favels();
-        if (grid && grid + favel->index == favel)
+        if (const FavelCells grid = cel->favels(); grid && grid->holds(favel))
             return cel;
     }
     return nullptr;

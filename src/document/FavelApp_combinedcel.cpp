@@ -116,30 +116,33 @@ void FavelApp::updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int
         if (!cel || !layer->isVisible())
             continue;
         const float opacity = getLayerDynamicPropertiesAtFrame(m, frame).opacity;
-        const Favel* cells = cel->favels();
+        const FavelCells cells = cel->favels();
+        if (!cells)
+            continue;
         const bool floating = getMoveBuffer()->hasContent() && cel == getCurrentCel();
-        for (int y = y0; y < y1 && cells; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const size_t i = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
-                if (cells[i].isVisible())
-                    work.add(i, cells[i], opacity);
-                const Favel* moved = floating ? getMoveBuffer()->favelAt(QMath::IVec2(x, y)) : nullptr;
-                if (moved && moved->isVisible())
-                    work.add(i, *moved, opacity);
-            }
-        }
+        cells->forEach(x0, x1, y0, y1, [&](int x, int y, const Favel& cell) {
+            const size_t i = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
+            if (cell.isVisible())
+                work.add(i, cell, opacity);
+            const Favel* moved = floating ? getMoveBuffer()->favelAt(QMath::IVec2(x, y)) : nullptr;
+            if (moved && moved->isVisible())
+                work.add(i, *moved, opacity);
+        });
     }
-    Favel* out = getCombinedCel()->favels();
+    // Only combined cells that differ from the blank cell are stored.
+    FavelGrid& out = *getCombinedCel()->favels();
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const size_t i = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
             const QMath::Vec4& c = work.color[i];
-            out[i].color[0] = toByte(c.x);
-            out[i].color[1] = toByte(c.y);
-            out[i].color[2] = toByte(c.z);
-            out[i].color[3] = toByte(c.w);
-            out[i].texID = work.texID[i];
-            out[i].shardShape = work.shardShape[i];
+            Favel::HData combined = out.cell(int64_t(i)).hdata();
+            combined.color[0] = toByte(c.x);
+            combined.color[1] = toByte(c.y);
+            combined.color[2] = toByte(c.z);
+            combined.color[3] = toByte(c.w);
+            combined.texID = work.texID[i];
+            combined.shardShape = work.shardShape[i];
+            out.set(int64_t(i), combined);
         }
     }
 }

@@ -41,7 +41,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
     }
     floating.clear();
     Cel* cel = getCurrentCel();
-    Favel* cells = cel ? cel->favels() : nullptr;
+    const FavelCells cells = cel ? cel->favels() : nullptr;
     if (whole && cells) {
         auto selected = [&](size_t index) { return !selectedOnly || mSelectionLookup[index] != -1; };
         uint8_t fill[4] = {0, 0, 0, 0};
@@ -56,8 +56,10 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
             for (size_t i = 0; i < count; ++i) {
                 if (!selected(i))
                     continue;
-                cells[i].texID = 0;
-                std::copy(fill, fill + 4, cells[i].color);
+                Favel::HData cleared = cells->cell(int64_t(i)).hdata();
+                cleared.texID = 0;
+                std::copy(fill, fill + 4, cleared.color);
+                cells->set(int64_t(i), cleared);
             }
         }
         for (auto& entry : cel->outlines.cells) {

@@ -26,17 +26,10 @@ constexpr int kDocDataEventBytes = 200;
 constexpr float kTemplatePanX = -25.0f;
 constexpr float kTemplatePanY = 14.0f;
 
-void renumberCells(Favel* cells)
+void renumberCells(FavelCells cells)
 {
-    if (!cells)
-        return;
-    const int width = FavelApp::FAVEL_WIDTH;
-    const int count = width * FavelApp::FAVEL_HEIGHT;
-    for (int j = 0; j < count; ++j) {
-        cells[j].index = j;
-        cells[j].x = int16_t(j % width);
-        cells[j].y = int16_t(j / width);
-    }
+    if (cells)
+        cells->renumber();
 }
 } // namespace
 

@@ -88,7 +88,7 @@ Vec3 FavelApp::snapToFavel(Vec3 p)
     Cel* combined = i >= 0 ? getCombinedCel() : nullptr;
     if (i < 0 || !combined || !combined->favels() || int64_t(i) >= int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT)
         return p;
-    const Favel& f = combined->favels()[i];
+    const Favel f = combined->favels()->cell(i);
     Vec3 c = drawer->getPosForFavel(f.x, f.y);
     c.y = -c.y;
     return c;

@@ -42,7 +42,7 @@ Favel* FavelApp::favelUnderMouse()
 {
     FavelDrawer* drawer = getCurrentDrawer();
     Cel* cel = getCurrentCel();
-    Favel* cells = cel ? cel->favels() : nullptr;
+    const FavelCells cells = cel ? cel->favels() : nullptr;
     if (!drawer || !cells)
         return nullptr;
     const Layer* layer = getLayer(mCurrentLayer);

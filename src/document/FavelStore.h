@@ -8,7 +8,7 @@ class FavelStore {
 public:
     virtual ~FavelStore() = default;
 
-    // The cell at a grid position, or null.
+    // The cell at a grid position, held so that it can be written, or null.
     virtual Favel* favelAt(QMath::IVec2 pos) = 0;
     // Invalidates whatever the store derives from its cells.
     virtual void dirtyCache() {}

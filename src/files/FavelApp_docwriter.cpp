@@ -76,9 +76,7 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     out.writeBytes(&version, 1);
     writeInt32LE(1, out);
     writeInt32LE(1, out);
-    Favel::HData origin{};
-    if (Favel* cell = getCombinedCel()->favelAt(QMath::IVec2(mDocData.x0, mDocData.y0)))
-        origin = cell->hdata();
+    const Favel::HData origin = getCombinedCel()->cellAt(QMath::IVec2(mDocData.x0, mDocData.y0)).hdata();
     out.writeBytes(&origin, sizeof origin);
     writeSettings(mDocData, out);
     writeInt32LE(0, out); // legacy outlines live in the cels now

@@ -138,9 +138,9 @@ void UndoApplier::writePieces()
     if (r.pieces.empty())
         return;
     Cel* cel = app.getCelAtIndex(mCel);
-    Favel* cells = cel->favels();
+    FavelGrid& cells = *cel->favels();
     for (const UndoPiece& piece : r.pieces)
-        cells[piece.index].setHData(undo ? piece.before : piece.after);
+        cells.set(piece.index, undo ? piece.before : piece.after);
     cel->dirtyCache();
     cel->recalcBounds();
 }

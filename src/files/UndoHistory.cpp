@@ -1,5 +1,7 @@
 #include "files/UndoHistory.h"
 
+#include "document/GridLimits.h"
+
 #include "document/Cel.h"
 #include "files/UndoField.h"
 #include "files/UndoKinds.h"
@@ -140,14 +142,17 @@ void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector
                                const DocData& settings, const MoveBuffer& floating)
 {
     mPreviousSelection = selection;
-    const Favel* cells = current ? current->favels() : nullptr;
+    const FavelCells cells = current ? current->favels() : nullptr;
     if (!cells)
         return;
     if (!mPreviousFavels || mPreviousFavelCount != cellCount) {
         mPreviousFavels = std::make_unique<Favel[]>(cellCount);
         mPreviousFavelCount = cellCount;
     }
-    std::memcpy(mPreviousFavels.get(), cells, cellCount * sizeof(Favel));
+    const int width = GridLimits::width;
+    cells->forEach(0, width, 0, GridLimits::height, [&](int x, int y, const Favel& cell) {
+        mPreviousFavels[size_t(x) + size_t(y) * size_t(width)] = cell;
+    });
     mPreviousCelUID = current->mUID;
     if (Cel* shown = current->resolve())
         mPreviousOutlines = shown->outlines;
@@ -159,13 +164,15 @@ void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t ce
 {
     if (current && current->mUID != mPreviousCelUID)
         current = nullptr;
-    Favel* cells = current ? current->favels() : nullptr;
+    const FavelCells cells = current ? current->favels() : nullptr;
     const bool comparesCells = !undoKind(record.action).has(UndoKind::SkipsCells);
     if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount) {
-        for (size_t i = 0; i < cellCount; ++i) {
-            if (cellChanged(mPreviousFavels[i], cells[i]))
-                record.add(int(i), mPreviousFavels[i].hdata(), cells[i].hdata());
-        }
+        const int width = GridLimits::width;
+        cells->forEach(0, width, 0, GridLimits::height, [&](int x, int y, const Favel& cell) {
+            const Favel& before = mPreviousFavels[size_t(x) + size_t(y) * size_t(width)];
+            if (cellChanged(before, cell))
+                record.add(x + y * width, before.hdata(), cell.hdata());
+        });
     }
     Cel* shown = current ? current->resolve() : nullptr;
     if (shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {

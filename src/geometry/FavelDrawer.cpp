@@ -151,7 +151,7 @@ int FavelDrawer::currentWrapMode()
     return layer ? layer->mStatic.tilingMode : 0;
 }
 
-Favel* FavelDrawer::currentCells()
+FavelCells FavelDrawer::currentCells()
 {
     Cel* cel = FavelApp::instance().getCurrentCel();
     return cel ? cel->favels() : nullptr;

@@ -8,7 +8,7 @@
 // Spaces: world space (drawing) has x right and y up, one unit per row, the centre
 // of cell (x, y) at ((x + 0.5 |y mod 2|) w, -y). Pointer space, in which mouse and
 // tool points arrive, is world space with y negated.
-#include "document/Favel.h"
+#include "document/FavelGrid.h"
 #include "document/GridLimits.h"
 #include "document/Outline.h"
 #include "document/OutlineGeometry.h"
@@ -53,7 +53,7 @@ public:
     // and the rectangle neighbours lie in, the canvas's, cut to the demo canvas in
     // demo mode. It holds while the current cel, layer and canvas stay.
     struct CellContext {
-        Favel* cells = nullptr;
+        FavelCells cells;
         bool wraps = false;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -364,7 +364,7 @@ protected:
     // cells of the cel it shows.
     static Layer* currentLayer();
     static int currentWrapMode();
-    static Favel* currentCells();
+    static FavelCells currentCells();
     static bool insideDocument(QMath::IVec2 cell);
     static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
 

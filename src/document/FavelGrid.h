@@ -1,0 +1,105 @@
+#pragma once
+// A cel's cell grid, stored in square tiles that exist only where a cell was
+// written: a cel of a few painted cells costs a few tiles, not a grid. A cell that
+// was never written reads as the blank cell of its place (all zero, or opaque
+// white in a filled grid) with its position set. A stored cell stays where it is
+// until the grid goes, so lists may keep pointers to it.
+#include "document/Favel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FavelGrid {
+public:
+    static constexpr int kTileSide = 16;
+
+    FavelGrid(int width, int height, bool filled);
+    FavelGrid(const FavelGrid& other);
+    FavelGrid& operator=(const FavelGrid& other);
+    FavelGrid(FavelGrid&&) = default;
+    FavelGrid& operator=(FavelGrid&&) = default;
+
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    int64_t cellCount() const { return int64_t(mWidth) * mHeight; }
+
+    // The cell at a flat index (x + y * width) in the grid, read without storing it.
+    Favel cell(int64_t index) const;
+    // The cell at a flat index in the grid to write; its tile is stored on first use.
+    Favel& at(int64_t index);
+    // Writes a cell's content; the blank content where nothing is stored stores nothing.
+    void set(int64_t index, const Favel::HData& content);
+    // Writes the contents of count cells of row y from column x on, kHDataBytes each
+    // as a record lays them; the run must lie in the grid.
+    void setRow(int x, int y, int count, const char* contents);
+    // Whether the record is one of this grid's stored cells.
+    bool holds(const Favel* cell) const;
+    // Sets the position fields of every stored cell to its place.
+    void renumber();
+    // The heap bytes the stored tiles and their table take.
+    size_t storedBytes() const;
+
+    // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
+    // that lie in the grid, row by row; unwritten cells are their blank cells.
+    template <typename Visit> void forEach(int x0, int x1, int y0, int y1, Visit visit) const;
+
+private:
+    struct Tile {
+        Favel cells[kTileSide * kTileSide];
+    };
+
+    int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
+    static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
+    const Tile* storedTile(int x, int y) const;
+    Favel blankAt(int x, int y) const;
+    // Sets the position fields of a stored tile's cells; with blank, their content too.
+    void placeCells(size_t number, bool blank);
+
+    int mWidth;
+    int mHeight;
+    int mTileColumns;
+    Favel::HData mBlank{};
+    // One entry per tile, null where nothing was written; empty until the first write.
+    std::vector<std::unique_ptr<Tile>> mTiles;
+};
+
+// The grid as Cel::favels() hands it out: indexed like one array of cells in row
+// order, where indexing stores the cell (use cell() or forEach() to read); null
+// when the cel has no grid.
+class FavelCells {
+public:
+    FavelCells(FavelGrid* grid = nullptr) : mGrid(grid) {}
+
+    explicit operator bool() const { return mGrid != nullptr; }
+    FavelGrid* get() const { return mGrid; }
+    FavelGrid* operator->() const { return mGrid; }
+    FavelGrid& operator*() const { return *mGrid; }
+    Favel& operator[](int64_t index) const { return mGrid->at(index); }
+
+    friend bool operator==(FavelCells a, FavelCells b) { return a.mGrid == b.mGrid; }
+    friend bool operator!=(FavelCells a, FavelCells b) { return a.mGrid != b.mGrid; }
+
+private:
+    FavelGrid* mGrid = nullptr;
+};
+
+template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1, Visit visit) const
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mWidth);
+    for (int y = std::max(y0, 0); y < std::min(y1, mHeight); ++y) {
+        for (int x = x0; x < x1;) {
+            const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
+            if (const Tile* tile = storedTile(x, y)) {
+                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
+                    visit(x, y, *cell);
+            } else {
+                for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
+                    visit(x, y, blank);
+            }
+        }
+    }
+}

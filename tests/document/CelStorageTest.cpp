@@ -1,0 +1,295 @@
+// A cel stores its cells only where one was written: unwritten cells read as the
+// blank cell of their place, and what painting, copying, the undo comparison,
+// clearing and the record do with a cel is what they do with a plain dense grid.
+#include "support/SmallDocument.h"
+
+#include "document/FavelGrid.h"
+#include "document/GridLimits.h"
+#include "files/UndoField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Not a multiple of the tile side: the last column and row of tiles are cut short.
+constexpr int kWidth = 40;
+constexpr int kHeight = 24;
+constexpr size_t kTileBytes = size_t(FavelGrid::kTileSide) * FavelGrid::kTileSide * sizeof(Favel);
+
+Favel::HData content(uint32_t rgba, uint8_t texID = 0, uint8_t shardShape = 0)
+{
+    Favel::HData h{};
+    for (int i = 0; i < 4; ++i)
+        h.color[i] = uint8_t(rgba >> (8 * i));
+    h.texID = texID;
+    h.shardShape = shardShape;
+    return h;
+}
+
+bool same(const Favel::HData& a, const Favel::HData& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What the cells must read as: every cell's content bytes in row order.
+struct DenseGrid {
+    std::vector<Favel::HData> cells = std::vector<Favel::HData>(size_t(kWidth) * kHeight);
+
+    Favel::HData& at(int x, int y) { return cells[size_t(x) + size_t(y) * kWidth]; }
+
+    // The cell rectangle of a record of this grid: cells off the grid are zero.
+    std::vector<unsigned char> rectangle(int x0, int y0, int x1, int y1)
+    {
+        std::vector<unsigned char> bytes;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Favel::HData h = GridLimits::contains(x, y) ? at(x, y) : Favel::HData{};
+                const auto* raw = reinterpret_cast<const unsigned char*>(&h);
+                bytes.insert(bytes.end(), raw, raw + sizeof h);
+            }
+        }
+        return bytes;
+    }
+};
+
+class CelStorage : public SmallDocument {
+protected:
+    void SetUp() override
+    {
+        SmallDocument::SetUp();
+        FavelApp::FAVEL_WIDTH = kWidth; // the base fixture puts the size back
+        FavelApp::FAVEL_HEIGHT = kHeight;
+        makeDocument(1, 2);
+        setCanvas(0, 0, kWidth, kHeight);
+        app().setSelectionArea({}, false);
+        cel = app().justAddCel(0, 0, Cel::FavelCel);
+        ASSERT_NE(cel, nullptr);
+        app().setCel(0, 0);
+        app().clearUndo();
+        app().copyToPrevoiusState();
+    }
+
+    static void setCanvas(int x0, int y0, int x1, int y1)
+    {
+        DocData& doc = app().getDocData();
+        doc.x0 = x0;
+        doc.y0 = y0;
+        doc.x1 = x1;
+        doc.y1 = y1;
+    }
+
+    void paint(int x, int y, const Favel::HData& h)
+    {
+        cel->favelAt(QMath::IVec2(x, y))->setHData(h);
+        cel->dirtyCache();
+        reference.at(x, y) = h;
+    }
+
+    // Every cell reads as the reference has it, at its own position, and the record
+    // carries the reference's cells of the canvas.
+    void expectReference(const std::string& step)
+    {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Favel cell = cel->cellAt(QMath::IVec2(x, y));
+                ASSERT_TRUE(same(cell.hdata(), reference.at(x, y))) << step << " at " << x << ", " << y;
+                ASSERT_EQ(cell.x, x) << step;
+                ASSERT_EQ(cell.y, y) << step;
+                ASSERT_EQ(cell.index, x + y * kWidth) << step;
+            }
+        }
+        const DocData& doc = app().getDocData();
+        EXPECT_EQ(recordCells(*cel), reference.rectangle(doc.x0, doc.y0, doc.x1, doc.y1)) << step;
+    }
+
+    // The cell rectangle of the cel's record: after version, type and four sizes.
+    static std::vector<unsigned char> recordCells(Cel& c)
+    {
+        const DocData& doc = app().getDocData();
+        const size_t bytes = size_t(doc.x1 - doc.x0) * size_t(doc.y1 - doc.y0) * Favel::kHDataBytes;
+        const BinaryData record = c.createSaveData(true, false);
+        EXPECT_GE(size_t(record.size), 18 + bytes);
+        return std::vector<unsigned char>(record.data + 18, record.data + 18 + bytes);
+    }
+
+    Cel* cel = nullptr;
+    DenseGrid reference;
+    DenseGrid saved;
+};
+
+TEST_F(CelStorage, UnwrittenCellsReadAsTheBlankCellOfTheirPlaceAndReadingStoresNothing)
+{
+    for (const bool filled : {false, true}) {
+        Cel fresh(Cel::FavelCel);
+        fresh.allocate(filled);
+        const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Favel cell = fresh.cellAt(QMath::IVec2(x, y));
+                ASSERT_TRUE(same(cell.hdata(), blank)) << x << ", " << y;
+                ASSERT_EQ(cell.index, x + y * kWidth);
+            }
+        }
+        EXPECT_EQ(fresh.cellAt(QMath::IVec2(kWidth, 0)).colorWord(), 0u) << "off the grid";
+        int visited = 0;
+        fresh.favels()->forEach(-3, kWidth + 3, -3, kHeight + 3, [&](int x, int y, const Favel& cell) {
+            EXPECT_TRUE(cell.x == x && cell.y == y && cell.index == x + y * kWidth) << x << ", " << y;
+            ++visited;
+        });
+        EXPECT_EQ(visited, kWidth * kHeight) << "the grid's cells, each once";
+        fresh.recalcBounds();
+        EXPECT_EQ(fresh.mBoundsEmpty, !filled);
+        fresh.doColorListUpdate();
+        EXPECT_EQ(fresh.mColorCount, filled ? 1 : 0);
+        DenseGrid white;
+        for (Favel::HData& h : white.cells)
+            h = blank;
+        EXPECT_EQ(recordCells(fresh), white.rectangle(0, 0, kWidth, kHeight));
+        EXPECT_EQ(fresh.favels()->storedBytes(), 0u) << filled;
+    }
+
+    // The combined cel, the undo comparison and the file's origin cell read the current cel.
+    app().updateCombinedCel(0, true);
+    app().addUndoState(UndoField::Stroke, "Paint");
+    app().finishUndoState();
+    EXPECT_EQ(app().getUndoCount(), 0) << "nothing changed";
+    EXPECT_EQ(cel->favels()->storedBytes(), 0u);
+    EXPECT_EQ(app().getCombinedCel()->favels()->storedBytes(), 0u);
+}
+
+TEST_F(CelStorage, PaintedCellsCostTheirTilesAndStayWhereTheyAre)
+{
+    Favel* first = cel->favelAt(QMath::IVec2(1, 1));
+    first->setHData(content(0xFF0000FFu));
+    paint(2, 1, content(0xFF00FF00u));
+    paint(15, 15, content(0xFFFF0000u));
+    paint(kWidth - 1, kHeight - 1, content(0xFFFFFFFFu));
+    EXPECT_LE(cel->favels()->storedBytes(), 2 * kTileBytes + 1024) << "two tiles and their table";
+    for (int x = 16; x < kWidth; ++x)
+        paint(x, 0, content(0x80808080u));
+    EXPECT_EQ(first->colorWord(), 0xFF0000FFu) << "a stored cell does not move";
+    EXPECT_EQ(app().getCelForFavel(first), cel);
+    Favel copy = *first;
+    EXPECT_EQ(app().getCelForFavel(&copy), nullptr);
+}
+
+TEST_F(CelStorage, EditsGiveWhatADenseGridGives)
+{
+    const int right = kWidth - 1, bottom = kHeight - 1;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"paint the corners, the edges and both sides of tile seams",
+         [&] {
+             const int spots[][2] = {{0, 0},      {right, 0},  {0, bottom}, {right, bottom}, {20, 0},
+                                     {0, 12},     {right, 12}, {20, bottom}, {15, 15},       {16, 16},
+                                     {31, 15},    {32, 16}};
+             uint8_t n = 0;
+             for (const auto& spot : spots) {
+                 ++n;
+                 paint(spot[0], spot[1], content(0xFF000000u | n, n, uint8_t(n % 3)));
+             }
+         }},
+        {"a stroke records the cells it changed, in order",
+         [&] {
+             saved = reference;
+             app().addUndoState(UndoField::Stroke, "Paint");
+             paint(5, 5, content(0xFF123456u));                 // a new tile
+             paint(0, 0, reference.at(0, 0));                   // painted again, unchanged
+             paint(right, bottom, content(0u));                 // erased
+             paint(33, 20, content(0xFF000000u, 0, 2));         // the cut-short tile
+             app().finishUndoState();
+             const UndoField* record = app().getUndoState(app().getUndoCount() - 1);
+             ASSERT_NE(record, nullptr);
+             std::vector<int> changed;
+             for (int i = 0; i < kWidth * kHeight; ++i) {
+                 if (!same(saved.cells[size_t(i)], reference.cells[size_t(i)]))
+                     changed.push_back(i);
+             }
+             ASSERT_EQ(record->pieces.size(), changed.size());
+             for (size_t k = 0; k < changed.size(); ++k) {
+                 EXPECT_EQ(record->pieces[k].index, changed[k]);
+                 EXPECT_TRUE(same(record->pieces[k].before, saved.cells[size_t(changed[k])]));
+                 EXPECT_TRUE(same(record->pieces[k].after, reference.cells[size_t(changed[k])]));
+             }
+         }},
+        {"undo the stroke",
+         [&] {
+             app().undo(false);
+             std::swap(saved, reference);
+         }},
+        {"redo the stroke",
+         [&] {
+             app().redo(false);
+             std::swap(saved, reference);
+         }},
+        {"a copy on the next frame has the cells and is its own",
+         [&] {
+             Cel* original = cel;
+             cel = app().justDuplicateCel(original->mIndex, 0, 1);
+             ASSERT_NE(cel, nullptr);
+             ASSERT_NE(cel->favels(), original->favels());
+             app().setCel(0, 1);
+             const Favel::HData before = original->cellAt(QMath::IVec2(7, 7)).hdata();
+             paint(7, 7, content(0xFFABCDEFu));
+             EXPECT_TRUE(same(original->cellAt(QMath::IVec2(7, 7)).hdata(), before));
+         }},
+        {"the canvas shifted partly off the grid, recorded and read back",
+         [&] {
+             setCanvas(3, -3, kWidth + 5, 20); // starting inside a tile
+             const BinaryData record = cel->createSaveData(false, false);
+             ASSERT_TRUE(cel->fromData(record.data, unsigned(record.size)));
+             for (int y = 0; y < kHeight; ++y) {
+                 for (int x = 0; x < kWidth; ++x) {
+                     if (x < 3 || y >= 20)
+                         reference.at(x, y) = Favel::HData{}; // the record holds the canvas only
+                 }
+             }
+         }},
+        {"clearing the cel",
+         [&] {
+             setCanvas(0, 0, kWidth, kHeight);
+             app().clear(true, false, false);
+             for (Favel::HData& h : reference.cells) {
+                 std::fill(h.color, h.color + 4, 0); // the shard shape stays
+                 h.texID = 0;
+             }
+         }},
+    };
+    expectReference("a new cel");
+    for (const auto& [name, step] : steps) {
+        step();
+        expectReference(name);
+    }
+}
+
+TEST_F(CelStorage, TheRecordOfASparseCelIsTheRecordOfTheSameCellsAllStored)
+{
+    paint(3, 2, content(0xFF000001u, 4, 1));
+    paint(kWidth - 1, 0, content(0xFF000002u));
+    Cel dense(Cel::FavelCel);
+    dense.allocate(false);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            dense.favelAt(QMath::IVec2(x, y))->setHData(reference.at(x, y));
+    }
+    ASSERT_GE(dense.favels()->storedBytes(), size_t(kWidth) * kHeight * sizeof(Favel));
+    dense.mUID = cel->mUID;
+    dense.mIndex = cel->mIndex;
+    dense.mProperties = cel->mProperties;
+    for (const auto& canvas : {std::vector<int>{0, 0, kWidth, kHeight}, std::vector<int>{3, -4, kWidth + 6, 30}}) {
+        setCanvas(canvas[0], canvas[1], canvas[2], canvas[3]);
+        cel->dirtyCache();
+        dense.dirtyCache();
+        const BinaryData sparseRecord = cel->createSaveData(false, false);
+        const BinaryData denseRecord = dense.createSaveData(false, false);
+        EXPECT_EQ(std::vector<unsigned char>(sparseRecord.data, sparseRecord.data + sparseRecord.size),
+                  std::vector<unsigned char>(denseRecord.data, denseRecord.data + denseRecord.size));
+    }
+}
+
+} // namespace
