@@ -205,16 +205,17 @@ void Layer::writeGroup(int row, const DynamicProps& d, int frame, bool keyed, bo
         break;
     }
     set.keyFlags[size_t(frame)] = keyed || frame == 0 ? 1 : 0;
-    if (!noInterpolate)
+    if (noInterpolate)
+        set.markStale();
+    else
         set.interpolate();
 }
 
 void Layer::fillFromKeys()
 {
-    ScopedBlock block("fillFromKeys");
     for (int r = 0; r < getPropertyCount(); ++r) {
         if (ShaderProperties* p = getProperty(r))
-            p->interpolate();
+            p->refill();
     }
 }
 

@@ -78,6 +78,7 @@ GUIUniform* ShaderProperties::addFloatSlider(const std::string& uniformName, flo
     u.defaultValue = QMath::Vec4(def, def, def, def);
     u.fill(u.defaultValue);
     uniforms.push_back(std::move(u));
+    markStale();
     return &uniforms.back();
 }
 
@@ -166,6 +167,7 @@ void ShaderProperties::copyMetaData(const ShaderProperties& source)
     paddingMode = source.paddingMode;
     paddingUniform = source.paddingUniform;
     description = source.description;
+    markStale(); // new uniforms and changed types
 }
 
 bool ShaderProperties::hasMatchingUniforms(const ShaderProperties* other) const

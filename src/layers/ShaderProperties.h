@@ -52,6 +52,10 @@ public:
 
     // Refills every uniform's frames between and after keys.
     void interpolate();
+    // Interpolates unless the set is filled for the timeline's present length and
+    // looping. Whatever writes keys or values without interpolating marks it stale.
+    void refill();
+    void markStale() { filledFrames = 0; }
     // Keys targetFrame with the source's tween and values at sourceFrame.
     void copyKeyframe(const ShaderProperties* source, int sourceFrame, int targetFrame);
     // Keys the frame with the source's frame-0 values, matching uniforms by label.
@@ -104,6 +108,10 @@ public:
     std::array<int8_t, kFrames> tweens{};
 
 private:
+    // The timeline length and looping of the last interpolation; 0 frames when stale.
+    int filledFrames = 0;
+    bool filledWrap = false;
+
     void setValue(GUIUniform& u, int frame, QMath::Vec4 value);
     void interpolateUniform(GUIUniform& u, int lastShownKey, int frameCount, bool wrap);
     void integrate(GUIUniform& u);

@@ -3,7 +3,6 @@
 #include "layers/ShaderProperties.h"
 
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
 
 #include <algorithm>
@@ -111,11 +110,18 @@ void ShaderProperties::setValue(GUIUniform& u, int frame, QMath::Vec4 value)
     }
 }
 
+void ShaderProperties::refill()
+{
+    if (filledFrames != documentFrames() || filledWrap != loopsToFirst())
+        interpolate();
+}
+
 void ShaderProperties::interpolate()
 {
-    ScopedBlock block("interpolate");
     const bool wrap = loopsToFirst();
     const int frames = documentFrames();
+    filledFrames = frames;
+    filledWrap = wrap;
     const int lastKey = lastKeyBefore(keyFlags, GUIUniform::kFrames);
     const int lastShownKey = lastKey < frames ? lastKey : lastKeyBefore(keyFlags, frames);
     for (GUIUniform& u : uniforms) {
