@@ -80,6 +80,12 @@ int Layer::indexInParent() const
     return it == parent->mChildren.end() ? -1 : int(it - parent->mChildren.begin());
 }
 
+bool Layer::listedAt(const Layer& parent, int index) const
+{
+    return mType != LayerMask && index >= 0 && index < int(parent.mChildren.size()) &&
+           parent.mChildren[size_t(index)] == mNumber;
+}
+
 int64_t Layer::getParentSpot() const
 {
     if (mType == LayerMask)
@@ -236,9 +242,8 @@ void Layer::deltaNum(int d)
     mNumber += d;
 }
 
-bool Layer::checkIntegrity()
+bool Layer::checkIntegrity(int knownIndex)
 {
-    ScopedBlock block("checkIntegrity");
     std::string problem;
     int level = LOG_WARN;
     Layer* mask = getMaskLayer();
@@ -256,7 +261,7 @@ bool Layer::checkIntegrity()
     } else if (!parent && mNumber != -1 && mType != LayerMask) {
         problem = Util::swf("Can't find parent for layer %i\n", mNumber);
         level = LOG_ECHO;
-    } else if (parent && mNumber != -1 && getParentSpot() == -1) {
+    } else if (parent && mNumber != -1 && !listedAt(*parent, knownIndex) && getParentSpot() == -1) {
         problem = Util::swf("Layer %i doesn't have a proper home\n", mNumber);
     }
     for (size_t i = 0; problem.empty() && i < mChildren.size(); ++i) {
