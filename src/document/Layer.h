@@ -286,7 +286,7 @@ public:
 
     std::vector<Cel*> mCels;
     std::vector<PerFrameData> mFrames;
-    std::vector<PreviewIcon> mIcons;
+    std::vector<PreviewIcon> mIcons; // none, or one for every frame
     int mNumber = -1;
     StaticProps mStatic;
     LayerType mType;

@@ -468,12 +468,15 @@ std::string Layer::getDescription() const
 
 PreviewIcon Layer::getLayerIconPreview() const
 {
-    const int frame = std::clamp(app().getCurrentFrame(), 0, kFrames - 1);
-    return mIcons[size_t(frame)];
+    const size_t frame = size_t(std::clamp(app().getCurrentFrame(), 0, kFrames - 1));
+    return frame < mIcons.size() ? mIcons[frame] : PreviewIcon();
 }
 
+// The icons are made with the first picture; until then every frame has none.
 void Layer::setIconPreview(int frame, const ImageData& image)
 {
-    if (frame >= 0 && frame < kFrames)
-        mIcons[size_t(frame)].updateFromData(image);
+    if (frame < 0 || frame >= kFrames || (mIcons.empty() && !image.hasPixels()))
+        return;
+    mIcons.resize(size_t(kFrames));
+    mIcons[size_t(frame)].updateFromData(image);
 }
