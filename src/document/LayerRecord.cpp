@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -288,9 +289,9 @@ struct RecordReader {
             const int tweens[] = {d.opacityTween, d.glowTween, d.transformTween, d.gridTween};
             for (int row = 0; row < Layer::kBuiltInSets; ++row) {
                 ShaderProperties& set = layer.mBuiltIn[size_t(row)];
-                if (!keys[row] || !set.keyFlags[size_t(f)])
+                if (!keys[row] || !std::as_const(set.keyFlags)[size_t(f)])
                     continue;
-                set.tweens[size_t(f)] = int8_t(tweens[row]);
+                set.tweens.set(size_t(f), int8_t(tweens[row]));
                 set.animated = set.animated || f > 0;
             }
         }

@@ -38,7 +38,7 @@ QMath::Vec4 eased(const ShaderProperties& set, const char* uniform, float frame)
 void store(ShaderProperties& set, const char* uniform, int frame, QMath::Vec4 value)
 {
     if (GUIUniform* u = set.getProperty(uniform))
-        u->values[size_t(frame)] = value;
+        u->values.set(size_t(frame), value);
 }
 
 QMath::Vec4 scalar(float v)
@@ -204,7 +204,7 @@ void Layer::writeGroup(int row, const DynamicProps& d, int frame, bool keyed, bo
         store(set, "Color", frame, d.gridColor);
         break;
     }
-    set.keyFlags[size_t(frame)] = keyed || frame == 0 ? 1 : 0;
+    set.keyFlags.set(size_t(frame), keyed || frame == 0 ? 1 : 0);
     if (noInterpolate)
         set.markStale();
     else

@@ -104,8 +104,8 @@ public:
     int paddingMode = 0; // 0 none, 1 canvas units, 2 pixels, 3 canvas from a uniform, 4 pixels from a uniform
     int kind = BuiltIn;
     Layer* layer = nullptr; // the owner, not owned
-    std::array<uint8_t, kFrames> keyFlags{};
-    std::array<int8_t, kFrames> tweens{};
+    FrameTable<uint8_t> keyFlags;
+    FrameTable<int8_t> tweens;
 
 private:
     // The timeline length and looping of the last interpolation; 0 frames when stale.
