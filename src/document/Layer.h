@@ -12,6 +12,7 @@
 #include "document/Locator.h"
 #include "foundation/BinaryData.h"
 #include "foundation/QMath.h"
+#include "layers/FrameTable.h"
 #include "layers/LayerRow.h"
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
@@ -296,7 +297,7 @@ public:
     std::array<ShaderProperties, kBuiltInSets> mBuiltIn;
     std::vector<std::shared_ptr<ShaderProperties>> mBlendSets;
     std::vector<std::shared_ptr<ShaderProperties>> mPostEffects;
-    std::vector<DynamicProps> mDynamic;
+    FrameTable<DynamicProps> mDynamic;
 
 private:
     bool isGroupOrRoot() const { return mType == LayerGroup || mType == LayerRoot; }

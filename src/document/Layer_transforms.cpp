@@ -80,8 +80,10 @@ bool Layer::hasTransform() const
     const DynamicProps& first = mDynamic[0];
     if (first.x != 0.0f || first.y != 0.0f || first.angle != 0.0f || first.scaleX != 1.0f || first.scaleY != 1.0f)
         return true;
-    if (std::any_of(mDynamic.begin() + 1, mDynamic.end(), [](const DynamicProps& d) { return d.transformKey; }))
-        return true;
+    for (size_t f = 1; f < size_t(kFrames); ++f) {
+        if (mDynamic[f].transformKey)
+            return true;
+    }
     return mStatic.pivot.length() != 0.0f;
 }
 

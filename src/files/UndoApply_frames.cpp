@@ -81,7 +81,7 @@ void UndoApplier::restoreSlices()
 // The layer's flat copy of the frame that the edit wrote, as the record keeps it.
 void UndoApplier::restoreFlatFrame(Layer& layer, int frame) const
 {
-    layer.mDynamic[size_t(frame)] = undo ? r.layerData.oldDynamic : r.layerData.newDynamic;
+    layer.mDynamic.set(size_t(frame), undo ? r.layerData.oldDynamic : r.layerData.newDynamic);
 }
 
 void UndoApplier::restoreFrames()
