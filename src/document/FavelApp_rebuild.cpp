@@ -46,6 +46,53 @@ bool applyLoops(Layer& layer, int frameCount)
     return any;
 }
 
+struct KeyCel {
+    int layer;
+    int frame;
+    int cel;
+};
+
+// The cels that a frame table can hold, by layer, frame and place in the cel table.
+std::vector<KeyCel> keyCelsByLayer(const std::vector<Cel*>& cels, int frameCount)
+{
+    std::vector<KeyCel> keys;
+    keys.reserve(cels.size());
+    for (size_t i = 0; i < cels.size(); ++i) {
+        const int k = cels[i]->mProperties.firstFrame;
+        const int l = cels[i]->mProperties.layer;
+        if (k >= 0 && k < frameCount && l >= 0 && l < KeyFrame::kLayerSlots)
+            keys.push_back(KeyCel{l, k, int(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.frame != b.frame ? a.frame < b.frame : a.cel < b.cel;
+    });
+    return keys;
+}
+
+// A layer's walk through its key cels while a frame table is written.
+struct Shown {
+    int layer;
+    size_t next; // its first key cel not yet reached
+    int32_t cel;
+};
+
+// Whether the layer's tables show these cels (in first-frame order) on a timeline
+// of that length already: each cel is the key at its first frame and the table
+// has the length a rebuild gives it. Loops and the root are always rebuilt.
+bool framesAreCurrent(const Layer& layer, const std::vector<Cel*>& sorted, int frameCount)
+{
+    if (layer.mNumber < 0 || !layer.mStatic.loops.empty() || sorted != layer.mCels)
+        return false;
+    size_t length = size_t(std::max(frameCount, 1));
+    for (const Cel* cel : sorted) {
+        const size_t key = size_t(cel->mProperties.firstFrame);
+        if (key >= layer.mFrames.size() || layer.mFrames[key].cel != cel || !layer.mFrames[key].isKey)
+            return false;
+        length = std::max(length, key + 1);
+    }
+    return layer.mFrames.size() == length;
+}
+
 // A frame whose cel changed gets a note, and the rendered frame previews go.
 void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& before,
                        const std::vector<Layer::PerFrameData>& after)
@@ -68,19 +115,25 @@ void FavelApp::rebuildFrames()
     if (gDontRebuildFrames > 0 || mFrameCount == 0)
         return;
     ScopedBlock block("rebuildFrames");
-    std::vector<KeyFrame> fresh(static_cast<size_t>(mFrameCount));
-    for (int i = 0; i < getCelCount(); ++i) {
-        const int k = mCels[size_t(i)]->mProperties.firstFrame;
-        const int l = mCels[size_t(i)]->mProperties.layer;
-        if (k < 0 || k >= mFrameCount || l < 0 || l >= KeyFrame::kLayerSlots)
-            continue;
-        // A key cel shows until the next key cel of its layer, whatever their order here.
-        const int32_t replaced = fresh[size_t(k)].celInLayer[l];
-        for (int f = k; f < mFrameCount && fresh[size_t(f)].celInLayer[l] == replaced; ++f)
-            fresh[size_t(f)].celInLayer[l] = i;
+    // A key cel shows until the next key cel of its layer; of two at one frame, the
+    // later in the cel table. The table is written a frame at a time.
+    const std::vector<KeyCel> keys = keyCelsByLayer(mCels, mFrameCount);
+    std::vector<Shown> layers;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (layers.empty() || layers.back().layer != keys[k].layer)
+            layers.push_back(Shown{keys[k].layer, k, -1});
     }
-    for (int f = 0; f < mFrameCount; ++f)
-        fresh[size_t(f)].number = f;
+    std::vector<KeyFrame> fresh(static_cast<size_t>(mFrameCount));
+    for (int f = 0; f < mFrameCount; ++f) {
+        KeyFrame& frame = fresh[size_t(f)];
+        for (Shown& shown : layers) {
+            for (; shown.next < keys.size() && keys[shown.next].layer == shown.layer && keys[shown.next].frame <= f;
+                 ++shown.next)
+                shown.cel = keys[shown.next].cel;
+            frame.celInLayer[shown.layer] = shown.cel;
+        }
+        frame.number = f;
+    }
     replaceFrames(fresh.data(), mFrameCount);
 }
 
@@ -170,14 +223,14 @@ void FavelApp::rebuildFramesAndLayers()
 
 void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 {
-    const std::vector<Layer::PerFrameData> kept = layer.mFrames;
-    layer.mCels.clear();
-    for (Cel* cel : cels) {
-        if (cel->mProperties.firstFrame >= 0)
-            layer.mCels.push_back(cel);
-    }
-    std::stable_sort(layer.mCels.begin(), layer.mCels.end(),
+    cels.erase(std::remove_if(cels.begin(), cels.end(), [](const Cel* cel) { return cel->mProperties.firstFrame < 0; }),
+               cels.end());
+    std::stable_sort(cels.begin(), cels.end(),
                      [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+    if (framesAreCurrent(layer, cels, mFrameCount))
+        return;
+    const std::vector<Layer::PerFrameData> kept = layer.mFrames;
+    layer.mCels = std::move(cels);
     std::vector<Layer::PerFrameData>& frames = layer.mFrames;
     frames.clear();
     for (Cel* cel : layer.mCels) {
