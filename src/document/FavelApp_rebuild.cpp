@@ -6,6 +6,7 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -75,6 +76,15 @@ struct Shown {
     size_t next; // its first key cel not yet reached
     int32_t cel;
 };
+
+// A layer's cels as its table lists them: those on the timeline, by first frame.
+void keyCelsInOrder(std::vector<Cel*>& cels)
+{
+    cels.erase(std::remove_if(cels.begin(), cels.end(), [](const Cel* cel) { return cel->mProperties.firstFrame < 0; }),
+               cels.end());
+    std::stable_sort(cels.begin(), cels.end(),
+                     [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+}
 
 // Whether the layer's tables show these cels (in first-frame order) on a timeline
 // of that length already: each cel is the key at its first frame and the table
@@ -193,25 +203,42 @@ void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
     target.fillFromKeys();
 }
 
-// One pass over the cel table hands every layer its cels.
+// One pass over the cel table hands every layer its cels; a layer whose tables
+// show them already only has its stale property rows refilled.
 void FavelApp::rebuildAllLayersFromCels()
 {
     const int count = getLayerCount();
-    std::vector<std::vector<Cel*>> byLayer(size_t(count) + 1);
+    // The cels grouped by layer (-1 first), each group in cel-table order.
+    std::vector<size_t> starts(size_t(count) + 2, 0);
+    for (const Cel* cel : mCels) {
+        const int l = cel->mProperties.layer;
+        if (l >= -1 && l < count)
+            ++starts[size_t(l + 2)];
+    }
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<Cel*> grouped(starts.back());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
     for (Cel* cel : mCels) {
         const int l = cel->mProperties.layer;
         if (l >= -1 && l < count)
-            byLayer[size_t(l + 1)].push_back(cel);
+            grouped[next[size_t(l + 1)]++] = cel;
     }
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    std::vector<Cel*> cels;
     for (int l = -1; l < count; ++l) {
-        const Layer* layer = getLayer(l);
+        Layer* layer = getLayer(l);
         const int own = layer ? layer->mNumber : l;
-        std::vector<Cel*> cels;
-        if (own == l)
-            cels = std::move(byLayer[size_t(l + 1)]);
-        else if (own >= -1 && own < count)
-            cels = byLayer[size_t(own + 1)];
-        rebuildLayerFromCels(l, std::move(cels), false);
+        cels.clear();
+        if (own >= -1 && own < count)
+            cels.assign(grouped.begin() + std::ptrdiff_t(starts[size_t(own + 1)]),
+                        grouped.begin() + std::ptrdiff_t(starts[size_t(own + 2)]));
+        keyCelsInOrder(cels);
+        if (layer && framesAreCurrent(*layer, cels, mFrameCount))
+            layer->fillFromKeys();
+        else
+            rebuildLayerFromCels(l, cels, false);
     }
 }
 
@@ -223,10 +250,7 @@ void FavelApp::rebuildFramesAndLayers()
 
 void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 {
-    cels.erase(std::remove_if(cels.begin(), cels.end(), [](const Cel* cel) { return cel->mProperties.firstFrame < 0; }),
-               cels.end());
-    std::stable_sort(cels.begin(), cels.end(),
-                     [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+    keyCelsInOrder(cels);
     if (framesAreCurrent(layer, cels, mFrameCount))
         return;
     const std::vector<Layer::PerFrameData> kept = layer.mFrames;
