@@ -6,6 +6,7 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -226,6 +227,8 @@ void FavelApp::rebuildAllLayersFromCels()
     }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
+    const std::array<int64_t, 3> rows{ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
+    const bool rowsFilled = rows == mRowsFilledFor;
     std::vector<Cel*> cels;
     for (int l = -1; l < count; ++l) {
         Layer* layer = getLayer(l);
@@ -235,11 +238,12 @@ void FavelApp::rebuildAllLayersFromCels()
             cels.assign(grouped.begin() + std::ptrdiff_t(starts[size_t(own + 1)]),
                         grouped.begin() + std::ptrdiff_t(starts[size_t(own + 2)]));
         keyCelsInOrder(cels);
-        if (layer && framesAreCurrent(*layer, cels, mFrameCount))
-            layer->fillFromKeys();
-        else
+        if (!layer || !framesAreCurrent(*layer, cels, mFrameCount))
             rebuildLayerFromCels(l, cels, false);
+        else if (!rowsFilled)
+            layer->fillFromKeys();
     }
+    mRowsFilledFor = {ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
 }
 
 void FavelApp::rebuildFramesAndLayers()

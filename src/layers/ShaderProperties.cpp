@@ -55,6 +55,7 @@ template <typename T> void shiftBack(FrameTable<T>& table, int frame)
 ShaderProperties::ShaderProperties()
 {
     keyFlags.set(0, 1);
+    ++sStaleMarks;
 }
 
 ShaderProperties::ShaderProperties(const TykShader* shader)

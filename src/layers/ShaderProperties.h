@@ -55,7 +55,14 @@ public:
     // Interpolates unless the set is filled for the timeline's present length and
     // looping. Whatever writes keys or values without interpolating marks it stale.
     void refill();
-    void markStale() { filledFrames = 0; }
+    void markStale()
+    {
+        filledFrames = 0;
+        ++sStaleMarks;
+    }
+    // Counts the sets made or marked stale, so that a pass over many sets can tell
+    // that none of them became stale since it last filled them all.
+    static unsigned staleMarks() { return sStaleMarks; }
     // Keys targetFrame with the source's tween and values at sourceFrame.
     void copyKeyframe(const ShaderProperties* source, int sourceFrame, int targetFrame);
     // Keys the frame with the source's frame-0 values, matching uniforms by label.
@@ -108,6 +115,7 @@ public:
     FrameTable<int8_t> tweens;
 
 private:
+    static inline unsigned sStaleMarks = 0;
     // The timeline length and looping of the last interpolation; 0 frames when stale.
     int filledFrames = 0;
     bool filledWrap = false;
