@@ -54,8 +54,8 @@ struct KeyCel {
     int cel;
 };
 
-// The cels that a frame table can hold, by layer, frame and place in the cel table.
-std::vector<KeyCel> keyCelsByLayer(const std::vector<Cel*>& cels, int frameCount)
+// The cels that a frame table can hold, by frame, each frame's in cel-table order.
+std::vector<KeyCel> keyCelsByFrame(const std::vector<Cel*>& cels, int frameCount)
 {
     std::vector<KeyCel> keys;
     keys.reserve(cels.size());
@@ -65,18 +65,9 @@ std::vector<KeyCel> keyCelsByLayer(const std::vector<Cel*>& cels, int frameCount
         if (k >= 0 && k < frameCount && l >= 0 && l < KeyFrame::kLayerSlots)
             keys.push_back(KeyCel{l, k, int(i)});
     }
-    std::sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.frame != b.frame ? a.frame < b.frame : a.cel < b.cel;
-    });
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) { return a.frame < b.frame; });
     return keys;
 }
-
-// A layer's walk through its key cels while a frame table is written.
-struct Shown {
-    int layer;
-    size_t next; // its first key cel not yet reached
-    int32_t cel;
-};
 
 // A layer's cels as its table lists them: those on the timeline, by first frame.
 void keyCelsInOrder(std::vector<Cel*>& cels)
@@ -127,22 +118,19 @@ void FavelApp::rebuildFrames()
         return;
     ScopedBlock block("rebuildFrames");
     // A key cel shows until the next key cel of its layer; of two at one frame, the
-    // later in the cel table. The table is written a frame at a time.
-    const std::vector<KeyCel> keys = keyCelsByLayer(mCels, mFrameCount);
-    std::vector<Shown> layers;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (layers.empty() || layers.back().layer != keys[k].layer)
-            layers.push_back(Shown{keys[k].layer, k, -1});
-    }
+    // later in the cel table. Each frame starts as a copy of the one before.
+    const std::vector<KeyCel> keys = keyCelsByFrame(mCels, mFrameCount);
+    size_t slots = 0; // the columns that hold a cel
+    for (const KeyCel& key : keys)
+        slots = std::max(slots, size_t(key.layer) + 1);
     std::vector<KeyFrame> fresh(static_cast<size_t>(mFrameCount));
+    size_t k = 0;
     for (int f = 0; f < mFrameCount; ++f) {
         KeyFrame& frame = fresh[size_t(f)];
-        for (Shown& shown : layers) {
-            for (; shown.next < keys.size() && keys[shown.next].layer == shown.layer && keys[shown.next].frame <= f;
-                 ++shown.next)
-                shown.cel = keys[shown.next].cel;
-            frame.celInLayer[shown.layer] = shown.cel;
-        }
+        if (f > 0)
+            std::copy_n(fresh[size_t(f) - 1].celInLayer, slots, frame.celInLayer);
+        for (; k < keys.size() && keys[k].frame == f; ++k)
+            frame.celInLayer[keys[k].layer] = keys[k].cel;
         frame.number = f;
     }
     replaceFrames(fresh.data(), mFrameCount);
