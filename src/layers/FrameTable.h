@@ -15,7 +15,7 @@ public:
 
     explicit FrameTable(const T& value = T()) : mFirst(value), mLater(value) {}
 
-    const T& operator[](size_t f) const { return !mTable.empty() ? mTable[f] : f == 0 ? mFirst : mLater; }
+    const T& operator[](size_t f) const { return read(f); }
     T& operator[](size_t f) { return table()[f]; }
 
     // Writes one frame, making the table only for a value that differs from what
@@ -23,7 +23,7 @@ public:
     // its zero's sign still counts as different).
     void set(size_t f, const T& value)
     {
-        if (sameBits((*this)[f], value))
+        if (sameBits(read(f), value))
             return;
         if (mTable.empty() && f == 0)
             mFirst = value;
@@ -75,6 +75,7 @@ public:
     bool operator!=(const FrameTable& other) const { return !(*this == other); }
 
 private:
+    const T& read(size_t f) const { return !mTable.empty() ? mTable[f] : f == 0 ? mFirst : mLater; }
     static bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
     // Without a table, moving the later frames changes nothing as long as the
