@@ -7,7 +7,6 @@
 #include "layers/GUIUniform.h"
 #include "layers/LayerRow.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
