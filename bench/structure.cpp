@@ -1,8 +1,9 @@
 // Structural edits at the size of a large document: adding 1000 layers (each with
-// its first cel), adding 2000 frames one at a time, and one rebuild of the frame
-// tables of a document of 1000 layers by 2000 frames. Undo is suspended, so that
-// the history's records are not measured with the edit. Standard output goes to
-// /dev/null while timing.
+// its first cel), adding one more layer to 50, 500 and 999, adding 2000 frames one
+// at a time, one rebuild of the frame tables of a document of 1000 layers by 2000
+// frames beside the writing of such a table alone, and the memory that 1000 layers
+// without keys take. Undo is suspended, so that the history's records are not
+// measured with the edit. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
@@ -10,7 +11,41 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// Every allocation of the program counts its bytes: each block carries its size
+// ahead of what the caller sees.
+namespace {
+std::atomic<long long> gLiveBytes{0};
+constexpr size_t kHeader = alignof(std::max_align_t);
+} // namespace
+
+void* operator new(size_t size)
+{
+    auto* block = static_cast<char*>(std::malloc(size + kHeader));
+    if (!block)
+        throw std::bad_alloc();
+    *reinterpret_cast<size_t*>(block) = size;
+    gLiveBytes += static_cast<long long>(size);
+    return block + kHeader;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    char* block = static_cast<char*>(p) - kHeader;
+    gLiveBytes -= static_cast<long long>(*reinterpret_cast<size_t*>(block));
+    std::free(block);
+}
+
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -56,6 +91,36 @@ void BM_AddLayers(benchmark::State& state)
 }
 BENCHMARK(BM_AddLayers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The cost of the one layer added to a document of state.range(0) layers.
+void BM_OneMoreLayer(benchmark::State& state)
+{
+    QuietStdout quiet;
+    FavelApp& app = emptyDocument();
+    for (int i = 0; i < state.range(0); ++i)
+        app.addLayer(Layer::LayerPlain);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(app.addLayer(Layer::LayerPlain));
+        state.PauseTiming();
+        app.removeLayer(app.getLayerCount() - 1);
+        state.ResumeTiming();
+    }
+    state.counters["layers"] = app.getLayerCount();
+}
+BENCHMARK(BM_OneMoreLayer)->Arg(50)->Arg(500)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// What 1000 layers without keys (each with its first cel) keep allocated.
+void BM_LayerMemory(benchmark::State& state)
+{
+    QuietStdout quiet;
+    for (auto _ : state) {
+        FavelApp& app = emptyDocument();
+        const long long before = gLiveBytes;
+        addLayers(app);
+        state.counters["MiB"] = double(gLiveBytes - before) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_LayerMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_AddFrames(benchmark::State& state)
 {
     QuietStdout quiet;
@@ -83,5 +148,21 @@ void BM_RebuildFrames(benchmark::State& state)
     state.counters["frames"] = app.getNumAnimationFrames();
 }
 BENCHMARK(BM_RebuildFrames)->Unit(benchmark::kMillisecond);
+
+// The floor of a rebuild: a fresh frame table of the same size, every layer's slot written.
+void BM_WriteFrameTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<KeyFrame> fresh(static_cast<size_t>(kFrames));
+        for (int f = 0; f < kFrames; ++f) {
+            for (int l = 0; l < kLayers; ++l)
+                fresh[size_t(f)].celInLayer[l] = l;
+            fresh[size_t(f)].number = f;
+        }
+        benchmark::DoNotOptimize(fresh.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WriteFrameTable)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -67,6 +67,7 @@ set(FAVELS_FORMAT_GLOBS
   src/io/ExportSettings.*
   src/io/ImageCodec.*
   src/io/MagickBridge.*
+  src/layers/FrameTable.h
   src/layers/GUIUniform.h
   src/layers/LayerRow.*
   src/layers/PropertyRoot.h

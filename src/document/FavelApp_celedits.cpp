@@ -343,13 +343,21 @@ void FavelApp::recordCelProperties(const Cel& cel, const Cel::Properties& old, c
 void FavelApp::syncAnimationDataToFrames()
 {
     std::vector<bool> placed(size_t(getCelCount()), false);
+    const int columns = std::min(getLayerCount(), int(KeyFrame::kLayerSlots));
+    // A frame like the one before, which named no invalid cel, places nothing new.
+    bool aboveValid = false;
     for (int f = 0; f < mFrameCount; ++f) {
-        for (int l = 0; l < getLayerCount() && l < KeyFrame::kLayerSlots; ++l) {
-            const int index = mFrames[size_t(f)].celInLayer[l];
+        const int32_t* row = mFrames[size_t(f)].celInLayer;
+        if (aboveValid && std::equal(row, row + columns, mFrames[size_t(f) - 1].celInLayer))
+            continue;
+        aboveValid = true;
+        for (int l = 0; l < columns; ++l) {
+            const int index = row[l];
             if (index < 0)
                 continue;
             if (index >= getCelCount()) {
                 std::printf("Found cel %i in layer %i frame %i, but it's not valid!\n", index, l, f);
+                aboveValid = false;
                 continue;
             }
             if (!placed[size_t(index)]) {

@@ -49,7 +49,8 @@ void FavelApp::moveFrameRecords(int first, int last, int delta)
         moved.number = f + delta;
         for (int l = -1; l < getLayerCount(); ++l) {
             std::vector<PreviewIcon>& icons = getLayer(l)->mIcons;
-            icons[size_t(f + delta)] = icons[size_t(f)];
+            if (!icons.empty())
+                icons[size_t(f + delta)] = icons[size_t(f)];
         }
     };
     if (delta > 0) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 bool* keyOf(Layer::DynamicProps& d, int row)
@@ -647,7 +648,7 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     for (int n = -1; n < getLayerCount(); ++n)
         before.push_back(getLayer(n)->getSlice(f));
     // The flat copy may be stale against the rows, so undo cannot make it again from them.
-    const Layer::DynamicProps flatBefore = target->mDynamic[size_t(f)];
+    const Layer::DynamicProps flatBefore = std::as_const(target->mDynamic)[size_t(f)];
     target->setTimeData(values, f, true, false);
     updateLayerTransform();
     bool opened = false;

@@ -6,6 +6,8 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -46,6 +48,53 @@ bool applyLoops(Layer& layer, int frameCount)
     return any;
 }
 
+struct KeyCel {
+    int layer;
+    int frame;
+    int cel;
+};
+
+// The cels that a frame table can hold, by frame, each frame's in cel-table order.
+std::vector<KeyCel> keyCelsByFrame(const std::vector<Cel*>& cels, int frameCount)
+{
+    std::vector<KeyCel> keys;
+    keys.reserve(cels.size());
+    for (size_t i = 0; i < cels.size(); ++i) {
+        const int k = cels[i]->mProperties.firstFrame;
+        const int l = cels[i]->mProperties.layer;
+        if (k >= 0 && k < frameCount && l >= 0 && l < KeyFrame::kLayerSlots)
+            keys.push_back(KeyCel{l, k, int(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) { return a.frame < b.frame; });
+    return keys;
+}
+
+// A layer's cels as its table lists them: those on the timeline, by first frame.
+void keyCelsInOrder(std::vector<Cel*>& cels)
+{
+    cels.erase(std::remove_if(cels.begin(), cels.end(), [](const Cel* cel) { return cel->mProperties.firstFrame < 0; }),
+               cels.end());
+    std::stable_sort(cels.begin(), cels.end(),
+                     [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+}
+
+// Whether the layer's tables show these cels (in first-frame order) on a timeline
+// of that length already: each cel is the key at its first frame and the table
+// has the length a rebuild gives it. Loops and the root are always rebuilt.
+bool framesAreCurrent(const Layer& layer, const std::vector<Cel*>& sorted, int frameCount)
+{
+    if (layer.mNumber < 0 || !layer.mStatic.loops.empty() || sorted != layer.mCels)
+        return false;
+    size_t length = size_t(std::max(frameCount, 1));
+    for (const Cel* cel : sorted) {
+        const size_t key = size_t(cel->mProperties.firstFrame);
+        if (key >= layer.mFrames.size() || layer.mFrames[key].cel != cel || !layer.mFrames[key].isKey)
+            return false;
+        length = std::max(length, key + 1);
+    }
+    return layer.mFrames.size() == length;
+}
+
 // A frame whose cel changed gets a note, and the rendered frame previews go.
 void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& before,
                        const std::vector<Layer::PerFrameData>& after)
@@ -68,19 +117,22 @@ void FavelApp::rebuildFrames()
     if (gDontRebuildFrames > 0 || mFrameCount == 0)
         return;
     ScopedBlock block("rebuildFrames");
+    // A key cel shows until the next key cel of its layer; of two at one frame, the
+    // later in the cel table. Each frame starts as a copy of the one before.
+    const std::vector<KeyCel> keys = keyCelsByFrame(mCels, mFrameCount);
+    size_t slots = 0; // the columns that hold a cel
+    for (const KeyCel& key : keys)
+        slots = std::max(slots, size_t(key.layer) + 1);
     std::vector<KeyFrame> fresh(static_cast<size_t>(mFrameCount));
-    for (int i = 0; i < getCelCount(); ++i) {
-        const int k = mCels[size_t(i)]->mProperties.firstFrame;
-        const int l = mCels[size_t(i)]->mProperties.layer;
-        if (k < 0 || k >= mFrameCount || l < 0 || l >= KeyFrame::kLayerSlots)
-            continue;
-        // A key cel shows until the next key cel of its layer, whatever their order here.
-        const int32_t replaced = fresh[size_t(k)].celInLayer[l];
-        for (int f = k; f < mFrameCount && fresh[size_t(f)].celInLayer[l] == replaced; ++f)
-            fresh[size_t(f)].celInLayer[l] = i;
+    size_t k = 0;
+    for (int f = 0; f < mFrameCount; ++f) {
+        KeyFrame& frame = fresh[size_t(f)];
+        if (f > 0)
+            std::copy_n(fresh[size_t(f) - 1].celInLayer, slots, frame.celInLayer);
+        for (; k < keys.size() && keys[k].frame == f; ++k)
+            frame.celInLayer[keys[k].layer] = keys[k].cel;
+        frame.number = f;
     }
-    for (int f = 0; f < mFrameCount; ++f)
-        fresh[size_t(f)].number = f;
     replaceFrames(fresh.data(), mFrameCount);
 }
 
@@ -140,26 +192,46 @@ void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
     target.fillFromKeys();
 }
 
-// One pass over the cel table hands every layer its cels.
+// One pass over the cel table hands every layer its cels; a layer whose tables
+// show them already only has its stale property rows refilled.
 void FavelApp::rebuildAllLayersFromCels()
 {
     const int count = getLayerCount();
-    std::vector<std::vector<Cel*>> byLayer(size_t(count) + 1);
+    // The cels grouped by layer (-1 first), each group in cel-table order.
+    std::vector<size_t> starts(size_t(count) + 2, 0);
+    for (const Cel* cel : mCels) {
+        const int l = cel->mProperties.layer;
+        if (l >= -1 && l < count)
+            ++starts[size_t(l + 2)];
+    }
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<Cel*> grouped(starts.back());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
     for (Cel* cel : mCels) {
         const int l = cel->mProperties.layer;
         if (l >= -1 && l < count)
-            byLayer[size_t(l + 1)].push_back(cel);
+            grouped[next[size_t(l + 1)]++] = cel;
     }
+    if (Cel* current = getCurrentCel())
+        current->closeEditing();
+    const std::array<int64_t, 3> rows{ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
+    const bool rowsFilled = rows == mRowsFilledFor;
+    std::vector<Cel*> cels;
     for (int l = -1; l < count; ++l) {
-        const Layer* layer = getLayer(l);
+        Layer* layer = getLayer(l);
         const int own = layer ? layer->mNumber : l;
-        std::vector<Cel*> cels;
-        if (own == l)
-            cels = std::move(byLayer[size_t(l + 1)]);
-        else if (own >= -1 && own < count)
-            cels = byLayer[size_t(own + 1)];
-        rebuildLayerFromCels(l, std::move(cels), false);
+        cels.clear();
+        if (own >= -1 && own < count)
+            cels.assign(grouped.begin() + std::ptrdiff_t(starts[size_t(own + 1)]),
+                        grouped.begin() + std::ptrdiff_t(starts[size_t(own + 2)]));
+        keyCelsInOrder(cels);
+        if (!layer || !framesAreCurrent(*layer, cels, mFrameCount))
+            rebuildLayerFromCels(l, cels, false);
+        else if (!rowsFilled)
+            layer->fillFromKeys();
     }
+    mRowsFilledFor = {ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
 }
 
 void FavelApp::rebuildFramesAndLayers()
@@ -170,14 +242,11 @@ void FavelApp::rebuildFramesAndLayers()
 
 void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 {
+    keyCelsInOrder(cels);
+    if (framesAreCurrent(layer, cels, mFrameCount))
+        return;
     const std::vector<Layer::PerFrameData> kept = layer.mFrames;
-    layer.mCels.clear();
-    for (Cel* cel : cels) {
-        if (cel->mProperties.firstFrame >= 0)
-            layer.mCels.push_back(cel);
-    }
-    std::stable_sort(layer.mCels.begin(), layer.mCels.end(),
-                     [](const Cel* a, const Cel* b) { return a->mProperties.firstFrame < b->mProperties.firstFrame; });
+    layer.mCels = std::move(cels);
     std::vector<Layer::PerFrameData>& frames = layer.mFrames;
     frames.clear();
     for (Cel* cel : layer.mCels) {

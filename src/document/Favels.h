@@ -20,6 +20,7 @@
 #include "panels/CanvasWidget.h"
 #include "tools/MoveBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -811,6 +812,9 @@ private:
     std::vector<Layer*> mLayers;
     std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
     int mFrameCount = 1;
+    // What every layer's property rows were last filled for: the count of stale
+    // marks, the timeline length and the property looping then.
+    std::array<int64_t, 3> mRowsFilledFor{-1, -1, -1};
     int mCurrentLayer = 0;
     int mCurrentFrame = 0;
     DocData mDocData;

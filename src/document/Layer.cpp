@@ -33,7 +33,7 @@ void Layer::tellObserversReleased() const
 }
 
 Layer::Layer(LayerType type)
-    : mIcons(size_t(kFrames)), mType(type), mDynamic(size_t(kFrames))
+    : mType(type)
 {
     expanded = type == LayerGroup || type == LayerRoot;
     initBuiltInProperties();

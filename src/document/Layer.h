@@ -12,6 +12,7 @@
 #include "document/Locator.h"
 #include "foundation/BinaryData.h"
 #include "foundation/QMath.h"
+#include "layers/FrameTable.h"
 #include "layers/LayerRow.h"
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
@@ -183,8 +184,9 @@ public:
     void addChild(int number, int index);
     void removeChild(int number);
     void deltaNum(int d);
-    // Reports the first broken link; never repairs.
-    bool checkIntegrity();
+    // Reports the first broken link; never repairs. A whole table's check passes
+    // each layer's index among its parent's children, where it looks first.
+    bool checkIntegrity(int knownIndex = -1);
     // Whether the links of a whole table, as read from a file, make one tree under
     // the root: numbers in range, every layer in exactly one parent, masks owned
     // both ways, no cycles, no layer deeper than kMaxDepth. The first fault goes
@@ -226,6 +228,7 @@ public:
     DynamicProps dynamicData(int frame, bool perFrame) const;
     DynamicProps dynamicDataf(float frame) const;
     void setTimeData(const DynamicProps& d, int frame, bool overwrite, bool noInterpolate);
+    // Interpolates the rows that are stale or filled for another timeline.
     void fillFromKeys();
     bool propertyIsKeyAtFrame(const ShaderProperties* p, int frame) const;
     bool hasPropertyKeysAtFrame(int frame);
@@ -284,7 +287,7 @@ public:
 
     std::vector<Cel*> mCels;
     std::vector<PerFrameData> mFrames;
-    std::vector<PreviewIcon> mIcons;
+    std::vector<PreviewIcon> mIcons; // none, or one for every frame
     int mNumber = -1;
     StaticProps mStatic;
     LayerType mType;
@@ -294,12 +297,13 @@ public:
     std::array<ShaderProperties, kBuiltInSets> mBuiltIn;
     std::vector<std::shared_ptr<ShaderProperties>> mBlendSets;
     std::vector<std::shared_ptr<ShaderProperties>> mPostEffects;
-    std::vector<DynamicProps> mDynamic;
+    FrameTable<DynamicProps> mDynamic;
 
 private:
     bool isGroupOrRoot() const { return mType == LayerGroup || mType == LayerRoot; }
     bool hasCels() const { return mType == LayerPlain || mType == LayerMask; }
     int indexInParent() const;
+    bool listedAt(const Layer& parent, int index) const;
     void tellObserversReleased() const;
     ShaderProperties* findBlendSet(const std::string& shaderName) const;
     int largestEffectPadding(int frame, float zoom) const;

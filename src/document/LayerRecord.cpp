@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,7 +139,7 @@ struct RecordReader {
             if (!in.ok() || !d.fromData(reinterpret_cast<const char*>(block.data), unsigned(block.size)))
                 return fail("bad keyed frame", k);
             if (frame < unsigned(Layer::kFrames))
-                layer.mDynamic[frame] = d;
+                layer.mDynamic.set(frame, d);
         }
         return true;
     }
@@ -280,7 +281,7 @@ struct RecordReader {
     void restoreKeysFromFlatData()
     {
         for (int f = 0; f < Layer::kFrames; ++f) {
-            const DynamicProps& d = layer.mDynamic[size_t(f)];
+            const DynamicProps d = std::as_const(layer.mDynamic)[size_t(f)];
             if (!d.isKey())
                 continue;
             layer.setTimeData(d, f, false, true);
@@ -288,9 +289,9 @@ struct RecordReader {
             const int tweens[] = {d.opacityTween, d.glowTween, d.transformTween, d.gridTween};
             for (int row = 0; row < Layer::kBuiltInSets; ++row) {
                 ShaderProperties& set = layer.mBuiltIn[size_t(row)];
-                if (!keys[row] || !set.keyFlags[size_t(f)])
+                if (!keys[row] || !std::as_const(set.keyFlags)[size_t(f)])
                     continue;
-                set.tweens[size_t(f)] = int8_t(tweens[row]);
+                set.tweens.set(size_t(f), int8_t(tweens[row]));
                 set.animated = set.animated || f > 0;
             }
         }
@@ -333,13 +334,16 @@ BinaryData Layer::toData()
     for (bool flag : {mStatic.visible, mStatic.locked, mStatic.onionSkin})
         Util::writeByte(flag ? 1 : 0, out);
     Util::writeInt16(short(mNumber), out);
-    const short keyed = short(std::count_if(mDynamic.begin(), mDynamic.end(), [](const DynamicProps& d) { return d.isKey(); }));
+    const FrameTable<DynamicProps>& flat = mDynamic;
+    short keyed = 0;
+    for (int f = 0; f < kFrames; ++f)
+        keyed = short(keyed + (flat[size_t(f)].isKey() ? 1 : 0));
     Util::writeInt16(keyed, out);
     for (int f = 0; f < kFrames; ++f) {
-        if (!mDynamic[size_t(f)].isKey())
+        if (!flat[size_t(f)].isKey())
             continue;
         Util::writeUInt32(unsigned(f), out);
-        writeBuffer(mDynamic[size_t(f)].toData(), out);
+        writeBuffer(flat[size_t(f)].toData(), out);
     }
     writeStaticBlock(mStatic, out);
     writeSets(mBlendSets, out);

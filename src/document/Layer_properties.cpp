@@ -7,6 +7,7 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr float kTransformRange = 99999.0f;
@@ -39,7 +40,7 @@ QMath::Vec4 eased(const ShaderProperties& set, const char* uniform, float frame)
 void store(ShaderProperties& set, const char* uniform, int frame, QMath::Vec4 value)
 {
     if (GUIUniform* u = set.getProperty(uniform))
-        u->values[size_t(frame)] = value;
+        u->values.set(size_t(frame), value);
 }
 
 QMath::Vec4 scalar(float v)
@@ -169,10 +170,12 @@ void Layer::setTimeData(const DynamicProps& d, int frame, bool overwrite, bool n
         Util::debuggerBreak("Setting invalid key data");
         return;
     }
-    if (overwrite)
-        mDynamic[size_t(frame)] = d;
-    else
-        mDynamic[size_t(frame)].copyKeyData(d);
+    DynamicProps flat = d;
+    if (!overwrite) {
+        flat = std::as_const(mDynamic)[size_t(frame)];
+        flat.copyKeyData(d);
+    }
+    mDynamic.set(size_t(frame), flat);
     if (d.opacityKey || overwrite)
         writeGroup(OpacityRow, d, frame, d.opacityKey, noInterpolate);
     if (d.glowKey || overwrite)
@@ -205,17 +208,18 @@ void Layer::writeGroup(int row, const DynamicProps& d, int frame, bool keyed, bo
         store(set, "Color", frame, d.gridColor);
         break;
     }
-    set.keyFlags[size_t(frame)] = keyed || frame == 0 ? 1 : 0;
-    if (!noInterpolate)
+    set.keyFlags.set(size_t(frame), keyed || frame == 0 ? 1 : 0);
+    if (noInterpolate)
+        set.markStale();
+    else
         set.interpolate();
 }
 
 void Layer::fillFromKeys()
 {
-    ScopedBlock block("fillFromKeys");
     for (int r = 0; r < getPropertyCount(); ++r) {
         if (ShaderProperties* p = getProperty(r))
-            p->interpolate();
+            p->refill();
     }
 }
 
@@ -292,9 +296,8 @@ Layer::Slice Layer::removeSlice(int frame)
         removed.rows.push_back(p ? p->removeSlice(frame) : ShaderProperties::Slice());
     }
     if (validFrame(frame)) {
-        removed.flat = mDynamic[size_t(frame)];
-        mDynamic.erase(mDynamic.begin() + frame);
-        mDynamic.emplace_back();
+        removed.flat = std::as_const(mDynamic)[size_t(frame)];
+        mDynamic.erase(size_t(frame), DynamicProps());
     }
     return removed;
 }
@@ -303,8 +306,7 @@ Layer::Slice Layer::removeSlice(int frame)
 // keys where the rows now have them.
 void Layer::insertFlatFrame(const DynamicProps& d, int frame)
 {
-    mDynamic.pop_back();
-    mDynamic.insert(mDynamic.begin() + frame, d);
+    mDynamic.insert(size_t(frame), d);
 }
 
 bool Layer::insertSlice(const Slice& s, int frame)
@@ -341,7 +343,7 @@ void Layer::insertBlankSlice(int frame)
     }
     if (validFrame(frame)) {
         // Like the rows, the new frame holds the values of the one it pushed on; frame 0 stays keyed.
-        DynamicProps held = mDynamic[size_t(frame)];
+        DynamicProps held = std::as_const(mDynamic)[size_t(frame)];
         if (frame != 0)
             held.opacityKey = held.glowKey = held.transformKey = held.gridKey = false;
         insertFlatFrame(held, frame);

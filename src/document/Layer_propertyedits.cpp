@@ -10,6 +10,7 @@
 #include "foundation/UtilGUIHooks.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 FavelApp& app()
@@ -97,7 +98,7 @@ void Layer::removeProperty(ShaderProperties* p)
     UndoLinker link("Reset Layer Property", false);
     const int row = p->index;
     for (int f = 1; f < kFrames; ++f) {
-        if (p->keyFlags[size_t(f)])
+        if (std::as_const(p->keyFlags)[size_t(f)])
             app().setDynamicLayerProperty(row, mNumber, f, withoutKeys(dynamicData(f, true)), true);
     }
     if (row == GridRow && p->enabled) {

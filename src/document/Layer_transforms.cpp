@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
+#include <utility>
 
 namespace {
 constexpr float kTransformLimit = 99999.0f;
@@ -79,8 +80,10 @@ bool Layer::hasTransform() const
     const DynamicProps& first = mDynamic[0];
     if (first.x != 0.0f || first.y != 0.0f || first.angle != 0.0f || first.scaleX != 1.0f || first.scaleY != 1.0f)
         return true;
-    if (std::any_of(mDynamic.begin() + 1, mDynamic.end(), [](const DynamicProps& d) { return d.transformKey; }))
-        return true;
+    for (size_t f = 1; f < size_t(kFrames); ++f) {
+        if (mDynamic[f].transformKey)
+            return true;
+    }
     return mStatic.pivot.length() != 0.0f;
 }
 
@@ -94,16 +97,19 @@ void Layer::checkAndFixTransformSanity()
     }
     ShaderProperties& transform = mBuiltIn[TransformRow];
     for (int f = 0; f < kFrames; ++f) {
-        if (f > 0 && !transform.keyFlags[size_t(f)])
+        if (f > 0 && !std::as_const(transform.keyFlags)[size_t(f)])
             continue;
         for (const char* name : {"X", "Y", "Angle", "ScaleX", "ScaleY"}) {
             GUIUniform* u = transform.getProperty(name);
-            float* v = u ? &u->values[size_t(f)].x : nullptr;
-            const bool scale = name[0] == 'S';
-            if (!v || (scale ? saneScale(*v) : withinLimit(*v)))
+            if (!u)
                 continue;
-            log(LOG_WARN, "Layer %i has bad %s at frame %i:  %.2f\n", mNumber, name, f, double(*v));
-            *v = scale ? 1.0f : 0.0f;
+            QMath::Vec4 v = std::as_const(u->values)[size_t(f)];
+            const bool scale = name[0] == 'S';
+            if (scale ? saneScale(v.x) : withinLimit(v.x))
+                continue;
+            log(LOG_WARN, "Layer %i has bad %s at frame %i:  %.2f\n", mNumber, name, f, double(v.x));
+            v.x = scale ? 1.0f : 0.0f;
+            u->values.set(size_t(f), v);
         }
     }
     transform.interpolate();

@@ -75,6 +75,12 @@ int Layer::indexInParent() const
     return it == parent->mChildren.end() ? -1 : int(it - parent->mChildren.begin());
 }
 
+bool Layer::listedAt(const Layer& parent, int index) const
+{
+    return mType != LayerMask && index >= 0 && index < int(parent.mChildren.size()) &&
+           parent.mChildren[size_t(index)] == mNumber;
+}
+
 int64_t Layer::getParentSpot() const
 {
     if (mType == LayerMask)
@@ -231,9 +237,8 @@ void Layer::deltaNum(int d)
     mNumber += d;
 }
 
-bool Layer::checkIntegrity()
+bool Layer::checkIntegrity(int knownIndex)
 {
-    ScopedBlock block("checkIntegrity");
     std::string problem;
     int level = LOG_WARN;
     Layer* mask = getMaskLayer();
@@ -251,7 +256,7 @@ bool Layer::checkIntegrity()
     } else if (!parent && mNumber != -1 && mType != LayerMask) {
         problem = Util::swf("Can't find parent for layer %i\n", mNumber);
         level = LOG_ECHO;
-    } else if (parent && mNumber != -1 && getParentSpot() == -1) {
+    } else if (parent && mNumber != -1 && !listedAt(*parent, knownIndex) && getParentSpot() == -1) {
         problem = Util::swf("Layer %i doesn't have a proper home\n", mNumber);
     }
     for (size_t i = 0; problem.empty() && i < mChildren.size(); ++i) {
@@ -458,12 +463,15 @@ std::string Layer::getDescription() const
 
 PreviewIcon Layer::getLayerIconPreview() const
 {
-    const int frame = std::clamp(celDocument().getCurrentFrame(), 0, kFrames - 1);
-    return mIcons[size_t(frame)];
+    const size_t frame = size_t(std::clamp(celDocument().getCurrentFrame(), 0, kFrames - 1));
+    return frame < mIcons.size() ? mIcons[frame] : PreviewIcon();
 }
 
+// The icons are made with the first picture; until then every frame has none.
 void Layer::setIconPreview(int frame, const ImageData& image)
 {
-    if (frame >= 0 && frame < kFrames)
-        mIcons[size_t(frame)].updateFromData(image);
+    if (frame < 0 || frame >= kFrames || (mIcons.empty() && !image.hasPixels()))
+        return;
+    mIcons.resize(size_t(kFrames));
+    mIcons[size_t(frame)].updateFromData(image);
 }

@@ -5,8 +5,9 @@
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 
-#include <map>
-#include <utility>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -15,14 +16,31 @@ void fault(const char* format, int a, int b = 0, int c = 0, int d = 0)
     Loggin::instance()(LOG_WARN, format, a, b, c, d);
 }
 
+// Each layer's index among its parent's children (-1 when unlisted), from one pass
+// over the tree, so that checking every layer's home takes no search.
+std::vector<int> indicesInParents(const FavelApp& app)
+{
+    std::vector<int> listedAt(size_t(app.getLayerCount()), -1);
+    for (int l = -1; l < app.getLayerCount(); ++l) {
+        const Layer* parent = app.getLayer(l);
+        for (size_t i = 0; parent && i < parent->mChildren.size(); ++i) {
+            const int child = parent->mChildren[i];
+            if (child >= 0 && child < app.getLayerCount())
+                listedAt[size_t(child)] = int(i);
+        }
+    }
+    return listedAt;
+}
+
 } // namespace
 
 bool FavelApp::verifyCels()
 {
     ScopedBlock block("verifyCels");
     bool ok = verifySelectionConsistency();
-    for (Layer* layer : mLayers)
-        ok = layer->checkIntegrity() && ok;
+    const std::vector<int> listedAt = indicesInParents(*this);
+    for (size_t l = 0; l < mLayers.size(); ++l)
+        ok = mLayers[l]->checkIntegrity(listedAt[l]) && ok;
     ok = verifyCelTable() && ok;
     if (gDontRebuildFrames > 0)
         return ok;
@@ -33,16 +51,18 @@ bool FavelApp::verifyCels()
 bool FavelApp::verifyCelTable() const
 {
     bool ok = true;
-    std::map<std::pair<int, int>, int> places;
+    std::unordered_map<uint64_t, int> places; // layer and frame
+    places.reserve(size_t(getCelCount()));
     for (int i = 0; i < getCelCount(); ++i) {
         Cel* cel = mCels[size_t(i)];
         if (cel->mIndex != i) {
             fault("Cel %i's number is %i", i, cel->mIndex);
             ok = false;
         }
-        const std::pair<int, int> place(cel->mProperties.layer, cel->mProperties.firstFrame);
-        if (const auto [it, fresh] = places.emplace(place, i); !fresh) {
-            fault("Cels %i and %i are both at layer %i and frame %i!", it->second, i, place.first, place.second);
+        const int layer = cel->mProperties.layer;
+        const int frame = cel->mProperties.firstFrame;
+        if (const auto [it, fresh] = places.emplace(uint64_t(uint32_t(layer)) << 32 | uint32_t(frame), i); !fresh) {
+            fault("Cels %i and %i are both at layer %i and frame %i!", it->second, i, layer, frame);
             ok = false;
         }
         if (cel->mType == Cel::InstanceCel && !cel->resolve()) {

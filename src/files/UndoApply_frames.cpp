@@ -19,10 +19,10 @@ void writeSlice(Layer& layer, const Layer::Slice& slice, int frame)
             continue;
         for (GUIUniform& u : p->uniforms) {
             if (const auto it = values.values.find(u.name); it != values.values.end())
-                u.values[size_t(frame)] = it->second;
+                u.values.set(size_t(frame), it->second);
         }
-        p->keyFlags[size_t(frame)] = values.key || frame == 0 ? 1 : 0;
-        p->tweens[size_t(frame)] = int8_t(values.tween);
+        p->keyFlags.set(size_t(frame), values.key || frame == 0 ? 1 : 0);
+        p->tweens.set(size_t(frame), int8_t(values.tween));
         p->enabled = values.enabled;
         p->animated = values.animated;
         p->interpolate();
@@ -81,7 +81,7 @@ void UndoApplier::restoreSlices()
 // The layer's flat copy of the frame that the edit wrote, as the record keeps it.
 void UndoApplier::restoreFlatFrame(Layer& layer, int frame) const
 {
-    layer.mDynamic[size_t(frame)] = undo ? r.layerData.oldDynamic : r.layerData.newDynamic;
+    layer.mDynamic.set(size_t(frame), undo ? r.layerData.oldDynamic : r.layerData.newDynamic);
 }
 
 void UndoApplier::restoreFrames()

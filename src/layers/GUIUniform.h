@@ -3,6 +3,7 @@
 // of the document's frames.
 #include "document/GridLimits.h"
 #include "foundation/QMath.h"
+#include "layers/FrameTable.h"
 
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@ struct GUIUniform {
     };
     static constexpr int kFrames = GridLimits::kMaxFrames;
 
-    GUIUniform() : values(kFrames) {}
-
     // The value at a possibly fractional frame of the owning set, eased from the
     // earlier key by that key's tween.
     QMath::Vec4 getValue(float frame, const ShaderProperties* owner) const;
@@ -47,5 +46,5 @@ struct GUIUniform {
     QMath::Vec4 defaultValue{1.0f, 1.0f, 1.0f, 1.0f};
     int lastKey = 0;
     bool flag = false; // kept in the record, read back unchanged
-    std::vector<QMath::Vec4> values;
+    FrameTable<QMath::Vec4> values;
 };

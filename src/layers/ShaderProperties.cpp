@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr int kLastFrame = ShaderProperties::kFrames - 1;
@@ -37,27 +38,30 @@ std::string presetNumber(float value)
     return s;
 }
 
-template <typename Table> void shiftOn(Table& table, int frame)
+// Frame and the later ones move one on, frame keeping its value; the last drops off.
+template <typename T> void shiftOn(FrameTable<T>& table, int frame)
 {
-    std::copy_backward(table.begin() + frame, table.end() - 1, table.end());
+    table.insert(size_t(frame), std::as_const(table)[size_t(frame)]);
 }
 
-template <typename Table> void shiftBack(Table& table, int frame)
+// The later frames move one back over frame; the last keeps its value.
+template <typename T> void shiftBack(FrameTable<T>& table, int frame)
 {
-    std::copy(table.begin() + frame + 1, table.end(), table.begin() + frame);
+    table.erase(size_t(frame), std::as_const(table)[size_t(kLastFrame)]);
 }
 } // namespace
 
 ShaderProperties::ShaderProperties()
 {
-    keyFlags[0] = 1;
+    keyFlags.set(0, 1);
+    ++sStaleMarks;
 }
 
 ShaderProperties ShaderProperties::keyedCopy(const ShaderProperties* declarations)
 {
     ShaderProperties set = declarations ? *declarations : ShaderProperties();
     set.keyFlags.fill(0);
-    set.keyFlags[0] = 1;
+    set.keyFlags.set(0, 1);
     set.tweens.fill(0);
     set.animated = true;
     set.interpolate();
@@ -77,6 +81,7 @@ GUIUniform* ShaderProperties::addFloatSlider(const std::string& uniformName, flo
     u.defaultValue = QMath::Vec4(def, def, def, def);
     u.fill(u.defaultValue);
     uniforms.push_back(std::move(u));
+    markStale();
     return &uniforms.back();
 }
 
@@ -100,11 +105,11 @@ void ShaderProperties::copyKeyframe(const ShaderProperties* source, int sourceFr
         Util::debuggerBreak("copyKeyframe:  bad set or frame (%i to %i)", sourceFrame, targetFrame);
         return;
     }
-    keyFlags[size_t(targetFrame)] = 1;
-    tweens[size_t(targetFrame)] = source->tweens[size_t(sourceFrame)];
+    keyFlags.set(size_t(targetFrame), 1);
+    tweens.set(size_t(targetFrame), source->tweens[size_t(sourceFrame)]);
     if (hasMatchingUniforms(source)) {
         for (size_t i = 0; i < uniforms.size(); ++i)
-            uniforms[i].values[size_t(targetFrame)] = source->uniforms[i].values[size_t(sourceFrame)];
+            uniforms[i].values.set(size_t(targetFrame), source->uniforms[i].values[size_t(sourceFrame)]);
     } else {
         Util::debuggerBreak("Trying to copy data between mismatched shaderProperties");
     }
@@ -117,11 +122,11 @@ void ShaderProperties::copyOneFrame(const ShaderProperties& source, int frame)
         Util::debuggerBreak("copyOneFrame:  bad frame %i", frame);
         return;
     }
-    keyFlags[size_t(frame)] = 1;
+    keyFlags.set(size_t(frame), 1);
     for (const GUIUniform& from : source.uniforms) {
         for (GUIUniform& to : uniforms) {
             if (to.label == from.label)
-                to.values[to.type == GUIUniform::Enum ? 0 : size_t(frame)] = from.values[0];
+                to.values.set(to.type == GUIUniform::Enum ? 0 : size_t(frame), from.values[0]);
         }
     }
     interpolate();
@@ -141,11 +146,11 @@ void ShaderProperties::resetAtFrame(int frame)
         return;
     if (frame == 0) {
         for (GUIUniform& u : uniforms)
-            u.values[0] = u.defaultValue;
+            u.values.set(0, u.defaultValue);
     } else {
-        keyFlags[size_t(frame)] = 0;
+        keyFlags.set(size_t(frame), 0);
     }
-    tweens[size_t(frame)] = 0;
+    tweens.set(size_t(frame), 0);
     interpolate();
 }
 
@@ -165,6 +170,7 @@ void ShaderProperties::copyMetaData(const ShaderProperties& source)
     paddingMode = source.paddingMode;
     paddingUniform = source.paddingUniform;
     description = source.description;
+    markStale(); // new uniforms and changed types
 }
 
 bool ShaderProperties::hasMatchingUniforms(const ShaderProperties* other) const
@@ -244,13 +250,13 @@ bool ShaderProperties::insertSlice(const Slice& slice, int frame)
     for (GUIUniform& u : uniforms) {
         shiftOn(u.values, frame);
         if (slice.key)
-            u.values[size_t(frame)] = slice.values.at(u.name);
+            u.values.set(size_t(frame), slice.values.at(u.name));
     }
     shiftOn(keyFlags, frame);
     shiftOn(tweens, frame);
-    keyFlags[size_t(frame)] = slice.key ? 1 : 0;
-    tweens[size_t(frame)] = int8_t(slice.tween);
-    keyFlags[0] = 1;
+    keyFlags.set(size_t(frame), slice.key ? 1 : 0);
+    tweens.set(size_t(frame), int8_t(slice.tween));
+    keyFlags.set(0, 1);
     enabled = slice.enabled;
     animated = slice.animated;
     interpolate();
@@ -268,7 +274,7 @@ ShaderProperties::Slice ShaderProperties::removeSlice(int frame)
         shiftBack(u.values, frame);
     shiftBack(keyFlags, frame);
     shiftBack(tweens, frame);
-    keyFlags[0] = 1; // whatever moved down, frame 0 stays a key
+    keyFlags.set(0, 1); // whatever moved down, frame 0 stays a key
     interpolate();
     return removed;
 }

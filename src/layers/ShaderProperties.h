@@ -7,7 +7,6 @@
 #include "layers/GUIUniform.h"
 #include "layers/LayerRow.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -54,6 +53,17 @@ public:
 
     // Refills every uniform's frames between and after keys.
     void interpolate();
+    // Interpolates unless the set is filled for the timeline's present length and
+    // looping. Whatever writes keys or values without interpolating marks it stale.
+    void refill();
+    void markStale()
+    {
+        filledFrames = 0;
+        ++sStaleMarks;
+    }
+    // Counts the sets made or marked stale, so that a pass over many sets can tell
+    // that none of them became stale since it last filled them all.
+    static unsigned staleMarks() { return sStaleMarks; }
     // Keys targetFrame with the source's tween and values at sourceFrame.
     void copyKeyframe(const ShaderProperties* source, int sourceFrame, int targetFrame);
     // Keys the frame with the source's frame-0 values, matching uniforms by label.
@@ -102,10 +112,15 @@ public:
     int paddingMode = 0; // 0 none, 1 canvas units, 2 pixels, 3 canvas from a uniform, 4 pixels from a uniform
     int kind = BuiltIn;
     Layer* layer = nullptr; // the owner, not owned
-    std::array<uint8_t, kFrames> keyFlags{};
-    std::array<int8_t, kFrames> tweens{};
+    FrameTable<uint8_t> keyFlags;
+    FrameTable<int8_t> tweens;
 
 private:
+    static inline unsigned sStaleMarks = 0;
+    // The timeline length and looping of the last interpolation; 0 frames when stale.
+    int filledFrames = 0;
+    bool filledWrap = false;
+
     void setValue(GUIUniform& u, int frame, QMath::Vec4 value);
     void interpolateUniform(GUIUniform& u, int lastShownKey, int frameCount, bool wrap);
     void integrate(GUIUniform& u);

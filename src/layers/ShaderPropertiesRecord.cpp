@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 constexpr int kLastFrame = ShaderProperties::kFrames - 1;
@@ -53,7 +54,7 @@ BinaryData ShaderProperties::toData()
     const int64_t size = estimatedSize(*this);
     if (size > kCrazySize)
         Loggin::instance()(LOG_WARN, "Crazy  size for shader uniform data:  %i!\n", int(std::min<int64_t>(size, INT32_MAX)));
-    keyFlags[0] = 1;
+    keyFlags.set(0, 1);
     // More uniforms than an int16 counts cannot be recorded; none of the program's sets come near.
     const size_t count = std::min<size_t>(uniforms.size(), INT16_MAX);
     Util::ByteWriter out;
@@ -71,15 +72,18 @@ BinaryData ShaderProperties::toData()
         Util::writeByte(char(uniforms[i].type), out);
         Util::writeByte(uniforms[i].flag ? 1 : 0, out);
     }
-    const short keys = short(std::count_if(keyFlags.begin(), keyFlags.end(), [](uint8_t k) { return k != 0; }));
+    const FrameTable<uint8_t>& keyed = keyFlags;
+    short keys = 0;
+    for (int f = 0; f <= kLastFrame; ++f)
+        keys = short(keys + (keyed[size_t(f)] != 0 ? 1 : 0));
     Util::writeInt16(keys, out);
     for (int f = 0; f <= kLastFrame; ++f) {
-        if (!keyFlags[size_t(f)])
+        if (!keyed[size_t(f)])
             continue;
         Util::writeInt16(short(f), out);
-        Util::writeByte(char(tweens[size_t(f)]), out);
+        Util::writeByte(char(std::as_const(tweens)[size_t(f)]), out);
         for (size_t i = 0; i < count; ++i)
-            writeValue(uniforms[i].values[size_t(f)], out);
+            writeValue(std::as_const(uniforms[i].values)[size_t(f)], out);
     }
     return out.toBinaryData();
 }
@@ -126,7 +130,7 @@ bool ShaderProperties::read(Util::ByteReader& in)
     if (!in.ok())
         return refuse(in, set.name, "record ends early", int(in.size()));
     set.keyFlags.fill(0);
-    set.keyFlags[0] = 1;
+    set.keyFlags.set(0, 1);
     if (keys == 0)
         Loggin::instance()(LOG_INFO, "Shader property %s loading with no keys\n", set.name.c_str());
     const uint64_t keyBytes = kKeyHeaderBytes + kValueBytes * uint64_t(count);
@@ -137,13 +141,13 @@ bool ShaderProperties::read(Util::ByteReader& in)
         const int8_t tween = int8_t(Util::readByte(in));
         const bool stored = frame >= 0 && frame <= kLastFrame;
         if (stored) {
-            set.keyFlags[size_t(frame)] = 1;
-            set.tweens[size_t(frame)] = tween;
+            set.keyFlags.set(size_t(frame), 1);
+            set.tweens.set(size_t(frame), tween);
         }
         for (GUIUniform& u : set.uniforms) {
             const QMath::Vec4 v = readValue(in);
             if (stored)
-                u.values[size_t(frame)] = v;
+                u.values.set(size_t(frame), v);
         }
     }
     if (!in.ok())

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr int kLastFrame = GUIUniform::kFrames - 1;
@@ -35,12 +36,14 @@ float easedFactor(float t, int tween, int type)
 
 // The last keyed frame in 1 .. end - 1, 0 when there is none. Most rows have few
 // keys, so runs of 32 clear flags are passed over as four words at once.
-int lastKeyBefore(const std::array<uint8_t, GUIUniform::kFrames>& flags, int end)
+int lastKeyBefore(const FrameTable<uint8_t>& flags, int end)
 {
+    if (!flags.allFramesStored())
+        return end > 1 && flags[1] ? end - 1 : 0;
     constexpr int kRun = 32;
     int f = end;
     for (uint64_t words[kRun / 8]; f > kRun; f -= kRun) {
-        std::memcpy(words, flags.data() + f - kRun, sizeof(words));
+        std::memcpy(words, &flags[size_t(f - kRun)], sizeof(words));
         if ((words[0] | words[1] | words[2] | words[3]) != 0)
             break;
     }
@@ -71,7 +74,7 @@ void GUIUniform::copyMetaData(const GUIUniform& source)
 
 void GUIUniform::fill(QMath::Vec4 value)
 {
-    std::fill(values.begin(), values.end(), value);
+    values.fill(value);
 }
 
 QMath::Vec4 GUIUniform::getValue(float frame, const ShaderProperties* owner) const
@@ -105,18 +108,24 @@ QMath::Vec4 GUIUniform::getValue(float frame, const ShaderProperties* owner) con
 
 void ShaderProperties::setValue(GUIUniform& u, int frame, QMath::Vec4 value)
 {
-    QMath::Vec4& stored = u.values[size_t(frame)];
-    if (stored != value) {
-        stored = value;
+    if (std::as_const(u.values)[size_t(frame)] != value) {
+        u.values.set(size_t(frame), value);
         celDocument().markFramePreview(frame, "Layer Data Changed");
     }
 }
 
+void ShaderProperties::refill()
+{
+    if (filledFrames != documentFrames() || filledWrap != loopsToFirst())
+        interpolate();
+}
+
 void ShaderProperties::interpolate()
 {
-    ScopedBlock block("interpolate");
     const bool wrap = loopsToFirst();
     const int frames = documentFrames();
+    filledFrames = frames;
+    filledWrap = wrap;
     const int lastKey = lastKeyBefore(keyFlags, GUIUniform::kFrames);
     const int lastShownKey = lastKey < frames ? lastKey : lastKeyBefore(keyFlags, frames);
     for (GUIUniform& u : uniforms) {
@@ -134,6 +143,7 @@ void ShaderProperties::interpolate()
 // otherwise leave the frames before them stale.
 void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int frameCount, bool wrap)
 {
+    const FrameTable<QMath::Vec4>& values = u.values; // reads make no table
     const int endKey = wrap ? frameCount : lastShownKey;
     const int limit = frameCount + (wrap ? 1 : 0);
     int prev = 0;
@@ -141,21 +151,21 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
         const bool wrapTarget = wrap && m == frameCount;
         if (u.type == GUIUniform::Enum) {
             if (!wrapTarget)
-                setValue(u, m, u.values[0]);
+                setValue(u, m, values[0]);
             continue;
         }
         if (m > endKey) {
-            setValue(u, m, u.values[size_t(prev)]);
+            setValue(u, m, values[size_t(prev)]);
             continue;
         }
-        if (!wrapTarget && !keyFlags[size_t(m)])
+        if (!wrapTarget && !std::as_const(keyFlags)[size_t(m)])
             continue;
-        const QMath::Vec4 b = wrapTarget ? u.values[0] : u.values[size_t(m)];
-        QMath::Vec4 a = u.values[size_t(prev)];
+        const QMath::Vec4 b = wrapTarget ? values[0] : values[size_t(m)];
+        QMath::Vec4 a = values[size_t(prev)];
         if (wrapTarget && u.type == GUIUniform::Angle)
             a.x = Util::closestAngle(a.x, b.x);
         for (int k = prev + 1; k < m; ++k)
-            setValue(u, k, mix(a, b, easedFactor(float(k - prev) / float(m - prev), tweens[size_t(prev)], u.type)));
+            setValue(u, k, mix(a, b, easedFactor(float(k - prev) / float(m - prev), std::as_const(tweens)[size_t(prev)], u.type)));
         prev = m;
     }
 }
@@ -163,13 +173,14 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
 // An integral's y is the running trapezoid sum of its rate x.
 void ShaderProperties::integrate(GUIUniform& u)
 {
-    QMath::Vec4 first = u.values[0];
+    const FrameTable<QMath::Vec4>& values = u.values;
+    QMath::Vec4 first = values[0];
     first.y = 0.0f;
     setValue(u, 0, first);
     for (int k = 1; k <= kLastFrame; ++k) {
-        QMath::Vec4 v = u.values[size_t(k)];
-        const double halfSum = (double(u.values[size_t(k) - 1].x) + double(v.x)) / 2.0;
-        v.y = float(double(u.values[size_t(k) - 1].y) + halfSum);
+        QMath::Vec4 v = values[size_t(k)];
+        const double halfSum = (double(values[size_t(k) - 1].x) + double(v.x)) / 2.0;
+        v.y = float(double(values[size_t(k) - 1].y) + halfSum);
         setValue(u, k, v);
     }
 }

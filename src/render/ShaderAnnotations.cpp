@@ -149,7 +149,7 @@ GUIUniform newUniform(int kind)
 void setDefault(GUIUniform& u, QMath::Vec4 value, QMath::Vec4 firstFrame)
 {
     u.defaultValue = value;
-    u.values[0] = firstFrame;
+    u.values.set(0, firstFrame);
 }
 
 // Fills the uniform from the text after its name; false, with the reason logged,
