@@ -51,7 +51,7 @@ FavelDrawer& classicMode()
     return *drawer;
 }
 
-Favel* cells()
+FavelCells cells()
 {
     return FavelApp::instance().getCurrentCel()->favels();
 }
@@ -124,7 +124,7 @@ std::vector<WrapZiz> patchCells()
 // cell's stored row, with no canvas edge, wrapping or current cel to mind.
 void neighbourFloor(const std::vector<WrapZiz>& batch, WrapZiz* out)
 {
-    Favel* grid = cells();
+    const FavelCells grid = cells();
     for (const WrapZiz& cell : batch) {
         const int (*d)[2] = Favel::standardNeighbors[cell.favel->y & 1];
         for (int i = 0; i < 6; ++i) {
@@ -256,7 +256,7 @@ void FootprintOfTheLargestBrushBesideItsDisc(benchmark::State& state)
         },
         [&] {
             list.reset();
-            Favel* grid = cells();
+            const FavelCells grid = cells();
             const int q = centre.x - centre.y / 2;
             for (int dy = -rings; dy <= rings; ++dy) {
                 const int y = centre.y + dy;
