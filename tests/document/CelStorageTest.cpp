@@ -1,6 +1,7 @@
 // A cel stores its cells only where one was written: unwritten cells read as the
 // blank cell of their place, and what painting, copying, the undo comparison,
 // clearing and the record do with a cel is what they do with a plain dense grid.
+#include "support/GridSize.h"
 #include "support/SmallDocument.h"
 
 #include "document/FavelGrid.h"
@@ -75,14 +76,7 @@ protected:
         app().copyToPrevoiusState();
     }
 
-    static void setCanvas(int x0, int y0, int x1, int y1)
-    {
-        DocData& doc = app().getDocData();
-        doc.x0 = x0;
-        doc.y0 = y0;
-        doc.x1 = x1;
-        doc.y1 = y1;
-    }
+    static void setCanvas(int x0, int y0, int x1, int y1) { testsupport::setCanvas(x0, y0, x1, y1); }
 
     void paint(int x, int y, const Favel::HData& h)
     {

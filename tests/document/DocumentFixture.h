@@ -64,14 +64,7 @@ protected:
         doc = fresh;
     }
 
-    static void setCanvas(int x0, int y0, int x1, int y1)
-    {
-        DocData& doc = app().getDocData();
-        doc.x0 = x0;
-        doc.y0 = y0;
-        doc.x1 = x1;
-        doc.y1 = y1;
-    }
+    static void setCanvas(int x0, int y0, int x1, int y1) { testsupport::setCanvas(x0, y0, x1, y1); }
 
     // A cel adopted into the table, on layer 0 from frame 0 unless told otherwise.
     Cel* addCel(Cel::CelType type, int frame = 0)

@@ -40,14 +40,7 @@ protected:
     static FavelApp& app() { return FavelApp::instance(); }
     static FavelDrawer& drawer() { return *app().getCurrentDrawer(); }
 
-    static void setCanvas(int x0, int y0, int x1, int y1)
-    {
-        DocData& doc = app().getDocData();
-        doc.x0 = x0;
-        doc.y0 = y0;
-        doc.x1 = x1;
-        doc.y1 = y1;
-    }
+    static void setCanvas(int x0, int y0, int x1, int y1) { testsupport::setCanvas(x0, y0, x1, y1); }
 
     // World centre of a cell, and the same point in pointer space.
     static QMath::Vec3 centre(int x, int y) { return QMath::Vec3((float(x) + 0.5f * float(std::abs(y % 2))) * kW, -float(y), 0); }
