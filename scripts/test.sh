@@ -25,6 +25,8 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   cmake --build build/fuzz -j"$(nproc)" --target fuzz_document_reader
   corpus="$(mktemp -d)"
   cp tests/fixtures/fvd/*.fvd "$corpus"
+  # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
+  ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
   build/fuzz/tests/fuzz/fuzz_document_reader -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
     -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
 fi
