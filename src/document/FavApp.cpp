@@ -2,7 +2,7 @@
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
-#include "mainwindow/MainWindow.h"
+#include "foundation/UtilGUIHooks.h"
 
 #include <exception>
 #include <string>
@@ -69,7 +69,7 @@ bool FavApp::NativeInputFilter::nativeEventFilter(const QByteArray& eventType, v
         return false;
     const auto* input = static_cast<const xcb_key_press_event_t*>(message);
     FavelApp::instance().setCapslock((input->state & XCB_MOD_MASK_LOCK) != 0);
-    if (type == XCB_KEY_PRESS && MainWindow::getMW())
-        MainWindow::getMW()->keyWasPressed();
+    if (type == XCB_KEY_PRESS)
+        Util::keyWasPressed();
     return false;
 }

@@ -9,7 +9,6 @@
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
-#include "mainwindow/MainWindow.h"
 #include "render/VisualDebug.h"
 #include "tools/ToolBase.h"
 
@@ -97,31 +96,9 @@ void FavelApp::setQuickPan(bool on)
         return;
     if (on && !mouseDown(LEFT_BUTTON) && !mouseDown(RIGHT_BUTTON)) {
         showRadialMenu(true);
-    } else if (mActiveOverlay) {
-        mActiveOverlay->hide();
-        mActiveOverlay = nullptr;
+    } else {
+        hideActiveOverlay();
     }
-}
-
-bool FavelApp::widgetMouseClick(MouseButton button, bool down)
-{
-    if (!mActiveOverlay || !mActiveOverlay->visible)
-        return false;
-    if (button == LEFT_BUTTON)
-        return mActiveOverlay->click(down);
-    // Another button only closes a modal overlay.
-    if (!down || !mActiveOverlay->modal)
-        return false;
-    mActiveOverlay->hide();
-    return true;
-}
-
-bool FavelApp::widgetMouseMotion(int x, int y)
-{
-    if (!mActiveOverlay)
-        return false;
-    mActiveOverlay->mouseMove(Vec3(float(x), float(y), 0.0f));
-    return mActiveOverlay->captured;
 }
 
 void FavelApp::releaseKeys()
@@ -186,8 +163,7 @@ void FavelApp::mouseClick(MouseButton button, bool down)
         if (ToolBase* tool = getActiveTool())
             tool->mouseDown(getRawLocalMousePos(), false);
     } else if (action == BrushPresetsAction) {
-        if (MainWindow* window = MainWindow::getMW())
-            window->showBrushPresetsMenuAtMouse();
+        Util::showBrushPresetsMenuAtMouse();
     }
 }
 
@@ -202,11 +178,8 @@ void FavelApp::mouseMotion(int x, int y)
     const Vec3 after = getRawLocalMousePos();
     if (now.x == oldScreen.x && now.y == oldScreen.y)
         return;
-    if (mActiveOverlay) {
-        mActiveOverlay->mouseMove(now);
-        if (mActiveOverlay->captured)
-            return;
-    }
+    if (widgetMouseMotion(x, int(now.y)))
+        return;
     if (mouseDown(LEFT_BUTTON) && Prefs::instance().AllowTurboMode)
         mTick.turboTime = TickState::kTurboDuration;
     if (ToolBase* tool = getActiveTool())

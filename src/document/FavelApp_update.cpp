@@ -13,7 +13,6 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
-#include "mainwindow/MainWindow.h"
 #include "render/RenderFlags.h"
 #include "textures/Texturer.h"
 
@@ -187,15 +186,13 @@ bool FavelApp::checkForAutosavedData()
     if (!Util::showAlert("Favels found auto-saved data from last time!  Do you want to load it?", true, true, 0.0f,
                          true))
         return false;
-    if (QWidget* splash = getMainGSS())
-        splash->hide();
+    hideSplashScreen();
     if (read("", false)) {
         Util::fileWasLoaded();
         return true;
     }
     Util::showAlert("We tried to load the data, but couldn't.  Sorry! ):", false, false, 0.0f, true);
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->focusOnFavels();
+    Util::focusCanvas();
     return false;
 }
 

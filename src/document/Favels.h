@@ -17,7 +17,6 @@
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
-#include "panels/CanvasWidget.h"
 #include "tools/MoveBuffer.h"
 
 #include <array>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class CanvasWidget;
 class FavelDrawer;
 struct GLResources;
 class BasicDrawingTool;
@@ -287,6 +287,8 @@ public:
     void showCirclePicker(bool atMouse);
     void toggleCirclePicker(bool atMouse);
     void hideCirclePicker();
+    // Hides whichever overlay is active.
+    void hideActiveOverlay();
     bool circlePickerIsVisible();
     bool mouseIsOverWidget();
     // Draws the active overlay over the scene.
@@ -295,8 +297,12 @@ public:
     bool updateOverlays(float dt);
     // The cursor number for the main window: the overlay's under the mouse, else the tool's.
     int getCursor();
-    std::unique_ptr<CanvasWidget> mRadialMenu;
-    std::unique_ptr<CanvasWidget> mCirclePicker;
+    // The overlays are the commands' and colours' widgets, which this header does not see.
+    struct OverlayDeleter {
+        void operator()(CanvasWidget* overlay) const;
+    };
+    std::unique_ptr<CanvasWidget, OverlayDeleter> mRadialMenu;
+    std::unique_ptr<CanvasWidget, OverlayDeleter> mCirclePicker;
     CanvasWidget* mActiveOverlay = nullptr;
     // Input queries (src/document/FavelApp_inputqueries.cpp).
     bool usingSelectionTool();

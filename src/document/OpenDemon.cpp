@@ -3,7 +3,7 @@
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilFalseDrag.h"
-#include "mainwindow/MainWindow.h"
+#include "foundation/UtilGUIHooks.h"
 
 #include <QFileOpenEvent>
 #include <QWidget>
@@ -13,10 +13,8 @@ namespace {
 void fileOpenRequested(const QFileOpenEvent& event)
 {
     Loggin::instance()(LOG_ECHO, "Main window demon got an open file event!\n");
-    if (MainWindow* mainWindow = MainWindow::getMW())
-        mainWindow->gotFileOpenRequest();
-    else
-        queueFileForOpen(event.file().toLocal8Bit().toStdString());
+    if (!Util::fileOpenRequested())
+        Util::queueFileForOpen(event.file().toLocal8Bit().toStdString());
 }
 
 void tabletContact(bool touching)

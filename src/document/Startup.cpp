@@ -132,6 +132,12 @@ QStringList fileArguments(int argc, char** argv)
 
 QWidget* getMainGSS() { return gss; }
 
+void hideSplashScreen()
+{
+    if (gss)
+        gss->hide();
+}
+
 void ignoreFileSizeSignal()
 {
     struct sigaction action = {};

@@ -12,3 +12,5 @@ void figureOutDirectory(int argc, char** argv);
 void ignoreFileSizeSignal();
 // The start-up splash screen (null before main has made it).
 QWidget* getMainGSS();
+// Hides the splash screen when one is shown.
+void hideSplashScreen();

@@ -36,6 +36,13 @@ public:
     virtual void recentFilesChanged() = 0;
     virtual void updateScrollBars() = 0;
     virtual void rendererChanged() = 0;
+    // A key went down anywhere in the program (the window tracks held keys).
+    virtual void keyWasPressed() = 0;
+    // The desktop asked the program to open files.
+    virtual void fileOpenRequested() = 0;
+    virtual void showBrushPresetsMenuAtMouse() = 0;
+    // Gives the canvas the keyboard focus.
+    virtual void focusCanvas() = 0;
     // Re-reads the controls from the model; full also the timeline and colour pickers.
     virtual void reloadGUIValues(bool full) = 0;
 

@@ -16,6 +16,12 @@ bool __qinput = false;
 
 constexpr float kOccasionalRedrawSeconds = 0.1f;
 
+std::string& queuedFileStore()
+{
+    static std::string path;
+    return path;
+}
+
 GUIHooks* gui() { return installedGUIHooks(); }
 ModelHooks* model() { return installedModelHooks(); }
 
@@ -94,6 +100,40 @@ void rendererChanged()
 {
     if (gui())
         gui()->rendererChanged();
+}
+
+void keyWasPressed()
+{
+    if (gui())
+        gui()->keyWasPressed();
+}
+
+bool fileOpenRequested()
+{
+    if (!gui())
+        return false;
+    gui()->fileOpenRequested();
+    return true;
+}
+
+void queueFileForOpen(const std::string& path)
+{
+    Loggin::instance()(LOG_ECHO, "Queued file %s\n", path.c_str());
+    queuedFileStore() = path;
+}
+
+std::string queuedFile() { return queuedFileStore(); }
+
+void showBrushPresetsMenuAtMouse()
+{
+    if (gui())
+        gui()->showBrushPresetsMenuAtMouse();
+}
+
+void focusCanvas()
+{
+    if (gui())
+        gui()->focusCanvas();
 }
 
 void updateGUIValues(bool full)

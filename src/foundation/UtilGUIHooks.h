@@ -29,6 +29,14 @@ void recentFilesChanged();
 void updateScrollBars();
 // The display mode changed: the mode panel shows the current one.
 void rendererChanged();
+void keyWasPressed();
+// The desktop asked to open files; false without a window to take the request.
+bool fileOpenRequested();
+// A file to open once the window is shown: the newest one queued.
+void queueFileForOpen(const std::string& path);
+std::string queuedFile();
+void showBrushPresetsMenuAtMouse();
+void focusCanvas();
 
 // Panel values. Nothing while updates are suspended or the application is blocked.
 void updateGUIValues(bool full);

@@ -23,18 +23,11 @@
 namespace {
 
 MainWindow* gMainWindow = nullptr;
-std::string gQueuedFile;
 
 // Key presses this early belong to start-up, not to the user.
 constexpr float kKeyPressesCountAfter = 15.0f;
 
 } // namespace
-
-void queueFileForOpen(const std::string& path)
-{
-    Loggin::instance()(LOG_ECHO, "Queued file %s\n", path.c_str());
-    gQueuedFile = path;
-}
 
 MainWindow* MainWindow::getMW() { return gMainWindow; }
 
@@ -95,11 +88,10 @@ void MainWindow::focusOnFavels()
 // file or the New File dialog and restores the window layout.
 void MainWindow::showFirstTime()
 {
-    if (QWidget* splash = getMainGSS())
-        splash->hide();
+    hideSplashScreen();
     FavelApp::instance().checkForFirstLaunchOfVersion();
-    if (!gQueuedFile.empty())
-        openFile(QString::fromStdString(gQueuedFile), true);
+    if (const std::string queued = Util::queuedFile(); !queued.empty())
+        openFile(QString::fromStdString(queued), true);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -88,5 +88,3 @@ private:
     UpdateChecker mUpdateChecker;
 };
 
-// A file to open once the window is shown.
-void queueFileForOpen(const std::string& path);

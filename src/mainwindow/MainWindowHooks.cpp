@@ -76,6 +76,14 @@ void MainWindowHooks::recentFilesChanged() { mWindow.recentFilesChanged(); }
 
 void MainWindowHooks::updateScrollBars() { mWindow.updateScrollBars(); }
 
+void MainWindowHooks::keyWasPressed() { mWindow.keyWasPressed(); }
+
+void MainWindowHooks::fileOpenRequested() { mWindow.gotFileOpenRequest(); }
+
+void MainWindowHooks::showBrushPresetsMenuAtMouse() { mWindow.showBrushPresetsMenuAtMouse(); }
+
+void MainWindowHooks::focusCanvas() { mWindow.focusOnFavels(); }
+
 void MainWindowHooks::rendererChanged()
 {
     RenderOptions* panel = mWindow.getRenderOptions();

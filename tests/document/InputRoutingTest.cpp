@@ -251,7 +251,7 @@ TEST_F(InputRoutingTest, TheStandInOverlaysNeverClaimAClick)
 TEST_F(InputRoutingTest, AnOpenOverlayTakesTheMouseFirst)
 {
     placeView(2, 0, 0);
-    app().mRadialMenu = std::make_unique<CoveringOverlay>();
+    app().mRadialMenu.reset(new CoveringOverlay());
     app().showRadialMenu(false);
     ASSERT_TRUE(app().mouseIsOverWidget());
     EXPECT_EQ(app().getCursor(), 40);

@@ -44,7 +44,7 @@ TEST_F(OverlayRoutingTest, TheOverlayDrawsInWindowPixelsAndTheSceneMatricesComeB
     FavelApp& app = FavelApp::instance();
     auto overlay = std::make_unique<RecordingOverlay>();
     RecordingOverlay* recorder = overlay.get();
-    app.mRadialMenu = std::move(overlay);
+    app.mRadialMenu.reset(overlay.release());
     app.showRadialMenu(false);
 
     glMatrixMode(GL_PROJECTION);

@@ -52,6 +52,10 @@ void GUIHookRecorder::recentFilesChanged() { record("recentFilesChanged()"); }
 void GUIHookRecorder::updateScrollBars() { record("updateScrollBars()"); }
 
 void GUIHookRecorder::rendererChanged() { record("rendererChanged()"); }
+void GUIHookRecorder::keyWasPressed() { record("keyWasPressed()"); }
+void GUIHookRecorder::fileOpenRequested() { record("fileOpenRequested()"); }
+void GUIHookRecorder::showBrushPresetsMenuAtMouse() { record("showBrushPresetsMenuAtMouse()"); }
+void GUIHookRecorder::focusCanvas() { record("focusCanvas()"); }
 
 void GUIHookRecorder::reloadGUIValues(bool full) { record(std::string("reloadGUIValues(") + flag(full) + ")"); }
 

@@ -37,6 +37,10 @@ public:
     void recentFilesChanged() override;
     void updateScrollBars() override;
     void rendererChanged() override;
+    void keyWasPressed() override;
+    void fileOpenRequested() override;
+    void showBrushPresetsMenuAtMouse() override;
+    void focusCanvas() override;
     void reloadGUIValues(bool full) override;
     void setLayerSelection(const std::string& selection, bool celTable) override;
     std::string getLayerSelection(bool celTable) const override;

@@ -16,17 +16,19 @@ namespace {
 Vec3 flat(Vec3 p) { return Vec3(p.x, p.y, 0.0f); }
 } // namespace
 
+void FavelApp::OverlayDeleter::operator()(CanvasWidget* overlay) const { delete overlay; }
+
 CanvasWidget* FavelApp::getRadialMenu()
 {
     if (!mRadialMenu)
-        mRadialMenu = std::make_unique<RadialMenu>();
+        mRadialMenu.reset(new RadialMenu());
     return mRadialMenu.get();
 }
 
 CanvasWidget* FavelApp::getCirclePicker()
 {
     if (!mCirclePicker)
-        mCirclePicker = std::make_unique<CircleColorPicker>();
+        mCirclePicker.reset(new CircleColorPicker());
     return mCirclePicker.get();
 }
 
@@ -69,6 +71,14 @@ void FavelApp::toggleCirclePicker(bool atMouse)
 }
 
 void FavelApp::hideCirclePicker() { getCirclePicker()->hide(); }
+
+void FavelApp::hideActiveOverlay()
+{
+    if (!mActiveOverlay)
+        return;
+    mActiveOverlay->hide();
+    mActiveOverlay = nullptr;
+}
 
 bool FavelApp::circlePickerIsVisible() { return getCirclePicker()->visible; }
 
@@ -130,4 +140,25 @@ int FavelApp::getCursor()
         return mActiveOverlay->getCursor(precise);
     ToolBase* tool = getActiveTool();
     return tool ? tool->getCursor(precise) : 2;
+}
+
+bool FavelApp::widgetMouseClick(MouseButton button, bool down)
+{
+    if (!mActiveOverlay || !mActiveOverlay->visible)
+        return false;
+    if (button == LEFT_BUTTON)
+        return mActiveOverlay->click(down);
+    // Another button only closes a modal overlay.
+    if (!down || !mActiveOverlay->modal)
+        return false;
+    mActiveOverlay->hide();
+    return true;
+}
+
+bool FavelApp::widgetMouseMotion(int x, int y)
+{
+    if (!mActiveOverlay)
+        return false;
+    mActiveOverlay->mouseMove(Vec3(float(x), float(y), 0.0f));
+    return mActiveOverlay->captured;
 }
