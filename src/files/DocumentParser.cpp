@@ -309,28 +309,47 @@ struct Parser {
         return damaged(budget.refusal("a document"));
     }
 
+    // One block's framing: its tag, ended by a zero byte, then its length and bytes.
+    struct Block {
+        enum Framing { End, Framed, TagWithoutEnd, BadLength } framing = End;
+        std::string tag;
+        int32_t length = 0;
+    };
+
+    // Reads a block's tag and length; a framed block's bytes are next in the reader.
+    static Block nextBlock(Util::ByteReader& reader)
+    {
+        Block block;
+        if (reader.atEnd())
+            return block;
+        const char* start = reader.data() + reader.offset();
+        const char* end = static_cast<const char*>(std::memchr(start, 0, size_t(reader.remaining())));
+        if (!end) {
+            block.framing = Block::TagWithoutEnd;
+            return block;
+        }
+        block.tag.assign(start, size_t(end - start));
+        reader.skip(block.tag.size() + 1);
+        block.length = readInt32LE(reader);
+        const bool fits = !reader.failed() && block.length >= 0 && uint64_t(block.length) <= reader.remaining();
+        block.framing = fits ? Block::Framed : Block::BadLength;
+        return block;
+    }
+
     static void chargeBlocks(Util::ByteReader walk, LoadBudget& budget)
     {
-        while (!walk.atEnd()) {
-            const char* start = walk.data() + walk.offset();
-            const char* end = static_cast<const char*>(std::memchr(start, 0, size_t(walk.remaining())));
-            if (!end)
-                return;
-            const std::string tag(start, size_t(end - start));
-            walk.skip(tag.size() + 1);
-            const int32_t length = readInt32LE(walk);
-            if (walk.failed() || length < 0 || uint64_t(length) > walk.remaining())
-                return;
-            const auto* bytes = reinterpret_cast<const unsigned char*>(walk.consume(uint64_t(length)));
+        for (Block b = nextBlock(walk); b.framing == Block::Framed; b = nextBlock(walk)) {
+            const uint32_t length = uint32_t(b.length);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(walk.consume(length));
             // Every block is read into an allocation of its own size, which the load may keep.
-            budget.keep(uint32_t(length));
-            if (startsWith(tag, "LayerCompressed"))
-                Cel::chargeRecord(bytes, uint32_t(length), true, budget);
-            else if (startsWith(tag, "Layer"))
-                Cel::chargeRecord(bytes, uint32_t(length), false, budget);
-            else if (tag == "CanvasImageCompressed")
+            budget.keep(length);
+            if (startsWith(b.tag, "LayerCompressed"))
+                Cel::chargeRecord(bytes, length, true, budget);
+            else if (startsWith(b.tag, "Layer"))
+                Cel::chargeRecord(bytes, length, false, budget);
+            else if (b.tag == "CanvasImageCompressed")
                 // Decoded once; the document keeps a copy of the pixels beside the load's.
-                ImageCodec::chargeDecode(bytes, uint32_t(length), budget, 2);
+                ImageCodec::chargeDecode(bytes, length, budget, 2);
         }
     }
 
@@ -340,19 +359,19 @@ struct Parser {
             return true;
         load.cels.resize(1);
         load.layers.resize(1);
-        while (!in.atEnd()) {
-            const char* start = in.data() + in.offset();
-            const char* end = static_cast<const char*>(std::memchr(start, 0, size_t(in.remaining())));
-            if (!end) {
+        for (;;) {
+            const Block b = nextBlock(in);
+            if (b.framing == Block::End)
+                break;
+            if (b.framing == Block::TagWithoutEnd) {
                 skipBlock("The file ends inside a block's tag", "");
                 break;
             }
-            const std::string tag(start, size_t(end - start));
-            in.skip(tag.size() + 1);
-            const int32_t length = readInt32LE(in);
+            const std::string& tag = b.tag;
+            const int32_t length = b.length;
             log(LOG_INFO, "Handling block %.*s from savefile [%i bytes].  %i bytes left\n", kLoggedTagChars,
                 tag.c_str(), length, int(in.remaining()));
-            if (in.failed() || length < 0 || uint64_t(length) > in.remaining()) {
+            if (b.framing == Block::BadLength) {
                 log(LOG_WARN,
                     "Got an invalid data block size in the file.  %i bytes requested, %i bytes left.  Stopping reading\n",
                     length, int(in.remaining()));
