@@ -204,7 +204,9 @@ void nearestEdgeFloor(FavelDrawer& drawer, const std::vector<QMath::Vec3>& point
     benchmark::DoNotOptimize(sum);
 }
 
-void NearestEdgeBesideACellPickAndSixDotProducts(benchmark::State& state)
+// An edge query over a batch of points beside the floor of picking each point's cell
+// and taking six dot products.
+template <typename Query> void edgeQueryBesideItsFloor(benchmark::State& state, Query query)
 {
     FavelDrawer& drawer = classicMode();
     const std::vector<QMath::Vec3> points = randomPoints(kBatch);
@@ -213,27 +215,22 @@ void NearestEdgeBesideACellPickAndSixDotProducts(benchmark::State& state)
         [&] {
             long sum = 0;
             for (const QMath::Vec3& p : points)
-                sum += drawer.wrappedLineIndexAtPos(p, 9999.0f).edge;
+                sum += query(drawer, p);
             benchmark::DoNotOptimize(sum);
         },
         [&] { nearestEdgeFloor(drawer, points); });
+}
+
+void NearestEdgeBesideACellPickAndSixDotProducts(benchmark::State& state)
+{
+    edgeQueryBesideItsFloor(state, [](FavelDrawer& d, QMath::Vec3 p) { return d.wrappedLineIndexAtPos(p, 9999.0f).edge; });
 }
 BENCHMARK(NearestEdgeBesideACellPickAndSixDotProducts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The edge's line index, which also asks whether the cell lies on the canvas.
 void LineIndexBesideACellPickAndSixDotProducts(benchmark::State& state)
 {
-    FavelDrawer& drawer = classicMode();
-    const std::vector<QMath::Vec3> points = randomPoints(kBatch);
-    timeBesideFloor(
-        state, kBatch,
-        [&] {
-            long sum = 0;
-            for (const QMath::Vec3& p : points)
-                sum += drawer.lineIndexAtPos(p, 9999.0f);
-            benchmark::DoNotOptimize(sum);
-        },
-        [&] { nearestEdgeFloor(drawer, points); });
+    edgeQueryBesideItsFloor(state, [](FavelDrawer& d, QMath::Vec3 p) { return d.lineIndexAtPos(p, 9999.0f); });
 }
 BENCHMARK(LineIndexBesideACellPickAndSixDotProducts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
