@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -117,18 +118,32 @@ private:
     bool mQueued = false;
 };
 
-// The file arguments, made absolute while the working directory is the caller's;
-// options start with "--".
-QStringList fileArguments(int argc, char** argv)
+// Qt's own options that take the next argument as their value.
+bool takesValue(const char* option)
 {
-    QStringList paths;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--", 2) != 0)
-            paths << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
-    return paths;
+    static const char* const withValue[] = {
+        "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qmljsdebugger", "-style",
+        "-stylesheet", "-session", "-display", "-geometry", "-title", "-name", "-visual", "-ncols",
+        "-cmap", "-fn", "-font", "-bg", "-background", "-fg", "-foreground", "-btn", "-button",
+        "-im", "-inputstyle", "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-widgetcount",
+    };
+    return std::any_of(std::begin(withValue), std::end(withValue),
+                       [option](const char* known) { return std::strcmp(option, known) == 0; });
 }
 
 } // namespace
+
+QStringList fileArguments(int argc, char** argv)
+{
+    QStringList paths;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            paths << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+        else if (takesValue(argv[i]))
+            ++i;
+    }
+    return paths;
+}
 
 QWidget* getMainGSS() { return gss; }
 

@@ -8,6 +8,7 @@
 #include "document/QuitSignals.h"
 #include "document/SliderStyle.h"
 #include "document/SplashScreen.h"
+#include "document/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFalseDrag.h"
@@ -32,6 +33,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -301,6 +303,19 @@ TEST(QuitSignals, TerminationBecomesAnOrdinaryQuitRequest)
     std::raise(SIGINT);
     EXPECT_TRUE(testsupport::waitUntil([&] { return received != 0; }, 5000));
     EXPECT_EQ(received, SIGINT);
+}
+
+TEST(FileArguments, OnlyDocumentsAreOpenedNotOptionsOrTheirValues)
+{
+    std::vector<std::string> args = {"Favels", "a.fvd", "--quit-after-first-frame", "-platform", "offscreen",
+                                     "-reverse", "./-dash.fvd", "-style", "fusion", "/abs/b.fvd"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    const QStringList files = fileArguments(int(argv.size()), argv.data());
+    const QStringList expected = {QDir::current().absoluteFilePath("a.fvd"), QDir::current().absoluteFilePath("-dash.fvd"),
+                                  "/abs/b.fvd"};
+    EXPECT_EQ(files, expected);
 }
 
 } // namespace
