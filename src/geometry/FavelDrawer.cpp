@@ -4,6 +4,7 @@
 
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/FavelList.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "geometry/DrawerUIBase.h"

@@ -396,6 +396,8 @@ private:
     // from the ring order; false, with the list as it was, where they would meet the
     // rectangle's edge or a cell record out of place.
     bool addFootprintRings(const CellContext& context, int rings, FavelList* list);
+    // The emptied list for one step of getFavelsBetween.
+    FavelList& stepFootprint();
     // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
     int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
     bool edgeInteriorToSelection(int x, int y, int slot);
@@ -414,4 +416,7 @@ private:
     std::vector<LineVertex> mDrawtimeLinePoints;
     CellTables mCellTables;
     bool mCellTablesDirty = true;
+    // One step's footprint while a stroke's cells are gathered, apart from the list
+    // they are gathered into (which may be the application's reusable list).
+    std::unique_ptr<FavelList> mStepFootprint;
 };

@@ -255,10 +255,19 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         if (!wraps && !insideDocument(indexAtPos(p)))
             continue;
         const float t = n == 1 ? 1.0f : float(double(i) / double(n));
-        // A copy: the shared footprint list is refilled by the next step.
-        const std::vector<WrapZiz> footprint = app.getFavelgon(p, app.getModifiedBrushSize(t))->entries;
-        for (const WrapZiz& cell : footprint)
+        FavelList& footprint = stepFootprint();
+        getFavelgon(p, app.getModifiedBrushSize(t), &footprint);
+        for (const WrapZiz& cell : footprint.entries)
             if (cell.favel)
                 list->uniqueAdd(cell, 1.0f, cell.favel->index);
     }
+}
+
+FavelList& FavelDrawer::stepFootprint()
+{
+    // The list's weight table is sized for the grid, which may have changed.
+    if (!mStepFootprint || mStepFootprint->cellCount() != FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT)
+        mStepFootprint = std::make_unique<FavelList>();
+    mStepFootprint->reset();
+    return *mStepFootprint;
 }

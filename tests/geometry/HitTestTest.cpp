@@ -113,6 +113,8 @@ TEST_F(GeometryTest, StrokeCoversTheCellsBetweenItsEnds)
     for (int x = 2; x <= 9; ++x)
         row.insert(QMath::IVec2(x, 5));
     EXPECT_EQ(positionsOf(list), row);
+    // The application's reusable list, which each step's footprint must not empty.
+    EXPECT_EQ(positionsOf(*app().getFavelsBetween(pointerCentre(2, 5), pointerCentre(9, 5))), row);
 
     app().setBrushSize(2);
     drawer().getFavelsBetween(pointerCentre(2, 5), pointerCentre(9, 5), &list);
