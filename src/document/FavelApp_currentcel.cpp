@@ -102,5 +102,5 @@ void FavelApp::switchTools(ToolBase* from, ToolBase* to)
     if (to)
         to->switchTo(false);
     if (!Util::GUIUpdatesSuspended())
-        Util::toolWasChanged(mCurrentToolSlot, false);
+        Util::toolWasChanged(mClickMode, false);
 }

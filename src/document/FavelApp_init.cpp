@@ -166,7 +166,7 @@ void FavelApp::init()
     }
     {
         ScopedBlock stage("Init 3");
-        mStrokeActive = false;
+        mDoingStroke = false;
         mOutlineToolWidth = prefs.OutlineToolWidth;
     }
     {
@@ -191,7 +191,7 @@ void FavelApp::init()
     newFile();
     mBrushOpacity = 1.0f;
     setBrushSize(1);
-    mCurrentToolSlot = PAINT;
+    mClickMode = PAINT;
     mTabletMode = prefs.TabletMode;
     loadFinalShader();
     discoverShaders();
@@ -230,8 +230,8 @@ void FavelApp::readStartupPreferences()
         const QMath::Vec4 background = Util::colorFromZiz(prefs.BackgroundColor);
         mBackgroundColor = QMath::Vec4(background.x, background.y, background.z, 1.0f);
     }
-    mSwitchDropperTool = prefs.SwitchDropperTool;
-    mWYSIWYGColorDrop = prefs.WYSIWYGColorDrop;
+    mDropReturnToPrevious = prefs.SwitchDropperTool;
+    mDropFinalColor = prefs.WYSIWYGColorDrop;
     mForegroundGrey = prefs.ForegroundGrey;
     mBackgroundGrey = prefs.BackgroundGrey;
     mPixelBrushSize = prefs.PixelBrushSize;
@@ -254,8 +254,8 @@ void FavelApp::quit(bool keepAutosave)
     prefs.setCallback();
     saveCurrentBrushes();
     prefs.TabletMode = mTabletMode;
-    prefs.SwitchDropperTool = mSwitchDropperTool;
-    prefs.WYSIWYGColorDrop = mWYSIWYGColorDrop;
+    prefs.SwitchDropperTool = mDropReturnToPrevious;
+    prefs.WYSIWYGColorDrop = mDropFinalColor;
     prefs.write();
     if (!keepAutosave)
         QFile::remove(Util::toQPath(getAutosaveName()));

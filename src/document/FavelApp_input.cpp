@@ -37,16 +37,16 @@ constexpr int kHiddenModeLength = 10;
 
 void FavelApp::setTool(ClickMode tool)
 {
-    if (!(tool == mSelectedTool && tool == mCurrentToolSlot)) {
+    if (!(tool == mSelectedClickMode && tool == mClickMode)) {
         VDB::clear();
         const bool pixel = imageCelSelected();
-        if (ToolBase* old = getTool(mSelectedTool, pixel))
+        if (ToolBase* old = getTool(mSelectedClickMode, pixel))
             old->switchAway(false);
-        if (tool != mSelectedTool)
-            mPreviousTool = mSelectedTool;
-        mSelectedTool = tool;
-        mCurrentToolSlot = tool;
-        if (ToolBase* now = getTool(mSelectedTool, pixel))
+        if (tool != mSelectedClickMode)
+            mPreviousClickMode = mSelectedClickMode;
+        mSelectedClickMode = tool;
+        mClickMode = tool;
+        if (ToolBase* now = getTool(mSelectedClickMode, pixel))
             now->switchTo(false);
     }
     Util::toolWasChanged(tool, false);
@@ -54,11 +54,11 @@ void FavelApp::setTool(ClickMode tool)
 
 void FavelApp::setTempTool(ClickMode tool)
 {
-    if (tool == mCurrentToolSlot)
+    if (tool == mClickMode)
         return;
     if (ToolBase* old = getActiveTool())
         old->switchAway(true);
-    mCurrentToolSlot = tool;
+    mClickMode = tool;
     if (ToolBase* now = getActiveTool())
         now->switchTo(true);
     Util::toolWasChanged(tool, true);
@@ -68,10 +68,10 @@ void FavelApp::setShift(bool down)
 {
     if (down == shiftDown())
         return;
-    ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
+    ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
     const int shiftTool = selected ? selected->shiftTool() : -1;
     if (shiftTool != -1)
-        setTempTool(ClickMode(down ? shiftTool : mSelectedTool));
+        setTempTool(ClickMode(down ? shiftTool : mSelectedClickMode));
     mInput.setShiftDown(down);
     if (ToolBase* active = getActiveTool())
         active->interrupt(ToolBase::ShiftChanged);
@@ -79,18 +79,18 @@ void FavelApp::setShift(bool down)
 
 void FavelApp::setQuickErase(bool on)
 {
-    ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
+    ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
     const int eraser = selected ? selected->qTool() : -1;
     if (eraser == -1 || on == mQuickErase)
         return;
     mQuickErase = on;
     mScripting.pushLogEvent(on ? "SP_SetQuickErase 1" : "SP_SetQuickErase 0");
-    setTempTool(ClickMode(on ? eraser : mSelectedTool));
+    setTempTool(ClickMode(on ? eraser : mSelectedClickMode));
 }
 
 void FavelApp::setQuickPan(bool on)
 {
-    setTempTool(ClickMode(on ? int(PAN) : mSelectedTool));
+    setTempTool(ClickMode(on ? int(PAN) : mSelectedClickMode));
     mQuickPan = on;
     if (!Prefs::instance().SpaceBarRadialMenu)
         return;
@@ -125,7 +125,7 @@ void FavelApp::mouseClick(MouseButton button, bool down)
     if (button == LEFT_BUTTON) {
         if (mouseDown(LEFT_BUTTON) == down) {
             if (down)
-                mInput.setPreviousPressure(penPressure());
+                mInput.setPreviousPenPressure(penPressure());
             else
                 postRedraw("Upclick", true);
             return;
@@ -139,10 +139,10 @@ void FavelApp::mouseClick(MouseButton button, bool down)
         }
         mInput.setMouseDown(LEFT_BUTTON, down);
         if (down) {
-            mInput.setPreviousPressure(penPressure());
+            mInput.setPreviousPenPressure(penPressure());
         } else {
             postRedraw("Upclick", true);
-            mInput.setPreviousPressure(0.0f);
+            mInput.setPreviousPenPressure(0.0f);
         }
         return;
     }
@@ -186,7 +186,7 @@ void FavelApp::mouseMotion(int x, int y)
         tool->mouseDrag(before, after);
     const IVec2 s = localToScreen(getMousePos());
     mInput.setScreenMouse(Vec3(float(s.x), float(s.y), 0.0f));
-    mInput.setPreviousPressure(penPressure());
+    mInput.setPreviousPenPressure(penPressure());
 }
 
 IVec2 FavelApp::snapMouse()
@@ -267,10 +267,10 @@ void FavelApp::keyboard(int key, bool pressed, bool)
         mInput.setOptionDown(pressed);
         if (active)
             active->interrupt(ToolBase::OptionChanged);
-        ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
+        ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
         const int alt = selected ? selected->altTool() : -1;
-        if (PixelBrush::mDoingStroke || mStrokeActive || !pressed)
-            setTempTool(ClickMode(mSelectedTool));
+        if (PixelBrush::mDoingStroke || mDoingStroke || !pressed)
+            setTempTool(ClickMode(mSelectedClickMode));
         else if (alt != -1 && !inSelectMode(active))
             setTempTool(ClickMode(alt));
         postRedraw("Option Key", true);
@@ -278,10 +278,10 @@ void FavelApp::keyboard(int key, bool pressed, bool)
         break;
     }
     case Qt::Key_Control:
-        mInput.setControlDown(pressed);
+        mInput.setCommandDown(pressed);
         break;
     case Qt::Key_Plus:
-        if (pressed && controlDown())
+        if (pressed && commandDown())
             zoomIn();
         break;
     default:

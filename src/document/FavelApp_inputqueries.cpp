@@ -16,7 +16,7 @@ bool FavelApp::usingRectangleTool()
     return bdt && bdt->mScope == BDT::Rectangle;
 }
 
-bool FavelApp::usingOutlineTool() const { return mCurrentToolSlot == GRID_PAINT || mCurrentToolSlot == GRID_ERASE; }
+bool FavelApp::usingOutlineTool() const { return mClickMode == GRID_PAINT || mClickMode == GRID_ERASE; }
 
 bool FavelApp::favelIsSelected(Favel* favel) const
 {

@@ -9,10 +9,10 @@ void FavelApp::startStroke(int)
 {
     if (Cel* cel = getCurrentCel())
         cel->openEditing();
-    mStrokeActive = true;
+    mDoingStroke = true;
 }
 
-bool FavelApp::doingStroke() const { return PixelBrush::mDoingStroke || mStrokeActive; }
+bool FavelApp::doingStroke() const { return PixelBrush::mDoingStroke || mDoingStroke; }
 
 void FavelApp::weHaveAMoment()
 {

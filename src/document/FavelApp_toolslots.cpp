@@ -49,7 +49,7 @@ const KeptBrush kKeptBrushes[] = {{"paint", FavelApp::PAINT}, {"erase", FavelApp
 void setCursors(ToolBase* tool, int cursor, int altCursor)
 {
     tool->mCursor = cursor;
-    tool->mAltCursor = altCursor;
+    tool->mPreciseCursor = altCursor;
 }
 } // namespace
 
@@ -76,7 +76,7 @@ void FavelApp::setupTools()
         // A selection tool's Option key keeps it (adding to or removing from the selection).
         if (row.action == BDT::Select)
             cell->mAltTool = row.slot;
-        setCursors(pixel, cell->mCursor, cell->mAltCursor);
+        setCursors(pixel, cell->mCursor, cell->mPreciseCursor);
         pixel->mQTool = row.pixelQuickTool;
         placeTool(row.slot, cell, pixel);
     }
@@ -103,7 +103,7 @@ void FavelApp::setupTools()
     single(FRAMING, new FrameTool());
     auto* freeTransform = new FreeTransformTool();
     auto* pixelTransform = new PixelTransformTool();
-    setCursors(pixelTransform, freeTransform->mCursor, freeTransform->mAltCursor);
+    setCursors(pixelTransform, freeTransform->mCursor, freeTransform->mPreciseCursor);
     placeTool(FREE_TRANSFORM, freeTransform, pixelTransform);
     single(LAYER_TRANSFORM, new LayerTransformTool());
     single(FAST_LAYER_SELECT, new LayerFastSelectTool());
@@ -155,7 +155,7 @@ bool FavelApp::imageCelSelected()
     return content && content->mType == Cel::ImageCel;
 }
 
-ToolBase* FavelApp::getActiveTool() { return getTool(mCurrentToolSlot, imageCelSelected()); }
+ToolBase* FavelApp::getActiveTool() { return getTool(mClickMode, imageCelSelected()); }
 
 PixelBrush* FavelApp::getCurrentToolAsPixelBrush() { return dynamic_cast<PixelBrush*>(getActiveTool()); }
 

@@ -200,28 +200,28 @@ void FavelApp::finishStroke()
 {
     if (PixelBrush* brush = getCurrentToolAsPixelBrush())
         brush->finishStroke();
-    if (mCurrentToolSlot == COLOR_DROP || mCurrentToolSlot == ZOOM_IN || mCurrentToolSlot == ZOOM_OUT)
+    if (mClickMode == COLOR_DROP || mClickMode == ZOOM_IN || mClickMode == ZOOM_OUT)
         return;
     mScripting.pushLogEvent("SP_EndStroke");
     ScopedBlock block("finishStroke");
-    if (mCurrentToolSlot == FRAMING) {
+    if (mClickMode == FRAMING) {
         DocData::FocusFrame& frame = mDocData.focusFrame;
         frame = DocData::FocusFrame{std::min(frame.x0, frame.x1), std::max(frame.x0, frame.x1),
                                     std::min(frame.y0, frame.y1), std::max(frame.y0, frame.y1)};
         postCelUpdate();
         createDocDataUndoState(false, false);
-        mStrokeActive = false;
+        mDoingStroke = false;
         finishUndoState();
     }
-    if (!mStrokeActive)
+    if (!mDoingStroke)
         return;
-    mStrokeActive = false;
+    mDoingStroke = false;
     Loggin::instance()(LOG_INFO, "Finish stroke\n");
     finishUndoState();
     BasicDrawingTool* bdt = getCurrentToolAsBDT();
     if (!bdt || bdt->mAction != BDT::Select)
         currentCelWasModified();
-    clearStrokeMask(mCurrentToolSlot == GRID_PAINT || mCurrentToolSlot == GRID_ERASE);
+    clearStrokeMask(mClickMode == GRID_PAINT || mClickMode == GRID_ERASE);
     Util::updateGUIValues(true);
     weHaveAMoment();
 }

@@ -64,7 +64,7 @@ Vec3 FavelApp::getMousePos()
     FavelDrawer* drawer = getCurrentDrawer();
     if (!drawer)
         return p;
-    const int tool = mCurrentToolSlot;
+    const int tool = mClickMode;
     const bool allow = drawer->allowMouseSnapping();
     if (allow && (tool == PAN || tool == GRID_PAINT || tool == GRID_ERASE))
         return p;
@@ -74,7 +74,7 @@ Vec3 FavelApp::getMousePos()
         return p;
     if (tool == FRAMING || tool == GRADIENT || tool == NOISE)
         return p;
-    if (tool == COLOR_DROP && mWYSIWYGColorDrop)
+    if (tool == COLOR_DROP && mDropFinalColor)
         return p;
     return snapToFavel(p);
 }
@@ -170,7 +170,7 @@ void FavelApp::mouseWheel(int dx, int dy)
         dy *= 4;
     }
     if (optionDown() == Prefs::instance().ScrollToZoom) {
-        if (controlDown())
+        if (commandDown())
             pan(float(dy), float(dx));
         else
             pan(float(dx), float(dy));

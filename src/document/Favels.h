@@ -233,17 +233,17 @@ public:
     };
 
     // Input routing (src/document/FavelApp_input.cpp): canvas events to the active tool.
-    // The active tool is mCurrentToolSlot; temporary tools replace it one deep.
+    // The active tool is mClickMode; temporary tools replace it one deep.
     enum MouseButton { LEFT_BUTTON = 0, RIGHT_BUTTON = 1, MIDDLE_BUTTON = 2 };
     // The keys, buttons and pen as the canvas reported them; the canvas sets them here.
     InputState& input() { return mInput; }
     bool shiftDown() const { return mInput.shiftDown(); }
     bool optionDown() const { return mInput.optionDown(); }
-    bool controlDown() const { return mInput.controlDown(); }
+    bool commandDown() const { return mInput.commandDown(); }
     bool mouseDown(MouseButton button) const { return mInput.mouseDown(button); }
     bool anyMouseButtonDown() const { return mInput.anyMouseButtonDown(); }
     float penPressure() const { return mInput.penPressure(); }
-    float previousPressure() const { return mInput.previousPressure(); }
+    float previousPenPressure() const { return mInput.previousPenPressure(); }
     // Where the screen shows the mouse, in window pixels: after a move, at the cell
     // centre it snaps to.
     QMath::Vec3 screenMousePos() const { return mInput.screenMouse(); }
@@ -265,12 +265,12 @@ public:
     void setShift(bool down);
     void setQuickErase(bool on);
     void setQuickPan(bool on);
-    int getSelectedTool() const { return mSelectedTool; }
-    int getPreviousTool() const { return mPreviousTool; }
+    int getSelectedTool() const { return mSelectedClickMode; }
+    int getPreviousTool() const { return mPreviousClickMode; }
     bool quickEraseOn() const { return mQuickErase; }
     float mPlaybackFrame = -1.0f;
-    int mSelectedTool = 0;
-    int mPreviousTool = 0;
+    int mSelectedClickMode = 0;
+    int mPreviousClickMode = 0;
     bool mQuickErase = false;
     bool mQuickPan = false;
     // Keys of the experimental-mode sequence matched so far, 0 .. 10.
@@ -347,8 +347,8 @@ public:
     int mOutlineToolWidth = 24;
     float mBrushOpacity = 1.0f;
     int mTabletMode = 0;
-    bool mSwitchDropperTool = false;
-    bool mWYSIWYGColorDrop = true;
+    bool mDropReturnToPrevious = false;
+    bool mDropFinalColor = true;
     ExportSettings mExportSettings;
     // Commands of keys and actions (src/document/FavelApp_commands.cpp). clear erases
     // the cells (clearCells) and outlines, of the selection only with selectedOnly.
@@ -682,7 +682,7 @@ public:
     void setBlocked(bool blocked) { mBlocked = blocked; }
     bool isBlocked() const { return mBlocked; }
     // The current tool slot (0 .. 23) and display mode (-1 when none).
-    int getCurrentToolSlot() const { return mCurrentToolSlot; }
+    int getCurrentToolSlot() const { return mClickMode; }
     int getCurrentDrawerIndex() const { return mCurrentDrawerIndex; }
 
     // The render pipeline's share of the application (src/render/FavelApp_gl.cpp,
@@ -827,10 +827,10 @@ private:
     // Declared after the settings, which hold its pan and the zoom shown.
     ViewState mView{mDocData};
     bool mDocumentColorsStale = true;
-    bool mStrokeActive = false;
+    bool mDoingStroke = false;
     std::string mRedrawReason;
     bool mBlocked = false;
-    int mCurrentToolSlot = 0;
+    int mClickMode = 0;
     int mCurrentDrawerIndex = -1;
     // The display modes, which live as long as the application (FavelApp_drawers.cpp).
     std::vector<FavelDrawer*> mDrawers;

@@ -7,11 +7,11 @@ class InputState {
 public:
     bool shiftDown() const { return mShiftDown; }
     bool optionDown() const { return mOptionDown; }
-    bool controlDown() const { return mControlDown; }
+    bool commandDown() const { return mCommandDown; }
     bool capsLock() const { return mCapsLock; }
     void setShiftDown(bool down) { mShiftDown = down; }
     void setOptionDown(bool down) { mOptionDown = down; }
-    void setControlDown(bool down) { mControlDown = down; }
+    void setCommandDown(bool down) { mCommandDown = down; }
     void setCapsLock(bool on) { mCapsLock = on; }
 
     // Buttons 0 left, 1 right, 2 middle.
@@ -21,9 +21,9 @@ public:
 
     // The pen's pressure (1 for the mouse) and the pressure the stroke last used.
     float penPressure() const { return mPenPressure; }
-    float previousPressure() const { return mPreviousPressure; }
+    float previousPenPressure() const { return mPreviousPenPressure; }
     void setPenPressure(float pressure) { mPenPressure = pressure; }
-    void setPreviousPressure(float pressure) { mPreviousPressure = pressure; }
+    void setPreviousPenPressure(float pressure) { mPreviousPenPressure = pressure; }
 
     // The pointer as reported, and where the screen shows it once snapped to a cell.
     QMath::Vec3 rawMouse() const { return mRawMouse; }
@@ -40,11 +40,11 @@ public:
 private:
     bool mShiftDown = false;
     bool mOptionDown = false;
-    bool mControlDown = false;
+    bool mCommandDown = false;
     bool mCapsLock = false;
     bool mMouseDown[3] = {false, false, false};
     float mPenPressure = 1.0f;
-    float mPreviousPressure = 0.0f;
+    float mPreviousPenPressure = 0.0f;
     QMath::Vec3 mRawMouse;
     QMath::Vec3 mScreenMouse;
     bool mTabletContact = false;

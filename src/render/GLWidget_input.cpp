@@ -46,7 +46,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     if (penOwnsButton(event->button()))
         return;
     FavelApp& app = FavelApp::instance();
-    app.input().setControlDown(event->modifiers() & Qt::ControlModifier);
+    app.input().setCommandDown(event->modifiers() & Qt::ControlModifier);
     app.setShift(event->modifiers() & Qt::ShiftModifier);
     app.input().setPenPressure(1.0f);
     app.setUsingTabletEraser(false);
@@ -123,8 +123,8 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     if (Akt::doActionForShortcut(event->key(), event->modifiers(), true))
         return;
     FavelApp& app = FavelApp::instance();
-    app.input().setControlDown(event->modifiers() & Qt::ControlModifier);
-    if (isArrow(event->key()) || !app.controlDown())
+    app.input().setCommandDown(event->modifiers() & Qt::ControlModifier);
+    if (isArrow(event->key()) || !app.commandDown())
         app.keyboard(event->key(), true, event->isAutoRepeat());
 }
 

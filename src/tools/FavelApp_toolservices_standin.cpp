@@ -78,10 +78,10 @@ void FavelApp::setUsingTabletEraser(bool on)
         return;
     Loggin::instance()(LOG_TABLET, "setting tablet eraser to %i.  Doing stroke = %i\n", int(on), int(doingStroke()));
     mInput.setUsingTabletEraser(on);
-    ToolBase* selected = getTool(mSelectedTool, imageCelSelected());
+    ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
     const int eraser = selected ? selected->getTabletEraserTool() : -1;
     if (on && eraser != -1)
         setTempTool(ClickMode(eraser));
     else if (!on)
-        setTempTool(ClickMode(mSelectedTool));
+        setTempTool(ClickMode(mSelectedClickMode));
 }

@@ -38,7 +38,7 @@ public:
     virtual bool isPixelTool() { return false; }
     virtual QMath::Vec3 snapMouse(QMath::Vec3 p) { return p; }
     // precise asks for the alternate cursor.
-    virtual int getCursor(bool precise) { return precise ? mAltCursor : mCursor; }
+    virtual int getCursor(bool precise) { return precise ? mPreciseCursor : mCursor; }
     // The tool slots (FavelApp::ClickMode) that Option, Shift and the quick key switch to; -1 none.
     virtual int altTool() { return mAltTool; }
     virtual int shiftTool() { return mShiftTool; }
@@ -53,7 +53,7 @@ public:
     virtual bool update(float dt) { return false; }
 
     int mCursor = 2;
-    int mAltCursor = 2;
+    int mPreciseCursor = 2;
     int mQTool = -1;
     int mAltTool = 2;
     int mShiftTool = -1;

@@ -48,7 +48,7 @@ protected:
         InputState& input = app().input();
         input.setShiftDown(false);
         input.setOptionDown(false);
-        input.setControlDown(false);
+        input.setCommandDown(false);
         for (int button = 0; button < 3; ++button)
             input.setMouseDown(button, false);
     }

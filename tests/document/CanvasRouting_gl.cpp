@@ -150,7 +150,7 @@ TEST_F(CanvasRoutingTest, ThePenCarriesPressureAndTheMouseKeepsOutWhileItTouches
     EXPECT_FLOAT_EQ(paint.mLastPoint.x, 12.0f);
     EXPECT_FLOAT_EQ(paint.mLastPoint.y, 3.0f);
     EXPECT_FLOAT_EQ(app().penPressure(), 0.25f);
-    EXPECT_FLOAT_EQ(app().previousPressure(), 0.25f);
+    EXPECT_FLOAT_EQ(app().previousPenPressure(), 0.25f);
 
     // The application's event filter marks the contact; the mouse copies Qt makes are ignored.
     app().setTabletContact(true);
@@ -167,7 +167,7 @@ TEST_F(CanvasRoutingTest, ThePenCarriesPressureAndTheMouseKeepsOutWhileItTouches
     app().setTabletContact(false);
     EXPECT_EQ(paint.mCalls.back(), "mouseUp");
     EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
-    EXPECT_EQ(app().previousPressure(), 0.0f);
+    EXPECT_EQ(app().previousPenPressure(), 0.0f);
 }
 
 TEST_F(CanvasRoutingTest, ThePensEraserEndSwitchesToTheTabletEraser)
@@ -190,9 +190,9 @@ TEST_F(CanvasRoutingTest, KeysReachTheToolUnlessControlHoldsThem)
     key(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier); // arrows pass with Control
     key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(paint.mCalls, (Calls{"nudge -1 0", "nudge 0 1"}));
-    EXPECT_TRUE(app().controlDown());
+    EXPECT_TRUE(app().commandDown());
     key(QEvent::KeyRelease, Qt::Key_Control);
-    EXPECT_FALSE(app().controlDown());
+    EXPECT_FALSE(app().commandDown());
 
     tool(FavelApp::PAINT).mShiftTool = FavelApp::LINE;
     key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);

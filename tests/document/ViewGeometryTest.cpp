@@ -324,11 +324,11 @@ TEST_F(ViewGeometryTest, TheMouseSnapsToCellCentresExceptForFreeTools)
     };
     EXPECT_TRUE(app().view().mouseSnapping()) << "on from the start";
     for (const Case& c : cases) {
-        app().mWYSIWYGColorDrop = c.wysiwygDrop;
+        app().mDropFinalColor = c.wysiwygDrop;
         app().setTool(FavelApp::ClickMode(c.tool));
         EXPECT_EQ(app().getMousePos(), c.snapped ? centre : raw) << c.tool;
     }
-    app().mWYSIWYGColorDrop = true;
+    app().mDropFinalColor = true;
     app().setTool(FavelApp::PAINT);
 }
 
