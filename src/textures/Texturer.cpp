@@ -118,8 +118,8 @@ void Texturer::Favture::updateCroppedBuffer()
         cropWidth = image.width;
         cropHeight = image.height;
     }
-    Loggin::instance()(LOG_INFO, "Updating crop of %s to (%i, %i) (%i x %i).  Source is %i x %i\n", image.name.c_str(), cropX, cropY,
-        cropWidth, cropHeight, image.width, image.height);
+    Loggin::instance()(LOG_INFO, "Updating crop of %s to (%i, %i) (%i x %i).  Source is %i x %i\n",
+                       image.name.c_str(), cropX, cropY, cropWidth, cropHeight, image.width, image.height);
     const size_t rowBytes = size_t(cropWidth) * 4;
     croppedBuffer.bytes.reset(new unsigned char[rowBytes * size_t(cropHeight)]);
     unsigned char* out = croppedBuffer.bytes.get();

@@ -24,7 +24,10 @@ template <size_t N> const char* nameIn(const char* const (&names)[N], unsigned m
 // The primary colour of the incoming fragment as a combiner source.
 constexpr GLint kPrimaryColor = 0x8577;
 
-bool isOnTop(uint8_t mapping) { return mapping == Texturer::TILE_ON_TOP || mapping == Texturer::TILE_ON_TOP_HIDE_FAVEL; }
+bool isOnTop(uint8_t mapping)
+{
+    return mapping == Texturer::TILE_ON_TOP || mapping == Texturer::TILE_ON_TOP_HIDE_FAVEL;
+}
 
 void setBlendEquations(GLenum colour, GLenum alpha)
 {
@@ -62,7 +65,10 @@ const char* Texturer::nameForDefaultMappingMode(TileMode mode)
     return nameIn(gMappingModeNames, mode, "Invalid Tile Mode Requested");
 }
 
-const char* Texturer::nameForWrapMode(WrapMode mode) { return nameIn(gWrapModeNames, mode, "Invalid Wrap Mode Requested"); }
+const char* Texturer::nameForWrapMode(WrapMode mode)
+{
+    return nameIn(gWrapModeNames, mode, "Invalid Wrap Mode Requested");
+}
 
 const char* Texturer::nameForBlendMode(BlendMode mode)
 {

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string bytesOf(const BinaryData& data) { return std::string(reinterpret_cast<const char*>(data.data), size_t(data.size)); }
+std::string bytesOf(const BinaryData& data)
+{
+    return std::string(reinterpret_cast<const char*>(data.data), size_t(data.size));
+}
 
 // A hand-made block: the version, the slot count, then slots of that version.
 class Block {

@@ -84,7 +84,8 @@ TEST_F(TextureStore, BehavesAsEachCaseSays)
              EXPECT_EQ(slot.cropped, 1);
              for (int y = 0; y < 4; ++y) {
                  for (int x = 0; x < 4; ++x) {
-                     const uint32_t image = x >= 2 && y >= 2 ? 0xFF070000u | uint32_t(y - 2) << 8 | uint32_t(x - 2) : 0u;
+                     const bool inImage = x >= 2 && y >= 2;
+                     const uint32_t image = inImage ? 0xFF070000u | uint32_t(y - 2) << 8 | uint32_t(x - 2) : 0u;
                      EXPECT_EQ(cropped(slot, x, y), image) << x << ", " << y;
                  }
              }
