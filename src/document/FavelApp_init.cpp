@@ -18,6 +18,7 @@
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
 #include "render/ShaderCatalogue.h"
+#include "textures/AppTextureHost.h"
 #include "tools/ToolBase.h"
 
 #include <QFile>
@@ -188,6 +189,7 @@ void FavelApp::init()
         mLightupCountdown = 0.0f;
     }
     ScopedBlock stage("Init 5");
+    makeTexturer();
     newFile();
     mBrushOpacity = 1.0f;
     setBrushSize(1);

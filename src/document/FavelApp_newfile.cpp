@@ -119,12 +119,14 @@ void FavelApp::newFile()
     buildGlowTexture();
     applyNewDocumentSettings();
     getTexturer().clearAll();
+    mDocData.Favturing = 0;
     getTexturer().addImage("");
     getPalette().clear();
     mDocData.newDocument = 1;
     Util::fileWasLoaded();
     setCurrentDrawer(0);
     clearUndo();
+    mUndo.keepTextures(getTexturer().copyState());
     copyToPrevoiusState();
     updateCombinedCel(0, true);
     Util::fileWasLoaded();

@@ -28,6 +28,7 @@
 class CanvasWidget;
 class FavelDrawer;
 struct GLResources;
+class AppTextureHost;
 class BasicDrawingTool;
 class PixelBrush;
 class Layer;
@@ -662,10 +663,15 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
-    // What other subsystems own (stand-ins until they exist): the palette, the texture
-    // store, the selection check and the move buffer's drop.
-    Palette& getPalette();
+    // The texture store (src/textures/FavelApp_textures.cpp): made by init (or by its
+    // first use before that), emptied to its slot 0 by newFile.
     Texturer& getTexturer();
+    // Removing texture slot removed: every cell grid's ids renumbered, one undo state
+    // per cel, the current layer and frame kept.
+    void renumberTextureIds(int removed);
+    // What other subsystems own (stand-ins until they exist): the palette, the
+    // selection check and the move buffer's drop.
+    Palette& getPalette();
     ToolBase* getActiveTool();
     void finishStroke();
     void dropMoveBuffer();
@@ -796,6 +802,9 @@ private:
     std::string installShader(std::unique_ptr<TykShader> shader, const std::string& path, const std::string& target,
                               bool blend, bool replacing);
     std::unique_ptr<GLResources> mGLResources;
+    void makeTexturer();
+    std::unique_ptr<AppTextureHost> mTextureHost;
+    std::unique_ptr<Texturer> mTexturer;
     bool mGLReady = false;
     bool mShadersDisabled = false;
     bool mUseHDR = false;

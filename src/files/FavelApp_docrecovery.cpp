@@ -324,9 +324,15 @@ void FavelApp::installBlocks(DocumentLoad& load)
         mDocData.CIBufferHeight = load.canvasImage.height;
         getGLResources().canvasNeedsRefresh = true;
     }
-    getTexturer().fromData(load.hasTextureBlock ? reinterpret_cast<const unsigned char*>(load.textureBlock.data())
-                                                : nullptr,
-                           unsigned(load.textureBlock.size()));
+    // Without a block, or with the empty one earlier saves wrote, the document has
+    // slot 0 alone; a block cut short or refused keeps the slots it held whole, and
+    // the user hears of it.
+    const bool texturesRead =
+        getTexturer().fromData(load.hasTextureBlock ? reinterpret_cast<const unsigned char*>(load.textureBlock.data())
+                                                    : nullptr,
+                               unsigned(load.textureBlock.size()));
+    if (!load.textureBlock.empty() && !texturesRead)
+        load.repaired = true;
     getPalette().fromData(load.hasPaletteBlock ? reinterpret_cast<const unsigned char*>(load.paletteBlock.data())
                                                : nullptr,
                           unsigned(load.paletteBlock.size()));

@@ -74,6 +74,7 @@ public:
     void restoreRenderMode();
     void loadDrawerState();
     void restoreDocData();
+    void restoreTextures();
 
 private:
     // ---- what every record checks and restores; the frame tables in UndoApply_frames.cpp ----

@@ -1,5 +1,5 @@
-// Undoing and redoing the settings kinds: the display mode, its settings and the
-// document settings.
+// Undoing and redoing the settings kinds: the display mode, its settings, the
+// document settings and the texture slots.
 #include "files/UndoApplier.h"
 
 #include "document/Favels.h"
@@ -45,4 +45,12 @@ void UndoApplier::restoreDocData()
 {
     Loggin::instance()(LOG_ECHO, undo ? "Undo doc data change\n" : "Redo doc data change\n");
     app.setDocData(undo ? r.oldDocData : r.newDocData);
+}
+
+// The slot list comes back whole; the current slot and live update stay as they are.
+// Undo runs suspended, so the texture record only takes its new snapshot.
+void UndoApplier::restoreTextures()
+{
+    app.getTexturer().restoreState(undo ? r.oldTextures : r.newTextures);
+    app.createTextureUndoState();
 }

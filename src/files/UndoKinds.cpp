@@ -47,7 +47,7 @@ const UndoKind kKinds[UndoField::kActionCount] = {
     {"Remove Property Slice", K::SkipsCells, K::Always, nullptr, &A::checkSlices, &A::restoreSlices},
     {"Modify Property Slice", 0, K::Always, nullptr, &A::checkSlices, &A::restoreSlices},
     {"Modify Cel", 0, K::Always, nullptr, &A::checkCelContent, &A::replaceCel},
-    {"Modify Textures", 0, K::Always, nullptr, &A::unsupported, nullptr},
+    {"Modify Textures", 0, K::Always, nullptr, &A::fits, &A::restoreTextures},
     {"Move Favels", K::KeepsSelection, K::Always, nullptr, &A::unsupported, nullptr},
     {"Pick up", 0, K::Always, nullptr, &A::unsupported, nullptr},
     {"Drop Move Buffer", 0, K::Always, nullptr, &A::checkPieces, &A::dropAgainOrPickBackUp},

@@ -324,22 +324,20 @@ void FavelApp::genFavture()
     GLResources& gl = getGLResources();
     gl.favtureNeedsRefresh = false;
     Texturer& store = getTexturer();
-    static const std::vector<unsigned char> kOpaque(16 * 16 * 4, 255);
     for (int i = 0; i < store.slotCount(); ++i) {
         if (size_t(i) >= gl.favtures.size()) {
             GLuint id = 0;
             glGenTextures(1, &id);
             gl.favtures.push_back(id);
         }
-        const Texturer::PreparedImage* image = store.preparedImage(i);
-        if (!image) {
-            Loggin::instance()(LOG_ECHO, "Using the zero buffer ):\n");
-            uploadSingleLevel(gl.favtures[size_t(i)], 16, 16, kOpaque.data());
-        } else if (image->samplingMode == 1) {
-            uploadSingleLevel(gl.favtures[size_t(i)], image->width, image->height, image->rgba.data());
-        } else {
-            uploadMipmapped(gl.favtures[size_t(i)], image->width, image->height, image->rgba.data());
-        }
+        const Texturer::Favture& slot = store.favtures[size_t(i)];
+        const unsigned char* pixels = slot.croppedBuffer.bytes.get();
+        if (!pixels)
+            continue;
+        if (slot.samplingMode == Texturer::SAMPLE_NEAREST)
+            uploadSingleLevel(gl.favtures[size_t(i)], slot.cropWidth, slot.cropHeight, pixels);
+        else
+            uploadMipmapped(gl.favtures[size_t(i)], slot.cropWidth, slot.cropHeight, pixels);
         store.setParametersForFavture(i);
     }
     Loggin::instance()(LOG_INFO, "Texture gen took %.2f ms\n", double(Loggin::getCurrentTime() - start) * 1000.0);

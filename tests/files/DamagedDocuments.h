@@ -5,6 +5,7 @@
 // layer 0 and frame 0, and a second frame) and must open repaired, with the
 // corruption warning. The fuzzer's seeds hold them as damaged-<name>.fvd.
 #include "DocumentFiles.h"
+#include "textures/Texturer.h"
 
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ inline std::vector<DamagedDocument> damagedDocuments()
     const size_t firstBlock = tagAt(valid, "ExportSettings");
     const size_t versionBlock = tagAt(valid, "VersionData");
     const size_t exportLength = firstBlock + sizeof "ExportSettings";
+    const size_t textureLength = tagAt(valid, "FavtureData") + sizeof "FavtureData";
+    // The texture block without its last byte, framed as that long.
+    std::string textureCut = withInt32(valid, textureLength, -1);
+    textureCut.erase(textureLength + 4 + size_t(app().getTexturer().createSaveData().size) - 1, 1);
     const std::string unknown = FileBytes().block("Sprinkles", "abc").s;
     return {
         {"instance-of-nothing", twoFrames(Instance::OfNothing)},
@@ -87,5 +92,6 @@ inline std::vector<DamagedDocument> damagedDocuments()
         {"block-one-byte-too-long", withInt32(valid, exportLength, 1)},
         {"block-one-byte-too-short", withInt32(valid, exportLength, -1)},
         {"unknown-block", valid.substr(0, versionBlock) + unknown + valid.substr(versionBlock)},
+        {"texture-block-cut-short", textureCut},
     };
 }

@@ -6,6 +6,7 @@
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilVersion.h"
 #include "geometry/FavelDrawer.h"
+#include "textures/Texturer.h"
 
 namespace {
 
@@ -268,8 +269,11 @@ TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
 
 TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
 {
-    const std::string texture = "texture record", palette = "palette record bytes";
-    app().getTexturer().fromData(reinterpret_cast<const unsigned char*>(texture.data()), unsigned(texture.size()));
+    const std::string palette = "palette record bytes";
+    Texturer& store = app().getTexturer();
+    store.favtures[0].rotation = 30.0f;
+    store.favtures[0].blendMode = Texturer::BLEND_DECAL;
+    const std::string texture = FileBytes::of(store.createSaveData());
     app().getPalette().fromData(reinterpret_cast<const unsigned char*>(palette.data()), unsigned(palette.size()));
     DocData& doc = app().getDocData();
     delete[] doc.GPBuffer;
@@ -282,10 +286,10 @@ TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
     const std::string bytes = writtenWithoutLog();
     app().newFile();
     // A new document starts without the last one's palette and textures.
-    EXPECT_EQ(FileBytes::of(app().getTexturer().createSaveData()), "");
+    EXPECT_NE(FileBytes::of(store.createSaveData()), texture);
     EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), "");
     ASSERT_TRUE(readBytes(bytes));
-    EXPECT_EQ(FileBytes::of(app().getTexturer().createSaveData()), texture);
+    EXPECT_EQ(FileBytes::of(store.createSaveData()), texture);
     EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), palette);
     const DocData& back = app().getDocData();
     ASSERT_TRUE(back.GPBuffer);

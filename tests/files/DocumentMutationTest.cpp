@@ -7,8 +7,10 @@
 #include "../document/AllocationProbe.h"
 #include "io/ImageCodec.h"
 #include "support/LoadLimit.h"
+#include "textures/Texturer.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <zlib.h>
 
@@ -115,6 +117,31 @@ protected:
         app().getCelAtIndex(0)->outlines.byIndex((4 * kSide + 4) * 30 + 1) = Outline(0xFF00FF00u, 40, 0, 0);
         if (Cel* image = app().justAddCel(0, 1, Cel::ImageCel))
             image->setImage(ImageData::blank(3, 3));
+        app().mScripting.clearLog();
+        return written();
+    }
+
+    // Three texture slots, two with images, one cropped, and cells that carry them.
+    static std::string texturedDocument()
+    {
+        Texturer& store = app().getTexturer();
+        for (QColor colour : {QColor(200, 40, 10), QColor(10, 90, 200, 128)}) {
+            QImage image(4, 3, QImage::Format_RGBA8888);
+            image.fill(colour);
+            const std::string path = testfiles::inHome("texture" + std::to_string(store.slotCount()) + ".png");
+            image.save(QString::fromStdString(path), "PNG");
+            store.addImage(path);
+        }
+        store.favtures[2].cropX = 1;
+        store.favtures[2].cropWidth = 2;
+        store.favtures[2].cropHeight = 2;
+        store.favtures[2].blendMode = Texturer::BLEND_SUBTRACT;
+        store.updateCroppedBuffer(2);
+        app().getDocData().Favturing = 1;
+        for (int x = 0; x < 3; ++x) {
+            paint(app().getCelAtIndex(0), x, 1, 0xFF808080u);
+            app().getCelAtIndex(0)->favels()[x + kSide].texID = uint8_t(x);
+        }
         app().mScripting.clearLog();
         return written();
     }
@@ -310,6 +337,8 @@ TEST_F(Mutations, WritesTheFuzzSeedsWhenAsked)
     testfiles::writeFile(std::string(folder) + "/rich.fvd", richDocument());
     for (const DamagedDocument& d : damagedDocuments())
         testfiles::writeFile(std::string(folder) + "/damaged-" + d.name + ".fvd", d.bytes);
+    app().newFile();
+    testfiles::writeFile(std::string(folder) + "/textures.fvd", texturedDocument());
     app().newFile();
     testfiles::writeFile(std::string(folder) + "/many-tiny-cels.fvd", manyTinyCels());
     testfiles::writeFile(std::string(folder) + "/refused-image-cels-claiming-16384.fvd", claimedImageCels(17, false));

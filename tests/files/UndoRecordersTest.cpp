@@ -87,15 +87,18 @@ TEST_F(UndoRecorders, ARebaselineOrASuspendedChangeOnlyTakesTheSnapshot)
 
 TEST_F(UndoRecorders, TexturesAreComparedWithTheirSnapshot)
 {
-    app().getTexturer().favtures.push_back({"bricks"});
+    Texturer::Favture slot;
+    slot.relativePath = "bricks";
+    app().getTexturer().favtures.push_back(slot);
     app().createTextureUndoState();
     ASSERT_EQ(app().getUndoCount(), 1);
     EXPECT_EQ(app().getUndoState(0)->action, UndoField::ModifyTextures);
-    EXPECT_TRUE(app().getUndoState(0)->oldTextures.empty());
-    EXPECT_EQ(app().getUndoState(0)->newTextures.size(), 1u);
+    EXPECT_TRUE(app().getUndoState(0)->oldTextures.favtures.empty());
+    EXPECT_EQ(app().getUndoState(0)->newTextures.favtures.size(), 1u);
 
     app().setUndoSuspended(true);
-    app().getTexturer().favtures.push_back({"grass"});
+    slot.relativePath = "grass";
+    app().getTexturer().favtures.push_back(slot);
     app().createTextureUndoState();
     app().setUndoSuspended(false);
     app().createTextureUndoState();

@@ -634,11 +634,11 @@ TEST_F(UndoPixels, ACelWhoseImageChangedSizeSinceIsRefused)
     EXPECT_EQ(answerer.texts().size(), 1);
 }
 
-// Kinds whose edits the tools, the pixel brush and the texture store will make.
+// Kinds whose edits the tools and the pixel brush will make.
 TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
 {
-    for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::ModifyTextures, UndoField::MoveFavels,
-                                       UndoField::PickUp, UndoField::PickUpPixels, UndoField::DropPixels,
+    for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::MoveFavels, UndoField::PickUp,
+                                       UndoField::PickUpPixels, UndoField::DropPixels,
                                        UndoField::ModifyPixelMoveBuffer}) {
         app().clearUndo();
         app().addUndoState(kind, "Later");

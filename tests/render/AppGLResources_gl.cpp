@@ -15,6 +15,7 @@
 #include "support/GLFixture.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
+#include "textures/Texturer.h"
 
 #include <QDir>
 
@@ -193,6 +194,35 @@ TEST_F(AppGLTest, LaterCallsOnlyRebuildFlaggedTextures)
     app().refreshFavture();
     app().setGLContext(0);
     EXPECT_EQ(app().getGLResources().favtures.size(), 2u);
+}
+
+// Each texture slot's GL texture holds its cropped buffer, filtered as the slot says.
+TEST_F(AppGLTest, EachTextureSlotUploadsItsCroppedBuffer)
+{
+    startWithGL(false);
+    Texturer& store = app().getTexturer();
+    store.addImage("");
+    Texturer::Favture& slot = store.favtures[1];
+    slot.image = ImageData::blank(3, 2);
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        slot.image.pixels[i] = uint8_t(10 + i);
+    slot.cropX = 1;
+    slot.cropWidth = 2;
+    slot.cropHeight = 2;
+    slot.samplingMode = Texturer::SAMPLE_NEAREST;
+    store.updateCroppedBuffer(1);
+    app().setGLContext(0);
+    const GLResources& gl = app().getGLResources();
+    ASSERT_EQ(gl.favtures.size(), 2u);
+    glBindTexture(GL_TEXTURE_2D, gl.favtures[1]);
+    std::vector<unsigned char> back(2 * 2 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    EXPECT_EQ(back, std::vector<unsigned char>(slot.croppedBuffer.bytes.get(), slot.croppedBuffer.bytes.get() + 16));
+    EXPECT_EQ(back[0], 14) << "the crop starts at column 1";
+    GLint magnification = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnification);
+    EXPECT_EQ(magnification, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 TEST_F(AppGLTest, AShaderCrashOfThePreviousRunLeavesShadersOff)
