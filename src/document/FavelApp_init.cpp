@@ -17,6 +17,7 @@
 #include "render/GLCaps.h"
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
+#include "render/RenderPipeline.h"
 #include "render/ShaderCatalogue.h"
 #include "tools/ToolBase.h"
 
@@ -67,6 +68,8 @@ std::string supportLink(const char* label)
     return std::string("<a href=\"") + GLRequirements::kSupportPage + "\">" + label + "</a>";
 }
 } // namespace
+
+FavelApp::FavelApp() = default;
 
 FavelApp& FavelApp::instance()
 {
