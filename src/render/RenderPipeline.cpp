@@ -277,7 +277,7 @@ void RenderPipeline::drawScene(RenderData render)
         snapshot.setSize(aa.mWidth, aa.mHeight);
         copyFBO(&aa, &snapshot, 0, 0);
     } else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight()))) {
-        shrinkLargeBuffers(result);
+        shrinkLargeBuffers();
     }
     mLastScene = std::move(scene);
 }
@@ -330,17 +330,16 @@ void RenderPipeline::copyToAA(int resultFBO, int s)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// After an off-screen render larger than the canvas: slot 7 keeps its size for
-// the final pass, every other worker and the effect cache go back to idle.
-void RenderPipeline::shrinkLargeBuffers(int resultFBO)
+// Slot 7 keeps its size for the final pass; the other workers and the effect
+// cache go back to idle.
+void RenderPipeline::shrinkLargeBuffers()
 {
     GLResources& gl = mApp.getGLResources();
-    for (int n = 0; n < RenderStep::kPoolSize - 1; ++n) {
-        if (TykFBO* worker = gl.targets[size_t(n)].get(); worker && n != resultFBO)
-            worker->setSize(kIdleSide, kIdleSide);
+    for (int slot = 0; slot <= GLResources::kPfxCache; ++slot) {
+        TykFBO* fbo = gl.targets[size_t(slot)].get();
+        if (fbo && slot != RenderStep::kPoolSize - 1)
+            fbo->setSize(kIdleSide, kIdleSide);
     }
-    if (TykFBO* pfx = gl.targets[size_t(GLResources::kPfxCache)].get())
-        pfx->setSize(kIdleSide, kIdleSide);
 }
 
 bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)

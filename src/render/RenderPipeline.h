@@ -17,9 +17,6 @@ class TykFBO;
 
 class RenderPipeline {
 public:
-    // Buffers beyond this many pixels are shrunk back once the scene that needed
-    // them is over, so a large export does not keep them.
-    static constexpr int64_t kKeptPixels = int64_t(4096) * 4096;
     // The size an unused worker shrinks to.
     static constexpr int kIdleSide = 8;
 
@@ -57,7 +54,9 @@ private:
     // The scene's lines of work, with the caches filled when their capture ran.
     int runSteps(const RenderData& render, const CachedScene& scene);
     void copyToAA(int resultFBO, int supersampling);
-    void shrinkLargeBuffers(int resultFBO);
+    // After an off-screen render larger than the canvas, so that an export does not
+    // keep its buffers.
+    void shrinkLargeBuffers();
     TykFBO& framebuffer(int slot);
 
     FavelApp& mApp;
