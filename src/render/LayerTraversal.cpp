@@ -24,12 +24,11 @@ LayerTraversal::LayerTraversal(const FavelApp& app, const RenderData& render)
 {
 }
 
-int LayerTraversal::getFBO(bool mark, int layer)
+int LayerTraversal::getFBO(int layer)
 {
     for (int i = 0; i < RenderStep::kPoolSize; ++i) {
         if (!FBOUsed[size_t(i)]) {
-            mostUsed = std::max(mostUsed, i);
-            FBOUsed[size_t(i)] = mark;
+            FBOUsed[size_t(i)] = true;
             return i;
         }
     }
@@ -71,7 +70,6 @@ float LayerTraversal::clipOpacity(const Layer* layer) const
 RenderPath LayerTraversal::createRenderPath(int layer, bool verticalCaching)
 {
     FBOUsed.fill(false);
-    mostUsed = 0;
     mStarved.clear();
     gAuditionLayer = layer;
     int planned = layer;
@@ -89,9 +87,9 @@ RenderPath LayerTraversal::createRenderPath(int layer, bool verticalCaching)
     if (path.steps.empty())
         Util::debuggerBreak("Got no render path");
     if (layer != -1) {
-        const int b = getFBO(true, planned);
+        const int b = getFBO(planned);
         path.steps.push_back(RenderStep::empty(b, "", depth(), fbosLeft()));
-        const int w = getFBO(true, planned);
+        const int w = getFBO(planned);
         path.steps.push_back(RenderStep::composite(planned, path.resultFBO, b, w, "", depth(), fbosLeft()));
         release(b);
         release(path.resultFBO);
@@ -116,13 +114,13 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
 
     // A hidden layer is a transparent buffer.
     if (!L.mStatic.visible && !adjustment && !shownWhileHidden(L, n)) {
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         steps.push_back(RenderStep::empty(s, "", depth(), fbosLeft()));
         path.resultFBO = s;
         return path;
     }
     if (L.mType == Layer::LayerPlain || L.mType == Layer::LayerMask) {
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         steps.push_back(RenderStep::layer(n, s, "", depth(), fbosLeft()));
         result = s;
     }
@@ -130,7 +128,7 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
         // An adjustment with nothing under it contributes nothing.
         if ((!L.mStatic.visible && n != gAuditionLayer) || in == -1)
             return path;
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         steps.push_back(RenderStep::matchSize(in, s, "Pre-Copy", depth(), fbosLeft()));
         steps.push_back(RenderStep::copy(in, s, "Copy for adjustment layer", depth(), fbosLeft()));
         result = s;
@@ -141,7 +139,7 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
     if (flatten)
         result = in;
     if (n < 0) {
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         steps.push_back(RenderStep::background(s, "Blank for Root", depth(), fbosLeft()));
         result = s;
     }
@@ -161,7 +159,7 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
     const Layer* mask = L.getMaskLayer();
     if (mask && mask->mStatic.visible) {
         RenderPath mp = getRenderPathForLayer(L.mStatic.maskLayer, -1);
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         mp.steps.push_back(RenderStep::clip(n, result, mp.resultFBO, adjustment ? in : -1, s, clipOpacity(mask), 1, "",
                                             depth(), fbosLeft()));
         release(result);
@@ -229,12 +227,12 @@ void LayerTraversal::addChildren(const Layer& L, RenderPath& path, int& result)
         append(steps, sub.steps);
         result = sub.resultFBO;
         if (lower == -1) {
-            const int s = getFBO(true, n);
+            const int s = getFBO(n);
             steps.push_back(
                 RenderStep::empty(s, Util::swf("blank for %s)", L.mStatic.name.c_str()), depth(), fbosLeft()));
             lower = result = s;
         }
-        const int w = getFBO(true, n);
+        const int w = getFBO(n);
         if (w == -1 || lower == -1 || sub.resultFBO == -1)
             Util::debuggerBreak("About to composite without an FBO");
         const bool flattened = _depth == 0 && visible && child->groupCanBeFlattened(mRender);
@@ -279,7 +277,7 @@ void LayerTraversal::clipToBase(int n, int k, RenderPath& sub, int lower)
 {
     const float opacity = clipOpacity(mApp.getLayer(k));
     if (clipFBO != -1 && clipFBOLayer == k) {
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         sub.steps.push_back(RenderStep::clip(n, sub.resultFBO, clipFBO, lower, s, opacity, 0, "", depth(), fbosLeft()));
         release(sub.resultFBO);
         sub.resultFBO = s;
@@ -293,7 +291,7 @@ void LayerTraversal::clipToBase(int n, int k, RenderPath& sub, int lower)
             step.name += "[Redraw for Clipping]";
         release(clipFBO);
         clipFBO = clipFBOLayer = -1;
-        const int s = getFBO(true, n);
+        const int s = getFBO(n);
         const RenderStep clip =
             RenderStep::clip(n, sub.resultFBO, base.resultFBO, lower, s, opacity, 0, "", depth(), fbosLeft());
         release(sub.resultFBO);

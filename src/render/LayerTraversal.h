@@ -31,15 +31,15 @@ private:
     // Clips sub to the child's clipping base: the base's held output, or the base
     // drawn again.
     void clipToBase(int child, int base, RenderPath& sub, int lower);
-    // The first free pool slot, marked when mark is set; -1 when the pool is
-    // full, and the layer is remembered as not drawn.
-    int getFBO(bool mark, int layer);
+    // Takes the first free pool slot for a step of layer; -1 when the pool is
+    // full, and the layer is remembered as left out.
+    int getFBO(int layer);
     void release(int slot);
     int fbosLeft() const;
     bool wholeFramePreview() const;
     bool shownWhileHidden(const Layer& layer, int n) const;
     float clipOpacity(const Layer* layer) const;
-    // The depth and free slots the next step is made with.
+    // The nesting depth the next step is made with.
     int depth() const { return _depth; }
 
     const FavelApp& mApp;
@@ -48,7 +48,6 @@ private:
     const int mIconFrame;
 
     std::array<bool, RenderStep::kPoolSize> FBOUsed{};
-    int mostUsed = 0;
     int _depth = 0;
     bool canCache = true;
     bool gVerticalCaching = false;

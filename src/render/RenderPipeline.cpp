@@ -115,6 +115,19 @@ void drawInto(TykFBO& source, int sa, TykFBO& target, int ta, QMath::IVec2 quad,
 
 int64_t pixels(QMath::IVec2 size) { return int64_t(size.x) * int64_t(size.y); }
 
+// The render at s times its size.
+void supersample(RenderData& render, int s)
+{
+    if (s == 1)
+        return;
+    render.width *= s;
+    render.height *= s;
+    render.paddingX *= s;
+    render.paddingY *= s;
+    render.pixelSnapScale *= float(s);
+    render.zoom *= float(s);
+}
+
 } // namespace
 
 RenderPipeline::RenderPipeline(FavelApp& app) : mApp(app) {}
@@ -171,16 +184,16 @@ RenderPath RenderPipeline::planScene(RenderData& render, bool caching)
 // report.
 void RenderPipeline::reportStarvedLayers(const RenderData& render)
 {
-    if (mStarved.empty()) {
+    const bool view = !render.fullRender && !render.analysisRender;
+    if (view && mStarved.empty())
         mWarnedStarved = false;
+    if (mStarved.empty() || (view && mWarnedStarved))
         return;
-    }
     const Layer* first = mApp.getLayer(mStarved.front());
     const std::string name = first ? first->mStatic.name : "?";
     Loggin::instance()(LOG_WARN, "Render path ran out of buffers:  %i layers left out, the first \"%s\"\n",
                        int(mStarved.size()), name.c_str());
-    const bool view = !render.fullRender && !render.analysisRender;
-    if (view && !mWarnedStarved) {
+    if (view) {
         mApp.showWarning("Too many nested layers to draw: \"" + name + "\" is left out");
         mWarnedStarved = true;
     }
@@ -211,23 +224,10 @@ void RenderPipeline::drawScene(RenderData render)
         Util::debuggerBreak("Why are we even here, at frame -1??");
         render.frame = 0.0f;
     }
-
     const int gs = mApp.getGlowSampling(render);
-    const QMath::IVec2 glowSize(int(float(render.width + 2 * render.paddingX) / float(gs)),
-                                int(float(render.height + 2 * render.paddingY) / float(gs)));
-    TykFBO& glow = mApp.getGLResources().made(GLResources::kGlow, glowSize, mApp.currentGLContext());
-    glow.setSize(glowSize.x, glowSize.y);
-    clearFBO(&glow, false);
-
+    sizeGlowBuffer(render, gs);
     const int s = std::max(1, render.supersampling);
-    if (s != 1) {
-        render.width *= s;
-        render.height *= s;
-        render.paddingX *= s;
-        render.paddingY *= s;
-        render.pixelSnapScale *= float(s);
-        render.zoom *= float(s);
-    }
+    supersample(render, s);
     if (render.cel) {
         render.layer = mApp.getLayer(render.cel->mProperties.layer);
         if (render.frame == -1.0f)
@@ -239,47 +239,54 @@ void RenderPipeline::drawScene(RenderData render)
     mStarved = path.starvedLayers;
     reportStarvedLayers(render);
     mSceneSize = QMath::IVec2(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
-
-    CachedScene scene;
-    if (caching) {
-        if (lastGS != gs) {
-            std::printf("Clearing cache cuz glow sampling changed\n");
-            clearCache();
-        }
-        lastGS = gs;
-        SceneCacheKey view;
-        view.width = render.width;
-        view.height = render.height;
-        view.zoom = render.zoom;
-        view.panX = render.panX;
-        view.panY = render.panY;
-        view.pixelScale = render.pixelSnapScale;
-        view.postZoom = render.postZoom;
-        view.supersampling = s;
-        view.glowSampling = gs;
-        scene = applyVerticalCaching(mApp, path, {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode()});
-    } else {
-        scene.steps = path.steps;
-        scene.lastStep = int(path.steps.size()) - 1;
-        scene.resultFBO = path.resultFBO;
-    }
-
-    RenderPath run;
-    run.steps = scene.steps;
-    run.resultFBO = scene.resultFBO;
-    sizeWorkers(run.getFBOMask(), mSceneSize);
-    const int result = runSteps(render, scene);
-    copyToAA(result, s);
-
-    if (!render.fullRender && !render.analysisRender) {
-        TykFBO& aa = framebuffer(GLResources::kAA);
-        TykFBO& snapshot = framebuffer(GLResources::kLastCanvas);
-        snapshot.setSize(aa.mWidth, aa.mHeight);
-        copyFBO(&aa, &snapshot, 0, 0);
-    } else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight()))) {
+    CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
+    sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
+    copyToAA(runSteps(render, scene), s);
+    if (!render.fullRender && !render.analysisRender)
+        keepViewSnapshot();
+    else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
         shrinkLargeBuffers();
-    }
     mLastScene = std::move(scene);
+}
+
+// Sized to the render and padding over the sampling factor, and cleared; the glow
+// pass fills it.
+void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
+{
+    const QMath::IVec2 size(int(float(render.width + 2 * render.paddingX) / float(gs)),
+                            int(float(render.height + 2 * render.paddingX) / float(gs)));
+    TykFBO& glow = mApp.getGLResources().made(GLResources::kGlow, size, mApp.currentGLContext());
+    glow.setSize(size.x, size.y);
+    clearFBO(&glow, false);
+}
+
+CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData& render, int gs, int s)
+{
+    if (lastGS != gs) {
+        std::printf("Clearing cache cuz glow sampling changed\n");
+        clearCache();
+    }
+    lastGS = gs;
+    SceneCacheKey view;
+    view.width = render.width;
+    view.height = render.height;
+    view.zoom = render.zoom;
+    view.panX = render.panX;
+    view.panY = render.panY;
+    view.pixelScale = render.pixelSnapScale;
+    view.postZoom = render.postZoom;
+    view.supersampling = s;
+    view.glowSampling = gs;
+    return applyVerticalCaching(mApp, path, {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode()});
+}
+
+// A copy of the main view's picture, which off-screen renders of the same view reuse.
+void RenderPipeline::keepViewSnapshot()
+{
+    TykFBO& aa = framebuffer(GLResources::kAA);
+    TykFBO& snapshot = framebuffer(GLResources::kLastCanvas);
+    snapshot.setSize(aa.mWidth, aa.mHeight);
+    copyFBO(&aa, &snapshot, 0, 0);
 }
 
 int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)

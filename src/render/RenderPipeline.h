@@ -50,9 +50,15 @@ private:
     bool cachingUsed(const RenderData& render) const;
     RenderPath planScene(RenderData& render, bool caching);
     void reportStarvedLayers(const RenderData& render);
+    void sizeGlowBuffer(const RenderData& render, int gs);
+    // The path rewritten around the caches; gs is the glow sampling factor, s the
+    // supersampling factor.
+    CachedScene cachedScene(const RenderPath& path, const RenderData& render, int gs, int s);
     void sizeWorkers(int mask, QMath::IVec2 size);
-    // The scene's lines of work, with the caches filled when their capture ran.
+    // Runs the scene's steps, marking a cache filled once its capture step has run;
+    // returns the buffer that then holds the picture.
     int runSteps(const RenderData& render, const CachedScene& scene);
+    void keepViewSnapshot();
     void copyToAA(int resultFBO, int supersampling);
     // After an off-screen render larger than the canvas, so that an export does not
     // keep its buffers.

@@ -25,9 +25,7 @@ public:
         : mApp(app), mIn(in), mCurrent(app.getCurrentLayer()), mCurrentLayer(app.getLayer(mCurrent)),
           mCelFrame(int(in.render.frame + 0.001f))
     {
-        mOut.steps = path.steps;
-        mOut.resultFBO = path.resultFBO;
-        mOut.lastStep = int(path.steps.size()) - 1;
+        mOut = wholeScene(path);
     }
 
     CachedScene run()
@@ -205,6 +203,15 @@ private:
 };
 
 } // namespace
+
+CachedScene wholeScene(const RenderPath& path)
+{
+    CachedScene scene;
+    scene.steps = path.steps;
+    scene.lastStep = int(path.steps.size()) - 1;
+    scene.resultFBO = path.resultFBO;
+    return scene;
+}
 
 CachedScene applyVerticalCaching(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in)
 {

@@ -73,6 +73,9 @@ struct VerticalCacheInput {
     bool layerAudition = false;
 };
 
+// The path as it is, run whole.
+CachedScene wholeScene(const RenderPath& path);
+
 // Rewrites path to take the zones from the caches where they serve and to
 // capture them where they do not.
 CachedScene applyVerticalCaching(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in);
