@@ -665,14 +665,15 @@ public:
     void clearCache();
 
 private:
-    // Made before the cache flags below, which are its own.
+    // Made by the first of the cache flags below (they are its own), so declared before them.
     std::unique_ptr<RenderPipeline> mRenderPipeline;
     bool& cacheFlag(bool upper);
 
 public:
     bool& mLowerCacheValid = cacheFlag(false);
     bool& mUpperCacheValid = cacheFlag(true);
-    // What the scene asks of cel drawing, compositing and glow.
+    // What the scene asks of cel drawing, compositing and glow
+    // (src/render/FavelApp_celdrawing_standin.cpp, FavelApp_compositing_standin.cpp).
     void drawCel(RenderData render, TykFBO* target, bool onTop);
     void compositeBuffers(RenderData render, TykFBO* source, TykFBO* under, TykFBO* target);
     void postProcessBuffer(RenderData render, TykFBO* buffer, TykFBO* swap);

@@ -156,8 +156,9 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
     if (adjustment && !mRender.noShortcuts && mode == 0)
         steps.push_back(RenderStep::postProcess(n, result, "", depth(), fbosLeft()));
 
+    // Only a real mask is followed: a broken link must not lead back into the layer.
     const Layer* mask = L.getMaskLayer();
-    if (mask && mask->mStatic.visible) {
+    if (mask && mask->mType == Layer::LayerMask && mask->mStatic.visible) {
         RenderPath mp = getRenderPathForLayer(L.mStatic.maskLayer, -1);
         const int s = getFBO(n);
         mp.steps.push_back(RenderStep::clip(n, result, mp.resultFBO, adjustment ? in : -1, s, clipOpacity(mask), 1, "",

@@ -7,6 +7,8 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilGUIHooks.h"
+#include "render/GLDiagnostics.h"
+#include "render/GLProfiler.h"
 #include "render/GLResources.h"
 #include "render/LayerTraversal.h"
 #include "render/TykFBO.h"
@@ -15,6 +17,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -353,13 +356,24 @@ bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 {
     if (!step.verifyStep())
         return false;
+    CHECK_GL_ERRORS("doRenderStep");
     Util::checkFramebuffers();
+    glProfCheckpoint("Renderstep Cleanup");
+    glProfCheckpoint(std::string("RenderStep: ") + kindLabel(step.type));
     ScopedBlock block(std::string("RenderStep:  ") + kindLabel(step.type));
     if (render.frame == -1.0f) {
         Util::debuggerBreak("Renderdata has no frame");
         render.frame = float(mApp.getCurrentFrame());
     }
     render.layer = step.layerNum == -1 ? mApp.getLayer(-1) : step.layerNum < 0 ? nullptr : mApp.getLayer(step.layerNum);
+    const bool ran = runStep(render, step);
+    glProfCheckpoint("Post-Renderstep");
+    return ran;
+}
+
+// The step's kind, on buffers the check has found valid.
+bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
+{
     TykFBO* target = getFBO(step.dstFBO);
     TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
     TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;

@@ -59,6 +59,7 @@ private:
     // returns the buffer that then holds the picture.
     int runSteps(const RenderData& render, const CachedScene& scene);
     void keepViewSnapshot();
+    bool runStep(const RenderData& render, const RenderStep& step);
     void copyToAA(int resultFBO, int supersampling);
     // After an off-screen render larger than the canvas, so that an export does not
     // keep its buffers.

@@ -3,7 +3,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 
-#include <iterator>
+#include <initializer_list>
 
 bool SceneCacheKey::operator==(const SceneCacheKey& o) const
 {

@@ -365,3 +365,18 @@ TEST_F(RenderPathTest, ARunOutPoolNamesTheLayersLeftOut)
     EXPECT_GT(int(path.steps.size()) - broken, 10);
     EXPECT_NE(path.resultFBO, -1);
 }
+
+// A damaged mask link that leads back to the layer itself is not followed.
+TEST_F(RenderPathTest, AMaskLinkToTheLayerItselfIsNotFollowed)
+{
+    const int a = add(Layer::LayerPlain, "A");
+    setCurrent(a);
+    layer(a).mStatic.maskLayer = a;
+    const RenderPath path = plan();
+    EXPECT_EQ(texts(path.steps), (std::vector<std::string>{
+                                     "Clear FBO 0 to the background color(Blank for Root) (D=0, 7 FBOs left)",
+                                     "Draw A to FBO 1  (D=0, 6 FBOs left)",
+                                     "Composite A on FBO 1 with FBO 0 onto FBO 2  (D=0, 5 FBOs left)",
+                                 }));
+    layer(a).mStatic.maskLayer = -1;
+}
