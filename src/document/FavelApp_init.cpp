@@ -17,6 +17,7 @@
 #include "render/GLCaps.h"
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
+#include "render/RenderPipeline.h"
 #include "render/ShaderCatalogue.h"
 #include "textures/AppTextureHost.h"
 #include "tools/ToolBase.h"
@@ -68,6 +69,8 @@ std::string supportLink(const char* label)
     return std::string("<a href=\"") + GLRequirements::kSupportPage + "\">" + label + "</a>";
 }
 } // namespace
+
+FavelApp::FavelApp() = default;
 
 FavelApp& FavelApp::instance()
 {

@@ -36,6 +36,8 @@ class LayerRow;
 class Palette;
 class ToolBase;
 class TykFBO;
+class RenderPipeline;
+struct RenderStep;
 class UndoField;
 namespace Util {
 class ByteWriter;
@@ -513,6 +515,7 @@ public:
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
     bool hasGLContext() const { return mGLContext >= 0; }
+    int currentGLContext() const { return mGLContext; }
     // Per cell, or per line for the grid tools, non-zero where the current stroke has
     // painted; shaped for the grid and the current display mode's line slots.
     StrokeMask& getStrokeMask();
@@ -651,10 +654,34 @@ public:
     std::vector<ImageData> mFramePreviews;
     // Cel previews wait this many seconds (the periodic update counts it down).
     float mPreviewRefreshDelay = 0.0f;
-    // The render pipeline's layer-stack caches (src/render/FavelApp_scenecache.cpp).
+    // Scene execution, forwarded to the render pipeline (src/render/RenderPipeline.h,
+    // src/render/FavelApp_scenecache.cpp).
+    RenderPipeline& getRenderPipeline() { return *mRenderPipeline; }
+    void drawScene(RenderData render);
+    bool doRenderStep(RenderData render, const RenderStep& step);
+    TykFBO* getFBO(int id);
+    void copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment);
+    void clearFBO(TykFBO* buffer, bool toBackground);
+    // The next scene draws every layer again instead of taking its cached stacks.
     void clearCache();
-    bool mLowerCacheValid = false;
-    bool mUpperCacheValid = false;
+
+private:
+    // Made by the first of the cache flags below (they are its own), so declared before them.
+    std::unique_ptr<RenderPipeline> mRenderPipeline;
+    bool& cacheFlag(bool upper);
+
+public:
+    bool& mLowerCacheValid = cacheFlag(false);
+    bool& mUpperCacheValid = cacheFlag(true);
+    // What the scene asks of cel drawing, compositing and glow
+    // (src/render/FavelApp_celdrawing_standin.cpp, FavelApp_compositing_standin.cpp).
+    void drawCel(RenderData render, TykFBO* target, bool onTop);
+    void compositeBuffers(RenderData render, TykFBO* source, TykFBO* under, TykFBO* target);
+    void postProcessBuffer(RenderData render, TykFBO* buffer, TykFBO* swap);
+    void clipFBO(TykFBO* source, TykFBO* clip, TykFBO* lower, TykFBO* target, int attachment, int mode,
+                 float opacity);
+    void compositeGlow(RenderData render, TykFBO* source, TykFBO* target, bool group, int pass);
+    int getGlowSampling(const RenderData& render) const;
     // The cell outlines' miters are recomputed before the next draw.
     bool mOutlinesNeedRecalc = false;
     // The current layer's transform at the current frame and its inverse, for the tools.
@@ -729,7 +756,7 @@ public:
 private:
     // The document's tables as undo and redo change them (src/files/FavelApp_undoredo.cpp).
     class DocumentTables;
-    FavelApp() = default;
+    FavelApp();
     StrokeMask mStrokeMask;
     // Reading a document (src/files/FavelApp_docrecovery.cpp): a parsed file replaces
     // the open document, then the load pass repairs what the file got wrong; once

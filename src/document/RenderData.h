@@ -56,6 +56,14 @@ struct RenderData {
     bool noParentTransform = false;
     float pixelSnapScale = 0.0f;
     float postZoom = 1.0f;
+    // Renders at this many times the size and filters the picture down.
+    int supersampling = 1;
+    // 0 every layer, group and adjustment runs its own effects where it stands; 1
+    // each plain layer carries those of its affectors too; 3 none.
+    int postEffectMode = 0;
+    // The locator text of an effect row: the scene stops right after that layer's
+    // effects. Empty for the whole scene.
+    std::string rowLocator;
     // Read by the drawers: a fading onion-skin copy, the halftone cell bodies and
     // the grid's light-up after a change.
     float onionWeight = 1.0f;

@@ -1,8 +1,30 @@
 #include "document/Favels.h"
 
-// The next scene draw renders every layer again instead of its cached stacks.
-void FavelApp::clearCache()
+#include "render/RenderPipeline.h"
+
+// Made on first use: the cache flags are initialised before the constructor's
+// body.
+bool& FavelApp::cacheFlag(bool upper)
 {
-    mLowerCacheValid = false;
-    mUpperCacheValid = false;
+    if (!mRenderPipeline)
+        mRenderPipeline = std::make_unique<RenderPipeline>(*this);
+    return upper ? mRenderPipeline->upperCache().valid : mRenderPipeline->lowerCache().valid;
 }
+
+void FavelApp::drawScene(RenderData render) { mRenderPipeline->drawScene(std::move(render)); }
+
+bool FavelApp::doRenderStep(RenderData render, const RenderStep& step)
+{
+    return mRenderPipeline->doRenderStep(std::move(render), step);
+}
+
+TykFBO* FavelApp::getFBO(int id) { return mRenderPipeline->getFBO(id); }
+
+void FavelApp::copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment)
+{
+    mRenderPipeline->copyFBO(source, target, sourceAttachment, targetAttachment);
+}
+
+void FavelApp::clearFBO(TykFBO* buffer, bool toBackground) { mRenderPipeline->clearFBO(buffer, toBackground); }
+
+void FavelApp::clearCache() { mRenderPipeline->clearCache(); }

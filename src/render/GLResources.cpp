@@ -42,17 +42,23 @@ std::string nameOf(int slot, int context)
 
 } // namespace
 
-TykFBO& GLResources::framebuffer(int slot, QMath::IVec2 size, int context)
+TykFBO& GLResources::made(int slot, QMath::IVec2 size, int context)
 {
     std::unique_ptr<TykFBO>& target = targets.at(size_t(slot));
     if (!target) {
         target = std::make_unique<TykFBO>(size.x, size.y, Util::floatTextureSupported(), texturesOf(slot));
         target->mName = nameOf(slot, context);
         target->glInit();
-    } else if (size.x > target->mWidth || size.y > target->mHeight) {
-        target->setSize(std::max(size.x, target->mWidth), std::max(size.y, target->mHeight));
     }
     return *target;
+}
+
+TykFBO& GLResources::framebuffer(int slot, QMath::IVec2 size, int context)
+{
+    TykFBO& target = made(slot, size, context);
+    if (size.x > target.mWidth || size.y > target.mHeight)
+        target.setSize(std::max(size.x, target.mWidth), std::max(size.y, target.mHeight));
+    return target;
 }
 
 std::vector<TykFBO*> GLResources::framebuffers() const

@@ -34,6 +34,9 @@ struct GLResources {
     // The framebuffer of a slot, made when first asked for at size and grown to hold
     // size when asked for more; never shrunk here. context goes into its name.
     TykFBO& framebuffer(int slot, QMath::IVec2 size, int context);
+    // The framebuffer of a slot, made at size when first asked for and otherwise
+    // as it is: the render sizes its buffers itself.
+    TykFBO& made(int slot, QMath::IVec2 size, int context);
     // The framebuffers made so far, in slot order.
     std::vector<TykFBO*> framebuffers() const;
 

@@ -5,10 +5,7 @@
 
 namespace testsupport {
 
-GLFixture::GLFixture() = default;
-GLFixture::~GLFixture() = default;
-
-void GLFixture::SetUp()
+GLContext::GLContext()
 {
     QGLFormat format;
     format.setVersion(2, 1);
@@ -16,17 +13,31 @@ void GLFixture::SetUp()
     mWidget = std::make_unique<QGLWidget>(format);
     mWidget->resize(64, 64);
     mWidget->makeCurrent();
-    ASSERT_TRUE(mWidget->isValid()) << "no GL context: is DISPLAY set to an X server?";
+    if (!mWidget->isValid()) {
+        mProblem = "no GL context: is DISPLAY set to an X server?";
+        return;
+    }
     glewExperimental = GL_TRUE;
-    ASSERT_EQ(glewInit(), GLEW_OK);
+    if (glewInit() != GLEW_OK)
+        mProblem = "GLEW could not be initialised";
     glGetError(); // glewInit may leave GL_INVALID_ENUM behind on some drivers
 }
 
-void GLFixture::TearDown()
+GLContext::~GLContext()
 {
     if (mWidget)
         mWidget->doneCurrent();
-    mWidget.reset();
 }
+
+GLFixture::GLFixture() = default;
+GLFixture::~GLFixture() = default;
+
+void GLFixture::SetUp()
+{
+    mContext = std::make_unique<GLContext>();
+    ASSERT_EQ(mContext->problem(), "");
+}
+
+void GLFixture::TearDown() { mContext.reset(); }
 
 } // namespace testsupport

@@ -1,0 +1,463 @@
+#include "render/RenderPipeline.h"
+
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "document/Locator.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/UtilGUIHooks.h"
+#include "render/GLDiagnostics.h"
+#include "render/GLProfiler.h"
+#include "render/GLResources.h"
+#include "render/LayerTraversal.h"
+#include "render/TykFBO.h"
+#include "render/TykShader.h"
+#include "render/UtilFBO.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+int slotOf(int id)
+{
+    switch (id) {
+    case RenderStep::kPfxCacheFBO:
+        return GLResources::kPfxCache;
+    case RenderStep::kLowerCacheFBO:
+        return GLResources::kCache;
+    case RenderStep::kUpperCacheFBO:
+        return GLResources::kUpperCache;
+    default:
+        return unsigned(id) < unsigned(RenderStep::kPoolSize) ? id : -1;
+    }
+}
+
+const char* kindLabel(int type)
+{
+    switch (type) {
+    case RenderStep::Composite:
+        return "Composite";
+    case RenderStep::Copy:
+        return "Copy";
+    case RenderStep::PostProcess:
+        return "PostProcess";
+    case RenderStep::ClearBackground:
+    case RenderStep::ClearZero:
+        return "Clear";
+    case RenderStep::Clip:
+        return "Clip";
+    case RenderStep::Draw:
+    case RenderStep::DrawComposite:
+        return "Draw Layer";
+    default:
+        return "";
+    }
+}
+
+QMath::Vec4 colourOf(uint32_t rgba)
+{
+    return QMath::Vec4(float(rgba & 0xFF) / 255.0f, float((rgba >> 8) & 0xFF) / 255.0f,
+                       float((rgba >> 16) & 0xFF) / 255.0f, float((rgba >> 24) & 0xFF) / 255.0f);
+}
+
+// Draws a texture as a quad of quad pixels centred in the bound viewport of
+// viewport pixels, on whole pixels so that an equal size copies exactly.
+void drawCentred(GLuint texture, QMath::IVec2 quad, QMath::IVec2 viewport, QMath::Vec4 colour)
+{
+    const int x0 = (viewport.x - quad.x) / 2, y0 = (viewport.y - quad.y) / 2;
+    TykShader::disable();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport.x, 0, viewport.y, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor4f(colour.x, colour.y, colour.z, colour.w);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(x0, y0);
+    glTexCoord2f(1, 0);
+    glVertex2i(x0 + quad.x, y0);
+    glTexCoord2f(1, 1);
+    glVertex2i(x0 + quad.x, y0 + quad.y);
+    glTexCoord2f(0, 1);
+    glVertex2i(x0, y0 + quad.y);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// Draws attachment sa of source into attachment ta of target, cleared first,
+// replacing what was there (no blending).
+void drawInto(TykFBO& source, int sa, TykFBO& target, int ta, QMath::IVec2 quad, QMath::Vec4 colour)
+{
+    const GLuint texture = source.getTexID(sa);
+    target.enable();
+    target.capture();
+    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT + GLenum(ta));
+    Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    drawCentred(texture, quad, QMath::IVec2(target.mTexWidth, target.mTexHeight), colour);
+    target.disable();
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+int64_t pixels(QMath::IVec2 size) { return int64_t(size.x) * int64_t(size.y); }
+
+// The render at s times its size.
+void supersample(RenderData& render, int s)
+{
+    if (s == 1)
+        return;
+    render.width *= s;
+    render.height *= s;
+    render.paddingX *= s;
+    render.paddingY *= s;
+    render.pixelSnapScale *= float(s);
+    render.zoom *= float(s);
+}
+
+} // namespace
+
+RenderPipeline::RenderPipeline(FavelApp& app) : mApp(app) {}
+
+TykFBO& RenderPipeline::framebuffer(int slot)
+{
+    return mApp.getGLResources().made(slot, mSceneSize, mApp.currentGLContext());
+}
+
+TykFBO* RenderPipeline::getFBO(int id)
+{
+    const int slot = slotOf(id);
+    if (slot >= 0)
+        return &framebuffer(slot);
+    Loggin& log = Loggin::instance();
+    log(LOG_WARN, "Requesting invalid FBO(%i)\n", id);
+    log(LOG_WARN, "Render path:  \n");
+    RenderData view = mApp.getCurrentRenderData();
+    for (const RenderStep& step : LayerTraversal(mApp, view).createRenderPath(-1, false).steps)
+        log(LOG_WARN, "%s\n", step.toString().c_str());
+    Util::debuggerBreak("Requesting more FBOs than we have (%i)", id);
+    return nullptr;
+}
+
+void RenderPipeline::clearCache()
+{
+    mLowerCache.valid = false;
+    mUpperCache.valid = false;
+}
+
+bool RenderPipeline::cachingUsed(const RenderData& render) const
+{
+    return !render.analysisRender && !render.fullRender && cachingEnabled && !Util::animationIsPlaying() &&
+           render.frame == std::floor(render.frame) && !Prefs::instance().DisableCaching &&
+           render.name != "Pan changed";
+}
+
+RenderPath RenderPipeline::planScene(RenderData& render, bool caching)
+{
+    LayerTraversal planner(mApp, render);
+    if (render.layer) {
+        // The scene stops after the adjustment's own effect.
+        if (render.layer->mType == Layer::LayerAdjustment && render.rowLocator.empty())
+            render.rowLocator = Locator(Locator::Property, render.layer->mNumber, -1, -1).toString();
+        return planner.createRenderPath(render.layer->mNumber, false);
+    }
+    if (render.cel)
+        return planner.createRenderPath(render.cel->mProperties.layer, false);
+    return planner.createRenderPath(-1, caching);
+}
+
+// A layer left out is never silent: the canvas warns once until every layer
+// fits again, and an off-screen render leaves the list for its caller to
+// report.
+void RenderPipeline::reportStarvedLayers(const RenderData& render)
+{
+    const bool view = !render.fullRender && !render.analysisRender;
+    if (view && mStarved.empty())
+        mWarnedStarved = false;
+    if (mStarved.empty() || (view && mWarnedStarved))
+        return;
+    const Layer* first = mApp.getLayer(mStarved.front());
+    const std::string name = first ? first->mStatic.name : "?";
+    Loggin::instance()(LOG_WARN, "Render path ran out of buffers:  %i layers left out, the first \"%s\"\n",
+                       int(mStarved.size()), name.c_str());
+    if (view) {
+        mApp.showWarning("Too many nested layers to draw: \"" + name + "\" is left out");
+        mWarnedStarved = true;
+    }
+}
+
+void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
+{
+    GLResources& gl = mApp.getGLResources();
+    for (int n = 0; n < RenderStep::kPoolSize; ++n) {
+        if ((mask & (1 << n)) || n == RenderStep::kPoolSize - 1)
+            framebuffer(n).setSize(size.x, size.y);
+        else if (TykFBO* idle = gl.targets[size_t(n)].get())
+            idle->setSize(kIdleSide, kIdleSide);
+    }
+}
+
+void RenderPipeline::drawScene(RenderData render)
+{
+    ScopedBlock block("drawScene");
+    if (render.zoom < 0.001f) {
+        Loggin::instance()(LOG_ECHO, "****Skip drawscene because zoom is too low (%.2f)\n", double(render.zoom));
+        return;
+    }
+    if (render.name.empty())
+        Util::debuggerBreak("No note attached to draw command?!");
+    ++gDrawScenes;
+    if (render.frame == -1.0f && render.cel && render.cel->mProperties.firstFrame == -1) {
+        Util::debuggerBreak("Why are we even here, at frame -1??");
+        render.frame = 0.0f;
+    }
+    const int gs = mApp.getGlowSampling(render);
+    sizeGlowBuffer(render, gs);
+    const int s = std::max(1, render.supersampling);
+    supersample(render, s);
+    if (render.cel) {
+        render.layer = mApp.getLayer(render.cel->mProperties.layer);
+        if (render.frame == -1.0f)
+            render.frame = float(render.cel->mProperties.firstFrame);
+    }
+
+    const bool caching = cachingUsed(render);
+    const RenderPath path = planScene(render, caching);
+    mStarved = path.starvedLayers;
+    reportStarvedLayers(render);
+    mSceneSize = QMath::IVec2(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
+    CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
+    sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
+    copyToAA(runSteps(render, scene), s);
+    if (!render.fullRender && !render.analysisRender)
+        keepViewSnapshot();
+    else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
+        shrinkLargeBuffers();
+    mLastScene = std::move(scene);
+}
+
+// Sized to the render and padding over the sampling factor, and cleared; the glow
+// pass fills it.
+void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
+{
+    const QMath::IVec2 size(int(float(render.width + 2 * render.paddingX) / float(gs)),
+                            int(float(render.height + 2 * render.paddingX) / float(gs)));
+    TykFBO& glow = mApp.getGLResources().made(GLResources::kGlow, size, mApp.currentGLContext());
+    glow.setSize(size.x, size.y);
+    clearFBO(&glow, false);
+}
+
+CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData& render, int gs, int s)
+{
+    if (lastGS != gs) {
+        std::printf("Clearing cache cuz glow sampling changed\n");
+        clearCache();
+    }
+    lastGS = gs;
+    SceneCacheKey view;
+    view.width = render.width;
+    view.height = render.height;
+    view.zoom = render.zoom;
+    view.panX = render.panX;
+    view.panY = render.panY;
+    view.pixelScale = render.pixelSnapScale;
+    view.postZoom = render.postZoom;
+    view.supersampling = s;
+    view.glowSampling = gs;
+    return applyVerticalCaching(mApp, path, {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode()});
+}
+
+// A copy of the main view's picture, which off-screen renders of the same view reuse.
+void RenderPipeline::keepViewSnapshot()
+{
+    TykFBO& aa = framebuffer(GLResources::kAA);
+    TykFBO& snapshot = framebuffer(GLResources::kLastCanvas);
+    snapshot.setSize(aa.mWidth, aa.mHeight);
+    copyFBO(&aa, &snapshot, 0, 0);
+}
+
+int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
+{
+    // A capture starts from an empty cache: until its copy has run, nothing may
+    // use it.
+    if (scene.lowerCaptureStep != -1)
+        mLowerCache.valid = false;
+    if (scene.upperCaptureStep != -1) {
+        mUpperCache.valid = false;
+        framebuffer(GLResources::kUpperCache).setSize(mSceneSize.x, mSceneSize.y);
+    }
+    const Locator stopAt = render.rowLocator.empty() ? Locator() : Locator(render.rowLocator);
+    for (int i = scene.firstStep; i <= scene.lastStep && i < int(scene.steps.size()); ++i) {
+        const RenderStep& step = scene.steps[size_t(i)];
+        const bool ran = doRenderStep(render, step);
+        if (ran && i == scene.lowerCaptureStep)
+            mLowerCache = SceneCache{true, render.paddingX, scene.lowerKey};
+        if (ran && i == scene.upperCaptureStep)
+            mUpperCache = SceneCache{true, render.paddingX, scene.upperKey};
+        if (stopAt.kind == Locator::Property && stopAt.layer == step.layerNum && step.type == RenderStep::PostProcess)
+            return step.dstFBO;
+    }
+    return scene.resultFBO;
+}
+
+void RenderPipeline::copyToAA(int resultFBO, int s)
+{
+    if (!RenderStep::validFBO(resultFBO))
+        return;
+    TykFBO& picture = *getFBO(resultFBO);
+    TykFBO& aa = framebuffer(GLResources::kAA);
+    const QMath::IVec2 size(picture.mWidth / s, picture.mHeight / s);
+    aa.setSize(size.x, size.y);
+    if (s == 1) {
+        copyFBO(&picture, &aa, 0, 0);
+        copyFBO(&picture, &aa, 1, 1);
+        return;
+    }
+    // Drawing the larger picture at the smaller size filters it down.
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        drawInto(picture, i, aa, i, size, QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+        glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Slot 7 keeps its size for the final pass; the other workers and the effect
+// cache go back to idle.
+void RenderPipeline::shrinkLargeBuffers()
+{
+    GLResources& gl = mApp.getGLResources();
+    for (int slot = 0; slot <= GLResources::kPfxCache; ++slot) {
+        TykFBO* fbo = gl.targets[size_t(slot)].get();
+        if (fbo && slot != RenderStep::kPoolSize - 1)
+            fbo->setSize(kIdleSide, kIdleSide);
+    }
+}
+
+bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
+{
+    if (!step.verifyStep())
+        return false;
+    CHECK_GL_ERRORS("doRenderStep");
+    Util::checkFramebuffers();
+    glProfCheckpoint("Renderstep Cleanup");
+    glProfCheckpoint(std::string("RenderStep: ") + kindLabel(step.type));
+    ScopedBlock block(std::string("RenderStep:  ") + kindLabel(step.type));
+    if (render.frame == -1.0f) {
+        Util::debuggerBreak("Renderdata has no frame");
+        render.frame = float(mApp.getCurrentFrame());
+    }
+    render.layer = step.layerNum == -1 ? mApp.getLayer(-1) : step.layerNum < 0 ? nullptr : mApp.getLayer(step.layerNum);
+    const bool ran = runStep(render, step);
+    glProfCheckpoint("Post-Renderstep");
+    return ran;
+}
+
+// The step's kind, on buffers the check has found valid.
+bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
+{
+    TykFBO* target = getFBO(step.dstFBO);
+    TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
+    TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;
+    const bool groupOrRoot =
+        !render.layer || render.layer->mType == Layer::LayerGroup || render.layer->mType == Layer::LayerRoot;
+    switch (step.type) {
+    case RenderStep::Copy:
+        copyFBO(source, target, 0, 0);
+        if (step.copyGlow)
+            copyFBO(source, target, 1, 1);
+        return true;
+    case RenderStep::ClearZero:
+    case RenderStep::ClearBackground:
+        target->setSize(mSceneSize.x, mSceneSize.y);
+        clearFBO(target, step.type == RenderStep::ClearBackground);
+        return true;
+    case RenderStep::Draw:
+    case RenderStep::DrawComposite:
+        mApp.drawCel(render, target, step.type == RenderStep::DrawComposite);
+        return true;
+    case RenderStep::PostProcess:
+        mApp.postProcessBuffer(render, source, &framebuffer(GLResources::kAA));
+        return true;
+    case RenderStep::Composite:
+        mApp.compositeBuffers(render, source, aux, target);
+        copyFBO(aux, target, 1, 1);
+        if (!render.layer || render.layer->mStatic.visible)
+            mApp.compositeGlow(render, source, target, groupOrRoot, 1);
+        return true;
+    case RenderStep::Clip: {
+        TykFBO* lower = step.lowerFBO != RenderStep::kNoFBO ? getFBO(step.lowerFBO) : nullptr;
+        mApp.clipFBO(source, aux, lower, target, 0, step.clipMode, step.opacity);
+        if (render.layer && groupOrRoot)
+            mApp.clipFBO(source, aux, lower, target, 1, step.clipMode, step.opacity);
+        return true;
+    }
+    case RenderStep::Overlay:
+        target->enable();
+        target->capture();
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawCentred(source->getTexID(0), QMath::IVec2(target->mWidth, target->mHeight),
+                    QMath::IVec2(target->mTexWidth, target->mTexHeight),
+                    QMath::Vec4(step.color[0], step.color[1], step.color[2], step.color[3]));
+        target->disable();
+        return true;
+    case RenderStep::MatchSize:
+        if (!source) {
+            Util::debuggerBreak("Invalid FBO for size-matching");
+            return false;
+        }
+        target->setSize(source->mWidth, source->mHeight);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RenderPipeline::copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment)
+{
+    ScopedBlock block("copyFBO");
+    if (!source || !target || source == target || sourceAttachment >= source->mNumTextures ||
+        targetAttachment >= target->mNumTextures) {
+        Util::debuggerBreak("Invalid buffer for FBO copy");
+        return;
+    }
+    drawInto(*source, sourceAttachment, *target, targetAttachment, QMath::IVec2(source->mWidth, source->mHeight),
+             QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// The glow attachment stays transparent either way.
+void RenderPipeline::clearFBO(TykFBO* buffer, bool toBackground)
+{
+    ScopedBlock block("clearFBO");
+    if (!buffer)
+        return;
+    const DocData& doc = mApp.getDocData();
+    buffer->enable();
+    buffer->capture();
+    Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
+    const bool transparentCanvas = doc.canvasMode == 1 || doc.canvasMode == 3;
+    if (toBackground && !transparentCanvas) {
+        glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        Util::clearBuffer(colourOf(doc.canvasColor), false);
+    }
+    buffer->disable();
+    glDrawBuffer(GL_BACK);
+}

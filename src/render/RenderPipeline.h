@@ -1,0 +1,79 @@
+#pragma once
+// The scene executor: turns one set of render parameters into a finished
+// picture in the context's AA framebuffer. It plans the render path, rewrites
+// it around the lower and upper caches (vertical caching), sizes the worker
+// framebuffers to what the path names, runs each step and copies the result
+// into the AA framebuffer. It owns the caches' state; the framebuffers are the
+// GL core's, made when first used at the size of the render.
+#include "document/RenderData.h"
+#include "foundation/QMath.h"
+#include "render/RenderStep.h"
+#include "render/VerticalCache.h"
+
+#include <vector>
+
+class FavelApp;
+class TykFBO;
+
+class RenderPipeline {
+public:
+    // The size an unused worker shrinks to.
+    static constexpr int kIdleSide = 8;
+
+    explicit RenderPipeline(FavelApp& app);
+
+    void drawScene(RenderData render);
+    // Runs one step; false when it was broken and skipped, or lacked a buffer.
+    bool doRenderStep(RenderData render, const RenderStep& step);
+    // The framebuffer of a step's buffer id, made at the render's size when first
+    // asked for; null, with a report, for an id that names none.
+    TykFBO* getFBO(int id);
+    // Draws attachment sourceAttachment of source into attachment
+    // targetAttachment of target, centred: a smaller source gets a transparent
+    // border, a larger one is cropped around its centre.
+    void copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment);
+    void clearFBO(TykFBO* buffer, bool toBackground);
+    void clearCache();
+
+    SceneCache& lowerCache() { return mLowerCache; }
+    SceneCache& upperCache() { return mUpperCache; }
+    // The last scene's rewritten path, and the layers it had to leave out because
+    // the pool ran out of buffers.
+    const CachedScene& lastScene() const { return mLastScene; }
+    const std::vector<int>& lastStarvedLayers() const { return mStarved; }
+    // Scenes drawn since the count was last reset (the frame driver reports it).
+    int gDrawScenes = 0;
+    // Off while "Disable Caching (Temporary)" is checked.
+    bool cachingEnabled = true;
+
+private:
+    bool cachingUsed(const RenderData& render) const;
+    RenderPath planScene(RenderData& render, bool caching);
+    void reportStarvedLayers(const RenderData& render);
+    void sizeGlowBuffer(const RenderData& render, int gs);
+    // The path rewritten around the caches; gs is the glow sampling factor, s the
+    // supersampling factor.
+    CachedScene cachedScene(const RenderPath& path, const RenderData& render, int gs, int s);
+    void sizeWorkers(int mask, QMath::IVec2 size);
+    // Runs the scene's steps, marking a cache filled once its capture step has run;
+    // returns the buffer that then holds the picture.
+    int runSteps(const RenderData& render, const CachedScene& scene);
+    void keepViewSnapshot();
+    bool runStep(const RenderData& render, const RenderStep& step);
+    void copyToAA(int resultFBO, int supersampling);
+    // After an off-screen render larger than the canvas, so that an export does not
+    // keep its buffers.
+    void shrinkLargeBuffers();
+    TykFBO& framebuffer(int slot);
+
+    FavelApp& mApp;
+    SceneCache mLowerCache;
+    SceneCache mUpperCache;
+    // The glow sampling factor of the previous cached scene.
+    int lastGS = 0;
+    // Render size plus padding on each side, for buffers made during the scene.
+    QMath::IVec2 mSceneSize{kIdleSide, kIdleSide};
+    CachedScene mLastScene;
+    std::vector<int> mStarved;
+    bool mWarnedStarved = false;
+};

@@ -1,0 +1,219 @@
+#include "render/VerticalCache.h"
+
+#include "document/Favels.h"
+#include "document/Layer.h"
+
+#include <initializer_list>
+
+bool SceneCacheKey::operator==(const SceneCacheKey& o) const
+{
+    return currentLayer == o.currentLayer && frame == o.frame && boundaryLayer == o.boundaryLayer && width == o.width &&
+           height == o.height && zoom == o.zoom && panX == o.panX && panY == o.panY && pixelScale == o.pixelScale &&
+           postZoom == o.postZoom && supersampling == o.supersampling && glowSampling == o.glowSampling;
+}
+
+bool SceneCache::serves(const SceneCacheKey& wanted, int wantedPadding) const
+{
+    return valid && padding >= wantedPadding && key == wanted;
+}
+
+namespace {
+
+class Rewrite {
+public:
+    Rewrite(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in)
+        : mApp(app), mIn(in), mCurrent(app.getCurrentLayer()), mCurrentLayer(app.getLayer(mCurrent)),
+          mCelFrame(int(in.render.frame + 0.001f))
+    {
+        mOut = wholeScene(path);
+    }
+
+    CachedScene run()
+    {
+        const int n = int(mOut.steps.size());
+        const bool rootPP =
+            n > 0 && mOut.steps.back().type == RenderStep::PostProcess && mOut.steps.back().layerNum == -1;
+        if (n >= 2)
+            findLower();
+        if (mOut.lowerBoundary != -1)
+            lowerZone();
+        if (!mIn.layerAudition && n >= 4)
+            findUpper();
+        const int U = mOut.upperStart;
+        if (U == -1 || U + 1 >= int(mOut.steps.size()))
+            return mOut;
+        const RenderStep& first = mOut.steps[size_t(U)];
+        // The picture under the first upper layer: a fast-road layer draws onto it.
+        const int a = first.type == RenderStep::Composite ? first.auxFBO : first.dstFBO;
+        mOut.upperKey = keyFor(first.layerNum);
+        if (mIn.upper.serves(mOut.upperKey, mIn.render.paddingX))
+            useUpper(a, rootPP);
+        else
+            captureUpper(a, rootPP);
+        return mOut;
+    }
+
+private:
+    const Layer* layerOf(const RenderStep& s) const { return mApp.getLayer(s.layerNum < -1 ? -2 : s.layerNum); }
+    bool showsCurrentCel(const Layer* l) const
+    {
+        return l && mApp.celResolvesToCurrentCel(l->getCelAtFrame(mCelFrame));
+    }
+    static bool isComposite(const RenderStep& s)
+    {
+        return s.type == RenderStep::Composite || s.type == RenderStep::DrawComposite;
+    }
+
+    SceneCacheKey keyFor(int boundaryLayer) const
+    {
+        SceneCacheKey key = mIn.view;
+        key.currentLayer = mCurrent;
+        key.frame = mIn.render.frame;
+        key.boundaryLayer = boundaryLayer;
+        return key;
+    }
+
+    void insert(int at, std::initializer_list<RenderStep> steps)
+    {
+        mOut.steps.insert(mOut.steps.begin() + at, steps);
+        mOut.lastStep += int(steps.size());
+    }
+
+    static RenderStep glowCopy(int source, int target)
+    {
+        RenderStep s = RenderStep::copy(source, target, "");
+        s.copyGlow = true;
+        return s;
+    }
+
+    // The last root-level composite that lies wholly below the current layer.
+    void findLower()
+    {
+        for (int i = 1; i < int(mOut.steps.size()); ++i) {
+            const RenderStep& s = mOut.steps[size_t(i)];
+            const Layer* y = layerOf(s);
+            if (s.layerNum == mCurrent || showsCurrentCel(y))
+                return;
+            if (y && !(mCurrentLayer && mCurrentLayer->isAncestorOf(y)) && isComposite(s) && s.depth == 0 &&
+                !y->isClippingMask())
+                mOut.lowerBoundary = i;
+        }
+    }
+
+    void lowerZone()
+    {
+        const int L = mOut.lowerBoundary;
+        const int Lb = mOut.steps[size_t(L)].dstFBO;
+        mOut.lowerKey = keyFor(mOut.steps[size_t(L)].layerNum);
+        if (mIn.lower.serves(mOut.lowerKey, mIn.render.paddingX)) {
+            // The copy leaves the cached picture where step L would have left it.
+            mOut.steps[size_t(L)] = glowCopy(RenderStep::kLowerCacheFBO, Lb);
+            mOut.firstStep = L;
+            mOut.lowerUsed = true;
+            return;
+        }
+        insert(L + 1,
+               {RenderStep::matchSize(Lb, RenderStep::kLowerCacheFBO, ""), glowCopy(Lb, RenderStep::kLowerCacheFBO)});
+        mOut.lowerCaptureStep = L + 2;
+    }
+
+    // Whether the downward scan for the upper zone ends at a step of layer y.
+    bool endsUpperScan(const RenderStep& s, const Layer& y) const
+    {
+        return mCurrent < 0 || y.mNumber == mCurrent || (s.depth > 0 && y.isAncestorOf(mCurrentLayer)) ||
+               showsCurrentCel(&y) ||
+               (y.mType == Layer::LayerAdjustment && y.mParent == -1 && y.hasActivePostShaders()) ||
+               y.mStatic.blendMode != "Normal";
+    }
+
+    void findUpper()
+    {
+        for (int i = int(mOut.steps.size()) - 1; i > mOut.lowerBoundary && i > mOut.firstStep && i >= 3; --i) {
+            RenderStep& s = mOut.steps[size_t(i)];
+            const Layer* y = layerOf(s);
+            if (!y)
+                continue;
+            if (endsUpperScan(s, *y))
+                return;
+            if (y->mStatic.clipped || !isComposite(s) || (y->mParent != -1 && s.depth > 0))
+                continue;
+            s.upperCacheable = true;
+            mOut.upperStart = i;
+        }
+    }
+
+    // The upper layers are composited onto transparency and kept in the upper
+    // cache; the picture so far is parked there until they are laid over it.
+    void captureUpper(int a, bool rootPP)
+    {
+        const int U = mOut.upperStart;
+        insert(U, {glowCopy(a, RenderStep::kUpperCacheFBO), RenderStep::empty(a, "")});
+        const int last = int(mOut.steps.size()) - (rootPP ? 2 : 1);
+        const int x = mOut.steps[size_t(last)].dstFBO;
+        const int y = x <= 0 ? 1 : x - 1;
+        if (rootPP)
+            mOut.steps.back().srcFBO = mOut.steps.back().dstFBO = y;
+        insert(last + 1, {RenderStep::composite(RenderStep::kCacheLayer, x, RenderStep::kUpperCacheFBO, y, ""),
+                          glowCopy(x, RenderStep::kUpperCacheFBO)});
+        mOut.upperCaptureStep = last + 2;
+        mOut.resultFBO = y;
+    }
+
+    void useUpper(int a, bool rootPP)
+    {
+        const int U = mOut.upperStart;
+        int k = U + 1;
+        if (mOut.firstStep < U + 1) {
+            do {
+                const RenderStep& s = mOut.steps[size_t(k - 1)];
+                const Layer* y = layerOf(s);
+                const bool rootLevel = (y && y->mParent == -1) || s.depth == 0;
+                if (rootLevel && s.type == RenderStep::Composite) {
+                    --k;
+                    break;
+                }
+                if (rootLevel && y && y->mType == Layer::LayerAdjustment)
+                    break;
+                --k;
+            } while (k > mOut.firstStep);
+        }
+        mOut.steps.erase(mOut.steps.begin() + k + 1, mOut.steps.end());
+        const int y = a > 6 ? 6 : a + 1;
+        int source = RenderStep::kUpperCacheFBO;
+        if (mIn.upper.padding > mIn.render.paddingX) {
+            // The centred copy crops the wider cached picture.
+            mOut.steps.push_back(RenderStep::matchSize(y, RenderStep::kPfxCacheFBO, ""));
+            mOut.steps.push_back(glowCopy(RenderStep::kUpperCacheFBO, RenderStep::kPfxCacheFBO));
+            source = RenderStep::kPfxCacheFBO;
+        }
+        mOut.steps.push_back(RenderStep::composite(RenderStep::kCacheLayer, source, a, y, ""));
+        if (rootPP)
+            mOut.steps.push_back(RenderStep::postProcess(-1, y, ""));
+        mOut.resultFBO = y;
+        mOut.lastStep = int(mOut.steps.size()) - 1;
+        mOut.upperUsed = true;
+    }
+
+    const FavelApp& mApp;
+    const VerticalCacheInput& mIn;
+    const int mCurrent;
+    const Layer* mCurrentLayer;
+    const int mCelFrame;
+    CachedScene mOut;
+};
+
+} // namespace
+
+CachedScene wholeScene(const RenderPath& path)
+{
+    CachedScene scene;
+    scene.steps = path.steps;
+    scene.lastStep = int(path.steps.size()) - 1;
+    scene.resultFBO = path.resultFBO;
+    return scene;
+}
+
+CachedScene applyVerticalCaching(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in)
+{
+    return Rewrite(app, path, in).run();
+}
