@@ -51,6 +51,19 @@ public:
         mSavedBlock.assign(data, data ? data + length : data);
     }
     void addImage(const std::string& name) { favtures.push_back(Favture{name}); }
+    // STAND-IN: for loading an image file into slot n (a new slot when n is past the
+    // end) and the slot painting puts on cells; it records the path only.
+    bool replaceImage(int n, std::string path)
+    {
+        if (n < 0)
+            return false;
+        if (n >= slotCount())
+            addImage(path);
+        else
+            favtures[size_t(n)].name = path;
+        return true;
+    }
+    int mCurrentFavture = 0;
     // Reloads the texture images that changed on disk; none are loaded yet.
     void update(float dt) {}
 
