@@ -1,12 +1,14 @@
 // The tool group button: its icon style sheet, cycling, showing a tool without
 // choosing it, shortcuts, and picking from the pop-up.
 #include "panels/ToolGroupButton.h"
+#include "panels/ZwAltTextButton.h"
 
 #include "SyntheticMouse.h"
 #include "document/AppFixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -142,4 +144,29 @@ TEST_F(ToolGroupButtonTest, TwoToolsOfOneNameArePickedInTurnAndTheLastWins)
     row[1]->click();
     EXPECT_EQ(app().getSelectedTool(), FavelApp::MAGIC_WAND);
     EXPECT_EQ(app().getPreviousTool(), FavelApp::GRADIENT);
+}
+
+TEST_F(ToolGroupButtonTest, AnOptionLabelButtonWritesItsNameOnlyWhileAltIsHeld)
+{
+    ZwAltTextButton button(window.get());
+    button.resize(40, 40);
+    button.setStatusTip("Shard");
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::Text, Qt::red);
+    button.setPalette(palette);
+    const auto redAtBottomLeft = [&] {
+        const QImage image = button.grab().toImage();
+        int red = 0;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        return red;
+    };
+    app().input().setOptionDown(false);
+    EXPECT_EQ(redAtBottomLeft(), 0);
+    app().input().setOptionDown(true);
+    EXPECT_GT(redAtBottomLeft(), 5);
+    app().input().setOptionDown(false);
 }
