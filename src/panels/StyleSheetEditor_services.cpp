@@ -18,6 +18,8 @@ namespace {
 // Substitution stops once the sheet would grow past this, so that definitions that
 // refer to each other cannot blow it up.
 constexpr size_t kMaxSheetBytes = 4u << 20;
+// A sheet file larger than this is no style sheet.
+constexpr qint64 kMaxSheetFileBytes = 8 << 20;
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -52,6 +54,12 @@ std::string StyleSheetEditor::readTextFile(std::string path, bool& ok)
     ok = file.open(QIODevice::ReadOnly);
     if (!ok) {
         Loggin::instance()(LOG_WARN, "Stylesheet editor couldn't open the file %s\n", path.c_str());
+        return std::string();
+    }
+    if (file.size() > kMaxSheetFileBytes) {
+        ok = false;
+        Loggin::instance()(LOG_WARN, "The stylesheet %s is too large to read (%lld bytes)\n", path.c_str(),
+                           static_cast<long long>(file.size()));
         return std::string();
     }
     const QByteArray bytes = file.readAll();

@@ -57,8 +57,8 @@ ZwGridComboBox::ZwGridComboBox(QWidget* parent)
 
 void ZwGridComboBox::setColumnCount(int columns)
 {
-    mColumns = columns;
-    mGrid->setColumnCount(columns);
+    mColumns = std::max(1, columns);
+    mGrid->setColumnCount(mColumns);
     adjustSize();
 }
 

@@ -4,6 +4,22 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncated toward zero; a value no int holds (or no number) goes to the nearer end.
+int truncatedPosition(float position, int lowest)
+{
+    if (std::isnan(position))
+        return lowest;
+    constexpr double kLow = double(std::numeric_limits<int>::min());
+    constexpr double kHigh = double(std::numeric_limits<int>::max());
+    const double p = double(position);
+    return p <= kLow ? std::numeric_limits<int>::min() : p >= kHigh ? std::numeric_limits<int>::max() : int(p);
+}
+
+} // namespace
 
 ZwLabeledSlider::ZwLabeledSlider(QWidget* parent)
     : QSlider(Qt::Horizontal, parent)
@@ -49,11 +65,11 @@ int ZwLabeledSlider::adjustedValueToSliderValue(float adjusted)
     readPropertiesOnce();
     const int lo = minimum(), hi = maximum();
     const float u = float(float(adjusted - mPostAdd) / multiplier());
-    if (hi == lo || u - float(lo) < 0.0f)
+    if (hi == lo || !(u - float(lo) >= 0.0f))
         return lo;
     float t = (u - float(lo)) / float(hi - lo);
     t = std::pow(t, float(1.0 / mPowerWeighting));
-    return int(float(lo) + float(hi - lo) * t);
+    return truncatedPosition(float(lo) + float(hi - lo) * t, lo);
 }
 
 void ZwLabeledSlider::paintEvent(QPaintEvent* event)

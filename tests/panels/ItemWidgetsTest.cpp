@@ -121,6 +121,15 @@ TEST(GridComboBox, ClearingStartsTheCountAgain)
     EXPECT_TRUE(box.getIconForItem(40).isNull());
 }
 
+TEST(GridComboBox, AtLeastOneColumn)
+{
+    ZwGridComboBox box;
+    box.setColumnCount(0);
+    fill(box, 2);
+    EXPECT_EQ(box.mColumns, 1);
+    EXPECT_EQ(box.mGrid->item(2, 0)->toolTip(), "item 1");
+}
+
 TEST(GridComboBox, AnImageThatDoesNotLoadAddsNothing)
 {
     ZwGridComboBox box;

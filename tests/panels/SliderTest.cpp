@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,10 @@ TEST(LabeledSlider, TheWayBackTruncatesAndOnlySetValueClamps)
     EXPECT_EQ(slider.adjustedValueToSliderValue(1500.0f), 1500) << "above the range: no clamping";
     slider.setAdjustedValue(1500.0f);
     EXPECT_EQ(slider.value(), 1000);
+    slider.setAdjustedValue(1e30f);
+    EXPECT_EQ(slider.value(), 1000) << "past every int";
+    slider.setAdjustedValue(std::nanf(""));
+    EXPECT_EQ(slider.value(), 0);
 }
 
 TEST(LabeledSlider, ACallersMultiplierAtOrBelowTheFloorCountsAsOneOnTheWayBack)

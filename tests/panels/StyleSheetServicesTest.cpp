@@ -48,6 +48,8 @@ TEST(StyleSheetReading, DropsCarriageReturnsAndEndsEveryLine)
     EXPECT_EQ(StyleSheetEditor::readTextFile(writeTemp("utf8.qss", "/* \xc3\xa9 */\n"), ok), "/* \xc3\xa9 */\n");
     EXPECT_EQ(StyleSheetEditor::readTextFile(testsupport::tempHome().toStdString() + "/missing.qss", ok), "");
     EXPECT_FALSE(ok);
+    EXPECT_EQ(StyleSheetEditor::readTextFile(writeTemp("huge.qss", std::string((8 << 20) + 1, 'a')), ok), "");
+    EXPECT_FALSE(ok) << "too large for a sheet";
 }
 
 TEST(StyleSheetReading, SkinResourcesPointIntoTheSkinsFolder)
