@@ -27,6 +27,7 @@ namespace {
 class RecordingDialog : public ZwSlottedDialog {
 public:
     std::vector<std::string> calls;
+    using ZwSlottedDialog::textChanged;
     void valueChanged(const int& v) override { calls.push_back("int " + std::to_string(v)); }
     void valueChanged(const double& v) override { calls.push_back("double " + std::to_string(v)); }
     void buttonHit() override { calls.push_back("button"); }
