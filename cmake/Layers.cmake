@@ -89,6 +89,7 @@ set(FAVELS_INTERFACE_GLOBS
   src/panels/*
   src/animation/Timeline.h
   src/layers/LayerPicker.h
+  src/layers/ZwDropButton.h
   src/layers/ZwLayerTree.h)
 set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
 

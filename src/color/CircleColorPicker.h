@@ -5,7 +5,7 @@
 
 class CircleColorPicker : public CanvasWidget {
 public:
-    CircleColorPicker() { modal = false; }
+    CircleColorPicker() { mModal = false; }
     bool mouseIsOn(QMath::Vec3) override { return false; }
     void draw() override {}
 };

@@ -40,7 +40,7 @@ void FavelApp::showRadialMenu(bool flag)
 
 void FavelApp::toggleRadialMenu()
 {
-    if (getRadialMenu()->visible)
+    if (getRadialMenu()->mVisible)
         hideRadialMenu();
     else
         showRadialMenu(false);
@@ -51,7 +51,7 @@ void FavelApp::hideRadialMenu() { getRadialMenu()->hide(); }
 void FavelApp::showCirclePicker(bool atMouse)
 {
     CanvasWidget* picker = getCirclePicker();
-    Vec3 at = picker->centre;
+    Vec3 at = picker->mPos;
     if (at == Vec3())
         at = Vec3(float(mView.windowWidth() / 2), float(mView.windowHeight() / 2), 0.0f);
     if (atMouse)
@@ -80,11 +80,11 @@ void FavelApp::hideActiveOverlay()
     mActiveOverlay = nullptr;
 }
 
-bool FavelApp::circlePickerIsVisible() { return getCirclePicker()->visible; }
+bool FavelApp::circlePickerIsVisible() { return getCirclePicker()->mVisible; }
 
 bool FavelApp::mouseIsOverWidget()
 {
-    if (!mActiveOverlay || (mouseDown(LEFT_BUTTON) && !mActiveOverlay->captured))
+    if (!mActiveOverlay || (mouseDown(LEFT_BUTTON) && !mActiveOverlay->mMouseHeld))
         return false;
     return mActiveOverlay->willTakeClick(flat(mInput.rawMouse()));
 }
@@ -95,16 +95,16 @@ bool FavelApp::updateOverlays(float dt)
         return false;
     mActiveOverlay->update(dt);
     // A closed overlay hands the front to the picker when that is still open.
-    if (!mActiveOverlay->visible) {
+    if (!mActiveOverlay->mVisible) {
         CanvasWidget* picker = getCirclePicker();
-        mActiveOverlay = picker->visible ? picker : nullptr;
+        mActiveOverlay = picker->mVisible ? picker : nullptr;
     }
-    return mActiveOverlay && mActiveOverlay->visible;
+    return mActiveOverlay && mActiveOverlay->mVisible;
 }
 
 void FavelApp::drawRadialMenu()
 {
-    if (!mActiveOverlay || !mActiveOverlay->visible)
+    if (!mActiveOverlay || !mActiveOverlay->mVisible)
         return;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -144,12 +144,12 @@ int FavelApp::getCursor()
 
 bool FavelApp::widgetMouseClick(MouseButton button, bool down)
 {
-    if (!mActiveOverlay || !mActiveOverlay->visible)
+    if (!mActiveOverlay || !mActiveOverlay->mVisible)
         return false;
     if (button == LEFT_BUTTON)
         return mActiveOverlay->click(down);
     // Another button only closes a modal overlay.
-    if (!down || !mActiveOverlay->modal)
+    if (!down || !mActiveOverlay->mModal)
         return false;
     mActiveOverlay->hide();
     return true;
@@ -160,5 +160,5 @@ bool FavelApp::widgetMouseMotion(int x, int y)
     if (!mActiveOverlay)
         return false;
     mActiveOverlay->mouseMove(Vec3(float(x), float(y), 0.0f));
-    return mActiveOverlay->captured;
+    return mActiveOverlay->mMouseHeld;
 }

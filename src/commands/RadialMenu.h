@@ -5,7 +5,7 @@
 
 class RadialMenu : public CanvasWidget {
 public:
-    RadialMenu() { modal = false; }
+    RadialMenu() { mModal = false; }
     bool mouseIsOn(QMath::Vec3) override { return false; }
     void draw() override {}
 };

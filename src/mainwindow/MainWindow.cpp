@@ -235,3 +235,13 @@ void MainWindow::fileWasLoaded()
 
 // STAND-IN: for refilling the recent-files menu, which the stand-in window does not have.
 void MainWindow::recentFilesChanged() { Loggin::instance()(LOG_ECHO, "updating recent files menu\n"); }
+
+void MainWindow::setPlatformStylesheet(const std::string& qss) { applyStylesheetPart(mPlatformSheet, qss); }
+void MainWindow::setColorStylesheet(const std::string& qss) { applyStylesheetPart(mColorSheet, qss); }
+void MainWindow::setMainStylesheet(const std::string& qss) { applyStylesheetPart(mMainSheet, qss); }
+
+void MainWindow::applyStylesheetPart(std::string& part, const std::string& qss)
+{
+    part = qss;
+    setStyleSheet(QString::fromStdString(mPlatformSheet + mMainSheet + mColorSheet));
+}

@@ -3,6 +3,7 @@
 // 10 ms tick drives the periodic update.
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "panels/StyleSheetTarget.h"
 
 #include <QMainWindow>
 
@@ -16,7 +17,7 @@ class Timeline;
 
 // STAND-IN: for the main window with its menus, panels and docks; it keeps the order
 // of start-up, the two timers, the canvas and the ordinary quit.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public StyleSheetTarget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -53,6 +54,11 @@ public:
     void toolChanged(int slot, bool temporary);
     void fileWasLoaded();
     void recentFilesChanged();
+    // STAND-IN: for the window's skin loading; each setter keeps its part and styles
+    // the window with the three parts in order (platform, main, colour scheme).
+    void setPlatformStylesheet(const std::string& qss) override;
+    void setColorStylesheet(const std::string& qss) override;
+    void setMainStylesheet(const std::string& qss) override;
     // Toggles the brush presets menu at the mouse (MainWindow_brushmenu_standin.cpp).
     void showBrushPresetsMenuAtMouse();
     // STAND-IN: for the panels, which do not exist yet.
@@ -74,6 +80,7 @@ protected:
 private:
     void checkRequiredFiles();
     void setupMenuBar();
+    void applyStylesheetPart(std::string& part, const std::string& qss);
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};
@@ -86,5 +93,6 @@ private:
     bool mQuitting = false;
     bool mReloadingGUI = false;
     UpdateChecker mUpdateChecker;
+    std::string mPlatformSheet, mMainSheet, mColorSheet;
 };
 

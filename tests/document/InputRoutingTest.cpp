@@ -19,12 +19,12 @@ namespace {
 // An overlay that covers the whole canvas while shown and holds whatever press begins on it.
 class CoveringOverlay : public CanvasWidget {
 public:
-    bool mouseIsOn(QMath::Vec3) override { return visible; }
+    bool mouseIsOn(QMath::Vec3) override { return mVisible; }
     void draw() override {}
     int getCursor(bool precise) override { return precise ? 41 : 40; }
     bool click(bool down) override
     {
-        captured = down;
+        mMouseHeld = down;
         return true;
     }
 };
@@ -268,7 +268,7 @@ TEST_F(InputRoutingTest, AnOpenOverlayTakesTheMouseFirst)
 
     // Another button closes a modal overlay and goes no further.
     app().mouseClick(FavelApp::RIGHT_BUTTON, true);
-    EXPECT_FALSE(app().getRadialMenu()->visible);
+    EXPECT_FALSE(app().getRadialMenu()->mVisible);
     app().mouseClick(FavelApp::RIGHT_BUTTON, false);
     // Hidden, it takes nothing, and the tool's cursor is back.
     EXPECT_EQ(app().getCursor(), tool(FavelApp::PAINT).mCursor);
@@ -302,7 +302,7 @@ TEST_F(InputRoutingTest, TheButtonActionsOfThePreferences)
         Prefs::instance().MiddleClickAction = c.action;
         app().input().setOptionDown(c.option);
         app().mouseClick(c.button, true);
-        EXPECT_EQ(app().getRadialMenu()->visible, c.radialMenu) << c.button << " " << c.action;
+        EXPECT_EQ(app().getRadialMenu()->mVisible, c.radialMenu) << c.button << " " << c.action;
         EXPECT_EQ(app().circlePickerIsVisible(), c.picker) << c.button << " " << c.action;
         EXPECT_EQ(app().getCurrentToolSlot(), c.toolWhilePressed) << c.button << " " << c.action;
         app().mouseClick(c.button, false);
@@ -324,12 +324,12 @@ TEST_F(InputRoutingTest, ThePickerOpensAtTheMouseOrWhereItWasLeft)
 {
     app().setRawMouse(QMath::Vec3(10, 50, 0));
     app().toggleCirclePicker(false);
-    EXPECT_EQ(app().getCirclePicker()->centre, QMath::Vec3(32, 32, 0)) << "never placed: the window centre";
+    EXPECT_EQ(app().getCirclePicker()->mPos, QMath::Vec3(32, 32, 0)) << "never placed: the window centre";
     EXPECT_EQ(app().getActiveOverlay(), app().getCirclePicker());
     app().toggleCirclePicker(false);
     EXPECT_FALSE(app().circlePickerIsVisible());
     app().showCirclePicker(true);
-    EXPECT_EQ(app().getCirclePicker()->centre, QMath::Vec3(10, 50, 0));
+    EXPECT_EQ(app().getCirclePicker()->mPos, QMath::Vec3(10, 50, 0));
 }
 
 TEST_F(InputRoutingTest, TheSpaceBarRadialMenuFollowsQuickPan)
@@ -337,16 +337,16 @@ TEST_F(InputRoutingTest, TheSpaceBarRadialMenuFollowsQuickPan)
     Prefs::instance().SpaceBarRadialMenu = true;
     app().setQuickPan(true);
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAN);
-    EXPECT_TRUE(app().getRadialMenu()->visible);
+    EXPECT_TRUE(app().getRadialMenu()->mVisible);
     EXPECT_EQ(app().getActiveOverlay(), app().getRadialMenu());
     app().setQuickPan(false);
-    EXPECT_FALSE(app().getRadialMenu()->visible);
+    EXPECT_FALSE(app().getRadialMenu()->mVisible);
     EXPECT_EQ(app().getActiveOverlay(), nullptr);
 
     // With a button held, turning quick pan on opens nothing.
     app().input().setMouseDown(FavelApp::LEFT_BUTTON, true);
     app().setQuickPan(true);
-    EXPECT_FALSE(app().getRadialMenu()->visible);
+    EXPECT_FALSE(app().getRadialMenu()->mVisible);
     app().setQuickPan(false);
     app().input().setMouseDown(FavelApp::LEFT_BUTTON, false);
 }

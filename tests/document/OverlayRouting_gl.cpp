@@ -22,7 +22,7 @@ Matrix current(GLenum which)
 // Remembers the state it was drawn in.
 class RecordingOverlay : public CanvasWidget {
 public:
-    bool mouseIsOn(QMath::Vec3) override { return visible; }
+    bool mouseIsOn(QMath::Vec3) override { return mVisible; }
     void draw() override
     {
         ++draws;

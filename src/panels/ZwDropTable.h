@@ -1,0 +1,33 @@
+#pragma once
+// A table with its own drag and drop: its cells dragged within it, and image files
+// dropped from outside the program, which replace textures when the table serves
+// the texture panel.
+#include <QPersistentModelIndex>
+#include <QTableWidget>
+
+class ZwDropTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    QWidget* mTextureTab = nullptr;  // the texture panel the table serves, when set
+    int mDragSourceCell = -1;        // row x columns + column where a drag of this table began
+    QPersistentModelIndex mPressedIndex;
+    QObject* mListener = nullptr;    // sees resize, mouse-move and wheel events
+    bool mAllowCopy = true;          // when false a proposed copy becomes a move
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // The local file of the drag's first address, empty when there is none.
+    static std::string droppedFile(const QMimeData* data);
+    void replaceTexture(int row, int column, const std::string& path);
+};
