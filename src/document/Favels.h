@@ -1,5 +1,7 @@
 #pragma once
 // The application and document object, one per process.
+#include "color/DocumentColors.h"
+#include "color/Palette.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
@@ -32,7 +34,6 @@ class BasicDrawingTool;
 class PixelBrush;
 class Layer;
 class LayerRow;
-class Palette;
 class ToolBase;
 class TykFBO;
 class UndoField;
@@ -662,9 +663,20 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
-    // What other subsystems own (stand-ins until they exist): the palette, the texture
-    // store, the selection check and the move buffer's drop.
-    Palette& getPalette();
+    // The document palette and its edits (src/color/FavelApp_palette.cpp), each one undo step.
+    Palette& getPalette() { return mPalette; }
+    void clearPalette();
+    void removePaletteEntry(QMath::IVec2 cell);
+    void changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color);
+    // An undoable import of any palette file; a refused file is reported and changes nothing.
+    void importPalette(const std::string& path);
+    // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
+    std::vector<unsigned int> getColorsInCurrentLayer();
+    std::vector<unsigned int> getColorsInDocument();
+    int getDocumentColorCount();
+
+    // What other subsystems own (stand-ins until they exist): the texture store, the
+    // selection check and the move buffer's drop.
     Texturer& getTexturer();
     ToolBase* getActiveTool();
     void finishStroke();
@@ -737,6 +749,7 @@ private:
     bool restoreDocument(KeptDocument& kept);
     bool putBackAfterFailedInstall(KeptDocument& kept);
     void installBlocks(DocumentFile::DocumentLoad& load);
+    void installPaletteBlock(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
     bool mLoading = false;
     ~FavelApp();
@@ -826,7 +839,8 @@ private:
     DocData mDocData;
     // Declared after the settings, which hold its pan and the zoom shown.
     ViewState mView{mDocData};
-    bool mDocumentColorsStale = true;
+    Palette mPalette;
+    DocumentColors mDocumentColors;
     bool mStrokeActive = false;
     std::string mRedrawReason;
     bool mBlocked = false;

@@ -6,6 +6,8 @@
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageCodec.h"
 
+#include <cstring>
+
 namespace {
 
 size_t keyFrameBytes(const std::optional<KeyFrameSnapshot>& frames)
@@ -114,6 +116,9 @@ bool UndoField::isEmpty() const
         return false;
     if (action == SetCelProperties)
         return celsData.oldProperties == celsData.newProperties;
+    if (action == ModifyPalette)
+        return oldPalette.size == newPalette.size &&
+               (oldPalette.size == 0 || std::memcmp(oldPalette.data, newPalette.data, size_t(oldPalette.size)) == 0);
     return action == Stroke && pieces.empty();
 }
 
