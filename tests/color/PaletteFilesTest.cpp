@@ -134,19 +134,28 @@ TEST(PaletteFiles, HostileFilesAreRefusedWithTheirReasonAndChangeNothing)
 {
     const std::string huge = testfiles::inHome("huge.gpl");
     testfiles::writeFile(huge, "GIMP Palette\n" + std::string(size_t(PaletteLimits::kMaxFileBytes), '#'));
+    // One colour more than the grid holds.
+    std::string manyLines = "GIMP Palette\n", manySwatches = std::string("\0\1\x28\x01", 4);
+    for (int i = 0; i <= PaletteLimits::kMaxColors; ++i) {
+        manyLines += "1 2 3\tc\n";
+        manySwatches += std::string(10, '\0');
+    }
+    const std::string manyText = testfiles::inHome("many.gpl"), manyAco = testfiles::inHome("many.aco");
+    testfiles::writeFile(manyText, manyLines);
+    testfiles::writeFile(manyAco, manySwatches);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
         {fixture("gimp_latin1.gpl"), "not UTF-8"},
         {fixture("gimp_no_header.gpl"), "no \"GIMP Palette\" header"},
-        {fixture("gimp_too_many.gpl"), "more than 10240 colors"},
+        {manyText, "more than 10240 colors"},
         {fixture("aco_count_past_end.aco"), "claims 5 colors, but it ends before them"},
         {fixture("aco_name_past_end.aco"), "name runs past the end"},
         {fixture("aco_name_no_zero.aco"), "lacks its terminating zero"},
         {fixture("aco_unpaired_surrogate.aco"), "unpaired surrogate"},
         {fixture("aco_version3.aco"), "version 3"},
-        {fixture("aco_too_many.aco"), "more than 10240 colors"},
+        {manyAco, "more than 10240 colors"},
         {fixture("aco_no_colors.aco"), "no colors"},
         {fixture("palette_lying_count.fvp"), "claims 3 colors, but its data ends"},
         {fixture("palette_huge_count.fvp"), "at most 10240"},
