@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite in parallel; GL tests run on a virtual display with
-# Mesa's software renderer. Then the document reader's fuzzer runs for
-# FAVELS_FUZZ_SECONDS (60; 0 skips it) in a clang build of its own, from the seed
-# documents in tests/fixtures/fvd. Exits non-zero on any failure.
+# Mesa's software renderer. Then the fuzzers of the document reader and of the
+# palette readers run for FAVELS_FUZZ_SECONDS each (60; 0 skips them) in a clang
+# build of their own, from the seeds in tests/fixtures/fvd and tests/fixtures/palettes.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,11 +23,13 @@ fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DFAVELS_LIBFUZZER=ON -DFAVELS_BENCH=OFF >/dev/null
-  cmake --build build/fuzz -j"$(nproc)" --target fuzz_document_reader
-  corpus="$(mktemp -d)"
-  cp tests/fixtures/fvd/*.fvd "$corpus"
-  # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
-  ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
-  build/fuzz/tests/fuzz/fuzz_document_reader -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
-    -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
+  cmake --build build/fuzz -j"$(nproc)" --target fuzz_document_reader fuzz_palette_readers
+  for target in document_reader:fvd palette_readers:palettes; do
+    corpus="$(mktemp -d)"
+    cp tests/fixtures/"${target#*:}"/* "$corpus"
+    # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
+    ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
+    build/fuzz/tests/fuzz/fuzz_"${target%%:*}" -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
+      -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
+  done
 fi

@@ -1,8 +1,32 @@
-// STAND-IN: for the document's colour list and count, which the colour panels
-// recompute when they are stale; only the stale mark exists yet.
+// The colours the document uses, for the colour panels and the info panel.
 #include "document/Favels.h"
+
+#include <map>
 
 void FavelApp::markDocumentColorsStale()
 {
-    mDocumentColorsStale = true;
+    mDocumentColors.markStale();
+}
+
+std::vector<unsigned int> FavelApp::getColorsInCurrentLayer()
+{
+    Layer* layer = currentLayerOrRoot();
+    const std::map<uint32_t, int32_t>* list = layer ? layer->getColorList(mCurrentFrame) : nullptr;
+    std::vector<unsigned int> keys;
+    if (list) {
+        keys.reserve(list->size());
+        for (const auto& entry : *list)
+            keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+std::vector<unsigned int> FavelApp::getColorsInDocument()
+{
+    return mDocumentColors.colors(mLayers, mCurrentFrame);
+}
+
+int FavelApp::getDocumentColorCount()
+{
+    return mDocumentColors.count(mLayers, mCurrentFrame);
 }

@@ -47,6 +47,8 @@ void FavelApp::setCel(int layer, int frame)
     const int oldFrame = mCurrentFrame;
     mCurrentLayer = layer;
     mCurrentFrame = frame;
+    if (frame != oldFrame)
+        markDocumentColorsStale();
     switchEditing(oldCel, getCurrentCel());
     switchTools(oldTool, getActiveTool());
     updateLayerTransform();

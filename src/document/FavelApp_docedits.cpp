@@ -62,10 +62,9 @@ void FavelApp::stripToTemplate(bool removeLayers)
     clearUndo();
     mExportSettings = ExportSettings();
     // A palette of the same entries, without what tied it to the template.
-    const BinaryData entries = getPalette().createSaveData();
     Palette fresh;
-    fresh.fromData(entries.data, unsigned(entries.size));
-    getPalette() = fresh;
+    fresh.fromData(mPalette.toPaletteData());
+    mPalette = std::move(fresh);
     setFilename("");
     mDocData.viewPanX = kTemplatePanX;
     mDocData.viewPanY = kTemplatePanY;

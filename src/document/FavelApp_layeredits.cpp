@@ -604,6 +604,7 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
         Loggin::instance()(LOG_ECHO, "Update visibility of layer (%s, %i) to %i\n", props.name.c_str(), layer,
                            int(props.visible));
         updateAllFrames(Util::swf("Layer %i visibility changed", layer));
+        markDocumentColorsStale();
         invalidateLayerCaches();
     }
     if (loopsChanged) {

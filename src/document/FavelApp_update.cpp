@@ -217,6 +217,14 @@ void FavelApp::finishStroke()
         return;
     mDoingStroke = false;
     Loggin::instance()(LOG_INFO, "Finish stroke\n");
+    const Layer* layer = currentLayerOrRoot();
+    const float grey = mForegroundGrey;
+    const QMath::Vec4 painted = layer && layer->mType == Layer::LayerMask
+                                    ? QMath::Vec4(grey, grey, grey, 1.0f)
+                                    : QMath::Vec4(mForegroundColor.x, mForegroundColor.y, mForegroundColor.z, 1.0f);
+    if (mPalette.mAutoFill)
+        mPalette.getEntryForColor(painted, true);
+    mPalette.addRecentColor(painted);
     finishUndoState();
     BasicDrawingTool* bdt = getCurrentToolAsBDT();
     if (!bdt || bdt->mAction != BDT::Select)

@@ -1,5 +1,7 @@
 #pragma once
 // The application and document object, one per process.
+#include "color/DocumentColors.h"
+#include "color/Palette.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
@@ -33,7 +35,6 @@ class BasicDrawingTool;
 class PixelBrush;
 class Layer;
 class LayerRow;
-class Palette;
 class ToolBase;
 class TykFBO;
 class RenderPipeline;
@@ -690,8 +691,22 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
+    // The document palette and its edits (src/color/FavelApp_palette.cpp), each one undo step.
+    Palette& getPalette() { return mPalette; }
+    void clearPalette();
+    void removePaletteEntry(QMath::IVec2 cell);
+    void changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color);
+    // An undoable import of any palette file; a refused file is reported and changes nothing.
+    void importPalette(const std::string& path);
+    // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
+    std::vector<unsigned int> getColorsInCurrentLayer();
+    std::vector<unsigned int> getColorsInDocument();
+    int getDocumentColorCount();
+
     // The texture store (src/textures/FavelApp_textures.cpp): made by init (or by its
     // first use before that), emptied to its slot 0 by newFile.
+    // What other subsystems own (stand-ins until they exist): the texture store, the
+    // selection check and the move buffer's drop.
     Texturer& getTexturer();
     // Removing texture slot removed: every cell grid's ids renumbered, one undo state
     // per cel, the current layer and frame kept.
@@ -770,6 +785,7 @@ private:
     bool restoreDocument(KeptDocument& kept);
     bool putBackAfterFailedInstall(KeptDocument& kept);
     void installBlocks(DocumentFile::DocumentLoad& load);
+    void installPaletteBlock(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
     bool mLoading = false;
     ~FavelApp();
@@ -862,7 +878,8 @@ private:
     DocData mDocData;
     // Declared after the settings, which hold its pan and the zoom shown.
     ViewState mView{mDocData};
-    bool mDocumentColorsStale = true;
+    Palette mPalette;
+    DocumentColors mDocumentColors;
     bool mDoingStroke = false;
     std::string mRedrawReason;
     bool mBlocked = false;

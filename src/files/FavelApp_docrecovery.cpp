@@ -303,6 +303,19 @@ int FavelApp::installModeStates(DocumentLoad& load, const std::string& path)
     return current;
 }
 
+// A document without a palette block (or with an empty one, as older versions wrote)
+// gets a default palette; so does one whose block is refused, and the document
+// counts as repaired.
+void FavelApp::installPaletteBlock(DocumentLoad& load)
+{
+    mPalette = Palette();
+    if (!load.paletteBlock.empty() && !mPalette.fromData(reinterpret_cast<const unsigned char*>(load.paletteBlock.data()),
+                                                   unsigned(load.paletteBlock.size()))) {
+        Loggin::instance()(LOG_WARN, "The document's palette could not be read; it starts empty\n");
+        load.repaired = true;
+    }
+}
+
 void FavelApp::installBlocks(DocumentLoad& load)
 {
     if (load.hasExportSettings)
@@ -333,9 +346,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
                                unsigned(load.textureBlock.size()));
     if (!load.textureBlock.empty() && !texturesRead)
         load.repaired = true;
-    getPalette().fromData(load.hasPaletteBlock ? reinterpret_cast<const unsigned char*>(load.paletteBlock.data())
-                                               : nullptr,
-                          unsigned(load.paletteBlock.size()));
+    installPaletteBlock(load);
 
     for (size_t i = 0; i < load.cels.size(); ++i) {
         if (!load.cels[i])

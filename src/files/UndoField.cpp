@@ -6,6 +6,8 @@
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageCodec.h"
 
+#include <cstring>
+
 namespace {
 
 size_t keyFrameBytes(const std::optional<KeyFrameSnapshot>& frames)
@@ -108,13 +110,19 @@ bool UndoField::outlinesChanged() const
     return (!oldOutlines.cells.empty() || !newOutlines.cells.empty()) && !sameOutlines(oldOutlines, newOutlines);
 }
 
+bool UndoField::paletteChanged() const
+{
+    return oldPalette.size != newPalette.size ||
+           (oldPalette.size > 0 && std::memcmp(oldPalette.data, newPalette.data, size_t(oldPalette.size)) != 0);
+}
+
 bool UndoField::isEmpty() const
 {
-    if (outlinesChanged())
+    if (outlinesChanged() || paletteChanged())
         return false;
     if (action == SetCelProperties)
         return celsData.oldProperties == celsData.newProperties;
-    return action == Stroke && pieces.empty();
+    return (action == Stroke || action == ModifyPalette) && pieces.empty();
 }
 
 // TIFF is tried first; once it gives nothing, PNG for the rest of the run.

@@ -163,6 +163,7 @@ public:
     // Whether undoing or redoing the record changes the current cel's content.
     bool requiresCelUpdate() const;
     bool outlinesChanged() const;
+    bool paletteChanged() const;
     // A record that would undo nothing.
     bool isEmpty() const;
     // An estimate in bytes; display-mode states, textures, slices and outlines are not counted.

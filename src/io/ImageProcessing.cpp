@@ -1,6 +1,7 @@
 #include "io/ImageProcessing.h"
 
 #include "color/ColorMath.h"
+#include "io/ImageCodec.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -56,6 +57,17 @@ ImageData mergeImages(const ImageData& top, const ImageData& bottom)
         }
     }
     return merged;
+}
+
+// STAND-IN: for the program's own buffer scaler (Util::scaleBuffer); Qt's scaling
+// of the same pixels, without the offset.
+ImageData scaleImage(const ImageData& image, int width, int height, bool smooth)
+{
+    if (!image.hasPixels() || !ImageCodec::sizeAllowed(width, height) || width < 1 || height < 1)
+        return ImageData();
+    const QImage source = ImageCodec::wrapRGBA(image.pixels, image.width, image.height);
+    return ImageCodec::fromQImage(source.scaled(width, height, Qt::IgnoreAspectRatio,
+                                                smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
 }
 
 } // namespace Util

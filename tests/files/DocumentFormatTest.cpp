@@ -269,12 +269,16 @@ TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
 
 TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
 {
-    const std::string palette = "palette record bytes";
     Texturer& store = app().getTexturer();
     store.favtures[0].rotation = 30.0f;
     store.favtures[0].blendMode = Texturer::BLEND_DECAL;
     const std::string texture = FileBytes::of(store.createSaveData());
-    app().getPalette().fromData(reinterpret_cast<const unsigned char*>(palette.data()), unsigned(palette.size()));
+    Palette& swatches = app().getPalette();
+    swatches.addColor(QMath::Vec4(1.0f, 0.0f, 0.0f, 1.0f))->gridX = 7;
+    swatches.addColor(QMath::Vec4(0.0f, 0.5f, 1.0f, 1.0f));
+    swatches.addRecentColor(QMath::Vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    swatches.mShowBackgroundColor = true;
+    const std::string palette = FileBytes::of(swatches.createSaveData());
     DocData& doc = app().getDocData();
     delete[] doc.GPBuffer;
     doc.GPBuffer = new unsigned char[2 * 3 * 4];
@@ -285,9 +289,9 @@ TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
     doc.hasCustomGlow = 1;
     const std::string bytes = writtenWithoutLog();
     app().newFile();
-    // A new document starts without the last one's palette and textures.
+    // A new document starts without the last one's swatches and textures.
     EXPECT_NE(FileBytes::of(store.createSaveData()), texture);
-    EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), "");
+    EXPECT_TRUE(app().getPalette().entries().empty());
     ASSERT_TRUE(readBytes(bytes));
     EXPECT_EQ(FileBytes::of(store.createSaveData()), texture);
     EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), palette);
@@ -296,6 +300,24 @@ TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)
     EXPECT_EQ(back.hasCustomGlow, 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(back.GPBuffer), 24), std::string(reinterpret_cast<char*>(doc.GPBuffer), 24));
     EXPECT_EQ(writtenWithoutLog(), bytes);
+}
+
+// The block is the palette save data: "Palette", a zero byte, its length, the record.
+TEST_F(RoundTrip, APaletteBlockThatIsRefusedGivesADefaultPaletteAndCountsAsARepair)
+{
+    app().getPalette().addColor(QMath::Vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    app().getPalette().mAutoFill = false;
+    std::string bytes = written();
+    const size_t block = bytes.find(std::string("Palette\0", 8));
+    ASSERT_NE(block, std::string::npos);
+    bytes[block + 8 + 4] = 9; // a version no reader knows
+    app().newFile();
+    app().getPalette().addColor(QMath::Vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    testsupport::ModalAnswerer answer(QMessageBox::Ok);
+    ASSERT_TRUE(readBytes(bytes));
+    EXPECT_EQ(FileBytes::of(app().getPalette().createSaveData()), FileBytes::of(Palette().createSaveData()));
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts()[0].contains("Some data in this file was corrupted"));
 }
 
 } // namespace

@@ -273,7 +273,7 @@ TEST_F(DropTableTest, AnImageDroppedOnTheTextureTableReplacesTheTextureUnderTheP
     QDropEvent refused(cellCentre(0, 2), Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table->viewport(), &refused);
     EXPECT_FALSE(refused.isAccepted());
-    EXPECT_EQ(store.favtures[2].name, "c");
+    EXPECT_TRUE(store.favtures[2].image.name.empty());
 }
 
 TEST_F(DropTableTest, APressEndsAFalseDrag)

@@ -1,0 +1,59 @@
+// Fuzz target of the palette file readers: every input is written as an own palette
+// file, a GIMP palette and a swatch file, and each is read into the palette and into
+// its value copy. A file that is taken must write out and read back the same.
+#include "color/Palette.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string gFolder;
+
+void writeInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+}
+
+std::string saveBytes(const Palette& palette)
+{
+    const BinaryData data = palette.createSaveData();
+    return std::string(reinterpret_cast<const char*>(data.data), size_t(data.size));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    static QTemporaryDir folder;
+    gFolder = folder.path().toStdString();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const char* extension : {"fvp", "gpl", "aco"}) {
+        const std::string path = gFolder + "/input." + extension;
+        writeInput(path, data, size);
+        PaletteData copy;
+        copy.loadFile(path);
+        Palette palette;
+        if (!palette.readFile(path).ok())
+            continue;
+        const std::string again = gFolder + "/again.fvp";
+        Palette back;
+        if (!palette.writeFile(again).ok() || !back.readFile(again).ok() || saveBytes(back) != saveBytes(palette))
+            std::abort();
+    }
+    return 0;
+}
