@@ -705,15 +705,12 @@ public:
 
     // The texture store (src/textures/FavelApp_textures.cpp): made by init (or by its
     // first use before that), emptied to its slot 0 by newFile.
-    // What other subsystems own (stand-ins until they exist): the texture store, the
-    // selection check and the move buffer's drop.
     Texturer& getTexturer();
     // Removing texture slot removed: every cell grid's ids renumbered, one undo state
     // per cel, the current layer and frame kept.
     void renumberTextureIds(int removed);
-    // What other subsystems own (stand-ins until they exist): the palette, the
-    // selection check and the move buffer's drop.
-    Palette& getPalette();
+    // What other subsystems own (stand-ins until they exist): the selection check and
+    // the move buffer's drop.
     ToolBase* getActiveTool();
     void finishStroke();
     void dropMoveBuffer();
