@@ -68,7 +68,8 @@ FavelList* FavelApp::reusableFavelList()
 
 FavelList* FavelApp::getFavelsBetween(Vec3 a, Vec3 b)
 {
-    FavelList* list = reusableFavelList();
+    // Not the footprint's list: the drawer refills that one at every step.
+    FavelList* list = gridSizedList(mLineList);
     if (FavelDrawer* drawer = getCurrentDrawer())
         drawer->getFavelsBetween(a, b, list);
     return list;
@@ -108,7 +109,7 @@ void FavelApp::setCanvasPixelDimensions(IVec2 size, float pixelsPerCell, int pix
                             size.y, double(pixelsPerCell), pixelScale);
         return;
     }
-    interruptActiveTool(ToolBase::DocumentChange);
+    interruptActiveTool(ToolBase::InterruptDocumentChanged);
     const float oldPerCell = mDocData.pixelsPerCell;
     const float oldScale = mDocData.pixelScale;
     mDocData.pixelWidth = int32_t(width);

@@ -1,0 +1,62 @@
+// Applying a colour drop sample to the paint settings.
+#include "tools/ColorDropTool.h"
+
+#include "document/Favels.h"
+#include "foundation/UtilGUIHooks.h"
+
+using QMath::Vec3;
+using QMath::Vec4;
+
+void ColorDropTool::mouseDown(Vec3 pos, bool rightButton)
+{
+    if (rightButton)
+        return;
+    FavelApp& app = FavelApp::instance();
+    const FavelApp::ColorDropResult r = app.colorDrop(pos, app.mDropFinalColor);
+    const uint8_t* bytes = r.data.color;
+    Vec4 s(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
+    const bool mono = app.usingMonoChannelColors();
+    const Vec4 c = mono ? Vec4(app.mForegroundGrey, app.mForegroundGrey, app.mForegroundGrey, 1.0f)
+                        : app.mForegroundColor;
+    const float a = app.getAlpha();
+    const float m = app.shiftDown() || app.mDropHalf ? 0.5f : 1.0f;
+    if (r.found) {
+        if (app.mDropSampleColor) {
+            s.x = s.x * m + c.x * (1 - m);
+            s.y = s.y * m + c.y * (1 - m);
+            s.z = s.z * m + c.z * (1 - m);
+        }
+        if (!app.mDropFinalColor) {
+            if (app.mDropSampleOpacity)
+                app.setAlpha(s.w * m + (1 - m) * a);
+            // STAND-IN: for the texture store's current texture, which a sampled cell's
+            // texture becomes ("Sample Texture") once the store keeps one.
+        }
+        if (mono)
+            app.mForegroundGrey = (s.x + s.y + s.z) / 3.0f;
+        else
+            app.mForegroundColor = Vec4(s.x, s.y, s.z, app.mForegroundColor.w);
+        app.updateToolActionPreview();
+    }
+    Util::updateGUIValues(true);
+    if (app.mDropReturnToPrevious || app.mDropOnce)
+        app.setTool(FavelApp::ClickMode(app.getPreviousTool()));
+    app.mDropOnce = false;
+    app.mDropHalf = false;
+}
+
+void ColorDropTool::drawOverlay()
+{
+    FavelApp& app = FavelApp::instance();
+    if (app.mDropFinalColor || app.imageCelSelected())
+        return;
+    bool isLine = false;
+    app.lineOrFavelAt(app.getRawLocalMousePos(), isLine);
+    drawBasicOverlay(isLine ? OverlayEdgeWidth : OverlayCell);
+}
+
+int ColorDropTool::getCursor(bool precise)
+{
+    const bool half = FavelApp::instance().shiftDown();
+    return precise ? (half ? 32 : 31) : (half ? 10 : 9);
+}
