@@ -7,7 +7,7 @@
 
 std::string FavelApp::reasonWeCantDraw()
 {
-    Layer* layer = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? getLayer(mCurrentLayer) : nullptr;
+    Layer* layer = mCurrentLayer >= -1 && mCurrentLayer < getLayerCount() ? getLayer(mCurrentLayer) : nullptr;
     if (!layer)
         return "No layer selected, please select a standard layer";
     switch (layer->mType) {
