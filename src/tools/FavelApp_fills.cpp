@@ -45,6 +45,13 @@ Vec4 overCanvas(const Vec4& c, const Vec4& canvas)
 
 uint8_t inverted(uint8_t channel) { return uint8_t(255 - channel); }
 
+// The canvas rectangle's cells that lie in the grid: x0, y0, x1, y1 (x1, y1 exclusive).
+QMath::Vec4 canvasInGrid(const DocData& doc)
+{
+    return QMath::Vec4(float(std::max(doc.x0, 0)), float(std::max(doc.y0, 0)),
+                       float(std::min(doc.x1, FavelApp::FAVEL_WIDTH)), float(std::min(doc.y1, FavelApp::FAVEL_HEIGHT)));
+}
+
 } // namespace
 
 // A select tool adding to the selection may take any canvas cell; other tools only
@@ -196,8 +203,9 @@ std::vector<std::vector<int>> FavelApp::getColorGroupsForCel(int celIndex, float
     std::vector<uint8_t> visited(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), 0);
     FavelList* list = gridSizedList(mFillList);
     WrapZiz neighbours[FavelDrawer::kLineSlots];
-    for (int y = mDocData.y0; y < mDocData.y1; ++y) {
-        for (int x = mDocData.x0; x < mDocData.x1; ++x) {
+    const QMath::Vec4 area = canvasInGrid(mDocData);
+    for (int y = int(area.y); y < int(area.w); ++y) {
+        for (int x = int(area.x); x < int(area.z); ++x) {
             const int64_t index = int64_t(y) * FAVEL_WIDTH + x;
             if (visited[size_t(index)])
                 continue;
@@ -248,8 +256,9 @@ void FavelApp::invert()
     };
     const FavelCells cells = getCurrentCel()->favels();
     if (getSelectedFavels().empty()) {
-        for (int y = mDocData.y0; y < mDocData.y1; ++y) {
-            for (int x = mDocData.x0; x < mDocData.x1; ++x)
+        const QMath::Vec4 area = canvasInGrid(mDocData);
+        for (int y = int(area.y); y < int(area.w); ++y) {
+            for (int x = int(area.x); x < int(area.z); ++x)
                 invertCell(cells[int64_t(y) * FAVEL_WIDTH + x]);
         }
     } else {

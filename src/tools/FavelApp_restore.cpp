@@ -12,7 +12,7 @@ void FavelApp::restorePreviousState()
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (cells) {
         // Every row up to two past the canvas's last one.
-        const int64_t count = std::min(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT, int64_t(mDocData.y1 + 2) * FAVEL_WIDTH);
+        const int64_t count = std::min(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT, int64_t(std::max(mDocData.y1 + 2, 0)) * FAVEL_WIDTH);
         {
             ScopedBlock copy("CopyPreviousFavels");
             for (int64_t i = 0; i < count; ++i) {

@@ -23,6 +23,7 @@ protected:
         SmallDocument::SetUp();
         app().setupTools();
         makeDocument(1, 1);
+        app().getDocData().setCanvasRect(0, 0, kSide, kSide);
         app().setUndoSuspended(true);
         cel = app().justAddCel(0, 0, Cel::FavelCel);
         app().setCel(0, 0);
