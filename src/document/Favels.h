@@ -621,9 +621,9 @@ public:
     // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
     void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
     void selectionChanged();
-    // The cell brush (src/document/FavelApp_brush_standin.cpp); t runs from the
-    // previous pen sample (0) to the current one (1).
-    // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp).
+    // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp);
+    // the size at the pen pressure t of the way from the previous pen sample (0) to the
+    // current one (1) (src/tools/FavelApp_brushsettings.cpp).
     int getBrushSize();
     // quiet: no preview refresh.
     void setBrushSize(int size, bool quiet = false);

@@ -163,8 +163,9 @@ TEST_F(BrushSettingsTest, ArrowNudgesMoveTheSelectionByWholeStepsAndShiftPages)
         active().nudge(c.dir);
         const bool moved = log.has("Moving the selection");
         EXPECT_EQ(moved, !c.move.empty()) << c.dir.x << "," << c.dir.y;
-        if (moved)
+        if (moved) {
             EXPECT_TRUE(log.has(c.move)) << log.text();
+        }
     }
     app().input().setCommandDown(false);
     app().input().setShiftDown(false);
