@@ -152,7 +152,11 @@ bool BasicDrawingTool::interrupt(Interrupt reason)
         return true;
     case InterruptOption:
     case InterruptShift: updatePreviewablePreview(); return true;
-    default: finishStroke(); return true;
+    default:
+        // Opening the stroke's own undo state interrupts too, before the stroke is open.
+        if (FavelApp::instance().doingStroke())
+            finishStroke();
+        return true;
     }
 }
 

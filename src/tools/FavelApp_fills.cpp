@@ -174,6 +174,26 @@ FavelList* FavelApp::getFavelsWithColor(Vec4 colour, float tolerance, int textur
     return list;
 }
 
+void FavelApp::selectFavelsWithColor(Vec4 colour, float tolerance, int texture)
+{
+    FavelList* found = getFavelsWithColor(colour, tolerance, texture);
+    if (found->entries.empty() && getSelectedFavels().empty())
+        return;
+    std::vector<ZizIndex> cells;
+    for (const WrapZiz& entry : found->entries) {
+        if (indexIsOnCanvas(entry.favel->index))
+            cells.push_back(ZizIndex(entry.favel->index));
+    }
+    const int slot = mClickMode;
+    const bool contiguous = mSelectContiguous;
+    mSelectContiguous = false;
+    mClickMode = MAGIC_WAND;
+    modifyFavels(cells, true);
+    finishStroke();
+    mClickMode = slot;
+    mSelectContiguous = contiguous;
+}
+
 void FavelApp::floodFill()
 {
     const std::vector<ZizIndex> cells = getFillToolIndices(getLocalMousePos(), mFillTolerance);

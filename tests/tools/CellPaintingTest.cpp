@@ -213,11 +213,15 @@ TEST_F(CellPaintingTest, AFreehandStrokeIsOneUndoStepThatRestoresTheExactBytes)
         for (int x = 0; x < kSide; ++x)
             before.push_back(colour(x, y));
     app().mBrushOpacity = 0.7f;
+    app().mScripting.clearLog();
     moveTo(1, 1);
     press();
     moveTo(3, 2);
     moveTo(5, 5);
     release();
+    const std::string& events = app().mScripting.log();
+    EXPECT_EQ(events.find("SP_EndStroke"), events.rfind("SP_EndStroke")) << "one stroke, one end: " << events;
+    EXPECT_NE(events.find("SP_EndStroke"), std::string::npos);
     EXPECT_NE(colour(3, 2), before[size_t(3 + 2 * kSide)]);
     EXPECT_NE(colour(5, 5), before[size_t(5 + 5 * kSide)]);
     ASSERT_EQ(app().getUndoCount(), 1);
