@@ -394,6 +394,8 @@ public:
     std::vector<ZizIndex> getFillToolIndices(QMath::Vec3 pos, float tolerance);
     FavelList* getMagicWandSelection(Favel* seed, float tolerance);
     FavelList* getFavelsWithColor(QMath::Vec4 colour, float tolerance, int texture);
+    // The document's canvas colour as floats.
+    QMath::Vec4 getCanvasColor() const;
     void selectFavelsWithColor(QMath::Vec4 colour, float tolerance, int texture);
     void floodFill();
     std::vector<std::vector<int>> getColorGroupsForCel(int cel, float tolerance);

@@ -1,6 +1,7 @@
 // Applying a colour drop sample to the paint settings.
 #include "tools/ColorDropTool.h"
 
+#include "color/ColorMath.h"
 #include "document/Favels.h"
 #include "foundation/UtilGUIHooks.h"
 
@@ -13,8 +14,7 @@ void ColorDropTool::mouseDown(Vec3 pos, bool rightButton)
         return;
     FavelApp& app = FavelApp::instance();
     const FavelApp::ColorDropResult r = app.colorDrop(pos, app.mDropFinalColor);
-    const uint8_t* bytes = r.data.color;
-    Vec4 s(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
+    Vec4 s = Util::colorFromBytes(r.data.color);
     const bool mono = app.usingMonoChannelColors();
     const Vec4 c = mono ? Vec4(app.mForegroundGrey, app.mForegroundGrey, app.mForegroundGrey, 1.0f)
                         : app.mForegroundColor;

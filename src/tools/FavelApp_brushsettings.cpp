@@ -3,14 +3,12 @@
 #include "document/Favels.h"
 
 #include "brush/BasicDrawingTool.h"
-#include "brush/PixelBrush.h"
 #include "color/ColorMath.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
-#include "geometry/FavelDrawer.h"
 
 #include <algorithm>
 #include <cmath>

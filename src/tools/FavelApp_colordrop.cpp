@@ -2,6 +2,7 @@
 // finished canvas.
 #include "document/Favels.h"
 
+#include "color/ColorMath.h"
 #include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
 
@@ -12,16 +13,6 @@ using QMath::Vec3;
 using QMath::Vec4;
 
 namespace {
-
-uint8_t toByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f); }
-
-void setColor(Favel::HData& data, const Vec4& c)
-{
-    data.color[0] = toByte(c.x);
-    data.color[1] = toByte(c.y);
-    data.color[2] = toByte(c.z);
-    data.color[3] = toByte(c.w);
-}
 
 // Lines further than this many screen pixels from the pointer are not sampled.
 constexpr float kLinePickPixels = 20.0f;
@@ -80,14 +71,14 @@ FavelApp::ColorDropResult FavelApp::colorDrop(Vec3 pos, bool finalColor)
     Vec4 colour;
     if (sampled) {
         result.data = sampled->hdata();
-        colour = Vec4(sampled->color[0] / 255.0f, sampled->color[1] / 255.0f, sampled->color[2] / 255.0f,
-                      sampled->color[3] / 255.0f);
+        colour = Util::colorFromBytes(sampled->color);
     }
     colour.w = float(int(colour.w * 100.0f + 0.5f)) * 0.01f;
-    setColor(result.data, colour);
+    Util::colorToBytes(colour, result.data.color);
     if (std::all_of(result.data.color, result.data.color + 4, [](uint8_t b) { return b == 0; })) {
-        const uint32_t c = mDocData.canvasColor;
-        setColor(result.data, Vec4(uint8_t(c) / 255.0f, uint8_t(c >> 8) / 255.0f, uint8_t(c >> 16) / 255.0f, getAlpha()));
+        Vec4 fallback = getCanvasColor();
+        fallback.w = getAlpha();
+        Util::colorToBytes(fallback, result.data.color);
     }
     return result;
 }

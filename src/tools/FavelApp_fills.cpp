@@ -17,18 +17,6 @@ using QMath::Vec4;
 
 namespace {
 
-Vec4 toFloats(const uint8_t* bytes)
-{
-    return Vec4(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
-}
-
-Vec4 canvasColor(const DocData& doc)
-{
-    const uint32_t c = doc.canvasColor;
-    const uint8_t bytes[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
-    return toFloats(bytes);
-}
-
 // The squared colour distance weighted by the more opaque alpha.
 bool colorsMatch(const Vec4& p, const Vec4& q, float tolerance)
 {
@@ -62,6 +50,13 @@ static bool takesAnyCell(FavelApp& app)
     return bdt && bdt->mAction == BDT::Select && bdt->mSelectionMode != BDT::Remove;
 }
 
+Vec4 FavelApp::getCanvasColor() const
+{
+    const uint32_t c = mDocData.canvasColor;
+    const uint8_t bytes[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
+    return Util::colorFromBytes(bytes);
+}
+
 std::vector<WrapZiz> FavelApp::getNeighborsForFavel(WrapZiz cell)
 {
     FavelDrawer* drawer = getCurrentDrawer();
@@ -90,7 +85,7 @@ std::vector<ZizIndex> FavelApp::getFillToolIndices(Vec3 pos, float tolerance)
     const bool selecting = bdt && bdt->mAction == BDT::Select;
     const bool contiguous = selecting ? mSelectContiguous : mFillContiguous;
     FavelList* found = contiguous ? getMagicWandSelection(cell, tolerance)
-                                  : getFavelsWithColor(toFloats(cell->color), tolerance, cell->texID);
+                                  : getFavelsWithColor(Util::colorFromBytes(cell->color), tolerance, cell->texID);
     for (const WrapZiz& entry : found->entries) {
         if (indexIsOnCanvas(entry.favel->index))
             result.push_back(ZizIndex(entry.favel->index));
@@ -112,7 +107,7 @@ FavelList* FavelApp::getMagicWandSelection(Favel* seed, float tolerance)
     list->uniqueAdd(WrapZiz{seed, IVec2(seed->x, seed->y)}, 1.0f, seed->index);
     const bool anyCell = takesAnyCell(*this) || getSelectedFavels().empty();
     const bool textured = mDocData.Favturing != 0;
-    const Vec4 target = toFloats(seed->color);
+    const Vec4 target = Util::colorFromBytes(seed->color);
     const FavelDrawer::CellContext context = drawer->cellContext();
     WrapZiz neighbours[FavelDrawer::kLineSlots];
     for (size_t i = 0; i < list->entries.size(); ++i) {
@@ -130,7 +125,7 @@ FavelList* FavelApp::getMagicWandSelection(Favel* seed, float tolerance)
                                   : getModifyableFavelAt(next.pos.x, next.pos.y, -1);
             if (!cell || (textured && cell->texID != seed->texID))
                 continue;
-            if (colorsMatch(target, toFloats(cell->color), tolerance))
+            if (colorsMatch(target, Util::colorFromBytes(cell->color), tolerance))
                 list->uniqueAdd(WrapZiz{cell, next.pos}, 1.0f, cell->index);
         }
     }
@@ -146,7 +141,7 @@ FavelList* FavelApp::getFavelsWithColor(Vec4 colour, float tolerance, int textur
     if (!cells)
         return list;
     const bool transparent = mDocData.canvasMode == 1;
-    const Vec4 canvas = canvasColor(mDocData);
+    const Vec4 canvas = getCanvasColor();
     if (!transparent)
         colour = overCanvas(colour, canvas);
     const bool anyCell = takesAnyCell(*this) || getSelectedFavels().empty();
@@ -155,7 +150,7 @@ FavelList* FavelApp::getFavelsWithColor(Vec4 colour, float tolerance, int textur
     cells->forEach(mDocData.x0, mDocData.x1, mDocData.y0, mDocData.y1, [&](int x, int y, const Favel& cell) {
         if ((!anyCell && !favelIsSelected(x, y)) || (textured && cell.texID != texture))
             return;
-        Vec4 c = toFloats(cell.color);
+        Vec4 c = Util::colorFromBytes(cell.color);
         bool match = false;
         if (transparent) {
             match = colorsMatch(colour, c, tolerance);
@@ -233,7 +228,7 @@ std::vector<std::vector<int>> FavelApp::getColorGroupsForCel(int celIndex, float
             if (cells->cell(index).color[3] == 0)
                 continue;
             Favel* seed = &cells[index];
-            const Vec4 target = toFloats(seed->color);
+            const Vec4 target = Util::colorFromBytes(seed->color);
             std::printf("Adding group for color %s\n", Util::nameForColor(target).c_str());
             list->reset();
             list->uniqueAdd(WrapZiz{seed, IVec2(x, y)}, 1.0f, seed->index);
@@ -246,7 +241,7 @@ std::vector<std::vector<int>> FavelApp::getColorGroupsForCel(int celIndex, float
                         Util::debuggerBreak("Invalid neighbor!");
                         continue;
                     }
-                    if (visited[size_t(next->index)] || !colorsMatch(target, toFloats(next->color), tolerance))
+                    if (visited[size_t(next->index)] || !colorsMatch(target, Util::colorFromBytes(next->color), tolerance))
                         continue;
                     visited[size_t(next->index)] = 1;
                     list->uniqueAdd(neighbours[k], 1.0f, next->index);

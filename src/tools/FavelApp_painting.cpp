@@ -7,33 +7,16 @@
 #include "color/ColorMath.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
-#include "foundation/Prefs.h"
 #include "foundation/UtilMath.h"
 #include "geometry/FavelDrawer.h"
 
 #include <algorithm>
-#include <cmath>
 
 using QMath::IVec2;
 using QMath::Vec3;
 using QMath::Vec4;
 
 namespace {
-
-Vec4 toFloats(const uint8_t* bytes)
-{
-    return Vec4(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f);
-}
-
-uint8_t toByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f); }
-
-void writeColor(Favel& cell, const Vec4& c)
-{
-    cell.color[0] = toByte(c.x);
-    cell.color[1] = toByte(c.y);
-    cell.color[2] = toByte(c.z);
-    cell.color[3] = toByte(c.w);
-}
 
 // STAND-IN: for the edge path planner's pick radius of the grid tools: the display
 // mode's outline selection radius.
@@ -51,7 +34,7 @@ void fadeOutlines(OutlineData& od, float factor)
 {
     for (Outline& line : od.lines) {
         const float alpha = line.color[3] / 255.0f * factor;
-        line.color[3] = toByte(alpha);
+        line.color[3] = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
         if (alpha < 1.0f / 255.0f)
             line = Outline();
     }
@@ -184,7 +167,7 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
             continue;
         Favel& cell = grid[entry.index];
         const bool painted = float(Util::randomInt() % 100) >= scatter * 99.0f;
-        const Vec4 c = painted ? colour : toFloats(cell.color);
+        const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
         if (bdt->mAction != BDT::Erase)
             setFavelTexID(&cell, painted ? texture : cell.texID, false);
         if (drawer)
@@ -242,7 +225,7 @@ void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
         }
         mask.setCell(w, m1);
     }
-    const Vec4 cur = toFloats(cell->color);
+    const Vec4 cur = Util::colorFromBytes(cell->color);
     const Layer* layer = currentLayerOrRoot();
     const bool maskLayer = layer && layer->mType == Layer::LayerMask;
     Vec4 result = cur;
@@ -273,7 +256,7 @@ void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
         postRedraw("Favel color changed", false);
     if (mClickMode == ERASE && !mEraseFavels)
         return;
-    writeColor(*cell, result);
+    Util::colorToBytes(result, cell->color);
     ++gModCount;
     if (!noMask)
         updateCombinedCelForFavels(mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
