@@ -171,6 +171,20 @@ TEST_F(BrushSettingsTest, ArrowNudgesMoveTheSelectionByWholeStepsAndShiftPages)
     app().input().setShiftDown(false);
 }
 
+TEST_F(BrushSettingsTest, PanningKeepsTheCanvasUnderThePointer)
+{
+    app().setTool(FavelApp::PAN);
+    moveTo(2, 2);
+    const QMath::Vec3 grabbed = app().getRawLocalMousePos();
+    press();
+    moveTo(5, 6);
+    const QMath::Vec3 now = app().getRawLocalMousePos();
+    EXPECT_NEAR(now.x, grabbed.x, 0.07f);
+    EXPECT_NEAR(now.y, grabbed.y, 0.07f);
+    release();
+    EXPECT_TRUE(active().hideTopLeftToolbar());
+}
+
 TEST_F(BrushSettingsTest, ZoomingInKeepsTheClickedPointWhereItIsOnTheScreen)
 {
     app().setTargetZoom(25);
