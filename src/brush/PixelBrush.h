@@ -6,11 +6,14 @@
 #include "document/ImageData.h"
 #include "foundation/QMath.h"
 
-// The pixel variant of the drawing tools; it records its calls like the cell variant.
+// The pixel variant of the drawing tools; it keeps the press state and paints nothing.
 class PixelBrush : public BasicDrawingTool {
 public:
     PixelBrush(BDT::Scope scope, BDT::Action action) : BasicDrawingTool(scope, action) {}
     bool isPixelTool() override { return true; }
+    void mouseDown(QMath::Vec3 pos, bool rightButton) override { ToolBase::mouseDown(pos, rightButton); }
+    void mouseUp(QMath::Vec3 pos, bool rightButton) override { ToolBase::mouseUp(pos, rightButton); }
+    void mouseDrag(QMath::Vec3, QMath::Vec3) override {}
 
     // The preset becomes the brush's settings unless it equals them already.
     void setBrushPrototype(const Brush& brush)
@@ -19,7 +22,7 @@ public:
             mPrototype = brush;
     }
     const Brush& getBrushPrototype() const { return mPrototype; }
-    void finishStroke() { mCalls.push_back("finishStroke"); }
+    void finishStroke() override {}
     // A selection brush that selects whole cells.
     bool isFavelsSelector() const
     {

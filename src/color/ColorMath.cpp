@@ -202,4 +202,16 @@ float bezier1D(float t, float a, float b)
     return w[1] * a + w[2] * b + w[3];
 }
 
+QMath::Vec4 colorFromBytes(const uint8_t* rgba)
+{
+    return QMath::Vec4(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f);
+}
+
+void colorToBytes(const QMath::Vec4& color, uint8_t* rgba)
+{
+    const float channels[4] = {color.x, color.y, color.z, color.w};
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = uint8_t(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f);
+}
+
 } // namespace Util

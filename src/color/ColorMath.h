@@ -6,6 +6,7 @@
 #include "foundation/QMath.h"
 #include "foundation/UtilMath.h"
 
+#include <cstdint>
 #include <string>
 
 // How a painted colour is put onto a cell or pixel.
@@ -50,6 +51,10 @@ QMath::Vec3 setHue(const QMath::Vec3& color, float hue);
 QMath::Vec4 lightenOrDarkenColor(const QMath::Vec4& color, float amount);
 // Puts source onto destination by the mode; unknown modes change nothing.
 void blend(QMath::Vec4& destination, const QMath::Vec4& source, PaintBlendMode mode);
+// Four colour bytes (cells, pixels, outlines) as floats, each byte / 255, and back:
+// each channel clamped to 0 .. 1, times 255, truncated.
+QMath::Vec4 colorFromBytes(const uint8_t* rgba);
+void colorToBytes(const QMath::Vec4& color, uint8_t* rgba);
 // The nearest table name, with "-ish" appended when it is not close.
 std::string nameForColor(const QMath::Vec4& color);
 

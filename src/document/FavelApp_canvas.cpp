@@ -32,7 +32,7 @@ void FavelApp::setCanvasMode(int mode)
 void FavelApp::setCanvasSize(int width, int height)
 {
     if (ToolBase* tool = getActiveTool())
-        tool->interrupt(ToolBase::DocumentChange);
+        tool->interrupt(ToolBase::InterruptDocumentChanged);
     if (width == mDocData.x1 - mDocData.x0 && height == mDocData.y1 - mDocData.y0)
         return;
     if (width > FAVEL_WIDTH || height > FAVEL_HEIGHT)

@@ -34,8 +34,8 @@ void FavelApp::setCel(int layer, int frame)
     if (gDontRebuildFrames == 0 && !verifyCels())
         Util::debuggerBreak("Setting cel while layers and frames are broke!");
     if (oldTool) {
-        oldTool->interrupt(ToolBase::CelChange);
-        oldTool->interrupt(ToolBase::DocumentChange);
+        oldTool->interrupt(ToolBase::InterruptCelChanged);
+        oldTool->interrupt(ToolBase::InterruptDocumentChanged);
     }
     mScripting.pushLogEvent(Util::stringWithFormat("SetCel %i %i", layer, frame));
     if (undoSuspended() && getMoveBuffer()->hasContent())

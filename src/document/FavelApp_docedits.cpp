@@ -127,7 +127,7 @@ bool FavelApp::canChangeFavelResolution()
 
 void FavelApp::adjustCanvasSize()
 {
-    interruptActiveTool(ToolBase::DocumentChange);
+    interruptActiveTool(ToolBase::InterruptDocumentChanged);
     FavelDrawer* drawer = getCurrentDrawer();
     if (mDocData.sizeInPixels == 1 && drawer) {
         DocData& doc = mDocData;

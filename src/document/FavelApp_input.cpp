@@ -74,7 +74,7 @@ void FavelApp::setShift(bool down)
         setTempTool(ClickMode(down ? shiftTool : mSelectedClickMode));
     mInput.setShiftDown(down);
     if (ToolBase* active = getActiveTool())
-        active->interrupt(ToolBase::ShiftChanged);
+        active->interrupt(ToolBase::InterruptShift);
 }
 
 void FavelApp::setQuickErase(bool on)
@@ -233,20 +233,20 @@ void FavelApp::keyboard(int key, bool pressed, bool)
     switch (key) {
     case Qt::Key_Escape:
     case 27:
-        if (pressed && active && active->interrupt(ToolBase::Escape))
+        if (pressed && active && active->interrupt(ToolBase::InterruptEscape))
             selectNone(false);
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
     case 127:
     case 8:
-        if (pressed && active && active->interrupt(ToolBase::Delete))
+        if (pressed && active && active->interrupt(ToolBase::InterruptDelete))
             clear(true, false, true);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (pressed && active)
-            active->interrupt(ToolBase::Enter);
+            active->interrupt(ToolBase::InterruptEnter);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -266,7 +266,7 @@ void FavelApp::keyboard(int key, bool pressed, bool)
     case Qt::Key_Alt: {
         mInput.setOptionDown(pressed);
         if (active)
-            active->interrupt(ToolBase::OptionChanged);
+            active->interrupt(ToolBase::InterruptOption);
         ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
         const int alt = selected ? selected->altTool() : -1;
         if (PixelBrush::mDoingStroke || mDoingStroke || !pressed)

@@ -195,7 +195,7 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
     rebuildLayerFromCels(layer->mNumber, false);
     if (!quiet && !verifyCels())
         Util::debuggerBreak("broken cels");
-    interruptActiveTool(ToolBase::CelChange);
+    interruptActiveTool(ToolBase::InterruptCelChanged);
     return layer;
 }
 

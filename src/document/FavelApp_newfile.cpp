@@ -73,7 +73,7 @@ void FavelApp::newFile()
     for (auto& row : mTools) {
         for (ToolBase* tool : row) {
             if (tool)
-                tool->interrupt(ToolBase::NewDocument);
+                tool->interrupt(ToolBase::InterruptNewFile);
         }
     }
     Loggin::instance()(LOG_ECHO, "MAKE NEW FILE\n");

@@ -7,6 +7,8 @@
 #include "brush/PixelBrush.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
+#include "tools/ColorDropTool.h"
+#include "tools/SimpleTools.h"
 #include "tools/StandInTool.h"
 
 namespace {
@@ -85,19 +87,19 @@ void FavelApp::setupTools()
     mTools[COLOR_DROP][0]->mCursor = 9;
     single(PAN, new PanTool());
     setCursors(mTools[PAN][0], 11, 11);
-    mTools[PAN][0]->mOverlayPreviewType = ToolBase::NoPreview;
+    mTools[PAN][0]->mOverlayPreviewType = ToolBase::OverlayNone;
     single(GRID_PAINT, new OutlineTool(false));
-    mTools[GRID_PAINT][0]->mOverlayPreviewType = ToolBase::OutlinePreview;
+    mTools[GRID_PAINT][0]->mOverlayPreviewType = ToolBase::OverlayEdgePath;
     single(GRID_ERASE, new OutlineTool(true));
     mTools[GRID_ERASE][0]->mCursor = 15;
-    mTools[GRID_ERASE][0]->mOverlayPreviewType = ToolBase::OutlineErasePreview;
+    mTools[GRID_ERASE][0]->mOverlayPreviewType = ToolBase::OverlayEdgeBand;
     for (int slot : {ZOOM_IN, ZOOM_OUT}) {
         const bool in = slot == ZOOM_IN;
-        single(slot, new ZoomTool(in));
+        single(slot, new ZoomTool(!in));
         ToolBase* zoom = mTools[slot][0];
         setCursors(zoom, in ? 19 : 20, in ? 19 : 20);
         zoom->mShiftTool = zoom->mAltTool = in ? ZOOM_OUT : ZOOM_IN;
-        zoom->mOverlayPreviewType = ToolBase::NoPreview;
+        zoom->mOverlayPreviewType = ToolBase::OverlayNone;
         zoom->mHideTopLeftToolbar = true;
     }
     single(FRAMING, new FrameTool());
@@ -137,6 +139,16 @@ void FavelApp::saveCurrentBrushes()
         brushes.push_back(copy);
     }
     Brush::writeBrushFile(brushes, Loggin::logDirectory() + kCurrentBrushesFile);
+}
+
+std::string FavelApp::nameForTool(ClickMode tool)
+{
+    static const char* const names[NUM_CLICK_MODES] = {
+        "Paint",         "Fill",          "Color Drop",   "Pan",          "Erase",           "Line",
+        "Simple Polygon", "Two Axis Polygon", "Select",   "Grid Paint",   "Grid Erase",      "Marquee Select",
+        "Lasso Select",  "Polygon Select", "Invert Color", "Magic Wand",  "Zoom in",         "Zoom Out",
+        "Framing",       "Gradient",      "Noise",        "Free Transform", "Layer Transform", "Fast Layer Select"};
+    return tool >= 0 && tool < NUM_CLICK_MODES ? names[tool] : "Bad value in FavelsApp::nameFor Tool";
 }
 
 ToolBase* FavelApp::getTool(int slot, bool pixel) const

@@ -58,13 +58,15 @@ Favel* FavelApp::selectionFavelUnderMouse()
     return favel && favelIsSelected(favel->x, favel->y) ? favel : nullptr;
 }
 
-FavelList* FavelApp::reusableFavelList()
+FavelList* FavelApp::gridSizedList(std::unique_ptr<FavelList>& list)
 {
     // The list's weight table is sized for the grid, which tests may change.
-    if (!mSharedFavelList || mSharedFavelList->cellCount() != FAVEL_WIDTH * FAVEL_HEIGHT)
-        mSharedFavelList.reset(new FavelList());
-    return mSharedFavelList.get();
+    if (!list || list->cellCount() != FAVEL_WIDTH * FAVEL_HEIGHT)
+        list.reset(new FavelList());
+    return list.get();
 }
+
+FavelList* FavelApp::reusableFavelList() { return gridSizedList(mSharedFavelList); }
 
 FavelList* FavelApp::getFavelsBetween(Vec3 a, Vec3 b)
 {
@@ -108,7 +110,7 @@ void FavelApp::setCanvasPixelDimensions(IVec2 size, float pixelsPerCell, int pix
                             size.y, double(pixelsPerCell), pixelScale);
         return;
     }
-    interruptActiveTool(ToolBase::DocumentChange);
+    interruptActiveTool(ToolBase::InterruptDocumentChanged);
     const float oldPerCell = mDocData.pixelsPerCell;
     const float oldScale = mDocData.pixelScale;
     mDocData.pixelWidth = int32_t(width);

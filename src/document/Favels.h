@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Counts the cell colour writes of painting.
+extern int gModCount;
+
 class CanvasWidget;
 class FavelDrawer;
 struct GLResources;
@@ -247,6 +250,7 @@ public:
     bool mouseDown(MouseButton button) const { return mInput.mouseDown(button); }
     bool anyMouseButtonDown() const { return mInput.anyMouseButtonDown(); }
     float penPressure() const { return mInput.penPressure(); }
+    bool usingTablet() const { return mInput.usingTablet(); }
     float previousPenPressure() const { return mInput.previousPenPressure(); }
     // Where the screen shows the mouse, in window pixels: after a move, at the cell
     // centre it snaps to.
@@ -314,21 +318,119 @@ public:
     bool usingOutlineTool() const;
     bool favelIsSelected(Favel* favel) const;
     ToolBase* getOutlineTool() const;
-    // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing.
-    void startStroke(int unused);
+    // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing,
+    // an undo state ("Select" for a select tool, else "Paint") and the snapshot.
+    void startStroke();
     // Idle housekeeping within 0.1 s: prunes empty outline entries of the cels.
     void weHaveAMoment();
-    // What the tools answer (src/tools/FavelApp_toolservices_standin.cpp).
-    // True, after one warning, when the current layer and cel can't be drawn on.
+    // The tool slots' names; "Bad value in FavelsApp::nameFor Tool" outside 0 .. 23.
+    static std::string nameForTool(ClickMode tool);
+    // The topmost visible layer at least threshold opaque at a canvas point; -1 none
+    // (src/tools/FavelApp_layerhere.cpp).
+    int getLayerHere(QMath::Vec3 canvasPos, float threshold);
+
+    // Cell painting (src/tools/FavelApp_painting.cpp): a stroke is opened by startStroke,
+    // painted by modifyFavels and closed by finishStroke, which keeps one undo step.
+    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke);
+    void setFavelColor(Favel* cell, QMath::Vec4 colour, float amount);
+    void setFavelTexID(Favel* cell, unsigned char id, bool unused);
+    // The texture painting puts on cells (0: none).
+    unsigned char currentTextureIndex();
+    // The colour and opacity the tool in use paints with; t places the pen pressure
+    // between the previous (0) and the latest (1) input event.
+    QMath::Vec4 getModifiedColor(float t);
+    bool paintBlendModesAllow();
+    // Cells of a cel (-1 the current one) inside the canvas, wrapped on a wrapping
+    // layer; null otherwise. The modifiable one is null for an unselected cell while
+    // cells are selected.
+    Favel* getPaintFavelAt(int x, int y, int cel);
+    Favel* getModifyableFavelAt(int x, int y, int cel);
+    bool indexIsOnCanvas(int index) const;
+    // The cells one brush segment from a to b covers, with weights.
+    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b);
+    // True, after one warning on the canvas, when the current cel can't be edited
+    // (src/tools/FavelApp_refusals.cpp); the reason alone, "" when it can.
     bool showWarningIfWeCantDraw();
-    QMath::Vec4 getModifiedColor(float pressure);
+    std::string reasonWeCantDraw();
+
+    // Brush settings, pen pressure and tool queries (src/tools/FavelApp_brushsettings.cpp).
+    // The brush side is the eraser's while the Erase slot is in use and LinkedBrushes is off.
+    enum PressureMode { PRESSURE_SIZE = 1, PRESSURE_HUE = 2, PRESSURE_OPACITY = 4, PRESSURE_TWO_COLOR = 8,
+                        PRESSURE_HARDNESS = 16, PRESSURE_FLOW = 32 };
+    bool erasingSide() const;
+    float getAlpha() const;
+    void setAlpha(float a);
+    float getFlow() const;
+    void setFlow(float f);
+    float getScatter() const;
+    void setScatter(float s);
+    int getPressureMode();
+    void setPressureMode(int mode);
+    static std::string nameForPressureMask(int mode);
+    float getFloatBrushSizeForPressure(float x);
+    int getBrushSizeForPressure(float x);
+    bool usingPenPressureTool() const;
+    QMath::Vec4 getColorForPressure(float x);
+    bool getUsePolyLasso() const { return mClickMode == POLYGON_SELECT; }
+    void swapColors();
+    bool usingMonoChannelColors() const;
     void updateToolActionPreview();
     void setUsingTabletEraser(bool on);
+    bool usingEraseTool();
+    bool usingPaintingTool();
+    bool usingNewSelectionTool();
+    bool usingNewOrAdditiveSelectionTool();
+    bool usingNoAlphaTool();
+    bool usingPreviewableTool();
+    bool usingFavTool() const;
+    bool usingFillTool() const { return mClickMode == FILL || mClickMode == MAGIC_WAND; }
+    bool usingNoDragTool() const { return usingFillTool() || mClickMode == COLOR_DROP; }
+    bool usingSingleFavelTool();
+    bool usingStrokelessTool() const { return mClickMode == COLOR_DROP || usingZoomTool(); }
+    bool usingPolygonTool() const { return mClickMode == SIMPLE_POLYGON || mClickMode == TWO_AXIS_POLYGON; }
+    bool usingZoomTool() const { return mClickMode == ZOOM_IN || mClickMode == ZOOM_OUT; }
+    void nudgeBrushSize(bool up);
+    void nudgeBrushOpacity(bool up);
+    void nudgeBrushFlow(bool up);
+
+    // Fills and colour matching (src/tools/FavelApp_fills.cpp). The found-cell lists
+    // are mFillList, valid until the next query.
+    std::vector<ZizIndex> getFillToolIndices(QMath::Vec3 pos, float tolerance);
+    FavelList* getMagicWandSelection(Favel* seed, float tolerance);
+    FavelList* getFavelsWithColor(QMath::Vec4 colour, float tolerance, int texture);
+    // The document's canvas colour as floats.
+    QMath::Vec4 getCanvasColor() const;
+    void selectFavelsWithColor(QMath::Vec4 colour, float tolerance, int texture);
+    void floodFill();
+    std::vector<std::vector<int>> getColorGroupsForCel(int cel, float tolerance);
+    std::vector<WrapZiz> getNeighborsForFavel(WrapZiz cell);
+    void invert();
+
+    // The colour drop (src/tools/FavelApp_colordrop.cpp).
+    struct ColorDropResult {
+        Favel::HData data{};
+        bool fromLine = false;
+        bool found = false;
+    };
+    ColorDropResult colorDrop(QMath::Vec3 pos, bool finalColor);
+    // An outline line's index (isLine true) or the cell index under pos; -1 without a cel.
+    int lineOrFavelAt(QMath::Vec3 pos, bool& isLine);
+
+    // What the cell selection and move buffer answer the tools until they exist
+    // (src/tools/FavelApp_selection_standin.cpp).
+    void moveSelection(int dx, int dy, bool moveFavels, bool noUndo);
+    // The current cel's cells and outlines, and a select tool's selection, back as the
+    // stroke-start snapshot holds them (src/tools/FavelApp_restore.cpp).
+    void restorePreviousState();
+    void selectFavel(const ZizIndex& cell);
+    void deselectFavel(int x, int y);
     // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
     void shuffle();
     void shuffleShapeSettings();
 
     void setupTools();
+    // Puts tool objects, which the application then owns, into a slot's two columns.
+    void placeTool(int slot, ToolBase* cell, ToolBase* pixel);
     ToolBase* getTool(int slot, bool pixel) const;
     bool imageCelSelected();
     PixelBrush* getCurrentToolAsPixelBrush();
@@ -350,9 +452,32 @@ public:
     int mPixelEraserSize = 5;
     int mOutlineToolWidth = 24;
     float mBrushOpacity = 1.0f;
+    float mEraserOpacity = 1.0f;
+    float mBrushFlow = 1.0f;
+    float mEraserFlow = 1.0f;
+    float mBrushScatter = 0.0f;
+    float mEraserScatter = 0.0f;
+    int mPressureMode = PRESSURE_SIZE;
+    // PaintBlendMode: 0 normal, 1 replace, 2 multiply, 3 additive.
+    int mPaintBlendMode = 0;
+    // What the eraser removes: cell colours, outline lines.
+    bool mEraseFavels = true;
+    bool mEraseOutlines = true;
+    // The fill and wand tolerance (0 .. 1), and whether they take only the connected region.
+    float mFillTolerance = 0.0f;
+    bool mFillContiguous = true;
+    bool mSelectContiguous = true;
     int mTabletMode = 0;
-    bool mDropReturnToPrevious = false;
+    // The colour drop's options: sample the rendered canvas, the texture, the colour,
+    // the opacity; go back to the previous tool after each sample, or after the next
+    // one only, mixed half and half.
     bool mDropFinalColor = true;
+    bool mDropSampleTexture = false;
+    bool mDropSampleColor = true;
+    bool mDropSampleOpacity = true;
+    bool mDropReturnToPrevious = false;
+    bool mDropOnce = false;
+    bool mDropHalf = false;
     ExportSettings mExportSettings;
     // Commands of keys and actions (src/document/FavelApp_commands.cpp). clear erases
     // the cells (clearCells) and outlines, of the selection only with selectedOnly.
@@ -503,9 +628,9 @@ public:
     // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
     void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
     void selectionChanged();
-    // The cell brush (src/document/FavelApp_brush_standin.cpp); t runs from the
-    // previous pen sample (0) to the current one (1).
-    // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp).
+    // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp);
+    // the size at the pen pressure t of the way from the previous pen sample (0) to the
+    // current one (1) (src/tools/FavelApp_brushsettings.cpp).
     int getBrushSize();
     // quiet: no preview refresh.
     void setBrushSize(int size, bool quiet = false);
@@ -820,7 +945,6 @@ private:
     // Frees the glow pattern and canvas images the document settings own.
     void releaseDocumentBuffers();
     void applyNewDocumentSettings();
-    void placeTool(int slot, ToolBase* cell, ToolBase* pixel);
     TickState mTick;
     std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
     ToolBase* mTools[NUM_CLICK_MODES][2] = {};
@@ -849,7 +973,14 @@ private:
     bool mShadersDisabled = false;
     bool mUseHDR = false;
     std::unique_ptr<FavelList> mSharedFavelList;
-    // The shared list, made again when the grid size changed.
+    // The cells between two points, and those a fill, wand or colour search found.
+    std::unique_ptr<FavelList> mLineList;
+    std::unique_ptr<FavelList> mFillList;
+    // Made again when the grid size changed.
+    static FavelList* gridSizedList(std::unique_ptr<FavelList>& list);
+    // The slot the pen used before its eraser end took over.
+    int mTabletPenSlot = -1;
+    // The list getFavelsBetween and getFavelgon fill, made again when the grid size changed.
     FavelList* reusableFavelList();
     std::vector<ZizIndex> mSelectedFavels;
     // Per grid cell, the position of its selection entry; -1 when not selected.
@@ -859,8 +990,6 @@ private:
     int mTicksWithGL = 0;
     bool mNeedsRedraw = true;
     bool mFirstLaunchOfVersion = false;
-    float mBrushScatter = 0.0f;
-    float mEraserScatter = 0.0f;
 
     std::vector<Cel*> mCels;
     Layer* mRootLayer = nullptr;

@@ -32,6 +32,9 @@ public:
     void setScreenMouse(QMath::Vec3 p) { mScreenMouse = p; }
 
     // The pen touches the tablet; its eraser end is the one in use.
+    // The latest input came from the pen.
+    bool usingTablet() const { return mUsingTablet; }
+    void setUsingTablet(bool on) { mUsingTablet = on; }
     bool tabletContact() const { return mTabletContact; }
     bool usingTabletEraser() const { return mUsingTabletEraser; }
     void setTabletContact(bool on) { mTabletContact = on; }
@@ -47,6 +50,7 @@ private:
     float mPreviousPenPressure = 0.0f;
     QMath::Vec3 mRawMouse;
     QMath::Vec3 mScreenMouse;
+    bool mUsingTablet = false;
     bool mTabletContact = false;
     bool mUsingTabletEraser = false;
 };

@@ -29,7 +29,7 @@ UndoField* FavelApp::addUndoState(int action, std::string name)
 {
     ScopedBlock block("addUndoState");
     try {
-        interruptActiveTool(ToolBase::DocumentChange);
+        interruptActiveTool(ToolBase::InterruptDocumentChanged);
         Loggin::instance()(LOG_ECHO, "adding undo state (%s)\n", name.c_str());
         blowAwayRedo();
         setNeedsSave();

@@ -35,7 +35,7 @@ void FavelApp::createRenderModeUndoState(bool rebaseline, bool live)
     FavelDrawer* drawer = getCurrentDrawer();
     if (!drawer)
         return;
-    interruptActiveTool(ToolBase::DocumentChange);
+    interruptActiveTool(ToolBase::InterruptDocumentChanged);
     std::vector<char> state = drawerState(*drawer);
     const bool changed = !rebaseline && mUndo.previousDrawerState() && *mUndo.previousDrawerState() != state;
     if (changed && !undoSuspended()) {
@@ -71,7 +71,7 @@ void FavelApp::createDocDataUndoState(bool rebaseline, bool live)
 {
     const bool changed = !rebaseline && mUndo.previousDrawerState() && mDocData != mUndo.previousDocData();
     if (changed && !undoSuspended()) {
-        interruptActiveTool(ToolBase::DocumentChange);
+        interruptActiveTool(ToolBase::InterruptDocumentChanged);
         if (!live)
             recordDocData();
     }
@@ -106,7 +106,7 @@ void FavelApp::recordDocData()
 
 void FavelApp::createTextureUndoState()
 {
-    interruptActiveTool(ToolBase::DocumentChange);
+    interruptActiveTool(ToolBase::InterruptDocumentChanged);
     Texturer::TextureState state = getTexturer().copyState();
     if (state == mUndo.previousTextures())
         return;

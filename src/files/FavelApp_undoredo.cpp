@@ -73,7 +73,7 @@ void FavelApp::undo(bool singleStep)
 {
     ScopedBlock block("undo");
     checkSelection(*this, "before undo");
-    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Undo))
+    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::InterruptUndo))
         return;
     if (getUndoIndex() < 1) {
         Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
@@ -121,7 +121,7 @@ void FavelApp::redo(bool singleStep)
                            getUndoCount());
         return;
     }
-    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::Redo))
+    if (ToolBase* tool = getActiveTool(); tool && !tool->interrupt(ToolBase::InterruptRedo))
         return;
     mScripting.pushLogEvent("Redo");
     const int start = getUndoIndex();

@@ -86,6 +86,15 @@ public:
     // taken of is compared.
     void compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const;
 
+    // A cell and the outline lines as the snapshot holds them; null outside the grid
+    // or before the first snapshot of a cel with cells.
+    const Favel* previousFavel(int64_t index) const
+    {
+        return mPreviousFavels && index >= 0 && size_t(index) < mPreviousFavelCount ? &mPreviousFavels[size_t(index)]
+                                                                                      : nullptr;
+    }
+    const OutlineMap& previousOutlines() const { return mPreviousOutlines; }
+    const std::vector<ZizIndex>& previousSelection() const { return mPreviousSelection; }
     // The settings as the last record or snapshot left them, without run-time buffers.
     const DocData& previousDocData() const { return mPreviousDocData; }
     void keepDocData(const DocData& settings);

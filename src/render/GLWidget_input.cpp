@@ -49,6 +49,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     app.input().setCommandDown(event->modifiers() & Qt::ControlModifier);
     app.setShift(event->modifiers() & Qt::ShiftModifier);
     app.input().setPenPressure(1.0f);
+    app.input().setUsingTablet(false);
     app.setUsingTabletEraser(false);
     press(routedButton(event->button()), event->x(), event->y());
 }
@@ -94,6 +95,7 @@ void GLWidget::tabletEvent(QTabletEvent* event)
         return;
     FavelApp& app = FavelApp::instance();
     app.input().setPenPressure(float(event->pressure()));
+    app.input().setUsingTablet(true);
     app.setUsingTabletEraser(event->pointerType() == QTabletEvent::Eraser);
     const int x = event->pos().x(), y = event->pos().y();
     switch (event->type()) {

@@ -1,43 +1,54 @@
 #pragma once
 // The interface of every tool object: what the canvas's input routing calls on the
-// active tool, with the cursors and companion tools that tool set-up gives it.
+// tool in use, with the cursors and companion tools that tool set-up gives it.
+// Positions are in the current layer's local canvas space.
 #include "foundation/QMath.h"
 
 #include <string>
 
 class ToolBase {
 public:
-    // Why the active tool is told to stop what it is doing.
+    // Why the tool in use is told to stop what it is doing.
     enum Interrupt {
-        Undo = 0,
-        Redo = 1,
-        Escape = 2,
-        Delete = 3,
-        Enter = 4,
-        OptionChanged = 5,
-        ShiftChanged = 6,
-        DocumentChange = 7,
-        CelChange = 8,
-        NewDocument = 9,
-        LayerMerge = 10,
+        InterruptUndo = 0,
+        InterruptRedo = 1,
+        InterruptEscape = 2,
+        InterruptDelete = 3,
+        InterruptEnter = 4,
+        InterruptOption = 5,
+        InterruptShift = 6,
+        InterruptDocumentChanged = 7,
+        InterruptCelChanged = 8,
+        InterruptNewFile = 9,
+        InterruptLayerMerged = 10,
     };
-    // What drawOverlay shows under the pointer.
-    enum OverlayPreviewType { NoPreview = 0, BrushPreview = 2, OutlinePreview = 4, OutlineErasePreview = 5 };
+    // What the default drawOverlay shows under the pointer.
+    enum OverlayPreviewType {
+        OverlayNone = 0,
+        OverlayCell = 1,
+        OverlayBrush = 2,
+        OverlayRectangle = 3,
+        OverlayEdgePath = 4,
+        OverlayEdgeBand = 5,
+        OverlayEdgeWidth = 6,
+    };
 
     virtual ~ToolBase() = default;
 
-    virtual void mouseDown(QMath::Vec3 p, bool right) {}
-    virtual void mouseUp(QMath::Vec3 p, bool right) {}
-    virtual bool doubleClick(bool right) { return true; }
+    // Keeps the press position and time; a primary press holds the button.
+    virtual void mouseDown(QMath::Vec3 pos, bool rightButton);
+    virtual void mouseUp(QMath::Vec3 pos, bool rightButton);
+    // True: the application treats the double click as one more press.
+    virtual bool doubleClick(bool rightButton) { return true; }
     virtual void mouseDrag(QMath::Vec3 from, QMath::Vec3 to) = 0;
     virtual std::string name() = 0;
     virtual void drawOverlay() { drawBasicOverlay(OverlayPreviewType(mOverlayPreviewType)); }
     // False while the document must not be autosaved.
     virtual bool canAutoSave() { return true; }
-    virtual void nudge(QMath::IVec2 direction) {}
+    // Arrow keys: Shift pages frames and layers, else the selection moves a grid step.
+    virtual void nudge(QMath::IVec2 dir);
     virtual bool isPixelTool() { return false; }
-    virtual QMath::Vec3 snapMouse(QMath::Vec3 p) { return p; }
-    // precise asks for the alternate cursor.
+    virtual QMath::Vec3 snapMouse(QMath::Vec3 pos) { return pos; }
     virtual int getCursor(bool precise) { return precise ? mPreciseCursor : mCursor; }
     // The tool slots (FavelApp::ClickMode) that Option, Shift and the quick key switch to; -1 none.
     virtual int altTool() { return mAltTool; }
@@ -47,19 +58,29 @@ public:
     // False when the tool used the event itself.
     virtual bool interrupt(Interrupt reason) { return true; }
     virtual bool hideTopLeftToolbar() { return mHideTopLeftToolbar; }
-    virtual void switchTo(bool temporary) {}
+    // A switch forgets a held button, so a release the new tool never saw ends nothing.
+    virtual void switchTo(bool temporary) { mMouseIsDown = false; }
     virtual void switchAway(bool temporary) {}
     // True asks for a redraw.
     virtual bool update(float dt) { return false; }
 
-    int mCursor = 2;
-    int mPreciseCursor = 2;
-    int mQTool = -1;
+    // The outline of r = (x, y, width, height) in layer-local units, with a grey
+    // loop one screen pixel inside it.
+    static void drawRectangleOverlay(QMath::Vec4 r);
+    void drawBasicOverlay(OverlayPreviewType type);
+
+    QMath::Vec3 mDownPos;
+    QMath::Vec3 mLastPos;
+    // Seconds since program start at the last press, in steps of 10 microseconds.
+    float mDownTime = 0.0f;
+    bool mHideTopLeftToolbar = false;
     int mAltTool = 2;
     int mShiftTool = -1;
-    int mOverlayPreviewType = BrushPreview;
-    bool mHideTopLeftToolbar = false;
-
-protected:
-    virtual void drawBasicOverlay(OverlayPreviewType type) {}
+    int mQTool = -1;
+    int mOverlayPreviewType = OverlayBrush;
+    int mCursor = 2;
+    int mPreciseCursor = 2;
+    bool mMouseIsDown = false;
+    // Set around a tool's own calls that would otherwise interrupt it.
+    bool mIgnoreInterrupts = true;
 };

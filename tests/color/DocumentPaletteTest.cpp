@@ -162,8 +162,7 @@ TEST_F(DocumentPalette, AFinishedStrokeAddsItsColourWhenAutoFillingAndAlwaysToTh
         const size_t swatches = palette().entries().size();
         app().setTool(FavelApp::PAINT);
         app().mForegroundColor = Vec4(0.25f, 0.5f, 0.75f, 0.3f);
-        app().addUndoState(UndoField::Stroke, "Paint");
-        app().startStroke(0);
+        app().startStroke();
         app().finishStroke();
         EXPECT_EQ(palette().entries().size(), swatches + (autoFill ? 1 : 0)) << autoFill;
         EXPECT_EQ(palette().recentColors().front(), packRGBA8(Vec4(0.25f, 0.5f, 0.75f, 1))) << autoFill;

@@ -9,7 +9,7 @@
 #include "document/Layer.h"
 #include "foundation/UtilFiles.h"
 #include "geometry/FavelDrawer.h"
-#include "tools/StandInTool.h"
+#include "support/ToolRecorder.h"
 
 #include <gmock/gmock.h>
 
@@ -182,8 +182,9 @@ TEST_F(AppObjectTest, CanvasSizeStaysWithinTheGrid)
                           {FavelApp::FAVEL_WIDTH + 1, 0, FavelApp::FAVEL_WIDTH, 2},
                           {1, -4, 2, 2},
                           {40, 20, 40, 20}};
+    ToolRecorder::installRecorders();
     for (const Case& c : cases) {
-        auto* tool = static_cast<StandInTool*>(app().getTool(FavelApp::PAINT, false));
+        auto* tool = static_cast<ToolRecorder*>(app().getTool(FavelApp::PAINT, false));
         tool->mCalls.clear();
         app().setCanvasSize(c.width, c.height);
         EXPECT_EQ(canvasWidth(), c.columns) << c.width;
@@ -226,7 +227,7 @@ TEST_F(AppObjectTest, ToolSlotsHoldTheirToolsAndCompanions)
         EXPECT_EQ(cell == pixel, r.samePixelTool) << r.slot;
         EXPECT_EQ(pixel->getCursor(false), r.cursor) << r.slot;
     }
-    EXPECT_EQ(app().getTool(FavelApp::INVERT_COLOR, false)->name(), "No Tool");
+    EXPECT_EQ(app().getTool(FavelApp::INVERT_COLOR, false)->name(), "No tool");
     EXPECT_TRUE(app().getTool(FavelApp::ZOOM_IN, false)->hideTopLeftToolbar());
     EXPECT_EQ(app().getTool(FavelApp::FILL, true)->qTool(), FavelApp::ERASE);
     EXPECT_EQ(app().getZoomLevels().size(), 25u);

@@ -4,7 +4,7 @@
 #include "AppFixture.h"
 
 #include "render/GLWidget.h"
-#include "tools/StandInTool.h"
+#include "support/ToolRecorder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        ToolRecorder::installRecorders();
         releaseInput();
         app().setTabletContact(false);
         app().getDocData().vectorMode = 1;
@@ -50,7 +51,7 @@ protected:
         app().setTool(FavelApp::PAINT);
     }
 
-    static StandInTool& tool(int slot) { return *dynamic_cast<StandInTool*>(app().getTool(slot, false)); }
+    static ToolRecorder& tool(int slot) { return *dynamic_cast<ToolRecorder*>(app().getTool(slot, false)); }
 
     void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -87,7 +88,7 @@ TEST_F(CanvasRoutingTest, MouseEventsReachTheToolAtCanvasPositions)
     };
     const Case cases[] = {{32, 32, 10, 5}, {36, 28, 12, 3}, {0, 64, -6, 21}, {64, 0, 26, -11}};
     for (const Case& c : cases) {
-        StandInTool& paint = tool(FavelApp::PAINT);
+        ToolRecorder& paint = tool(FavelApp::PAINT);
         paint.mCalls.clear();
         mouse(QEvent::MouseButtonPress, c.x, c.y, Qt::LeftButton);
         EXPECT_FLOAT_EQ(paint.mLastPoint.x, c.canvasX) << c.x << "," << c.y;
@@ -144,7 +145,7 @@ TEST_F(CanvasRoutingTest, AMoveWithoutButtonsEndsAPressTheCanvasMissed)
 
 TEST_F(CanvasRoutingTest, ThePenCarriesPressureAndTheMouseKeepsOutWhileItTouches)
 {
-    StandInTool& paint = tool(FavelApp::PAINT);
+    ToolRecorder& paint = tool(FavelApp::PAINT);
     pen(QEvent::TabletPress, 36, 28, 0.25);
     EXPECT_EQ(paint.mCalls.back(), "mouseDown");
     EXPECT_FLOAT_EQ(paint.mLastPoint.x, 12.0f);
@@ -185,7 +186,7 @@ TEST_F(CanvasRoutingTest, ThePensEraserEndSwitchesToTheTabletEraser)
 
 TEST_F(CanvasRoutingTest, KeysReachTheToolUnlessControlHoldsThem)
 {
-    StandInTool& paint = tool(FavelApp::PAINT);
+    ToolRecorder& paint = tool(FavelApp::PAINT);
     key(QEvent::KeyPress, Qt::Key_Left);
     key(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier); // arrows pass with Control
     key(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);

@@ -6,7 +6,7 @@
 #include "document/DocData.h"
 #include "panels/CanvasWidget.h"
 #include "support/ModalAnswerer.h"
-#include "tools/StandInTool.h"
+#include "support/ToolRecorder.h"
 
 #include <QFile>
 #include <Qt>
@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        ToolRecorder::installRecorders();
         releaseInput();
         app().mQuickErase = app().mQuickPan = false;
         app().getDocData().vectorMode = 1;
@@ -49,9 +50,9 @@ protected:
             calls(slot).clear();
     }
 
-    static StandInTool& tool(int slot)
+    static ToolRecorder& tool(int slot)
     {
-        return *dynamic_cast<StandInTool*>(app().getTool(slot, app().imageCelSelected()));
+        return *dynamic_cast<ToolRecorder*>(app().getTool(slot, app().imageCelSelected()));
     }
     static std::vector<std::string>& calls(int slot) { return tool(slot).mCalls; }
 
@@ -393,7 +394,7 @@ TEST_F(InputRoutingTest, TheTabletEraserAndStrokeFlags)
     tool(FavelApp::PAINT).mTabletEraserTool = -1;
 
     EXPECT_FALSE(app().doingStroke());
-    app().startStroke(0);
+    app().startStroke();
     EXPECT_TRUE(app().doingStroke());
     app().lostFocus(); // ends nothing without the left button down
     EXPECT_TRUE(app().doingStroke());
@@ -417,6 +418,7 @@ TEST_F(InputRoutingTest, ToolKindQueries)
         {FavelApp::LASSO_SELECT, true, false, false}, {FavelApp::GRID_PAINT, false, false, true},
         {FavelApp::GRID_ERASE, false, false, true},
     };
+    app().setupTools();
     for (const Case& c : cases) {
         app().setTool(FavelApp::ClickMode(c.slot));
         EXPECT_EQ(app().usingSelectionTool(), c.selection) << c.slot;

@@ -6,7 +6,7 @@
 #include "foundation/UtilFiles.h"
 #include "support/ModalAnswerer.h"
 #include "support/SteppingClock.h"
-#include "tools/StandInTool.h"
+#include "support/ToolRecorder.h"
 
 #include <QFile>
 
@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        ToolRecorder::installRecorders();
         releaseInput();
     }
 
@@ -100,7 +101,7 @@ TEST_F(TickTest, WithoutTheIntervalEveryChangeIsSavedWhenNoButtonIsHeld)
 
     // A tool in a state the document must not be saved in holds the autosave back.
     removeAutosave();
-    auto* tool = static_cast<StandInTool*>(app().getTool(FavelApp::PAINT, false));
+    auto* tool = static_cast<ToolRecorder*>(app().getTool(FavelApp::PAINT, false));
     tool->mAllowsAutosave = false;
     app().setNeedsSave();
     run(1.0);
@@ -143,7 +144,7 @@ TEST_F(TickTest, RedrawRequestsAreFlagsThatOneRepaintAnswers)
     EXPECT_EQ(run(0.1), 1);
 
     // A tool that asks for a redraw gets the throttled rhythm.
-    auto* tool = static_cast<StandInTool*>(app().getTool(FavelApp::PAINT, false));
+    auto* tool = static_cast<ToolRecorder*>(app().getTool(FavelApp::PAINT, false));
     tool->mWantsRedraw = true;
     EXPECT_NEAR(run(1.0), 30, 1);
     tool->mWantsRedraw = false;

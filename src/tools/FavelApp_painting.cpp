@@ -1,0 +1,311 @@
+// Painting cells: a list of weighted cells becomes colour, texture and outline
+// changes on the current cel, each cell keeping the strongest application of the
+// stroke, so that overlapping dabs never build up.
+#include "document/Favels.h"
+
+#include "brush/BasicDrawingTool.h"
+#include "color/ColorMath.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
+#include "geometry/FavelDrawer.h"
+#include "textures/Texturer.h"
+
+#include <algorithm>
+
+using QMath::IVec2;
+using QMath::Vec3;
+using QMath::Vec4;
+
+namespace {
+
+// STAND-IN: for the edge path planner's pick radius of the grid tools: the display
+// mode's outline selection radius.
+float linePickRadius(FavelDrawer& drawer) { return drawer.getOutlineSelectionRadius(); }
+
+OutlineData emptyOutlines(IVec2 key)
+{
+    OutlineData od;
+    od.key = key;
+    return od;
+}
+
+// Lowers the lines' alpha by the factor; lines that fade out go.
+void fadeOutlines(OutlineData& od, float factor)
+{
+    for (Outline& line : od.lines) {
+        const float alpha = line.color[3] / 255.0f * factor;
+        line.color[3] = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+        if (alpha < 1.0f / 255.0f)
+            line = Outline();
+    }
+}
+
+} // namespace
+
+int gModCount = 0;
+
+// The texture painting puts on cells: the store's current slot (0 = no texture).
+unsigned char FavelApp::currentTextureIndex()
+{
+    return static_cast<unsigned char>(std::clamp(getTexturer().getCurrentIndex(), 0, Texturer::kMaxSlots - 1));
+}
+
+bool FavelApp::paintBlendModesAllow()
+{
+    BasicDrawingTool* bdt = getCurrentToolAsBDT();
+    return !(bdt && bdt->mAction == BDT::Select) && mClickMode != ERASE && mClickMode != COLOR_DROP;
+}
+
+Vec4 FavelApp::getModifiedColor(float t)
+{
+    const Vec4 base = usingMonoChannelColors() ? Vec4(mForegroundGrey, mForegroundGrey, mForegroundGrey, 1.0f)
+                                               : mForegroundColor;
+    if (usingTablet()) {
+        if (usingPenPressureTool()) {
+            t = std::clamp(t, 0.0f, 1.0f);
+            return getColorForPressure(t * penPressure() + (1.0f - t) * previousPenPressure());
+        }
+        return Vec4(base.x, base.y, base.z, mBrushOpacity);
+    }
+    return Vec4(base.x, base.y, base.z, getAlpha());
+}
+
+Favel* FavelApp::getPaintFavelAt(int x, int y, int celIndex)
+{
+    Cel* cel = celIndex == -1 ? getCurrentCel() : getCelAtIndex(celIndex);
+    const FavelCells cells = cel ? cel->favels() : nullptr;
+    if (!cells)
+        return nullptr;
+    const int x0 = mDocData.x0, x1 = mDocData.x1, y0 = mDocData.y0, y1 = mDocData.y1;
+    const Layer* layer = getLayer(cel->mProperties.layer);
+    if (!layer || layer->mStatic.tilingMode != 1) {
+        if (x < x0 || x >= x1 || y < y0 || y >= y1)
+            return nullptr;
+    } else {
+        const int w = x1 - x0, h = y1 - y0;
+        x = x0 + ((x - x0) % w + w) % w;
+        y = y0 + ((y - y0) % h + h) % h;
+    }
+    if (x < 0 || x >= FAVEL_WIDTH || y < 0 || y >= FAVEL_HEIGHT)
+        return nullptr;
+    return &cells[int64_t(y) * FAVEL_WIDTH + x];
+}
+
+Favel* FavelApp::getModifyableFavelAt(int x, int y, int celIndex)
+{
+    if (!getSelectedFavels().empty() && !favelIsSelected(x, y))
+        return nullptr;
+    return getPaintFavelAt(x, y, celIndex);
+}
+
+bool FavelApp::indexIsOnCanvas(int index) const
+{
+    const int x = index % FAVEL_WIDTH, y = index / FAVEL_WIDTH;
+    return x >= mDocData.x0 && x < mDocData.x1 && y >= mDocData.y0 && y < mDocData.y1;
+}
+
+void FavelApp::setFavelTexID(Favel* cell, unsigned char id, bool)
+{
+    if (cell->texID == id)
+        return;
+    cell->texID = id;
+    if (!needsRedraw())
+        postRedraw("Modify favel texID", false);
+}
+
+void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
+{
+    const float scatter = getScatter();
+    if (showWarningIfWeCantDraw())
+        return;
+    Cel* cel = getCurrentCel();
+    const FavelCells grid = cel ? cel->favels() : nullptr;
+    if (!grid) {
+        Util::debuggerBreak("Painting favels without a favel array");
+        return;
+    }
+    BasicDrawingTool* bdt = getCurrentToolAsBDT();
+    if (!bdt)
+        return;
+    if (bdt->mAction == BDT::Select) {
+        if (mClickMode == COLOR_DROP)
+            return;
+        if (openStroke)
+            startStroke();
+        for (const ZizIndex& entry : cells) {
+            if (bdt->mSelectionMode != BDT::Remove)
+                selectFavel(entry);
+            else if (favelIsSelected(entry.x, entry.y))
+                deselectFavel(entry.x, entry.y);
+        }
+        selectionChanged();
+        if (openStroke)
+            verifySLUT();
+        return;
+    }
+    if (bdt->mAction != BDT::Paint && bdt->mAction != BDT::Erase)
+        return;
+    if (openStroke && !doingStroke())
+        startStroke();
+    if (cells.empty())
+        return;
+    Vec4 colour = getModifiedColor(1.0f);
+    if (mClickMode == ERASE)
+        colour = usingMonoChannelColors() ? Vec4(mBackgroundGrey, mBackgroundGrey, mBackgroundGrey, colour.w) : Vec4();
+    if (getMoveBuffer()->hasContent())
+        Util::debuggerBreak("Painting favels with active moveBuffer");
+    const bool selection = !getSelectedFavels().empty();
+    const unsigned char texture = currentTextureIndex();
+    FavelDrawer* drawer = getCurrentDrawer();
+    const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    for (const ZizIndex& entry : cells) {
+        if (entry.index < 0 || entry.index >= gridCells || (selection && !favelIsSelected(entry.x, entry.y)))
+            continue;
+        Favel& cell = grid[entry.index];
+        const bool painted = float(Util::randomInt() % 100) >= scatter * 99.0f;
+        const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
+        if (bdt->mAction != BDT::Erase)
+            setFavelTexID(&cell, painted ? texture : cell.texID, false);
+        if (drawer)
+            drawer->updateModeSpecificData(cell);
+        setFavelColor(&cell, c, entry.weight);
+    }
+    if (bdt->mAction == BDT::Erase && mEraseOutlines) {
+        if (Cel* shown = cel->resolve())
+            shown->outlines.updateDrawCache();
+    }
+}
+
+void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
+{
+    BasicDrawingTool* bdt = getCurrentToolAsBDT();
+    const bool noMask = bdt && (bdt->mAction == BDT::Gradient || bdt->mAction == BDT::Noise ||
+                                bdt->mScope == BDT::FillRegion);
+    if (getMoveBuffer()->hasContent())
+        Util::debuggerBreak("Movebuffer should be empty! (%s)", "setFavelColor");
+    float pressure = 1.0f;
+    bool repaint = false;
+    if (usingTablet()) {
+        pressure = (mPressureMode & PRESSURE_OPACITY) ? penPressure() : 1.0f;
+        repaint = (mPressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
+    }
+    const IVec2 pos(cell->x, cell->y);
+    const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
+    Cel* cel = getCurrentCel();
+    Cel* shown = cel ? cel->resolve() : nullptr;
+    if (!shown)
+        return;
+    shown->expandBounds(pos);
+    const bool erasing = bdt && bdt->mAction == BDT::Erase;
+    OutlineMap& outlines = shown->outlines;
+    // The lines of the cell being worked on.
+    static OutlineData od;
+    if (erasing && mEraseOutlines) {
+        const auto found = outlines.cells.find(pos);
+        od = found != outlines.cells.end() ? found->second : emptyOutlines(IVec2(-1, -1));
+    }
+    if (!noMask) {
+        StrokeMask& mask = getStrokeMask();
+        const float m0 = mask.cell(w);
+        const float m1 = pressure * amount;
+        if (m1 <= m0 && !repaint) {
+            if (m0 > 0.0f)
+                return;
+        } else {
+            // A stronger application starts again from the cell as it was before the stroke.
+            if (const Favel* before = mUndo.previousFavel(w))
+                std::copy(before->color, before->color + 4, cell->color);
+            const OutlineMap& previousLines = mUndo.previousOutlines();
+            if (const auto found = previousLines.cells.find(pos); found != previousLines.cells.end())
+                od = found->second;
+        }
+        mask.setCell(w, m1);
+    }
+    const Vec4 cur = Util::colorFromBytes(cell->color);
+    const Layer* layer = currentLayerOrRoot();
+    const bool maskLayer = layer && layer->mType == Layer::LayerMask;
+    Vec4 result = cur;
+    if ((!maskLayer && erasing) || colour.w == 0.0f) {
+        const float e = getModifiedColor(1.0f).w * amount;
+        const float f = 1.0f - e;
+        result.w *= f;
+        if (mPaintBlendMode == 1 && paintBlendModesAllow())
+            result.w = e;
+        if (e == 1.0f)
+            result = Vec4();
+        if (erasing && mEraseOutlines && od.hasLine()) {
+            if (e == 1.0f) {
+                outlines.cells[pos] = emptyOutlines(pos);
+            } else {
+                fadeOutlines(od, f);
+                outlines.cells[pos] = od;
+            }
+        }
+    } else {
+        colour.w *= amount;
+        if (paintBlendModesAllow())
+            Util::blend(result, colour, PaintBlendMode(mPaintBlendMode));
+        else
+            result = blendProperly(cur, colour);
+    }
+    if (!needsRedraw())
+        postRedraw("Favel color changed", false);
+    if (mClickMode == ERASE && !mEraseFavels)
+        return;
+    Util::colorToBytes(result, cell->color);
+    ++gModCount;
+    if (!noMask)
+        updateCombinedCelForFavels(mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
+}
+
+std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
+{
+    std::vector<ZizIndex> result;
+    FavelDrawer* drawer = getCurrentDrawer();
+    if (!drawer)
+        return result;
+    if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
+        const int n = int((a - b).length() + 1.0f);
+        const int steps = 4 * n;
+        for (int i = 0; i <= steps; ++i) {
+            const Vec3 p = a + (b - a) * (float(i) / float(steps));
+            const int line = drawer->lineIndexAtPos(p, linePickRadius(*drawer));
+            const bool listed = std::any_of(result.begin(), result.end(), [&](const ZizIndex& z) { return z.index == line; });
+            if (line != -1 && !listed)
+                result.push_back(ZizIndex(line));
+        }
+        return result;
+    }
+    FavelList* list = gridSizedList(mLineList);
+    drawer->getFavelsBetween(a, b, list);
+    const float hardness = drawer->getBrushHardness();
+    const int n = int(list->entries.size());
+    for (int i = 0; i < n; ++i) {
+        const WrapZiz& entry = list->entries[size_t(i)];
+        const int index = entry.favel->index;
+        if (!indexIsOnCanvas(index))
+            continue;
+        if (hardness == 1.0f) {
+            result.push_back(ZizIndex(index));
+            continue;
+        }
+        Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
+        c.y = -c.y;
+        float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
+        if ((c - a).length() < 0.001f || (c - b).length() < 0.001f)
+            d = 0.0f;
+        else if (a == b)
+            d = (c - a).length();
+        const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
+        const float size = float(getModifiedBrushSize(t));
+        const float soft = size * 0.5f * (1.0f - hardness);
+        ZizIndex z(index);
+        z.x = entry.pos.x;
+        z.y = entry.pos.y;
+        z.weight = soft > 0.0f ? std::clamp(std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d)) / soft, 0.0f, 1.0f)
+                               : 1.0f;
+        result.push_back(z);
+    }
+    return result;
+}

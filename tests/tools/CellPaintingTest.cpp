@@ -1,0 +1,235 @@
+// Painting cells: the stroke mask keeps each cell's strongest application, pen
+// pressure that changes the colour repaints, the Paint and Erase slots against
+// layer kinds, blend modes and erase switches, scatter, the refusals in order,
+// wrapping lookups, and a stroke of the freehand tool undone byte for byte.
+#include "PaintingFixture.h"
+
+#include "document/Layer.h"
+#include "foundation/UtilMath.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CellPaintingTest : public PaintingFixture {
+protected:
+    // One stroke of the tool in use over the cells, with the given weights.
+    void strokeOnce(const std::vector<ZizIndex>& cells)
+    {
+        app().modifyFavels(cells, true);
+        app().finishStroke();
+    }
+};
+
+TEST_F(CellPaintingTest, AWeakerOrEqualPassLeavesTheCellAndAStrongerOneRepaintsFromBeforeTheStroke)
+{
+    fill(kWhite);
+    app().mBrushOpacity = 0.6f;
+    app().modifyFavels({cellAt(1, 1, 0.5f)}, true);
+    const uint32_t once = colour(1, 1);
+    EXPECT_NE(once, kWhite);
+    app().modifyFavels({cellAt(1, 1, 0.5f)}, false);
+    app().modifyFavels({cellAt(1, 1, 0.3f)}, false);
+    EXPECT_EQ(colour(1, 1), once) << "overlapping dabs never build up";
+    app().modifyFavels({cellAt(1, 1, 0.8f)}, false);
+    const uint32_t stronger = colour(1, 1);
+    app().finishStroke();
+
+    // The same 0.8 pass alone on a white cell.
+    strokeOnce({cellAt(2, 2, 0.8f)});
+    EXPECT_EQ(stronger, colour(2, 2));
+    EXPECT_NE(stronger, once);
+}
+
+TEST_F(CellPaintingTest, PressureThatShiftsTheColourRepaintsEveryPass)
+{
+    for (int mode : {int(FavelApp::PRESSURE_HUE), int(FavelApp::PRESSURE_TWO_COLOR)}) {
+        fill(kWhite);
+        app().mPressureMode = mode;
+        app().mBackgroundColor = QMath::Vec4(0, 0, 1, 1);
+        app().input().setUsingTablet(true);
+        app().mBrushOpacity = 0.5f;
+        app().input().setPenPressure(1.0f);
+        app().input().setPreviousPenPressure(1.0f);
+        app().modifyFavels({cellAt(1, 1, 1.0f)}, true);
+        app().input().setPenPressure(0.2f);
+        app().input().setPreviousPenPressure(0.2f);
+        app().modifyFavels({cellAt(1, 1, 1.0f)}, false);
+        const uint32_t repainted = colour(1, 1);
+        app().finishStroke();
+        // One pass at the second pressure on a white cell gives the same colour.
+        strokeOnce({cellAt(2, 2, 1.0f)});
+        EXPECT_EQ(repainted, colour(2, 2)) << mode;
+        app().input().setUsingTablet(false);
+    }
+}
+
+TEST_F(CellPaintingTest, PaintAndEraseAgainstLayerKindsBlendModesAndEraseSwitches)
+{
+    struct Case {
+        const char* name;
+        FavelApp::ClickMode slot;
+        Layer::LayerType layer;
+        int blendMode;
+        bool eraseFavels;
+        float opacity;
+        uint32_t before, after;
+    };
+    const Case cases[] = {
+        {"paint opaque", FavelApp::PAINT, Layer::LayerPlain, 0, true, 1.0f, kBlank, kRed},
+        {"paint half over white", FavelApp::PAINT, Layer::LayerPlain, 0, true, 0.5f, kWhite, 0xFF7F7FFFu},
+        {"replace half", FavelApp::PAINT, Layer::LayerPlain, 1, true, 0.5f, kWhite, 0x7F0000FFu},
+        {"multiply half", FavelApp::PAINT, Layer::LayerPlain, 2, true, 0.5f, kWhite, 0xFF7F7FFFu},
+        {"erase all", FavelApp::ERASE, Layer::LayerPlain, 0, true, 1.0f, kRed, kBlank},
+        {"erase half", FavelApp::ERASE, Layer::LayerPlain, 0, true, 0.5f, kRed, 0x7F0000FFu},
+        {"erase ignores replace", FavelApp::ERASE, Layer::LayerPlain, 1, true, 0.5f, kRed, 0x7F0000FFu},
+        {"erase without cells", FavelApp::ERASE, Layer::LayerPlain, 0, false, 1.0f, kRed, kRed},
+        {"erase on a mask paints the background grey", FavelApp::ERASE, Layer::LayerMask, 0, true, 1.0f, kWhite,
+         0xFF000000u},
+        {"paint on a mask takes the grey", FavelApp::PAINT, Layer::LayerMask, 0, true, 1.0f, kBlank, kWhite},
+    };
+    for (const Case& c : cases) {
+        app().getLayer(0)->mType = c.layer;
+        app().setTool(c.slot);
+        app().mPaintBlendMode = c.blendMode;
+        app().mEraseFavels = c.eraseFavels;
+        app().mBrushOpacity = app().mEraserOpacity = c.opacity;
+        app().mForegroundGrey = 1.0f;
+        app().mBackgroundGrey = 0.0f;
+        paint(cel, 3, 3, c.before);
+        strokeOnce({cellAt(3, 3, 1.0f)});
+        EXPECT_EQ(colour(3, 3), c.after) << c.name;
+    }
+    app().getLayer(0)->mType = Layer::LayerPlain;
+}
+
+TEST_F(CellPaintingTest, ErasingWithOutlinesOnlyFadesTheLinesAndKeepsTheColour)
+{
+    paint(cel, 2, 2, kRed);
+    Outline line;
+    line.color[3] = 200;
+    line.width = 40;
+    cel->outlines.cells[QMath::IVec2(2, 2)].key = QMath::IVec2(2, 2);
+    cel->outlines.cells[QMath::IVec2(2, 2)].lines[0] = line;
+    app().setTool(FavelApp::ERASE);
+    app().mEraseFavels = false;
+    app().mEraserOpacity = 0.5f;
+    strokeOnce({cellAt(2, 2, 1.0f)});
+    EXPECT_EQ(colour(2, 2), kRed);
+    EXPECT_EQ(cel->outlines.cells[QMath::IVec2(2, 2)].lines[0].color[3], 100);
+}
+
+TEST_F(CellPaintingTest, ScatterZeroPaintsEveryCellAndOnePaintsOnlyOnADrawOf99)
+{
+    std::vector<ZizIndex> all;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            all.push_back(cellAt(x, y, 1.0f));
+    struct Case {
+        float scatter;
+        uint32_t seed;
+    };
+    for (const Case& c : {Case{0.0f, 3}, Case{1.0f, 3}, Case{1.0f, 11}}) {
+        fill(kBlank);
+        app().mBrushScatter = c.scatter;
+        Util::seedRandom(c.seed);
+        std::vector<bool> expected;
+        for (size_t i = 0; i < all.size(); ++i)
+            expected.push_back(c.scatter == 0.0f || Util::randomInt() % 100 == 99);
+        Util::seedRandom(c.seed);
+        strokeOnce(all);
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(colour(all[i].x, all[i].y) == kRed, bool(expected[i])) << c.scatter << " cell " << i;
+    }
+}
+
+TEST_F(CellPaintingTest, RefusalsComeInTheirOrderAndChangeNothing)
+{
+    struct Case {
+        const char* text;
+        void (*setUp)(FavelApp&, Cel&);
+    };
+    const Case cases[] = {
+        {"Can't draw on an adjustment layer, please select a standard layer",
+         [](FavelApp& a, Cel&) { a.getLayer(0)->mType = Layer::LayerAdjustment; }},
+        {"Can't draw on a layer group, please select a standard layer",
+         [](FavelApp& a, Cel&) { a.getLayer(0)->mType = Layer::LayerGroup; }},
+        // Locked and hidden: the lock is named first.
+        {"Can't modify a locked layer",
+         [](FavelApp& a, Cel&) { a.getLayer(0)->mStatic.locked = a.getLayer(0)->mStatic.visible = true; }},
+        {"Can't modify a hidden layer", [](FavelApp& a, Cel&) { a.getLayer(0)->mStatic.visible = false; }},
+        {"This tool requires a pixel layer.", [](FavelApp&, Cel& c) { c.changeType(Cel::ImageCel); }},
+        {"Create an animation cel here first", [](FavelApp&, Cel& c) { c.mProperties.firstFrame = 1; }},
+    };
+    paint(cel, 1, 1, kWhite);
+    for (const Case& c : cases) {
+        c.setUp(app(), *cel);
+        app().mWarningText.clear();
+        EXPECT_TRUE(app().showWarningIfWeCantDraw()) << c.text;
+        EXPECT_EQ(app().mWarningText, c.text);
+        app().getLayer(0)->mType = Layer::LayerPlain;
+        app().getLayer(0)->mStatic.locked = false;
+        app().getLayer(0)->mStatic.visible = true;
+        cel->mProperties.firstFrame = 0;
+        if (cel->mType == Cel::ImageCel)
+            cel->changeType(Cel::FavelCel);
+    }
+    paint(cel, 1, 1, kWhite);
+    app().getLayer(0)->mStatic.locked = true;
+    strokeOnce({cellAt(1, 1, 1.0f)});
+    EXPECT_EQ(colour(1, 1), kWhite);
+    app().getLayer(0)->mStatic.locked = false;
+    app().setUndoSuspended(true);
+    app().setCel(-1, 0);
+    app().setUndoSuspended(false);
+    EXPECT_TRUE(app().showWarningIfWeCantDraw());
+    EXPECT_EQ(app().mWarningText, "Can't draw on Document Properties layer, please select a standard layer");
+}
+
+TEST_F(CellPaintingTest, LookupsPastTheLastColumnWrapOnlyOnAWrappingLayer)
+{
+    const DocData& doc = app().getDocData();
+    const int x1 = doc.x1, y = doc.y0;
+    EXPECT_EQ(app().getPaintFavelAt(x1, y, -1), nullptr);
+    app().getLayer(0)->mStatic.tilingMode = 1;
+    Favel* wrapped = app().getPaintFavelAt(x1, y, -1);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->x, doc.x0);
+    EXPECT_EQ(wrapped->y, y);
+    app().getLayer(0)->mStatic.tilingMode = 0;
+    // With a selection only selected cells may change.
+    app().setSelectionArea({cellAt(1, 1, 1.0f)}, false);
+    EXPECT_EQ(app().getModifyableFavelAt(2, 2, -1), nullptr);
+    EXPECT_NE(app().getModifyableFavelAt(1, 1, -1), nullptr);
+}
+
+TEST_F(CellPaintingTest, AFreehandStrokeIsOneUndoStepThatRestoresTheExactBytes)
+{
+    fill(0x80402010u);
+    paint(cel, 5, 5, 0x01020304u);
+    std::vector<uint32_t> before;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            before.push_back(colour(x, y));
+    app().mBrushOpacity = 0.7f;
+    app().mScripting.clearLog();
+    moveTo(1, 1);
+    press();
+    moveTo(3, 2);
+    moveTo(5, 5);
+    release();
+    const std::string& events = app().mScripting.log();
+    EXPECT_EQ(events.find("SP_EndStroke"), events.rfind("SP_EndStroke")) << "one stroke, one end: " << events;
+    EXPECT_NE(events.find("SP_EndStroke"), std::string::npos);
+    EXPECT_NE(colour(3, 2), before[size_t(3 + 2 * kSide)]);
+    EXPECT_NE(colour(5, 5), before[size_t(5 + 5 * kSide)]);
+    ASSERT_EQ(app().getUndoCount(), 1);
+    EXPECT_EQ(app().getUndoName(), "Paint");
+    app().undo(false);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            EXPECT_EQ(colour(x, y), before[size_t(x + y * kSide)]) << x << "," << y;
+}
+
+} // namespace
