@@ -1,7 +1,9 @@
 #pragma once
 // The cell-texture store: the images mapped onto cells, by texture number.
 #include "foundation/BinaryData.h"
+#include "foundation/QMath.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +13,23 @@
 // a document's texture block as read, written back unchanged.
 class Texturer {
 public:
+    enum TileMode { Local = 0, Global = 1, OnTop = 2, OnTopHideFavel = 3 };
+    enum BlendMode { Multiply = 0, Overlay = 1, Decal = 2, Subtract = 3 };
+
     struct Favture {
         std::string name;
+        // How the slot is drawn: the mapping (TileMode), the blend (BlendMode), its
+        // strength, the glow-off flag, and the matrix from cell positions to
+        // texture coordinates with its inverse.
+        uint8_t mappingMode = Global;
+        uint8_t blendMode = Multiply;
+        float opacity = 1.0f;
+        bool glowOff = false;
+        float scale = 10.0f;
+        QMath::Matrix matrix = QMath::Matrix();
+        QMath::Matrix inverse = QMath::Matrix();
+        // STAND-IN: for the slot's image; set where a slot has pixels to draw.
+        bool hasPixels = false;
         bool operator==(const Favture& other) const { return name == other.name; }
     };
     using TextureState = std::vector<Favture>;
@@ -33,6 +50,19 @@ public:
     const PreparedImage* preparedImage(int slot) const { return nullptr; }
     // Sets the sampling and wrap of the bound texture for the slot.
     void setParametersForFavture(int slot);
+    // Whether the slot exists and its image has pixels.
+    bool slotHasPixels(int slot) const { return slot >= 0 && slot < slotCount() && favtures[size_t(slot)].hasPixels; }
+    // Slot 0's matrix for an index outside the list (the identity for an empty list).
+    const QMath::Matrix& getTextureMatrix(int slot) const;
+    // The identity for an index outside the list.
+    QMath::Matrix getTextureMatrixInverse(int slot) const;
+    // Binds the slot's GL texture with the blend and texture-environment state of its
+    // modes; the default state for a slot without pixels.
+    void setupStateForTexture(int slot);
+    // The state the render pipeline expects between passes.
+    static void resetTextureState();
+    // The largest scale among the On Top slots; 0 without one.
+    float getMaxOnTopFavtureSize() const;
     // Empties the store and turns cell textures off; a new document adds its empty slot.
     void clearAll()
     {
@@ -50,7 +80,11 @@ public:
     {
         mSavedBlock.assign(data, data ? data + length : data);
     }
-    void addImage(const std::string& name) { favtures.push_back(Favture{name}); }
+    void addImage(const std::string& name)
+    {
+        favtures.emplace_back();
+        favtures.back().name = name;
+    }
     // Reloads the texture images that changed on disk; none are loaded yet.
     void update(float dt) {}
 
