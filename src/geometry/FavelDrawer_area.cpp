@@ -69,11 +69,12 @@ QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clamp
         maxY = std::max(maxY, p.y);
     }
     if (doc.wrapPreview == 0 && wrapModeOf(rd.layer) == 0 && !rd.fullRender) {
+        // Both ends go into the canvas, so a view beside it gives its edge, not the gap between.
         const QMath::Vec4 canvas = app.getCanvasArea();
-        minX = std::max(minX, canvas.x);
-        maxX = std::min(maxX, canvas.x + canvas.z);
-        minY = std::max(minY, canvas.y - canvas.w);
-        maxY = std::min(maxY, canvas.y);
+        minX = std::clamp(minX, canvas.x, std::max(canvas.x, canvas.x + canvas.z));
+        maxX = std::clamp(maxX, canvas.x, std::max(canvas.x, canvas.x + canvas.z));
+        minY = std::clamp(minY, std::min(canvas.y, canvas.y - canvas.w), canvas.y);
+        maxY = std::clamp(maxY, std::min(canvas.y, canvas.y - canvas.w), canvas.y);
     }
     float minColumn = 9999, maxColumn = -9999, minRow = 9999, maxRow = -9999;
     for (const QMath::Vec3& corner : {QMath::Vec3(minX, maxY, 0), QMath::Vec3(maxX, maxY, 0), QMath::Vec3(maxX, minY, 0),
