@@ -20,6 +20,14 @@ constexpr float kMaxAreaSpan = 3000.0f;
 constexpr float kNarrowedSpan = 500.0f;
 // Pixels around the target within which a repeated tile still counts as shown.
 constexpr float kTileMargin = 5.0f;
+// Columns and rows of an area lie within this distance of the grid's origin.
+constexpr float kFarthestCell = 100000.0f;
+
+// A view from a damaged document (a NaN pan, a zero zoom) still gives whole cells.
+float cellBound(float v)
+{
+    return std::isfinite(v) ? std::clamp(v, -kFarthestCell, kFarthestCell) : 0.0f;
+}
 
 int wrapModeOf(const Layer* layer)
 {
@@ -86,14 +94,14 @@ QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clamp
         minRow = std::min(minRow, row);
         maxRow = std::max(maxRow, row);
     }
-    int margin = doc.Favturing ? int(app.getTexturer().getMaxOnTopFavtureSize()) : 0;
+    int margin = doc.Favturing ? int(cellBound(app.getTexturer().getMaxOnTopFavtureSize())) : 0;
     if (forGlow)
-        margin = std::max(margin, int(double(doc.glowRadius) * 1.5));
+        margin = std::max(margin, int(cellBound(float(double(doc.glowRadius) * 1.5))));
     margin += 5;
-    minColumn -= float(margin);
-    minRow -= float(margin);
-    maxColumn += float(margin);
-    maxRow += float(margin);
+    minColumn = cellBound(minColumn - float(margin));
+    minRow = cellBound(minRow - float(margin));
+    maxColumn = cellBound(maxColumn + float(margin));
+    maxRow = cellBound(maxRow + float(margin));
     if (clampToDocument) {
         int x1 = doc.x1, y1 = doc.y1;
         if (mDemoMode) {
@@ -242,8 +250,8 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
         const int W = std::max(1, doc.x1 - doc.x0), H = std::max(1, doc.y1 - doc.y0);
         for (int r = int(area.y); float(r) < area.w; ++r) {
             for (int c = int(area.x); c < int(area.z + 0.01f); ++c) {
-                const int x = doc.x0 + int((int64_t(c) - doc.x0 + 10000LL * W) % W);
-                const int y = doc.y0 + int((int64_t(r) - doc.y0 + 10000LL * H) % H);
+                const int x = doc.x0 + int(((int64_t(c) - doc.x0) % W + W) % W);
+                const int y = doc.y0 + int(((int64_t(r) - doc.y0) % H + H) % H);
                 const Favel cell = grid.cell(x + int64_t(y) * grid.width());
                 if (!cell.isVisible())
                     continue;

@@ -119,6 +119,7 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
         area = QMath::Vec4(float(current->mBoundsMin.x), float(current->mBoundsMin.y), float(current->mBoundsMax.x + 1),
                            float(current->mBoundsMax.y + 1));
     }
+    narrowOversizeArea(area);
     Cel* cel = mRenderData.cel->resolve();
     FavelCells cells = cel ? cel->favels() : FavelCells();
     calcDrawtimeLinePoints(wide, jitter);
@@ -138,7 +139,7 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
         for (int j = int(area.x); float(j) < area.z; ++j) {
             int x = j, y = i, tx = 0, ty = 0;
             if (wraps) {
-                x = doc.x0 + int((int64_t(j) - doc.x0 + 10000LL * W) % W);
+                x = doc.x0 + int(((int64_t(j) - doc.x0) % W + W) % W);
                 y = doc.y0 + int(((int64_t(i) - doc.y0) % H + H) % H);
                 tx = int(std::floor(double(j) / W));
                 ty = int(std::floor(double(i) / H));

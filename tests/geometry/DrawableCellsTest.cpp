@@ -4,6 +4,7 @@
 #include "GeometryFixture.h"
 #include "foundation/Loggin.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -197,6 +198,28 @@ TEST_F(DrawableCellsTest, ListedCellsAreTheStoredRecordsInTheViewOnly)
     EXPECT_LT(shown.count, 32u * 32u / 4);
     for (unsigned i = 0; i < shown.count; ++i)
         EXPECT_EQ(shown.items[i].favel, &cellAt(shown.items[i].x, shown.items[i].y));
+}
+
+TEST_F(DrawableCellsTest, ADamagedViewGivesAFiniteAreaAndListsOnlyStoredCells)
+{
+    setCanvas(0, 0, 8, 8);
+    paint(0, 0, 8, 8);
+    const float nan = std::nanf("");
+    const RenderData views[] = {view(64, 64, 0, 0, 0), view(64, 64, 16, nan, 3), view(64, 64, 1e-9f, -1e30f, 1e30f)};
+    for (int wrap : {0, 1}) {
+        setWrap(wrap);
+        for (const RenderData& rd : views) {
+            const QMath::Vec4 area = drawer().getDrawableArea(rd, true, false);
+            for (float v : {area.x, area.y, area.z, area.w})
+                EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 100000) << "wrap " << wrap << " zoom " << rd.zoom;
+            const FavelDrawer::TileDrawList& shown = list(rd);
+            for (unsigned i = 0; i < shown.count; ++i) {
+                const FavelDrawer::TileDrawRef& ref = shown.items[i];
+                ASSERT_TRUE(ref.x >= 0 && ref.x < 8 && ref.y >= 0 && ref.y < 8) << ref.x << ", " << ref.y;
+                EXPECT_EQ(ref.favel, &cellAt(ref.x, ref.y));
+            }
+        }
+    }
 }
 
 } // namespace
