@@ -2,6 +2,7 @@
 // fades everything outside the canvas.
 #include "geometry/FavelDrawer.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -23,6 +24,7 @@ constexpr int kBackground = 0x4;
 constexpr int kCustomLines = 0x8;
 constexpr int kOnTopTextures = 0x10;
 constexpr int kVectorGrid = 0x20;
+constexpr int kPixelGrid = 0x40;
 constexpr int kCellLines = 0x80;
 
 // Grid lines are left out below this many pixels per cell, except in export renders.
@@ -61,6 +63,10 @@ bool FavelDrawer::drawScene(RenderData rd)
         mRenderData = rd;
         mRenderData.halftone = rd.layer && rd.layer->mStatic.halftone;
         Cel* cel = rd.cel ? rd.cel->resolve() : nullptr;
+        if (cel && (rd.drawFlags & kPixelGrid)) {
+            PixelBrush::drawPixelGrid(rd);
+            mSceneDrewSomething = true;
+        }
         if (cel && cel->mType == Cel::ImageCel) {
             if (!rd.layer)
                 Util::debuggerBreak("Views with cels always need a layer too!\n");
@@ -148,7 +154,16 @@ void FavelDrawer::drawImageCel()
     const GLint filter = mRenderData.layer && mRenderData.layer->mStatic.imageFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    const QMath::Matrix m = cel->getImageTransform(2);
+    QMath::Matrix m = cel->getImageTransform(2);
+    const bool current = cel == app.getCurrentCel();
+    if (current && !mRenderData.fullRender && PixelBrush::mDoingStroke) {
+        glPushMatrix();
+        glMultMatrixf(&m[0]);
+        PixelBrush::overlayStrokeBuffer(mRenderData, false);
+        glPopMatrix();
+        PixelBrush::drawMoveBuffer();
+        return;
+    }
     const QMath::Vec3 size(m[0] + m[4], m[1] + m[5], 0);
     const LayerTiling t = getOverallLayerTiling(nullptr);
     glEnable(GL_BLEND);
@@ -182,6 +197,8 @@ void FavelDrawer::drawImageCel()
         }
     }
     glEnd();
+    if (current)
+        PixelBrush::drawMoveBuffer();
     TykShader::disable();
     glDisable(GL_TEXTURE_2D);
 }

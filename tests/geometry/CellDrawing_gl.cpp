@@ -396,9 +396,11 @@ TEST_F(CellDrawingTest, TheCanvasMaskFadesWithTheWrappingPreview)
     }
 }
 
-TEST_F(CellDrawingTest, AnEmptyCelDrawsNothing)
+TEST_F(CellDrawingTest, AnEmptyCelDrawsNothingUnlessThePixelGridIsAsked)
 {
-    const std::vector<float> pixels = render(view(14, 255));
+    render(view(14, 255));
+    EXPECT_TRUE(mDrew) << "the pixel grid counts as drawn";
+    const std::vector<float> pixels = render(view(14, 255 & ~0x40));
     EXPECT_FALSE(mDrew);
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](float v) { return v == 0.0f; }));
     EXPECT_EQ(drawer().visibleTiles().count, 0u);
