@@ -127,8 +127,12 @@ bool FavelDrawer::drawScene(RenderData rd)
             }
             CHECK_GL_ERRORS("drawScene");
         }
-        if (!mRenderData.plainRender && (rd.drawFlags & kOnTopTextures) && hasCells)
+        if (!mRenderData.plainRender && (rd.drawFlags & kOnTopTextures) && hasCells) {
+            // Without the body pass the lists still hold an earlier render's cells.
+            if (!(rd.drawFlags & kBodies))
+                updateDrawableFavels(mRenderData, false);
             drawOnTopTextures();
+        }
         CHECK_GL_ERRORS("drawScene");
         glProfCheckpoint("Custom Lines");
         if (hasCells && (rd.drawFlags & kCustomLines)) {
