@@ -389,6 +389,8 @@ protected:
     static int currentWrapMode();
     static FavelCells currentCells();
     static bool insideDocument(QMath::IVec2 cell);
+    // Mask layers clear to white and draw grey.
+    static bool isMaskLayer(const Layer* layer);
     static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
 
     bool mPositionsDirty = true;

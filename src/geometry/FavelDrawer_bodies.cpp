@@ -31,11 +31,6 @@ uint8_t slotOf(const FavelDrawer::TileDrawRef& ref)
     return ref.favelCopy[4];
 }
 
-bool isMaskLayer(const Layer* layer)
-{
-    return layer && layer->mType == Layer::LayerMask;
-}
-
 bool onTopMapping(int mode)
 {
     return mode == Texturer::OnTop || mode == Texturer::OnTopHideFavel;
@@ -50,6 +45,11 @@ unsigned nextPowerOfTwo(int n)
 }
 
 } // namespace
+
+bool FavelDrawer::isMaskLayer(const Layer* layer)
+{
+    return layer && layer->mType == Layer::LayerMask;
+}
 
 const QMath::Vec3* FavelDrawer::hexformTexCoord(QMath::Vec3 const& point, QMath::Vec3 const& offset, bool useOffset,
                                                 QMath::Matrix const& m)

@@ -36,11 +36,6 @@ QMath::Vec4 gridColour(uint32_t word)
                        float((word >> 16) & 0xFF) / 255.0f, float(word >> 24) / 255.0f);
 }
 
-bool isMaskLayer(const Layer* layer)
-{
-    return layer && layer->mType == Layer::LayerMask;
-}
-
 } // namespace
 
 bool FavelDrawer::drawScene(RenderData rd)

@@ -5,6 +5,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
 #include "render/GLResources.h"
@@ -71,10 +72,13 @@ protected:
         app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
         app().rebuildFramesAndLayers();
         app().setWindowSize(kView, kView);
+        mLogStart = Loggin::instance().fullLog().size();
     }
 
     void TearDown() override
     {
+        EXPECT_EQ(Loggin::instance().fullLog().find("OpenGL error", mLogStart), std::string::npos)
+            << "the passes leave no GL error";
         GLResources& gl = app().getGLResources();
         for (GLuint id : mTextures)
             glDeleteTextures(1, &id);
@@ -208,6 +212,7 @@ protected:
 private:
     testsupport::GridSize mGrid;
     QString mSavedDirectory;
+    size_t mLogStart = 0;
 };
 
 RGBA8 colourOf(int x, int y)
