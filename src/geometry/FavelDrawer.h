@@ -48,6 +48,8 @@ public:
         uint8_t overrideLines = 0;
         uint8_t enabled = 1;
         uint8_t qualityLines = 1;
+
+        uint8_t textureSlot() const { return favelCopy[4]; }
     };
 
     // The current document as a batch of cell queries reads it (one mouse move, one

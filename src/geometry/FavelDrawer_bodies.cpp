@@ -1,5 +1,5 @@
 // The GL passes that fill cells: the view, the body pass with its cell textures,
-// the cels-as-one-texture shortcut, the textures drawn on top and the per-cell glow.
+// the cels-as-one-texture shortcut and the textures drawn on top.
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
@@ -19,17 +19,10 @@
 
 namespace {
 
-// Cells whose texture slot allows glow; one entry per value of the slot byte.
-bool gGlowEnabled[256];
 QMath::Vec3 gZizCoord;
 
 // Below this many pixels per cell a cel is drawn as one texel per cell.
 constexpr float kCellTextureZoom = 1.5f;
-
-uint8_t slotOf(const FavelDrawer::TileDrawRef& ref)
-{
-    return ref.favelCopy[4];
-}
 
 bool onTopMapping(int mode)
 {
@@ -213,7 +206,7 @@ void FavelDrawer::drawBodies()
     if (textured) {
         for (const TileDrawList* list : {&mVisibleTiles, &mMoveBufferTiles}) {
             for (unsigned i = 0; i < list->count; ++i)
-                slotEnd = std::max(slotEnd, slotOf(list->items[i]) + 1);
+                slotEnd = std::max(slotEnd, list->items[i].textureSlot() + 1);
         }
     }
     const GLenum primitive = GLenum(getPrimitiveType());
@@ -256,7 +249,7 @@ void FavelDrawer::drawBodies()
             CHECK_GL_ERRORS("drawBodies");
             glBegin(primitive);
             for (unsigned i = 0; i < list->count; ++i) {
-                if (slotOf(list->items[i]) == t)
+                if (list->items[i].textureSlot() == t)
                     drawFavelBody(list->items[i]);
             }
         }
@@ -341,7 +334,7 @@ void FavelDrawer::drawOnTopTextures()
             glBegin(GL_QUADS);
             for (unsigned i = 0; i < list->count; ++i) {
                 const TileDrawRef& ref = list->items[i];
-                if (slotOf(ref) != t)
+                if (ref.textureSlot() != t)
                     continue;
                 const float r = ref.favelCopy[0] / 255.0f, g = ref.favelCopy[1] / 255.0f, b = ref.favelCopy[2] / 255.0f;
                 const float a = ref.favelCopy[3] / 255.0f * o;
@@ -369,132 +362,4 @@ void FavelDrawer::quadat(QMath::Vec3 position, QMath::Vec4 color, unsigned char 
         glTexCoord2f(uv.x, uv.y);
         glVertex2f(m[0] * uv.x + m[4] * uv.y + m[12] + position.x, m[1] * uv.x + m[5] * uv.y + m[13] + position.y);
     }
-}
-
-// ---- The per-cell glow pass (the pipeline glows through the draw shader instead)
-
-void FavelDrawer::drawGlowBegin(bool, bool additive)
-{
-    FavelApp& app = FavelApp::instance();
-    const Texturer& store = app.getTexturer();
-    const bool texturesOn = app.getDocData().Favturing;
-    for (int i = 0; i < 256; ++i)
-        gGlowEnabled[i] = !(texturesOn && i < store.slotCount() && store.favtures[size_t(i)].glowOff);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 0);
-    glEnable(GL_BLEND);
-    if (additive)
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ZERO);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, app.getGLResources().glowTexture);
-    glBegin(GL_QUADS);
-}
-
-void FavelDrawer::drawFavelGlow(TileDrawRef ref)
-{
-    const uint8_t* c = ref.favelCopy;
-    if (c[3] == 0 || !gGlowEnabled[slotOf(ref)])
-        return;
-    const DocData& doc = FavelApp::instance().getDocData();
-    float rgb[3];
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = doc.glowInvert ? float(255 - c[i]) : float(c[i]);
-    if ((rgb[0] + rgb[1] + rgb[2]) * 0.33333f < 2.55f)
-        return;
-    const float k = (doc.glowAmount * mGlowFactor) / (doc.glowRadius * 0.125f + 1.0f);
-    glColor4f(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, float(c[3]) * getGlowMultiplier() * k / 255.0f);
-    const QMath::Vec3 centre = getPosForFavel(ref.x, ref.y) + ref.offset;
-    const float R = doc.glowRadius;
-    glTexCoord2f(0, 1);
-    glVertex2f(centre.x - R, centre.y - R);
-    glTexCoord2f(1, 1);
-    glVertex2f(centre.x + R, centre.y - R);
-    glTexCoord2f(1, 0);
-    glVertex2f(centre.x + R, centre.y + R);
-    glTexCoord2f(0, 0);
-    glVertex2f(centre.x - R, centre.y + R);
-}
-
-void FavelDrawer::drawGlowEnd(bool)
-{
-    glEnd();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_TEXTURE_2D);
-}
-
-void FavelDrawer::drawGlow(int width, int height, float zoom, float panX, float panY, bool snap, int downsampling,
-                           bool evil)
-{
-    ScopedBlock block("drawGlow");
-    ScopedBlock mode("FavelDrawer");
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
-    if (doc.glowOff)
-        return;
-    if (snap && zoom != 0.0f) {
-        panX = float(int(panX * zoom)) / zoom;
-        panY = float(int(panY * zoom)) / zoom;
-    }
-    const int factor = std::max(1, downsampling);
-    glViewport(0, 0, (width + factor - 1) / factor, (height + factor - 1) / factor);
-    const QMath::Vec4 area = getDrawableArea(RenderData(width, height, zoom, panX, panY), true, true);
-    const bool darken = evil && doc.glowInvert;
-    if (darken)
-        glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_MAX);
-    drawGlowBegin(snap, evil);
-    Cel* cel = mRenderData.cel ? mRenderData.cel->resolve() : nullptr;
-    if (!cel || !cel->favels())
-        cel = app.getCombinedCel();
-    mGlowFactor = mRenderData.props.glow;
-    if (FavelCells cells = cel ? cel->favels() : FavelCells()) {
-        cells->forEachVisible(int(area.x), int(area.z), int(area.y), int(area.w), [&](int, int, const Favel& f, bool) {
-            Favel copy = f;
-            drawFavelGlow(&copy, snap);
-        });
-    }
-    for (const TileDrawRef& ref : getWrappedFavels(true))
-        drawFavelGlow(ref);
-    if (app.getCurrentCel() == mRenderData.cel) {
-        for (Favel& f : app.getMoveBuffer()->favels)
-            drawFavelGlow(&f, snap);
-    }
-    drawGlowEnd(snap);
-    if (darken)
-        glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
-}
-
-void FavelDrawer::drawSquareGrid()
-{
-    const int p = int(mRenderData.pixelSnapScale);
-    const bool dense = p != 0 && 4 * p < int(mRenderData.zoom);
-    glLineWidth(dense ? 2.0f : 1.0f);
-    glColor4f(0.75f, 0.75f, 0.75f, 1);
-    glBegin(GL_LINES);
-    for (int y = 25; y >= -199; --y) {
-        glVertex2f(-25, float(y));
-        glVertex2f(200, float(y));
-    }
-    for (int x = -25; x <= 199; ++x) {
-        glVertex2f(float(x), 25);
-        glVertex2f(float(x), -200);
-    }
-    glEnd();
-    if (!dense)
-        return;
-    glLineWidth(1.0f);
-    glColor4f(0.5f, 0.5f, 0.5f, 1);
-    const float step = 1.0f / float(p);
-    const float cx = -std::round(mRenderData.panX * float(p)) / float(p);
-    const float cy = -std::round(mRenderData.panY * float(p)) / float(p);
-    const int lines = int(float(mRenderData.width) / mRenderData.zoom * float(p)) / 2;
-    glBegin(GL_LINES);
-    for (int i = -lines; i <= lines; ++i) {
-        glVertex2f(cx + float(i) * step, cy - 100);
-        glVertex2f(cx + float(i) * step, cy + 100);
-        glVertex2f(cx - 100, cy + float(i) * step);
-        glVertex2f(cx + 100, cy + float(i) * step);
-    }
-    glEnd();
 }

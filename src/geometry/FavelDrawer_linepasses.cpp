@@ -1,5 +1,5 @@
-// The GL passes that draw lines over the cells: the grid lines of every cell and
-// the artist's custom outlines with their mitred ends.
+// The GL passes that draw lines over the cells: the grid lines of every cell, the
+// artist's custom outlines with their mitred ends, and the square guide grid.
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
@@ -202,8 +202,8 @@ void FavelDrawer::drawCustomLines(OutlineMap* map, bool blend, bool layering)
         const Outline& outline = entry.outline;
         if (outline.width == 0 || (outline.flagged != 0) != layering || entry.lineIndex < 0)
             continue;
-        const int cell = entry.lineIndex / kLineSlots, slot = entry.lineIndex % kLineSlots;
-        const int x = cell % FavelApp::FAVEL_WIDTH, y = cell / FavelApp::FAVEL_WIDTH;
+        const QMath::IVec2 cell = cellOfLineIndex(entry.lineIndex);
+        const int x = cell.x, y = cell.y, slot = slotOfLineIndex(entry.lineIndex);
         if (t.count.x <= 0 || x < doc.x0 || x >= doc.x1 || y < doc.y0 || y >= doc.y1 || slot >= usableSlots)
             continue;
         for (int tx = t.first.x; tx < t.first.x + t.count.x; ++tx) {
@@ -244,4 +244,38 @@ void FavelDrawer::drawCustomLine(int x, int y, int slot, Outline outline, QMath:
     }
     for (const QMath::Vec3& p : {A, A + m0 * e0, B + m1 * e1, B})
         glVertex2f(p.x, p.y);
+}
+
+void FavelDrawer::drawSquareGrid()
+{
+    const int p = int(mRenderData.pixelSnapScale);
+    const bool dense = p != 0 && 4 * p < int(mRenderData.zoom);
+    glLineWidth(dense ? 2.0f : 1.0f);
+    glColor4f(0.75f, 0.75f, 0.75f, 1);
+    glBegin(GL_LINES);
+    for (int y = 25; y >= -199; --y) {
+        glVertex2f(-25, float(y));
+        glVertex2f(200, float(y));
+    }
+    for (int x = -25; x <= 199; ++x) {
+        glVertex2f(float(x), 25);
+        glVertex2f(float(x), -200);
+    }
+    glEnd();
+    if (!dense)
+        return;
+    glLineWidth(1.0f);
+    glColor4f(0.5f, 0.5f, 0.5f, 1);
+    const float step = 1.0f / float(p);
+    const float cx = -std::round(mRenderData.panX * float(p)) / float(p);
+    const float cy = -std::round(mRenderData.panY * float(p)) / float(p);
+    const int lines = int(float(mRenderData.width) / mRenderData.zoom * float(p)) / 2;
+    glBegin(GL_LINES);
+    for (int i = -lines; i <= lines; ++i) {
+        glVertex2f(cx + float(i) * step, cy - 100);
+        glVertex2f(cx + float(i) * step, cy + 100);
+        glVertex2f(cx - 100, cy + float(i) * step);
+        glVertex2f(cx + 100, cy + float(i) * step);
+    }
+    glEnd();
 }
