@@ -401,6 +401,32 @@ TEST_F(CellDrawingTest, TheCanvasMaskFadesWithTheWrappingPreview)
     }
 }
 
+TEST_F(CellDrawingTest, AnOutlineIsABandAlongItsEdgeAsDeepAsItsWidthWholePixelsAtPixelScale)
+{
+    paint(3, 3, {40, 40, 40, 255});
+    Outline& line = cel->outlines.byIndex((3 * FavelApp::FAVEL_WIDTH + 3) * FavelDrawer::kLineSlots + 0);
+    line.width = 100;
+    std::copy_n(std::array<uint8_t, 4>{255, 0, 0, 255}.begin(), 4, line.color);
+    cel->outlines.updateOrderedList(true);
+    QMath::Vec3 a, b, inward, unused;
+    drawer().getFavelLine(3, 3, 0, a, b, inward, unused, 0, 0);
+    const QMath::Vec3 mid = centre(3, 3) + (a + b) * 0.5f;
+    struct Case {
+        float pixelScale, zoom, depth; // depth in canvas units
+    } cases[] = {{0, 64, 100 / 255.0f}, {4, 4 * 16, 1.75f / 4}}; // 100 / 255 x 4 = 1.6 pixels: 2, less a quarter
+    for (const Case& c : cases) {
+        RenderData rd = view(c.zoom, 0x8);
+        rd.panX = -mid.x;
+        rd.panY = -mid.y;
+        rd.pixelSnapScale = c.pixelScale;
+        const std::vector<float> pixels = render(rd);
+        const std::string what = "pixel scale " + std::to_string(c.pixelScale);
+        EXPECT_GT(at(pixels, rd, mid + inward * (c.depth - 0.03f)).r, 0.9f) << what << " inside the band";
+        EXPECT_EQ(at(pixels, rd, mid + inward * (c.depth + 0.03f)).a, 0.0f) << what << " past the band";
+        EXPECT_EQ(at(pixels, rd, mid - inward * 0.03f).a, 0.0f) << what << " outside the cell";
+    }
+}
+
 TEST_F(CellDrawingTest, AnEmptyCelDrawsNothingUnlessThePixelGridIsAsked)
 {
     render(view(14, 255));
