@@ -112,6 +112,13 @@ public:
     virtual void drawFavelBody(TileDrawRef ref);
     virtual void drawFavelBodyQuick(TileDrawRef ref) { drawFavelBody(ref); }
     virtual void drawBodiesEnd(bool quality);
+    // The entries of a list with the texture slot (-1: all) inside an open body pass,
+    // leaving a primitive open. The base's bodies go as one vertex array; other
+    // modes' one by one through drawFavelBody (drawFavelBodyQuick for -1 without halftone).
+    virtual void drawFavelBodies(const TileDrawList& list, int textureSlot);
+    // Whether bodies are the base's: the corners of Favel::zizPoints around the cell's
+    // position. A mode that overrides drawFavelBody returns false.
+    virtual bool bodiesFromCornerTable() { return true; }
     virtual void drawLinesBegin(bool wide, float width);
     void drawFavelLines(Favel* favel, bool wide, bool plain, bool jitter);
     virtual void drawFavelLines(TileDrawRef ref);
@@ -418,6 +425,8 @@ private:
     // Narrows an area wider or taller than the lists are meant for, logging each
     // narrowing once until the area changes.
     void narrowOversizeArea(QMath::Vec4& area);
+    // The cell's position from the table, without the wrap offset.
+    QMath::Vec3 positionOf(const TileDrawRef& ref);
     // The uniforms every body pass sets, before the slot's.
     void setCommonUniforms(TykShader& shader);
 

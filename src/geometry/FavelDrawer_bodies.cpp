@@ -24,6 +24,14 @@ QMath::Vec3 gZizCoord;
 // Below this many pixels per cell a cel is drawn as one texel per cell.
 constexpr float kCellTextureZoom = 1.5f;
 
+// One body vertex as drawFavelBody emits it: the corner offset, the cell centre
+// (texture coordinate 1) and the cell's colour bytes.
+struct BodyVertex {
+    float corner[2];
+    float centre[2];
+    uint8_t color[4];
+};
+
 bool onTopMapping(int mode)
 {
     return mode == Texturer::OnTop || mode == Texturer::OnTopHideFavel;
@@ -161,17 +169,69 @@ void FavelDrawer::drawBodiesBegin(bool quality)
 
 void FavelDrawer::drawFavelBody(TileDrawRef ref)
 {
-    QMath::Vec3 p;
-    if (ref.x >= 0 && ref.y >= 0 && ref.x < mPositionsWidth && ref.y < mPositionsHeight && !mPositionsDirty) {
-        const float* stored = &mFavelPositions[(size_t(ref.x) + size_t(ref.y) * size_t(mPositionsWidth)) * 3];
-        p = QMath::Vec3(stored[0], stored[1], stored[2]);
-    } else {
-        p = getPosForFavel(ref.x, ref.y);
-    }
+    const QMath::Vec3 p = positionOf(ref);
     glMultiTexCoord4f(GL_TEXTURE1, p.x + ref.offset.x, p.y + ref.offset.y, 0, 0);
     glColor4ubv(ref.favelCopy);
     for (int k : {0, 1, 2, 3, 0, 3, 4, 5})
         glVertex2f(Favel::zizPoints[k].x, Favel::zizPoints[k].y);
+}
+
+void FavelDrawer::drawFavelBodies(const TileDrawList& list, int textureSlot)
+{
+    const GLenum primitive = GLenum(getPrimitiveType());
+    if (!bodiesFromCornerTable()) {
+        glBegin(primitive);
+        for (unsigned i = 0; i < list.count; ++i) {
+            const TileDrawRef& ref = list.items[i];
+            if (textureSlot >= 0 && ref.textureSlot() != textureSlot)
+                continue;
+            if (textureSlot >= 0 || mRenderData.halftone)
+                drawFavelBody(ref);
+            else
+                drawFavelBodyQuick(ref);
+        }
+        return;
+    }
+    // The vertices drawFavelBody gives, from one array: far fewer GL calls.
+    static std::vector<BodyVertex> vertices;
+    vertices.clear();
+    vertices.reserve(size_t(list.count) * 8);
+    for (unsigned i = 0; i < list.count; ++i) {
+        const TileDrawRef& ref = list.items[i];
+        if (textureSlot >= 0 && ref.textureSlot() != textureSlot)
+            continue;
+        const QMath::Vec3 p = positionOf(ref);
+        BodyVertex v{{0, 0}, {p.x + ref.offset.x, p.y + ref.offset.y}, {ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], ref.favelCopy[3]}};
+        for (int k : {0, 1, 2, 3, 0, 3, 4, 5}) {
+            v.corner[0] = Favel::zizPoints[k].x;
+            v.corner[1] = Favel::zizPoints[k].y;
+            vertices.push_back(v);
+        }
+    }
+    if (!vertices.empty()) {
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glClientActiveTexture(GL_TEXTURE1);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(BodyVertex), vertices[0].corner);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(BodyVertex), vertices[0].centre);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BodyVertex), vertices[0].color);
+        glDrawArrays(primitive, 0, GLsizei(vertices.size()));
+        glClientActiveTexture(GL_TEXTURE0);
+        glPopClientAttrib();
+    }
+    // Each body pass leaves a primitive open for the next to end.
+    glBegin(primitive);
+}
+
+QMath::Vec3 FavelDrawer::positionOf(const TileDrawRef& ref)
+{
+    if (ref.x >= 0 && ref.y >= 0 && ref.x < mPositionsWidth && ref.y < mPositionsHeight && !mPositionsDirty) {
+        const float* stored = &mFavelPositions[(size_t(ref.x) + size_t(ref.y) * size_t(mPositionsWidth)) * 3];
+        return QMath::Vec3(stored[0], stored[1], stored[2]);
+    }
+    return getPosForFavel(ref.x, ref.y);
 }
 
 void FavelDrawer::drawBodiesEnd(bool)
@@ -209,7 +269,6 @@ void FavelDrawer::drawBodies()
                 slotEnd = std::max(slotEnd, list->items[i].textureSlot() + 1);
         }
     }
-    const GLenum primitive = GLenum(getPrimitiveType());
     for (const TileDrawList* list : {&mVisibleTiles, &mMoveBufferTiles}) {
         if (list->count > 0)
             mSceneDrewSomething = true;
@@ -220,13 +279,7 @@ void FavelDrawer::drawBodies()
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, app.getGLResources().whiteTexture);
             CHECK_GL_ERRORS("drawBodies");
-            glBegin(primitive);
-            for (unsigned i = 0; i < list->count; ++i) {
-                if (mRenderData.halftone)
-                    drawFavelBody(list->items[i]);
-                else
-                    drawFavelBodyQuick(list->items[i]);
-            }
+            drawFavelBodies(*list, -1);
             continue;
         }
         for (int t = 0; t < slotEnd; ++t) {
@@ -247,11 +300,7 @@ void FavelDrawer::drawBodies()
                 }
             }
             CHECK_GL_ERRORS("drawBodies");
-            glBegin(primitive);
-            for (unsigned i = 0; i < list->count; ++i) {
-                if (list->items[i].textureSlot() == t)
-                    drawFavelBody(list->items[i]);
-            }
+            drawFavelBodies(*list, t);
         }
     }
     drawBodiesEnd(mRenderData.fullRender);

@@ -140,18 +140,19 @@ protected:
     }
 
     // The scene into a cleared float framebuffer, read back bottom row first.
-    std::vector<float> render(const RenderData& rd, bool maskOnly = false)
+    std::vector<float> render(const RenderData& rd, FavelDrawer* mode = nullptr, bool maskOnly = false)
     {
+        FavelDrawer& d = mode ? *mode : drawer();
         TykFBO fbo(kView, kView, true, 1);
         EXPECT_TRUE(fbo.capture());
         fbo.enable();
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (maskOnly) {
-            drawer().setupView(rd);
-            drawer().drawCanvasMask(rd);
+            d.setupView(rd);
+            d.drawCanvasMask(rd);
         } else {
-            mDrew = drawer().drawScene(rd);
+            mDrew = d.drawScene(rd);
         }
         std::vector<float> pixels(size_t(kView * kView * 4));
         glReadPixels(0, 0, kView, kView, GL_RGBA, GL_FLOAT, pixels.data());
@@ -233,6 +234,24 @@ TEST_F(CellDrawingTest, EveryCellCentreShowsTheCellsColour)
             for (int x = 0; x < kSide; ++x)
                 expectColour(at(pixels, rd, centre(x, y)), unit(colourOf(x, y)),
                              "mask " + std::to_string(mask) + " cell " + std::to_string(x) + ", " + std::to_string(y));
+    }
+}
+
+TEST_F(CellDrawingTest, TheBodyArrayGivesThePixelsOfBodiesDrawnOneByOne)
+{
+    struct OneByOne : FavelDrawer {
+        bool bodiesFromCornerTable() override { return false; }
+    } oneByOne;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            paint(x, y, colourOf(x, y));
+    for (bool halftone : {false, true}) {
+        layer->mStatic.halftone = halftone;
+        const RenderData rd = view(13.3f, 1);
+        const std::vector<float> batched = render(rd);
+        const std::vector<float> single = render(rd, &oneByOne);
+        EXPECT_TRUE(batched == single) << (halftone ? "halftone" : "plain");
+        EXPECT_TRUE(std::any_of(single.begin(), single.end(), [](float v) { return v != 0.0f; }));
     }
 }
 
@@ -394,7 +413,7 @@ TEST_F(CellDrawingTest, TheCanvasMaskFadesWithTheWrappingPreview)
     for (const Case& c : cases) {
         app().getDocData().wrapPreview = uint8_t(c.preview);
         const RenderData rd = view(8, 255);
-        const std::vector<float> pixels = render(rd, true);
+        const std::vector<float> pixels = render(rd, nullptr, true);
         const std::string what = "preview " + std::to_string(c.preview);
         expectColour(at(pixels, rd, QMath::Vec3(-2, 2, 0)), c.outside, what + " outside");
         expectColour(at(pixels, rd, centre(3, 3)), {0, 0, 0, 0}, what + " inside");
