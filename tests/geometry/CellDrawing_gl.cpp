@@ -377,6 +377,17 @@ TEST_F(CellDrawingTest, BodyTextureBlendModesFollowTheReadmeRule)
     }
 }
 
+TEST_F(CellDrawingTest, ACellNamingASlotTheStoreLacksIsDrawnUntextured)
+{
+    addTextureSlot(1, {0, 0, 0, 255}, Texturer::Local, Texturer::Multiply, 1.0f);
+    paint(2, 2, {200, 100, 50, 255}, 1);
+    paint(5, 5, {30, 160, 90, 255}, 200);
+    const RenderData rd = view(24, 0x11);
+    const std::vector<float> pixels = render(rd);
+    expectColour(at(pixels, rd, centre(2, 2)), {0, 0, 0, 1}, "a known slot textures its cell");
+    expectColour(at(pixels, rd, centre(5, 5)), unit({30, 160, 90, 255}), "slot 200 of a store of 2");
+}
+
 TEST_F(CellDrawingTest, HalftoneShrinksACellByItsAlphaAndDrawsItOpaque)
 {
     layer->mStatic.halftone = true;
