@@ -4,6 +4,7 @@
 #include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
 #include "document/ImageData.h"
+#include "document/RenderData.h"
 #include "foundation/QMath.h"
 
 // The pixel variant of the drawing tools; it keeps the press state and paints nothing.
@@ -47,6 +48,11 @@ public:
 
     // A pixel stroke is being painted.
     static inline bool mDoingStroke = false;
+    // The display modes' calls: the pixel grid of a render, the stroke being painted
+    // over the current image cel, and the floating pixels; there is nothing to draw yet.
+    static void drawPixelGrid(const RenderData&) {}
+    static void overlayStrokeBuffer(const RenderData&, bool) {}
+    static void drawMoveBuffer() {}
     // The image of the current image cel, or null.
     static ImageData* currentImage() { return nullptr; }
     // Maps the current image's unit square into the current layer's coordinates.

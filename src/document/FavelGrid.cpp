@@ -49,6 +49,13 @@ Favel FavelGrid::cell(int64_t index) const
     return tile ? tile->cells[offsetInTile(x, y)] : blankAt(x, y);
 }
 
+Favel* FavelGrid::storedCell(int64_t index)
+{
+    const int x = int(index % mWidth), y = int(index / mWidth);
+    Tile* tile = mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))].get();
+    return tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
+}
+
 Favel& FavelGrid::at(int64_t index)
 {
     const int x = int(index % mWidth), y = int(index / mWidth);

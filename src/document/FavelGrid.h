@@ -30,6 +30,8 @@ public:
     Favel cell(int64_t index) const;
     // The cell at a flat index in the grid to write; its tile is stored on first use.
     Favel& at(int64_t index);
+    // The stored cell at a flat index; null where its tile was never written.
+    Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
     // Writes the contents of count cells of row y from column x on, kHDataBytes each
@@ -45,6 +47,9 @@ public:
     // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
     // that lie in the grid, row by row; unwritten cells are their blank cells.
     template <typename Visit> void forEach(int x0, int x1, int y0, int y1, Visit visit) const;
+    // The same for the cells with alpha only, visit(x, y, cell, stored): tiles never
+    // written are passed over unless their blank cell has alpha (a filled grid).
+    template <typename Visit> void forEachVisible(int x0, int x1, int y0, int y1, Visit visit) const;
 
 private:
     struct Tile {
@@ -99,6 +104,29 @@ template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1
             } else {
                 for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
                     visit(x, y, blank);
+            }
+        }
+    }
+}
+
+template <typename Visit> void FavelGrid::forEachVisible(int x0, int x1, int y0, int y1, Visit visit) const
+{
+    const bool blankVisible = mBlank.color[3] != 0;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mWidth);
+    for (int y = std::max(y0, 0); y < std::min(y1, mHeight); ++y) {
+        for (int x = x0; x < x1;) {
+            const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
+            if (const Tile* tile = storedTile(x, y)) {
+                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell) {
+                    if (cell->isVisible())
+                        visit(x, y, *cell, true);
+                }
+            } else if (blankVisible) {
+                for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
+                    visit(x, y, blank, false);
+            } else {
+                x = tileEnd;
             }
         }
     }

@@ -446,6 +446,8 @@ public:
     // Painting colours and sizes that start-up reads and quitting stores.
     QMath::Vec4 mForegroundColor{1.0f, 0.0f, 0.21f, 1.0f};
     QMath::Vec4 mBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // What the display modes draw around the canvas; the style sheet sets it.
+    QMath::Vec4 mCanvasMaskColor{0.4f, 0.4f, 0.4f, 1.0f};
     float mForegroundGrey = 1.0f;
     float mBackgroundGrey = 0.0f;
     int mPixelBrushSize = 5;

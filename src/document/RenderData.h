@@ -70,4 +70,14 @@ struct RenderData {
     bool halftone = false;
     bool gridLightup = false;
     float lightupAmount = 0.0f;
+    // No clipping, post effects or glow; cells drawn without their textures.
+    bool plainRender = false;
+    // The cel is drawn over earlier ones without clearing.
+    bool laterCel = false;
+    // Grid lines drawn as points.
+    bool gridAsDots = false;
+    // Grid-line opacity applies (the main view, and export-quality scenes).
+    bool mainView = false;
+    // The render covers the export area only.
+    bool exportArea = false;
 };

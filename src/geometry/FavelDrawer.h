@@ -35,7 +35,9 @@ class TykShader;
 
 class FavelDrawer {
 public:
-    // One cell to draw: the stored cell and where it is shown.
+    // One cell to draw: the stored cell and where it is shown. The passes read the
+    // content from favelCopy; favel is null for a cell that was never stored (the
+    // blank cell of a filled grid).
     struct TileDrawRef {
         uint8_t favelCopy[Favel::kHDataBytes] = {};
         int x = 0;
@@ -46,6 +48,8 @@ public:
         uint8_t overrideLines = 0;
         uint8_t enabled = 1;
         uint8_t qualityLines = 1;
+
+        uint8_t textureSlot() const { return favelCopy[4]; }
     };
 
     // The current document as a batch of cell queries reads it (one mouse move, one
@@ -65,6 +69,16 @@ public:
         std::unique_ptr<TileDrawRef[]> items;
         unsigned int count = 0;
         unsigned int capacity = 0;
+    };
+
+    // How a layer repeats in a render: the tile (0, 0) at origin, size world units
+    // across, tiles first .. first + count - 1 drawn, spacing apart (at least 0.5).
+    struct LayerTiling {
+        QMath::Vec3 origin;
+        QMath::Vec3 size;
+        QMath::IVec2 first;
+        QMath::IVec2 count;
+        QMath::Vec3 spacing;
     };
 
     // One vertex of the draw-time line list; colourChanged when it differs from the previous one.
@@ -98,6 +112,13 @@ public:
     virtual void drawFavelBody(TileDrawRef ref);
     virtual void drawFavelBodyQuick(TileDrawRef ref) { drawFavelBody(ref); }
     virtual void drawBodiesEnd(bool quality);
+    // The entries of a list with the texture slot (-1: all) inside an open body pass,
+    // leaving a primitive open. The base's bodies go as one vertex array; other
+    // modes' one by one through drawFavelBody (drawFavelBodyQuick for -1 without halftone).
+    virtual void drawFavelBodies(const TileDrawList& list, int textureSlot);
+    // Whether bodies are the base's: the corners of Favel::zizPoints around the cell's
+    // position. A mode that overrides drawFavelBody returns false.
+    virtual bool bodiesFromCornerTable() { return true; }
     virtual void drawLinesBegin(bool wide, float width);
     void drawFavelLines(Favel* favel, bool wide, bool plain, bool jitter);
     virtual void drawFavelLines(TileDrawRef ref);
@@ -337,6 +358,17 @@ public:
 
     // The repeat spacing of the cel's layer, or the canvas size.
     static QMath::Vec3 getWrapSpacing(Cel* cel);
+    // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the
+    // result lives until the next call.
+    static const QMath::Vec3* hexformTexCoord(QMath::Vec3 const& point, QMath::Vec3 const& offset, bool useOffset,
+                                              QMath::Matrix const& m);
+    // The tiles of the layer (null: the render's) that the current render shows.
+    LayerTiling getOverallLayerTiling(Layer* layer);
+    // The current render's image cel, once per tile.
+    void drawImageCel();
+    // The cells the last body pass listed.
+    const TileDrawList& visibleTiles() const { return mVisibleTiles; }
+    const TileDrawList& moveBufferTiles() const { return mMoveBufferTiles; }
 
     // State block fields, most significant byte first; ints are stored plus 0x7FFFFFF.
     static void write(Util::ByteWriter& out, float value);
@@ -366,6 +398,8 @@ protected:
     static int currentWrapMode();
     static FavelCells currentCells();
     static bool insideDocument(QMath::IVec2 cell);
+    // Mask layers clear to white and draw grey.
+    static bool isMaskLayer(const Layer* layer);
     static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
 
     bool mPositionsDirty = true;
@@ -380,8 +414,22 @@ protected:
     TileDrawList mMoveBufferTiles;
     QMath::Vec4 mLineColor;
     bool mSceneDrewSomething = false;
+    // The layer's grid setting handed to the line pass.
+    uint8_t mLineOverride = 0;
+    // Cell entries handed to the body pass since the application last read them.
+    int mFavelsDrawn = 0;
+    // The layer glow strength the per-cell glow pass scales by.
+    float mGlowFactor = 1.0f;
 
 private:
+    // Narrows an area wider or taller than the lists are meant for, logging each
+    // narrowing once until the area changes.
+    void narrowOversizeArea(QMath::Vec4& area);
+    // The cell's position from the table, without the wrap offset.
+    QMath::Vec3 positionOf(const TileDrawRef& ref);
+    // The uniforms every body pass sets, before the slot's.
+    void setCommonUniforms(TykShader& shader);
+
     void rebuildPositions();
     const CellTables& cellTables()
     {
@@ -419,4 +467,6 @@ private:
     // One step's footprint while a stroke's cells are gathered, apart from the list
     // they are gathered into (which may be the application's reusable list).
     std::unique_ptr<FavelList> mStepFootprint;
+    // The last oversize area logged: columns (x, y) and rows (z, w).
+    QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
 };

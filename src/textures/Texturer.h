@@ -106,6 +106,8 @@ public:
 
     // ---- the slots ----
     int slotCount() const { return int(favtures.size()); }
+    // Whether the slot exists and its image has pixels to draw.
+    bool slotHasPixels(int index) const { return validIndex(index) && favtures[size_t(index)].hasPixels(); }
     int getCurrentIndex() const { return mCurrentIndex; }
     void setCurrentIndex(int index) { mCurrentIndex = index; }
     // Appends a slot with the image file (none for "") and makes it current; nothing at kMaxSlots.

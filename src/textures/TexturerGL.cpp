@@ -103,7 +103,7 @@ void Texturer::setParametersForFavture(int index)
 void Texturer::setupStateForTexture(int index)
 {
     ScopedBlock block("setupStateForTexture");
-    if (!validIndex(index) || !favtures[size_t(index)].hasPixels()) {
+    if (!slotHasPixels(index)) {
         resetTextureState();
         return;
     }
