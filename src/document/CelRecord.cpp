@@ -4,6 +4,7 @@
 // anything is allocated for it, and the cel changes only when all was accepted.
 #include "document/Cel.h"
 
+#include "document/CelBounds.h"
 #include "document/CelDocument.h"
 #include "document/DocData.h"
 #include "document/GridLimits.h"
@@ -19,6 +20,8 @@
 #include <exception>
 
 namespace {
+
+using celbounds::Span;
 
 // The versions from which fields are present.
 constexpr int kUIDFrom = 2;
@@ -44,18 +47,8 @@ constexpr int64_t kInflateSlack = int64_t(1) << 20;
 // What of a compressed record is inflated to judge its needs: its head and the
 // header of an image cel's image.
 constexpr int kJudgedHeadBytes = 64 << 10;
-
-// Everything a record replaces, read before the cel is touched.
-struct RecordContent {
-    int version = 0;
-    Cel::CelType type = Cel::FavelCel;
-    std::unique_ptr<FavelGrid> grid;
-    ImageData image;
-    OutlineMap outlines;
-    Cel::Properties properties;
-    int32_t index = -1;
-    uint32_t uid = 0;
-};
+// A cell record's cells begin after its version, type and rectangle.
+constexpr int kCellsFrom = 18;
 
 bool refuse(const char* format, long long a, long long b = 0)
 {
@@ -96,21 +89,33 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
     return true;
 }
 
-// Copies the cells of the record's rectangle that lie inside the grid; the
-// number of painted cells copied.
-int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, FavelGrid& grid)
+// Copies the cells of the record's rectangle that lie inside the grid, in one
+// pass that counts the painted cells and finds the box of those on the canvas.
+void copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Cel::Record& content)
 {
-    static constexpr char kUnpainted[4] = {};
-    int filled = 0;
+    FavelGrid& grid = *content.grid;
+    const Span canvasColumns = celbounds::canvasColumns(), canvasRows = celbounds::canvasRows();
     const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
     const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
+    // The run split where the canvas columns begin and end; only the middle piece is on the canvas.
+    const int cuts[4] = {int(firstX), int(std::clamp<int64_t>(canvasColumns.first, firstX, endX)),
+                         int(std::clamp<int64_t>(canvasColumns.end, firstX, endX)), int(endX)};
     for (int64_t y = firstY; y < endY && firstX < endX; ++y) {
         const char* row = bytes + ((y - y0) * w + (firstX - x0)) * Favel::kHDataBytes;
-        grid.setRow(int(firstX), int(y), int(endX - firstX), row);
-        for (int64_t x = firstX; x < endX; ++x, row += Favel::kHDataBytes)
-            filled += std::memcmp(row, kUnpainted, sizeof kUnpainted) != 0 ? 1 : 0;
+        const bool onCanvas = y >= canvasRows.first && y < canvasRows.end;
+        for (int piece = 0; piece < 3; ++piece) {
+            const int count = cuts[piece + 1] - cuts[piece];
+            if (count <= 0)
+                continue;
+            const FavelGrid::Painted painted = grid.setRow(cuts[piece], int(y), count, row);
+            row += int64_t(count) * Favel::kHDataBytes;
+            content.paintedCells += painted.count;
+            if (piece == 1 && onCanvas && painted.count > 0) {
+                celbounds::widen(content.boundsMin, content.boundsMax, QMath::IVec2(painted.first, int(y)));
+                celbounds::widen(content.boundsMin, content.boundsMax, QMath::IVec2(painted.last, int(y)));
+            }
+        }
     }
-    return filled;
 }
 
 bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
@@ -135,7 +140,7 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
     return true;
 }
 
-bool readFavels(Util::ByteReader& in, RecordContent& content)
+bool readFavels(Util::ByteReader& in, Cel::Record& content)
 {
     const int64_t x0 = int32_t(Util::readUInt32(in)), y0 = int32_t(Util::readUInt32(in));
     const int64_t w = int32_t(Util::readUInt32(in)), h = int32_t(Util::readUInt32(in));
@@ -157,11 +162,12 @@ bool readFavels(Util::ByteReader& in, RecordContent& content)
     content.grid = Cel::newGrid(false);
     if (!content.grid)
         return refuse("Out of memory for a cel of %lli x %lli cells\n", GridLimits::width, GridLimits::height);
-    std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, *content.grid));
+    copyCells(cells, x0, y0, w, h, content);
+    std::printf("This cel had %i filled favels\n", int(content.paintedCells));
     return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
 }
 
-bool readTrailer(Util::ByteReader& in, RecordContent& content)
+bool readTrailer(Util::ByteReader& in, Cel::Record& content)
 {
     const int v = content.version;
     Cel::Properties& p = content.properties;
@@ -204,7 +210,7 @@ bool readTrailer(Util::ByteReader& in, RecordContent& content)
     return true;
 }
 
-bool readRecord(Util::ByteReader& in, RecordContent& content)
+bool readFields(Util::ByteReader& in, Cel::Record& content)
 {
     content.version = static_cast<signed char>(Util::readByte(in));
     if (in.failed())
@@ -247,14 +253,22 @@ void Cel::writeFavels(Util::ByteWriter& out)
     Util::writeUInt32(unsigned(doc.y0), out);
     Util::writeUInt32(unsigned(w), out);
     Util::writeUInt32(unsigned(h), out);
-    char* cells = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
-    std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
-    // Only the part of the rectangle that lies on the grid has cells; the rest stays zero.
-    if (const FavelCells grid = favels()) {
-        grid->forEach(doc.x0, doc.x0 + w, doc.y0, doc.y0 + h, [&](int x, int y, const Favel& cell) {
-            const size_t at = size_t(y - doc.y0) * size_t(w) + size_t(x - doc.x0);
-            std::memcpy(cells + at * Favel::kHDataBytes, &cell, Favel::kHDataBytes);
-        });
+    // Only the part of the rectangle that lies on the grid has cells; the rest is zero.
+    char* row = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
+    const FavelCells grid = favels();
+    const int gridWidth = grid ? grid->width() : 0, gridHeight = grid ? grid->height() : 0;
+    const int firstX = std::clamp(doc.x0, 0, gridWidth), endX = std::clamp(doc.x0 + w, 0, gridWidth);
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    for (int y = doc.y0; y < doc.y0 + h; ++y, row += rowBytes) {
+        if (y < 0 || y >= gridHeight || firstX >= endX) {
+            std::memset(row, 0, rowBytes);
+            continue;
+        }
+        const size_t left = size_t(firstX - doc.x0) * Favel::kHDataBytes;
+        const size_t inside = size_t(endX - firstX) * Favel::kHDataBytes;
+        std::memset(row, 0, left);
+        grid->getRow(firstX, y, endX - firstX, row + left);
+        std::memset(row + left + inside, 0, rowBytes - left - inside);
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
     for (const auto& [key, data] : outlines.cells) {
@@ -296,11 +310,8 @@ void Cel::writeRecord(Util::ByteWriter& out)
     writeTrailer(out);
 }
 
-BinaryData Cel::createSaveData(bool skipHash, bool compressed)
+bool Cel::appendRecord(Util::ByteWriter& out)
 {
-    ScopedBlock block("createSaveData");
-    if (compressed && mCompressedCache.valid)
-        return mCompressedCache;
     if (mType == ImageCel && mImage.hasPixels() && !mImage.compressed) {
         ImageData copy = mImage;
         Util::compressImage(copy, "png");
@@ -316,10 +327,21 @@ BinaryData Cel::createSaveData(bool skipHash, bool compressed)
                        (long long)maxBytes);
     if (maxBytes > INT_MAX) {
         Util::debuggerBreak("Cel %i's record of up to %lli bytes is too large to store", mIndex, (long long)maxBytes);
-        return BinaryData();
+        return false;
     }
-    Util::ByteWriter out{size_t(maxBytes)};
+    out.makeRoom(size_t(maxBytes));
     writeRecord(out);
+    return true;
+}
+
+BinaryData Cel::createSaveData(bool skipHash, bool compressed)
+{
+    ScopedBlock block("createSaveData");
+    if (compressed && mCompressedCache.valid)
+        return mCompressedCache;
+    Util::ByteWriter out;
+    if (!appendRecord(out))
+        return BinaryData();
     BinaryData record = out.toBinaryData(skipHash || compressed);
     if (!compressed)
         return record;
@@ -327,21 +349,40 @@ BinaryData Cel::createSaveData(bool skipHash, bool compressed)
     return mCompressedCache;
 }
 
+Cel::Record Cel::startRecord() const
+{
+    Record record;
+    record.properties = mProperties;
+    record.index = mIndex;
+    record.uid = mUID;
+    record.image.offsetX = mImage.offsetX;
+    record.image.offsetY = mImage.offsetY;
+    record.boundsMin = celbounds::noBoundsMin();
+    return record;
+}
+
+bool Cel::readRecord(const unsigned char* data, unsigned int size, Record& record)
+{
+    Loggin::instance()(LOG_ECHO, "Reading cel data from %i bytes\n", int(size));
+    Util::ByteReader in(data, data ? size : 0);
+    if (readFields(in, record))
+        return true;
+    Loggin::instance()(LOG_ERROR, "Cel record of %u bytes refused; the cel is unchanged\n", size);
+    return false;
+}
+
 bool Cel::fromData(const unsigned char* data, unsigned int size)
 {
     ScopedBlock block("fromData--Cel");
-    Loggin::instance()(LOG_ECHO, "Reading cel data from %i bytes\n", int(size));
-    Util::ByteReader in(data, data ? size : 0);
-    RecordContent content;
-    content.properties = mProperties;
-    content.index = mIndex;
-    content.uid = mUID;
-    content.image.offsetX = mImage.offsetX;
-    content.image.offsetY = mImage.offsetY;
-    if (!readRecord(in, content)) {
-        Loggin::instance()(LOG_ERROR, "Cel record of %u bytes refused; the cel is unchanged\n", size);
+    Record record = startRecord();
+    if (!readRecord(data, size, record))
         return false;
-    }
+    install(record);
+    return true;
+}
+
+void Cel::install(Record& content)
+{
     dirtyCache();
     releaseFavels("fromData");
     mType = content.type;
@@ -355,10 +396,13 @@ bool Cel::fromData(const unsigned char* data, unsigned int size)
     if (mType == InstanceCel && mProperties.instanceTarget == 0)
         Util::debuggerBreak("Instance cel loaded with no instance target");
     std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
-    recalcBounds();
+    // A cell cel's box was found as its record was read.
+    if (mType == FavelCel && mFavels)
+        setCellBounds(content.boundsMin, content.boundsMax);
+    else
+        recalcBounds();
     closeEditing();
     mPreciseBoundsStale = true;
-    return true;
 }
 
 void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget)
@@ -386,13 +430,25 @@ void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compre
     }
 }
 
+BinaryData Cel::inflateRecord(const BinaryData& compressed)
+{
+    const int64_t limit = std::min<int64_t>(
+        INT_MAX, GridLimits::cellCount() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
+    // A cell record's head gives its rectangle, so its cells are inflated in place.
+    int64_t expected = 0;
+    const BinaryData head = compressed.valid ? Util::unzipHead(compressed.data, compressed.size, kCellsFrom) : BinaryData();
+    if (head.valid && head.size == kCellsFrom && head.data[0] >= kTypeFrom && head.data[1] == FavelCel) {
+        const int64_t w = int32_t(Util::loadUInt32(head.data + 10)), h = int32_t(Util::loadUInt32(head.data + 14));
+        if (w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide)
+            expected = kCellsFrom + w * h * Favel::kHDataBytes + kFixedBytes;
+    }
+    return Util::unzipData(compressed, limit, true, expected);
+}
+
 bool Cel::fromCompressedData(const BinaryData& data)
 {
     try {
-        const int64_t limit = std::min<int64_t>(
-            INT_MAX,
-            GridLimits::cellCount() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
-        const BinaryData record = Util::unzipData(data, limit, true);
+        const BinaryData record = inflateRecord(data);
         if (!record.valid || !fromData(record.data, unsigned(record.size)))
             return false;
         mCompressedCache = data.clone();

@@ -49,17 +49,23 @@ Favel FavelGrid::cell(int64_t index) const
     return tile ? tile->cells[offsetInTile(x, y)] : blankAt(x, y);
 }
 
-Favel& FavelGrid::at(int64_t index)
+FavelGrid::Tile& FavelGrid::tileAt(int x, int y)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
     if (mTiles.empty())
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
     const size_t number = size_t(tileNumber(x, y));
     if (!mTiles[number]) {
-        mTiles[number] = std::make_unique<Tile>();
+        // Left unfilled: placing the cells writes every byte of the tile.
+        mTiles[number].reset(new Tile);
         placeCells(number, true);
     }
-    return mTiles[number]->cells[offsetInTile(x, y)];
+    return *mTiles[number];
+}
+
+Favel& FavelGrid::at(int64_t index)
+{
+    const int x = int(index % mWidth), y = int(index / mWidth);
+    return tileAt(x, y).cells[offsetInTile(x, y)];
 }
 
 void FavelGrid::placeCells(size_t number, bool blank)
@@ -81,25 +87,43 @@ void FavelGrid::set(int64_t index, const Favel::HData& content)
     setRow(int(index % mWidth), int(index / mWidth), 1, reinterpret_cast<const char*>(&content));
 }
 
-void FavelGrid::setRow(int x, int y, int count, const char* contents)
+FavelGrid::Painted FavelGrid::setRow(int x, int y, int count, const char* contents)
 {
-    const auto allBlank = [this](const char* first, const char* end) {
-        for (; first < end; first += Favel::kHDataBytes) {
-            if (std::memcmp(first, &mBlank, sizeof mBlank) != 0)
-                return false;
-        }
-        return true;
-    };
+    Painted painted;
     for (const int end = x + count; x < end;) {
         const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
-        const char* const next = contents + size_t(tileEnd - x) * Favel::kHDataBytes;
-        if (storedTile(x, y) || !allBlank(contents, next)) {
-            Favel* cell = &at(x + int64_t(y) * mWidth);
-            for (const char* content = contents; content < next; content += Favel::kHDataBytes, ++cell)
+        // One look at each cell finds the painted ones and whether the piece is all blank.
+        bool blank = true;
+        const char* content = contents;
+        for (int column = x; column < tileEnd; ++column, content += Favel::kHDataBytes) {
+            uint32_t color;
+            std::memcpy(&color, content, sizeof color);
+            if (color != 0) {
+                ++painted.count;
+                painted.first = std::min(painted.first, column);
+                painted.last = column;
+            }
+            blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
+        }
+        if (!blank || storedTile(x, y)) {
+            Favel* cell = &tileAt(x, y).cells[offsetInTile(x, y)];
+            for (content = contents; x < tileEnd; ++x, content += Favel::kHDataBytes, ++cell)
                 std::memcpy(cell, content, Favel::kHDataBytes);
         }
-        contents = next;
+        contents = content;
         x = tileEnd;
+    }
+    return painted;
+}
+
+void FavelGrid::getRow(int x, int y, int count, char* contents) const
+{
+    for (const int end = x + count; x < end;) {
+        const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
+        const Tile* tile = storedTile(x, y);
+        const Favel* cell = tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
+        for (; x < tileEnd; ++x, contents += Favel::kHDataBytes)
+            std::memcpy(contents, cell ? static_cast<const void*>(cell++) : &mBlank, Favel::kHDataBytes);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "document/Favel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,9 +33,21 @@ public:
     Favel& at(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
+    // The painted cells of a run: how many, and the first and last painted column
+    // (first > last when none is).
+    struct Painted {
+        int64_t count = 0;
+        int first = INT_MAX;
+        int last = INT_MIN;
+    };
     // Writes the contents of count cells of row y from column x on, kHDataBytes each
-    // as a record lays them; the run must lie in the grid.
-    void setRow(int x, int y, int count, const char* contents);
+    // as a record lays them; the run must lie in the grid. Returns its painted cells,
+    // found in the same pass.
+    Painted setRow(int x, int y, int count, const char* contents);
+    // Copies the contents of count cells of row y from column x on into contents,
+    // kHDataBytes each, blank content where nothing is stored; the run must lie in
+    // the grid.
+    void getRow(int x, int y, int count, char* contents) const;
     // Whether the record is one of this grid's stored cells.
     bool holds(const Favel* cell) const;
     // Sets the position fields of every stored cell to its place.
@@ -54,6 +67,8 @@ private:
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
+    // The stored tile of a place, made (its cells blank and placed) when it is not.
+    Tile& tileAt(int x, int y);
     Favel blankAt(int x, int y) const;
     // Sets the position fields of a stored tile's cells; with blank, their content too.
     void placeCells(size_t number, bool blank);
