@@ -8,6 +8,7 @@
 // random points. The log goes to a temporary folder, so the run touches no user
 // folder.
 #include "BenchHome.h"
+#include "BesideFloor.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/FavelList.h"
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -64,31 +64,6 @@ std::vector<QMath::Vec3> randomPoints(int count)
     for (QMath::Vec3& p : points)
         p = QMath::Vec3(float(Util::randomInt() % 590000) / 1000.0f, float(Util::randomInt() % 512000) / 1000.0f, 0);
     return points;
-}
-
-// Times a query and its floor alternately over the same inputs, one batch each per
-// iteration; the iteration time is the query's.
-template <typename Query, typename Floor>
-void timeBesideFloor(benchmark::State& state, int itemsPerIteration, Query query, Floor floor)
-{
-    using Clock = std::chrono::steady_clock;
-    double queryTime = 0, floorTime = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        floor();
-        const Clock::time_point middle = Clock::now();
-        query();
-        const Clock::time_point end = Clock::now();
-        const double spent = std::chrono::duration<double>(end - middle).count();
-        floorTime += std::chrono::duration<double>(middle - start).count();
-        queryTime += spent;
-        state.SetIterationTime(spent);
-    }
-    const double items = double(state.iterations()) * itemsPerIteration;
-    state.counters["query_ns"] = queryTime / items * 1e9;
-    state.counters["floor_ns"] = floorTime / items * 1e9;
-    state.counters["ratio"] = queryTime / floorTime;
-    state.SetItemsProcessed(int64_t(items));
 }
 
 void IndexAtPosMillionPoints(benchmark::State& state)
@@ -142,7 +117,7 @@ void NeighboursBesideATableLookup(benchmark::State& state)
     FavelDrawer& drawer = classicMode();
     const std::vector<WrapZiz> batch = patchCells();
     WrapZiz out[FavelDrawer::kLineSlots];
-    timeBesideFloor(
+    bench::timeBesideFloor(
         state, int(batch.size()),
         [&] {
             const FavelDrawer::CellContext context = drawer.cellContext();
@@ -163,7 +138,7 @@ void NeighboursOneCallEachBesideATableLookup(benchmark::State& state)
     FavelDrawer& drawer = classicMode();
     const std::vector<WrapZiz> batch = patchCells();
     WrapZiz out[FavelDrawer::kLineSlots];
-    timeBesideFloor(
+    bench::timeBesideFloor(
         state, int(batch.size()),
         [&] {
             for (const WrapZiz& cell : batch) {
@@ -210,7 +185,7 @@ template <typename Query> void edgeQueryBesideItsFloor(benchmark::State& state, 
 {
     FavelDrawer& drawer = classicMode();
     const std::vector<QMath::Vec3> points = randomPoints(kBatch);
-    timeBesideFloor(
+    bench::timeBesideFloor(
         state, kBatch,
         [&] {
             long sum = 0;
@@ -244,7 +219,7 @@ void FootprintOfTheLargestBrushBesideItsDisc(benchmark::State& state)
     const QMath::Vec3 world = drawer.getPosForFavel(centre.x, centre.y);
     const int rings = 11;
     FavelList list;
-    timeBesideFloor(
+    bench::timeBesideFloor(
         state, 1,
         [&] {
             list.reset();

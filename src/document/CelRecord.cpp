@@ -14,6 +14,7 @@
 #include "io/ImageCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -97,22 +98,24 @@ void copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, 
     const Span canvasColumns = celbounds::canvasColumns(), canvasRows = celbounds::canvasRows();
     const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
     const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
-    // The run split where the canvas columns begin and end; only the middle piece is on the canvas.
-    const int cuts[4] = {int(firstX), int(std::clamp<int64_t>(canvasColumns.first, firstX, endX)),
-                         int(std::clamp<int64_t>(canvasColumns.end, firstX, endX)), int(endX)};
-    for (int64_t y = firstY; y < endY && firstX < endX; ++y) {
-        const char* row = bytes + ((y - y0) * w + (firstX - x0)) * Favel::kHDataBytes;
-        const bool onCanvas = y >= canvasRows.first && y < canvasRows.end;
-        for (int piece = 0; piece < 3; ++piece) {
-            const int count = cuts[piece + 1] - cuts[piece];
-            if (count <= 0)
+    // The rectangle cut where the canvas begins and ends; only the middle piece is on the canvas.
+    const auto cuts = [](int64_t first, int64_t end, Span canvas) {
+        return std::array<int, 4>{int(first), int(std::clamp<int64_t>(canvas.first, first, std::max(first, end))),
+                                  int(std::clamp<int64_t>(canvas.end, first, std::max(first, end))), int(end)};
+    };
+    const std::array<int, 4> xs = cuts(firstX, endX, canvasColumns), ys = cuts(firstY, endY, canvasRows);
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column] >= xs[column + 1] || ys[row] >= ys[row + 1])
                 continue;
-            const FavelGrid::Painted painted = grid.setRow(cuts[piece], int(y), count, row);
-            row += int64_t(count) * Favel::kHDataBytes;
+            const char* at = bytes + size_t(ys[row] - y0) * rowBytes + size_t(xs[column] - x0) * Favel::kHDataBytes;
+            const FavelGrid::Painted painted =
+                grid.setRect(xs[column], xs[column + 1], ys[row], ys[row + 1], at, rowBytes);
             content.paintedCells += painted.count;
-            if (piece == 1 && onCanvas && painted.count > 0) {
-                celbounds::widen(content.boundsMin, content.boundsMax, QMath::IVec2(painted.first, int(y)));
-                celbounds::widen(content.boundsMin, content.boundsMax, QMath::IVec2(painted.last, int(y)));
+            if (row == 1 && column == 1 && painted.count > 0) {
+                celbounds::widen(content.boundsMin, content.boundsMax, painted.min);
+                celbounds::widen(content.boundsMin, content.boundsMax, painted.max);
             }
         }
     }
@@ -254,21 +257,27 @@ void Cel::writeFavels(Util::ByteWriter& out)
     Util::writeUInt32(unsigned(w), out);
     Util::writeUInt32(unsigned(h), out);
     // Only the part of the rectangle that lies on the grid has cells; the rest is zero.
-    char* row = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    char* cells = out.grow(rowBytes * size_t(h));
     const FavelCells grid = favels();
     const int gridWidth = grid ? grid->width() : 0, gridHeight = grid ? grid->height() : 0;
     const int firstX = std::clamp(doc.x0, 0, gridWidth), endX = std::clamp(doc.x0 + w, 0, gridWidth);
-    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
-    for (int y = doc.y0; y < doc.y0 + h; ++y, row += rowBytes) {
-        if (y < 0 || y >= gridHeight || firstX >= endX) {
-            std::memset(row, 0, rowBytes);
-            continue;
-        }
+    const int firstY = std::clamp(doc.y0, 0, gridHeight), endY = std::clamp(doc.y0 + h, 0, gridHeight);
+    if (firstX >= endX || firstY >= endY) {
+        std::memset(cells, 0, rowBytes * size_t(h));
+    } else {
         const size_t left = size_t(firstX - doc.x0) * Favel::kHDataBytes;
         const size_t inside = size_t(endX - firstX) * Favel::kHDataBytes;
-        std::memset(row, 0, left);
-        grid->getRow(firstX, y, endX - firstX, row + left);
-        std::memset(row + left + inside, 0, rowBytes - left - inside);
+        for (int y = doc.y0; y < doc.y0 + h; ++y) {
+            char* row = cells + size_t(y - doc.y0) * rowBytes;
+            if (y < firstY || y >= endY) {
+                std::memset(row, 0, rowBytes);
+            } else {
+                std::memset(row, 0, left);
+                std::memset(row + left + inside, 0, rowBytes - left - inside);
+            }
+        }
+        grid->getRect(firstX, endX, firstY, endY, cells + size_t(firstY - doc.y0) * rowBytes + left, rowBytes);
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
     for (const auto& [key, data] : outlines.cells) {

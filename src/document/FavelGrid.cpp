@@ -72,58 +72,88 @@ void FavelGrid::placeCells(size_t number, bool blank)
 {
     const int left = int(number % size_t(mTileColumns)) * kTileSide;
     const int top = int(number / size_t(mTileColumns)) * kTileSide;
-    for (int row = 0; row < kTileSide; ++row) {
-        for (int column = 0; column < kTileSide; ++column) {
-            Favel& cell = mTiles[number]->cells[offsetInTile(column, row)];
-            const Favel::HData content = blank ? mBlank : cell.hdata();
-            cell = blankAt(left + column, top + row);
-            cell.setHData(content);
+    Favel* cell = mTiles[number]->cells;
+    for (int y = top; y < top + kTileSide; ++y) {
+        int32_t index = int32_t(left + int64_t(y) * mWidth);
+        for (int x = left; x < left + kTileSide; ++x, ++cell, ++index) {
+            if (blank)
+                cell->setHData(mBlank);
+            cell->x = int16_t(x);
+            cell->y = int16_t(y);
+            cell->index = index;
         }
     }
 }
 
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
-    setRow(int(index % mWidth), int(index / mWidth), 1, reinterpret_cast<const char*>(&content));
+    const int x = int(index % mWidth), y = int(index / mWidth);
+    setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&content), sizeof content);
 }
 
-FavelGrid::Painted FavelGrid::setRow(int x, int y, int count, const char* contents)
+FavelGrid::Painted FavelGrid::setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes)
 {
-    Painted painted;
-    for (const int end = x + count; x < end;) {
-        const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
-        // One look at each cell finds the painted ones and whether the piece is all blank.
-        bool blank = true;
-        const char* content = contents;
-        for (int column = x; column < tileEnd; ++column, content += Favel::kHDataBytes) {
-            uint32_t color;
-            std::memcpy(&color, content, sizeof color);
-            if (color != 0) {
-                ++painted.count;
-                painted.first = std::min(painted.first, column);
-                painted.last = column;
+    // Kept in locals: stores through the contents' bytes could alias a field of the result.
+    int64_t count = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int top = y0; top < y1;) {
+        const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
+        for (int left = x0; left < x1;) {
+            const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
+            const auto rowAt = [&](int y) { return contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes; };
+            bool blank = true;
+            for (int y = top; y < bottom; ++y) {
+                const char* content = rowAt(y);
+                int first = INT_MAX, last = INT_MIN;
+                for (int x = left; x < right; ++x, content += Favel::kHDataBytes) {
+                    uint32_t color;
+                    std::memcpy(&color, content, sizeof color);
+                    if (color != 0) {
+                        ++count;
+                        first = std::min(first, x);
+                        last = x;
+                    }
+                    blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
+                }
+                if (first <= last) {
+                    minX = std::min(minX, first);
+                    maxX = std::max(maxX, last);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
             }
-            blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
+            if (!blank || storedTile(left, top)) {
+                Tile& tile = tileAt(left, top);
+                for (int y = top; y < bottom; ++y) {
+                    const char* content = rowAt(y);
+                    Favel* cell = &tile.cells[offsetInTile(left, y)];
+                    for (int x = left; x < right; ++x, content += Favel::kHDataBytes, ++cell)
+                        std::memcpy(cell, content, Favel::kHDataBytes);
+                }
+            }
+            left = right;
         }
-        if (!blank || storedTile(x, y)) {
-            Favel* cell = &tileAt(x, y).cells[offsetInTile(x, y)];
-            for (content = contents; x < tileEnd; ++x, content += Favel::kHDataBytes, ++cell)
-                std::memcpy(cell, content, Favel::kHDataBytes);
-        }
-        contents = content;
-        x = tileEnd;
+        top = bottom;
     }
-    return painted;
+    return Painted{count, QMath::IVec2(minX, minY), QMath::IVec2(maxX, maxY)};
 }
 
-void FavelGrid::getRow(int x, int y, int count, char* contents) const
+void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const
 {
-    for (const int end = x + count; x < end;) {
-        const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
-        const Tile* tile = storedTile(x, y);
-        const Favel* cell = tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
-        for (; x < tileEnd; ++x, contents += Favel::kHDataBytes)
-            std::memcpy(contents, cell ? static_cast<const void*>(cell++) : &mBlank, Favel::kHDataBytes);
+    for (int top = y0; top < y1;) {
+        const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
+        for (int left = x0; left < x1;) {
+            const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
+            const Tile* tile = storedTile(left, top);
+            for (int y = top; y < bottom; ++y) {
+                char* out = contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes;
+                const Favel* cell = tile ? &tile->cells[offsetInTile(left, y)] : nullptr;
+                for (int x = left; x < right; ++x, out += Favel::kHDataBytes)
+                    std::memcpy(out, cell ? static_cast<const void*>(cell++) : &mBlank, Favel::kHDataBytes);
+            }
+            left = right;
+        }
+        top = bottom;
     }
 }
 

@@ -33,21 +33,23 @@ public:
     Favel& at(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
-    // The painted cells of a run: how many, and the first and last painted column
-    // (first > last when none is).
+    // The painted cells of a rectangle: how many, and their box (empty, min > max,
+    // when none is).
     struct Painted {
         int64_t count = 0;
-        int first = INT_MAX;
-        int last = INT_MIN;
+        QMath::IVec2 min{INT_MAX, INT_MAX};
+        QMath::IVec2 max{INT_MIN, INT_MIN};
     };
-    // Writes the contents of count cells of row y from column x on, kHDataBytes each
-    // as a record lays them; the run must lie in the grid. Returns its painted cells,
-    // found in the same pass.
-    Painted setRow(int x, int y, int count, const char* contents);
-    // Copies the contents of count cells of row y from column x on into contents,
-    // kHDataBytes each, blank content where nothing is stored; the run must lie in
-    // the grid.
-    void getRow(int x, int y, int count, char* contents) const;
+    // Writes the contents of the cells of columns [x0, x1) and rows [y0, y1), laid
+    // as a record lays them (kHDataBytes a cell, rows of rowBytes from contents on);
+    // the rectangle must lie in the grid. Tile by tile, one look at each cell finds
+    // the painted ones and whether the tile's piece is blank, which stores nothing.
+    Painted setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes);
+    // Copies the contents of the cells of columns [x0, x1) and rows [y0, y1) into
+    // rows of rowBytes from contents on, kHDataBytes a cell, blank content where
+    // nothing is stored; the rectangle must lie in the grid. Tile by tile, so that
+    // each tile is read once from start to end.
+    void getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const;
     // Whether the record is one of this grid's stored cells.
     bool holds(const Favel* cell) const;
     // Sets the position fields of every stored cell to its place.
