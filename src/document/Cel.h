@@ -112,6 +112,8 @@ public:
     BinaryData createSaveData(bool skipHash, bool compressed);
     // Appends the record to out; false, out as it was, when it would be too large.
     bool appendRecord(Util::ByteWriter& out);
+    // The most bytes the record takes (an image cel's image counted once it is compressed).
+    int64_t recordBound() const;
     // Replaces type, content, properties, index and id with a record's. A record
     // that is damaged, lies about its sizes or comes from a newer version gives
     // false and leaves the cel as it was.

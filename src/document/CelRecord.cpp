@@ -319,6 +319,17 @@ void Cel::writeRecord(Util::ByteWriter& out)
     writeTrailer(out);
 }
 
+int64_t Cel::recordBound() const
+{
+    const DocData& doc = celDocument().getDocData();
+    const int64_t cells = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
+    int64_t maxBytes = int64_t(mProperties.name.size()) + cells * Favel::kHDataBytes + kFixedBytes +
+                       int64_t(outlines.cells.size()) * kMaxOutlineRecord;
+    if (mType == ImageCel)
+        maxBytes += int64_t(mImage.compressedSize) + int64_t(mImage.name.size());
+    return maxBytes;
+}
+
 bool Cel::appendRecord(Util::ByteWriter& out)
 {
     if (mType == ImageCel && mImage.hasPixels() && !mImage.compressed) {
@@ -326,13 +337,8 @@ bool Cel::appendRecord(Util::ByteWriter& out)
         Util::compressImage(copy, "png");
         mImage = copy;
     }
-    const DocData& doc = celDocument().getDocData();
-    const int64_t cells = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
-    int64_t maxBytes = int64_t(mProperties.name.size()) + cells * Favel::kHDataBytes + kFixedBytes +
-                       int64_t(outlines.cells.size()) * kMaxOutlineRecord;
-    if (mType == ImageCel)
-        maxBytes += int64_t(mImage.compressedSize) + int64_t(mImage.name.size());
-    Loggin::instance()(LOG_INFO, "Cel %i writing %i favels (%lli bytes max for everything)\n", mIndex, int(cells),
+    const int64_t maxBytes = recordBound();
+    Loggin::instance()(LOG_INFO, "Cel %i writing its record (%lli bytes max for everything)\n", mIndex,
                        (long long)maxBytes);
     if (maxBytes > INT_MAX) {
         Util::debuggerBreak("Cel %i's record of up to %lli bytes is too large to store", mIndex, (long long)maxBytes);
