@@ -133,7 +133,7 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         if (!data.fromData(in))
             return false;
         if (GridLimits::contains(data.key.x, data.key.y))
-            outlines.cells[data.key] = data;
+            outlines.cells.insert_or_assign(outlines.cells.end(), data.key, data); // written in key order
     }
     outlines.updateOrderedList(false);
     const bool unordered = std::all_of(outlines.ordered.begin(), outlines.ordered.end(),

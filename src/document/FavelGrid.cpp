@@ -49,15 +49,15 @@ Favel FavelGrid::cell(int64_t index) const
     return tile ? tile->cells[offsetInTile(x, y)] : blankAt(x, y);
 }
 
-FavelGrid::Tile& FavelGrid::tileAt(int x, int y)
+FavelGrid::Tile& FavelGrid::tileAt(int x, int y, bool blank)
 {
     if (mTiles.empty())
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
     const size_t number = size_t(tileNumber(x, y));
     if (!mTiles[number]) {
-        // Left unfilled: placing the cells writes every byte of the tile.
+        // Left unfilled: placing writes every position, and the content is blank or the caller's.
         mTiles[number].reset(new Tile);
-        placeCells(number, true);
+        placeCells(number, blank);
     }
     return *mTiles[number];
 }
@@ -123,7 +123,8 @@ FavelGrid::Painted FavelGrid::setRect(int x0, int x1, int y0, int y1, const char
                 }
             }
             if (!blank || storedTile(left, top)) {
-                Tile& tile = tileAt(left, top);
+                const bool whole = right - left == kTileSide && bottom - top == kTileSide;
+                Tile& tile = tileAt(left, top, !whole);
                 for (int y = top; y < bottom; ++y) {
                     const char* content = rowAt(y);
                     Favel* cell = &tile.cells[offsetInTile(left, y)];

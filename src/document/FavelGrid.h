@@ -69,8 +69,9 @@ private:
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
-    // The stored tile of a place, made (its cells blank and placed) when it is not.
-    Tile& tileAt(int x, int y);
+    // The stored tile of a place, made (its cells placed, and blank unless the caller
+    // writes every cell's content) when it is not.
+    Tile& tileAt(int x, int y, bool blank = true);
     Favel blankAt(int x, int y) const;
     // Sets the position fields of a stored tile's cells; with blank, their content too.
     void placeCells(size_t number, bool blank);
