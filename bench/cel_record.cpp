@@ -1,8 +1,10 @@
 // Writing and reading the record of a 512 x 512 cel (a painted disc with outlines
-// along its rim), measured beside a plain memcpy of the record's bytes. The log
+// along its rim), each timed beside a plain memcpy of the record's bytes in the
+// same run. The log
 // and the cel reader's report go to a temporary folder and to /dev/null, so the
 // run touches no user folder and prints only the results.
 #include "BenchHome.h"
+#include "BesideFloor.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 
@@ -50,45 +52,49 @@ Cel& paintedCel()
     return *cel;
 }
 
-void BM_WriteCelRecord(benchmark::State& state)
-{
-    Cel& cel = paintedCel();
-    int64_t bytes = 0;
-    for (auto _ : state) {
-        BinaryData record = cel.createSaveData(true, false);
-        bytes = record.size;
-        benchmark::DoNotOptimize(record.data);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-}
-
-void BM_ReadCelRecord(benchmark::State& state)
-{
-    Cel& source = paintedCel();
-    const BinaryData record = source.createSaveData(true, false);
-    Cel target(Cel::FavelCel);
-    QuietStdout quiet;
-    for (auto _ : state) {
-        const bool ok = target.fromData(record.data, unsigned(record.size));
-        benchmark::DoNotOptimize(ok);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * record.size);
-}
-
-void BM_MemcpyCelRecord(benchmark::State& state)
-{
-    const BinaryData record = paintedCel().createSaveData(true, false);
-    std::vector<unsigned char> copy(size_t(record.size));
-    for (auto _ : state) {
+// The floor: the record's bytes copied whole.
+struct MemcpyFloor {
+    explicit MemcpyFloor(const BinaryData& record) : record(record), copy(size_t(record.size)) {}
+    void operator()()
+    {
         std::memcpy(copy.data(), record.data, copy.size());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
+    BinaryData record;
+    std::vector<unsigned char> copy;
+};
+
+void WriteCelRecordBesideMemcpy(benchmark::State& state)
+{
+    Cel& cel = paintedCel();
+    const BinaryData record = cel.createSaveData(true, false);
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            BinaryData written = cel.createSaveData(true, false);
+            benchmark::DoNotOptimize(written.data);
+        },
+        MemcpyFloor(record));
+    state.SetBytesProcessed(int64_t(state.iterations()) * record.size);
+}
+
+void ReadCelRecordBesideMemcpy(benchmark::State& state)
+{
+    const BinaryData record = paintedCel().createSaveData(true, false);
+    Cel target(Cel::FavelCel);
+    QuietStdout quiet;
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            const bool ok = target.fromData(record.data, unsigned(record.size));
+            benchmark::DoNotOptimize(ok);
+        },
+        MemcpyFloor(record));
     state.SetBytesProcessed(int64_t(state.iterations()) * record.size);
 }
 
 } // namespace
 
-BENCHMARK(BM_WriteCelRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadCelRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyCelRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteCelRecordBesideMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCelRecordBesideMemcpy)->UseManualTime()->Unit(benchmark::kMillisecond);

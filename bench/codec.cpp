@@ -1,6 +1,8 @@
 // Writing and reading a million cell-sized records (20 bytes: the 12-byte cell
 // content as cel records copy it, then column, row and linear index) through the
-// record codec, measured beside a plain memcpy of the same bytes.
+// record codec, a field at a time and a record at a time (one bounds check per
+// record), each timed beside a plain memcpy of the same bytes in the same run.
+#include "BesideFloor.h"
 #include "foundation/UtilBinary.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +47,7 @@ const std::vector<CellRecord>& cells()
     return all;
 }
 
-void writeCells(Util::ByteWriter& out)
+void writeFieldByField(Util::ByteWriter& out)
 {
     for (const CellRecord& c : cells()) {
         out.writeBytes(c.content, sizeof c.content);
@@ -55,69 +57,118 @@ void writeCells(Util::ByteWriter& out)
     }
 }
 
+void writeRecordByRecord(Util::ByteWriter& out)
+{
+    for (const CellRecord& c : cells()) {
+        unsigned char* at = out.growUnsigned(kRecordBytes);
+        std::memcpy(at, c.content, sizeof c.content);
+        Util::storeInt16(c.x, at + 12);
+        Util::storeInt16(c.y, at + 14);
+        Util::storeUInt32(uint32_t(c.index), at + 16);
+    }
+}
+
+bool readFieldByField(Util::ByteReader& in, std::vector<CellRecord>& back)
+{
+    for (CellRecord& c : back) {
+        in.readBytes(c.content, sizeof c.content);
+        c.x = Util::readInt16(in);
+        c.y = Util::readInt16(in);
+        c.index = int32_t(Util::readUInt32(in));
+    }
+    return in.ok();
+}
+
+bool readRecordByRecord(Util::ByteReader& in, std::vector<CellRecord>& back)
+{
+    for (CellRecord& c : back) {
+        const unsigned char* at = in.consumeUnsigned(kRecordBytes);
+        if (!at)
+            return false;
+        std::memcpy(c.content, at, sizeof c.content);
+        c.x = Util::loadInt16(at + 12);
+        c.y = Util::loadInt16(at + 14);
+        c.index = int32_t(Util::loadUInt32(at + 16));
+    }
+    return true;
+}
+
 const std::vector<char>& encodedCells()
 {
     static const std::vector<char> bytes = [] {
         Util::ByteWriter out(size_t(kCells) * kRecordBytes);
-        writeCells(out);
+        writeFieldByField(out);
         return out.take();
     }();
     return bytes;
 }
 
-void reportBytes(benchmark::State& state)
-{
-    state.SetBytesProcessed(int64_t(state.iterations()) * kCells * int64_t(kRecordBytes));
-    state.SetItemsProcessed(int64_t(state.iterations()) * kCells);
-}
-
-void BM_CodecWriteCells(benchmark::State& state)
-{
-    cells();
-    Util::ByteWriter out(size_t(kCells) * kRecordBytes);
-    for (auto _ : state) {
-        out.clear();
-        writeCells(out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    reportBytes(state);
-}
-
-void BM_CodecReadCells(benchmark::State& state)
-{
-    const std::vector<char>& bytes = encodedCells();
-    std::vector<CellRecord> back(kCells);
-    for (auto _ : state) {
-        Util::ByteReader in(bytes.data(), bytes.size());
-        for (CellRecord& c : back) {
-            in.readBytes(c.content, sizeof c.content);
-            c.x = Util::readInt16(in);
-            c.y = Util::readInt16(in);
-            c.index = int32_t(Util::readUInt32(in));
-        }
-        if (!in.ok())
-            state.SkipWithError("the records did not read back");
-        benchmark::DoNotOptimize(back.data());
-        benchmark::ClobberMemory();
-    }
-    reportBytes(state);
-}
-
-void BM_MemcpyCells(benchmark::State& state)
-{
-    const std::vector<CellRecord>& source = cells();
-    std::vector<CellRecord> copy(kCells);
-    for (auto _ : state) {
-        std::memcpy(copy.data(), source.data(), size_t(kCells) * kRecordBytes);
+// The floor: the same bytes copied whole.
+struct MemcpyFloor {
+    std::vector<CellRecord> copy = std::vector<CellRecord>(kCells);
+    void operator()()
+    {
+        std::memcpy(copy.data(), cells().data(), size_t(kCells) * kRecordBytes);
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
+};
+
+void reportBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * kCells * int64_t(kRecordBytes));
+}
+
+template <void (*Write)(Util::ByteWriter&)> void BM_CodecWrite(benchmark::State& state)
+{
+    cells();
+    Util::ByteWriter out(size_t(kCells) * kRecordBytes);
+    bench::timeBesideFloor(
+        state, kCells,
+        [&] {
+            out.clear();
+            Write(out);
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        },
+        MemcpyFloor());
+    reportBytes(state);
+}
+
+template <bool (*Read)(Util::ByteReader&, std::vector<CellRecord>&)> void BM_CodecRead(benchmark::State& state)
+{
+    const std::vector<char>& bytes = encodedCells();
+    std::vector<CellRecord> back(kCells);
+    bool ok = true;
+    bench::timeBesideFloor(
+        state, kCells,
+        [&] {
+            Util::ByteReader in(bytes.data(), bytes.size());
+            ok = Read(in, back) && ok;
+            benchmark::DoNotOptimize(back.data());
+            benchmark::ClobberMemory();
+        },
+        MemcpyFloor());
+    if (!ok || std::memcmp(back.data(), cells().data(), bytes.size()) != 0)
+        state.SkipWithError("the records did not read back");
     reportBytes(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_CodecWriteCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodecReadCells)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CodecWrite, writeFieldByField)
+    ->Name("CodecWriteFieldByFieldBesideMemcpy")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CodecWrite, writeRecordByRecord)
+    ->Name("CodecWriteRecordByRecordBesideMemcpy")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CodecRead, readFieldByField)
+    ->Name("CodecReadFieldByFieldBesideMemcpy")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CodecRead, readRecordByRecord)
+    ->Name("CodecReadRecordByRecordBesideMemcpy")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

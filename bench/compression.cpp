@@ -1,6 +1,10 @@
-// Deflating a full cell grid (512 x 512 cells of 20 bytes, as the undo history and
-// cel records do), measured beside a plain memcpy of the same bytes.
+// Deflating and inflating a full cell grid (512 x 512 cells of 20 bytes, as the
+// undo history and cel records do), each timed beside zlib's own one-call compress
+// and uncompress of the same bytes in the same run.
+#include "BesideFloor.h"
 #include "foundation/UtilCompression.h"
+
+#include <zlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,42 +47,45 @@ const std::vector<unsigned char>& cellGrid()
     return grid;
 }
 
-void BM_ZipCellGrid(benchmark::State& state)
+void ZipBesideCompress(benchmark::State& state)
 {
     const auto& grid = cellGrid();
-    for (auto _ : state) {
-        BinaryData zipped = Util::zipData(grid.data(), int(grid.size()));
-        benchmark::DoNotOptimize(zipped.data);
-    }
+    std::vector<unsigned char> out(compressBound(uLong(grid.size())));
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            BinaryData zipped = Util::zipData(grid.data(), int(grid.size()));
+            benchmark::DoNotOptimize(zipped.data);
+        },
+        [&] {
+            uLongf size = uLongf(out.size());
+            compress(out.data(), &size, grid.data(), uLong(grid.size()));
+            benchmark::DoNotOptimize(out.data());
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(grid.size()));
 }
 
-void BM_UnzipCellGrid(benchmark::State& state)
+void UnzipBesideUncompress(benchmark::State& state)
 {
     const auto& grid = cellGrid();
     const BinaryData zipped = Util::zipData(grid.data(), int(grid.size()));
-    for (auto _ : state) {
-        BinaryData back = Util::unzipData(zipped, int64_t(grid.size()), true);
-        benchmark::DoNotOptimize(back.data);
-    }
+    std::vector<unsigned char> out(grid.size());
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            BinaryData back = Util::unzipData(zipped, int64_t(grid.size()), true, int64_t(grid.size()));
+            benchmark::DoNotOptimize(back.data);
+        },
+        [&] {
+            uLongf size = uLongf(out.size());
+            uncompress(out.data(), &size, zipped.data, uLong(zipped.size));
+            benchmark::DoNotOptimize(out.data());
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(grid.size()));
-    state.counters["ratio"] = double(grid.size()) / double(zipped.size);
-}
-
-void BM_MemcpyCellGrid(benchmark::State& state)
-{
-    const auto& grid = cellGrid();
-    std::vector<unsigned char> copy(grid.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), grid.data(), grid.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(grid.size()));
+    state.counters["compression"] = double(grid.size()) / double(zipped.size);
 }
 
 } // namespace
 
-BENCHMARK(BM_ZipCellGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnzipCellGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyCellGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZipBesideCompress)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(UnzipBesideUncompress)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,23 +1,34 @@
 // Saving and opening a document of 512 x 512 cells with 64 painted cels (4 layers
-// by 16 frames): an explicit save (autosave file, copy to the target and to a
+// by 16 frames): an explicit save (the target, copies to the autosave file and a
 // backup, preview), an autosave after one cel changed, and opening the saved
 // file, each with compressed cel blocks (the default, argument 1) and plain ones
-// (0). The log and the program's reports go to a temporary folder and to /dev/null.
+// (0). Saving and opening are timed beside their floors in the same run: with
+// compressed blocks, deflating or inflating the cel records one after another on
+// one core; with plain ones, writing the file's bytes to a file (save) and copying
+// them in memory (open). The log and the program's reports go to a temporary
+// folder and to /dev/null.
 #include "BenchHome.h"
+#include "BesideFloor.h"
 #include "QuietStdout.h"
 
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
+#include "foundation/UtilFiles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,22 +118,74 @@ void checkDocument(benchmark::State& state)
         state.SkipWithError("the document was not built as planned");
 }
 
-void BM_SaveDocument(benchmark::State& state)
+// The cel records as the file holds them: compressed, or plain.
+std::vector<BinaryData> celRecords(bool compressed)
+{
+    std::vector<BinaryData> records;
+    for (int i = 0; i < document().getCelCount(); ++i)
+        records.push_back(document().getCelAtIndex(i)->createSaveData(true, compressed));
+    return records;
+}
+
+// Each plain record deflated in turn on this thread.
+std::function<void()> deflateOnOneCore()
+{
+    return [records = celRecords(false), out = std::vector<unsigned char>()]() mutable {
+        for (const BinaryData& record : records) {
+            out.resize(compressBound(uLong(record.size)));
+            uLongf size = uLongf(out.size());
+            compress(out.data(), &size, record.data, uLong(record.size));
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+}
+
+// Each compressed record inflated in turn on this thread, into a buffer of its size.
+std::function<void()> inflateOnOneCore()
+{
+    std::vector<size_t> sizes;
+    for (const BinaryData& record : celRecords(false))
+        sizes.push_back(size_t(record.size));
+    return [records = celRecords(true), sizes, out = std::vector<unsigned char>()]() mutable {
+        for (size_t i = 0; i < records.size(); ++i) {
+            out.resize(sizes[i]);
+            uLongf size = uLongf(out.size());
+            uncompress(out.data(), &size, records[i].data, uLong(records[i].size));
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
+}
+
+QByteArray fileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SaveDocumentBesideItsFloor(benchmark::State& state)
 {
     FavelApp& app = document();
     checkDocument(state);
     const std::string target = inHome("bench.fvd");
-    for (auto _ : state) {
+    {
+        QuietStdout quiet;
+        app.save(target);
+    }
+    const std::function<void()> floor =
+        state.range(0) != 0 ? deflateOnOneCore() : [bytes = fileBytes(target), path = inHome("floor.fvd")] {
+            benchmark::DoNotOptimize(Util::writeFileAtomically(path, bytes.constData(), bytes.size()).ok());
+        };
+    bool saved = true;
+    bench::timeBesideFloor(state, 1, [&] {
         QuietStdout quiet;
         app.setNeedsSave();
-        if (!app.save(target)) {
-            state.SkipWithError("the save failed");
-            break;
-        }
-    }
+        saved = app.save(target) && saved;
+    }, floor);
+    if (!saved)
+        state.SkipWithError("the save failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QString::fromStdString(target)).size());
 }
-BENCHMARK(BM_SaveDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveDocumentBesideItsFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The periodic case: one cel changed since the last autosave.
 void BM_Autosave(benchmark::State& state)
@@ -148,7 +211,7 @@ void BM_Autosave(benchmark::State& state)
 }
 BENCHMARK(BM_Autosave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_OpenDocument(benchmark::State& state)
+void OpenDocumentBesideItsFloor(benchmark::State& state)
 {
     FavelApp& app = document();
     checkDocument(state);
@@ -158,15 +221,21 @@ void BM_OpenDocument(benchmark::State& state)
         if (!app.save(path))
             state.SkipWithError("the document could not be saved");
     }
-    for (auto _ : state) {
+    const std::function<void()> floor =
+        state.range(0) != 0 ? inflateOnOneCore() : [bytes = fileBytes(path), copy = QByteArray()]() mutable {
+            copy.resize(bytes.size());
+            std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
+            benchmark::DoNotOptimize(copy.data());
+        };
+    bool opened = true;
+    bench::timeBesideFloor(state, 1, [&] {
         QuietStdout quiet;
-        if (!app.read(path, false) || app.getCelCount() != kLayers * kFrames) {
-            state.SkipWithError("the document did not open whole");
-            break;
-        }
-    }
+        opened = app.read(path, false) && app.getCelCount() == kLayers * kFrames && opened;
+    }, floor);
+    if (!opened)
+        state.SkipWithError("the document did not open whole");
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(QString::fromStdString(path)).size());
 }
-BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDocumentBesideItsFloor)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

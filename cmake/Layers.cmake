@@ -25,7 +25,8 @@ set(FAVELS_BASE_GLOBS
   src/foundation/UtilStrings.*
   src/foundation/UtilVersion.*
   src/foundation/UtilXml.*
-  src/foundation/UtilXmlNesting.*)
+  src/foundation/UtilXmlNesting.*
+  src/foundation/WorkerPool.*)
 
 # favels_format: the document model's data, its records, the image codec and the
 # document file's reader; on favels_base, Qt Gui (images) and ImageMagick (the codec's

@@ -110,11 +110,41 @@ public:
 
     // The cel record (CelRecord.cpp); compressed, the cached form when valid.
     BinaryData createSaveData(bool skipHash, bool compressed);
+    // Appends the record to out; false, out as it was, when it would be too large.
+    bool appendRecord(Util::ByteWriter& out);
+    // The most bytes the record takes (an image cel's image counted once it is compressed).
+    int64_t recordBound() const;
     // Replaces type, content, properties, index and id with a record's. A record
     // that is damaged, lies about its sizes or comes from a newer version gives
     // false and leaves the cel as it was.
     bool fromData(const unsigned char* data, unsigned int size);
     bool fromCompressedData(const BinaryData& data);
+
+    // Everything a record replaces, read before any cel is touched; what a record
+    // of an older version lacks is the cel's own (startRecord).
+    struct Record {
+        int version = 0;
+        CelType type = FavelCel;
+        std::unique_ptr<FavelGrid> grid;
+        ImageData image;
+        OutlineMap outlines;
+        Properties properties;
+        int32_t index = -1;
+        uint32_t uid = 0;
+        // Of a cell cel: its painted cells, and the box of those on the canvas.
+        int64_t paintedCells = 0;
+        QMath::IVec2 boundsMin;
+        QMath::IVec2 boundsMax;
+    };
+    Record startRecord() const;
+    // Reads a record into one from startRecord; touches no cel, so records read on
+    // worker threads. False when the record is refused.
+    static bool readRecord(const unsigned char* data, unsigned int size, Record& record);
+    // A compressed record inflated, within the limits a record may have; invalid
+    // when damaged. Touches no cel.
+    static BinaryData inflateRecord(const BinaryData& compressed);
+    // Takes a record that was read, as fromData does.
+    void install(Record& record);
     // Adds to the budget what reading the record will allocate, judged from its
     // head alone (of a compressed record only the head is inflated): a cell cel's
     // grid, an image cel's pixels and compressed copy; nothing for an instance.
@@ -154,6 +184,8 @@ private:
     Cel* findInstanceTarget();
     void releaseFavels(const char* where);
     void releaseTextures();
+    // The bounds from the box of the painted cells on the canvas and the outlined cells.
+    void setCellBounds(QMath::IVec2 min, QMath::IVec2 max);
     QMath::Vec4 favelPreciseBounds();
     QMath::Vec4 imagePreciseBounds();
     void writeRecord(Util::ByteWriter& out);

@@ -28,6 +28,13 @@ inline Span canvasRows()
     return {std::max(0, doc.y0), std::min(doc.y1, GridLimits::height)};
 }
 
+// Where a box of cells starts before its first cell: the minimum past any grid,
+// the maximum at the origin.
+inline QMath::IVec2 noBoundsMin()
+{
+    return QMath::IVec2(9999, 9999);
+}
+
 inline void widen(QMath::IVec2& min, QMath::IVec2& max, const QMath::IVec2& cell)
 {
     min.x = std::min(min.x, cell.x);

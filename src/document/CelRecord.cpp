@@ -4,6 +4,7 @@
 // anything is allocated for it, and the cel changes only when all was accepted.
 #include "document/Cel.h"
 
+#include "document/CelBounds.h"
 #include "document/CelDocument.h"
 #include "document/DocData.h"
 #include "document/GridLimits.h"
@@ -13,12 +14,15 @@
 #include "io/ImageCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 namespace {
+
+using celbounds::Span;
 
 // The versions from which fields are present.
 constexpr int kUIDFrom = 2;
@@ -44,18 +48,8 @@ constexpr int64_t kInflateSlack = int64_t(1) << 20;
 // What of a compressed record is inflated to judge its needs: its head and the
 // header of an image cel's image.
 constexpr int kJudgedHeadBytes = 64 << 10;
-
-// Everything a record replaces, read before the cel is touched.
-struct RecordContent {
-    int version = 0;
-    Cel::CelType type = Cel::FavelCel;
-    std::unique_ptr<FavelGrid> grid;
-    ImageData image;
-    OutlineMap outlines;
-    Cel::Properties properties;
-    int32_t index = -1;
-    uint32_t uid = 0;
-};
+// A cell record's cells begin after its version, type and rectangle.
+constexpr int kCellsFrom = 18;
 
 bool refuse(const char* format, long long a, long long b = 0)
 {
@@ -96,21 +90,35 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
     return true;
 }
 
-// Copies the cells of the record's rectangle that lie inside the grid; the
-// number of painted cells copied.
-int copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, FavelGrid& grid)
+// Copies the cells of the record's rectangle that lie inside the grid, in one
+// pass that counts the painted cells and finds the box of those on the canvas.
+void copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Cel::Record& content)
 {
-    static constexpr char kUnpainted[4] = {};
-    int filled = 0;
+    FavelGrid& grid = *content.grid;
+    const Span canvasColumns = celbounds::canvasColumns(), canvasRows = celbounds::canvasRows();
     const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
     const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
-    for (int64_t y = firstY; y < endY && firstX < endX; ++y) {
-        const char* row = bytes + ((y - y0) * w + (firstX - x0)) * Favel::kHDataBytes;
-        grid.setRow(int(firstX), int(y), int(endX - firstX), row);
-        for (int64_t x = firstX; x < endX; ++x, row += Favel::kHDataBytes)
-            filled += std::memcmp(row, kUnpainted, sizeof kUnpainted) != 0 ? 1 : 0;
+    // The rectangle cut where the canvas begins and ends; only the middle piece is on the canvas.
+    const auto cuts = [](int64_t first, int64_t end, Span canvas) {
+        return std::array<int, 4>{int(first), int(std::clamp<int64_t>(canvas.first, first, std::max(first, end))),
+                                  int(std::clamp<int64_t>(canvas.end, first, std::max(first, end))), int(end)};
+    };
+    const std::array<int, 4> xs = cuts(firstX, endX, canvasColumns), ys = cuts(firstY, endY, canvasRows);
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column] >= xs[column + 1] || ys[row] >= ys[row + 1])
+                continue;
+            const char* at = bytes + size_t(ys[row] - y0) * rowBytes + size_t(xs[column] - x0) * Favel::kHDataBytes;
+            const FavelGrid::Painted painted =
+                grid.setRect(xs[column], xs[column + 1], ys[row], ys[row + 1], at, rowBytes);
+            content.paintedCells += painted.count;
+            if (row == 1 && column == 1 && painted.count > 0) {
+                celbounds::widen(content.boundsMin, content.boundsMax, painted.min);
+                celbounds::widen(content.boundsMin, content.boundsMax, painted.max);
+            }
+        }
     }
-    return filled;
 }
 
 bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
@@ -125,7 +133,7 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         if (!data.fromData(in))
             return false;
         if (GridLimits::contains(data.key.x, data.key.y))
-            outlines.cells[data.key] = data;
+            outlines.cells.insert_or_assign(outlines.cells.end(), data.key, data); // written in key order
     }
     outlines.updateOrderedList(false);
     const bool unordered = std::all_of(outlines.ordered.begin(), outlines.ordered.end(),
@@ -135,7 +143,7 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
     return true;
 }
 
-bool readFavels(Util::ByteReader& in, RecordContent& content)
+bool readFavels(Util::ByteReader& in, Cel::Record& content)
 {
     const int64_t x0 = int32_t(Util::readUInt32(in)), y0 = int32_t(Util::readUInt32(in));
     const int64_t w = int32_t(Util::readUInt32(in)), h = int32_t(Util::readUInt32(in));
@@ -157,11 +165,12 @@ bool readFavels(Util::ByteReader& in, RecordContent& content)
     content.grid = Cel::newGrid(false);
     if (!content.grid)
         return refuse("Out of memory for a cel of %lli x %lli cells\n", GridLimits::width, GridLimits::height);
-    std::printf("This cel had %i filled favels\n", copyCells(cells, x0, y0, w, h, *content.grid));
+    copyCells(cells, x0, y0, w, h, content);
+    std::printf("This cel had %i filled favels\n", int(content.paintedCells));
     return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
 }
 
-bool readTrailer(Util::ByteReader& in, RecordContent& content)
+bool readTrailer(Util::ByteReader& in, Cel::Record& content)
 {
     const int v = content.version;
     Cel::Properties& p = content.properties;
@@ -204,7 +213,7 @@ bool readTrailer(Util::ByteReader& in, RecordContent& content)
     return true;
 }
 
-bool readRecord(Util::ByteReader& in, RecordContent& content)
+bool readFields(Util::ByteReader& in, Cel::Record& content)
 {
     content.version = static_cast<signed char>(Util::readByte(in));
     if (in.failed())
@@ -247,14 +256,28 @@ void Cel::writeFavels(Util::ByteWriter& out)
     Util::writeUInt32(unsigned(doc.y0), out);
     Util::writeUInt32(unsigned(w), out);
     Util::writeUInt32(unsigned(h), out);
-    char* cells = out.grow(size_t(w) * size_t(h) * Favel::kHDataBytes);
-    std::memset(cells, 0, size_t(w) * size_t(h) * Favel::kHDataBytes);
-    // Only the part of the rectangle that lies on the grid has cells; the rest stays zero.
-    if (const FavelCells grid = favels()) {
-        grid->forEach(doc.x0, doc.x0 + w, doc.y0, doc.y0 + h, [&](int x, int y, const Favel& cell) {
-            const size_t at = size_t(y - doc.y0) * size_t(w) + size_t(x - doc.x0);
-            std::memcpy(cells + at * Favel::kHDataBytes, &cell, Favel::kHDataBytes);
-        });
+    // Only the part of the rectangle that lies on the grid has cells; the rest is zero.
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    char* cells = out.grow(rowBytes * size_t(h));
+    const FavelCells grid = favels();
+    const int gridWidth = grid ? grid->width() : 0, gridHeight = grid ? grid->height() : 0;
+    const int firstX = std::clamp(doc.x0, 0, gridWidth), endX = std::clamp(doc.x0 + w, 0, gridWidth);
+    const int firstY = std::clamp(doc.y0, 0, gridHeight), endY = std::clamp(doc.y0 + h, 0, gridHeight);
+    if (firstX >= endX || firstY >= endY) {
+        std::memset(cells, 0, rowBytes * size_t(h));
+    } else {
+        const size_t left = size_t(firstX - doc.x0) * Favel::kHDataBytes;
+        const size_t inside = size_t(endX - firstX) * Favel::kHDataBytes;
+        for (int y = doc.y0; y < doc.y0 + h; ++y) {
+            char* row = cells + size_t(y - doc.y0) * rowBytes;
+            if (y < firstY || y >= endY) {
+                std::memset(row, 0, rowBytes);
+            } else {
+                std::memset(row, 0, left);
+                std::memset(row + left + inside, 0, rowBytes - left - inside);
+            }
+        }
+        grid->getRect(firstX, endX, firstY, endY, cells + size_t(firstY - doc.y0) * rowBytes + left, rowBytes);
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
     for (const auto& [key, data] : outlines.cells) {
@@ -296,30 +319,44 @@ void Cel::writeRecord(Util::ByteWriter& out)
     writeTrailer(out);
 }
 
-BinaryData Cel::createSaveData(bool skipHash, bool compressed)
+int64_t Cel::recordBound() const
 {
-    ScopedBlock block("createSaveData");
-    if (compressed && mCompressedCache.valid)
-        return mCompressedCache;
-    if (mType == ImageCel && mImage.hasPixels() && !mImage.compressed) {
-        ImageData copy = mImage;
-        Util::compressImage(copy, "png");
-        mImage = copy;
-    }
     const DocData& doc = celDocument().getDocData();
     const int64_t cells = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
     int64_t maxBytes = int64_t(mProperties.name.size()) + cells * Favel::kHDataBytes + kFixedBytes +
                        int64_t(outlines.cells.size()) * kMaxOutlineRecord;
     if (mType == ImageCel)
         maxBytes += int64_t(mImage.compressedSize) + int64_t(mImage.name.size());
-    Loggin::instance()(LOG_INFO, "Cel %i writing %i favels (%lli bytes max for everything)\n", mIndex, int(cells),
+    return maxBytes;
+}
+
+bool Cel::appendRecord(Util::ByteWriter& out)
+{
+    if (mType == ImageCel && mImage.hasPixels() && !mImage.compressed) {
+        ImageData copy = mImage;
+        Util::compressImage(copy, "png");
+        mImage = copy;
+    }
+    const int64_t maxBytes = recordBound();
+    Loggin::instance()(LOG_INFO, "Cel %i writing its record (%lli bytes max for everything)\n", mIndex,
                        (long long)maxBytes);
     if (maxBytes > INT_MAX) {
         Util::debuggerBreak("Cel %i's record of up to %lli bytes is too large to store", mIndex, (long long)maxBytes);
-        return BinaryData();
+        return false;
     }
-    Util::ByteWriter out{size_t(maxBytes)};
+    out.makeRoom(size_t(maxBytes));
     writeRecord(out);
+    return true;
+}
+
+BinaryData Cel::createSaveData(bool skipHash, bool compressed)
+{
+    ScopedBlock block("createSaveData");
+    if (compressed && mCompressedCache.valid)
+        return mCompressedCache;
+    Util::ByteWriter out;
+    if (!appendRecord(out))
+        return BinaryData();
     BinaryData record = out.toBinaryData(skipHash || compressed);
     if (!compressed)
         return record;
@@ -327,21 +364,40 @@ BinaryData Cel::createSaveData(bool skipHash, bool compressed)
     return mCompressedCache;
 }
 
+Cel::Record Cel::startRecord() const
+{
+    Record record;
+    record.properties = mProperties;
+    record.index = mIndex;
+    record.uid = mUID;
+    record.image.offsetX = mImage.offsetX;
+    record.image.offsetY = mImage.offsetY;
+    record.boundsMin = celbounds::noBoundsMin();
+    return record;
+}
+
+bool Cel::readRecord(const unsigned char* data, unsigned int size, Record& record)
+{
+    Loggin::instance()(LOG_ECHO, "Reading cel data from %i bytes\n", int(size));
+    Util::ByteReader in(data, data ? size : 0);
+    if (readFields(in, record))
+        return true;
+    Loggin::instance()(LOG_ERROR, "Cel record of %u bytes refused; the cel is unchanged\n", size);
+    return false;
+}
+
 bool Cel::fromData(const unsigned char* data, unsigned int size)
 {
     ScopedBlock block("fromData--Cel");
-    Loggin::instance()(LOG_ECHO, "Reading cel data from %i bytes\n", int(size));
-    Util::ByteReader in(data, data ? size : 0);
-    RecordContent content;
-    content.properties = mProperties;
-    content.index = mIndex;
-    content.uid = mUID;
-    content.image.offsetX = mImage.offsetX;
-    content.image.offsetY = mImage.offsetY;
-    if (!readRecord(in, content)) {
-        Loggin::instance()(LOG_ERROR, "Cel record of %u bytes refused; the cel is unchanged\n", size);
+    Record record = startRecord();
+    if (!readRecord(data, size, record))
         return false;
-    }
+    install(record);
+    return true;
+}
+
+void Cel::install(Record& content)
+{
     dirtyCache();
     releaseFavels("fromData");
     mType = content.type;
@@ -355,10 +411,13 @@ bool Cel::fromData(const unsigned char* data, unsigned int size)
     if (mType == InstanceCel && mProperties.instanceTarget == 0)
         Util::debuggerBreak("Instance cel loaded with no instance target");
     std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
-    recalcBounds();
+    // A cell cel's box was found as its record was read.
+    if (mType == FavelCel && mFavels)
+        setCellBounds(content.boundsMin, content.boundsMax);
+    else
+        recalcBounds();
     closeEditing();
     mPreciseBoundsStale = true;
-    return true;
 }
 
 void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget)
@@ -386,13 +445,25 @@ void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compre
     }
 }
 
+BinaryData Cel::inflateRecord(const BinaryData& compressed)
+{
+    const int64_t limit = std::min<int64_t>(
+        INT_MAX, GridLimits::cellCount() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
+    // A cell record's head gives its rectangle, so its cells are inflated in place.
+    int64_t expected = 0;
+    const BinaryData head = compressed.valid ? Util::unzipHead(compressed.data, compressed.size, kCellsFrom) : BinaryData();
+    if (head.valid && head.size == kCellsFrom && head.data[0] >= kTypeFrom && head.data[1] == FavelCel) {
+        const int64_t w = int32_t(Util::loadUInt32(head.data + 10)), h = int32_t(Util::loadUInt32(head.data + 14));
+        if (w >= 0 && h >= 0 && w <= kMaxSide && h <= kMaxSide)
+            expected = kCellsFrom + w * h * Favel::kHDataBytes + kFixedBytes;
+    }
+    return Util::unzipData(compressed, limit, true, expected);
+}
+
 bool Cel::fromCompressedData(const BinaryData& data)
 {
     try {
-        const int64_t limit = std::min<int64_t>(
-            INT_MAX,
-            GridLimits::cellCount() * (Favel::kHDataBytes + kMaxOutlineRecord) + ImageCodec::kMaxEncodedBytes + kInflateSlack);
-        const BinaryData record = Util::unzipData(data, limit, true);
+        const BinaryData record = inflateRecord(data);
         if (!record.valid || !fromData(record.data, unsigned(record.size)))
             return false;
         mCompressedCache = data.clone();

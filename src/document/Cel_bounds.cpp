@@ -6,10 +6,6 @@
 
 using namespace celbounds;
 
-namespace {
-constexpr int kNoBoundsMin = 9999;
-} // namespace
-
 void Cel::recalcBounds()
 {
     ScopedBlock block("recalcBounds");
@@ -24,15 +20,21 @@ void Cel::recalcBounds()
     }
     if (!content || !mFavels)
         return;
-    QMath::IVec2 min(kNoBoundsMin, kNoBoundsMin), max(0, 0);
+    QMath::IVec2 min = noBoundsMin(), max(0, 0);
     const Span rows = canvasRows(), columns = canvasColumns();
     mFavels->forEach(columns.first, columns.end, rows.first, rows.end, [&](int x, int y, const Favel& cell) {
         if (cell.isPainted())
             widen(min, max, QMath::IVec2(x, y));
     });
-    for (const auto& entry : content->outlines.cells)
+    setCellBounds(min, max);
+}
+
+void Cel::setCellBounds(QMath::IVec2 min, QMath::IVec2 max)
+{
+    mBoundsEmpty = true;
+    for (const auto& entry : outlines.cells)
         widen(min, max, entry.first);
-    if (content->outlines.cells.empty() && min.x > max.x)
+    if (outlines.cells.empty() && min.x > max.x)
         return;
     mBoundsMin = min;
     mBoundsMax = max;

@@ -56,57 +56,112 @@ Favel* FavelGrid::storedCell(int64_t index)
     return tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
 }
 
-Favel& FavelGrid::at(int64_t index)
+FavelGrid::Tile& FavelGrid::tileAt(int x, int y, bool blank)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
     if (mTiles.empty())
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
     const size_t number = size_t(tileNumber(x, y));
     if (!mTiles[number]) {
-        mTiles[number] = std::make_unique<Tile>();
-        placeCells(number, true);
+        // Left unfilled: placing writes every position, and the content is blank or the caller's.
+        mTiles[number].reset(new Tile);
+        placeCells(number, blank);
     }
-    return mTiles[number]->cells[offsetInTile(x, y)];
+    return *mTiles[number];
+}
+
+Favel& FavelGrid::at(int64_t index)
+{
+    const int x = int(index % mWidth), y = int(index / mWidth);
+    return tileAt(x, y).cells[offsetInTile(x, y)];
 }
 
 void FavelGrid::placeCells(size_t number, bool blank)
 {
     const int left = int(number % size_t(mTileColumns)) * kTileSide;
     const int top = int(number / size_t(mTileColumns)) * kTileSide;
-    for (int row = 0; row < kTileSide; ++row) {
-        for (int column = 0; column < kTileSide; ++column) {
-            Favel& cell = mTiles[number]->cells[offsetInTile(column, row)];
-            const Favel::HData content = blank ? mBlank : cell.hdata();
-            cell = blankAt(left + column, top + row);
-            cell.setHData(content);
+    Favel* cell = mTiles[number]->cells;
+    for (int y = top; y < top + kTileSide; ++y) {
+        int32_t index = int32_t(left + int64_t(y) * mWidth);
+        for (int x = left; x < left + kTileSide; ++x, ++cell, ++index) {
+            if (blank)
+                cell->setHData(mBlank);
+            cell->x = int16_t(x);
+            cell->y = int16_t(y);
+            cell->index = index;
         }
     }
 }
 
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
-    setRow(int(index % mWidth), int(index / mWidth), 1, reinterpret_cast<const char*>(&content));
+    const int x = int(index % mWidth), y = int(index / mWidth);
+    setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&content), sizeof content);
 }
 
-void FavelGrid::setRow(int x, int y, int count, const char* contents)
+FavelGrid::Painted FavelGrid::setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes)
 {
-    const auto allBlank = [this](const char* first, const char* end) {
-        for (; first < end; first += Favel::kHDataBytes) {
-            if (std::memcmp(first, &mBlank, sizeof mBlank) != 0)
-                return false;
+    // Kept in locals: stores through the contents' bytes could alias a field of the result.
+    int64_t count = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (int top = y0; top < y1;) {
+        const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
+        for (int left = x0; left < x1;) {
+            const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
+            const auto rowAt = [&](int y) { return contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes; };
+            bool blank = true;
+            for (int y = top; y < bottom; ++y) {
+                const char* content = rowAt(y);
+                int first = INT_MAX, last = INT_MIN;
+                for (int x = left; x < right; ++x, content += Favel::kHDataBytes) {
+                    uint32_t color;
+                    std::memcpy(&color, content, sizeof color);
+                    if (color != 0) {
+                        ++count;
+                        first = std::min(first, x);
+                        last = x;
+                    }
+                    blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
+                }
+                if (first <= last) {
+                    minX = std::min(minX, first);
+                    maxX = std::max(maxX, last);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+            if (!blank || storedTile(left, top)) {
+                const bool whole = right - left == kTileSide && bottom - top == kTileSide;
+                Tile& tile = tileAt(left, top, !whole);
+                for (int y = top; y < bottom; ++y) {
+                    const char* content = rowAt(y);
+                    Favel* cell = &tile.cells[offsetInTile(left, y)];
+                    for (int x = left; x < right; ++x, content += Favel::kHDataBytes, ++cell)
+                        std::memcpy(cell, content, Favel::kHDataBytes);
+                }
+            }
+            left = right;
         }
-        return true;
-    };
-    for (const int end = x + count; x < end;) {
-        const int tileEnd = std::min(end, (x / kTileSide + 1) * kTileSide);
-        const char* const next = contents + size_t(tileEnd - x) * Favel::kHDataBytes;
-        if (storedTile(x, y) || !allBlank(contents, next)) {
-            Favel* cell = &at(x + int64_t(y) * mWidth);
-            for (const char* content = contents; content < next; content += Favel::kHDataBytes, ++cell)
-                std::memcpy(cell, content, Favel::kHDataBytes);
+        top = bottom;
+    }
+    return Painted{count, QMath::IVec2(minX, minY), QMath::IVec2(maxX, maxY)};
+}
+
+void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const
+{
+    for (int top = y0; top < y1;) {
+        const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
+        for (int left = x0; left < x1;) {
+            const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
+            const Tile* tile = storedTile(left, top);
+            for (int y = top; y < bottom; ++y) {
+                char* out = contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes;
+                const Favel* cell = tile ? &tile->cells[offsetInTile(left, y)] : nullptr;
+                for (int x = left; x < right; ++x, out += Favel::kHDataBytes)
+                    std::memcpy(out, cell ? static_cast<const void*>(cell++) : &mBlank, Favel::kHDataBytes);
+            }
+            left = right;
         }
-        contents = next;
-        x = tileEnd;
+        top = bottom;
     }
 }
 

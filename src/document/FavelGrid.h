@@ -7,6 +7,7 @@
 #include "document/Favel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,9 +35,23 @@ public:
     Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
-    // Writes the contents of count cells of row y from column x on, kHDataBytes each
-    // as a record lays them; the run must lie in the grid.
-    void setRow(int x, int y, int count, const char* contents);
+    // The painted cells of a rectangle: how many, and their box (empty, min > max,
+    // when none is).
+    struct Painted {
+        int64_t count = 0;
+        QMath::IVec2 min{INT_MAX, INT_MAX};
+        QMath::IVec2 max{INT_MIN, INT_MIN};
+    };
+    // Writes the contents of the cells of columns [x0, x1) and rows [y0, y1), laid
+    // as a record lays them (kHDataBytes a cell, rows of rowBytes from contents on);
+    // the rectangle must lie in the grid. Tile by tile, one look at each cell finds
+    // the painted ones and whether the tile's piece is blank, which stores nothing.
+    Painted setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes);
+    // Copies the contents of the cells of columns [x0, x1) and rows [y0, y1) into
+    // rows of rowBytes from contents on, kHDataBytes a cell, blank content where
+    // nothing is stored; the rectangle must lie in the grid. Tile by tile, so that
+    // each tile is read once from start to end.
+    void getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const;
     // Whether the record is one of this grid's stored cells.
     bool holds(const Favel* cell) const;
     // Sets the position fields of every stored cell to its place.
@@ -59,6 +74,9 @@ private:
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
+    // The stored tile of a place, made (its cells placed, and blank unless the caller
+    // writes every cell's content) when it is not.
+    Tile& tileAt(int x, int y, bool blank = true);
     Favel blankAt(int x, int y) const;
     // Sets the position fields of a stored tile's cells; with blank, their content too.
     void placeCells(size_t number, bool blank);

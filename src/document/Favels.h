@@ -936,8 +936,8 @@ private:
     void runAutosave();
     // Saving's helpers (src/files/FavelApp_save.cpp).
     class FloatingMerge;
-    bool writeAutosaveFile(const std::string& target);
-    bool copySavedFile(const std::string& target);
+    bool writeSaveFile(const std::string& target);
+    void copySavedFile(const std::string& target);
     void rotateAutosaveBackup();
     void reportFailedSave(const std::string& target);
     void advanceLightup(float dt);

@@ -11,10 +11,12 @@
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilVersion.h"
+#include "foundation/WorkerPool.h"
 #include "io/ImageCodec.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace DocumentFile {
@@ -380,11 +382,15 @@ struct Parser {
             }
             // A block of its own size: a record reader that strays past its block
             // reads outside this allocation, where the sanitizers see it.
-            const std::unique_ptr<unsigned char[]> block(new unsigned char[size_t(length)]);
+            std::unique_ptr<unsigned char[]> block(new unsigned char[size_t(length)]);
             in.readBytes(block.get(), uint64_t(length));
-            dispatch(tag, block.get(), uint32_t(length));
+            if (startsWith(tag, "Layer"))
+                queueCel(tag, std::move(block), uint32_t(length));
+            else
+                dispatch(tag, block.get(), uint32_t(length));
             endsWithVersionBlock = tag == "VersionData";
         }
+        readCels();
         // The writer ends with the version block; a file without it was cut short.
         if (load.version >= kFirstVersionEndingWithVersionBlock && !endsWithVersionBlock) {
             log(LOG_ERROR, "The file does not end with its version block\n");
@@ -415,11 +421,7 @@ struct Parser {
         } else if (tag == "ExportSettings") {
             log(LOG_INFO, "Handling Export Settings data\n");
             load.hasExportSettings = load.exportSettings.fromData(bytes, length);
-        } else if (startsWith(tag, "LayerCompressed"))
-            celBlock(tag, blockNumber(tag, 15), true, bytes, length);
-        else if (startsWith(tag, "Layer"))
-            celBlock(tag, blockNumber(tag, 5), false, bytes, length);
-        else if (tag == "RootLayer")
+        } else if (tag == "RootLayer")
             rootBlock(bytes, length);
         else if (startsWith(tag, "Track"))
             layerBlock(tag, blockNumber(tag, 5), bytes, length);
@@ -483,38 +485,98 @@ struct Parser {
         load.canvasImageCompressed.assign(bytes, bytes + length);
     }
 
-    void celBlock(const std::string& tag, int number, bool compressed, const unsigned char* bytes, uint32_t length)
+    // A cel block, read with the others once every block is in: their records are
+    // inflated and read on the worker pool, then placed in the order of the file.
+    struct PendingCel {
+        std::string tag;
+        bool compressed = false;
+        BinaryData bytes;
+        std::unique_ptr<Cel> cel;
+        Cel::Record record;
+        bool read = false;
+        // An image cel's record is read on this thread: its image decoder is not shared.
+        BinaryData imageRecord;
+        std::exception_ptr failure;
+    };
+    std::vector<PendingCel> pendingCels;
+
+    void queueCel(const std::string& tag, std::unique_ptr<unsigned char[]> bytes, uint32_t length)
     {
+        const bool compressed = startsWith(tag, "LayerCompressed");
+        const int number = blockNumber(tag, compressed ? 15 : 5);
         log(LOG_INFO, "Reading %i bytes of %s data for cel %i\n", int(length),
             compressed ? "compressed" : "uncompressed", number);
         if (number < 0 || number >= GridLimits::kMaxCels) {
             skipBlock("Invalid cel number!  Skipping...", tag);
             return;
         }
-        const size_t slot = std::min(size_t(number), load.cels.size());
-        auto cel = std::make_unique<Cel>(Cel::FavelCel);
-        cel->mProperties.name = "From Save";
-        bool read = false;
-        if (compressed) {
-            auto* copy = new unsigned char[length];
-            std::memcpy(copy, bytes, length);
-            read = cel->fromCompressedData(BinaryData(copy, int(length)));
-            if (!read)
-                Util::debuggerBreak("Decompressing cel failed!");
-        } else {
-            read = cel->fromData(bytes, length);
+        PendingCel pending;
+        pending.tag = tag;
+        pending.compressed = compressed;
+        // The compressed block becomes the cel's cache, so only it needs a hash.
+        pending.bytes = BinaryData(bytes.release(), int(length), !compressed);
+        pending.cel = std::make_unique<Cel>(Cel::FavelCel);
+        pending.cel->mProperties.name = "From Save";
+        pending.record = pending.cel->startRecord();
+        pendingCels.push_back(std::move(pending));
+    }
+
+    static bool isImageRecord(const BinaryData& record)
+    {
+        return record.size >= 2 && record.data[0] >= 7 && record.data[1] == Cel::ImageCel;
+    }
+
+    // Touches only the pending cel's own record.
+    static void readOnWorker(PendingCel& p)
+    {
+        try {
+            const BinaryData record = p.compressed ? Cel::inflateRecord(p.bytes) : p.bytes;
+            if (isImageRecord(record))
+                p.imageRecord = record;
+            else
+                p.read = record.valid && Cel::readRecord(record.data, unsigned(record.size), p.record);
+        } catch (...) {
+            p.failure = std::current_exception();
         }
-        if (!read) {
-            skipBlock("The cel's record is damaged", tag);
+    }
+
+    void readCels()
+    {
+        Util::forEachInParallel(pendingCels.size(), [this](size_t i) { readOnWorker(pendingCels[i]); });
+        for (PendingCel& p : pendingCels)
+            placeCel(p);
+        pendingCels.clear();
+    }
+
+    void placeCel(PendingCel& p)
+    {
+        if (p.failure) {
+            // Out of memory reading a plain record refuses the file, as anywhere in the load.
+            if (!p.compressed)
+                std::rethrow_exception(p.failure);
+            log(LOG_WARN, "Caught an exception when loading cel from compressed data\n");
+        } else if (p.imageRecord.valid) {
+            p.read = Cel::readRecord(p.imageRecord.data, unsigned(p.imageRecord.size), p.record);
+        }
+        if (!p.read) {
+            if (p.compressed)
+                Util::debuggerBreak("Decompressing cel failed!");
+            skipBlock("The cel's record is damaged", p.tag);
             return;
         }
-        cel->mIndex = int32_t(slot);
-        if (cel->mProperties.layer == -1)
-            cel->mProperties.layer = int16_t(slot);
+        Cel& cel = *p.cel;
+        cel.install(p.record);
+        if (p.compressed)
+            cel.mCompressedCache = p.bytes;
+        const int number = blockNumber(p.tag, p.compressed ? 15 : 5);
+        const size_t slot = std::min(size_t(number), load.cels.size());
+        cel.mIndex = int32_t(slot);
+        if (cel.mProperties.layer == -1)
+            cel.mProperties.layer = int16_t(slot);
         if (slot == load.cels.size())
-            load.cels.push_back(std::move(cel));
+            load.cels.push_back(std::move(p.cel));
         else
-            load.cels[slot] = std::move(cel);
+            load.cels[slot] = std::move(p.cel);
     }
 
     void rootBlock(const unsigned char* bytes, uint32_t length)

@@ -12,8 +12,11 @@
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilVersion.h"
+#include "foundation/WorkerPool.h"
 #include "geometry/FavelDrawer.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -35,6 +38,46 @@ void writeBlock(const std::string& tag, const void* bytes, size_t length, Util::
 void writeBlock(const std::string& tag, const BinaryData& block, Util::ByteWriter& out)
 {
     writeBlock(tag, block.data, size_t(block.size), out);
+}
+
+// The compressed records of the cell cels that have none cached, made on the worker
+// pool: each worker writes and deflates the records of its own cels. The writer
+// makes what is still missing (image cels, whose encoder is not shared, and a record
+// that ran out of memory here).
+void compressCelRecords(const std::vector<Cel*>& cels)
+{
+    std::vector<Cel*> missing;
+    for (Cel* cel : cels) {
+        if (cel->mType == Cel::FavelCel && !cel->mCompressedCache.valid)
+            missing.push_back(cel);
+    }
+    Util::forEachInParallel(missing.size(), [&missing](size_t i) {
+        try {
+            missing[i]->createSaveData(true, true);
+        } catch (...) {
+        }
+    });
+}
+
+// A cel's block: its compressed record, or its plain record written in place.
+bool writeCelBlock(Cel& cel, int number, bool compressed, Util::ByteWriter& out)
+{
+    if (compressed) {
+        const BinaryData record = cel.createSaveData(false, true);
+        if (record.valid)
+            writeBlock(Util::swf("LayerCompressed %i", number), record, out);
+        return record.valid;
+    }
+    const std::string tag = Util::swf("Layer %i", number);
+    out.writeBytes(tag.c_str(), tag.size() + 1);
+    const size_t lengthAt = out.size();
+    writeInt32LE(0, out);
+    if (!cel.appendRecord(out))
+        return false;
+    const int32_t length = int32_t(out.size() - lengthAt - 4);
+    for (int i = 0; i < 4; ++i)
+        out.data()[lengthAt + size_t(i)] = char(uint32_t(length) >> (8 * i));
+    return true;
 }
 
 // The settings record, with the sizes of the glow pattern and the canvas image
@@ -111,13 +154,20 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     }
 
     const bool compressed = Prefs::instance().CompressSaves;
+    if (compressed) {
+        compressCelRecords(mCels);
+    } else {
+        // Plain records are written in place: room for all of them at once.
+        int64_t bound = 0;
+        for (const Cel* cel : mCels)
+            bound += cel->recordBound() + 32;
+        out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
+    }
     for (int i = 0; i < getCelCount(); ++i) {
-        const BinaryData record = mCels[size_t(i)]->createSaveData(false, compressed);
-        if (!record.valid) {
+        if (!writeCelBlock(*mCels[size_t(i)], i, compressed, out)) {
             log(LOG_ERROR, "Cel %i could not be written\n", i);
             return false;
         }
-        writeBlock(Util::swf(compressed ? "LayerCompressed %i" : "Layer %i", i), record, out);
     }
     for (int f = 0; f < mFrameCount; ++f) {
         const std::vector<char> record = mFrames[size_t(f)].createSaveData();

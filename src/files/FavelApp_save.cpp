@@ -1,8 +1,9 @@
-// Saving. Every save writes the document to the autosave file first; an explicit
-// save then copies that file to the chosen path and to the rotating backup slot
-// with its preview, an autosave copies it to the rotating autosave slot. Files are
-// replaced through a temporary file and a rename, and a failed save leaves the
-// target, the backups and the needs-save flag as they were.
+// Saving. The document is written once, through a temporary file and a rename: an
+// autosave to the autosave file, then copied to the rotating autosave slot; an
+// explicit save to the chosen path, synced, then copied to the autosave file and
+// the rotating backup slot with its preview. The copies are made in the kernel from
+// the written file and not synced: the file they copy is. A failed save leaves the
+// target, the autosave, the backups and the needs-save flag as they were.
 #include "document/Favels.h"
 
 #include "foundation/Loggin.h"
@@ -134,11 +135,13 @@ bool FavelApp::save(std::string path)
         return false;
     }
     const double start = nowMilliseconds();
-    if (!writeAutosaveFile(path) || (!autosave && !copySavedFile(path))) {
+    if (!writeSaveFile(path)) {
         if (!autosave)
             reportFailedSave(path);
         return false;
     }
+    if (!autosave)
+        copySavedFile(path);
     mAutosavePending = false;
     mTick.timeSinceAutosave = 0.0f;
     if (autosave) {
@@ -158,13 +161,14 @@ bool FavelApp::save(std::string path)
     return true;
 }
 
-// The document as it shows, floating cells put down, into the autosave file.
-bool FavelApp::writeAutosaveFile(const std::string& target)
+// The document as it shows, floating cells put down, into the target, or for an
+// autosave into the autosave file.
+bool FavelApp::writeSaveFile(const std::string& target)
 {
     FloatingMerge merged(*this);
     if (!merged.ok())
         return false;
-    const std::string file = getAutosaveName();
+    const std::string file = target.empty() ? getAutosaveName() : target;
     Loggin::instance()(LOG_INFO, "Writing %s\n", file.c_str());
     // An explicit save writes every cel from its cells, not from a cached record.
     if (!target.empty()) {
@@ -184,21 +188,20 @@ bool FavelApp::writeAutosaveFile(const std::string& target)
     return true;
 }
 
-// The autosave file to the target, and on success to the next backup slot with its preview.
-bool FavelApp::copySavedFile(const std::string& target)
+// The saved target to the autosave file and to the next backup slot with its
+// preview. The target is saved by now: a copy that fails is logged, not reported.
+void FavelApp::copySavedFile(const std::string& target)
 {
     Loggin& log = Loggin::instance();
     const std::string autosave = getAutosaveName();
-    if (!Util::createFileIfNecessary(target, autosave, true)) {
-        log(LOG_WARN, "Error copying autosave to final file %s\n", target.c_str());
-        return false;
-    }
+    if (!Util::copyFileAtomically(target, autosave).ok())
+        log(LOG_WARN, "Error copying the saved file to the autosave file %s\n", autosave.c_str());
     setFilename(target);
     Prefs& prefs = Prefs::instance();
     const int slot = slotFor(prefs.BackupSlot);
     const std::string backup = getBackupName(slot);
     Util::createDirectory(Util::getDirectoryForFile(backup));
-    const bool backedUp = Util::createFileIfNecessary(backup, autosave, true);
+    const bool backedUp = Util::copyFileAtomically(target, backup).ok();
     prefs.BackupSlot = slot + 1;
     prefs.write();
     updatePreview();
@@ -206,10 +209,9 @@ bool FavelApp::copySavedFile(const std::string& target)
         Util::saveImage(mPreviewImage.pixels, mPreviewImage.width, mPreviewImage.height,
                         Util::changeExtension(backup, "png"), 1.0f, true, true);
     else
-        log(LOG_WARN, "Error copying autosave to backup file %s\n", backup.c_str());
+        log(LOG_WARN, "Error copying the saved file to backup file %s\n", backup.c_str());
     Util::setIconForFile(mPreviewImage.pixels, mPreviewImage.width, mPreviewImage.height, target);
     postRedraw("Just drew preview icon", false);
-    return true;
 }
 
 // A failed copy is not reported: the autosave file holds the same state.
@@ -218,7 +220,7 @@ void FavelApp::rotateAutosaveBackup()
     Prefs& prefs = Prefs::instance();
     const int slot = slotFor(prefs.AutoSaveSlot);
     Util::createDirectory(Util::getDirectoryForFile(getAutosaveBackupName(slot)));
-    if (!Util::createFileIfNecessary(getAutosaveBackupName(slot), getAutosaveName(), true))
+    if (!Util::copyFileAtomically(getAutosaveName(), getAutosaveBackupName(slot)).ok())
         Loggin::instance()(LOG_WARN, "Couldn't copy the autosave to %s\n", getAutosaveBackupName(slot).c_str());
     prefs.AutoSaveSlot = slot + 1;
     prefs.write();

@@ -10,45 +10,6 @@ namespace Util {
 
 namespace {
 
-constexpr uint32_t kInt32Bias = 0x07FFFFFF;
-
-void putBigEndian32(uint32_t value, unsigned char* out)
-{
-    out[0] = static_cast<unsigned char>(value >> 24);
-    out[1] = static_cast<unsigned char>(value >> 16);
-    out[2] = static_cast<unsigned char>(value >> 8);
-    out[3] = static_cast<unsigned char>(value);
-}
-
-uint32_t getBigEndian32(const unsigned char* in)
-{
-    return (uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | uint32_t(in[3]);
-}
-
-uint32_t floatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float bitsFloat(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-unsigned char* growUnsigned(ByteWriter& out, std::size_t n)
-{
-    return reinterpret_cast<unsigned char*>(out.grow(n));
-}
-
-const unsigned char* consumeUnsigned(ByteReader& in, uint64_t n)
-{
-    return reinterpret_cast<const unsigned char*>(in.consume(n));
-}
-
 // Zero-terminated units of unitBytes each from the cursor: the number of units
 // before the terminator, or -1 when the end comes first.
 int64_t terminatedLength(const ByteReader& in, int unitBytes)
@@ -85,14 +46,6 @@ void ByteReader::fail()
     mOffset = mSize;
 }
 
-bool ByteReader::canRead(uint64_t bytes)
-{
-    if (!mFailed && bytes <= remaining())
-        return true;
-    fail();
-    return false;
-}
-
 bool ByteReader::canReadItems(uint64_t count, uint64_t itemBytes)
 {
     if (itemBytes != 0 && count > UINT64_MAX / itemBytes) {
@@ -100,15 +53,6 @@ bool ByteReader::canReadItems(uint64_t count, uint64_t itemBytes)
         return false;
     }
     return canRead(count * itemBytes);
-}
-
-const char* ByteReader::consume(uint64_t n)
-{
-    if (!canRead(n))
-        return nullptr;
-    const char* at = mData + mOffset;
-    mOffset += n;
-    return at;
 }
 
 bool ByteReader::readBytes(void* out, uint64_t n)
@@ -121,11 +65,6 @@ bool ByteReader::readBytes(void* out, uint64_t n)
     if (n > 0)
         std::memcpy(out, at, n);
     return true;
-}
-
-bool ByteReader::skip(uint64_t n)
-{
-    return consume(n) != nullptr;
 }
 
 ByteReader ByteReader::take(uint64_t n)
@@ -141,76 +80,41 @@ ByteReader ByteReader::take(uint64_t n)
 
 // ---- ByteWriter
 
-ByteWriter::ByteWriter(std::size_t reserveBytes) : mBytes(reserveBytes) {}
-
-char* ByteWriter::grow(std::size_t n)
+void ByteWriter::reserve(std::size_t capacity)
 {
-    const std::size_t needed = mSize + n;
-    if (needed > mBytes.size())
-        mBytes.resize(std::max({needed, mBytes.size() * 2, std::size_t(64)}));
-    char* at = mBytes.data() + mSize;
-    mSize = needed;
-    return at;
-}
-
-void ByteWriter::writeBytes(const void* bytes, std::size_t n)
-{
-    if (n > 0)
-        std::memcpy(grow(n), bytes, n);
+    if (capacity <= mCapacity)
+        return;
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
+    if (mSize > 0)
+        std::memcpy(bytes.get(), mBytes.get(), mSize);
+    mBytes = std::move(bytes);
+    mCapacity = capacity;
 }
 
 std::vector<char> ByteWriter::take()
 {
-    mBytes.resize(mSize);
-    mSize = 0;
-    return std::move(mBytes);
+    std::vector<char> bytes(data(), data() + mSize);
+    *this = ByteWriter();
+    return bytes;
 }
 
-BinaryData ByteWriter::toBinaryData(bool skipHash) const
+BinaryData ByteWriter::toBinaryData(bool skipHash)
 {
-    unsigned char* bytes = new unsigned char[mSize];
-    if (mSize > 0)
-        std::memcpy(bytes, mBytes.data(), mSize);
-    return BinaryData(bytes, int(mSize), skipHash);
+    const int size = int(mSize);
+    // A buffer reserved far beyond what was written is not kept for the life of the block.
+    if (!mBytes || mSize < mCapacity / 2) {
+        auto* bytes = new unsigned char[std::max<std::size_t>(mSize, 1)];
+        if (mSize > 0)
+            std::memcpy(bytes, mBytes.get(), mSize);
+        *this = ByteWriter();
+        return BinaryData(bytes, size, skipHash);
+    }
+    unsigned char* bytes = mBytes.release();
+    *this = ByteWriter();
+    return BinaryData(bytes, size, skipHash);
 }
 
 // ---- writers
-
-void writeUInt32(unsigned int value, ByteWriter& out)
-{
-    putBigEndian32(value, growUnsigned(out, 4));
-}
-
-void writeFloat32(float value, ByteWriter& out)
-{
-    putBigEndian32(floatBits(value), growUnsigned(out, 4));
-}
-
-void oldWriteInt32(int value, ByteWriter& out)
-{
-    putBigEndian32(uint32_t(value) + kInt32Bias, growUnsigned(out, 4));
-}
-
-void writeInt16(short value, ByteWriter& out)
-{
-    unsigned char* at = growUnsigned(out, 2);
-    const uint16_t bits = uint16_t(value);
-    at[0] = static_cast<unsigned char>(bits);
-    at[1] = static_cast<unsigned char>(bits >> 8);
-}
-
-void writeInt64(long long value, ByteWriter& out)
-{
-    const uint64_t bits = uint64_t(value);
-    unsigned char* at = growUnsigned(out, 8);
-    putBigEndian32(uint32_t(bits), at);
-    putBigEndian32(uint32_t(bits >> 32), at + 4);
-}
-
-void writeByte(char value, ByteWriter& out)
-{
-    *out.grow(1) = value;
-}
 
 void writeString(const std::string& value, ByteWriter& out)
 {
@@ -227,44 +131,6 @@ void writeBinaryData(const BinaryData& block, ByteWriter& out)
 }
 
 // ---- readers
-
-unsigned int readUInt32(ByteReader& in)
-{
-    const unsigned char* at = consumeUnsigned(in, 4);
-    return at ? getBigEndian32(at) : 0;
-}
-
-float readFloat32(ByteReader& in)
-{
-    const unsigned char* at = consumeUnsigned(in, 4);
-    return at ? bitsFloat(getBigEndian32(at)) : 0.0f;
-}
-
-int oldReadInt32(ByteReader& in)
-{
-    const unsigned char* at = consumeUnsigned(in, 4);
-    return at ? int(getBigEndian32(at) - kInt32Bias) : 0;
-}
-
-short readInt16(ByteReader& in)
-{
-    const unsigned char* at = consumeUnsigned(in, 2);
-    return at ? short(uint16_t(at[0] | (at[1] << 8))) : short(0);
-}
-
-long long readInt64(ByteReader& in)
-{
-    const unsigned char* at = consumeUnsigned(in, 8);
-    if (!at)
-        return 0;
-    return (long long)(uint64_t(getBigEndian32(at)) | (uint64_t(getBigEndian32(at + 4)) << 32));
-}
-
-char readByte(ByteReader& in)
-{
-    const char* at = in.consume(1);
-    return at ? *at : 0;
-}
 
 std::string readString(ByteReader& in)
 {
@@ -284,7 +150,7 @@ QString readQString(ByteReader& in)
         in.fail();
         return QString();
     }
-    const unsigned char* at = consumeUnsigned(in, (uint64_t(length) + 1) * 2);
+    const unsigned char* at = in.consumeUnsigned((uint64_t(length) + 1) * 2);
     QString text(int(length), Qt::Uninitialized);
     for (int64_t i = 0; i < length; ++i)
         text[int(i)] = QChar(ushort(at[2 * i] | (at[2 * i + 1] << 8)));
@@ -311,12 +177,12 @@ BinaryData readBinaryData(ByteReader& in)
 unsigned int swapCharsToUInt(unsigned char a, unsigned char b, unsigned char c, unsigned char d)
 {
     const unsigned char bytes[4] = {a, b, c, d};
-    return getBigEndian32(bytes);
+    return loadUInt32(bytes);
 }
 
 void swapUIntToChars(unsigned int value, unsigned char* out)
 {
-    putBigEndian32(value, out);
+    storeUInt32(value, out);
 }
 
 unsigned int swapuint(unsigned int value)
@@ -331,12 +197,12 @@ int swapCharsToInt(unsigned char a, unsigned char b, unsigned char c, unsigned c
 
 void swapIntToChars(int value, unsigned char* out)
 {
-    putBigEndian32(uint32_t(value) + kInt32Bias, out);
+    storeUInt32(uint32_t(value) + kInt32Bias, out);
 }
 
 void swapFloatToChars(float value, unsigned char* out)
 {
-    putBigEndian32(floatBits(value), out);
+    storeUInt32(floatBits(value), out);
 }
 
 float swapCharsToFloat(unsigned char a, unsigned char b, unsigned char c, unsigned char d)

@@ -6,8 +6,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,16 +37,31 @@ public:
     void fail();
     // Whether that many bytes remain; when not, the reader fails. Check a count
     // from the data this way before allocating for it.
-    bool canRead(uint64_t bytes);
+    bool canRead(uint64_t bytes)
+    {
+        if (!mFailed && bytes <= mSize - mOffset)
+            return true;
+        fail();
+        return false;
+    }
     // The same for count items of itemBytes each, without overflow.
     bool canReadItems(uint64_t count, uint64_t itemBytes);
 
     // The next n bytes, and the cursor moves past them; null (and failed) when
-    // fewer remain.
-    const char* consume(uint64_t n);
+    // fewer remain. A fixed-size record is consumed once and its fields decoded
+    // from the pointer with the load functions below: one bounds check per record.
+    const char* consume(uint64_t n)
+    {
+        if (!canRead(n))
+            return nullptr;
+        const char* at = mData + mOffset;
+        mOffset += n;
+        return at;
+    }
+    const unsigned char* consumeUnsigned(uint64_t n) { return reinterpret_cast<const unsigned char*>(consume(n)); }
     // Copies the next n bytes; on failure out is zero-filled.
     bool readBytes(void* out, uint64_t n);
-    bool skip(uint64_t n);
+    bool skip(uint64_t n) { return consume(n) != nullptr; }
     // A reader over the next n bytes, e.g. a block with a length prefix; the
     // cursor moves past them. An empty, failed reader when fewer remain.
     ByteReader take(uint64_t n);
@@ -55,48 +73,131 @@ private:
     bool mFailed = false;
 };
 
-// A write buffer that grows as it is written; its size is the write offset.
+// A write buffer that grows as it is written; its size is the write offset. The
+// bytes past the write offset are reserved, never filled.
 class ByteWriter {
 public:
     ByteWriter() = default;
-    explicit ByteWriter(std::size_t reserveBytes);
+    explicit ByteWriter(std::size_t reserveBytes) { reserve(reserveBytes); }
 
     std::size_t size() const { return mSize; }
     // The bytes written so far; writable, so that a length can be filled in afterwards.
-    char* data() { return mBytes.data(); }
-    const char* data() const { return mBytes.data(); }
+    char* data() { return reinterpret_cast<char*>(mBytes.get()); }
+    const char* data() const { return reinterpret_cast<const char*>(mBytes.get()); }
 
+    // Makes room for that many bytes in all, so that writes up to it do not move the buffer.
+    void reserve(std::size_t capacity);
+    // Makes room for n more bytes, at least doubling the buffer when it moves.
+    void makeRoom(std::size_t n)
+    {
+        if (n > mCapacity - mSize)
+            reserve(std::max({mSize + n, mCapacity * 2, std::size_t(64)}));
+    }
     // Appends n bytes and returns where they go.
-    char* grow(std::size_t n);
-    void writeBytes(const void* bytes, std::size_t n);
+    char* grow(std::size_t n)
+    {
+        makeRoom(n);
+        char* at = data() + mSize;
+        mSize += n;
+        return at;
+    }
+    unsigned char* growUnsigned(std::size_t n) { return reinterpret_cast<unsigned char*>(grow(n)); }
+    void writeBytes(const void* bytes, std::size_t n)
+    {
+        if (n > 0)
+            std::memcpy(grow(n), bytes, n);
+    }
     void clear() { mSize = 0; }
 
+    // A copy of the bytes; the writer is left empty.
     std::vector<char> take();
-    BinaryData toBinaryData(bool skipHash = false) const;
+    // Hands the buffer over without copying it (unless it is mostly unwritten); the
+    // writer is left empty.
+    BinaryData toBinaryData(bool skipHash = false);
 
 private:
-    std::vector<char> mBytes; // capacity; only the first mSize bytes are written
+    std::unique_ptr<unsigned char[]> mBytes;
+    std::size_t mCapacity = 0;
     std::size_t mSize = 0;
 };
 
-void writeUInt32(unsigned int value, ByteWriter& out);
-void writeFloat32(float value, ByteWriter& out);
+// The fixed layouts on bytes in memory, for records consumed or grown whole.
+inline void storeUInt32(uint32_t value, unsigned char* out)
+{
+    out[0] = static_cast<unsigned char>(value >> 24);
+    out[1] = static_cast<unsigned char>(value >> 16);
+    out[2] = static_cast<unsigned char>(value >> 8);
+    out[3] = static_cast<unsigned char>(value);
+}
+inline uint32_t loadUInt32(const unsigned char* in)
+{
+    return (uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | uint32_t(in[3]);
+}
+inline void storeInt16(short value, unsigned char* out)
+{
+    const uint16_t bits = uint16_t(value);
+    out[0] = static_cast<unsigned char>(bits);
+    out[1] = static_cast<unsigned char>(bits >> 8);
+}
+inline short loadInt16(const unsigned char* in) { return short(uint16_t(in[0] | (in[1] << 8))); }
+inline uint32_t floatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline float bitsFloat(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+constexpr uint32_t kInt32Bias = 0x07FFFFFF;
+
+inline void writeUInt32(unsigned int value, ByteWriter& out) { storeUInt32(value, out.growUnsigned(4)); }
+inline void writeFloat32(float value, ByteWriter& out) { storeUInt32(floatBits(value), out.growUnsigned(4)); }
 // The value plus 0x07FFFFFF with 32-bit wrap-around (older records).
-void oldWriteInt32(int value, ByteWriter& out);
-void writeInt16(short value, ByteWriter& out);
-void writeInt64(long long value, ByteWriter& out);
-void writeByte(char value, ByteWriter& out);
+inline void oldWriteInt32(int value, ByteWriter& out) { storeUInt32(uint32_t(value) + kInt32Bias, out.growUnsigned(4)); }
+inline void writeInt16(short value, ByteWriter& out) { storeInt16(value, out.growUnsigned(2)); }
+inline void writeInt64(long long value, ByteWriter& out)
+{
+    const uint64_t bits = uint64_t(value);
+    unsigned char* at = out.growUnsigned(8);
+    storeUInt32(uint32_t(bits), at);
+    storeUInt32(uint32_t(bits >> 32), at + 4);
+}
+inline void writeByte(char value, ByteWriter& out) { *out.grow(1) = value; }
 // The bytes of the text, then one zero byte.
 void writeString(const std::string& value, ByteWriter& out);
 // The size as unsigned 32-bit, then the bytes; an invalid block writes length 0.
 void writeBinaryData(const BinaryData& block, ByteWriter& out);
 
-unsigned int readUInt32(ByteReader& in);
-float readFloat32(ByteReader& in);
-int oldReadInt32(ByteReader& in);
-short readInt16(ByteReader& in);
-long long readInt64(ByteReader& in);
-char readByte(ByteReader& in);
+inline unsigned int readUInt32(ByteReader& in)
+{
+    const unsigned char* at = in.consumeUnsigned(4);
+    return at ? loadUInt32(at) : 0;
+}
+inline float readFloat32(ByteReader& in) { return bitsFloat(readUInt32(in)); }
+inline int oldReadInt32(ByteReader& in)
+{
+    const unsigned char* at = in.consumeUnsigned(4);
+    return at ? int(loadUInt32(at) - kInt32Bias) : 0;
+}
+inline short readInt16(ByteReader& in)
+{
+    const unsigned char* at = in.consumeUnsigned(2);
+    return at ? loadInt16(at) : short(0);
+}
+inline long long readInt64(ByteReader& in)
+{
+    const unsigned char* at = in.consumeUnsigned(8);
+    return at ? (long long)(uint64_t(loadUInt32(at)) | (uint64_t(loadUInt32(at + 4)) << 32)) : 0;
+}
+inline char readByte(ByteReader& in)
+{
+    const char* at = in.consume(1);
+    return at ? *at : 0;
+}
 // Up to the first zero byte, which is consumed; with no zero byte before the end
 // the read fails.
 std::string readString(ByteReader& in);

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The inflater works through output pieces of this size.
-constexpr size_t kInflatePiece = 1 << 20;
+// Without a known size, the output starts at this multiple of the input and doubles.
+constexpr int64_t kFirstGuessRatio = 4;
 
 BinaryData wrapCopy(const unsigned char* bytes, size_t size, bool skipHash)
 {
@@ -21,6 +21,38 @@ BinaryData wrapCopy(const unsigned char* bytes, size_t size, bool skipHash)
     if (size > 0)
         std::memcpy(copy, bytes, size);
     return BinaryData(copy, static_cast<int>(size), skipHash);
+}
+
+// This thread's inflater, made once and reset for each stream, so that its state
+// and window are not allocated again for every block.
+class Inflater {
+public:
+    Inflater() { mReady = inflateInit(&mStream) == Z_OK; }
+    ~Inflater()
+    {
+        if (mReady)
+            inflateEnd(&mStream);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // The stream, reset; null when zlib could not be set up.
+    z_stream* fresh()
+    {
+        if (!mReady || inflateReset(&mStream) != Z_OK)
+            return nullptr;
+        return &mStream;
+    }
+
+private:
+    z_stream mStream{};
+    bool mReady = false;
+};
+
+z_stream* threadInflater()
+{
+    thread_local Inflater inflater;
+    return inflater.fresh();
 }
 
 void reportInflateFailure(int status)
@@ -57,42 +89,48 @@ BinaryData zipData(const unsigned char* bytes, int length)
     return wrapCopy(out.get(), outSize, false);
 }
 
-BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash)
+BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash, int64_t expectedBytes)
 {
     ScopedBlock block("unzipData");
     if (!src.valid || !src.data || src.size <= 0)
         return BinaryData();
-    const uint64_t limit = static_cast<uint64_t>(std::clamp<int64_t>(maxBytes, 0, INT_MAX));
-
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
+    const int64_t limit = std::clamp<int64_t>(maxBytes, 0, INT_MAX);
+    z_stream* stream = threadInflater();
+    if (!stream) {
         Loggin::instance()(LOG_WARN, "Weird error when unzipping!\n");
         return BinaryData();
     }
-    stream.next_in = src.data;
-    stream.avail_in = static_cast<uInt>(src.size);
+    stream->next_in = src.data;
+    stream->avail_in = static_cast<uInt>(src.size);
 
-    std::vector<unsigned char> output;
-    std::vector<unsigned char> piece(kInflatePiece);
+    // The output grows only when the stream holds more than expected; one byte past
+    // the limit shows a stream that would exceed it.
+    int64_t capacity = std::min(expectedBytes > 0 ? expectedBytes : int64_t(src.size) * kFirstGuessRatio, limit + 1);
+    std::unique_ptr<unsigned char[]> output(new unsigned char[size_t(std::max<int64_t>(capacity, 1))]);
+    int64_t produced = 0;
     int status = Z_OK;
-    bool overLimit = false;
-    while (status == Z_OK) {
-        stream.next_out = piece.data();
-        stream.avail_out = static_cast<uInt>(piece.size());
-        status = inflate(&stream, Z_SYNC_FLUSH);
-        const size_t produced = piece.size() - stream.avail_out;
-        if (output.size() + produced > limit) {
-            overLimit = true;
+    for (;;) {
+        stream->next_out = output.get() + produced;
+        stream->avail_out = static_cast<uInt>(capacity - produced);
+        status = inflate(stream, Z_FINISH);
+        produced = capacity - stream->avail_out;
+        if (status == Z_STREAM_END || produced > limit)
             break;
+        if (status == Z_BUF_ERROR && stream->avail_out == 0 && capacity <= limit) {
+            // Out of room, not of input: grow, keeping what was inflated.
+            const int64_t grown = std::min(capacity * 2, limit + 1);
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[size_t(grown)]);
+            std::memcpy(larger.get(), output.get(), size_t(produced));
+            output = std::move(larger);
+            capacity = grown;
+            continue;
         }
-        output.insert(output.end(), piece.data(), piece.data() + produced);
-        // Input used up without the end marker: the stream was cut short.
-        if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+        // Damaged, or the input ended before the end marker.
+        if (status == Z_OK || status == Z_BUF_ERROR)
             status = Z_BUF_ERROR;
+        break;
     }
-    inflateEnd(&stream);
-
-    if (overLimit) {
+    if (produced > limit) {
         Loggin::instance()(LOG_WARN, "Inflated data exceeds the limit of %llu bytes\n",
                            static_cast<unsigned long long>(limit));
         return BinaryData();
@@ -101,7 +139,10 @@ BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash)
         reportInflateFailure(status);
         return BinaryData();
     }
-    return wrapCopy(output.data(), output.size(), skipHash);
+    // A guess much too large is not kept for the life of the block.
+    if (produced < capacity / 2)
+        return wrapCopy(output.get(), size_t(produced), skipHash);
+    return BinaryData(output.release(), int(produced), skipHash);
 }
 
 BinaryData unzipHead(const unsigned char* bytes, int64_t length, int maxBytes)

@@ -14,8 +14,10 @@ BinaryData zipData(const unsigned char* bytes, int length);
 
 // Inflates the zlib stream held in src. Every caller states how large the output
 // may grow: a stream that would inflate beyond maxBytes, a damaged stream and a
-// stream that ends before its end marker all give an invalid block.
-BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash = false);
+// stream that ends before its end marker all give an invalid block. With the size
+// the stream inflates to (expectedBytes) it is inflated straight into a block of
+// that size; a wrong size only costs time.
+BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash = false, int64_t expectedBytes = 0);
 // The first bytes the zlib stream inflates to, at most maxBytes, for a look at a
 // record's head: valid also when the stream goes on, invalid when it is damaged.
 BinaryData unzipHead(const unsigned char* bytes, int64_t length, int maxBytes);

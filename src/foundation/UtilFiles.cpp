@@ -8,9 +8,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Util {
 
@@ -138,6 +143,87 @@ Result writeFileAtomically(const std::string& path, const char* bytes, int64_t s
         file.cancelWriting(); // commit then removes the temporary file
     if (!file.commit() || !written)
         return Refusal{"The file was opened, but there was another error saving."};
+    return Result();
+}
+
+namespace {
+
+// An open descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : mFd(fd) {}
+    ~Descriptor()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return mFd; }
+    // Closes it now, reporting whether the last writes reached the file.
+    bool close()
+    {
+        const int fd = mFd;
+        mFd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int mFd;
+};
+
+// Copies size bytes from in to out, in the kernel where the file systems allow it.
+bool copyBytes(int in, int out, int64_t size)
+{
+    bool inKernel = true;
+    std::vector<char> buffer;
+    while (size > 0) {
+        ssize_t copied = -1;
+        if (inKernel) {
+            copied = ::copy_file_range(in, nullptr, out, nullptr, size_t(size), 0);
+            if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                buffer.resize(1 << 20);
+                continue;
+            }
+        } else {
+            const ssize_t read = ::read(in, buffer.data(), std::min(buffer.size(), size_t(size)));
+            copied = read > 0 && ::write(out, buffer.data(), size_t(read)) == read ? read : -1;
+        }
+        if (copied <= 0)
+            return false;
+        size -= copied;
+    }
+    return true;
+}
+
+// The mode a new file gets: what the user's file-creation mask leaves of rw-rw-rw-.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+Result copyFileAtomically(const std::string& source, const std::string& destination)
+{
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat from {};
+    if (in.get() < 0 || ::fstat(in.get(), &from) != 0 || !S_ISREG(from.st_mode))
+        return Refusal{"The file to copy could not be read."};
+    std::string temporary = destination + ".XXXXXX";
+    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return Refusal{"We weren't able to create the file."};
+    struct stat existing {};
+    const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    const bool copied = ::fchmod(out.get(), mode) == 0 && copyBytes(in.get(), out.get(), int64_t(from.st_size));
+    if (!out.close() || !copied || ::rename(temporary.c_str(), destination.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return Refusal{"The file was opened, but there was another error saving."};
+    }
     return Result();
 }
 

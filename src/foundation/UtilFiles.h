@@ -46,6 +46,11 @@ bool createFileIfNecessary(const std::string& destination, const std::string& so
 // Writes the bytes to a temporary file beside the path and renames it over the path
 // only when every write succeeded, so that a failed write leaves the old file whole.
 Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size);
+// Copies the source file to a temporary file beside the destination, in the kernel
+// (the bytes do not pass through this program), and renames it over the
+// destination; on failure the destination is as it was and no temporary file is
+// left. The copy is not synced: it is for copies of a file that was.
+Result copyFileAtomically(const std::string& source, const std::string& destination);
 // The whole file, when it opens and holds at most maxBytes.
 bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);
 

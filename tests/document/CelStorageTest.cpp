@@ -286,4 +286,49 @@ TEST_F(CelStorage, TheRecordOfASparseCelIsTheRecordOfTheSameCellsAllStored)
     }
 }
 
+// Reading a record finds the box of the painted cells on the canvas as it copies
+// them: the same box recalculating finds, whatever the canvas was when the record
+// was written and is when it is read.
+TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> written, read;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"the whole grid both times", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, true},
+        {"read on a smaller canvas", {0, 0, kWidth, kHeight}, {5, 3, 30, 20}, true},
+        {"written past the grid's edges", {-3, -4, kWidth + 6, 30}, {0, 0, kWidth, kHeight}, true},
+        {"written from a patch inside one tile", {1, 1, 6, 5}, {0, 0, kWidth, kHeight}, true},
+        {"only unpainted content", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false},
+    };
+    for (const Case& c : cases) {
+        reference = DenseGrid();
+        cel->allocate(false);
+        paint(0, 10, content(0, 7)); // content, but no colour: stored, not painted
+        if (c.painted) {
+            for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {17, 4}, {33, 21}, {kWidth - 1, 15}, {6, 23}})
+                paint(x, y, content(0xFF000000u + uint32_t(x * 64 + y)));
+        }
+        setCanvas(c.written[0], c.written[1], c.written[2], c.written[3]);
+        const BinaryData record = cel->createSaveData(true, false);
+        const std::vector<unsigned char> cells = recordCells(*cel);
+        setCanvas(c.read[0], c.read[1], c.read[2], c.read[3]);
+        Cel back(Cel::FavelCel);
+        ASSERT_TRUE(back.fromData(record.data, unsigned(record.size))) << c.what;
+        const QMath::IVec2 min = back.mBoundsMin, max = back.mBoundsMax;
+        const bool empty = back.mBoundsEmpty;
+        back.recalcBounds();
+        EXPECT_EQ(empty, back.mBoundsEmpty) << c.what;
+        EXPECT_EQ(empty, !c.painted) << c.what;
+        if (!empty) {
+            EXPECT_EQ(min, back.mBoundsMin) << c.what;
+            EXPECT_EQ(max, back.mBoundsMax) << c.what;
+        }
+        setCanvas(c.written[0], c.written[1], c.written[2], c.written[3]);
+        EXPECT_EQ(recordCells(back), cells) << c.what;
+    }
+}
+
 } // namespace

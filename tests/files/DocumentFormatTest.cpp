@@ -8,6 +8,8 @@
 #include "geometry/FavelDrawer.h"
 #include "textures/Texturer.h"
 
+#include <QThreadPool>
+
 namespace {
 
 using Format = DocumentFiles;
@@ -218,6 +220,55 @@ TEST_F(RoundTrip, EveryRecordComesBackAndASecondWriteIsByteIdentical)
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_FALSE(app().needsSave());
     EXPECT_EQ(writtenWithoutLog(), first);
+}
+
+// Cel records are deflated and inflated on the worker pool: the file and the
+// document read from it are those of one thread, compressed or plain.
+TEST_F(RoundTrip, TheWorkerPoolWritesAndReadsWhatOneThreadDoes)
+{
+    buildDocument();
+    // Cell cels of a new layer on every frame, each painted its own way.
+    Layer* more = app().justAddLayer(Layer::LayerPlain, true);
+    ASSERT_TRUE(more);
+    for (int frame = 0; frame < 3; ++frame) {
+        bool isKey = false;
+        Cel* cel = app().getCel(more->mNumber, frame, isKey);
+        if (!cel || !isKey)
+            cel = app().justAddCel(more->mNumber, frame, Cel::FavelCel);
+        ASSERT_TRUE(cel) << frame;
+        for (int i = 0; i < 40; ++i)
+            paint(cel, (i * 7 + frame) % kSide, (i * 3) % kSide, 0xFF000000u + uint32_t(i * 999 + frame));
+    }
+    app().rebuildFramesAndLayers();
+    ASSERT_TRUE(app().verifyCels());
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    // Written from the cells, not from cached records, with that many threads.
+    const auto writtenWith = [&pool](int count) {
+        pool.setMaxThreadCount(count);
+        for (int i = 0; i < app().getCelCount(); ++i)
+            app().getCelAtIndex(i)->dirtyCache();
+        return writtenWithoutLog();
+    };
+    const bool compressSaves = Prefs::instance().CompressSaves;
+    for (const bool compressed : {true, false}) {
+        Prefs::instance().CompressSaves = compressed;
+        const std::string alone = writtenWith(1);
+        EXPECT_EQ(writtenWith(8), alone) << compressed;
+        std::vector<std::string> readAlone;
+        for (const int count : {1, 8}) {
+            pool.setMaxThreadCount(count);
+            app().newFile();
+            ASSERT_TRUE(readBytes(alone)) << compressed << " " << count;
+            const std::vector<std::string> cels = tables().cels;
+            if (count == 1)
+                readAlone = cels;
+            EXPECT_EQ(cels, readAlone) << compressed << " " << count;
+            EXPECT_EQ(writtenWithoutLog(), alone) << "from the records read, " << compressed << " " << count;
+        }
+    }
+    Prefs::instance().CompressSaves = compressSaves;
+    pool.setMaxThreadCount(threads);
 }
 
 TEST_F(RoundTrip, EveryDisplayModeGetsItsStateBackAndTheCurrentOneIsChosen)

@@ -1,7 +1,8 @@
-// Saving: the autosave file written first and copied to the target and the rotating
+// Saving: the document written once and copied to the autosave file and the rotating
 // backups, the flags, recent files and folder a save leaves, and saves that fail
-// (broken tables, an import open, a folder that cannot be written, a full disk)
-// without touching the previous file, the backups or the needs-save flag.
+// (broken tables, an import open, a folder that cannot be written, a full disk, a
+// process killed while it writes) without touching the previous file, the backups
+// or the needs-save flag.
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
 #include <functional>
 
 #include <linux/capability.h>
@@ -366,6 +368,25 @@ TEST_F(FailingSave, OnAFullDiskTheSaveFailsAndThePreviousFilesAreIntact)
                (writeFailed ? 16 : 0);
     });
     EXPECT_EQ(autosave, 1 | 2 | 4 | 8 | 16) << "false, pending, silent, and it was the write that failed";
+    expectFilesAsBefore();
+}
+
+// The process ends in the middle of writing the file: the kernel kills it when the
+// file grows past 64 bytes.
+TEST_F(FailingSave, KilledWhileWritingThePreviousFilesAreIntact)
+{
+    const int status = runInChild(
+        [] {
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0}, cap{64, 64};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setrlimit(RLIMIT_FSIZE, &cap);
+        },
+        [&] {
+            testsupport::ModalAnswerer answerer;
+            return app().save(mOurs) ? 0 : 1;
+        });
+    EXPECT_EQ(status, 100 + SIGXFSZ) << "the save did not end in the middle of a write";
     expectFilesAsBefore();
 }
 

@@ -296,7 +296,10 @@ TEST(ByteWriter, GrowsAndHandsOverItsBytes)
     ByteReader r(block);
     EXPECT_EQ(Util::readUInt32(r), 0xAABBCCDDu);
     EXPECT_EQ(Util::readUInt32(r), 1u);
+    // The buffer went with the block; the writer starts again empty.
+    EXPECT_EQ(w.size(), 0u);
+    Util::writeUInt32(3, w);
     const std::vector<char> bytes = w.take();
-    EXPECT_EQ(bytes.size(), 4000u);
+    EXPECT_EQ(bytes, std::vector<char>({0, 0, 0, 3}));
     EXPECT_EQ(w.size(), 0u);
 }

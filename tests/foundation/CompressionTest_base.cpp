@@ -108,3 +108,23 @@ TEST(Compression, Base64PadsTheLastGroup)
     const unsigned char high[] = {0xFB, 0xFF};
     EXPECT_EQ(Util::convertDataToBase64(high, 2), "+/8=");
 }
+
+// The size a caller expects only places the output: a right, short, long or absent
+// guess gives the same block, and the limit and the end marker are checked alike.
+TEST(Compression, TheExpectedSizeChangesNothingButWhereTheBytesGo)
+{
+    const size_t size = (3u << 20) + 17;
+    const auto bytes = makeBlock(size, 11);
+    const BinaryData zipped = Util::zipData(blockOf(bytes));
+    ASSERT_TRUE(zipped.valid);
+    const BinaryData cut = truncated(zipped, zipped.size - 9);
+    for (const int64_t expected : {int64_t(0), int64_t(size), int64_t(size) - 1, int64_t(100), int64_t(size) * 3}) {
+        const BinaryData back = Util::unzipData(zipped, int64_t(size), false, expected);
+        ASSERT_TRUE(back.valid) << expected;
+        ASSERT_EQ(back.size, int(size)) << expected;
+        EXPECT_EQ(0, std::memcmp(back.data, bytes.data(), size)) << expected;
+        EXPECT_EQ(back.hash, Util::hashData(bytes.data(), int64_t(size))) << expected;
+        EXPECT_FALSE(Util::unzipData(zipped, int64_t(size) - 1, false, expected).valid) << "over the limit " << expected;
+        EXPECT_FALSE(Util::unzipData(cut, int64_t(size), false, expected).valid) << "cut short " << expected;
+    }
+}

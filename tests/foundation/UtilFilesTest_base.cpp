@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using testfiles::inHome;
 using testfiles::readFile;
 using testfiles::writeFile;
@@ -141,6 +143,39 @@ TEST(UtilFiles, WritingAFileIsAllOrNothing)
         EXPECT_EQ(readFile(c.path), c.afterwards) << c.path;
     }
     EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"new.txt", "old.txt", "taken"}));
+}
+
+TEST(UtilFiles, CopyingAFileIsAllOrNothingAndKeepsTheDestinationsMode)
+{
+    const std::string folder = inHome("copies");
+    const std::string source = folder + "/source.bin";
+    std::string bytes;
+    for (int i = 0; i < (3 << 20) + 5; ++i)
+        bytes.push_back(char(i * 7));
+    writeFile(source, bytes);
+    writeFile(folder + "/old.bin", "previous");
+    ASSERT_EQ(chmod((folder + "/old.bin").c_str(), 0640), 0);
+    QDir().mkpath(QString::fromStdString(folder + "/taken"));
+    struct Case {
+        std::string from, to;
+        bool copied;
+        std::string afterwards;
+    } cases[] = {
+        {source, folder + "/new.bin", true, bytes},
+        {source, folder + "/old.bin", true, bytes},
+        {folder + "/none.bin", folder + "/old.bin", false, bytes},
+        {source, folder + "/taken", false, "<missing>"},
+        {source, folder + "/none/new.bin", false, "<missing>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Util::copyFileAtomically(c.from, c.to).ok(), c.copied) << c.to;
+        EXPECT_TRUE(readFile(c.to) == c.afterwards) << c.to;
+    }
+    struct stat old {};
+    ASSERT_EQ(stat((folder + "/old.bin").c_str(), &old), 0);
+    EXPECT_EQ(old.st_mode & 0777, 0640u);
+    EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"new.bin", "old.bin", "source.bin", "taken"}))
+        << "no temporary file is left behind";
 }
 
 TEST(UtilFiles, ReadingAWholeFileKeepsToItsLimit)
