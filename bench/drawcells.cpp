@@ -5,6 +5,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_drawcells
 // The log goes to a temporary folder, so the run touches no user folder.
 #include "BenchHome.h"
+#include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -62,14 +63,8 @@ struct Scene {
         bool ok = false;
         for (const char* shader : {"Standard", "ImageCel", "Straight"})
             app.getShaderCatalogue().mDrawShaders.push_back(new TykShader(kShaderFolder + shader, ok));
-        layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app.adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app.getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        cel = bench::addOneCelLayer(app);
+        layer = app.getLayer(0);
         app.rebuildFramesAndLayers();
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {

@@ -9,6 +9,7 @@
 // folder.
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/FavelList.h"
@@ -38,14 +39,7 @@ FavelDrawer& classicMode()
         DocData& doc = app.getDocData();
         doc.x0 = doc.y0 = 0;
         doc.x1 = doc.y1 = kSide;
-        Layer* layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        Cel* cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app.adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app.getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        bench::addOneCelLayer(app);
         return app.getCurrentDrawer();
     }();
     return *drawer;

@@ -3,6 +3,7 @@
 // 512 x 512 canvas of the same 512 x 512 grid: the event's cost depends on the
 // brush, not on the document. The counters give both times and their ratio.
 #include "BenchHome.h"
+#include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -28,14 +29,7 @@ FavelApp& paintingDocument(int side)
     FavelApp& app = FavelApp::instance();
     static const bool made = [&app] {
         app.setupTools();
-        Layer* layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        Cel* cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app.adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app.getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        bench::addOneCelLayer(app);
         app.setWindowSize(256, 256);
         app.setTargetZoom(16);
         app.getDocData().zoom = 16;
