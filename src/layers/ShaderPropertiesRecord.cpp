@@ -72,7 +72,7 @@ BinaryData ShaderProperties::toData()
         Util::writeByte(char(uniforms[i].type), out);
         Util::writeByte(uniforms[i].flag ? 1 : 0, out);
     }
-    const FrameTable<uint8_t>& keyed = keyFlags;
+    const KeyFlags& keyed = keyFlags;
     short keys = 0;
     for (int f = 0; f <= kLastFrame; ++f)
         keys = short(keys + (keyed[size_t(f)] != 0 ? 1 : 0));
