@@ -212,7 +212,9 @@ Layer* FavelApp::addLayer(int type)
     Layer* layer = justAddLayer(Layer::LayerType(type), false);
     if (!layer)
         return nullptr;
-    if (type == Layer::LayerPlain || type == Layer::LayerMask) {
+    // The one rebuild of the edit: of a layer that holds cels, its first cel's.
+    const bool holdsCels = type == Layer::LayerPlain || type == Layer::LayerMask;
+    if (holdsCels) {
         const Cel::CelType celType = layer->mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
         if (!justAddCel(layer->mNumber, 0, celType)) {
             removeLayer(layer->mNumber);
@@ -224,8 +226,8 @@ Layer* FavelApp::addLayer(int type)
     if (type != Layer::LayerMask)
         moveLayerTimeline(layer->mNumber, parentNumber, position);
     setNeedsSave();
-    rebuildLayerFromCels(layer->mNumber, false);
-    rebuildFrames();
+    if (!holdsCels)
+        rebuildLayerFrames(layer->mNumber);
     setCel(layer->mNumber, mCurrentFrame);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
