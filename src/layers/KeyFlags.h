@@ -14,6 +14,11 @@ class KeyFlags {
 public:
     static constexpr size_t kFrames = size_t(GridLimits::kMaxFrames);
 
+    struct Key {
+        uint16_t frame;
+        uint8_t flag; // never 0
+    };
+
     // One frame's flag, written through the table.
     class Entry {
     public:
@@ -98,12 +103,10 @@ public:
     }
     bool operator!=(const KeyFlags& other) const { return !(*this == other); }
 
-private:
-    struct Key {
-        uint16_t frame;
-        uint8_t flag; // never 0
-    };
+    // The keyed frames in frame order.
+    const std::vector<Key>& keys() const { return mKeys; }
 
+private:
     // The place of the first stored key at frame f or later.
     size_t firstAtOrAfter(size_t f) const
     {

@@ -121,8 +121,11 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
     const int endKey = wrap ? frameCount : lastShownKey;
     const int limit = frameCount + (wrap ? 1 : 0);
     int prev = 0;
+    int nextKey = keyFlags.firstKeyFrom(1, GUIUniform::kFrames); // the first key at m or later
     for (int m = 1; m < limit; ++m) {
         const bool wrapTarget = wrap && m == frameCount;
+        if (nextKey < m)
+            nextKey = keyFlags.firstKeyFrom(m, GUIUniform::kFrames);
         if (u.type == GUIUniform::Enum) {
             if (!wrapTarget)
                 setValue(u, m, values[0]);
@@ -132,7 +135,7 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
             setValue(u, m, values[size_t(prev)]);
             continue;
         }
-        if (!wrapTarget && !std::as_const(keyFlags)[size_t(m)])
+        if (!wrapTarget && m != nextKey)
             continue;
         const QMath::Vec4 b = wrapTarget ? values[0] : values[size_t(m)];
         QMath::Vec4 a = values[size_t(prev)];
