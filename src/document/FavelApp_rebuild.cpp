@@ -347,11 +347,7 @@ void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 // Documents older than version 13 kept opacity and glow in their cels.
 void FavelApp::takePropertiesFromCels(Layer& layer)
 {
-    for (int f = 0; f < Layer::kFrames; ++f) {
-        Layer::DynamicProps defaults;
-        defaults.opacityKey = defaults.glowKey = defaults.transformKey = defaults.gridKey = f == 0;
-        layer.setTimeData(defaults, f, true, f != Layer::kFrames - 1);
-    }
+    layer.resetTimeData();
     const bool perCelGlow = mDocData.perCelGlow != 0;
     const bool perCelOpacity = mDocData.perCelOpacity != 0;
     if (perCelGlow)
