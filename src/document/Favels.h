@@ -858,7 +858,7 @@ private:
     bool verifyCelTable() const;
     bool verifyLayerTables() const;
     bool verifyLayerTable(int layer) const;
-    bool verifyCelPlace(const Cel& cel) const;
+    bool verifyCelPlace(const Cel& cel, int index) const;
     bool verifyRebuiltLayers();
     // Layer-edit helpers (FavelApp_layeredits.cpp).
     void invalidateLayerCaches();

@@ -120,7 +120,7 @@ bool FavelApp::verifyRebuiltLayers()
                 fault("Cel %i of layer %i is not in the cel table there", cel->mIndex, l);
                 return false;
             }
-            ok = (gDontRebuildFrames > 0 || verifyCelPlace(*cel)) && ok;
+            ok = (gDontRebuildFrames > 0 || verifyCelPlace(*cel, cel->mIndex)) && ok;
         }
     }
     return ok;
@@ -163,17 +163,17 @@ bool FavelApp::verifyLayerTable(int l) const
 bool FavelApp::verifyCelPlaces() const
 {
     bool ok = true;
-    for (const Cel* cel : mCels) {
-        ok = verifyCelPlace(*cel) && ok;
-        if (!placeInRange(*this, *cel))
+    for (int i = 0; i < getCelCount(); ++i) {
+        ok = verifyCelPlace(*mCels[size_t(i)], i) && ok;
+        if (!placeInRange(*this, *mCels[size_t(i)]))
             return false;
     }
     return ok;
 }
 
-bool FavelApp::verifyCelPlace(const Cel& cel) const
+// The cel at index i of the cel table.
+bool FavelApp::verifyCelPlace(const Cel& cel, int i) const
 {
-    const int i = cel.mIndex;
     const int l = cel.mProperties.layer;
     const int f = cel.mProperties.firstFrame;
     if (l < 0 || l >= getLayerCount() || l >= KeyFrame::kLayerSlots) {
