@@ -55,13 +55,14 @@ constexpr int kLayers = 1000;
 constexpr int kFrames = 2000;
 constexpr int kGridSide = 16;
 
-// A document without layers, cels or history, one frame long.
+// A document without layers, cels or history, one frame long, the root current.
 FavelApp& emptyDocument()
 {
     FavelApp& app = FavelApp::instance();
     FavelApp::FAVEL_WIDTH = kGridSide;
     FavelApp::FAVEL_HEIGHT = kGridSide;
     app.setUndoSuspended(true);
+    app.setLayerAndFrameDirectly(-1, 0);
     app.clearCels();
     app.freeDeletedCels();
     app.clearLayers();

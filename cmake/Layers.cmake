@@ -70,6 +70,7 @@ set(FAVELS_FORMAT_GLOBS
   src/io/MagickBridge.*
   src/layers/FrameTable.h
   src/layers/GUIUniform.h
+  src/layers/KeyFlags.h
   src/layers/LayerRow.*
   src/layers/PropertyRoot.h
   src/layers/ShaderProperties.*

@@ -95,8 +95,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     // The record closes as it stands: a new cel's cells are no change to compare.
     scope.release();
     placeCel(*cel, layer, frame);
-    rebuildFrames();
-    rebuildLayerFromCels(layer, false);
+    rebuildLayerFrames(layer);
     if (UndoField* record = scope.record()) {
         record->celsData.celType = type;
         record->celsData.celUid = cel->mUID;

@@ -168,6 +168,8 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
     Layer* candidate = getLayerCount() == 0 || mCurrentLayer < 0 || mCurrentLayer >= getLayerCount()
                            ? mRootLayer
                            : mLayers[size_t(mCurrentLayer)];
+    // The new layer's sets are the only ones it makes stale, and its own rebuild fills them.
+    const bool rowsWereFilled = rowsFilled();
     auto* layer = new Layer(type);
     if (type == Layer::LayerMask) {
         if (candidate->mStatic.pixelLayer == 1) {
@@ -192,7 +194,9 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
     adoptLayer(layer);
     if (type != Layer::LayerMask)
         mRootLayer->addChild(layer->mNumber, -1);
-    rebuildLayerFromCels(layer->mNumber, false);
+    rebuildLayerFromCels(layer->mNumber, {}, false); // a new layer holds no cels yet
+    if (rowsWereFilled)
+        markRowsFilled();
     if (!quiet && !verifyCels())
         Util::debuggerBreak("broken cels");
     interruptActiveTool(ToolBase::InterruptCelChanged);

@@ -18,8 +18,11 @@
 #include "tools/StandInTool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 constexpr int kGlowSide = 256;
@@ -61,6 +64,47 @@ float glowValue(float d, const float* radii, const float* values)
         return values[ring + 1];
     const float t = (d - radii[ring]) / width;
     return values[ring] * (1.0f - t) + values[ring + 1] * t;
+}
+
+// The rings of the glow pattern, as the settings give them.
+struct GlowRings {
+    std::array<float, kGlowRings> radii;
+    std::array<float, kGlowRings> values;
+
+    static GlowRings fromSettings()
+    {
+        GlowRings rings;
+        Settings& settings = Settings::instance();
+        for (int k = 0; k < kGlowRings; ++k) {
+            rings.radii[size_t(k)] = kRingRadii[k];
+            rings.values[size_t(k)] = kRingValues[k];
+            settings.getValue(Util::swf("GlowR%i", k + 1), rings.radii[size_t(k)]);
+            settings.getValue(Util::swf("GlowV%i", k + 1), rings.values[size_t(k)]);
+        }
+        return rings;
+    }
+    bool operator==(const GlowRings& other) const { return radii == other.radii && values == other.values; }
+};
+
+// The pattern's texels for the rings; the last one made is kept with its rings, so
+// that every new document with the same settings copies it instead of making it.
+const std::vector<unsigned char>& glowPattern(const GlowRings& rings)
+{
+    static std::optional<GlowRings> madeFor;
+    static std::vector<unsigned char> texels(size_t(kGlowSide) * kGlowSide * 4);
+    if (madeFor == rings)
+        return texels;
+    for (int y = 0; y < kGlowSide; ++y) {
+        for (int x = 0; x < kGlowSide; ++x) {
+            const float d = std::sqrt(float((x - 128) * (x - 128) + (y - 128) * (y - 128)));
+            const float v = std::min(glowValue(d, rings.radii.data(), rings.values.data()), 1.0f);
+            unsigned char* texel = texels.data() + (size_t(y) * kGlowSide + size_t(x)) * 4;
+            texel[0] = texel[1] = texel[2] = static_cast<unsigned char>(std::max(v, 0.0f) * 255.0f);
+            texel[3] = 255;
+        }
+    }
+    madeFor = rings;
+    return texels;
 }
 
 } // namespace
@@ -214,7 +258,9 @@ Layer* FavelApp::addLayer(int type)
     Layer* layer = justAddLayer(Layer::LayerType(type), false);
     if (!layer)
         return nullptr;
-    if (type == Layer::LayerPlain || type == Layer::LayerMask) {
+    // The one rebuild of the edit: of a layer that holds cels, its first cel's.
+    const bool holdsCels = type == Layer::LayerPlain || type == Layer::LayerMask;
+    if (holdsCels) {
         const Cel::CelType celType = layer->mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
         if (!justAddCel(layer->mNumber, 0, celType)) {
             removeLayer(layer->mNumber);
@@ -226,8 +272,8 @@ Layer* FavelApp::addLayer(int type)
     if (type != Layer::LayerMask)
         moveLayerTimeline(layer->mNumber, parentNumber, position);
     setNeedsSave();
-    rebuildLayerFromCels(layer->mNumber, false);
-    rebuildFrames();
+    if (!holdsCels)
+        rebuildLayerFrames(layer->mNumber);
     setCel(layer->mNumber, mCurrentFrame);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
@@ -249,24 +295,8 @@ void FavelApp::buildGlowTexture()
     std::printf("glow tex is now:  %s [building]\n", Util::SillyName(reinterpret_cast<unsigned long>(doc.GPBuffer)).c_str());
     doc.glowPatternWidth = doc.glowPatternHeight = kGlowSide;
 
-    Settings& settings = Settings::instance();
-    settings.reload();
-    float radii[kGlowRings], values[kGlowRings];
-    for (int k = 0; k < kGlowRings; ++k) {
-        radii[k] = kRingRadii[k];
-        values[k] = kRingValues[k];
-        settings.getValue(Util::swf("GlowR%i", k + 1), radii[k]);
-        settings.getValue(Util::swf("GlowV%i", k + 1), values[k]);
-    }
-    for (int y = 0; y < kGlowSide; ++y) {
-        for (int x = 0; x < kGlowSide; ++x) {
-            const float d = std::sqrt(float((x - 128) * (x - 128) + (y - 128) * (y - 128)));
-            const float v = std::min(glowValue(d, radii, values), 1.0f);
-            unsigned char* texel = doc.GPBuffer + (size_t(y) * kGlowSide + size_t(x)) * 4;
-            texel[0] = texel[1] = texel[2] = static_cast<unsigned char>(std::max(v, 0.0f) * 255.0f);
-            texel[3] = 255;
-        }
-    }
+    const std::vector<unsigned char>& pattern = glowPattern(GlowRings::fromSettings());
+    std::copy(pattern.begin(), pattern.end(), doc.GPBuffer);
     getGLResources().glowNeedsRefresh = true;
 }
 

@@ -110,6 +110,17 @@ void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& be
         app.mFramePreviews.clear();
 }
 
+// A frame whose cel or number changes is left as a new frame's record leaves it:
+// without its preview.
+void showAnotherCel(KeyFrame& frame, int number, int layer, int cel)
+{
+    static const KeyFrame fresh;
+    frame.preview = fresh.preview;
+    frame.previewStatus = fresh.previewStatus;
+    frame.number = number;
+    frame.celInLayer[layer] = cel;
+}
+
 } // namespace
 
 void FavelApp::rebuildFrames()
@@ -163,6 +174,45 @@ void FavelApp::replaceFrames(const KeyFrame* records, int count)
         setCel(mCurrentLayer, count - 1);
 }
 
+// The column is written as rebuildFrames writes it: a key cel shows until the next
+// key cel, of two at one frame the later in the cel table.
+void FavelApp::rebuildLayerFrames(int layer)
+{
+    if (gDontRebuildFrames > 0 || mFrameCount == 0 || layer < 0 || layer >= getLayerCount() ||
+        layer >= KeyFrame::kLayerSlots) {
+        rebuildFrames();
+        rebuildLayerFromCels(layer, false);
+        return;
+    }
+    ScopedBlock block("rebuildLayerFrames");
+    std::vector<Cel*> cels;
+    std::vector<KeyCel> keys;
+    for (size_t i = 0; i < mCels.size(); ++i) {
+        if (mCels[i]->mProperties.layer != layer)
+            continue;
+        cels.push_back(mCels[i]);
+        const int k = mCels[i]->mProperties.firstFrame;
+        if (k >= 0 && k < mFrameCount)
+            keys.push_back(KeyCel{layer, k, int(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) { return a.frame < b.frame; });
+    int shown = -1;
+    size_t k = 0;
+    for (int f = 0; f < mFrameCount; ++f) {
+        for (; k < keys.size() && keys[k].frame == f; ++k)
+            shown = keys[k].cel;
+        const KeyFrame& frame = mFrames[size_t(f)];
+        if (frame.number != f || frame.celInLayer[layer] != shown)
+            showAnotherCel(mFrames[size_t(f)], f, layer, shown);
+    }
+    clearCache();
+    mFramePreviews.clear();
+    for (Cel* cel : cels)
+        cel->mPreviewNote = "Keyframes replaced";
+    rebuildLayerFromCels(layer, std::move(cels), false);
+    refillStaleRows();
+}
+
 void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
 {
     std::vector<Cel*> cels;
@@ -186,6 +236,8 @@ void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
         return;
     }
     Layer& target = *getLayer(layer);
+    if (!mAllLayersUnchecked)
+        mUncheckedLayers.push_back(layer);
     layerFramesFromCels(target, std::move(cels));
     if (fromCels)
         takePropertiesFromCels(target);
@@ -215,8 +267,7 @@ void FavelApp::rebuildAllLayersFromCels()
     }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
-    const std::array<int64_t, 3> rows{ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
-    const bool rowsFilled = rows == mRowsFilledFor;
+    mAllLayersUnchecked = true;
     std::vector<Cel*> cels;
     for (int l = -1; l < count; ++l) {
         Layer* layer = getLayer(l);
@@ -228,9 +279,30 @@ void FavelApp::rebuildAllLayersFromCels()
         keyCelsInOrder(cels);
         if (!layer || !framesAreCurrent(*layer, cels, mFrameCount))
             rebuildLayerFromCels(l, cels, false);
-        else if (!rowsFilled)
+    }
+    refillStaleRows();
+}
+
+// Every layer's stale property rows are refilled, unless no set was marked stale and
+// the timeline kept its length and looping since the last refill.
+void FavelApp::refillStaleRows()
+{
+    if (rowsFilled())
+        return;
+    for (int l = -1; l < getLayerCount(); ++l) {
+        if (Layer* layer = getLayer(l))
             layer->fillFromKeys();
     }
+    markRowsFilled();
+}
+
+bool FavelApp::rowsFilled() const
+{
+    return mRowsFilledFor == std::array<int64_t, 3>{ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
+}
+
+void FavelApp::markRowsFilled()
+{
     mRowsFilledFor = {ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
 }
 
@@ -275,11 +347,7 @@ void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 // Documents older than version 13 kept opacity and glow in their cels.
 void FavelApp::takePropertiesFromCels(Layer& layer)
 {
-    for (int f = 0; f < Layer::kFrames; ++f) {
-        Layer::DynamicProps defaults;
-        defaults.opacityKey = defaults.glowKey = defaults.transformKey = defaults.gridKey = f == 0;
-        layer.setTimeData(defaults, f, true, f != Layer::kFrames - 1);
-    }
+    layer.resetTimeData();
     const bool perCelGlow = mDocData.perCelGlow != 0;
     const bool perCelOpacity = mDocData.perCelOpacity != 0;
     if (perCelGlow)

@@ -692,6 +692,9 @@ public:
     // The frame tables and each layer's cel table derived from the cels again
     // (src/document/FavelApp_rebuild.cpp); deferred while gDontRebuildFrames > 0.
     void rebuildFrames();
+    // One layer's column of the frame tables and its own tables, after an edit that
+    // changed that layer's cels alone: no cel renumbered, the timeline's length kept.
+    void rebuildLayerFrames(int layer);
     void rebuildLayerFromCels(int layer, bool fromCels);
     // rebuildLayerFromCels for every layer, the root first.
     void rebuildAllLayersFromCels();
@@ -760,8 +763,11 @@ public:
     void createRemoveSliceUndo(int frame);
     void createModifySliceUndo(int frame);
     // The consistency of cels, layers and frames (src/files/FavelApp_verify.cpp);
-    // each fault is logged, nothing is repaired.
+    // each fault is logged, nothing is repaired. Unless sCheckWholeDocument is set
+    // (debug builds and the tests), it checks only the layers rebuilt since the last
+    // check when no rebuild of every layer came between.
     bool verifyCels();
+    static bool sCheckWholeDocument;
 
     // What changed, for the caches, previews and the grid upload (FavelApp_celupdates.cpp).
     void postCelUpdate();
@@ -1032,6 +1038,9 @@ private:
     void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
     bool verifyLayerTables() const;
+    bool verifyLayerTable(int layer) const;
+    bool verifyCelPlace(const Cel& cel, int index) const;
+    bool verifyRebuiltLayers();
     // Layer-edit helpers (FavelApp_layeredits.cpp).
     void invalidateLayerCaches();
     int layerDescendantDepth(int layer) const;
@@ -1045,6 +1054,9 @@ private:
     void logLayerList();
     bool mLayerAuditionMode = false;
     bool verifyCelPlaces() const;
+    // The layers rebuilt since the last check, or every layer.
+    std::vector<int> mUncheckedLayers;
+    bool mAllLayersUnchecked = true;
 
     // The cel table and the current cel (src/document/).
     void recordCelChange(int layer, int frame);
@@ -1057,6 +1069,11 @@ private:
     bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
     void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
     void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels);
+    void refillStaleRows();
+    // Whether every layer's property rows are filled; marking them filled is for an
+    // edit that filled the only rows it made stale.
+    bool rowsFilled() const;
+    void markRowsFilled();
     void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
     void takePropertiesFromCels(Layer& layer);
     void invalidateLayerIcon(Layer& layer, int frame);

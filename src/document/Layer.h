@@ -228,6 +228,8 @@ public:
     DynamicProps dynamicData(int frame, bool perFrame) const;
     DynamicProps dynamicDataf(float frame) const;
     void setTimeData(const DynamicProps& d, int frame, bool overwrite, bool noInterpolate);
+    // Every frame of the built-in sets back to the defaults, frame 0 alone keyed.
+    void resetTimeData();
     // Interpolates the rows that are stale or filled for another timeline.
     void fillFromKeys();
     bool propertyIsKeyAtFrame(const ShaderProperties* p, int frame) const;

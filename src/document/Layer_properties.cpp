@@ -47,6 +47,30 @@ QMath::Vec4 scalar(float v)
 {
     return QMath::Vec4(v, v, v, v);
 }
+
+// Each uniform of a built-in row's group with its value in d.
+template <typename Visit> void forEachGroupValue(int row, const Layer::DynamicProps& d, Visit visit)
+{
+    switch (row) {
+    case Layer::OpacityRow:
+        visit("Opacity", scalar(d.opacity));
+        break;
+    case Layer::GlowRow:
+        visit("Glow Strength", scalar(d.glow));
+        break;
+    case Layer::TransformRow:
+        visit("X", scalar(d.x));
+        visit("Y", scalar(d.y));
+        visit("Angle", scalar(d.angle));
+        visit("ScaleX", scalar(d.scaleX));
+        visit("ScaleY", scalar(d.scaleY));
+        break;
+    default:
+        visit("Width", scalar(d.gridWidth));
+        visit("Color", d.gridColor);
+        break;
+    }
+}
 } // namespace
 
 ShaderProperties* Layer::getProperty(int n)
@@ -189,30 +213,33 @@ void Layer::setTimeData(const DynamicProps& d, int frame, bool overwrite, bool n
 void Layer::writeGroup(int row, const DynamicProps& d, int frame, bool keyed, bool noInterpolate)
 {
     ShaderProperties& set = mBuiltIn[size_t(row)];
-    switch (row) {
-    case OpacityRow:
-        store(set, "Opacity", frame, scalar(d.opacity));
-        break;
-    case GlowRow:
-        store(set, "Glow Strength", frame, scalar(d.glow));
-        break;
-    case TransformRow:
-        store(set, "X", frame, scalar(d.x));
-        store(set, "Y", frame, scalar(d.y));
-        store(set, "Angle", frame, scalar(d.angle));
-        store(set, "ScaleX", frame, scalar(d.scaleX));
-        store(set, "ScaleY", frame, scalar(d.scaleY));
-        break;
-    default:
-        store(set, "Width", frame, scalar(d.gridWidth));
-        store(set, "Color", frame, d.gridColor);
-        break;
-    }
+    forEachGroupValue(row, d, [&](const char* uniform, QMath::Vec4 value) { store(set, uniform, frame, value); });
     set.keyFlags.set(size_t(frame), keyed || frame == 0 ? 1 : 0);
     if (noInterpolate)
         set.markStale();
     else
         set.interpolate();
+}
+
+// What setTimeData of the defaults on every frame, keyed at frame 0 alone, leaves.
+void Layer::resetTimeData()
+{
+    DynamicProps later;
+    DynamicProps first = later;
+    first.opacityKey = first.glowKey = first.transformKey = first.gridKey = true;
+    mDynamic.fill(later);
+    mDynamic.set(0, first);
+    for (int row = 0; row < kBuiltInSets; ++row) {
+        ShaderProperties& set = mBuiltIn[size_t(row)];
+        forEachGroupValue(row, later, [&](const char* uniform, QMath::Vec4 value) {
+            if (GUIUniform* u = set.getProperty(uniform))
+                u->values.fill(value);
+        });
+        set.keyFlags.fill(0);
+        set.keyFlags.set(0, 1);
+        set.markStale();
+        set.interpolate();
+    }
 }
 
 void Layer::fillFromKeys()

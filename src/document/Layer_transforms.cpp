@@ -13,6 +13,7 @@
 #include <cmath>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr float kTransformLimit = 99999.0f;
@@ -96,9 +97,13 @@ void Layer::checkAndFixTransformSanity()
         pivot = QMath::Vec3(0, 0, 0);
     }
     ShaderProperties& transform = mBuiltIn[TransformRow];
-    for (int f = 0; f < kFrames; ++f) {
-        if (f > 0 && !std::as_const(transform.keyFlags)[size_t(f)])
-            continue;
+    // Frame 0 and the keys: the other frames are refilled from them.
+    std::vector<int> frames{0};
+    for (const KeyFlags::Key& key : transform.keyFlags.keys()) {
+        if (key.frame > 0)
+            frames.push_back(key.frame);
+    }
+    for (int f : frames) {
         for (const char* name : {"X", "Y", "Angle", "ScaleX", "ScaleY"}) {
             GUIUniform* u = transform.getProperty(name);
             if (!u)

@@ -106,8 +106,11 @@ std::string FavelApp::getAutosaveBackupName(int slot)
     return Loggin::logDirectory() + "backups/" + Util::swf("AutoSave%02i.fvd", slot);
 }
 
+// The preferences are written only for another folder: opening from the same one syncs nothing.
 void FavelApp::setFVDDirectory(const std::string& folder)
 {
+    if (Prefs::instance().LastFVDDir == folder && mDocDirectory == folder)
+        return;
     Prefs::instance().LastFVDDir = folder;
     Prefs::instance().setCallback();
     mDocDirectory = folder;

@@ -1,10 +1,13 @@
 // The consistency check of the cel table, the layers' tables and the frame tables.
 // Edits run it as their invariant; it reports every fault it meets and repairs nothing.
+// A release build checks the whole document only after a rebuild of every layer, and
+// otherwise the layers rebuilt since its last check.
 #include "document/Favels.h"
 
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,11 +35,35 @@ std::vector<int> indicesInParents(const FavelApp& app)
     return listedAt;
 }
 
+// Past a cel outside the document's layers or frames, the places are not checked further.
+bool placeInRange(const FavelApp& app, const Cel& cel)
+{
+    const int l = cel.mProperties.layer;
+    const int f = cel.mProperties.firstFrame;
+    return l >= 0 && l < app.getLayerCount() && l < KeyFrame::kLayerSlots && f >= 0 && f < app.getNumAnimationFrames();
+}
+
+bool tableLongEnough(const FavelApp& app, int layer)
+{
+    return int(app.getLayer(layer)->mFrames.size()) >= app.getNumAnimationFrames();
+}
+
 } // namespace
+
+#ifdef NDEBUG
+bool FavelApp::sCheckWholeDocument = false;
+#else
+bool FavelApp::sCheckWholeDocument = true;
+#endif
 
 bool FavelApp::verifyCels()
 {
     ScopedBlock block("verifyCels");
+    const bool whole = sCheckWholeDocument || mAllLayersUnchecked;
+    mAllLayersUnchecked = false;
+    if (!whole)
+        return verifyRebuiltLayers();
+    mUncheckedLayers.clear();
     bool ok = verifySelectionConsistency();
     const std::vector<int> listedAt = indicesInParents(*this);
     for (size_t l = 0; l < mLayers.size(); ++l)
@@ -74,28 +101,60 @@ bool FavelApp::verifyCelTable() const
     return ok;
 }
 
+// The layers rebuilt since the last check: each one's links, tables and cels.
+bool FavelApp::verifyRebuiltLayers()
+{
+    std::vector<int> layers;
+    layers.swap(mUncheckedLayers);
+    std::sort(layers.begin(), layers.end());
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    bool ok = verifySelectionConsistency();
+    for (int l : layers) {
+        if (l < 0 || l >= getLayerCount())
+            continue;
+        ok = mLayers[size_t(l)]->checkIntegrity() && ok;
+        if (!verifyLayerTable(l))
+            return false;
+        for (const Cel* cel : mLayers[size_t(l)]->mCels) {
+            if (cel->mIndex < 0 || cel->mIndex >= getCelCount() || mCels[size_t(cel->mIndex)] != cel) {
+                fault("Cel %i of layer %i is not in the cel table there", cel->mIndex, l);
+                return false;
+            }
+            ok = (gDontRebuildFrames > 0 || verifyCelPlace(*cel, cel->mIndex)) && ok;
+        }
+    }
+    return ok;
+}
+
 bool FavelApp::verifyLayerTables() const
 {
     bool ok = true;
     for (int l = 0; l < getLayerCount(); ++l) {
-        const Layer* layer = mLayers[size_t(l)];
-        if (layer->mNumber != l) {
-            fault("Layer %i has wrong number.  It's %i", l, layer->mNumber);
-            ok = false;
-        }
-        if (int(layer->mFrames.size()) < mFrameCount) {
-            fault("Layer %i doesn't have enough framedata", l);
+        ok = verifyLayerTable(l) && ok;
+        if (!tableLongEnough(*this, l))
             return false;
-        }
-        for (int f = 0; f < mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
-            const int inFrame = mFrames[size_t(f)].celInLayer[l];
-            const Cel* inLayer = layer->mFrames[size_t(f)].cel;
-            const int layerIndex = inLayer ? inLayer->mIndex : -1;
-            if (inFrame != layerIndex) {
-                fault("Layer %i, Frame %i: Mismatch between frame cel data (%i) and layer cel data (%i)", l, f,
-                      inFrame, layerIndex);
-                ok = false;
-            }
+    }
+    return ok;
+}
+
+bool FavelApp::verifyLayerTable(int l) const
+{
+    const Layer* layer = mLayers[size_t(l)];
+    if (layer->mNumber != l)
+        fault("Layer %i has wrong number.  It's %i", l, layer->mNumber);
+    if (!tableLongEnough(*this, l)) {
+        fault("Layer %i doesn't have enough framedata", l);
+        return false;
+    }
+    bool ok = layer->mNumber == l;
+    for (int f = 0; f < mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
+        const int inFrame = mFrames[size_t(f)].celInLayer[l];
+        const Cel* inLayer = layer->mFrames[size_t(f)].cel;
+        const int layerIndex = inLayer ? inLayer->mIndex : -1;
+        if (inFrame != layerIndex) {
+            fault("Layer %i, Frame %i: Mismatch between frame cel data (%i) and layer cel data (%i)", l, f,
+                  inFrame, layerIndex);
+            ok = false;
         }
     }
     return ok;
@@ -105,26 +164,35 @@ bool FavelApp::verifyCelPlaces() const
 {
     bool ok = true;
     for (int i = 0; i < getCelCount(); ++i) {
-        Cel* cel = mCels[size_t(i)];
-        const int l = cel->mProperties.layer;
-        const int f = cel->mProperties.firstFrame;
-        if (l < 0 || l >= getLayerCount() || l >= KeyFrame::kLayerSlots) {
-            fault("Cel is living in an invalid layer:  %i", l);
+        ok = verifyCelPlace(*mCels[size_t(i)], i) && ok;
+        if (!placeInRange(*this, *mCels[size_t(i)]))
             return false;
-        }
-        if (f < 0 || f >= mFrameCount) {
-            fault("Cel is living in an invalid frame:  %i", f);
-            return false;
-        }
-        const Layer* layer = mLayers[size_t(l)];
-        if (size_t(f) >= layer->mFrames.size() || layer->mFrames[size_t(f)].cel != cel) {
-            fault("Cel's layer (%i) doesn't match layer's data", l);
-            ok = false;
-        }
-        if (mFrames[size_t(f)].celInLayer[l] != i) {
-            fault("Cel %i's frame (%i) doesn't match frame's data %i", i, f, mFrames[size_t(f)].celInLayer[l]);
-            ok = false;
-        }
+    }
+    return ok;
+}
+
+// The cel at index i of the cel table.
+bool FavelApp::verifyCelPlace(const Cel& cel, int i) const
+{
+    const int l = cel.mProperties.layer;
+    const int f = cel.mProperties.firstFrame;
+    if (l < 0 || l >= getLayerCount() || l >= KeyFrame::kLayerSlots) {
+        fault("Cel is living in an invalid layer:  %i", l);
+        return false;
+    }
+    if (f < 0 || f >= mFrameCount) {
+        fault("Cel is living in an invalid frame:  %i", f);
+        return false;
+    }
+    bool ok = true;
+    const Layer* layer = mLayers[size_t(l)];
+    if (size_t(f) >= layer->mFrames.size() || layer->mFrames[size_t(f)].cel != &cel) {
+        fault("Cel's layer (%i) doesn't match layer's data", l);
+        ok = false;
+    }
+    if (mFrames[size_t(f)].celInLayer[l] != i) {
+        fault("Cel %i's frame (%i) doesn't match frame's data %i", i, f, mFrames[size_t(f)].celInLayer[l]);
+        ok = false;
     }
     return ok;
 }

@@ -14,7 +14,7 @@ int runModal(QDialog& dialog)
 {
     if (!gModalHook)
         return dialog.exec();
-    if (!dialog.isVisible())
+    if (!dialog.isVisible() && !gModalHook->answersUnshown())
         dialog.show();
     gModalHook->answerDialog(dialog);
     if (dialog.isVisible())

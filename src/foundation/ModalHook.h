@@ -30,6 +30,9 @@ public:
     // rejected. A dialog that needs time before it can be answered is offered again
     // until it closes.
     virtual void answerDialog(QDialog& dialog) = 0;
+    // A hook that answers from the dialog's buttons alone has it answered unshown,
+    // which spares laying it out.
+    virtual bool answersUnshown() const { return false; }
     // The chosen paths; none for a cancelled dialog.
     virtual QStringList answerFileDialog(const FileDialogRequest& request) = 0;
 };

@@ -39,13 +39,13 @@ std::string presetNumber(float value)
 }
 
 // Frame and the later ones move one on, frame keeping its value; the last drops off.
-template <typename T> void shiftOn(FrameTable<T>& table, int frame)
+template <typename Table> void shiftOn(Table& table, int frame)
 {
     table.insert(size_t(frame), std::as_const(table)[size_t(frame)]);
 }
 
 // The later frames move one back over frame; the last keeps its value.
-template <typename T> void shiftBack(FrameTable<T>& table, int frame)
+template <typename Table> void shiftBack(Table& table, int frame)
 {
     table.erase(size_t(frame), std::as_const(table)[size_t(kLastFrame)]);
 }

@@ -5,6 +5,7 @@
 // declarations. Frame 0 is always a key.
 #include "foundation/BinaryData.h"
 #include "layers/GUIUniform.h"
+#include "layers/KeyFlags.h"
 #include "layers/LayerRow.h"
 
 #include <cstdint>
@@ -112,7 +113,7 @@ public:
     int paddingMode = 0; // 0 none, 1 canvas units, 2 pixels, 3 canvas from a uniform, 4 pixels from a uniform
     int kind = BuiltIn;
     Layer* layer = nullptr; // the owner, not owned
-    FrameTable<uint8_t> keyFlags;
+    KeyFlags keyFlags;
     FrameTable<int8_t> tweens;
 
 private:

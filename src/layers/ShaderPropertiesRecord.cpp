@@ -72,14 +72,9 @@ BinaryData ShaderProperties::toData()
         Util::writeByte(char(uniforms[i].type), out);
         Util::writeByte(uniforms[i].flag ? 1 : 0, out);
     }
-    const FrameTable<uint8_t>& keyed = keyFlags;
-    short keys = 0;
-    for (int f = 0; f <= kLastFrame; ++f)
-        keys = short(keys + (keyed[size_t(f)] != 0 ? 1 : 0));
-    Util::writeInt16(keys, out);
-    for (int f = 0; f <= kLastFrame; ++f) {
-        if (!keyed[size_t(f)])
-            continue;
+    Util::writeInt16(short(keyFlags.keys().size()), out);
+    for (const KeyFlags::Key& key : keyFlags.keys()) {
+        const size_t f = key.frame;
         Util::writeInt16(short(f), out);
         Util::writeByte(char(std::as_const(tweens)[size_t(f)]), out);
         for (size_t i = 0; i < count; ++i)

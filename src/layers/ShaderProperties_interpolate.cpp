@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -32,26 +30,6 @@ float easedFactor(float t, int tween, int type)
 {
     const float f = Util::lerp(t, TweenType(tween));
     return type == GUIUniform::Int ? std::floor(f) : f;
-}
-
-// The last keyed frame in 1 .. end - 1, 0 when there is none. Most rows have few
-// keys, so runs of 32 clear flags are passed over as four words at once.
-int lastKeyBefore(const FrameTable<uint8_t>& flags, int end)
-{
-    if (!flags.allFramesStored())
-        return end > 1 && flags[1] ? end - 1 : 0;
-    constexpr int kRun = 32;
-    int f = end;
-    for (uint64_t words[kRun / 8]; f > kRun; f -= kRun) {
-        std::memcpy(words, &flags[size_t(f - kRun)], sizeof(words));
-        if ((words[0] | words[1] | words[2] | words[3]) != 0)
-            break;
-    }
-    while (--f >= 1) {
-        if (flags[size_t(f)])
-            return f;
-    }
-    return 0;
 }
 
 QMath::Vec4 mix(QMath::Vec4 a, QMath::Vec4 b, float f)
@@ -85,13 +63,9 @@ QMath::Vec4 GUIUniform::getValue(float frame, const ShaderProperties* owner) con
     const int whole = int(std::floor(t));
     if (t == float(whole) || type == Int)
         return values[size_t(whole)];
-    int prev = whole;
-    while (prev > 0 && !owner->keyFlags[size_t(prev)])
-        --prev;
+    const int prev = owner->keyFlags.lastKeyBefore(whole + 1);
     const int frames = documentFrames();
-    int next = whole + 1;
-    while (next < frames && !owner->keyFlags[size_t(next)])
-        ++next;
+    const int next = owner->keyFlags.firstKeyFrom(whole + 1, std::max(frames, whole + 1));
     const bool wrap = next >= frames;
     if (wrap && !loopsToFirst() && type != Integral)
         return values[size_t(whole)];
@@ -126,8 +100,8 @@ void ShaderProperties::interpolate()
     const int frames = documentFrames();
     filledFrames = frames;
     filledWrap = wrap;
-    const int lastKey = lastKeyBefore(keyFlags, GUIUniform::kFrames);
-    const int lastShownKey = lastKey < frames ? lastKey : lastKeyBefore(keyFlags, frames);
+    const int lastKey = keyFlags.lastKeyBefore(GUIUniform::kFrames);
+    const int lastShownKey = lastKey < frames ? lastKey : keyFlags.lastKeyBefore(frames);
     for (GUIUniform& u : uniforms) {
         u.lastKey = lastKey;
         interpolateUniform(u, lastShownKey, frames, wrap);
@@ -147,8 +121,11 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
     const int endKey = wrap ? frameCount : lastShownKey;
     const int limit = frameCount + (wrap ? 1 : 0);
     int prev = 0;
+    int nextKey = keyFlags.firstKeyFrom(1, GUIUniform::kFrames); // the first key at m or later
     for (int m = 1; m < limit; ++m) {
         const bool wrapTarget = wrap && m == frameCount;
+        if (nextKey < m)
+            nextKey = keyFlags.firstKeyFrom(m, GUIUniform::kFrames);
         if (u.type == GUIUniform::Enum) {
             if (!wrapTarget)
                 setValue(u, m, values[0]);
@@ -158,7 +135,7 @@ void ShaderProperties::interpolateUniform(GUIUniform& u, int lastShownKey, int f
             setValue(u, m, values[size_t(prev)]);
             continue;
         }
-        if (!wrapTarget && !std::as_const(keyFlags)[size_t(m)])
+        if (!wrapTarget && m != nextKey)
             continue;
         const QMath::Vec4 b = wrapTarget ? values[0] : values[size_t(m)];
         QMath::Vec4 a = values[size_t(prev)];

@@ -80,6 +80,45 @@ TEST_F(LayerPropertiesTest, StoringAFrameKeysItsGroupsAndFrameZeroAlways)
     EXPECT_EQ(layer->dynamicData(2048, true), Layer::DynamicProps()) << "bad frames change and answer nothing";
 }
 
+// A layer keyed on several frames and groups, disabled transform included, reset at
+// once and by storing the defaults on every frame, gives the same set records and values.
+TEST_F(LayerPropertiesTest, ResettingTheTimeDataIsStoringTheDefaultsOnEveryFrame)
+{
+    Layer* keyed[2] = {add(Layer::LayerPlain), add(Layer::LayerPlain)};
+    const int last = Layer::kFrames - 1;
+    for (Layer* layer : keyed) {
+        Layer::DynamicProps d;
+        d.opacity = 0.25f;
+        d.x = 7.0f;
+        d.gridColor = QMath::Vec4(1, 0, 0, 1);
+        d.opacityKey = d.transformKey = d.gridKey = true;
+        for (int f : {0, 3, 40, last})
+            layer->setTimeData(d, f, true, false);
+        layer->mBuiltIn[Layer::TransformRow].enabled = false;
+    }
+    keyed[0]->resetTimeData();
+    for (int f = 0; f < Layer::kFrames; ++f) {
+        Layer::DynamicProps defaults;
+        defaults.opacityKey = defaults.glowKey = defaults.transformKey = defaults.gridKey = f == 0;
+        keyed[1]->setTimeData(defaults, f, true, f != last);
+    }
+    for (int row = 0; row < Layer::kBuiltInSets; ++row) {
+        const BinaryData once = keyed[0]->mBuiltIn[size_t(row)].toData();
+        const BinaryData frameByFrame = keyed[1]->mBuiltIn[size_t(row)].toData();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(once.data), size_t(once.size)),
+                  std::string(reinterpret_cast<const char*>(frameByFrame.data), size_t(frameByFrame.size)))
+            << row;
+        for (int f : {1, 40, last})
+            EXPECT_EQ(keyed[0]->mBuiltIn[size_t(row)].uniforms[0].values[size_t(f)],
+                      keyed[1]->mBuiltIn[size_t(row)].uniforms[0].values[size_t(f)])
+                << row << " at " << f;
+    }
+    for (int f : {0, 1, 3, 40, last}) {
+        EXPECT_EQ(keyed[0]->dynamicData(f, true), keyed[1]->dynamicData(f, true)) << f;
+        EXPECT_EQ(keyed[0]->mDynamic[size_t(f)], keyed[1]->mDynamic[size_t(f)]) << f;
+    }
+}
+
 TEST_F(LayerPropertiesTest, ADisabledTransformSetIsWrittenOnlyWhenOverwriting)
 {
     Layer* layer = add(Layer::LayerPlain);

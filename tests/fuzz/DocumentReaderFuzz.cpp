@@ -37,6 +37,7 @@ public:
         else
             dialog.reject();
     }
+    bool answersUnshown() const override { return true; }
     QStringList answerFileDialog(const Util::FileDialogRequest&) override { return {}; }
 };
 

@@ -14,6 +14,7 @@ using TestApplication = QCoreApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else
+#include "document/Favels.h"
 #include "support/ModalAnswerer.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 #ifdef FAVELS_TEST_DIALOGS
     // No test waits on a dialog: whatever no test answers itself is cancelled.
     testsupport::ModalAnswerer cancelEverything(QMessageBox::Cancel);
+    // Every edit's check walks the whole document, in any build.
+    FavelApp::sCheckWholeDocument = true;
 #endif
     return RUN_ALL_TESTS();
 }
