@@ -1,0 +1,103 @@
+// Keys to actions: the binding maps, and the dispatch of key presses and releases
+// with double taps, auto-repeat and hold actions.
+#include "commands/ActionWindow.h"
+#include "commands/Akt.h"
+#include "commands/KeyBindings.h"
+#include "foundation/Loggin.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+// A second press of the same key within this many seconds is a double tap.
+constexpr float kDoubleTapSeconds = 0.4f;
+
+std::string upper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
+} // namespace
+
+KeyBindings& KeyBindings::instance()
+{
+    static KeyBindings bindings;
+    return bindings;
+}
+
+namespace Akt {
+
+void updateShortcutLookup() { KeyBindings::instance().lookupCurrent = false; }
+
+void updateShortcutMaps()
+{
+    KeyBindings& b = KeyBindings::instance();
+    b.lookupCurrent = true;
+    b.lookup.clear();
+    for (int a = 0; a < kActionCount; ++a) {
+        if (!b.shortcuts.count(a))
+            b.shortcuts[a] = defaultShortcutForAction(Action(a));
+        const std::string key = shortcutForAction(Action(a));
+        if (!key.empty())
+            b.lookup[upper(key)] = Action(a);
+    }
+}
+
+std::string shortcutForAction(Action a)
+{
+    KeyBindings& b = KeyBindings::instance();
+    if (!b.loaded) {
+        b.loaded = true;
+        if (!loadShortcuts(userShortcutsFile()))
+            window().updateShortcuts();
+    }
+    if (!b.lookupCurrent)
+        updateShortcutMaps();
+    return b.shortcuts[a];
+}
+
+void _setShortcutForAction(Action a, const std::string& key)
+{
+    KeyBindings::instance().shortcuts[a] = key;
+    updateShortcutLookup();
+}
+
+Action actionFromShortcut(const std::string& keys)
+{
+    KeyBindings& b = KeyBindings::instance();
+    shortcutForAction(None); // loads the key file and rebuilds a stale lookup
+    auto it = b.lookup.find(upper(keys));
+    return it == b.lookup.end() ? None : it->second;
+}
+
+bool isHeld(Action a) { return a >= 0 && a < kActionCount && KeyBindings::instance().pressMask[a]; }
+
+void resetShortcutState() { KeyBindings::instance() = KeyBindings(); }
+
+bool doActionForShortcut(const std::string& keys, bool pressed, bool autoRepeat)
+{
+    ScopedBlock block("doActionForShortcut");
+    KeyBindings& b = KeyBindings::instance();
+    const Action a = actionFromShortcut(keys);
+    if (a == None)
+        return false;
+    b.pressMask[a] = isMomentaryAction(a) ? 1 : 0;
+    if (!pressed) {
+        if (!autoRepeat)
+            releaseAction(a, false);
+        return true;
+    }
+    if (autoRepeat && !actionCanAutorepeat(a))
+        return true;
+    const float now = Loggin::getCurrentTime();
+    if (keys == b.lastKeys && now - b.lastPressTime < kDoubleTapSeconds) {
+        // A third quick press starts over as a first one.
+        b.lastPressTime = 0.0f;
+        std::printf("Double-tap action %s\n", keys.c_str());
+        doubleTapAction(a);
+        return true;
+    }
+    b.lastPressTime = now;
+    b.lastKeys = keys;
+    doAction(a, 1.0f);
+    return true;
+}
+
+} // namespace Akt
