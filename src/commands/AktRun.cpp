@@ -1,6 +1,7 @@
 // Running actions: what each does, what a double tap of its key does, and how a
 // held action ends.
 #include "brush/PixelBrushSettings_standin.h"
+#include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "commands/KeyBindings.h"
@@ -29,12 +30,6 @@ ActionWindow* installedWindow = nullptr;
 
 FavelApp& app() { return FavelApp::instance(); }
 
-bool onImageCel()
-{
-    Cel* cel = app().getCurrentCelInLayer(-1);
-    return cel && cel->mType == Cel::ImageCel;
-}
-
 void tool(FavelApp::ClickMode mode) { app().setTool(mode); }
 
 // t = 1 makes the foreground white and the background black; a mask layer paints
@@ -62,7 +57,7 @@ void toggleDocSetting(uint8_t& flag)
 
 void selectBorder()
 {
-    const bool pixels = onImageCel();
+    const bool pixels = currentCelIsImage();
     const std::optional<BorderChoice> choice = askSelectBorder(pixels);
     if (!choice)
         return;
@@ -74,7 +69,7 @@ void selectBorder()
 
 void expandOrContract(bool expand)
 {
-    if (onImageCel())
+    if (currentCelIsImage())
         expand ? PixelBrushSettings::expandSelection() : PixelBrushSettings::contractSelection();
     else if (FavelDrawer* mode = app().getCurrentDrawer())
         expand ? mode->expandSelection() : mode->contractSelection();
@@ -106,7 +101,7 @@ void deleteCel(int layer, int frame)
 
 void duplicateLayer(int layer)
 {
-    Layer* source = app().getLayer(layer);
+    Layer* source = currentLayer();
     if (!source)
         return;
     const int64_t spot = source->getParentSpot();
@@ -129,7 +124,7 @@ void dragLayerProperty(int row, int layer, int frame, float amount)
 
 void toggleOnion(int layer)
 {
-    Layer* current = app().getLayer(layer);
+    Layer* current = currentLayer();
     if (!current)
         return;
     Layer::StaticProps props = current->mStatic;
@@ -140,8 +135,7 @@ void toggleOnion(int layer)
 
 void convertLayer(int layer)
 {
-    Layer* current = app().getLayer(layer);
-    if (current && current->mStatic.pixelLayer)
+    if (currentLayerIsPixel())
         LayerMerges::unrasterizeLayer(layer, false);
     else
         LayerMerges::rasterizeLayer(layer);

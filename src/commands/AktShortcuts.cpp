@@ -4,16 +4,20 @@
 #include "commands/Akt.h"
 #include "commands/KeyBindings.h"
 #include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
 
 #include <QString>
 
 #include <cstdio>
 
 namespace {
-// A second press of the same key within this many seconds is a double tap.
-constexpr float kDoubleTapSeconds = 0.4f;
+// A second press of the same key within 0.4 s is a double tap; the profiler clock
+// counts in steps of 10 microseconds, compared as whole steps.
+constexpr uint64_t kDoubleTapSteps = 40000;
 
 std::string upper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
+
+uint64_t clockSteps() { return quickprof::Profiler::instance().getTimeMicroseconds() / 10; }
 } // namespace
 
 KeyBindings& KeyBindings::instance()
@@ -86,10 +90,10 @@ bool doActionForShortcut(const std::string& keys, bool pressed, bool autoRepeat)
     }
     if (autoRepeat && !actionCanAutorepeat(a))
         return true;
-    const float now = Loggin::getCurrentTime();
-    if (keys == b.lastKeys && now - b.lastPressTime < kDoubleTapSeconds) {
+    const uint64_t now = clockSteps();
+    if (keys == b.lastKeys && now - b.lastPressTime < kDoubleTapSteps) {
         // A third quick press starts over as a first one.
-        b.lastPressTime = 0.0f;
+        b.lastPressTime = 0;
         std::printf("Double-tap action %s\n", keys.c_str());
         doubleTapAction(a);
         return true;

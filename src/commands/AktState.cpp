@@ -2,6 +2,7 @@
 // is available, checked or the current tool, its name with the live value, and
 // where its drag bar stands.
 #include "brush/PixelBrushSettings_standin.h"
+#include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
@@ -18,13 +19,6 @@ namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
 
-Layer* currentLayer() { return app().getLayer(app().getCurrentLayer()); }
-
-bool currentCelIsImage()
-{
-    Cel* cel = app().getCurrentCelInLayer(-1);
-    return cel && cel->mType == Cel::ImageCel;
-}
 
 bool cellSelection() { return !app().getSelectedFavels().empty(); }
 bool selection() { return PixelBrushSettings::hasSelection() || cellSelection(); }
@@ -38,12 +32,6 @@ bool layerTypeIs(std::initializer_list<Layer::LayerType> types)
         if (layer->mType == type)
             return true;
     return false;
-}
-
-bool isPixelLayer()
-{
-    Layer* layer = currentLayer();
-    return layer && layer->mStatic.pixelLayer;
 }
 
 Layer::DynamicProps currentLayerValues()
@@ -68,7 +56,7 @@ bool actionIsAvailable(Action a)
         return selection();
     case FeatherSelection: return currentCelIsImage() && selection();
     case OutlineSelection: return !currentCelIsImage() && cellSelection();
-    case AdjustColors: return f.getCurrentCelInLayer(-1) != nullptr;
+    case AdjustColors: return currentLayer() && f.getCurrentCelInLayer(-1);
     case BrushPresetsMenu: case BrushHardnessDrag: case BrushFlowDrag: return PixelBrushSettings::usingGPUBrush();
     case BrushHardnessUp: case BrushHardnessDown: return PixelBrushSettings::hardnessSupported();
     case Outline: return !currentCelIsImage();
@@ -175,7 +163,7 @@ std::string liveNameForAction(Action a)
     case ConvertLayer:
         if (!layerTypeIs({Layer::LayerPlain, Layer::LayerMask}))
             return "Can't Rasterize";
-        return isPixelLayer() ? "Vectorize Layer" : "Rasterize Layer";
+        return currentLayerIsPixel() ? "Vectorize Layer" : "Rasterize Layer";
     case LayerOpacityDrag: return QString::asprintf("Layer Opacity (%i)", percent(currentLayerValues().opacity)).toStdString();
     case LayerGlowDrag: return QString::asprintf("Layer Glow (%i)", percent(currentLayerValues().glow)).toStdString();
     default: return name;

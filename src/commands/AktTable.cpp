@@ -1,5 +1,6 @@
 // The static side of the actions: names, descriptions, icons, categories, default
 // keys, flags, and the lookups by name.
+#include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
@@ -281,9 +282,7 @@ std::string iconForAction(Action a)
     switch (a) {
     case Brush:
     case BrushAndCycle: {
-        FavelApp& app = FavelApp::instance();
-        Layer* layer = app.getLayer(app.getCurrentLayer());
-        return layer && layer->mStatic.pixelLayer ? std::string(kActions) + "brush.png" : "./Resources/ui/brush_normal.png";
+        return currentLayerIsPixel() ? std::string(kActions) + "brush.png" : "./Resources/ui/brush_normal.png";
     }
     case FillTool:
     case CycleFillTool:

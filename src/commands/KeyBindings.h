@@ -5,6 +5,7 @@
 #include "commands/Akt.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,7 +20,8 @@ struct KeyBindings {
     // Byte a is 1 while hold action a is held down by its key.
     std::array<unsigned char, Akt::kActionCount> pressMask{};
     std::string lastKeys;
-    float lastPressTime = 0.0f;
+    // The profiler clock at the last press, in its 10-microsecond steps.
+    uint64_t lastPressTime = 0;
     // The user's key file has been read (or tried).
     bool loaded = false;
 };
