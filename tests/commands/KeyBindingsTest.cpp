@@ -35,6 +35,8 @@ TEST_F(KeyBindingRules, NewBindingsFollowTheRules)
         {"a key in use", Brush, "e", "e is already in use by: Erase"},
         {"clearing always works", Erase, "", ""},
     };
+    // Keys are shown as they are stored, so that key files travel between systems.
+    EXPECT_EQ(platformShortcut("Meta+Ctrl+X"), "Meta+Ctrl+X");
     for (const Case& c : cases) {
         resetShortcutState();
         EXPECT_EQ(setShortcutForAction(c.a, c.key, false), c.refusal) << c.what;
