@@ -366,7 +366,8 @@ void setActionWindow(ActionWindow* window) { installedWindow = window; }
 
 bool doAction(Action a, float amount)
 {
-    if (!actionIsAvailable(a))
+    // Ids come from files too (radial menus); one outside the table runs nothing.
+    if (a < 0 || a >= kActionCount || !actionIsAvailable(a))
         return false;
     Loggin::instance()(4, "do action %s at t=%.2f\n", nameForAction(a).c_str(), double(Loggin::getCurrentTime()));
     return run(a, amount);

@@ -38,24 +38,31 @@ void updateShortcutMaps()
     for (int a = 0; a < kActionCount; ++a) {
         if (!b.shortcuts.count(a))
             b.shortcuts[a] = defaultShortcutForAction(Action(a));
-        const std::string key = shortcutForAction(Action(a));
+        const std::string& key = b.shortcuts[a];
+        // The higher id wins a key that two actions carry.
         if (!key.empty())
             b.lookup[upper(key)] = Action(a);
     }
 }
 
-std::string shortcutForAction(Action a)
+namespace {
+// The first read of a binding loads the user's key file; a stale lookup is rebuilt.
+KeyBindings& currentBindings()
 {
     KeyBindings& b = KeyBindings::instance();
     if (!b.loaded) {
         b.loaded = true;
+        // A successful load refreshes the menus itself.
         if (!loadShortcuts(userShortcutsFile()))
             window().updateShortcuts();
     }
     if (!b.lookupCurrent)
         updateShortcutMaps();
-    return b.shortcuts[a];
+    return b;
 }
+} // namespace
+
+std::string shortcutForAction(Action a) { return currentBindings().shortcuts[a]; }
 
 void _setShortcutForAction(Action a, const std::string& key)
 {
@@ -65,8 +72,7 @@ void _setShortcutForAction(Action a, const std::string& key)
 
 Action actionFromShortcut(const std::string& keys)
 {
-    KeyBindings& b = KeyBindings::instance();
-    shortcutForAction(None); // loads the key file and rebuilds a stale lookup
+    KeyBindings& b = currentBindings();
     auto it = b.lookup.find(upper(keys));
     return it == b.lookup.end() ? None : it->second;
 }

@@ -129,8 +129,9 @@ TEST_F(RunActions, DoubleTapsAndTheEndOfHolds)
 
 TEST_F(RunActions, UnavailableActionsAndTheGroupPlaceholdersRunNothing)
 {
-    const Action refused[] = {None, ColorSwatch, FillTool, ShapeTool, SelectionTool, ExpandSelection, SelectBorder,
-                              MergeLayer, ZoomPixel, ClearFocusFrame};
+    const Action refused[] = {None,       ColorSwatch, FillTool,  ShapeTool,       SelectionTool,
+                              ExpandSelection, SelectBorder, MergeLayer, ZoomPixel, ClearFocusFrame,
+                              Action(-1), Action(kActionCount), Action(1000)};
     app().setTool(FavelApp::PAN);
     for (Action a : refused)
         EXPECT_FALSE(doAction(a, 1.0f)) << nameForAction(a);
