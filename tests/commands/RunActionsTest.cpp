@@ -2,6 +2,12 @@
 // the end of held actions, and what menus ask of them.
 #include "ActionFixture.h"
 #include "foundation/Prefs.h"
+#include "support/ModalAnswerer.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -137,6 +143,39 @@ TEST_F(RunActions, UnavailableActionsAndTheGroupPlaceholdersRunNothing)
         EXPECT_FALSE(doAction(a, 1.0f)) << nameForAction(a);
     EXPECT_TRUE(mWindow.calls.empty());
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAN);
+}
+
+TEST_F(RunActions, ZoomCanvasShowsTheWholeCanvasAndZoomFrameTheExportArea)
+{
+    app().setWindowSize(64, 64);
+    doAction(ZoomAll, 1.0f);
+    const float whole = app().getTargetZoom();
+    app().getDocData().focusFrame = {0, 2, 0, 2};
+    doAction(ZoomAll, 1.0f);
+    EXPECT_FLOAT_EQ(app().getTargetZoom(), whole);
+    doAction(ZoomFrame, 1.0f);
+    EXPECT_GT(app().getTargetZoom(), whole);
+}
+
+TEST_F(RunActions, TheBorderDialogAsksWidthAndSideInFavelsOnACellLayer)
+{
+    app().setSelectionArea({ZizIndex(9), ZizIndex(10)}, false);
+    ASSERT_TRUE(actionIsAvailable(SelectBorder));
+    testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+    QString units;
+    bool inside = false;
+    answerer.setInspector([&](QDialog& dialog) {
+        units = dialog.findChild<QLabel*>("mUnitsLabel")->text();
+        inside = dialog.findChild<QRadioButton*>("mInsideRadio")->isChecked();
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("mWidthBox")->minimum(), 1);
+        EXPECT_NE(dialog.findChild<QRadioButton*>("mOutsideRadio"), nullptr);
+    });
+    EXPECT_TRUE(doAction(SelectBorder, 1.0f));
+    EXPECT_EQ(answerer.dialogsSeen(), 1);
+    EXPECT_EQ(units, "Favels");
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(app().getSelectedFavels().size(), 2u);
+    app().setSelectionArea({}, false);
 }
 
 TEST_F(RunActions, FreeTransformWithoutASelectionStaysOnTheTool)
