@@ -3,7 +3,6 @@
 // action's names, key, category and flags (AktTable.cpp); keys reach actions through
 // the binding maps (AktShortcuts.cpp), which the key file stores (AktKeyFile.cpp);
 // doAction runs them (AktRun.cpp) and AktState.cpp answers what menus ask of them.
-#include <map>
 #include <string>
 
 class ActionWindow;

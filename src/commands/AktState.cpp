@@ -3,7 +3,6 @@
 // where its drag bar stands.
 #include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
-#include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
 #include "document/LayerMerges_standin.h"
@@ -13,6 +12,7 @@
 #include <QString>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Akt {
 namespace {

@@ -127,18 +127,14 @@ TEST_F(ProgramKeys, ABindingInTheKeyFileRunsItsAction)
     testfiles::writeFile(dataFolder() + "keys.xml", "<CustomKeys><ColorSwap>K</ColorSwap></CustomKeys>");
     start();
     ASSERT_TRUE(pressUntil("k", "Used Akt shortcut for pressing K (Color Swap)")) << mOutput.toStdString();
-    // Its old key is free again: X goes to the canvas, before the next K is taken.
+    // Its old key is free again: X goes to the canvas, before Shift+B's action runs.
     mX->key("x", true);
     mX->key("x", false);
-    mX->key("k", true);
-    mX->key("k", false);
-    QElapsedTimer clock;
-    clock.start();
-    while (mOutput.count("pressing K (Color Swap)") < 2 && clock.elapsed() < kTimeoutMs) {
-        mProgram->waitForReadyRead(200);
-        mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
-    }
-    EXPECT_EQ(mOutput.count("pressing K (Color Swap)"), 2) << mOutput.toStdString();
+    mX->key("Shift_L", true);
+    mX->key("b", true);
+    mX->key("b", false);
+    mX->key("Shift_L", false);
+    ASSERT_TRUE(waitForOutput("Used Akt shortcut for pressing Shift+B (Cycle Brush Type)")) << mOutput.toStdString();
     EXPECT_FALSE(mOutput.contains("pressing X (")) << mOutput.toStdString();
 }
 
