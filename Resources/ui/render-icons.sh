@@ -8,3 +8,8 @@ for base in JitterEnd trash titlebarclose fill; do
     convert -background none "$svg" "PNG32:${svg%.svg}.png"
   done
 done
+# The actions' icons, and the tool-strip images that actions show.
+for svg in actions/*.svg Radial_Undo_Normal.svg Radial_Redo_Normal.svg outline_normal.svg marquee_normal.svg \
+           zoom_normal.svg pan_normal.svg brush_normal.svg; do
+  convert -background none "$svg" "PNG32:${svg%.svg}.png"
+done

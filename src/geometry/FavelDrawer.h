@@ -224,7 +224,7 @@ public:
     virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool);
     virtual void contractSelection();
     virtual void expandSelection();
-    virtual void selectBorder(int width, bool inside);
+    virtual void selectBorder(int width, bool outside);
     std::vector<WrapZiz> getNeighborsForFavel(WrapZiz cell);
     virtual bool lineIsVisible(int lineIndex) { return true; }
     // The neighbours of a cell of the current cel, at most kLineSlots into out; a

@@ -2,6 +2,7 @@
 // The program's one top-level window: its construction drives start-up and its
 // 10 ms tick drives the periodic update.
 #include "foundation/UpdateChecker.h"
+#include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "panels/StyleSheetTarget.h"
 
@@ -84,6 +85,8 @@ private:
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};
+    // The actions' side of the window (its hooks for the action system).
+    MainWindowActions mActions{*this};
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;
     QTimer* mExportTimer = nullptr;

@@ -2,15 +2,23 @@
 // application object, with window positions measured from the top-left corner.
 #include "render/GLWidget.h"
 
+#include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilFileDialogs.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilKeyNames.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabletEvent>
 #include <QWheelEvent>
+
+#include <cstdio>
 
 namespace {
 
@@ -122,8 +130,18 @@ void GLWidget::tabletEvent(QTabletEvent* event)
 
 void GLWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (Akt::doActionForShortcut(event->key(), event->modifiers(), true))
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QAbstractSpinBox*>(focus))
         return;
+    const std::string keys = Util::QTKeyToString(*event);
+    const Akt::Action bound = Akt::actionFromShortcut(keys);
+    // A line edit's keys, and keys whose action a menu item runs, are not dispatched.
+    const bool dispatch = !qobject_cast<QLineEdit*>(focus) && !Akt::window().actionIsOnMenu(bound);
+    if (dispatch && Akt::doActionForShortcut(keys, true, event->isAutoRepeat())) {
+        if (!event->isAutoRepeat())
+            std::printf("Used Akt shortcut for pressing %s (%s)\n", keys.c_str(), Akt::GUINameForAction(bound).c_str());
+        return;
+    }
     FavelApp& app = FavelApp::instance();
     app.input().setCommandDown(event->modifiers() & Qt::ControlModifier);
     if (isArrow(event->key()) || !app.commandDown())
@@ -132,10 +150,20 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
 
 void GLWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->modifiers() != Qt::KeypadModifier && event->key() != Qt::Key_Space)
-        FavelApp::instance().keyboard(event->key(), false, event->isAutoRepeat());
-    else
-        Akt::doActionForShortcut(event->key(), event->modifiers(), false);
+    FavelApp& app = FavelApp::instance();
+    const bool space = event->key() == Qt::Key_Space;
+    if ((event->modifiers() & ~Qt::KeypadModifier) && !space) {
+        app.keyboard(event->key(), false, event->isAutoRepeat());
+        return;
+    }
+    const std::string keys = Util::QTKeyToString(*event);
+    if (Akt::doActionForShortcut(keys, false, event->isAutoRepeat())) {
+        Util::updateGUIValues(false);
+        std::printf("Used Akt shortcut for releasing %s (%s)\n", keys.c_str(),
+                    Akt::GUINameForAction(Akt::actionFromShortcut(keys)).c_str());
+    } else if (!(space && event->isAutoRepeat())) {
+        app.keyboard(event->key(), false, event->isAutoRepeat());
+    }
 }
 
 void GLWidget::focusOutEvent(QFocusEvent* event)

@@ -1,0 +1,142 @@
+#include "support/FakeXInput.h"
+
+#include <dlfcn.h>
+
+namespace testsupport {
+
+using Display = void;
+using Window = unsigned long;
+using Atom = unsigned long;
+
+struct FakeXInput::Api {
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    Display* display = nullptr;
+
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    Window (*defaultRootWindow)(Display*) = nullptr;
+    int (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+    int (*free)(void*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, int) = nullptr;
+    int (*getWindowProperty)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**) = nullptr;
+    int (*getGeometry)(Display*, Window, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
+    int (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*raiseWindow)(Display*, Window) = nullptr;
+    int (*setInputFocus)(Display*, Window, int, unsigned long) = nullptr;
+    int (*sync)(Display*, int) = nullptr;
+    unsigned long (*stringToKeysym)(const char*) = nullptr;
+    unsigned char (*keysymToKeycode)(Display*, unsigned long) = nullptr;
+    int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+    int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*fakeButton)(Display*, unsigned, int, unsigned long) = nullptr;
+
+    template <typename F>
+    bool find(void* library, F& function, const char* name)
+    {
+        function = reinterpret_cast<F>(dlsym(library, name));
+        return function != nullptr;
+    }
+
+    bool load(const QByteArray& name)
+    {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11 || !xtst)
+            return false;
+        return find(x11, openDisplay, "XOpenDisplay") && find(x11, closeDisplay, "XCloseDisplay") &&
+               find(x11, defaultRootWindow, "XDefaultRootWindow") && find(x11, queryTree, "XQueryTree") &&
+               find(x11, free, "XFree") && find(x11, internAtom, "XInternAtom") &&
+               find(x11, getWindowProperty, "XGetWindowProperty") && find(x11, getGeometry, "XGetGeometry") &&
+               find(x11, translateCoordinates, "XTranslateCoordinates") && find(x11, raiseWindow, "XRaiseWindow") &&
+               find(x11, setInputFocus, "XSetInputFocus") && find(x11, sync, "XSync") &&
+               find(x11, stringToKeysym, "XStringToKeysym") && find(x11, keysymToKeycode, "XKeysymToKeycode") &&
+               find(xtst, fakeKey, "XTestFakeKeyEvent") && find(xtst, fakeMotion, "XTestFakeMotionEvent") &&
+               find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr;
+    }
+
+    ~Api()
+    {
+        if (display)
+            closeDisplay(display);
+        if (xtst)
+            dlclose(xtst);
+        if (x11)
+            dlclose(x11);
+    }
+};
+
+FakeXInput::FakeXInput(const QString& display) : mApi(std::make_unique<Api>())
+{
+    if (!mApi->load(display.toLocal8Bit()))
+        mApi.reset();
+}
+
+FakeXInput::~FakeXInput() = default;
+
+bool FakeXInput::ok() const { return mApi != nullptr; }
+
+bool FakeXInput::focusWindowOf(qint64 pid)
+{
+    Api& x = *mApi;
+    const Window root = x.defaultRootWindow(x.display);
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    x.queryTree(x.display, root, &rootReturn, &parent, &children, &count);
+    const Atom pidAtom = x.internAtom(x.display, "_NET_WM_PID", 1);
+    Window best = 0;
+    unsigned bestArea = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (x.getWindowProperty(x.display, children[i], pidAtom, 0, 1, 0, 0, &type, &format, &items, &after, &data) ==
+                0 &&
+            data && items == 1 && qint64(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            Window r = 0;
+            int wx = 0, wy = 0;
+            unsigned w = 0, h = 0, border = 0, depth = 0;
+            x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
+            if (w * h > bestArea) {
+                bestArea = w * h;
+                best = children[i];
+                Window child = 0;
+                x.translateCoordinates(x.display, best, root, 0, 0, &mX, &mY, &child);
+                mWidth = int(w);
+                mHeight = int(h);
+            }
+        }
+        if (data)
+            x.free(data);
+    }
+    if (children)
+        x.free(children);
+    if (!best)
+        return false;
+    x.raiseWindow(x.display, best);
+    x.setInputFocus(x.display, best, 2 /* RevertToParent */, 0 /* CurrentTime */);
+    x.sync(x.display, 0);
+    return true;
+}
+
+void FakeXInput::key(const char* keysym, bool press)
+{
+    mApi->fakeKey(mApi->display, mApi->keysymToKeycode(mApi->display, mApi->stringToKeysym(keysym)), press, 0);
+    mApi->sync(mApi->display, 0);
+}
+
+void FakeXInput::moveTo(int x, int y)
+{
+    mApi->fakeMotion(mApi->display, -1, x, y, 0);
+    mApi->sync(mApi->display, 0);
+}
+
+void FakeXInput::button(int button, bool press)
+{
+    mApi->fakeButton(mApi->display, unsigned(button), press, 0);
+    mApi->sync(mApi->display, 0);
+}
+
+} // namespace testsupport

@@ -1,0 +1,40 @@
+#pragma once
+// Synthetic keys and mouse on the X display through the XTest extension, for tests
+// that drive the program in its own process. The X libraries are opened at run time
+// (their headers are not needed to build the tests).
+#include <QString>
+
+#include <memory>
+
+namespace testsupport {
+
+class FakeXInput {
+public:
+    // Opens the display (e.g. ":95"); ok() is false without it or the XTest extension.
+    explicit FakeXInput(const QString& display);
+    ~FakeXInput();
+    FakeXInput(const FakeXInput&) = delete;
+    FakeXInput& operator=(const FakeXInput&) = delete;
+    bool ok() const;
+
+    // The largest top-level window of the process, raised and given the input focus;
+    // false when the process shows none.
+    bool focusWindowOf(qint64 pid);
+    // Its origin and size on the screen.
+    int windowX() const { return mX; }
+    int windowY() const { return mY; }
+    int windowWidth() const { return mWidth; }
+    int windowHeight() const { return mHeight; }
+
+    // keysym names as X spells them: "space", "z", "Control_L".
+    void key(const char* keysym, bool press);
+    void moveTo(int x, int y);
+    void button(int button, bool press);
+
+private:
+    struct Api;
+    std::unique_ptr<Api> mApi;
+    int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
+};
+
+} // namespace testsupport
