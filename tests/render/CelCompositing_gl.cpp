@@ -479,6 +479,36 @@ TEST_F(CelCompositingGLTest, AGlowPatternIsPaddedToASquareAndOnlyPNGOrJPEGIsRead
     EXPECT_NE(logSinceStart().find("Couldn't load image " + bmp), std::string::npos);
 }
 
+// The pattern lives outside the settings record: undoing a settings change made
+// before a new pattern keeps the pattern that is loaded.
+TEST_F(CelCompositingGLTest, UndoingASettingsChangeKeepsTheLoadedGlowPattern)
+{
+    const std::string home = testsupport::tempHome().toStdString();
+    QImage small(4, 2, QImage::Format_RGBA8888), other(6, 6, QImage::Format_RGBA8888);
+    small.fill(Qt::white);
+    other.fill(Qt::red);
+    ASSERT_TRUE(small.save(QString::fromStdString(home + "/a.png")));
+    ASSERT_TRUE(other.save(QString::fromStdString(home + "/b.png")));
+    const int layer = add(Layer::LayerPlain, "L");
+    frames(1);
+    paint(layer, 0, 0xFF0000FFu);
+    setCurrent(layer);
+    app().loadGlowPattern(home + "/a.png");
+    app().clearUndo();
+    DocData changed = app().getDocData();
+    changed.glowAmount = 0.9f;
+    app().setDocData(changed);
+    app().finishUndoState();
+    app().loadGlowPattern(home + "/b.png");
+    app().undo(true);
+    const DocData& doc = app().getDocData();
+    EXPECT_FLOAT_EQ(doc.glowAmount, DocData().glowAmount);
+    ASSERT_EQ(doc.glowPatternWidth, 6);
+    ASSERT_EQ(doc.glowPatternHeight, 6);
+    EXPECT_EQ(doc.GPBuffer[0], 255);
+    EXPECT_EQ(doc.GPBuffer[1], 0);
+}
+
 TEST(GlowSamplingTest, TheLevelFollowsTheCostOfTheGlow)
 {
     struct Case {
