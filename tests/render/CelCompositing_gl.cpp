@@ -74,6 +74,24 @@ protected:
         RenderPathFixture::TearDown();
     }
 
+    // A test effect whose passes each add a tenth of their strength to red; the
+    // catalogue owns it.
+    static TykShader* strengthCounter()
+    {
+        std::vector<TykShader*>& posts = app().getShaderCatalogue().mPostShaders;
+        TykShader* counter = app().getPostShader("Add Strength");
+        if (!counter) {
+            const QString saved = QDir::currentPath();
+            QDir::setCurrent(FAVELS_SOURCE_DIR);
+            counter = ShaderCatalogue::makeEffectShader(std::string(FAVELS_FIXTURES_DIR) + "/shaders/Add_Strength.frag", "")
+                          .release();
+            QDir::setCurrent(saved);
+            posts.push_back(counter);
+        }
+        counter->glInit();
+        return counter;
+    }
+
     std::string logSinceStart() const { return Loggin::instance().fullLog().substr(mLogStart); }
 
     // A cel of the layer keyed at frame with every cell of the canvas in colour.
@@ -337,22 +355,12 @@ TEST_F(CelCompositingGLTest, AMaskOnAGroupMasksItsPicture)
 
 TEST_F(CelCompositingGLTest, RenderPassesRunTheirStrengthsAndEndInTheTarget)
 {
-    static std::unique_ptr<TykShader> counter;
-    if (!counter) {
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        counter = ShaderCatalogue::makeEffectShader(std::string(FAVELS_FIXTURES_DIR) + "/shaders/Add_Strength.frag", "");
-        QDir::setCurrent(saved);
-    }
-    counter->glInit();
-    std::vector<TykShader*>& posts = app().getShaderCatalogue().mPostShaders;
-    if (std::find(posts.begin(), posts.end(), counter.get()) == posts.end())
-        posts.push_back(counter.get());
+    TykShader* counter = strengthCounter();
     const int layer = add(Layer::LayerPlain, "FX");
     frames(1);
     setCurrent(layer);
     Layer& l = *app().getLayer(layer);
-    l.addPostShader(ShaderProperties(counter.get()));
+    l.addPostShader(ShaderProperties(counter));
     GUIUniform* passes = l.mPostEffects.back()->getProperty("Render_Passes");
     ASSERT_NE(passes, nullptr);
     TykFBO &target = worker(1), &swap = worker(2);
@@ -370,7 +378,48 @@ TEST_F(CelCompositingGLTest, RenderPassesRunTheirStrengthsAndEndInTheTarget)
         app().postProcessBuffer(mRender, &target, &swap);
         EXPECT_NEAR(pixel(target, 3, 3)[0], c.red, 0.01f);
     }
-    posts.erase(std::find(posts.begin(), posts.end(), counter.get()));
+}
+
+TEST_F(CelCompositingGLTest, AnOffScreenCelSkipsItsEffectsOnTheCanvasOnly)
+{
+    const int layer = add(Layer::LayerPlain, "FX");
+    frames(1);
+    paint(layer, 0, 0xFF0000FFu);
+    setCurrent(layer);
+    Layer& l = *app().getLayer(layer);
+    l.addPostShader(ShaderProperties(strengthCounter()));
+    TykFBO &target = worker(1), &swap = worker(2);
+    mRender.layer = &l;
+    mRender.panX = 500.0f; // far from the canvas
+    for (bool exportQuality : {false, true}) {
+        SCOPED_TRACE(exportQuality ? "export" : "canvas");
+        mRender.fullRender = exportQuality;
+        fill(target, {0, 0, 0, 1});
+        app().postProcessBuffer(mRender, &target, &swap);
+        EXPECT_NEAR(pixel(target, 3, 3)[0], exportQuality ? 0.1f : 0.0f, 0.01f);
+    }
+}
+
+// A missing optional shader skips its pass: nothing is drawn and nothing crashes.
+TEST_F(CelCompositingGLTest, AMissingClipOrGlowShaderSkipsItsPass)
+{
+    std::vector<TykShader*>& draw = app().getShaderCatalogue().mDrawShaders;
+    const std::vector<TykShader*> kept = draw;
+    draw.erase(std::remove_if(draw.begin(), draw.end(),
+                              [](TykShader* s) { return s->mShortName == "Clip" || s->mShortName == "Evil"; }),
+               draw.end());
+    TykFBO &input = worker(1), &clip = worker(2), &out = worker(3);
+    fill(input, {1, 0, 0, 1});
+    fill(input, {1, 1, 1, 1}, 1);
+    fill(clip, {1, 1, 1, 1});
+    fill(out, {0, 0, 1, 1});
+    fill(out, {0, 0, 0, 1}, 1);
+    app().clipFBO(&input, &clip, nullptr, &out, 0, 0, 1.0f);
+    app().compositeGlow(mRender, &input, &out, 1, 1);
+    draw = kept;
+    expectNear(pixel(out, 2, 2), {0, 0, 1, 1});
+    expectNear(pixel(out, 2, 2, 1), {0, 0, 0, 1});
+    EXPECT_NE(logSinceStart().find("The draw shader \"Clip\" wasn't found"), std::string::npos);
 }
 
 TEST_F(CelCompositingGLTest, HueSaturationFollowsItsCPUReference)
