@@ -798,6 +798,7 @@ private:
     void drawGlowSource(const RenderData& render, const RenderData& source);
     void setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer, const ShaderProperties& properties,
                          const TykFBO& input, int pass, float strength);
+    void takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area);
     void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
     void runGlowPasses(const RenderData& render, TykFBO& glow);
     GlowSampling mGlowSampling;

@@ -9,6 +9,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilStrings.h"
+#include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
@@ -333,6 +334,61 @@ void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap
     }
     if (passes > 0)
         mPostEffectSeconds += float(quickprof::clockMicroseconds() - start) / 1e6f;
+    takePreviewIcon(render, *layer, *target, layer->getRasterArea(render, false));
+}
+
+// The layer's icon of a whole frame of an integral preview, cropped around its
+// raster area (never below an eighth of the target) and, for the bottom layer of
+// an opaque canvas, laid over the canvas colour.
+void FavelApp::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area)
+{
+    const int frame = int(render.frame + 0.01f);
+    if (!render.analysisRender || std::floor(render.frame) != render.frame || frame < 0 ||
+        (size_t(frame) < layer.mIcons.size() && layer.mIcons[size_t(frame)].image.hasPixels()))
+        return;
+    ImageData image;
+    {
+        ScopedBlock grab("Grab image for preview icon");
+        image = target.toData(0, true);
+    }
+    if (!image.hasPixels())
+        return;
+    const int pad = render.paddingX;
+    const float w = float(render.width), h = float(render.height);
+    QMath::Vec4 crop(0, h, w, h); // x, top edge, width, height
+    if (area.z > 0 && area.w > 0 && area.z < w && area.w < h) {
+        crop = Util::fitRectangleAroundImage(QMath::Vec4(area.x - float(pad), area.y - float(pad), area.z, area.w), w / h);
+        crop.x = std::clamp(crop.x, 0.0f, std::max(0.0f, w - crop.z));
+        crop.y = std::clamp(crop.y, std::min(crop.w, h), h);
+        const float s = std::max({1.0f, (w / 8) / crop.z, (h / 8) / crop.w});
+        if (s > 1.0f) {
+            const float cx = crop.x + crop.z / 2, cy = crop.y - crop.w / 2;
+            crop = QMath::Vec4(cx - crop.z * s / 2, cy + crop.w * s / 2, crop.z * s, crop.w * s);
+        }
+    }
+    const int x0 = std::clamp(int(crop.x) + pad, 0, image.width), y0 = std::clamp(int(crop.y - crop.w) + pad, 0, image.height);
+    const int cw = std::clamp(int(crop.z), 1, image.width - x0), ch = std::clamp(int(crop.w), 1, image.height - y0);
+    if (cw != image.width || ch != image.height) {
+        ImageData cropped = ImageData::blank(cw, ch);
+        if (!cropped.hasPixels())
+            return;
+        for (int y = 0; y < ch; ++y)
+            std::copy_n(image.pixels + (size_t(y + y0) * size_t(image.width) + size_t(x0)) * 4, size_t(cw) * 4,
+                        cropped.pixels + size_t(y) * size_t(cw) * 4);
+        image = cropped;
+    }
+    const std::vector<int> order = getOrder(getLayer(-1), true);
+    const DocData& doc = getDocData();
+    if (!order.empty() && order.front() == layer.mNumber && doc.canvasMode != 1 && layer.getCelAtFrame(frame)) {
+        for (int64_t p = 0; p < image.pixelCount(); ++p) {
+            unsigned char* px = image.pixels + p * 4;
+            const int a = px[3];
+            for (int c = 0; c < 3; ++c)
+                px[c] = uint8_t((px[c] * a + int((doc.canvasColor >> (8 * c)) & 0xFF) * (255 - a) + 127) / 255);
+            px[3] = 255;
+        }
+    }
+    layer.setIconPreview(frame, image);
 }
 
 void FavelApp::clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* destination, int attachment, int clipMode,

@@ -400,6 +400,35 @@ TEST_F(CelCompositingGLTest, AnOffScreenCelSkipsItsEffectsOnTheCanvasOnly)
     }
 }
 
+// An integral preview of a whole frame leaves the layer an icon of its picture,
+// laid over the canvas colour for the bottom layer; fractional frames leave none.
+TEST_F(CelCompositingGLTest, AnIntegralPreviewStoresTheLayersIcon)
+{
+    const int layer = add(Layer::LayerPlain, "FX");
+    frames(1);
+    paint(layer, 0, 0xFF0000FFu);
+    setCurrent(layer);
+    Layer& l = *app().getLayer(layer);
+    l.addPostShader(ShaderProperties(strengthCounter()));
+    app().getDocData().canvasColor = 0xFF00FF00u;
+    TykFBO &target = worker(1), &swap = worker(2);
+    mRender.layer = &l;
+    mRender.analysisRender = true;
+    mRender.frame = 0.5f;
+    fill(target, {0, 0, 0, 0});
+    app().postProcessBuffer(mRender, &target, &swap);
+    EXPECT_TRUE(l.mIcons.empty() || !l.mIcons[0].image.hasPixels());
+    mRender.frame = 0.0f;
+    app().postProcessBuffer(mRender, &target, &swap);
+    ASSERT_FALSE(l.mIcons.empty());
+    const ImageData& icon = l.mIcons[0].image;
+    ASSERT_TRUE(icon.hasPixels());
+    EXPECT_LE(icon.width, kPixels);
+    // The counter's red over transparent black, flattened over the green canvas.
+    EXPECT_EQ(icon.pixels[3], 255);
+    EXPECT_GT(icon.pixels[1], 200);
+}
+
 // A missing optional shader skips its pass: nothing is drawn and nothing crashes.
 TEST_F(CelCompositingGLTest, AMissingClipOrGlowShaderSkipsItsPass)
 {
