@@ -172,8 +172,6 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
                 if (i != 0)
                     frame.drawFlags &= ~kCellLines;
                 ++gCelsDrawn;
-                aa.enable();
-                aa.capture();
                 drew = drawer->drawScene(frame) || drew;
             }
             aa.disable();

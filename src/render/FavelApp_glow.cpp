@@ -112,7 +112,8 @@ void FavelApp::compositeGlow(RenderData render, TykFBO* input, TykFBO* destinati
     evil->setIntParameter("divideAlpha", 0);
     glEnable(GL_BLEND);
     glDrawBuffer(GLenum(GL_COLOR_ATTACHMENT0_EXT + drawBuffer));
-    glBlendFunc(layer && layer->mType != Layer::LayerPlain ? GL_ONE : !layer ? GL_ONE : GL_SRC_ALPHA,
+    // A plain layer's picture is straight colour; a group's glow source is light already.
+    glBlendFunc(layer && layer->mType == Layer::LayerPlain ? GL_SRC_ALPHA : GL_ONE,
                 additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     drawFBOToViewport(input, destination->mWidth, destination->mHeight, 1, 0, 0, 0, inputAttachment,
                       QMath::Vec4(1, 1, 1, 1), QMath::IVec2(0, 0));
