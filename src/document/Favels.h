@@ -849,7 +849,6 @@ public:
     int getGlowSampling(const RenderData& render) const;
     void updateGlowSampling();
     void loadGlowPattern(const std::string& path);
-    GlowSampling& glowSampling() { return mGlowSampling; }
     // The cell outlines' miters are recomputed before the next draw.
     bool mOutlinesNeedRecalc = false;
     // The current layer's transform at the current frame and its inverse, for the tools.
