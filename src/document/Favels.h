@@ -16,6 +16,7 @@
 #include "files/UndoHistory.h"
 #include "foundation/QMath.h"
 #include "io/ExportSettings.h"
+#include "render/GlowSampling.h"
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
@@ -800,6 +801,17 @@ public:
     void clearCache();
 
 private:
+    void drawGlowSource(const RenderData& render, const RenderData& source);
+    void setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer, const ShaderProperties& properties,
+                         const TykFBO& input, int pass, float strength);
+    void takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area);
+    void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
+    void runGlowPasses(const RenderData& render, TykFBO& glow);
+    GlowSampling mGlowSampling;
+    // The cel whose cells the cell colour texture holds, and its size.
+    const FavelGrid* mCellTextureGrid = nullptr;
+    QMath::IVec2 mCellTextureSize{0, 0};
+    std::vector<uint32_t> mCellTexels;
     // Made by the first of the cache flags below (they are its own), so declared before them.
     std::unique_ptr<RenderPipeline> mRenderPipeline;
     bool& cacheFlag(bool upper);
@@ -807,15 +819,42 @@ private:
 public:
     bool& mLowerCacheValid = cacheFlag(false);
     bool& mUpperCacheValid = cacheFlag(true);
-    // What the scene asks of cel drawing, compositing and glow
-    // (src/render/FavelApp_celdrawing_standin.cpp, FavelApp_compositing_standin.cpp).
-    void drawCel(RenderData render, TykFBO* target, bool onTop);
-    void compositeBuffers(RenderData render, TykFBO* source, TykFBO* under, TykFBO* target);
-    void postProcessBuffer(RenderData render, TykFBO* buffer, TykFBO* swap);
-    void clipFBO(TykFBO* source, TykFBO* clip, TykFBO* lower, TykFBO* target, int attachment, int mode,
-                 float opacity);
-    void compositeGlow(RenderData render, TykFBO* source, TykFBO* target, bool group, int pass);
+    // Cel drawing (src/render/FavelApp_celdrawing.cpp): the layer's cel at the
+    // render's frame into target, replacing it or, onTop, blended over it at the
+    // layer's opacity; true when a display mode drew anything.
+    bool drawCel(RenderData render, TykFBO* target, bool onTop);
+    // Draws the bound texture, rendered for source (one of its oversampling tiles),
+    // where that region lies in the destination view.
+    void superimposeViews(const RenderData& destination, const RenderData& source, float colourScale, float alpha);
+    // Attachment of fbo into tile (tileX, tileY) of a tiles-by-tiles grid over a
+    // width-by-height viewport; only the Combined framebuffer is mirrored.
+    void drawFBOToViewport(TykFBO* fbo, int width, int height, int tiles, int tileX, int tileY, int inset,
+                           int attachment, QMath::Vec4 colour, QMath::IVec2 origin);
+    void updateFavelTexture(const RenderData& render);
+    // Cels drawn by the display modes, onion frames and tiles each counted.
+    int gCelsDrawn = 0;
+    // Compositing, clipping and post effects (src/render/FavelApp_compositing.cpp).
+    // The layer's buffer over the one below through its blend mode.
+    void compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* lowerBuffer, TykFBO* destination);
+    // One full-buffer pass of a blend or post-effect shader; region is x, top edge,
+    // width, height in buffer pixels, all 0 for the whole buffer.
+    void processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
+                      TykFBO* destination, TykFBO* input, int lowerTexture, int pass, int attachment,
+                      QMath::Vec4 region, float strength);
+    // The layer's post effects, ping-ponging with swap; the result ends in target.
+    void postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap);
+    void clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* destination, int attachment, int clipMode,
+                 float maskOpacity);
+    // Seconds spent in post effects during the scene (the scene resets it).
+    float mPostEffectSeconds = 0.0f;
+    // Glow (src/render/FavelApp_glow.cpp): a layer's glow source onto attachment
+    // drawBuffer of destination, the glow image of a render into the Glow
+    // framebuffer, the sampling step and its adaptation, and a user's glow image.
+    void compositeGlow(RenderData render, TykFBO* input, TykFBO* destination, int inputAttachment, int drawBuffer);
+    void drawGlow(RenderData render);
     int getGlowSampling(const RenderData& render) const;
+    void updateGlowSampling();
+    void loadGlowPattern(const std::string& path);
     // The cell outlines' miters are recomputed before the next draw.
     bool mOutlinesNeedRecalc = false;
     // The current layer's transform at the current frame and its inverse, for the tools.

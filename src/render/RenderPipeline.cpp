@@ -216,6 +216,9 @@ void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 void RenderPipeline::drawScene(RenderData render)
 {
     ScopedBlock block("drawScene");
+    if (!render.fullRender && !render.analysisRender && !mApp.getDocData().glowOff)
+        mApp.updateGlowSampling();
+    mApp.mPostEffectSeconds = 0.0f;
     if (render.zoom < 0.001f) {
         Loggin::instance()(LOG_ECHO, "****Skip drawscene because zoom is too low (%.2f)\n", double(render.zoom));
         return;
@@ -401,7 +404,7 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
         mApp.compositeBuffers(render, source, aux, target);
         copyFBO(aux, target, 1, 1);
         if (!render.layer || render.layer->mStatic.visible)
-            mApp.compositeGlow(render, source, target, groupOrRoot, 1);
+            mApp.compositeGlow(render, source, target, groupOrRoot ? 1 : 0, 1);
         return true;
     case RenderStep::Clip: {
         TykFBO* lower = step.lowerFBO != RenderStep::kNoFBO ? getFBO(step.lowerFBO) : nullptr;

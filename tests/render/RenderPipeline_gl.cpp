@@ -2,6 +2,7 @@
 // framebuffer, vertical caching against rendering everything, when the caches
 // count as filled, the buffers' sizes, and what is reported.
 #include "RenderPathFixture.h"
+#include "ShippedShaders.h"
 
 #include "document/KeyFrame.h"
 #include "foundation/Loggin.h"
@@ -43,6 +44,7 @@ protected:
         Settings::load(std::string(FAVELS_SOURCE_DIR) + "/Resources/defaults.txt");
         mGL = std::make_unique<testsupport::GLContext>();
         ASSERT_EQ(mGL->problem(), "");
+        installShippedShaders();
         // Buffers of an earlier test's context go with it.
         app().getGLResources() = GLResources();
         pipeline().clearCache();
