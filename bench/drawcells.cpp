@@ -5,6 +5,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_drawcells
 // The log goes to a temporary folder, so the run touches no user folder.
 #include "BenchHome.h"
+#include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
@@ -16,9 +17,6 @@
 #include "render/TykShader.h"
 
 #include <GL/glew.h>
-#include <QApplication>
-#include <QGLFormat>
-#include <QGLWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -40,19 +38,7 @@ struct Scene {
     Scene()
     {
         bench::QuietStdout quiet;
-        static int argc = 1;
-        static char name[] = "bench_drawcells";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        QGLFormat format;
-        format.setVersion(2, 1);
-        format.setProfile(QGLFormat::CompatibilityProfile);
-        widget = std::make_unique<QGLWidget>(format);
-        widget->resize(64, 64);
-        widget->makeCurrent();
-        glewExperimental = GL_TRUE;
-        ready = widget->isValid() && glewInit() == GLEW_OK;
-        glGetError();
+        ready = context.ready();
 
         FavelApp::FAVEL_WIDTH = kSide;
         FavelApp::FAVEL_HEIGHT = kSide;
@@ -101,8 +87,8 @@ struct Scene {
         return rd;
     }
 
-    std::unique_ptr<QApplication> application;
-    std::unique_ptr<QGLWidget> widget;
+    static inline char sName[] = "bench_drawcells";
+    bench::HiddenGLContext context{sName};
     std::unique_ptr<TykFBO> target;
     Layer* layer = nullptr;
     Cel* cel = nullptr;

@@ -6,6 +6,7 @@
 // iteration. Needs an X display with GL; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_scene
 #include "BenchHome.h"
+#include "HiddenGLContext.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -19,10 +20,7 @@
 #include "render/TykShader.h"
 
 #include <GL/glew.h>
-#include <QApplication>
 #include <QDir>
-#include <QGLFormat>
-#include <QGLWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,19 +67,7 @@ struct Scene {
     Scene()
     {
         bench::QuietStdout quiet;
-        static int argc = 1;
-        static char name[] = "bench_scene";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        QGLFormat format;
-        format.setVersion(2, 1);
-        format.setProfile(QGLFormat::CompatibilityProfile);
-        widget = std::make_unique<QGLWidget>(format);
-        widget->resize(64, 64);
-        widget->makeCurrent();
-        glewExperimental = GL_TRUE;
-        ready = widget->isValid() && glewInit() == GLEW_OK;
-        glGetError();
+        ready = context.ready();
 
         FavelApp::FAVEL_WIDTH = kSide;
         FavelApp::FAVEL_HEIGHT = kSide;
@@ -143,8 +129,8 @@ struct Scene {
         return rd;
     }
 
-    std::unique_ptr<QApplication> application;
-    std::unique_ptr<QGLWidget> widget;
+    static inline char sName[] = "bench_scene";
+    bench::HiddenGLContext context{sName};
     std::unique_ptr<TykFBO> target;
     GLuint texture = 0;
     int layers = 0;
