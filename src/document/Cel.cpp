@@ -32,7 +32,9 @@ bool Cel::Properties::operator==(const Properties& o) const
     return name == o.name && layer == o.layer && firstFrame == o.firstFrame && instanceTarget == o.instanceTarget;
 }
 
-Cel::Cel(CelType type) : mUID(celDocument().newCelUID()), mType(type)
+Cel::Cel(CelType type) : Cel(type, celDocument().newCelUID()) {}
+
+Cel::Cel(CelType type, uint32_t uid) : mUID(uid), mType(type)
 {
     std::fill(mTexIDs, mTexIDs + kGLSlots, kNoTexture);
     std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);

@@ -55,8 +55,11 @@ public:
     static constexpr int kGLSlots = 8;
     static constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
 
-    // A cel of the type; a favel cel gets its grid from allocate().
+    // A cel of the type with a fresh id; a favel cel gets its grid from allocate().
     explicit Cel(CelType type);
+    // A cel whose id is given: a record about to be read into it names its own, and
+    // the load's repair gives an id of 0 a fresh one.
+    Cel(CelType type, uint32_t uid);
     // An image cel holding a copy of the image.
     explicit Cel(const ImageData& image);
     ~Cel() override;

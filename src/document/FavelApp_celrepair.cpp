@@ -3,21 +3,37 @@
 #include "document/Favels.h"
 
 #include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
 
 #include <unordered_set>
 
 namespace {
 
+// A random id, not 0 and none of those taken. One set of the table's ids: searching
+// the table for each id would make a load of many old cels quadratic.
+uint32_t freshId(const std::unordered_set<uint32_t>& taken)
+{
+    for (;;) {
+        const uint32_t uid = uint32_t(Util::randomInt());
+        if (uid != 0 && taken.count(uid) == 0)
+            return uid;
+    }
+}
+
 // Gives every cel whose id is 0 or taken by an earlier cel a fresh id.
 void makeIdsUnique(FavelApp& app)
 {
+    std::unordered_set<uint32_t> taken;
+    for (int i = 0; i < app.getCelCount(); ++i)
+        taken.insert(app.getCelAtIndex(i)->mUID);
     std::unordered_set<uint32_t> seen;
     for (int i = 0; i < app.getCelCount(); ++i) {
         Cel* cel = app.getCelAtIndex(i);
         if (cel->mUID == 0 || !seen.insert(cel->mUID).second) {
-            const uint32_t fresh = app.newCelUID();
+            const uint32_t fresh = freshId(taken);
             Loggin::instance()(LOG_WARN, "Cel %i had the id %u of another cel; it is now %u\n", i, cel->mUID, fresh);
             cel->mUID = fresh;
+            taken.insert(fresh);
             seen.insert(fresh);
         }
     }

@@ -515,7 +515,9 @@ struct Parser {
         pending.compressed = compressed;
         // The compressed block becomes the cel's cache, so only it needs a hash.
         pending.bytes = BinaryData(bytes.release(), int(length), !compressed);
-        pending.cel = std::make_unique<Cel>(Cel::FavelCel);
+        // The record names the cel's id: drawing a unique one would search the open
+        // document's cels for every cel read.
+        pending.cel = std::make_unique<Cel>(Cel::FavelCel, 0u);
         pending.cel->mProperties.name = "From Save";
         pending.record = pending.cel->startRecord();
         pendingCels.push_back(std::move(pending));
