@@ -181,4 +181,22 @@ std::string helpAddress(const std::string& link, const std::string& shownPage, b
     return isWebAddress(address) ? address : std::string();
 }
 
+QPoint ontoNearestScreen(QPoint corner, const std::vector<QRect>& screens)
+{
+    QPoint best = corner;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QRect& screen : screens) {
+        if (screen.contains(corner))
+            return corner;
+        const QPoint clamped(std::clamp(corner.x(), screen.left(), screen.right()),
+                             std::clamp(corner.y(), screen.top(), screen.bottom()));
+        const int distance = (clamped - corner).manhattanLength();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = clamped;
+        }
+    }
+    return best;
+}
+
 } // namespace DockRules

@@ -102,4 +102,8 @@ CollapseChoice nextToCollapse(const std::vector<CollapseItem>& items);
 std::string helpAddress(const std::string& link, const std::string& shownPage, bool animationMode,
                         const std::string& baseAddress);
 
+// A saved position off every screen moves onto the nearest one: clamped into it so
+// that the corner lies inside. Unchanged without screens or when already on one.
+QPoint ontoNearestScreen(QPoint corner, const std::vector<QRect>& screens);
+
 } // namespace DockRules

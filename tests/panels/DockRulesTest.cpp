@@ -178,6 +178,17 @@ TEST(HelpLinks, PagesChooseTheirReferenceAndOnlyWebAddressesOpen)
         EXPECT_EQ(helpAddress(c.link, c.page, c.animation, c.base), c.expected) << c.link << " " << c.page;
 }
 
+TEST(SavedPositions, AContainerOffEveryScreenMovesOntoTheNearest)
+{
+    const std::vector<QRect> screens{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    EXPECT_EQ(ontoNearestScreen({100, 200}, screens), QPoint(100, 200));
+    EXPECT_EQ(ontoNearestScreen({2000, 500}, screens), QPoint(2000, 500));
+    EXPECT_EQ(ontoNearestScreen({-500, 300}, screens), QPoint(0, 300));
+    EXPECT_EQ(ontoNearestScreen({5000, 2000}, screens), QPoint(3199, 1079));
+    EXPECT_EQ(ontoNearestScreen({100, 1500}, screens), QPoint(100, 1023));
+    EXPECT_EQ(ontoNearestScreen({-500, 300}, {}), QPoint(-500, 300));
+}
+
 namespace {
 
 StartupTips fixtureTips(int version)
