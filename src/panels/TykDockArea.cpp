@@ -169,6 +169,7 @@ void TykDockArea::setPeeking(bool peeking)
                 updateSize();
             }
             const int thickness = vertical && dockables.empty() ? 50 : 10;
+            mRestingThickness = vertical ? minimumWidth() : minimumHeight();
             if (dockables.empty()) {
                 if (vertical) {
                     setFixedWidth(thickness);
@@ -189,10 +190,15 @@ void TykDockArea::setPeeking(bool peeking)
             std::printf("Dock area %s no longer peeking\n", objectName().toLocal8Bit().constData());
             setVisible(!dockables.empty());
             mPeekWidget->hide();
-            if (vertical)
+            // The form's minimum comes back too, so a column does not stay squeezed
+            // to its peek width after the first drag.
+            if (vertical) {
                 setMaximumWidth(kUnboundedSize);
-            else
+                setMinimumWidth(mRestingThickness);
+            } else {
                 setMaximumHeight(kUnboundedSize);
+                setMinimumHeight(mRestingThickness);
+            }
         }
     }
     makeSureThisFits(nullptr);
@@ -220,7 +226,7 @@ void TykDockArea::tempHide()
     if (property("peeking").toBool())
         setPeekingProperty(false);
     if (mTempShown)
-        setThickness(10);
+        setThickness(mPeeking ? 10 : mRestingThickness);
     mTempShown = false;
 }
 

@@ -50,6 +50,8 @@ public:
     QSpacerItem* mSpacer = nullptr;
     QWidget* mPeekWidget;
     bool mInitialised = false;
+    // The minimum width (column) or height (row) the form gave, kept while peeking.
+    int mRestingThickness = 0;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
