@@ -1,12 +1,16 @@
 // The docking widgets offscreen: pages moving between windows, containers and areas
 // written to and read from the saved layout, tab drops on a strip and on an area,
-// and the help button's address.
+// the help button's address and the start-up tips.
 #include "DockingFixture.h"
+#include "foundation/Prefs.h"
 #include "panels/HelpButton.h"
+#include "panels/ProTipsWindow.h"
 #include "panels/ZwFloaterTabWidget.h"
 #include "support/DesktopCatcher.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -268,4 +272,61 @@ TEST_F(DockingTest, TheFlashOfABroughtForwardPageFadesAndPutsTheSheetBack)
     EXPECT_FALSE(w->getFlashColor().isValid());
     EXPECT_EQ(w->styleSheet(), sheet);
     EXPECT_GT(dock->pages["Shape"]->mRunningTime, 0.5f);
+}
+
+namespace {
+
+// The tips window over the program's own tips file, with the stored next tip.
+class TipsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+    }
+    static std::unique_ptr<ProTipsWindow> openWithStored(int next)
+    {
+        Prefs::instance().CurrentStartupTip = next;
+        return std::make_unique<ProTipsWindow>(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(TipsTest, TheStoredNumberChoosesTheTipAndTheNextIsStored)
+{
+    const int count = int(openWithStored(0)->tips().size());
+    ASSERT_GE(count, 4);
+    std::unique_ptr<ProTipsWindow> tips = openWithStored(count);
+    EXPECT_EQ(tips->currentTip(), 0);
+    EXPECT_EQ(tips->shownNumber(), QString("1/%1").arg(count));
+    EXPECT_EQ(Prefs::instance().CurrentStartupTip, 1);
+    tips->prevTip();
+    EXPECT_EQ(tips->currentTip(), count - 1);
+    tips = openWithStored(3);
+    EXPECT_EQ(tips->currentTip(), 3);
+    EXPECT_EQ(tips->shownNumber(), QString("4/%1").arg(count));
+    EXPECT_EQ(Prefs::instance().CurrentStartupTip, 4);
+}
+
+TEST_F(TipsTest, ATipWithAPictureWidensTheWindow)
+{
+    std::unique_ptr<ProTipsWindow> tips = openWithStored(0);
+    for (int i = 0; i < int(tips->tips().size()); ++i) {
+        const bool picture = !tips->tips()[size_t(tips->currentTip())].images.empty();
+        EXPECT_EQ(tips->width(), picture ? 580 : 216) << tips->shownTitle().toStdString();
+        tips->nextTip();
+    }
+    for (const StartupTip& tip : tips->tips())
+        EXPECT_EQ(tip.text.find('$'), std::string::npos) << tip.text;
+}
+
+TEST(DockingIcons, EveryPictureTheWindowAndTipFormsNameExists)
+{
+    const char* const bases[] = {"ui/collapse", "ui/expand", "ui/detach", "ui/halp", "tips/arrow_prev", "tips/arrow_next"};
+    for (const char* base : bases)
+        for (const char* state : {"normal", "over", "press"}) {
+            const QString path = QString(FAVELS_SOURCE_DIR "/Resources/%1_%2.png").arg(base, state);
+            EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+        }
 }

@@ -128,9 +128,14 @@ TEST_F(DockingOnScreen, ATabDraggedOntoAWindowOfTheColumnMovesItsPage)
     const QRect last = to->visualItemRect(to->item(0));
     const QPoint end = to->viewport()->mapToGlobal(last.center() + QPoint(10, 0));
 
+    // Other tests share the display: our windows go on top of theirs.
+    dock->window.raise();
+    source->raise();
+    QApplication::processEvents();
     // The drag runs its own loop; the pointer's moves and release reach it there.
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(0, [&] {
         QWindow* window = dock->window.windowHandle();
+        dock->window.raise();
         for (int step = 1; step <= 3; ++step) {
             const QPoint global = from->viewport()->mapToGlobal(start) + (end - from->viewport()->mapToGlobal(start)) * step / 3;
             QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
@@ -141,7 +146,9 @@ TEST_F(DockingOnScreen, ATabDraggedOntoAWindowOfTheColumnMovesItsPage)
                        Qt::NoModifier);
         QApplication::sendEvent(window, &up);
     });
-    // The view starts a drag on the second move past the drag distance.
+    // The drag begins where the pointer is; the view starts it on the second move
+    // past the drag distance.
+    QCursor::setPos(from->viewport()->mapToGlobal(start));
     press(from->viewport(), start);
     drag(from->viewport(), start + QPoint(15, 0));
     drag(from->viewport(), start + QPoint(30, 0));
