@@ -18,7 +18,12 @@ Timeline::Timeline(PanelHost& host, QWidget* parent) : TykDockable(host, parent)
     setMinimumHeight(kOpenHeight);
 }
 
-std::vector<TykDockArea*> Timeline::getValidDockWidgets() { return {host().timelineArea()}; }
+std::vector<TykDockArea*> Timeline::getValidDockWidgets()
+{
+    if (TykDockArea* own = host().timelineArea())
+        return {own};
+    return {};
+}
 
 void Timeline::setCollapsed(bool collapsed)
 {

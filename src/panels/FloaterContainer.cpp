@@ -215,7 +215,12 @@ void FloaterContainer::doneDraggingWindow()
     snapPosition();
 }
 
-std::vector<TykDockArea*> FloaterContainer::getValidDockWidgets() { return {host().dockArea()}; }
+std::vector<TykDockArea*> FloaterContainer::getValidDockWidgets()
+{
+    if (TykDockArea* side = host().dockArea())
+        return {side};
+    return {};
+}
 
 TiXmlElement* FloaterContainer::toXML()
 {

@@ -9,6 +9,7 @@
 #include "panels/ZwFloatingWindow.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDesktopWidget>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -88,11 +89,43 @@ void ZwFloaterTabWidget::mouseMoveEvent(QMouseEvent* event)
     // The drag ran to its drop inside the base handling.
     if (mBib)
         mBib->hide();
+    floatUntakenTab();
     if (mWindow)
         mWindow->tabLayoutChanged();
     mDragStarted = false;
     mArmed = false;
     setAreasPeeking(false);
+}
+
+void ZwFloaterTabWidget::startDrag(Qt::DropActions supportedActions)
+{
+    QListWidgetItem* tab = currentItem();
+    if (!tab)
+        return;
+    mDraggedTab = tab->text();
+    mDragOrigin = QCursor::pos() - mapToGlobal(QPoint(0, 0));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData({tab}));
+    drag->setPixmap(viewport()->grab(visualItemRect(tab)));
+    mDropTaken = drag->exec(supportedActions, Qt::MoveAction) != Qt::IgnoreAction;
+}
+
+// The overlay catches drops outside every window where the window system lets it;
+// where it does not, the page still leaves as a floating window where the tab fell.
+void ZwFloaterTabWidget::floatUntakenTab()
+{
+    if (mDropTaken || !mWindow)
+        return;
+    mDropTaken = true;
+    PanelHost& host = mWindow->host();
+    FFGItem* page = mWindow->getItemWithName(mDraggedTab.toLocal8Bit().toStdString());
+    if (!page)
+        return;
+    if (FloaterContainer* container = host.addFloatingWindow(mDraggedTab.toLocal8Bit().toStdString(),
+                                                             QCursor::pos() - mDragOrigin)) {
+        container->finishInit();
+        container->show();
+    }
 }
 
 void ZwFloaterTabWidget::setAreasPeeking(bool peeking)

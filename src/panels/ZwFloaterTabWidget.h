@@ -26,7 +26,15 @@ public:
     QPoint mPressPos;
     bool mFalseDrag = false;
 
+private:
+    // The tab name and drop result of the last drag from this strip.
+    QString mDraggedTab;
+    bool mDropTaken = true;
+    QPoint mDragOrigin;
+
 protected:
+    // The base's drag, noting whether anything took the drop.
+    void startDrag(Qt::DropActions supportedActions) override;
     QMimeData* mimeData(const QList<QListWidgetItem*> items) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -40,6 +48,8 @@ private:
     void showBib();
     // Every area the owning window's container may dock into peeks, or stops.
     void setAreasPeeking(bool peeking);
+    // A tab dropped where nothing took it opens its page floating at the cursor.
+    void floatUntakenTab();
     // The place among the tabs that a drop at the point lands on.
     int dropPlace(QPoint at) const;
 };

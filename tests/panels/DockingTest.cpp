@@ -1,4 +1,5 @@
 // The docking widgets offscreen: pages moving between windows, containers and areas
+// (with and without the areas)
 // written to and read from the saved layout, tab drops on a strip and on an area,
 // the help button's address and the start-up tips.
 #include "DockingFixture.h"
@@ -329,4 +330,19 @@ TEST(DockingIcons, EveryPictureTheWindowAndTipFormsNameExists)
             const QString path = QString(FAVELS_SOURCE_DIR "/Resources/%1_%2.png").arg(base, state);
             EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
         }
+}
+
+TEST_F(DockingTest, WithoutADockAreaAContainerStaysFloating)
+{
+    QWidget plain;
+    PanelHost bare(plain);
+    FloaterContainer* c = bare.addFloatingWindow(nullptr);
+    EXPECT_TRUE(c->getValidDockWidgets().empty());
+    c->startedDraggingWindow();
+    c->doneDraggingWindow();
+    c->dockInAvailableArea();
+    EXPECT_EQ(c->mDockArea, nullptr);
+    EXPECT_TRUE(c->isFloating());
+    Timeline timeline(bare, &plain);
+    EXPECT_TRUE(timeline.getValidDockWidgets().empty());
 }

@@ -65,6 +65,43 @@ protected:
         QApplication::processEvents();
     }
 
+    // Drags the strip's tab to a global point. The drag runs its own loop; the
+    // pointer's moves and release reach it there through the window.
+    void dragTab(ZwFloaterTabWidget* from, int row, QPoint end)
+    {
+        const QPoint start = from->visualItemRect(from->item(row)).center();
+        const QPoint startGlobal = from->viewport()->mapToGlobal(start);
+        // Other tests share the display: our windows go on top of theirs.
+        dock->window.raise();
+        from->window()->raise();
+        QApplication::processEvents();
+        QTimer::singleShot(0, [&] {
+            QWindow* window = dock->window.windowHandle();
+            dock->window.raise();
+            for (int step = 1; step <= 3; ++step) {
+                const QPoint global = startGlobal + (end - startGlobal) * step / 3;
+                QCursor::setPos(global);
+                QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(global), global, Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window, &move);
+                // The overlay the first move shows, and the window raised above it,
+                // settle on the display before the pointer goes on.
+                QApplication::processEvents();
+                dock->window.raise();
+            }
+            QMouseEvent up(QEvent::MouseButtonRelease, window->mapFromGlobal(end), end, Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &up);
+        });
+        // The drag begins where the pointer is; the view starts it on the second move
+        // past the drag distance.
+        QCursor::setPos(startGlobal);
+        press(from->viewport(), start);
+        drag(from->viewport(), start + QPoint(15, 0));
+        drag(from->viewport(), start + QPoint(30, 0));
+        QApplication::processEvents();
+    }
+
     std::unique_ptr<DockingWindow> dock;
 };
 
@@ -122,41 +159,31 @@ TEST_F(DockingOnScreen, ATabDraggedOntoAWindowOfTheColumnMovesItsPage)
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return source->windowHandle() && source->windowHandle()->isExposed() && target->isVisible();
     }));
-    ZwFloaterTabWidget* from = source->mFloaters[0]->tabStrip();
     ZwFloaterTabWidget* to = target->mFloaters[0]->tabStrip();
-    const QPoint start = from->visualItemRect(from->item(1)).center();
     const QRect last = to->visualItemRect(to->item(0));
-    const QPoint end = to->viewport()->mapToGlobal(last.center() + QPoint(10, 0));
-
-    // Other tests share the display: our windows go on top of theirs.
-    dock->window.raise();
-    source->raise();
-    QApplication::processEvents();
-    // The drag runs its own loop; the pointer's moves and release reach it there.
-    QTimer::singleShot(0, [&] {
-        QWindow* window = dock->window.windowHandle();
-        dock->window.raise();
-        for (int step = 1; step <= 3; ++step) {
-            const QPoint global = from->viewport()->mapToGlobal(start) + (end - from->viewport()->mapToGlobal(start)) * step / 3;
-            QMouseEvent move(QEvent::MouseMove, window->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(window, &move);
-        }
-        QMouseEvent up(QEvent::MouseButtonRelease, window->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(window, &up);
-    });
-    // The drag begins where the pointer is; the view starts it on the second move
-    // past the drag distance.
-    QCursor::setPos(from->viewport()->mapToGlobal(start));
-    press(from->viewport(), start);
-    drag(from->viewport(), start + QPoint(15, 0));
-    drag(from->viewport(), start + QPoint(30, 0));
-    QApplication::processEvents();
+    ZwFloaterTabWidget* from = source->mFloaters[0]->tabStrip();
+    dragTab(from, 1, to->viewport()->mapToGlobal(last.center() + QPoint(10, 0)));
 
     EXPECT_EQ(target->mFloaters[0]->mPages.size(), 2u);
     EXPECT_EQ(target->mFloaters[0]->currentItem(), dock->pages["Shape"]);
     EXPECT_EQ(source->mFloaters[0]->mPages.size(), 1u);
     EXPECT_EQ(from->count(), 1);
     EXPECT_EQ(to->count(), 2);
+}
+
+TEST_F(DockingOnScreen, ATabDroppedWhereNothingTakesItOpensItsPageFloatingThere)
+{
+    FloaterContainer* source = dock->container({{"Color", "Glow"}});
+    source->move(150, 150);
+    source->show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return source->windowHandle() && source->windowHandle()->isExposed(); }));
+    const size_t before = dock->host.containers().size();
+    dragTab(source->mFloaters[0]->tabStrip(), 1, QPoint(1200, 950));
+    ASSERT_EQ(dock->host.containers().size(), before + 1);
+    FloaterContainer* opened = dock->host.containers().back();
+    ASSERT_EQ(opened->mFloaters.size(), 1u);
+    EXPECT_EQ(opened->mFloaters[0]->currentItem(), dock->pages["Glow"]);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_TRUE(opened->isFloating());
+    EXPECT_EQ(source->mFloaters[0]->mPages.size(), 1u);
 }
