@@ -165,12 +165,12 @@ void ZwFloaterTabWidget::showBib()
     mBib->setFloating(true);
     mBib->setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
     mBib->show();
-    mBib->raise();
+    // Below every window rather than above them all but the main one: the floating
+    // windows' strips take drops too, and only drops elsewhere land on the overlay.
+    mBib->lower();
     std::printf("---------Showing bib (at (%i, %i), size: %i x %i)\n", mBib->x(), mBib->y(), mBib->width(),
                 mBib->height());
     std::printf("bib max size:  %i x %i\n", mBib->maximumWidth(), mBib->maximumHeight());
-    // The window's own areas and strips keep catching drops above the overlay.
-    mWindow->host().window().raise();
 }
 
 void ZwFloaterTabWidget::dragMoveEvent(QDragMoveEvent* event)

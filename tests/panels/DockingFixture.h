@@ -34,7 +34,7 @@ public:
         top->addStretch(1);
         scroll = new QScrollArea(central);
         scroll->setObjectName("tykscrollArea");
-        scroll->setMaximumWidth(295);
+        scroll->setFixedWidth(295);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
         side = new TykDockArea(host, scroll);

@@ -116,9 +116,10 @@ TEST_F(DockingOnScreen, AContainerDraggedByItsTitleBarOntoTheColumnDocksAndFloat
     const QImage before = column();
     save(before, "docking-column-before.png");
 
-    // The empty column peeks 50 px wide at the window's right while the drag lasts.
+    // The empty column at the window's right peeks 50 px wide at its left edge while
+    // the drag lasts.
     const QPoint target = dock->scroll->parentWidget()->mapToGlobal(
-        QPoint(dock->window.width() - 40, dock->window.height() / 3));
+        QPoint(dock->window.width() - 270, dock->window.height() / 3));
     dragBar(c->mTitleBar, target);
     ASSERT_EQ(c->mDockArea, dock->side);
     EXPECT_FALSE(c->isFloating());
@@ -160,9 +161,17 @@ TEST_F(DockingOnScreen, ATabDraggedOntoAWindowOfTheColumnMovesItsPage)
         return source->windowHandle() && source->windowHandle()->isExposed() && target->isVisible();
     }));
     ZwFloaterTabWidget* to = target->mFloaters[0]->tabStrip();
-    const QRect last = to->visualItemRect(to->item(0));
+    // The drop point: on the right half of the tab, where the column shows it.
+    QPoint end;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QRect rightHalf = to->visualItemRect(to->item(0));
+        rightHalf.setLeft(rightHalf.center().x() + 1);
+        const QRect shown = rightHalf & to->viewport()->visibleRegion().boundingRect();
+        end = to->viewport()->mapToGlobal(shown.center());
+        return !shown.isEmpty();
+    }));
     ZwFloaterTabWidget* from = source->mFloaters[0]->tabStrip();
-    dragTab(from, 1, to->viewport()->mapToGlobal(last.center() + QPoint(10, 0)));
+    dragTab(from, 1, end);
 
     EXPECT_EQ(target->mFloaters[0]->mPages.size(), 2u);
     EXPECT_EQ(target->mFloaters[0]->currentItem(), dock->pages["Shape"]);
