@@ -1,11 +1,17 @@
 #pragma once
 // The timeline dock: layers by frames, their cels, and playback.
+#include "panels/TykDockable.h"
+
 class ZwLayerTree;
 
-// STAND-IN: for the timeline dock; it has no tables, icons or frame clock yet, and
-// keeps only whether it plays.
-class Timeline {
+// STAND-IN: for the timeline dock; an empty dockable named "Timeline" that collapses
+// and docks in its own area, without tables, icons or frame clock yet, keeping only
+// whether it plays.
+class Timeline : public TykDockable {
+    Q_OBJECT
 public:
+    Timeline(PanelHost& host, QWidget* parent);
+
     // Starts or stops playback.
     void playPause(bool) { mPlaying = !mPlaying; }
     bool isPlaying() const { return mPlaying; }
@@ -13,6 +19,13 @@ public:
     ZwLayerTree* getLayerTable() const { return nullptr; }
     void updateIconForFrame(int) {}
 
+    std::vector<TykDockArea*> getValidDockWidgets() override;
+    std::string getClassName() override { return "Timeline"; }
+    void updateUI() override {}
+    void setCollapsed(bool collapsed) override;
+    bool isCollapsed() override { return mCollapsed; }
+
 private:
     bool mPlaying = false;
+    bool mCollapsed = false;
 };

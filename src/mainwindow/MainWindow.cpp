@@ -41,6 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     resize(1000, 700);
     app.init();
     setupMenuBar();
+    connectPanels();
     mTickTimer = new QTimer(this);
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
@@ -156,6 +157,7 @@ void MainWindow::update()
         mLastTick = now;
         if (FavelApp::instance().update(dt))
             mGLWidget->update();
+        stepPanels(dt);
         mUpdateChecker.update();
         quickprof::Profiler::instance().endCycle();
     } catch (const std::exception& e) {

@@ -4,17 +4,21 @@
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "panels/PanelHost.h"
 #include "panels/StyleSheetTarget.h"
 
 #include <QMainWindow>
 
 #include <string>
 
+class FFGItem;
+class FloaterContainer;
 class GLWidget;
 class LayerPicker;
 class QTimer;
 class RenderOptions;
 class Timeline;
+class ZwFloatingWindow;
 
 // STAND-IN: for the main window with its menus, panels and docks; it keeps the order
 // of start-up, the two timers, the canvas and the ordinary quit.
@@ -67,6 +71,15 @@ public:
     LayerPicker* getLayerPicker() const { return nullptr; }
     RenderOptions* getRenderOptions() const { return nullptr; }
 
+    // The panels' side of the window (MainWindow_panels.cpp). STAND-IN: for the page
+    // table, the dock areas and the saved layout, which come with the main form; the
+    // host has no pages or areas yet.
+    PanelHost& panels() { return mPanels; }
+    FFGItem* getFFGItem(const std::string& tab) const { return mPanels.getFFGItem(tab); }
+    FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater) { return mPanels.addFloatingWindow(floater); }
+    // Refreshes the interface after ms; rebuildFloaters also re-lays the floating windows.
+    void refreshGUIInAMoment(int ms, bool rebuildFloaters);
+
 public slots:
     // The 10 ms tick.
     void update();
@@ -82,6 +95,10 @@ private:
     void checkRequiredFiles();
     void setupMenuBar();
     void applyStylesheetPart(std::string& part, const std::string& qss);
+    // Gives the panels the window's services.
+    void connectPanels();
+    // The containers' share of the tick.
+    void stepPanels(float dt);
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};
@@ -97,5 +114,6 @@ private:
     bool mReloadingGUI = false;
     UpdateChecker mUpdateChecker;
     std::string mPlatformSheet, mMainSheet, mColorSheet;
+    PanelHost mPanels{*this};
 };
 

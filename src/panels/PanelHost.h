@@ -1,0 +1,81 @@
+#pragma once
+// What the panels ask of the window that holds them: the pages by tab name, the
+// floater containers in creation order, the two dock areas with the dock column's
+// scroll area, the timeline panel, and the window's own services (refreshes, the
+// canvas's keys and focus, the Shape page's drops). The main window owns one and
+// fills it in; tests build their own around a plain window.
+#include <QPoint>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class FFGItem;
+class FloaterContainer;
+class QDropEvent;
+class QKeyEvent;
+class QObject;
+class QScrollArea;
+class QWidget;
+class TykDockable;
+class TykDockArea;
+class ZwFloatingWindow;
+
+class PanelHost {
+public:
+    // The window's services; each may stay empty, which does nothing.
+    struct Hooks {
+        std::function<void(int ms, bool rebuildFloaters)> refreshGUIInAMoment;
+        std::function<void(bool full)> reloadGUIValues;
+        std::function<void()> focusOnFavels;
+        std::function<void(QKeyEvent*)> keyPressed, keyReleased;
+        // A drop on a floating window: the Shape page opens dropped files.
+        std::function<void(QDropEvent*)> dropOnWindow;
+    };
+
+    explicit PanelHost(QWidget& window) : mWindow(window) {}
+    PanelHost(const PanelHost&) = delete;
+    PanelHost& operator=(const PanelHost&) = delete;
+
+    QWidget& window() const { return mWindow; }
+    Hooks& hooks() { return mHooks; }
+
+    // The pages the window made; getFFGItem finds them by title in any letter case.
+    void addPage(FFGItem* page) { mPages.push_back(page); }
+    FFGItem* getFFGItem(const std::string& tab) const;
+
+    // A new floating container holding the window (a new empty one when null),
+    // hidden, sized and appended to the container list.
+    FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater);
+    // The page named `tab` in a new floating container at `at`; null without one.
+    FloaterContainer* addFloatingWindow(const std::string& tab, QPoint at);
+    const std::vector<FloaterContainer*>& containers() const { return mContainers; }
+
+    void setDockAreas(TykDockArea* side, TykDockArea* timeline, QScrollArea* sideScroll);
+    TykDockArea* dockArea() const { return mDockArea; }
+    TykDockArea* timelineArea() const { return mTimelineArea; }
+    QScrollArea* dockScrollArea() const { return mDockScroll; }
+    void setTimeline(TykDockable* timeline) { mTimeline = timeline; }
+    TykDockable* timeline() const { return mTimeline; }
+    // Takes tab drops that reach the drag overlay; null when the window has none.
+    void setTabDragHandler(QObject* handler) { mTabDragHandler = handler; }
+    QObject* tabDragHandler() const { return mTabDragHandler; }
+
+    void refreshGUIInAMoment(int ms, bool rebuildFloaters) const;
+    void reloadGUIValues(bool full) const;
+    void focusOnFavels() const;
+    void keyPressed(QKeyEvent* event) const;
+    void keyReleased(QKeyEvent* event) const;
+    void dropOnWindow(QDropEvent* event) const;
+
+private:
+    QWidget& mWindow;
+    Hooks mHooks;
+    std::vector<FFGItem*> mPages;
+    std::vector<FloaterContainer*> mContainers;
+    TykDockArea* mDockArea = nullptr;
+    TykDockArea* mTimelineArea = nullptr;
+    QScrollArea* mDockScroll = nullptr;
+    TykDockable* mTimeline = nullptr;
+    QObject* mTabDragHandler = nullptr;
+};
