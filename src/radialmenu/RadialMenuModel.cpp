@@ -21,18 +21,18 @@ bool named(const TiXmlElement* e, const char* name)
     return strcasecmp(e->Value(), name) == 0;
 }
 
+// An element without text counts as 0; text that is no number as -1.
+float readNumber(const TiXmlElement* e)
+{
+    return e->GetText() ? Util::stringToFloat(e->GetText()) : 0.0f;
+}
+
 // Takes a radius from the element only when it lies in (0, 1000).
 void readRadius(const TiXmlElement* e, float& out)
 {
-    float value = 0.0f;
-    if (Util::readValue(const_cast<TiXmlElement*>(e), value) && value > 0.0f && value < 1000.0f)
+    const float value = readNumber(e);
+    if (value > 0.0f && value < 1000.0f)
         out = value;
-}
-
-// An element without text counts as 0; text that is no number as -1.
-float readSplit(const TiXmlElement* e)
-{
-    return e->GetText() ? Util::stringToFloat(e->GetText()) : 0.0f;
 }
 
 // An identifier name, else a user-interface name, else the empty item.
@@ -77,7 +77,7 @@ void RadialMenuRingTemplate::fromXML(const TiXmlElement* element)
         } else if (named(e, "Visible")) {
             visible = Util::stringToBool(e->GetText() ? e->GetText() : "");
         } else if (named(e, "Split")) {
-            const float split = readSplit(e);
+            const float split = readNumber(e);
             if (std::isfinite(split) && int(splits.size()) < kMaxRingItems)
                 splits.push_back(split);
         } else if (named(e, "Action") && int(actions.size()) < kMaxRingItems) {
