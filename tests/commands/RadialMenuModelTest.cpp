@@ -1,5 +1,5 @@
 #include "commands/Akt.h"
-#include "radialmenu/RadialMenuModel.h"
+#include "commands/RadialMenuModel.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "radialmenu/RadialMenuModel.h"
+#include "commands/RadialMenuModel.h"
 
 #include "commands/Akt.h"
 #include "foundation/UtilXml.h"
