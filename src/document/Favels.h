@@ -643,6 +643,9 @@ public:
     // and the canvas part a render shows as left, top, width, height.
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
+    // The margin a render's targets carry (x) and its effective padding (y), in
+    // pixels: room for the glow and every layer's effects (src/render/FavelApp_finaloutput.cpp).
+    QMath::IVec2 getRenderPadding(const RenderData& rd);
     bool hasGLContext() const { return mGLContext >= 0; }
     int currentGLContext() const { return mGLContext; }
     // Per cell, or per line for the grid tools, non-zero where the current stroke has
