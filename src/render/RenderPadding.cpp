@@ -1,11 +1,12 @@
 #include "render/RenderPadding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
-constexpr float kGlowMargin = 15.0f;
-constexpr float kExportGlowZoom = 10.0f;
+constexpr double kGlowMargin = 15.0;
+constexpr double kExportGlowZoom = 10.0;
 constexpr int kViewCap = 300;
 constexpr int kExportCap = 700;
 constexpr float kLargeEnlargement = 4.0f;
@@ -20,17 +21,20 @@ namespace RenderPadding {
 
 int glowMargin(float zoom, float glowRadius, bool glowOff, bool exportQuality)
 {
-    if (glowOff)
+    const double margin = ((exportQuality ? kExportGlowZoom : 0.0) + zoom) * double(glowRadius) + kGlowMargin;
+    // A radius read from a hostile file may be NaN or huge.
+    if (glowOff || !(margin > 0.0))
         return 0;
-    return int(((exportQuality ? kExportGlowZoom : 0.0f) + zoom) * glowRadius + kGlowMargin);
+    return int(std::min(margin, double(INT_MAX)));
 }
 
 QMath::IVec2 combine(int fitted, int unfitted, bool exportQuality)
 {
     const int cap = exportQuality ? kExportCap : kViewCap;
-    const int by4 = (std::max(fitted, 0) + 3) / 4 * 4;
+    // Clamped first so that the rounding cannot overflow.
+    const int by4 = (std::clamp(fitted, 0, cap) + 3) / 4 * 4;
     const int padding = std::min(cap, (by4 + 15) / 16 * 16);
-    const int effective = std::max(padding, std::min(cap, std::max(unfitted, 0) / 4 * 4));
+    const int effective = std::max(padding, std::clamp(unfitted, 0, cap) / 4 * 4);
     return QMath::IVec2(padding, effective);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -24,6 +25,16 @@ TEST(RenderPadding, GlowMarginGrowsWithZoomAndRadiusAndVanishesWithGlowOff)
     EXPECT_EQ(RenderPadding::glowMargin(32.0f, 1.0f, false, true), 57);
     // Truncated, never rounded: 2.5 x 0.5 + 15 = 16.25.
     EXPECT_EQ(RenderPadding::glowMargin(2.5f, 0.5f, false, false), 16);
+}
+
+TEST(RenderPadding, AHostileGlowRadiusGivesABoundedPadding)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(RenderPadding::glowMargin(32.0f, nan, false, false), 0);
+    EXPECT_EQ(RenderPadding::glowMargin(32.0f, -5.0f, false, false), 0);
+    const int huge = RenderPadding::glowMargin(32.0f, 1e30f, false, true);
+    EXPECT_EQ(RenderPadding::combine(huge, huge, true), QMath::IVec2(700, 700));
+    EXPECT_EQ(RenderPadding::combine(huge, huge, false), QMath::IVec2(300, 300));
 }
 
 TEST(RenderPadding, RoundsUpToSixteenAndCapsByRenderKind)
