@@ -651,7 +651,8 @@ public:
     // Per cell, or per line for the grid tools, non-zero where the current stroke has
     // painted; shaped for the grid and the current display mode's line slots.
     StrokeMask& getStrokeMask();
-    // The canvas size and its rectangle (left, top, width, height; top the greatest y).
+    // The canvas size and its rectangle (left, top, width, height; top the greatest y),
+    // the latter from the current display mode's corner (src/render/FavelApp_finaloutput.cpp).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
     // The move buffer of picked-up cells.

@@ -1,6 +1,7 @@
 #include "document/Favels.h"
 
 #include "document/Layer.h"
+#include "geometry/FavelDrawer.h"
 #include "render/RenderPadding.h"
 
 #include <algorithm>
@@ -18,4 +19,10 @@ QMath::IVec2 FavelApp::getRenderPadding(const RenderData& rd)
         unfitted = std::max(unfitted, layer->getRenderPadding(rd, false));
     }
     return RenderPadding::combine(fitted, unfitted, rd.fullRender);
+}
+
+QMath::Vec4 FavelApp::getCanvasArea()
+{
+    const QMath::Vec3 corner = getCurrentDrawer()->getCanvasTopLeft(), size = getCanvasSize();
+    return QMath::Vec4(corner.x, corner.y, size.x, size.y);
 }
