@@ -643,12 +643,16 @@ public:
     // and the canvas part a render shows as left, top, width, height.
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
+    // The margin a render's targets carry (x) and its effective padding (y), in
+    // pixels: room for the glow and every layer's effects (src/render/FavelApp_finaloutput.cpp).
+    QMath::IVec2 getRenderPadding(const RenderData& rd);
     bool hasGLContext() const { return mGLContext >= 0; }
     int currentGLContext() const { return mGLContext; }
     // Per cell, or per line for the grid tools, non-zero where the current stroke has
     // painted; shaped for the grid and the current display mode's line slots.
     StrokeMask& getStrokeMask();
-    // The canvas size and its rectangle (left, top, width, height; top the greatest y).
+    // The canvas size and its rectangle (left, top, width, height; top the greatest y),
+    // the latter from the current display mode's corner (src/render/FavelApp_finaloutput.cpp).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
     // The move buffer of picked-up cells.

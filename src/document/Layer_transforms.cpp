@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "document/RenderData.h"
 #include "foundation/Loggin.h"
+#include "render/RenderPadding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,6 @@ constexpr float kTransformLimit = 99999.0f;
 constexpr float kMinSaneScale = 0.01f;
 constexpr float kMaxSaneScale = 10000.0f;
 constexpr float kNoPoint = 99999.0f;
-constexpr float kGlowMargin = 15.0f;
-constexpr float kFullRenderGlowZoom = 10.0f;
 
 bool withinLimit(float v)
 {
@@ -173,9 +172,7 @@ int Layer::getRenderPadding(const RenderData& r, bool fitToArea) const
         return 0;
     int p = largestEffectPadding(toInt(r.frame), r.zoom);
     if (hasCels()) {
-        const double zoom = double(r.zoom) + (r.fullRender ? kFullRenderGlowZoom : 0.0);
-        const double glow = (double(doc().glowRadius) * zoom + kGlowMargin) * (doc().glowOff ? 0.0 : 1.0);
-        p = std::max(p, toInt(glow));
+        p = std::max(p, RenderPadding::glowMargin(r.zoom, doc().glowRadius, doc().glowOff != 0, r.fullRender));
     }
     if (!fitToArea || r.fullRender || mStatic.tilingMode != 0)
         return p;
