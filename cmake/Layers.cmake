@@ -32,7 +32,6 @@ set(FAVELS_BASE_GLOBS
 # document file's reader; on favels_base, Qt Gui (images) and ImageMagick (the codec's
 # second decoder). Cels and layers ask their document through src/document/CelDocument.h.
 set(FAVELS_FORMAT_GLOBS
-  src/animation/PreviewIcon.h
   src/color/ColorMath.*
   src/document/Cel.*
   src/document/CelBounds.h
@@ -63,6 +62,7 @@ set(FAVELS_FORMAT_GLOBS
   src/document/OutlineMap.*
   src/document/OutlinePath.cpp
   src/document/OutlineRecord.cpp
+  src/document/PreviewIcon.h
   src/files/DocumentFile.h
   src/files/DocumentParser.cpp
   src/io/ExportSettings.*

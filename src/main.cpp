@@ -1,3 +1,3 @@
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 
 int main(int argc, char** argv) { return favelsMain(argc, argv); }

@@ -4,7 +4,6 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "brush/PixelBrush.h"
-#include "commands/Akt.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
@@ -99,12 +98,6 @@ void FavelApp::setQuickPan(bool on)
     } else {
         hideActiveOverlay();
     }
-}
-
-void FavelApp::releaseKeys()
-{
-    for (int action = 0; action < Akt::kActionCount; ++action)
-        Akt::releaseAction(Akt::Action(action), false);
 }
 
 void FavelApp::mouseClick(MouseButton button, bool down)

@@ -6,7 +6,6 @@
 #include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "document/Outline.h"
-#include "document/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Profiler.h"
@@ -186,7 +185,7 @@ bool FavelApp::checkForAutosavedData()
     if (!Util::showAlert("Favels found auto-saved data from last time!  Do you want to load it?", true, true, 0.0f,
                          true))
         return false;
-    hideSplashScreen();
+    Util::hideSplashScreen();
     if (read("", false)) {
         Util::fileWasLoaded();
         return true;

@@ -6,7 +6,7 @@
 // A layer's animated settings are keyed parameter sets: four built-in ones
 // (opacity, glow strength, transform, grid), one per blend shader it has used and
 // its post effects. DynamicProps is the flat per-frame view of the built-in four.
-#include "animation/PreviewIcon.h"
+#include "document/PreviewIcon.h"
 #include "document/GridLimits.h"
 #include "document/ImageData.h"
 #include "document/Locator.h"

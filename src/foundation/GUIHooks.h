@@ -43,6 +43,8 @@ public:
     virtual void showBrushPresetsMenuAtMouse() = 0;
     // Gives the canvas the keyboard focus.
     virtual void focusCanvas() = 0;
+    // Hides the start-up splash screen when it is shown.
+    virtual void hideSplashScreen() = 0;
     // Re-reads the controls from the model; full also the timeline and colour pickers.
     virtual void reloadGUIValues(bool full) = 0;
 

@@ -136,6 +136,12 @@ void focusCanvas()
         gui()->focusCanvas();
 }
 
+void hideSplashScreen()
+{
+    if (gui())
+        gui()->hideSplashScreen();
+}
+
 void updateGUIValues(bool full)
 {
     if (__GUIUpdatesSuspended || (model() && model()->isBlocked()))

@@ -37,6 +37,7 @@ void queueFileForOpen(const std::string& path);
 std::string queuedFile();
 void showBrushPresetsMenuAtMouse();
 void focusCanvas();
+void hideSplashScreen();
 
 // Panel values. Nothing while updates are suspended or the application is blocked.
 void updateGUIValues(bool full);

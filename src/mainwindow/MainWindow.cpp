@@ -1,7 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "document/Favels.h"
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"

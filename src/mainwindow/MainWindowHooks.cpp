@@ -5,6 +5,7 @@
 #include "layers/LayerPicker.h"
 #include "layers/ZwLayerTree.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Startup.h"
 #include "modes/RenderOptions.h"
 #include "render/GLWidget.h"
 
@@ -83,6 +84,8 @@ void MainWindowHooks::fileOpenRequested() { mWindow.gotFileOpenRequest(); }
 void MainWindowHooks::showBrushPresetsMenuAtMouse() { mWindow.showBrushPresetsMenuAtMouse(); }
 
 void MainWindowHooks::focusCanvas() { mWindow.focusOnFavels(); }
+
+void MainWindowHooks::hideSplashScreen() { ::hideSplashScreen(); }
 
 void MainWindowHooks::rendererChanged()
 {

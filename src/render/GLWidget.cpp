@@ -1,7 +1,7 @@
 #include "render/GLWidget.h"
 
 #include "document/Favels.h"
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
 #include "mainwindow/MainWindow.h"
 

@@ -8,7 +8,7 @@
 #include "document/QuitSignals.h"
 #include "document/SliderStyle.h"
 #include "document/SplashScreen.h"
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFalseDrag.h"

@@ -7,7 +7,7 @@
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
 
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"

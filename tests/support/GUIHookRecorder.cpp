@@ -56,6 +56,7 @@ void GUIHookRecorder::keyWasPressed() { record("keyWasPressed()"); }
 void GUIHookRecorder::fileOpenRequested() { record("fileOpenRequested()"); }
 void GUIHookRecorder::showBrushPresetsMenuAtMouse() { record("showBrushPresetsMenuAtMouse()"); }
 void GUIHookRecorder::focusCanvas() { record("focusCanvas()"); }
+void GUIHookRecorder::hideSplashScreen() { record("hideSplashScreen()"); }
 
 void GUIHookRecorder::reloadGUIValues(bool full) { record(std::string("reloadGUIValues(") + flag(full) + ")"); }
 

@@ -41,6 +41,7 @@ public:
     void fileOpenRequested() override;
     void showBrushPresetsMenuAtMouse() override;
     void focusCanvas() override;
+    void hideSplashScreen() override;
     void reloadGUIValues(bool full) override;
     void setLayerSelection(const std::string& selection, bool celTable) override;
     std::string getLayerSelection(bool celTable) const override;

@@ -1,4 +1,4 @@
-#include "document/Startup.h"
+#include "mainwindow/Startup.h"
 
 #include "document/FavApp.h"
 #include "document/OpenDemon.h"
