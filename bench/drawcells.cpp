@@ -8,6 +8,7 @@
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "QuietStdout.h"
+#include "TexturedFill.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -130,22 +131,8 @@ void BM_TexturedFillOfTheSameTarget(benchmark::State& state)
         state.SkipWithError("no GL context with float framebuffers");
         return;
     }
-    TykShader* copy = FavelApp::instance().getDrawShader("Straight");
-    for (auto _ : state) {
-        s.target->enable();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        if (copy)
-            copy->enable();
-        glColor4f(1, 1, 1, 1);
-        TykFBO::drawFullScreenQuad();
-        TykShader::disable();
-        glDisable(GL_TEXTURE_2D);
-        glFinish();
-        s.target->disable();
-    }
+    for (auto _ : state)
+        bench::texturedFill(*s.target, s.texture, 1);
 }
 BENCHMARK(BM_TexturedFillOfTheSameTarget)->Unit(benchmark::kMillisecond);
 

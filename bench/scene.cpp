@@ -8,6 +8,7 @@
 #include "BenchHome.h"
 #include "HiddenGLContext.h"
 #include "QuietStdout.h"
+#include "TexturedFill.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
@@ -169,24 +170,8 @@ void BM_TexturedFillOfTenLayers(benchmark::State& state)
         state.SkipWithError("no GL context with float framebuffers");
         return;
     }
-    TykShader* copy = FavelApp::instance().getDrawShader("Straight");
-    for (auto _ : state) {
-        s.target->enable();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, s.texture);
-        if (copy)
-            copy->enable();
-        glEnable(GL_BLEND);
-        glColor4f(1, 1, 1, 0.5f);
-        for (int i = 0; i < kLayers; ++i)
-            TykFBO::drawFullScreenQuad();
-        TykShader::disable();
-        glDisable(GL_TEXTURE_2D);
-        glFinish();
-        s.target->disable();
-    }
+    for (auto _ : state)
+        bench::texturedFill(*s.target, s.texture, kLayers);
 }
 BENCHMARK(BM_TexturedFillOfTenLayers)->Unit(benchmark::kMillisecond);
 
