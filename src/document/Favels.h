@@ -616,6 +616,8 @@ public:
     Layer* addPixelLayer(bool filter);
 
     DocData& getDocData() { return mDocData; }
+    // The settings of an empty document, freeing the buffers the old ones own.
+    void resetDocumentSettings();
     FavelDrawer* getCurrentDrawer();
 
     // The current mode's brush footprint around a pointer-space point, in one shared
@@ -992,7 +994,6 @@ private:
     void advanceLightup(float dt);
     void followCanvasAspect();
     bool throttledRedrawDue();
-    void resetDocumentSettings();
     // Frees the glow pattern and canvas images the document settings own.
     void releaseDocumentBuffers();
     void applyNewDocumentSettings();

@@ -114,7 +114,7 @@ protected:
     {
         app().clearCels();
         app().clearLayers();
-        app().getDocData() = DocData();
+        app().resetDocumentSettings();
     }
 
     // A render of the whole canvas at zoom pixels per cell, centred, one sample.

@@ -61,7 +61,7 @@ private:
     {
         app().clearCels();
         app().clearLayers();
-        app().getDocData() = DocData();
+        app().resetDocumentSettings();
         app().setSelectionArea({}, false);
         app().clearStrokeMask(true);
         app().clearStrokeMask(false);
