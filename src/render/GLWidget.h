@@ -67,7 +67,8 @@ private:
     bool gateDrops(Qt::MouseButton button) const;
     // A press or double click asks for a frame, at most mMaxPressRepaintRate a second.
     bool requestPressRepaint();
-    // The base class's tablet handler, with mouse and key input blocked while it runs.
+    // Hands a pen sample back to Qt, which then delivers it as a mouse event; mouse
+    // and key input is blocked while the base class's handler runs.
     void passTabletOn(QTabletEvent* event);
     // A pen sample the filter let through becomes pressure, motion and clicks.
     void processTabletEvent(QTabletEvent* event);

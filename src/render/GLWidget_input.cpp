@@ -12,7 +12,6 @@
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilKeyNames.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -95,8 +94,8 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
     takeCommand(event->modifiers());
     app.setShift(event->modifiers() & Qt::ShiftModifier);
     app.input().setPenPressure(1.0f);
-    app.setUsingTabletEraser(false);
     app.input().setUsingTablet(false);
+    app.setUsingTabletEraser(false);
     setFocus(Qt::OtherFocusReason);
     press(routedButton(event->button()), event->x(), event->y());
     if (requestPressRepaint() && !app.doingStroke())
@@ -211,6 +210,7 @@ void GLWidget::tabletEvent(QTabletEvent* event)
         double(pressure), int(event->pointerType()), int(verdict));
     mTabletStrokeActive = pressure > 0.0f;
     mLastTabletTime = Loggin::getCurrentTime();
+    // A sample the canvas keeps (or drops for good) gets no mouse copy from Qt.
     event->accept();
     if (verdict != TabletFilter::ContactChanged && mPumpingEvents) {
         log(LOG_TABLET, "Ignoring due to queue backup\n");
@@ -261,8 +261,6 @@ void GLWidget::processTabletEvent(QTabletEvent* event)
         setFocus(Qt::MouseFocusReason);
     app.setUsingTabletEraser(event->pointerType() == QTabletEvent::Eraser);
     app.input().setUsingTablet(true);
-    passTabletOn(event);
-    event->accept();
 
     const bool wasDown = app.mouseDown(FavelApp::LEFT_BUTTON);
     app.input().setPenPressure(mPressure);

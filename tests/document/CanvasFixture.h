@@ -56,8 +56,8 @@ protected:
     }
 
     // A pen sample at widget pixels (x, y), afterMs after the previous one; the canvas
-    // reads its place on the screen.
-    void pen(QEvent::Type type, double x, double y, double pressure, bool eraser = false, double afterMs = 30.0)
+    // reads its place on the screen. False when the canvas handed it back to Qt.
+    bool pen(QEvent::Type type, double x, double y, double pressure, bool eraser = false, double afterMs = 30.0)
     {
         mClock.advance(afterMs / 1000.0);
         const auto pointer = eraser ? QTabletEvent::Eraser : QTabletEvent::Pen;
@@ -68,6 +68,7 @@ protected:
         QTabletEvent event(type, QPointF(x, y), global, QTabletEvent::Stylus, pointer, pressure, 0, 0, 0, 0, 0,
                            Qt::NoModifier, 1, button, held);
         QApplication::sendEvent(mCanvas.get(), &event);
+        return event.isAccepted();
     }
 
     void key(QEvent::Type type, int code, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -100,8 +100,10 @@ TEST_F(CanvasGateTest, OnlyPenSamplesThatPassTheRateFilterReachTheTool)
     };
     for (const Sample& s : samples) {
         const size_t before = callCount();
-        pen(QEvent::TabletMove, s.x, 28, s.pressure, false, s.afterMs);
+        // What the canvas leaves, Qt delivers as a mouse event.
+        const bool kept = pen(QEvent::TabletMove, s.x, 28, s.pressure, false, s.afterMs);
         EXPECT_EQ(callCount() > before, s.reachesTool) << s.what;
+        EXPECT_EQ(kept, s.reachesTool) << s.what;
     }
 }
 
