@@ -158,6 +158,10 @@ void GLWidget::paintGL()
 
 void GLWidget::drawFrame()
 {
+    // A filled background would make every painter clear the scene as it begins; the
+    // style sheet turns filling on.
+    if (autoFillBackground())
+        setAutoFillBackground(false);
     QPainter& painter = *mPainter;
     // The painter is open around the scene so that texts drawn during it reach the canvas.
     painter.begin(this);
