@@ -2,6 +2,7 @@
 
 #include "support/WaitUntil.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 namespace testsupport {
@@ -13,7 +14,7 @@ FrontWindow::FrontWindow()
     // Tests of other processes on the same display may take the focus meanwhile: ask
     // again until it is ours.
     mInFront = waitUntil([this] {
-        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive && QApplication::activeWindow() == &mWindow)
             return true;
         mWindow.activateWindow();
         return false;

@@ -12,7 +12,7 @@ public:
     FrontWindow(const FrontWindow&) = delete;
     FrontWindow& operator=(const FrontWindow&) = delete;
 
-    // The application became the active one.
+    // The application became the active one, with this window active.
     bool inFront() const { return mInFront; }
     QWidget& window() { return mWindow; }
 
