@@ -135,4 +135,20 @@ TEST_F(CanvasKeys, ControlWithALetterRunsItsActionWithoutReachingTheCanvasKeys)
     EXPECT_FALSE(app().shiftDown());
 }
 
+TEST_F(CanvasKeys, ThePointerEnteringTheCanvasBringsTheKeysUnlessANumberIsBeingTyped)
+{
+    struct Case {
+        const char* what;
+        QWidget* focus;
+        QWidget* after;
+    };
+    const Case cases[] = {{"a line edit had the keys", mLineEdit, mCanvas}, {"a spin box had them", mSpinBox, mSpinBox}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(mCanvas, &enter);
+        EXPECT_EQ(QApplication::focusWidget(), c.after) << c.what;
+    }
+}
+
 } // namespace
