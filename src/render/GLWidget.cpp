@@ -6,41 +6,22 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Startup.h"
 #include "render/GLDiagnostics.h"
+#include "render/GLWidgetWarning.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QPainter>
-#include <QPainterPath>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <vector>
 
 namespace {
 // Every paint draws until this many have been completed, changed or not.
 constexpr int kPaintsAlwaysDrawn = 11;
 // The splash goes once this many paints have been completed.
 constexpr int kPaintsBeforeSplashHides = 2;
-// The on-canvas warning: its font size, where its block ends, how faint it may be.
-constexpr int kWarningFontSize = 20;
-constexpr float kWarningRightMargin = 37.0f;
-constexpr float kWarningTop = 27.0f;
-constexpr float kWarningMinAlpha = 0.05f;
-// The soft text is seven fills around a small circle.
-constexpr int kWarningPasses = 7;
-constexpr float kWarningJitter = 0.375f;
-
-std::vector<QString> warningLines(const std::string& text)
-{
-    std::vector<QString> lines;
-    for (const QString& line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts))
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 QGLFormat GLWidget::canvasFormat()
@@ -178,47 +159,10 @@ void GLWidget::drawFrame()
     painter.setPen(Qt::gray);
     painter.setFont(font());
     painter.save();
-    drawWarning(painter);
+    const FavelApp& app = FavelApp::instance();
+    drawCanvasWarning(painter, width(), app.mWarningText, app.getWarningAlpha());
     painter.restore();
     painter.end();
-}
-
-void GLWidget::drawWarning(QPainter& painter) const
-{
-    const FavelApp& app = FavelApp::instance();
-    const float alpha = app.getWarningAlpha();
-    if (alpha <= kWarningMinAlpha)
-        return;
-    QFont overlay = painter.font();
-    overlay.setPixelSize(kWarningFontSize);
-    overlay.setStyleHint(QFont::SansSerif, QFont::StyleStrategy(QFont::PreferAntialias | QFont::OpenGLCompatible));
-    const std::vector<QString> lines = warningLines(app.mWarningText);
-    QColor outline(Qt::black);
-    outline.setAlphaF(std::min(1.0f, 0.2f * alpha));
-    QColor fill(Qt::white);
-    fill.setAlphaF(std::min(1.0f, 0.3f * alpha));
-    painter.setPen(outline);
-    painter.setBrush(fill);
-    for (int pass = 0; pass < kWarningPasses; ++pass) {
-        const float angle = float(pass) * 6.28f / float(kWarningPasses);
-        QPainterPath path;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const float x = float(width()) - kWarningRightMargin + kWarningJitter * std::sin(angle);
-            const float y = kWarningTop + kWarningJitter * std::cos(angle) + float(i) * 1.3f * kWarningFontSize;
-            path.addText(QPointF(x, y), overlay, lines[i]);
-        }
-        const QRectF bounds = path.boundingRect();
-        painter.translate(-bounds.width(), bounds.height() / 2);
-        if (pass == 0) {
-            painter.save();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(125, 125, 125, int(200.0f * std::min(1.0f, alpha))));
-            painter.drawRoundedRect(bounds.adjusted(-25, -15, 25, 15), 4, 4);
-            painter.restore();
-        }
-        painter.drawPath(path);
-        painter.translate(bounds.width(), -bounds.height() / 2);
-    }
 }
 
 void GLWidget::finishPaint()

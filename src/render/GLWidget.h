@@ -61,7 +61,6 @@ protected:
 private:
     // The frame itself, between the painter's set-up and the swap (GLWidget.cpp).
     void drawFrame();
-    void drawWarning(QPainter& painter) const;
     void finishPaint();
     // Mouse presses and releases the pen's state or the base tablet handler hold back.
     bool gateDrops(Qt::MouseButton button) const;
