@@ -15,7 +15,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 namespace {
 // Every paint draws until this many have been completed, changed or not.
@@ -146,10 +145,9 @@ void GLWidget::drawFrame()
     QPainter& painter = *mPainter;
     // The painter is open around the scene so that texts drawn during it reach the canvas.
     painter.begin(this);
+    // A failing frame still ends with the overlays and the swap.
     try {
         FavelApp::instance().draw();
-    } catch (const std::exception&) {
-        std::printf("Exception at FavelApp::draw!\n");
     } catch (...) {
         std::printf("Exception at FavelApp::draw!\n");
     }
