@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "render/GLWidget.h"
+#include "support/SteppingClock.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -90,6 +91,26 @@ TEST_F(CanvasPaintTest, ABlockedApplicationDrawsNoFrame)
     app.setBlocked(false);
     mCanvas.setNeedsRepaint();
     EXPECT_EQ(framesFromRepaints(1), 1);
+}
+
+TEST_F(CanvasPaintTest, MousePressesAskForAtMost15FramesASecond)
+{
+    testsupport::SteppingClock clock{100.0};
+    framesFromRepaints(kFramesAlwaysPainted);
+    struct Case {
+        double afterMs; // since the previous press
+        int frames;
+    };
+    const Case cases[] = {{0, 1}, {10, 0}, {50, 0}, {70, 1}, {67, 1}, {30, 0}};
+    for (const Case& c : cases) {
+        clock.advance(c.afterMs / 1000.0);
+        // A right press, which no tool answers with a change of its own.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(&mCanvas, &press);
+        EXPECT_EQ(framesFromRepaints(2), c.frames) << c.afterMs << " ms after the previous press";
+        FavelApp::instance().input().setMouseDown(FavelApp::RIGHT_BUTTON, false);
+    }
 }
 
 } // namespace
