@@ -155,8 +155,10 @@ void MainWindow::update()
         if (dt < 0.0f)
             dt = 0.1f;
         mLastTick = now;
-        if (FavelApp::instance().update(dt))
+        if (FavelApp::instance().update(dt)) {
+            mGLWidget->setNeedsRepaint();
             mGLWidget->update();
+        }
         stepPanels(dt);
         mUpdateChecker.update();
         quickprof::Profiler::instance().endCycle();
@@ -199,6 +201,7 @@ void MainWindow::repaintGL(bool immediate)
 {
     if (!mGLWidget)
         return;
+    mGLWidget->setNeedsRepaint();
     mGLWidget->update();
     if (immediate && !Util::blockEvents())
         mGLWidget->repaint();
@@ -216,6 +219,7 @@ void MainWindow::reloadGUIValues(bool)
     if (mReloadingGUI || !mGLWidget)
         return;
     mReloadingGUI = true;
+    mGLWidget->setNeedsRepaint();
     mGLWidget->update();
     mReloadingGUI = false;
 }

@@ -1,13 +1,26 @@
 #include "render/GLWidget.h"
 
 #include "document/Favels.h"
-#include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Startup.h"
+#include "render/GLDiagnostics.h"
+#include "render/GLWidgetWarning.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QPainter>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 namespace {
-// The splash goes once the canvas has painted this many times.
-constexpr int kPaintsBeforeSplashHides = 3;
+// Every paint draws until this many have been completed, changed or not.
+constexpr int kPaintsAlwaysDrawn = 11;
+// The splash goes once this many paints have been completed.
+constexpr int kPaintsBeforeSplashHides = 2;
 } // namespace
 
 QGLFormat GLWidget::canvasFormat()
@@ -15,14 +28,22 @@ QGLFormat GLWidget::canvasFormat()
     QGLFormat format;
     format.setVersion(2, 1);
     format.setProfile(QGLFormat::CompatibilityProfile);
+    format.setStencil(true);
+    format.setDirectRendering(false);
+    format.setSwapInterval(0);
     return format;
 }
 
 GLWidget::GLWidget(QWidget* parent) : QGLWidget(canvasFormat(), parent)
 {
     setMinimumSize(512, 300);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoBufferSwap(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(false);
+    installEventFilter(this);
+    Loggin::instance()(LOG_ECHO, "GLWidget constructor done\n");
 }
 
 void GLWidget::initializeGL()
@@ -36,20 +57,128 @@ void GLWidget::initializeGL()
             reinterpret_cast<const char*>(glewGetErrorString(status)));
     glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
     FavelApp::instance().setGLContext(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    log(LOG_ECHO, "GL Format: Direct:  %i, swap interval: %i\n", int(format().directRendering()),
+        format().swapInterval());
+    CHECK_GL_ERRORS("GLWidget::initializeGL");
+}
+
+void GLWidget::resizeGL(int width, int height)
+{
+    FavelApp::instance().setWindowSize(width, height);
+    mNeedsRepaint = true;
+}
+
+void GLWidget::paintEvent(QPaintEvent* event)
+{
+    if (!Util::blockEvents())
+        QGLWidget::paintEvent(event);
+}
+
+bool GLWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer entering the canvas brings the keys along, unless a number is being typed.
+    if (event->type() == QEvent::Enter && !qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    return QGLWidget::eventFilter(watched, event);
+}
+
+void GLWidget::dropEvent(QDropEvent*)
+{
+    Loggin::instance()(LOG_ECHO, "drop event on GLWidget!\n");
+    mNeedsRepaint = true;
+}
+
+void GLWidget::logGLMessage(const char* format, ...)
+{
+    constexpr size_t kLongestFormat = 7000;
+    if (std::strlen(format) > kLongestFormat)
+        return;
+    char text[8192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Loggin::instance()(LOG_ECHO, "%s", text);
 }
 
 void GLWidget::paintGL()
 {
-    ++mPaints;
-    mLastPaint = Loggin::getCurrentTime();
+    // An unchanged canvas keeps the picture it shows; only the first frames always draw.
+    if (!mNeedsRepaint && mPaintCount >= kPaintsAlwaysDrawn)
+        return;
+    mNeedsRepaint = false;
+    ScopedBlock block("paintGL");
+    FavelApp& app = FavelApp::instance();
+    if (app.isBlocked())
+        return;
+    CHECK_GL_ERRORS("GLWidget::paintGL start");
+    makeCurrent();
+    QPainter painter;
+    mPainter = &painter;
+    app.setGLContext(0);
+    if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
+        // The window's framebuffer is not ready yet: the next repaint tries again.
+        mPainter = nullptr;
+        return;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawFrame();
+    {
+        ScopedBlock swap("SwapBuffers");
+        swapBuffers();
+    }
+    CHECK_GL_ERRORS("GLWidget::paintGL swap");
+    finishPaint();
+    mPainter = nullptr;
+}
+
+void GLWidget::drawFrame()
+{
+    // A filled background would make every painter clear the scene as it begins; the
+    // style sheet turns filling on.
+    if (autoFillBackground())
+        setAutoFillBackground(false);
+    QPainter& painter = *mPainter;
+    // The painter is open around the scene so that texts drawn during it reach the canvas.
+    painter.begin(this);
+    // A failing frame still ends with the overlays and the swap.
+    try {
+        FavelApp::instance().draw();
+    } catch (...) {
+        std::printf("Exception at FavelApp::draw!\n");
+    }
+    painter.end();
+    CHECK_GL_ERRORS("FavelApp::draw");
+    painter.begin(this);
+    painter.setPen(Qt::gray);
+    painter.setFont(font());
+    painter.save();
+    const FavelApp& app = FavelApp::instance();
+    drawCanvasWarning(painter, width(), app.mWarningText, app.getWarningAlpha());
+    painter.restore();
+    painter.end();
+}
+
+void GLWidget::finishPaint()
+{
     QWidget* splash = getMainGSS();
-    if (mPaints >= kPaintsBeforeSplashHides && splash && splash->isVisible()) {
+    if (mPaintCount >= kPaintsBeforeSplashHides && splash && splash->isVisible()) {
         Loggin::instance()(LOG_ECHO, "Hiding main GSS!\n");
         splash->hide();
         if (MainWindow* mainWindow = MainWindow::getMW())
             mainWindow->splashScreenDone();
     }
-    FavelApp::instance().draw();
+    ++mPaintCount;
+    mLastPaint = Loggin::getCurrentTime();
+    if (!mPaintedOnce) {
+        mPaintedOnce = true;
+        Loggin::instance()(LOG_ECHO, "GLWIDGET Paint first time\n");
+        FavelApp::instance().refreshFavture();
+        // A second frame follows the first, now that the textures are made.
+        mNeedsRepaint = true;
+    }
 }
-
-void GLWidget::resizeGL(int width, int height) { FavelApp::instance().setWindowSize(width, height); }

@@ -101,4 +101,54 @@ TEST_F(CanvasKeys, AReleaseWithAModifierGoesToTheCanvasOnlyButSpaceEndsItsHold)
     EXPECT_FALSE(app().mQuickPan);
 }
 
+TEST_F(CanvasKeys, AFieldWithTheFocusKeepsPressesAndReleasesFromTheCanvas)
+{
+    struct Case {
+        const char* what;
+        QWidget* field;
+    };
+    const Case cases[] = {{"a spin box", mSpinBox}, {"a line edit", mLineEdit}};
+    for (const Case& c : cases) {
+        c.field->setFocus();
+        key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, "");
+        EXPECT_FALSE(app().shiftDown()) << "press in " << c.what;
+
+        mCanvas->setFocus();
+        key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, "");
+        ASSERT_TRUE(app().shiftDown());
+        c.field->setFocus();
+        key(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, "");
+        EXPECT_TRUE(app().shiftDown()) << "release in " << c.what;
+        app().setShift(false);
+    }
+}
+
+TEST_F(CanvasKeys, ControlWithALetterRunsItsActionWithoutReachingTheCanvasKeys)
+{
+    mCanvas->setFocus();
+    RunLog log;
+    key(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier, "\x07");
+    key(QEvent::KeyRelease, Qt::Key_G, Qt::ControlModifier, "\x07");
+    EXPECT_EQ(log.actions(), (std::vector<std::string>{"ToggleGrid"}));
+    // With Control held the other keys stay away from the canvas's own handling.
+    key(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier, "");
+    EXPECT_FALSE(app().shiftDown());
+}
+
+TEST_F(CanvasKeys, ThePointerEnteringTheCanvasBringsTheKeysUnlessANumberIsBeingTyped)
+{
+    struct Case {
+        const char* what;
+        QWidget* focus;
+        QWidget* after;
+    };
+    const Case cases[] = {{"a line edit had the keys", mLineEdit, mCanvas}, {"a spin box had them", mSpinBox, mSpinBox}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(mCanvas, &enter);
+        EXPECT_EQ(QApplication::focusWidget(), c.after) << c.what;
+    }
+}
+
 } // namespace

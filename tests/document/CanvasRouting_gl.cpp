@@ -1,38 +1,19 @@
 // Synthetic mouse, pen, wheel and key events on the canvas widget reach the active tool
 // with canvas positions, the buttons' actions and the modifiers' temporary tools. The
 // canvas is a GL widget, so these run with the GL tests.
-#include "AppFixture.h"
-
-#include "render/GLWidget.h"
-#include "support/ToolRecorder.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTabletEvent>
-#include <QWheelEvent>
+#include "CanvasFixture.h"
 
 #include <algorithm>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace {
 
-using Calls = std::vector<std::string>;
-
-class CanvasRoutingTest : public AppFixture {
+class CanvasRoutingTest : public CanvasFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        ToolRecorder::installRecorders();
-        releaseInput();
-        app().setTabletContact(false);
+        CanvasFixture::SetUp();
         app().getDocData().vectorMode = 1;
         app().setWindowSize(64, 64);
-        app().setTool(FavelApp::PAINT);
         Prefs::instance().RightClickAction = 2;
         Prefs::instance().MiddleClickAction = 3;
         // Zoom 2 with the window centre on canvas point (10, 5).
@@ -40,44 +21,7 @@ protected:
         app().getDocData().zoom = 2;
         app().getDocData().viewPanX = -10;
         app().getDocData().viewPanY = 5;
-        mCanvas = std::make_unique<GLWidget>();
-        for (int slot = 0; slot < FavelApp::NUM_CLICK_MODES; ++slot)
-            tool(slot).mCalls.clear();
     }
-
-    void TearDown() override
-    {
-        mCanvas.reset();
-        app().setTool(FavelApp::PAINT);
-    }
-
-    static ToolRecorder& tool(int slot) { return *dynamic_cast<ToolRecorder*>(app().getTool(slot, false)); }
-
-    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, QPointF(x, y), QPointF(x, y), button, held, mods);
-        QApplication::sendEvent(mCanvas.get(), &event);
-    }
-
-    void pen(QEvent::Type type, int x, int y, double pressure, bool eraser = false)
-    {
-        const auto pointer = eraser ? QTabletEvent::Eraser : QTabletEvent::Pen;
-        // A move while touching drags with the tip held.
-        const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::TabletRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QTabletEvent event(type, QPointF(x, y), QPointF(x, y), QTabletEvent::Stylus, pointer, pressure, 0, 0, 0, 0,
-                           0, Qt::NoModifier, 1, button, held);
-        QApplication::sendEvent(mCanvas.get(), &event);
-    }
-
-    void key(QEvent::Type type, int code, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent event(type, code, mods);
-        QApplication::sendEvent(mCanvas.get(), &event);
-    }
-
-    std::unique_ptr<GLWidget> mCanvas;
 };
 
 TEST_F(CanvasRoutingTest, MouseEventsReachTheToolAtCanvasPositions)
@@ -202,15 +146,37 @@ TEST_F(CanvasRoutingTest, KeysReachTheToolUnlessControlHoldsThem)
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
 }
 
+TEST_F(CanvasRoutingTest, WithControlHeldTheArrowsStillNudgeAndNoOtherKeyReachesTheTool)
+{
+    struct Case {
+        int key;
+        Calls calls;
+    };
+    const Case cases[] = {{Qt::Key_Left, {"nudge -1 0"}}, {Qt::Key_Right, {"nudge 1 0"}},
+                          {Qt::Key_Up, {"nudge 0 1"}},    {Qt::Key_Down, {"nudge 0 -1"}},
+                          {Qt::Key_Return, {}},           {Qt::Key_Escape, {}},
+                          {Qt::Key_Delete, {}}};
+    ToolRecorder& paint = tool(FavelApp::PAINT);
+    for (const Case& c : cases) {
+        paint.mCalls.clear();
+        key(QEvent::KeyPress, c.key, Qt::ControlModifier);
+        EXPECT_EQ(paint.mCalls, c.calls) << c.key;
+        key(QEvent::KeyRelease, c.key, Qt::ControlModifier);
+    }
+    paint.mCalls.clear();
+    key(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(paint.mCalls, (Calls{"interrupt " + std::to_string(int(ToolBase::InterruptEnter))}));
+}
+
 TEST_F(CanvasRoutingTest, TheWheelTakesShiftFromTheEvent)
 {
     Prefs::instance().ScrollToZoom = false;
-    QWheelEvent turn(QPointF(32, 32), QPointF(32, 32), QPoint(), QPoint(0, -10), Qt::NoButton, Qt::ShiftModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(mCanvas.get(), &turn);
+    wheel({0, -10}, Qt::ShiftModifier);
     EXPECT_TRUE(app().shiftDown());
-    // Delta -10 pans by 10 window pixels, times 4 with Shift: 20 canvas units at zoom 2.
-    EXPECT_FLOAT_EQ(app().getDocData().viewPanY, 25.0f);
+    // Shift turns the wheel sideways: delta -10 pans by 10 window pixels, times 4 with
+    // Shift: 20 canvas units at zoom 2.
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanX, -30.0f);
+    EXPECT_FLOAT_EQ(app().getDocData().viewPanY, 5.0f);
     app().setShift(false);
 }
 

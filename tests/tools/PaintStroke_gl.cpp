@@ -4,6 +4,7 @@
 #include "PaintingFixture.h"
 
 #include "render/GLWidget.h"
+#include "support/FrontWindow.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         PaintingFixture::SetUp();
+        // The canvas ignores held-button moves while another program is in front.
+        ASSERT_TRUE(mFront.inFront());
         mCanvas = std::make_unique<GLWidget>();
     }
     void TearDown() override
@@ -37,6 +40,7 @@ protected:
         QApplication::sendEvent(mCanvas.get(), &event);
     }
 
+    testsupport::FrontWindow mFront;
     std::unique_ptr<GLWidget> mCanvas;
 };
 

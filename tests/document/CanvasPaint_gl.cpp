@@ -1,0 +1,116 @@
+// The canvas paints a frame only when something it shows changed, once its first
+// frames are up; an unchanged repaint leaves the picture on screen as it is.
+#include "AppFixture.h"
+
+#include "render/GLWidget.h"
+#include "support/SteppingClock.h"
+#include "support/WaitUntil.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+constexpr int kFramesAlwaysPainted = 11;
+
+class CanvasPaintTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        // Inside a window of its own, so that resizing it takes effect at once.
+        mWindow.resize(600, 400);
+        mWindow.show();
+        ASSERT_TRUE(testsupport::waitUntil([this] {
+            return mWindow.windowHandle() && mWindow.windowHandle()->isExposed() && mCanvas.paintCount() > 0;
+        }));
+    }
+
+    // Repaints at once, as the main window's immediate redraw does.
+    int framesFromRepaints(int repaints)
+    {
+        const int before = mCanvas.paintCount();
+        for (int i = 0; i < repaints; ++i)
+            mCanvas.repaint();
+        return mCanvas.paintCount() - before;
+    }
+
+    QWidget mWindow;
+    GLWidget& mCanvas = *new GLWidget(&mWindow);
+};
+
+TEST_F(CanvasPaintTest, TheFirstElevenRepaintsDrawAndLaterOnesOnlyAfterAChange)
+{
+    framesFromRepaints(kFramesAlwaysPainted - mCanvas.paintCount());
+    ASSERT_EQ(mCanvas.paintCount(), kFramesAlwaysPainted);
+    // The first frame asks for a second; by now every request is used up.
+    ASSERT_FALSE(mCanvas.needsRepaint());
+
+    struct Case {
+        const char* what;
+        std::function<void(GLWidget&)> change;
+        int frames;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](GLWidget&) {}, 0},
+        {"something asked for a frame", [](GLWidget& canvas) { canvas.setNeedsRepaint(); }, 1},
+        {"the canvas was resized", [](GLWidget& canvas) { canvas.resize(canvas.width() + 8, canvas.height()); }, 1},
+        {"the pointer moved",
+         [](GLWidget& canvas) {
+             QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+             QApplication::sendEvent(&canvas, &move);
+         },
+         1},
+        {"a key was pressed",
+         [](GLWidget& canvas) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+             QApplication::sendEvent(&canvas, &press);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        c.change(mCanvas);
+        EXPECT_EQ(framesFromRepaints(3), c.frames) << c.what;
+    }
+    FavelApp::instance().setShift(false);
+}
+
+TEST_F(CanvasPaintTest, ABlockedApplicationDrawsNoFrame)
+{
+    framesFromRepaints(kFramesAlwaysPainted);
+    FavelApp& app = FavelApp::instance();
+    app.setBlocked(true);
+    mCanvas.setNeedsRepaint();
+    EXPECT_EQ(framesFromRepaints(1), 0);
+    app.setBlocked(false);
+    mCanvas.setNeedsRepaint();
+    EXPECT_EQ(framesFromRepaints(1), 1);
+}
+
+TEST_F(CanvasPaintTest, MousePressesAskForAtMost15FramesASecond)
+{
+    testsupport::SteppingClock clock{100.0};
+    framesFromRepaints(kFramesAlwaysPainted);
+    struct Case {
+        double afterMs; // since the previous press
+        int frames;
+    };
+    const Case cases[] = {{0, 1}, {10, 0}, {50, 0}, {70, 1}, {67, 1}, {30, 0}};
+    for (const Case& c : cases) {
+        clock.advance(c.afterMs / 1000.0);
+        // A right press, which no tool answers with a change of its own.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(&mCanvas, &press);
+        EXPECT_EQ(framesFromRepaints(2), c.frames) << c.afterMs << " ms after the previous press";
+        FavelApp::instance().input().setMouseDown(FavelApp::RIGHT_BUTTON, false);
+    }
+}
+
+} // namespace
