@@ -1,10 +1,20 @@
 #pragma once
-// Benchmarks keep the program's log and settings out of the real home: a
-// temporary home set before the first log line.
+// Benchmarks keep the program's log, settings and autosaves out of the real
+// home: a temporary home set before the first log line, removed at exit (a
+// run over large documents leaves gigabytes of autosaves in it).
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <system_error>
 
 namespace bench {
+
+inline std::string& tempHomeFolder()
+{
+    static std::string folder;
+    return folder;
+}
 
 inline const bool kTempHome = [] {
     char folder[] = "/tmp/favels-bench-XXXXXX";
@@ -12,6 +22,11 @@ inline const bool kTempHome = [] {
         return false;
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         setenv(name, folder, 1);
+    tempHomeFolder() = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(tempHomeFolder(), ignored);
+    });
     return true;
 }();
 
