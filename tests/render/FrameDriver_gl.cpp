@@ -108,6 +108,22 @@ TEST_F(FrameGLTest, OnlyAPendingChangeRendersTheSceneAgain)
     EXPECT_EQ(presented(), kSecond);
 }
 
+TEST_F(FrameGLTest, ThePictureIsClearedToTheCanvasColourOnlyOnAnOpaqueCanvas)
+{
+    struct Case {
+        int canvasMode;
+        uint32_t presented;
+    };
+    // Mode 1 is transparent: the background tile shows through where nothing is painted.
+    const Case cases[] = {{0, kFirst}, {1, 0u}};
+    for (const Case& c : cases) {
+        app().getDocData().canvasMode = uint8_t(c.canvasMode);
+        app().postRedraw("canvas mode", false);
+        app().draw();
+        EXPECT_EQ(presented(), c.presented) << "canvas mode " << c.canvasMode;
+    }
+}
+
 TEST_F(FrameGLTest, APictureTooLargeForTheGPUIsSkippedWithAWarning)
 {
     app().draw();
