@@ -180,6 +180,7 @@ void FavelApp::draw()
         std::vector<unsigned char> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
         Util::saveImage(pixels.data(), width, height, renderPathFolder() + "/intermediate/final-with-UI.png", 1.0f,
                         true, true);
     }
