@@ -16,6 +16,7 @@
 #include "files/UndoHistory.h"
 #include "foundation/QMath.h"
 #include "io/ExportSettings.h"
+#include "render/FrameDriver.h"
 #include "render/GlowSampling.h"
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
@@ -73,8 +74,30 @@ public:
 
     // The canvas's GL context is current; its resources are made once per context.
     void setGLContext(int id);
-    // The canvas's paint.
+    // The canvas's paint: the document picture is rendered again only when a change
+    // asked for it; every frame presents it with the background, grid and overlays
+    // on top (src/render/FavelApp_draw.cpp).
     void draw();
+    FrameDriver& frameDriver() { return mFrameDriver; }
+    // Renders the document picture into worker framebuffer 7, finished for the view;
+    // false, with nothing drawn, when its framebuffers cannot be sized.
+    bool drawToFBO(RenderData render);
+    // The view is drawn in reduced quality: forced, during playback, or after slow
+    // frames while the user interacts.
+    bool turboActive();
+    void recalcOutlines();
+    bool usingFBOs() const { return true; }
+    bool savingFrames() const { return mFrameDriver.saveFrame; }
+    // Arms a one-frame dump of the render path below the log folder's "RenderPath".
+    void exportRenderSteps();
+    // Final output and what is drawn over the picture (src/render/FavelApp_finaloutput.cpp).
+    void finishRender(RenderData render);
+    void finishForViewport(RenderData view, RenderData rendered);
+    void drawBackground(RenderData render);
+    void drawGrid(RenderData render);
+    void drawCanvasMask(RenderData render);
+    void drawFocusFrame();
+    void drawOverlay(RenderData render);
 
     // GL resources of the canvas context (src/render/FavelApp_glresources.cpp): the
     // first call checks the GL implementation (ending the run when it falls short)
@@ -641,7 +664,7 @@ public:
     void setBrushSize(int size, bool quiet = false);
     int getMaxBrushSize();
     int getModifiedBrushSize(float t);
-    // The main view (src/render/FavelApp_viewport_standin.cpp): its render record,
+    // The main view (src/render/FavelApp_viewport.cpp): its render record,
     // and the canvas part a render shows as left, top, width, height.
     RenderData getCurrentRenderData();
     QMath::Vec4 getClippedViewportArea(RenderData rd);
@@ -976,6 +999,7 @@ private:
     void recordLayerSlice(int layer, int frame, bool insert);
 
     int mGLContext = -1;
+    FrameDriver mFrameDriver;
     // Start-up, tick and new-document helpers.
     void checkPreviousCrash();
     void allocateFavelArrays();

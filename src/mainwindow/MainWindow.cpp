@@ -104,10 +104,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 // STAND-IN: for opening documents, images, palettes and brushes; of the files a
-// user can open only shaders are taken yet.
+// user can open only documents and shaders are taken yet.
 void MainWindow::openFile(const QString& path, bool)
 {
     const std::string file = path.toLocal8Bit().toStdString();
+    // A damaged document is reported by the reader and changes nothing.
+    if (path.endsWith(".fvd", Qt::CaseInsensitive)) {
+        if (FavelApp::instance().read(file, false))
+            Util::fileWasLoaded();
+        return;
+    }
     if (!path.endsWith(".frag", Qt::CaseInsensitive)) {
         Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", file.c_str());
         return;

@@ -54,16 +54,17 @@ void drawFootprint(FavelApp& app, FavelList* cells)
     for (const Vec3& color : colors) {
         lineDrawingState(2.0f);
         glColor3f(color.x, color.y, color.z);
-        drawer->drawLinesBegin(false, 2.0f);
+        // The matrix cannot change between begin and end, so each cell is a batch.
         for (WrapZiz& cell : cells->entries) {
             const float tx = std::floor(float(cell.pos.x) / width);
             const float ty = std::floor(float(cell.pos.y) / height);
             glPushMatrix();
             glTranslatef(tx * spacing.x, -(ty * spacing.y), 0.0f);
+            drawer->drawLinesBegin(false, 2.0f);
             drawer->drawFavelLines(cell.favel, false, true, false);
+            drawer->drawLinesEnd(false);
             glPopMatrix();
         }
-        drawer->drawLinesEnd(false);
     }
 }
 

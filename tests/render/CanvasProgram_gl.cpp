@@ -1,0 +1,242 @@
+// The program on an X display of its own, opened on a saved document with a few
+// painted cells on a transparent canvas: the screen shows the background tile, the
+// canvas with its grid and the cells where the view geometry puts them, and again
+// after a zoom by the wheel and a pan by a drag.
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+#include "support/ProgramOnDisplay.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+struct PaintedCell {
+    int x, y;
+    Colour colour;
+};
+
+constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
+constexpr PaintedCell kGreen{9, 4, {30, 220, 40}};
+constexpr PaintedCell kBlue{4, 8, {40, 60, 230}};
+// The two squares of the transparency tile.
+constexpr Colour kTileDark{38, 38, 41}, kTileLight{45, 45, 49};
+constexpr int kZoom = 24;
+
+bool near(QRgb pixel, Colour c, int tolerance)
+{
+    return std::abs(qRed(pixel) - c.r) <= tolerance && std::abs(qGreen(pixel) - c.g) <= tolerance &&
+           std::abs(qBlue(pixel) - c.b) <= tolerance;
+}
+
+bool tile(QRgb pixel) { return near(pixel, kTileDark, 3) || near(pixel, kTileLight, 3); }
+
+struct Point {
+    double x = 0, y = 0;
+    int count = 0;
+};
+
+// The centre of the pixels of a colour inside a rectangle of the screen.
+Point centroid(const QImage& screen, QRect area, Colour c)
+{
+    Point p;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (near(screen.pixel(x, y), c, 12)) {
+                p.x += x;
+                p.y += y;
+                ++p.count;
+            }
+        }
+    }
+    if (p.count) {
+        p.x /= p.count;
+        p.y /= p.count;
+    }
+    return p;
+}
+
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+class CanvasProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!mDisplay.ok())
+            GTEST_SKIP() << "no X server of its own with the XTest extension";
+        saveDocument();
+    }
+
+    // A 16 x 12 transparent canvas at zoom 24, its centre in the middle of the view.
+    void saveDocument()
+    {
+        FavelApp& app = FavelApp::instance();
+        Prefs::loadAtStartup();
+        app.earlyInit();
+        app.init();
+        app.setCanvasSize(16, 12);
+        DocData& doc = app.getDocData();
+        doc.canvasMode = 1;
+        doc.glowOff = 1;
+        doc.gridDisabled = 0;
+        doc.zoom = float(kZoom);
+        const QMath::Vec4 area = app.getCanvasArea();
+        doc.viewPanX = -(area.x + area.z * 0.5f);
+        doc.viewPanY = -(area.y - area.w * 0.5f);
+        Cel* cel = app.getCurrentCel();
+        ASSERT_NE(cel, nullptr);
+        for (const PaintedCell& p : {kRed, kGreen, kBlue}) {
+            Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
+            f.color[0] = uint8_t(p.colour.r);
+            f.color[1] = uint8_t(p.colour.g);
+            f.color[2] = uint8_t(p.colour.b);
+            f.color[3] = 255;
+        }
+        cel->dirtyCache();
+        mPath = testfiles::inHome("cells.fvd");
+        ASSERT_TRUE(app.save(mPath));
+        // The wheel zooms rather than scrolls.
+        Prefs::instance().ScrollToZoom = true;
+        Prefs::instance().write();
+    }
+
+    // Waits until the screen differs from before, shows the red cell and two
+    // screenshots in a row agree.
+    QImage settledScreen(const QImage& before)
+    {
+        QImage last, now;
+        testsupport::waitUntil([&] {
+            now = mDisplay.screenshot();
+            const bool settled = !now.isNull() && now != before && now == last &&
+                                 centroid(now, canvas(), kRed.colour).count > 0;
+            last = now;
+            return settled;
+        }, 60000);
+        return now;
+    }
+
+    // The canvas widget's rectangle on the screen: the window below its menu bar,
+    // found where the column at the window's left edge takes the canvas's colour.
+    QRect canvas() const { return mCanvas; }
+    void findCanvas(const QImage& screen)
+    {
+        const testsupport::FakeXInput& x = mDisplay.input();
+        const int left = x.windowX() + 2, bottom = x.windowY() + x.windowHeight() - 1;
+        const QRgb below = screen.pixel(left, bottom - 1);
+        int top = x.windowY();
+        while (top < bottom && screen.pixel(left, top) != below)
+            ++top;
+        mCanvas = QRect(x.windowX(), top, x.windowWidth(), bottom - top + 1);
+    }
+
+    // Where the view puts a cell's centre on the screen: the canvas centre shows
+    // the point (-pan x, -pan y), world y upwards, zoom pixels per unit.
+    QPoint cellOnScreen(const PaintedCell& p) const
+    {
+        FavelApp& app = FavelApp::instance();
+        const DocData& doc = app.getDocData();
+        const QMath::Vec3 world = app.getPosForFavel(p.x, p.y);
+        const double x = mCanvas.width() / 2 + (world.x + doc.viewPanX) * doc.zoom;
+        const double y = mCanvas.height() / 2 - (world.y + doc.viewPanY) * doc.zoom;
+        return QPoint(mCanvas.left() + int(std::lround(x)), mCanvas.top() + int(std::lround(y)));
+    }
+
+    // The picture holds the tile between cells, a grid line across the tile, and the
+    // cells at their places relative to the red one, whose screen position is given.
+    void expectCanvas(const QImage& screen, Point red, double cellWidth)
+    {
+        const Point green = centroid(screen, canvas(), kGreen.colour);
+        const Point blue = centroid(screen, canvas(), kBlue.colour);
+        ASSERT_GT(green.count, 0);
+        ASSERT_GT(blue.count, 0);
+        // Columns are cellWidth apart, rows 1 / 1.1547 of that.
+        EXPECT_NEAR(green.x - red.x, 5 * cellWidth, 3.0);
+        EXPECT_NEAR(green.y - red.y, 0.0, 3.0);
+        EXPECT_NEAR(blue.y - red.y, 4 * cellWidth / 1.1547005, 3.0);
+        EXPECT_NEAR(blue.x - red.x, 0.0, 3.0) << "rows 4 and 8 have the same offset";
+        // Halfway between the red and the green cell lie unpainted cells: tile there,
+        // and somewhere a grid line over it.
+        int tilePixels = 0, gridPixels = 0;
+        for (int x = int(red.x + cellWidth * 0.8); x < int(green.x - cellWidth * 0.8); ++x) {
+            const QRgb pixel = screen.pixel(x, int(red.y));
+            tilePixels += tile(pixel);
+            gridPixels += !tile(pixel);
+        }
+        EXPECT_GT(tilePixels, int(cellWidth));
+        EXPECT_GT(gridPixels, 0) << "no grid line between the cells";
+    }
+
+    // Holds a key down once the program reports it took it: the window may take a
+    // moment to give its canvas the keyboard.
+    bool holdUntil(const char* keysym, const QString& report)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            mDisplay.input().key(keysym, true);
+            if (mDisplay.waitForOutput(report, 500))
+                return true;
+            mDisplay.input().key(keysym, false);
+        }
+        return false;
+    }
+
+    testsupport::ProgramOnDisplay mDisplay;
+    std::string mPath;
+    QRect mCanvas;
+};
+
+TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
+{
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << mDisplay.output().toStdString();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << mDisplay.output().toStdString();
+    QImage screen = mDisplay.screenshot();
+    ASSERT_FALSE(screen.isNull()) << "no screenshot";
+    findCanvas(screen);
+    screen = settledScreen(QImage());
+
+    // As opened: the geometry's places.
+    const QPoint expected = cellOnScreen(kRed);
+    Point red = centroid(screen, canvas(), kRed.colour);
+    ASSERT_GT(red.count, 0) << "the red cell is not on screen";
+    EXPECT_NEAR(red.x, expected.x(), 3.0);
+    EXPECT_NEAR(red.y, expected.y(), 3.0);
+    expectCanvas(screen, red, kZoom * 1.1547005);
+
+    // The wheel zooms in around the pointer, which stays over the red cell.
+    testsupport::FakeXInput& x = mDisplay.input();
+    x.moveTo(int(red.x), int(red.y));
+    x.button(4, true);
+    x.button(4, false);
+    screen = settledScreen(screen);
+    const Point zoomedRed = centroid(screen, canvas(), kRed.colour);
+    const Point zoomedGreen = centroid(screen, canvas(), kGreen.colour);
+    const double zoomedWidth = (zoomedGreen.x - zoomedRed.x) / 5.0;
+    EXPECT_GT(zoomedWidth, kZoom * 1.1547005 * 1.1) << "the wheel did not zoom in";
+    EXPECT_LT(distance(zoomedRed, red), 4.0) << "the cell under the pointer stays there";
+    expectCanvas(screen, zoomedRed, zoomedWidth);
+
+    // Space held with a drag pans by the drag.
+    ASSERT_TRUE(holdUntil("space", "Used Akt shortcut for pressing Space")) << mDisplay.output().toStdString();
+    x.button(1, true);
+    for (int step = 1; step <= 10; ++step)
+        x.moveTo(int(red.x) + 6 * step, int(red.y) + 4 * step);
+    x.button(1, false);
+    x.key("space", false);
+    screen = settledScreen(screen);
+    const Point pannedRed = centroid(screen, canvas(), kRed.colour);
+    EXPECT_NEAR(pannedRed.x - zoomedRed.x, 60.0, 3.0);
+    EXPECT_NEAR(pannedRed.y - zoomedRed.y, 40.0, 3.0);
+    expectCanvas(screen, pannedRed, zoomedWidth);
+}
+
+} // namespace
