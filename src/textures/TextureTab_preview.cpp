@@ -218,9 +218,12 @@ void TextureTab::drawPreview(int width, int height)
         drawer->drawLinesBegin(false, 2.0f);
         for (int i = 0; i < kLineCells; ++i) {
             for (int j = 0; j < kLineCells; ++j) {
+                // Plain lines take the cell's colour: grey, cell (1, 1) white.
                 const bool lit = i == 1 && j == 1;
-                Favel cell = whiteCell(i, j, index, lit ? white : QMath::Vec4(0.25f, 0.25f, 0.25f, 1.0f));
-                drawer->drawFavelLines(&cell, false, false, false);
+                const QMath::Vec4 colour = lit ? white : QMath::Vec4(0.25f, 0.25f, 0.25f, 1.0f);
+                Favel cell = whiteCell(i, j, index, colour);
+                glColor4f(colour.x, colour.y, colour.z, colour.w);
+                drawer->drawFavelLines(&cell, false, true, false);
             }
         }
     } else {
