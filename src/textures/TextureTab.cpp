@@ -170,9 +170,10 @@ Texturer& TextureTab::store() const { return FavelApp::instance().getTexturer();
 Texturer::Favture& TextureTab::current() const
 {
     Texturer& textures = store();
-    const int index = std::clamp(textures.getCurrentIndex(), 0, std::max(0, textures.slotCount() - 1));
+    // The store always holds slot 0; one emptied meanwhile gets it back before the panel writes to it.
     if (textures.slotCount() == 0)
         textures.addImage("");
+    const int index = std::clamp(textures.getCurrentIndex(), 0, textures.slotCount() - 1);
     return textures.favtures[size_t(index)];
 }
 

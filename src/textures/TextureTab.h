@@ -7,6 +7,7 @@
 #include "panels/FFGItem.h"
 #include "textures/Texturer.h"
 
+#include <QPointer>
 #include <QTableWidgetItem>
 
 #include <memory>
@@ -46,7 +47,7 @@ public:
 
     // The context the preview renders in: the canvas's. Without one the main window's
     // canvas is used, and without that the preview keeps its last image.
-    void setCanvas(QGLWidget* canvas) { mCanvas = canvas; }
+    void setCanvas(QGLWidget* canvas);
 
     void updateUI() override;
     void updateTextures();
@@ -133,7 +134,7 @@ private:
     void showReadBack(int width, int height);
     QGLWidget* canvas() const;
 
-    QGLWidget* mCanvas = nullptr;
+    QPointer<QGLWidget> mCanvas;
     // The preview's own target and read-back, both of the label's size.
     std::unique_ptr<TykFBO> mPreviewBuffer;
     std::vector<unsigned char> mReadBuffer;

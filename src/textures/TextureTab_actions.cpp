@@ -28,7 +28,10 @@
 
 namespace {
 
-std::string fileNameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName().toStdString(); }
+std::string fileNameOf(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+}
 
 // Checks the entry whose position equals the mode and unchecks the others.
 void checkOnly(QMenu* menu, int mode)
@@ -234,8 +237,8 @@ void TextureTab::exportCurrent()
     const std::string extension = dot == std::string::npos ? "" : base.substr(dot + 1);
     // The filter is also the preselected one, so that the dialog proposes the file, not its folder.
     const std::string filter = Util::stringWithFormat("Image files (*.%s)", extension.c_str());
-    const std::string path =
-        Util::getSaveFileName("Export Texture", FavelApp::instance().getDocumentDirectory() + "/" + base, filter, filter);
+    const std::string proposed = FavelApp::instance().getDocumentDirectory() + "/" + base;
+    const std::string path = Util::getSaveFileName("Export Texture", proposed, filter, filter);
     if (path.empty())
         return;
     log(LOG_ECHO, "Exporting as %s\n", path.c_str());

@@ -60,6 +60,8 @@ void TextureTab::panSlot(Texturer::Favture& slot, int dx, int dy)
     slot.panY -= (s * float(dx) - c * float(dy)) * k;
 }
 
+void TextureTab::setCanvas(QGLWidget* canvas) { mCanvas = canvas; }
+
 QGLWidget* TextureTab::canvas() const
 {
     if (mCanvas)

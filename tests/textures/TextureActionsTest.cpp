@@ -193,7 +193,8 @@ TEST_F(TextureLibraryChoice, AddOnAFullStoreSaysSoAndChangesNothing)
 
 TEST_F(TexturePanel, ExportWritesTheSlotsBytesUnchanged)
 {
-    const std::string folder = QFileInfo(QString::fromStdString(testfiles::inHome("doc.fvd"))).absolutePath().toStdString();
+    const std::string folder =
+        QFileInfo(QString::fromStdString(testfiles::inHome("doc.fvd"))).absolutePath().toStdString();
     app().setFVDDirectory(folder);
     store().addImage(writeImage("source.png", 5, 3, Qt::magenta));
     panel->updateTextures();

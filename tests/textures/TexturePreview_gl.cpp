@@ -29,7 +29,8 @@ protected:
         panel->setCanvas(mGL->widget());
         ui().mAdvancedBox->setChecked(true);
         panel->show();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); }));
         // A red texture, one repeat per cell-position unit, with the document textured.
         store().addImage(writeImage("red.png", 8, 8, Qt::red));
         store().favtures[1].scale = 1.0f;
