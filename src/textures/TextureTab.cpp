@@ -291,13 +291,13 @@ void TextureTab::updatePreview(int ID)
         source = QImage(mThumbSize, mThumbSize, QImage::Format_RGBA8888);
         source.fill(Qt::white);
     }
-    const double aspect = double(source.width()) / source.height();
-    const QSize size = QSize(int(mThumbSize * aspect), mThumbSize).expandedTo(QSize(1, 1));
+    // Fitted into the thumbnail's square (a long strip of a texture makes no huge picture)
+    // and padded to it, centred on transparency.
+    const QSize size = fitted(double(source.width()) / source.height(), mThumbSize);
     const Qt::TransformationMode smoothing =
         slot.samplingMode == Texturer::SAMPLE_NEAREST ? Qt::FastTransformation : Qt::SmoothTransformation;
     const QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio, smoothing);
-    // Padded to a square, centred on transparency.
-    const int edge = std::max(scaled.width(), scaled.height());
+    const int edge = mThumbSize;
     QImage square(edge, edge, QImage::Format_RGBA8888);
     square.fill(Qt::transparent);
     QPainter(&square).drawImage((edge - scaled.width()) / 2, (edge - scaled.height()) / 2, scaled);

@@ -21,11 +21,25 @@ TEST_F(TexturePanel, ThumbnailsTakeTheirSizeFromTheColumnCount)
         panel->setupPreviewTable(columns, 3);
         EXPECT_EQ(ui().mTextureTableWidget->iconSize(), QSize(edge, edge));
         EXPECT_EQ(ui().mTextureTableWidget->columnWidth(0), edge + 12);
-        // The wide slot's thumbnail is padded to a square of the thumbnail's height.
+        // The wide slot's thumbnail is fitted and padded into the square.
         const QTableWidgetItem* item = ui().mTextureTableWidget->item(1 / int(columns), 1 % int(columns));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->icon().availableSizes().value(0), QSize(edge * 3 / 2, edge * 3 / 2));
+        const QImage thumbnail = item->icon().pixmap(QSize(edge, edge)).toImage();
+        ASSERT_EQ(thumbnail.size(), QSize(edge, edge));
+        EXPECT_EQ(thumbnail.pixelColor(edge / 2, edge / 2), QColor(Qt::red));
+        EXPECT_EQ(thumbnail.pixelColor(edge / 2, 0).alpha(), 0) << "padding above the wide picture";
     }
+}
+
+TEST_F(TexturePanel, AStripOfATextureStillGetsAThumbnail)
+{
+    store().addImage(writeImage("strip.png", 600, 1));
+    panel->updateTextures();
+    const QTableWidgetItem* item = ui().mTextureTableWidget->item(0, 1);
+    ASSERT_NE(item, nullptr);
+    const QImage thumbnail = item->icon().pixmap(QSize(48, 48)).toImage();
+    ASSERT_EQ(thumbnail.size(), QSize(48, 48));
+    EXPECT_EQ(thumbnail.pixelColor(24, 23), QColor(Qt::red)) << "a one-pixel line across the middle";
 }
 
 TEST_F(TexturePanel, GridShapePreferencesAreClampedAndWrittenBack)
