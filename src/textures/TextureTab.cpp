@@ -156,7 +156,7 @@ TextureTab::TextureTab(QWidget* parent) : FFGItem(parent), mUi(new Ui_TextureWid
 TextureTab::~TextureTab()
 {
     // The preview's GL objects belong to the canvas context.
-    if (QGLWidget* gl = canvas()) {
+    if (QGLWidget* gl = mCanvas) {
         gl->makeCurrent();
         if (mPreviewTexture != kNoPreviewTexture)
             glDeleteTextures(1, &mPreviewTexture);

@@ -132,7 +132,8 @@ private:
     void uploadPreviewTexture(const Texturer::Favture& slot);
     void drawPreview(int width, int height);
     void showReadBack(int width, int height);
-    QGLWidget* canvas() const;
+    // The canvas, kept once found, so that a canvas closed first is never made current.
+    QGLWidget* canvas();
 
     QPointer<QGLWidget> mCanvas;
     // The preview's own target and read-back, both of the label's size.

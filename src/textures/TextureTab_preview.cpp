@@ -62,12 +62,12 @@ void TextureTab::panSlot(Texturer::Favture& slot, int dx, int dy)
 
 void TextureTab::setCanvas(QGLWidget* canvas) { mCanvas = canvas; }
 
-QGLWidget* TextureTab::canvas() const
+QGLWidget* TextureTab::canvas()
 {
-    if (mCanvas)
-        return mCanvas;
-    MainWindow* window = MainWindow::getMW();
-    return window ? window->getGLWidget() : nullptr;
+    if (!mCanvas)
+        if (MainWindow* window = MainWindow::getMW())
+            mCanvas = window->getGLWidget();
+    return mCanvas;
 }
 
 void TextureTab::paintToBuffer()
