@@ -79,6 +79,10 @@ public:
     FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater) { return mPanels.addFloatingWindow(floater); }
     // Refreshes the interface after ms; rebuildFloaters also re-lays the floating windows.
     void refreshGUIInAMoment(int ms, bool rebuildFloaters);
+    // STAND-IN: for hiding the floating windows while a dialog of a docked panel runs,
+    // and showing them again; there are no floating windows to hide yet.
+    void temporarilyHideFloatingWindows() {}
+    void restoreHiddenFloatingWindows() {}
 
 public slots:
     // The 10 ms tick.

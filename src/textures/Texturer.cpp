@@ -9,6 +9,7 @@
 #include "io/ImageCodec.h"
 #include "io/ImageFiles.h"
 #include "textures/TextureHost.h"
+#include "textures/TextureScale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr float kLiveUpdateInterval = 1.0f;
-constexpr float kSmallestScale = 0.0001f;
 constexpr int kEmptyBufferSide = 16;
 // A crop may reach outside its image, but its buffer holds at most this many pixels
 // beyond the image's own count; a larger crop takes the whole image.
@@ -150,7 +150,7 @@ void Texturer::calcXforms()
                                                             : slot.image.aspect;
         if (slot.image.height == 0)
             aspect = 1.0f;
-        const float scale = slot.scale <= kSmallestScale ? 1.0f : slot.scale;
+        const float scale = Textures::usableScale(slot.scale);
         QMath::Matrix translate, scaling, flip;
         translate[12] = slot.panX;
         translate[13] = -slot.panY;
