@@ -1,0 +1,107 @@
+// The colour adjustment maths: one colour, the histogram of a list of cells, the
+// cells an adjustment edits and the adjustment of cell stores as one undo link.
+#include "color/ColorAdjustment.h"
+#include "document/Cel.h"
+#include "tools/MoveBuffer.h"
+#include "support/SmallDocument.h"
+
+using QMath::IVec2;
+using QMath::Vec4;
+
+namespace {
+void expectNear(Vec4 a, Vec4 b, const char* name)
+{
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-5f) << name << " channel " << i;
+}
+} // namespace
+
+TEST(ProcessColor, ScalesAndTurnsTheColour)
+{
+    const Vec4 c(0.8f, 0.4f, 0.2f, 0.5f);
+    struct Case {
+        const char* name;
+        float brightness, hue, saturation;
+        Vec4 expected;
+    } cases[] = {
+        {"unchanged", 100, 0, 100, c},
+        {"a full turn", 100, 360, 100, c},
+        {"half value", 50, 0, 100, Vec4(0.4f, 0.2f, 0.1f, 0.5f)},
+        {"no saturation", 100, 0, 0, Vec4(0.8f, 0.8f, 0.8f, 0.5f)},
+        {"a third of a turn", 100, 120, 100, Vec4(0.2f, 0.8f, 0.4f, 0.5f)},
+    };
+    for (const Case& k : cases)
+        expectNear(processColor(c, k.brightness, k.hue, k.saturation), k.expected, k.name);
+}
+
+TEST(HistogramOfCells, AnEmptyListKeepsTheStartValues)
+{
+    Histogram histogram;
+    FavelList list;
+    histogram.fromData(&list);
+    EXPECT_EQ(histogram.count, 0);
+    EXPECT_EQ(histogram.total, 0.0f);
+    EXPECT_EQ(histogram.peak, -9999.0f);
+}
+
+class Adjustment : public SmallDocument {
+protected:
+    void SetUp() override
+    {
+        SmallDocument::SetUp();
+        makeDocument(1, 1);
+        cel = app().justAddCel(0, 0, Cel::FavelCel);
+        app().getDocData().canvasMode = 1;
+    }
+    uint32_t word(int x, int y) { return cel->favelAt(IVec2(x, y))->colorWord(); }
+    Cel* cel = nullptr;
+};
+
+TEST_F(Adjustment, TheHistogramWeighsBrightnessByOpacity)
+{
+    paint(cel, 0, 0, 0xFFFFFFFFu);
+    paint(cel, 1, 0, 0x80000000u);
+    FavelList* list = app().getAllEditableFavels(cel);
+    ASSERT_EQ(list->entries.size(), size_t(kSide * kSide));
+    Histogram histogram;
+    histogram.fromData(list);
+    EXPECT_EQ(histogram.count, kSide * kSide);
+    EXPECT_NEAR(histogram.total, 1.0f, 1e-3f);
+    EXPECT_NEAR(histogram.bins[255], 1.0f, 1e-6f);
+    EXPECT_NEAR(histogram.bins[0], 128 / 255.0f, 1e-6f) << "transparent cells weigh nothing";
+    EXPECT_EQ(histogram.totals[17], histogram.total);
+}
+
+TEST_F(Adjustment, ContrastPivotsOnTheMeanBrightnessInOneUndoLink)
+{
+    for (int x = 0; x < kSide; ++x)
+        for (int y = 0; y < kSide; ++y)
+            paint(cel, x, y, x < kSide / 2 ? 0xFF404040u : 0xFF808080u);
+    app().clearUndo();
+    app().adjustColor({cel}, 100, 200, 0, 100);
+    // The mean is (0x40 + 0x80) / 2 / 255; contrast 200 scales the distance by 4.
+    const float mean = (64 + 128) / 2.0f / 255.0f;
+    const float dark = 64 / 255.0f * 4 + mean - 4 * mean;
+    EXPECT_NEAR(float(word(0, 0) & 0xFF), std::max(0.0f, dark) * 255, 1.0f);
+    EXPECT_EQ(word(kSide - 1, 0) & 0xFF, 255u);
+    const std::vector<Record> steps = records();
+    ASSERT_FALSE(steps.empty());
+    for (const Record& r : steps)
+        EXPECT_EQ(r.linkName, "Adjust Color");
+}
+
+TEST_F(Adjustment, TheSelectionReadsTheFloatingCellsOnlyAsFarAsTheyGo)
+{
+    for (int i = 0; i < 3; ++i)
+        app().selectFavel(ZizIndex(i));
+    ASSERT_EQ(app().getSelectedFavels().size(), 3u);
+    MoveBuffer* floating = app().getMoveBuffer();
+    floating->favels.resize(2);
+    floating->favels[0].index = 0;
+    floating->favels[1].index = 1;
+    FavelList* list = app().getAllEditableFavels(nullptr);
+    EXPECT_EQ(list->entries.size(), 2u);
+    floating->clear();
+    EXPECT_EQ(app().getAllEditableFavels(nullptr)->entries.size(), 3u);
+    app().selectNone(true);
+}
