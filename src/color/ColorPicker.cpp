@@ -267,6 +267,11 @@ void ColorPicker::setRGB(Vec4 c)
     mColor = c;
     if (!mShowAlpha)
         mColor.w = 1.0f;
+    // A mono colour is the grey of its brightest channel, and a grey keeps the hue.
+    if (mMonoChannel) {
+        const float m = std::max({mColor.x, mColor.y, mColor.z});
+        mColor = Vec4(m, m, m, mColor.w);
+    }
     const Vec4 hsv = Vec4::RGBToHSV(mColor);
     if (hsv.y != 0.0f && hsv.z != 0.0f)
         mHue = hsv.x;
@@ -307,7 +312,7 @@ void ColorPicker::colorWasChanged()
     mUpdating = true;
     if (mMonoChannel) {
         const float m = std::max({mColor.x, mColor.y, mColor.z});
-        setRGB(Vec4(m, m, m, mColor.w));
+        mColor = Vec4(m, m, m, mColor.w);
     }
     writeControls();
     mUpdating = false;

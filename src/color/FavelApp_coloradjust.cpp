@@ -6,6 +6,7 @@
 #include "color/PaintingColor.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
@@ -51,8 +52,9 @@ void Histogram::fromData(FavelList* list)
         const int bin = std::clamp(int(v * 256), 0, 255);
         bins[bin] += c.w;
     }
-    for (float b : bins)
-        peak = std::max(peak, b);
+    // An empty list has no peak.
+    for (size_t i = 0; count > 0 && i < 256; ++i)
+        peak = std::max(peak, bins[i]);
     std::fill(std::begin(totals), std::end(totals), total);
 }
 
@@ -94,6 +96,8 @@ void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightn
     const float k = contrastPercent / 100;
     const float f = k > 1 ? k * k : k;
     const bool contrastChanged = std::fabs(contrastPercent - 100) > 0.01f;
+    // The cells' edits are the record the link names.
+    addUndoState(UndoField::Stroke, "Adjust Color");
     for (FavelStore* store : stores) {
         FavelList* list = getAllEditableFavels(store);
         float pivot = 0.5f;
@@ -111,6 +115,7 @@ void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightn
             setFavelColor(entry.favel, out, 1.0f);
         }
     }
+    finishUndoState();
     mCombinedCelDirty = true;
     Util::redrawMainViewport("Color adjustment", true, false);
 }

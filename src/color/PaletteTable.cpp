@@ -229,7 +229,8 @@ void PaletteTable::dropEvent(QDropEvent* event)
         inUndoState("Create Gradient", [&](Palette& p) { p.generateGradient(source, target, false); });
         event->acceptProposedAction();
     } else if (source && drop.x >= 0 && drop.y >= 0 && drop.y < PaletteLimits::kRows) {
-        const bool copy = event->dropAction() == Qt::CopyAction;
+        // Ctrl, the copy modifier, copies the swatch.
+        const bool copy = event->keyboardModifiers() & Qt::ControlModifier;
         inUndoState("Modify Palette", [&](Palette& p) {
             PaletteEntry* moved = copy ? p.addColor(quantizeColor(Vec4(source->color.x, source->color.y, source->color.z, 1)))
                                        : source;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
@@ -480,7 +481,7 @@ void PaletteWindow::savePreset()
         return;
     }
     const std::string folder = userPresetFolder();
-    Util::createDirectory(folder);
+    QDir().mkpath(QString::fromStdString(folder));
     docPalette().writeFile(folder + Util::changeExtension(name, ".fvp"));
     populatePresetMenu();
 }

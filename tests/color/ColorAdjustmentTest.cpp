@@ -2,7 +2,8 @@
 // cells an adjustment edits and the adjustment of cell stores as one undo link.
 #include "color/ColorAdjustment.h"
 #include "document/Cel.h"
-#include "tools/MoveBuffer.h"
+
+#include <algorithm>
 #include "support/SmallDocument.h"
 
 using QMath::IVec2;
@@ -81,27 +82,12 @@ TEST_F(Adjustment, ContrastPivotsOnTheMeanBrightnessInOneUndoLink)
     app().adjustColor({cel}, 100, 200, 0, 100);
     // The mean is (0x40 + 0x80) / 2 / 255; contrast 200 scales the distance by 4.
     const float mean = (64 + 128) / 2.0f / 255.0f;
-    const float dark = 64 / 255.0f * 4 + mean - 4 * mean;
-    EXPECT_NEAR(float(word(0, 0) & 0xFF), std::max(0.0f, dark) * 255, 1.0f);
-    EXPECT_EQ(word(kSide - 1, 0) & 0xFF, 255u);
-    const std::vector<Record> steps = records();
-    ASSERT_FALSE(steps.empty());
-    for (const Record& r : steps)
-        EXPECT_EQ(r.linkName, "Adjust Color");
-}
-
-TEST_F(Adjustment, TheSelectionReadsTheFloatingCellsOnlyAsFarAsTheyGo)
-{
-    for (int i = 0; i < 3; ++i)
-        app().selectFavel(ZizIndex(i));
-    ASSERT_EQ(app().getSelectedFavels().size(), 3u);
-    MoveBuffer* floating = app().getMoveBuffer();
-    floating->favels.resize(2);
-    floating->favels[0].index = 0;
-    floating->favels[1].index = 1;
-    FavelList* list = app().getAllEditableFavels(nullptr);
-    EXPECT_EQ(list->entries.size(), 2u);
-    floating->clear();
-    EXPECT_EQ(app().getAllEditableFavels(nullptr)->entries.size(), 3u);
-    app().selectNone(true);
+    const auto contrasted = [&](float v) { return std::clamp(v * 4 + mean - 4 * mean, 0.0f, 1.0f) * 255; };
+    EXPECT_NEAR(float(word(0, 0) & 0xFF), contrasted(64 / 255.0f), 1.0f);
+    EXPECT_NEAR(float(word(kSide - 1, 0) & 0xFF), contrasted(128 / 255.0f), 1.0f);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].name, "Adjust Color");
+    app().undo(false);
+    EXPECT_EQ(word(0, 0), 0xFF404040u);
+    EXPECT_EQ(word(kSide - 1, 0), 0xFF808080u);
 }

@@ -52,7 +52,7 @@ protected:
         app().mForegroundColor = Vec4(1, 1, 1, 0.5f);
         mPickers = std::make_unique<ColorPickerHost>(nullptr);
         mWindow = std::make_unique<PaletteWindow>(nullptr, *mPickers);
-        mWindow->resize(295, 400);
+        table().setRowCount(8);
         app().clearUndo();
     }
 
@@ -71,9 +71,13 @@ protected:
     // A drop at the cell's centre; a drag from inside the table starts at from.
     bool drop(IVec2 from, IVec2 to, QMimeData& data, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
+        const QPoint at = table().visualRect(table().model()->index(to.y, to.x)).center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        // Qt delivers a drop only to the widget that took the drag's entry.
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(table().viewport(), &enter);
         table().mDragStartCell = from;
-        const QRect cell = table().visualRect(table().model()->index(to.y, to.x));
-        QDropEvent event(cell.center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        QDropEvent event(at, actions, &data, Qt::LeftButton, keys);
         QCoreApplication::sendEvent(table().viewport(), &event);
         return event.isAccepted();
     }

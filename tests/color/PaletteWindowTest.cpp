@@ -185,6 +185,7 @@ TEST_F(PalettePage, ExportsPickTheFormatByExtension)
 TEST_F(PalettePage, DeleteRemovesTheCurrentSwatchAndOtherKeysLeaveIt)
 {
     place(IVec2(2, 1), Vec4(1, 0, 0, 1));
+    mPage->updateUI();
     table().setCurrentCell(1, 2);
     key(Qt::Key_A);
     EXPECT_EQ(palette().entries().size(), 1u);
@@ -205,11 +206,16 @@ TEST_F(PalettePage, TheTrashTakesDraggedSwatchesInOneStep)
     QMimeData layer;
     layer.setData("LocatorData", QByteArray(Locator(Locator::LayerRowKind, 0, 0, -1).toString().c_str()));
     ZwDropButton* trash = mPage->mUi->mTrashButton;
-    QDropEvent refused(QPointF(5, 5), Qt::MoveAction, &layer, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(trash, &refused);
+    const auto dropOnTrash = [&](QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(trash, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(trash, &drop);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(dropOnTrash(layer));
     EXPECT_EQ(palette().entries().size(), 3u);
-    QDropEvent taken(QPointF(5, 5), Qt::MoveAction, &swatches, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(trash, &taken);
+    EXPECT_TRUE(dropOnTrash(swatches));
     ASSERT_EQ(palette().entries().size(), 1u);
     EXPECT_EQ(palette().entries()[0]->gridX, 4);
     EXPECT_EQ(records(), (std::vector<Record>{{UndoField::ModifyPalette, "Remove Color Swatch", false, ""}}));
@@ -217,7 +223,8 @@ TEST_F(PalettePage, TheTrashTakesDraggedSwatchesInOneStep)
 
 TEST_F(PalettePage, TheDelegatePaintsSwatchesOpaqueAndThePlusOnAHoveredEmptyCell)
 {
-    place(IVec2(0, 0), Vec4(1, 0, 0, 0.5f));
+    place(IVec2(0, 0), Vec4(1, 0, 0, 1));
+    palette().atGridPos(IVec2(0, 0))->color.w = 0.5f;
     table().setRowCount(4);
     table().setColumnCount(10);
     QAbstractItemDelegate* delegate = table().itemDelegate();
@@ -243,7 +250,8 @@ TEST_F(PalettePage, TheDelegatePaintsSwatchesOpaqueAndThePlusOnAHoveredEmptyCell
 TEST_F(PalettePage, SelectingThePaintingColourFindsItsSwatch)
 {
     place(IVec2(3, 2), Vec4(0, 1, 0, 1));
-    place(IVec2(0, 0), Vec4(0, 1, 0, 0.5f));
+    place(IVec2(0, 0), Vec4(0, 1, 0, 1));
+    palette().atGridPos(IVec2(0, 0))->color.w = 0.5f;
     table().setRowCount(4);
     table().setColumnCount(10);
     table().setCurrentCell(0, 0);
