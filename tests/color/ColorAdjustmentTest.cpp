@@ -1,9 +1,12 @@
 // The colour adjustment maths: one colour, the histogram of a list of cells, the
 // cells an adjustment edits and the adjustment of cell stores as one undo link.
 #include "color/ColorAdjustment.h"
+#include "color/ColorAdjustmentDialog.h"
+#include "files/UndoField.h"
 #include "document/Cel.h"
 
 #include <algorithm>
+#include <memory>
 #include "support/SmallDocument.h"
 
 using QMath::IVec2;
@@ -90,4 +93,59 @@ TEST_F(Adjustment, ContrastPivotsOnTheMeanBrightnessInOneUndoLink)
     app().undo(false);
     EXPECT_EQ(word(0, 0), 0xFF404040u);
     EXPECT_EQ(word(kSide - 1, 0), 0xFF808080u);
+}
+
+// The dialog with a bake that paints the current cel's first cell with the effect's
+// number of bakes, recording a step when it is final, as the real bake does.
+class AdjustmentsDialog : public Adjustment {
+protected:
+    void SetUp() override
+    {
+        Adjustment::SetUp();
+        paint(cel, 0, 0, 0xFF102030u);
+        app().clearUndo();
+        dialog = std::make_unique<ColorAdjustmentDialog>(nullptr);
+        dialog->mBake = [this](Cel* target, ShaderProperties*, bool final) {
+            ++bakes;
+            if (final)
+                app().addUndoState(UndoField::Stroke, "Bake");
+            target->favelAt(IVec2(0, 0))->color[0] = uint8_t(bakes);
+            if (final)
+                app().finishUndoState();
+        };
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        Adjustment::TearDown();
+    }
+    std::unique_ptr<ColorAdjustmentDialog> dialog;
+    int bakes = 0;
+};
+
+TEST_F(AdjustmentsDialog, ThreeEditsAndOKLeaveOneStep)
+{
+    dialog->begin();
+    for (int i = 0; i < 3; ++i)
+        dialog->valuesChanged();
+    EXPECT_TRUE(records().empty()) << "previews record nothing";
+    EXPECT_FALSE(dialog->canGoAgain());
+    dialog->accept();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].name, "Bake");
+    EXPECT_EQ(word(0, 0) & 0xFF, uint32_t(bakes));
+    EXPECT_TRUE(dialog->canGoAgain());
+}
+
+TEST_F(AdjustmentsDialog, CancelRestoresTheCelByteForByte)
+{
+    const uint32_t before = word(0, 0);
+    dialog->begin();
+    for (int i = 0; i < 3; ++i)
+        dialog->valuesChanged();
+    EXPECT_NE(word(0, 0), before);
+    dialog->reject();
+    EXPECT_EQ(word(0, 0), before);
+    EXPECT_TRUE(records().empty());
+    EXPECT_FALSE(dialog->canGoAgain());
 }
