@@ -250,7 +250,10 @@ void PaletteTable::dropEvent(QDropEvent* event)
 
 void PaletteTable::dropFile(QDropEvent* event)
 {
-    const QString local = Util::unmangleYosemiteFilename(event->mimeData()->urls().first().toLocalFile());
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    const QString local = Util::unmangleYosemiteFilename(urls.first().toLocalFile());
     const std::string path = local.toStdString();
     if (path.empty())
         return;

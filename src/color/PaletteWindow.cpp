@@ -243,7 +243,12 @@ PaletteWindow::PaletteWindow(QWidget* parent, ColorPickerHost& pickers) : FFGIte
 }
 
 // The delegate has no parent: it goes with the page.
-PaletteWindow::~PaletteWindow() { delete mUi->mPaletteTable->itemDelegate(); }
+PaletteWindow::~PaletteWindow()
+{
+    QAbstractItemDelegate* delegate = mUi->mPaletteTable->itemDelegate();
+    mUi->mPaletteTable->setItemDelegate(nullptr);
+    delete delegate;
+}
 
 void PaletteWindow::buildOptionsMenu()
 {
