@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 
@@ -123,6 +124,24 @@ TEST_F(SwatchTable, AClickPicksASwatchOrAddsThePaintingColour)
     table().cellWasClicked(2, 3);
     EXPECT_EQ(at(IVec2(3, 2)), quantizeColor(Vec4(0.2f, 0.4f, 0.6f, 1)));
     EXPECT_EQ(records(), (std::vector<Record>{{UndoField::ModifyPalette, "Add to Palette", false, ""}}));
+}
+
+TEST_F(SwatchTable, MouseEventsOnTheCellsPickAndEdit)
+{
+    place(IVec2(1, 0), Vec4(1, 0, 0, 1));
+    const QPoint at = table().visualRect(table().model()->index(0, 1)).center();
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(table().viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(app().mForegroundColor, Vec4(1, 0, 0, 0.5f));
+    send(QEvent::MouseButtonDblClick);
+    EXPECT_TRUE(table().currentlySettingColor());
+    EXPECT_EQ(picker().mInitialColor, Vec4(1, 0, 0, 1));
+    picker().reject();
+    EXPECT_TRUE(records().empty());
 }
 
 TEST_F(SwatchTable, EditingASwatchIsOneStepOnAcceptAndNoneOnCancel)
