@@ -52,7 +52,8 @@ void FavelApp::showCirclePicker(bool atMouse)
 {
     CanvasWidget* picker = getCirclePicker();
     Vec3 at = picker->mPos;
-    if (at == Vec3())
+    // Never shown yet: the middle of the window.
+    if (picker->mTimeShown < 0.0f)
         at = Vec3(float(mView.windowWidth() / 2), float(mView.windowHeight() / 2), 0.0f);
     if (atMouse)
         at = flat(mInput.rawMouse());

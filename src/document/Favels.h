@@ -42,6 +42,7 @@ class Layer;
 class LayerRow;
 class ToolBase;
 class TykFBO;
+class FavelStore;
 class RenderPipeline;
 struct RenderStep;
 class UndoField;
@@ -899,6 +900,17 @@ public:
     void changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color);
     // An undoable import of any palette file; a refused file is reported and changes nothing.
     void importPalette(const std::string& path);
+    // Colour adjustment of cells (src/color/FavelApp_coloradjust.cpp). The cells an
+    // adjustment edits: the selection's (the floating cells while there are any), else
+    // the store's or the current cel's; one shared list, refilled by every call.
+    FavelList* getAllEditableFavels(FavelStore* store);
+    // Brightness, contrast, hue and saturation of the stores' cells, as one undo link.
+    void adjustColor(const std::vector<FavelStore*>& stores, float brightnessPercent, float contrastPercent,
+                     float hueShift, float saturationPercent);
+    std::unique_ptr<FavelList> mEditableFavels;
+    // Applies a post effect to the cel; final records it as an undo step
+    // (src/render/FavelApp_bakeshader_standin.cpp).
+    void bakeShader(Cel* cel, ShaderProperties* properties, bool final, bool redraw);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();

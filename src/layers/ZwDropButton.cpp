@@ -1,10 +1,40 @@
 #include "layers/ZwDropButton.h"
 
+#include "document/Favels.h"
+#include "document/Locator.h"
+#include "files/UndoField.h"
+#include "foundation/UtilGUIHooks.h"
+
 #include <QDragEnterEvent>
 #include <QIcon>
+#include <QMimeData>
 #include <QVariant>
 
+#include <vector>
+
+namespace {
+
+// The locators of a drag, each 32 characters; empty unless every one names a swatch.
+std::vector<Locator> swatchLocators(const QMimeData* data)
+{
+    const QByteArray text = data ? data->data("LocatorData") : QByteArray();
+    std::vector<Locator> found;
+    if (text.isEmpty() || text.size() % 32 != 0)
+        return found;
+    for (int at = 0; at < text.size(); at += 32) {
+        const Locator locator(text.mid(at, 32).toStdString());
+        if (locator.kind != Locator::ColorSwatch)
+            return {};
+        found.push_back(locator);
+    }
+    return found;
+}
+
+} // namespace
+
 bool ZwDropButton::accepts() const { return property("function").toString() == "accept"; }
+
+bool ZwDropButton::isTrash() const { return property("function").toString().isEmpty(); }
 
 void ZwDropButton::fixIconColors()
 {
@@ -19,7 +49,7 @@ void ZwDropButton::fixIconColors()
 
 void ZwDropButton::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (accepts())
+    if (accepts() || (isTrash() && !swatchLocators(event->mimeData()).empty()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -27,6 +57,21 @@ void ZwDropButton::dragEnterEvent(QDragEnterEvent* event)
 
 void ZwDropButton::dropEvent(QDropEvent* event)
 {
+    const std::vector<Locator> swatches = isTrash() ? swatchLocators(event->mimeData()) : std::vector<Locator>();
+    if (!swatches.empty()) {
+        // A swatch locator keeps the row in its layer field and the column in its frame's.
+        FavelApp& app = FavelApp::instance();
+        Palette& palette = app.getPalette();
+        app.addUndoState(UndoField::ModifyPalette, "Remove Color Swatch");
+        for (const Locator& swatch : swatches)
+            if (PaletteEntry* entry = palette.atGridPos(QMath::IVec2(swatch.frame, swatch.layer)))
+                palette.removeEntry(entry);
+        Util::updateGUIValues(true);
+        app.finishUndoState();
+        event->acceptProposedAction();
+        emit somethingWasDeleted();
+        return;
+    }
     if (!accepts()) {
         event->ignore();
         return;

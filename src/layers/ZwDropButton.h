@@ -3,8 +3,9 @@
 #include <QToolButton>
 
 // STAND-IN: for the layers panel's drop button; only the "accept" role is built
-// (every drag is taken and a drop announced as a deletion); the "trash",
-// "duplicate" and "folder" roles, which act on dragged layers, refuse drags.
+// (every drag is taken and a drop announced as a deletion) and, of the trash role,
+// the removal of dragged palette swatches; the "duplicate" and "folder" roles and
+// the trash's dragged layers are refused.
 class ZwDropButton : public QToolButton {
     Q_OBJECT
 public:
@@ -22,4 +23,6 @@ protected:
 
 private:
     bool accepts() const;
+    // The trash takes a drag that names palette swatches and nothing else.
+    bool isTrash() const;
 };

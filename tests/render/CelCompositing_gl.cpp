@@ -458,22 +458,23 @@ TEST_F(CelCompositingGLTest, HueSaturationFollowsItsCPUReference)
     ShaderProperties properties(shader);
     TykFBO &input = worker(1), &out = worker(2);
     fill(input, {1, 0, 0, 1});
+    // The same as processColor: hue turned, saturation and value scaled in per cent.
     struct Case {
-        float hue, saturation, lightness;
+        float hue, saturation, brightness;
         RGBA expected;
     };
     const Case cases[] = {
-        {120, 0, 0, {0, 1, 0, 1}},
-        {-120, 0, 0, {0, 0, 1, 1}},
-        {0, -1, 0, {0.299f, 0.299f, 0.299f, 1}},
-        {0, 0, -0.5f, {0.5f, 0, 0, 1}},
-        {0, 0, 0.5f, {1, 0.5f, 0.5f, 1}},
+        {120, 100, 100, {0, 1, 0, 1}},
+        {-120, 100, 100, {0, 0, 1, 1}},
+        {0, 0, 100, {1, 1, 1, 1}},
+        {0, 100, 50, {0.5f, 0, 0, 1}},
+        {0, 50, 100, {1, 0.5f, 0.5f, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hue << " " << c.saturation << " " << c.lightness);
+        SCOPED_TRACE(testing::Message() << c.hue << " " << c.saturation << " " << c.brightness);
         properties.getProperty("Hue")->fill(QMath::Vec4(c.hue, 0, 0, 0));
         properties.getProperty("Saturation")->fill(QMath::Vec4(c.saturation, 0, 0, 0));
-        properties.getProperty("Lightness")->fill(QMath::Vec4(c.lightness, 0, 0, 0));
+        properties.getProperty("Brightness")->fill(QMath::Vec4(c.brightness, 0, 0, 0));
         app().processLayer(mRender, nullptr, properties, shader, &out, &input, 0, 0, 0, QMath::Vec4(0, 0, 0, 0), 1.0f);
         expectNear(pixel(out, 2, 2), c.expected);
     }

@@ -1,0 +1,579 @@
+#include "color/PaletteWindow.h"
+
+#include "color/ImageToPaletteDialog.h"
+#include "color/PaintingColor.h"
+#include "color/PaletteTable.h"
+#include "document/Favels.h"
+#include "files/UndoField.h"
+#include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
+#include "foundation/Prefs.h"
+#include "foundation/UserFolders.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilFileDialogs.h"
+#include "foundation/UtilFileTypes.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "foundation/UtilWidgets.h"
+#include "io/ImageFiles.h"
+#include "layers/ZwDropButton.h"
+#include "mainwindow/MainWindow.h"
+#include "panels/DeleteOTron.h"
+#include "render/GLWidget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using QMath::IVec2;
+using QMath::Vec4;
+
+const char* const __paletteFileFormats = "Favels Palette files (*.fvp);;Photoshop Swatches (*.aco);;Image Files (*.png "
+                                         "*.jpg *.jpeg *.bmp *.gif *.psd);;GIMP Palettes (*.gpl);;All files (*.*)";
+const char* const __paletteExportFormats =
+    "Favels Palette files (*.fvp);;Photoshop Swatches (*.aco);;GIMP Palettes (*.gpl);;All files (*.*)";
+
+namespace {
+
+const char* const kBuiltInPresets = "./Resources/ColorPalettes";
+
+FavelApp& app() { return FavelApp::instance(); }
+Palette& docPalette() { return app().getPalette(); }
+std::string userPresetFolder() { return Util::addOnsDirectory() + "Color Palettes/"; }
+
+QString buttonStyle(const char* normal, const char* hover, const char* press)
+{
+    return QString("QToolButton { border: none; image: url(./Resources/ui/%1); }"
+                   "QToolButton:hover { image: url(./Resources/ui/%2); }"
+                   "QToolButton:pressed, QToolButton:checked { image: url(./Resources/ui/%3); }")
+        .arg(normal, hover, press);
+}
+
+QToolButton* smallButton(QToolButton* b, const char* name)
+{
+    b->setObjectName(name);
+    b->setFixedSize(20, 20);
+    b->setIconSize(QSize(20, 20));
+    return b;
+}
+
+// The name without folder and extension.
+QString presetTitle(const std::string& path)
+{
+    return QString::fromStdString(Util::changeExtension(Util::getFileSansDirectory(path), ""));
+}
+
+QWidget* canvasWidget()
+{
+    MainWindow* window = MainWindow::getMW();
+    return window ? window->getGLWidget() : nullptr;
+}
+
+} // namespace
+
+void Ui_PaletteWindow::setupUi(QWidget* page)
+{
+    page->setObjectName("PaletteWindow");
+    page->setWindowTitle("Palette");
+    page->setFixedWidth(295);
+    page->setMinimumHeight(304);
+    page->setMaximumHeight(QWIDGETSIZE_MAX);
+    page->resize(295, 304);
+    page->setProperty("canFlash", true);
+    auto* contents = new QWidget(page);
+    contents->setObjectName("dockWidgetContents");
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(contents);
+    auto* grid = new QGridLayout(contents);
+    grid->setObjectName("gridLayout");
+    grid->setContentsMargins(1, 0, 1, 0);
+
+    mPaletteTable = new PaletteTable(contents);
+    PaletteTable* t = mPaletteTable;
+    t->setObjectName("mPaletteTable");
+    t->setProperty("canFlash", true);
+    t->setRowCount(8);
+    t->setColumnCount(8);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setDefaultSectionSize(28);
+    t->verticalHeader()->setDefaultSectionSize(28);
+    t->setShowGrid(false);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setTabKeyNavigation(false);
+    t->setDragEnabled(true);
+    t->setDragDropMode(QAbstractItemView::InternalMove);
+    t->setDefaultDropAction(Qt::MoveAction);
+    t->setDragDropOverwriteMode(false);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setMouseTracking(true);
+    grid->addWidget(t, 0, 0);
+
+    auto* bottom = new QWidget(contents);
+    bottom->setObjectName("bottomGroup");
+    bottom->setFixedHeight(32);
+    bottom->setMinimumWidth(32);
+    bottom->setStyleSheet("QWidget#bottomGroup{background:none;}");
+    bottom->setProperty("canFlash", true);
+    auto* bottomGrid = new QGridLayout(bottom);
+    bottomGrid->setObjectName("gridLayout_2");
+    bottomGrid->setHorizontalSpacing(2);
+    bottomGrid->setVerticalSpacing(0);
+    bottomGrid->setContentsMargins(9, 0, -1, 14);
+    auto* row = new QWidget(bottom);
+    row->setObjectName("horizontalWidget");
+    row->setFixedHeight(32);
+    auto* h = new QHBoxLayout(row);
+    h->setObjectName("horizontalLayout");
+    h->setSpacing(2);
+    h->setContentsMargins(0, 0, 0, 0);
+    bottomGrid->addWidget(row, 0, 0);
+    grid->addWidget(bottom, 1, 0);
+
+    mAutoFillBox = new QCheckBox("Auto-Fill", row);
+    mAutoFillBox->setObjectName("mAutoFillBox");
+    mAutoFillBox->setMinimumHeight(28);
+    mAutoFillBox->setToolTip("If enabled, new colors you paint with are added to the palette automatically.");
+    mRGBRadio = new QRadioButton("RGB ", row);
+    mRGBRadio->setObjectName("mRGBRadio");
+    mRGBRadio->setMinimumHeight(28);
+    mRGBRadio->setIconSize(QSize(16, 16));
+    mRGBRadio->setChecked(true);
+    mHSVRadio = new QRadioButton("HSV Blend", row);
+    mHSVRadio->setObjectName("mHSVRadio");
+    mHSVRadio->setMinimumHeight(28);
+    mGOLButton = smallButton(new QToolButton(row), "mGOLButton");
+    mGOLButton->setAcceptDrops(true);
+    mGOLButton->setStyleSheet("QToolButton { image: url(./Resources/ui/GOL.png); }"
+                              "QToolButton:pressed { image: url(./Resources/ui/GOL_down.png); }");
+    mTrashButton = static_cast<ZwDropButton*>(smallButton(new ZwDropButton(row), "mTrashButton"));
+    mTrashButton->setAcceptDrops(true);
+    mTrashButton->setStyleSheet(buttonStyle("trash_normal.png", "trash_over.png", "trash_press.png"));
+    mTrashButton->setToolTip("Delete selected color swatch");
+    mMenuButton = smallButton(new QToolButton(row), "mMenuButton");
+    mMenuButton->setPopupMode(QToolButton::InstantPopup);
+    mMenuButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    mMenuButton->setStyleSheet(QString("QToolButton::menu-indicator { image: none; }") +
+                               buttonStyle("settings_normal.png", "settings_over.png", "settings_press.png"));
+    mMenuButton->setToolTip("Advanced color palette options");
+    h->addWidget(mAutoFillBox);
+    h->addStretch();
+    h->addWidget(mRGBRadio);
+    h->addWidget(mHSVRadio);
+    h->addStretch();
+    h->addWidget(mGOLButton);
+    h->addWidget(mTrashButton);
+    h->addWidget(mMenuButton);
+}
+
+int PaletteMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    if (metric == PM_SmallIconSize)
+        return 96;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void PaletteDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const PaletteEntry* entry = docPalette().atGridPos(IVec2(index.column(), index.row()));
+    const QRect inner = option.rect.adjusted(1, 1, -1, -1);
+    if (entry)
+        painter->fillRect(inner, QColor(int(entry->color.x * 255), int(entry->color.y * 255), int(entry->color.z * 255)));
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, plain, index);
+    const auto pen = [](const QColor& color, int width) {
+        return QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    };
+    if (option.state & QStyle::State_Selected) {
+        painter->save();
+        painter->setPen(pen(Qt::white, 2));
+        painter->drawRect(option.rect.adjusted(2, 2, -2, -2));
+        painter->setPen(pen(Qt::black, 2));
+        painter->drawRect(inner);
+        painter->restore();
+    }
+    const IVec2 hover = mWindow->table()->mHoverCell;
+    if (!entry && hover.x == index.column() && hover.y == index.row()) {
+        painter->save();
+        painter->setPen(pen(Qt::white, 6));
+        const int cx = (option.rect.left() + option.rect.right()) / 2;
+        const int cy = (option.rect.top() + option.rect.bottom()) / 2;
+        painter->drawLine(cx, cy + 6, cx, cy - 6);
+        painter->drawLine(cx + 6, cy, cx - 6, cy);
+        painter->restore();
+    }
+}
+
+PaletteWindow::PaletteWindow(QWidget* parent, ColorPickerHost& pickers) : FFGItem(parent), mUi(new Ui_PaletteWindow)
+{
+    mUi->setupUi(this);
+    mUi->mPaletteTable->attach(pickers, this);
+    mUi->mPaletteTable->setItemDelegate(new PaletteDelegate(this));
+    mReady = true;
+    buildOptionsMenu();
+    updateUI();
+    connect(mUi->mAutoFillBox, &QCheckBox::stateChanged, this, &PaletteWindow::checkbox);
+    connect(mOptionsMenu, &QMenu::triggered, this, &PaletteWindow::menuAction);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{mUi->mGOLButton, mUi->mTrashButton,
+                                                                      mUi->mRGBRadio, mUi->mHSVRadio})
+        connect(b, &QAbstractButton::clicked, this, &PaletteWindow::buttonHit);
+    mUi->mGOLButton->hide();
+    setAcceptDrops(true);
+    Util::dewheelWidgetContents(this);
+    populatePresetMenu();
+}
+
+// The delegate has no parent: it goes with the page.
+PaletteWindow::~PaletteWindow()
+{
+    QAbstractItemDelegate* delegate = mUi->mPaletteTable->itemDelegate();
+    mUi->mPaletteTable->setItemDelegate(nullptr);
+    delete delegate;
+}
+
+void PaletteWindow::buildOptionsMenu()
+{
+    mOptionsMenu = new QMenu(this);
+    mPresetMenu = mOptionsMenu->addMenu("Preset Palettes");
+    mPresetMenu->setObjectName("palettePresetsMenu");
+    for (const char* text : {"Save Preset...", "Manage Presets...", "", "Clear Palette", "Import Palette...",
+                             "Export Palette...", "Populate from Document", ""}) {
+        if (*text)
+            mOptionsMenu->addAction(text);
+        else
+            mOptionsMenu->addSeparator();
+    }
+    mHSVGradientsAction = mOptionsMenu->addAction("Use HSV Gradients");
+    mShowBackgroundAction = mOptionsMenu->addAction("Show Background Color");
+    mHSVGradientsAction->setCheckable(true);
+    mShowBackgroundAction->setCheckable(true);
+    mUi->mMenuButton->setMenu(mOptionsMenu);
+}
+
+void PaletteWindow::addPresetAction(QMenu* menu, const std::string& path, const char* objectName,
+                                    std::vector<std::string>& paths)
+{
+    PaletteData data;
+    if (!data.loadFile(path).ok())
+        return;
+    paths.push_back(path);
+    QAction* action = menu->addAction(presetTitle(path));
+    const ImageData preview = data.generatePreview(8);
+    if (preview.pixels) {
+        const QImage icon(preview.pixels, preview.width, preview.height, preview.width * 4, QImage::Format_RGBA8888);
+        action->setIcon(QIcon(QPixmap::fromImage(icon.copy())));
+    }
+    action->setObjectName(objectName);
+    action->setData(int(paths.size() - 1));
+}
+
+void PaletteWindow::populatePresetMenu()
+{
+    ScopedBlock block("populatePresetMenu");
+    QElapsedTimer timer;
+    timer.start();
+    for (QAction* action : mPresetMenu->actions()) {
+        std::printf("action:  %s\n", action->text().toLocal8Bit().constData());
+        if (QMenu* sub = action->menu()) {
+            std::printf("menu:  %s\n", sub->title().toLocal8Bit().constData());
+            action->setMenu(nullptr);
+            delete sub;
+        }
+    }
+    mPresetMenu->clear();
+    mPresetPaths.clear();
+    mUserPresetPaths.clear();
+    const auto styledMenu = [this](const QString& title) {
+        QMenu* menu = mPresetMenu->addMenu(title);
+        auto* style = new PaletteMenuStyle();
+        style->setParent(menu);
+        menu->setStyle(style);
+        return menu;
+    };
+    std::map<std::string, QMenu*> folders;
+    for (const std::string& name : Util::listDir(kBuiltInPresets, true)) {
+        const size_t cut = name.find_last_of("/\\");
+        QMenu* target = mPresetMenu;
+        if (cut != std::string::npos) {
+            const std::string folder = name.substr(0, cut);
+            QMenu*& menu = folders[folder];
+            if (!menu)
+                menu = styledMenu(QString::fromStdString(folder));
+            target = menu;
+        }
+        addPresetAction(target, std::string(kBuiltInPresets) + "/" + name, "Preset", mPresetPaths);
+    }
+    const std::vector<std::string> user = Util::listDir(userPresetFolder(), false);
+    if (!user.empty()) {
+        QMenu* saved = styledMenu("Saved Presets");
+        for (const std::string& name : user)
+            addPresetAction(saved, userPresetFolder() + "/" + name, "UserPreset", mUserPresetPaths);
+    }
+    std::printf("Populating palette presets took %.2f ms\n", double(timer.nsecsElapsed()) / 1e6);
+}
+
+void PaletteWindow::updateUI()
+{
+    ScopedBlock block("updateUI");
+    if (!mReady)
+        return;
+    PaletteTable* t = mUi->mPaletteTable;
+    const Palette& p = docPalette();
+    const int rowHeight = t->rowCount() > 0 ? t->rowHeight(0) : 0;
+    int rows = t->height() / (rowHeight > 0 ? rowHeight : 32);
+    for (const auto& entry : p.entries())
+        rows = std::max(rows, entry->gridY + 2);
+    // The palette's cells end at row 1023, as the palette readers do.
+    rows = std::min(rows, PaletteLimits::kRows);
+    t->setRowCount(rows);
+    t->setColumnCount(PaletteLimits::kColumns);
+    t->viewport()->update();
+    const QSignalBlocker blockBox(mUi->mAutoFillBox);
+    mUi->mAutoFillBox->setChecked(p.mAutoFill);
+    mUi->mHSVRadio->setChecked(p.mUseHSVGradients);
+    mUi->mRGBRadio->setChecked(!p.mUseHSVGradients);
+    mShowBackgroundAction->setChecked(p.mShowBackgroundColor);
+    mHSVGradientsAction->setChecked(p.mUseHSVGradients);
+    QString sheet;
+    if (p.mShowBackgroundColor) {
+        const Vec4 bg = p.getBackgroundColor(app().getDocData().canvasColor);
+        sheet = QString::asprintf("background:rgb(%i, %i, %i);\n", int(bg.x * 255), int(bg.y * 255), int(bg.z * 255));
+    }
+    sheet += "selection-background-color: transparent;";
+    if (t->styleSheet() != sheet)
+        t->setStyleSheet(sheet);
+}
+
+void PaletteWindow::selectCurrentFavelsColor()
+{
+    const Vec4 colour = PaintingColor::get(app());
+    PaletteTable* t = mUi->mPaletteTable;
+    const PaletteEntry* current = docPalette().atGridPos(IVec2(t->currentColumn(), t->currentRow()));
+    if (current && current->color.w == 1.0f && current->color.x == colour.x && current->color.y == colour.y &&
+        current->color.z == colour.z)
+        return;
+    const PaletteEntry* entry = docPalette().getEntryForColor(colour, false);
+    if (entry)
+        t->setCurrentCell(entry->gridY, entry->gridX);
+    else
+        t->setCurrentCell(-1, -1);
+    t->viewport()->update();
+}
+
+bool PaletteWindow::importPaletteFromImage(ImageData image)
+{
+    ImageToPaletteDialog dialog(this, image);
+    if (Util::runModal(dialog) != QDialog::Accepted)
+        return false;
+    const std::string path = Loggin::logDirectory() + "tempPalette.gpl";
+    dialog.paletteData().exportGimpPalette(path);
+    app().importPalette(path);
+    return true;
+}
+
+void PaletteWindow::checkbox(int state) { docPalette().mAutoFill = state != 0; }
+
+void PaletteWindow::removeCurrentSwatch()
+{
+    PaletteTable* t = mUi->mPaletteTable;
+    app().removePaletteEntry(IVec2(t->currentColumn(), t->currentRow()));
+}
+
+void PaletteWindow::buttonHit()
+{
+    QObject* from = sender();
+    if (from == mUi->mGOLButton) {
+        app().addUndoState(UndoField::ModifyPalette, "Game of Life");
+        docPalette().GOL();
+        Util::updateGUIValues(true);
+        app().finishUndoState();
+    } else if (from == mUi->mTrashButton) {
+        removeCurrentSwatch();
+    } else if (from == mUi->mRGBRadio || from == mUi->mHSVRadio) {
+        docPalette().mUseHSVGradients = mUi->mHSVRadio->isChecked();
+    }
+}
+
+void PaletteWindow::menuAction(QAction* action)
+{
+    const QString text = action->text();
+    Loggin::instance()(LOG_ECHO, "Menu item on the palette window:  %s\n", text.toLocal8Bit().constData());
+    if (text == "Clear Palette") {
+        app().clearPalette();
+    } else if (text == "Import Palette...") {
+        importPaletteFile();
+    } else if (text == "Export Palette...") {
+        exportPaletteFile();
+    } else if (text == "Show Background Color") {
+        docPalette().mShowBackgroundColor = action->isChecked();
+        Util::updateGUIValues(false);
+    } else if (text == "Use HSV Gradients") {
+        docPalette().mUseHSVGradients = action->isChecked();
+        Util::updateGUIValues(false);
+    } else if (text == "Save Preset...") {
+        savePreset();
+    } else if (text == "Populate from Document") {
+        // STAND-IN: for FavelApp::drawPreview, which renders the document off screen;
+        // until it exists there is no picture to take a palette from.
+        Loggin::instance()(LOG_WARN, "Populate from Document: no off-screen render yet\n");
+        Util::showAlert("Populate from Document is not available yet: the document cannot be rendered off screen.");
+    } else if (action->objectName() == "Preset" || action->objectName() == "UserPreset") {
+        loadPreset(action);
+    } else if (text == "Manage Presets...") {
+        managePresets();
+    }
+}
+
+void PaletteWindow::importPaletteFile()
+{
+    const std::string path =
+        Util::getOpenFileName("Choose a palette File", Prefs::instance().LastFVDDir, __paletteFileFormats);
+    if (path.empty())
+        return;
+    Loggin::instance()(LOG_ECHO, "Chose palette import file %s\n", path.c_str());
+    if (Util::whatTypeIs(path) == Util::FILE_TYPE_IMAGE) {
+        const ImageData image = Util::loadImage(path, false);
+        if (image.pixels)
+            importPaletteFromImage(image);
+        return;
+    }
+    app().importPalette(path);
+}
+
+void PaletteWindow::exportPaletteFile()
+{
+    const std::string path =
+        Util::getSaveFileName("Choose a palette File", Prefs::instance().LastFVDDir, __paletteExportFormats, "");
+    if (path.empty())
+        return;
+    Loggin::instance()(LOG_ECHO, "Chose palette export file %s\n", path.c_str());
+    const std::string extension = Util::getFileExtension(path);
+    if (Util::CICompare(extension, "aco"))
+        docPalette().exportPhotoshopPalette(path);
+    else if (Util::CICompare(extension, "gpl"))
+        docPalette().toPaletteData().exportGimpPalette(path);
+    else
+        docPalette().writeFile(path);
+}
+
+void PaletteWindow::savePreset()
+{
+    std::string name;
+    if (!Util::askForTextInput("Please name this color palette preset...", name, true) || name.empty())
+        return;
+    // The name is a file name in the presets folder, never a way out of it.
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+        Util::showAlert("A preset name cannot hold a folder separator or \"..\".");
+        return;
+    }
+    const std::string folder = userPresetFolder();
+    QDir().mkpath(QString::fromStdString(folder));
+    docPalette().writeFile(folder + Util::changeExtension(name, ".fvp"));
+    populatePresetMenu();
+}
+
+void PaletteWindow::managePresets()
+{
+    const std::string folder = userPresetFolder();
+    const std::vector<std::string> files = Util::listDir(folder, false);
+    std::vector<std::string> names;
+    for (const std::string& file : files)
+        names.push_back(Util::changeExtension(file, ""));
+    DeleteOTron dialog(this);
+    dialog.setList(names);
+    if (Util::runModal(dialog) != QDialog::Accepted)
+        return;
+    const std::vector<int> kept = dialog.getList();
+    for (int i = 0; i < int(files.size()); ++i) {
+        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+            continue;
+        Loggin::instance()(LOG_ECHO, "Removing palette preset %s\n", files[size_t(i)].c_str());
+        QFile::remove(QString::fromStdString(folder + files[size_t(i)]));
+    }
+    populatePresetMenu();
+}
+
+void PaletteWindow::loadPreset(QAction* action)
+{
+    const int index = action->data().toInt();
+    Loggin::instance()(LOG_ECHO, "Got request to load preset %i\n", index);
+    const std::vector<std::string>& paths = action->objectName() == "Preset" ? mPresetPaths : mUserPresetPaths;
+    const std::string path = index >= 0 && index < int(paths.size()) ? paths[size_t(index)] : std::string();
+    PaletteData data;
+    data.loadFile(path);
+    if (data.entries.empty()) {
+        Util::showAlert(Util::swf("There was an error loading the color palette %s.", path.c_str()));
+        return;
+    }
+    app().addUndoState(UndoField::ModifyPalette, "Load Palette");
+    docPalette().fromData(data);
+    Util::updateGUIValues(true);
+    app().finishUndoState();
+}
+
+void PaletteWindow::finishInit()
+{
+    if (mInitialised)
+        return;
+    mInitialised = true;
+    mUi->mTrashButton->fixIconColors();
+}
+
+void PaletteWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        removeCurrentSwatch();
+        return;
+    }
+    if (QWidget* canvas = canvasWidget())
+        QCoreApplication::sendEvent(canvas, event);
+}
+
+void PaletteWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (QWidget* canvas = canvasWidget())
+        QCoreApplication::sendEvent(canvas, event);
+}
+
+void PaletteWindow::focusInEvent(QFocusEvent*)
+{
+    std::printf("Got focus!  Tossing it away...\n");
+    Util::focusCanvas();
+}
+
+void PaletteWindow::leaveEvent(QEvent* event)
+{
+    Util::focusCanvas();
+    FFGItem::leaveEvent(event);
+}
+
+void PaletteWindow::resizeEvent(QResizeEvent* event)
+{
+    FFGItem::resizeEvent(event);
+    updateUI();
+}
+
+void PaletteWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    std::printf("PaletteWindow drag enter event!\n");
+    FFGItem::dragEnterEvent(event);
+}
