@@ -193,6 +193,10 @@ public:
     void snapFocusFrame();
     // The export area (src/io/): left, top, width, height in canvas units.
     QMath::Vec4 getCroppedExportArea();
+    // The exported image's size in pixels: the export area (or, wholeCanvas, the canvas)
+    // at the pixels per cell, times the pixel scaling when scaled and in pixel mode;
+    // (0, 0) below one pixel per cell.
+    QMath::IVec2 getExportPixelSize(bool scaled, bool wholeCanvas);
 
     // Document files (src/files/): the empty path is the autosave file. Every save
     // writes the autosave file first; an explicit save then copies it to the path
