@@ -3,13 +3,13 @@
 # SVG gives, with a transparent background. Run it after changing an icon's SVG.
 set -euo pipefail
 cd "$(dirname "$0")"
-for base in JitterEnd trash titlebarclose fill collapse expand detach halp ../tips/arrow_prev ../tips/arrow_next; do
+for base in JitterEnd trash titlebarclose fill collapse expand detach halp settings ../tips/arrow_prev ../tips/arrow_next; do
   for svg in "${base}"_*.svg; do
     convert -background none "$svg" "PNG32:${svg%.svg}.png"
   done
 done
 # The actions' icons, and the tool-strip images that actions show.
 for svg in actions/*.svg Radial_Undo_Normal.svg Radial_Redo_Normal.svg outline_normal.svg marquee_normal.svg \
-           zoom_normal.svg pan_normal.svg brush_normal.svg; do
+           zoom_normal.svg pan_normal.svg brush_normal.svg babyWarning.svg; do
   convert -background none "$svg" "PNG32:${svg%.svg}.png"
 done

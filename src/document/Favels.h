@@ -816,6 +816,12 @@ private:
     void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
     void runGlowPasses(const RenderData& render, TykFBO& glow);
     GlowSampling mGlowSampling;
+
+public:
+    // The smoothed render and glow times (seconds) that the sampling level follows.
+    const GlowSampling& glowTimes() const { return mGlowSampling; }
+
+private:
     // The cel whose cells the cell colour texture holds, and its size.
     const FavelGrid* mCellTextureGrid = nullptr;
     QMath::IVec2 mCellTextureSize{0, 0};
@@ -882,6 +888,8 @@ public:
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
     int getDocumentColorCount();
+    // The last document colour count ran out of its time budget.
+    bool documentColorCountUnavailable() const { return mDocumentColors.timedOut(); }
 
     // The texture store (src/textures/FavelApp_textures.cpp): made by init (or by its
     // first use before that), emptied to its slot 0 by newFile.
