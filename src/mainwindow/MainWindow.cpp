@@ -2,6 +2,8 @@
 
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
+#include "panels/FloaterContainer.h"
+#include "panels/ZwFloatingWindow.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
@@ -42,6 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     app.init();
     setupMenuBar();
     connectPanels();
+    createPages();
     mTickTimer = new QTimer(this);
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
@@ -202,6 +205,7 @@ void MainWindow::repaintGL(bool immediate)
     mGLWidget->update();
     if (immediate && !Util::blockEvents())
         mGLWidget->repaint();
+    updateInfoTab();
 }
 
 float MainWindow::getTimeSinceRedraw() const
@@ -217,6 +221,9 @@ void MainWindow::reloadGUIValues(bool)
         return;
     mReloadingGUI = true;
     mGLWidget->update();
+    for (FloaterContainer* container : mPanels.containers())
+        for (ZwFloatingWindow* floater : container->mFloaters)
+            floater->updateUI();
     mReloadingGUI = false;
 }
 
@@ -231,6 +238,8 @@ void MainWindow::toolChanged(int, bool)
 
 void MainWindow::fileWasLoaded()
 {
+    for (FloaterContainer* container : mPanels.containers())
+        container->fileWasLoaded();
     reloadGUIValues(true);
     updateScrollBars();
 }
