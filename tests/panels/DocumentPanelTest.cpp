@@ -70,7 +70,8 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(1, 1);
-        // The settings as they are now are what the next undo state compares with.
+        // The settings as they are now are what the next undo states compare with.
+        app().createRenderModeUndoState(true, false);
         app().createDocDataUndoState(true, false);
         page = std::make_unique<GridWidget>(host, &window);
         controls = std::make_unique<Controls>(*page);

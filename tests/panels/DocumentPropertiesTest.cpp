@@ -21,6 +21,7 @@ protected:
         SmallDocument::SetUp();
         makeDocument(1, 1);
         app().getDocData().setCanvasRect(0, 0, 6, 6);
+        app().createRenderModeUndoState(true, false);
         app().createDocDataUndoState(true, false);
         Prefs::instance().HQLinePreview = false;
     }

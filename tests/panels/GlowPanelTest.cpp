@@ -36,6 +36,7 @@ protected:
         // The built-in pattern reads its shape from the default settings.
         Settings::load(FAVELS_SOURCE_DIR "/Resources/defaults.txt");
         app().buildGlowTexture();
+        app().createRenderModeUndoState(true, false);
         app().createDocDataUndoState(true, false);
         page = std::make_unique<GlowWidget>(host, &window);
         page->mGlowFolder = folder("Glows");
