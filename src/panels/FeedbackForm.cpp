@@ -238,6 +238,6 @@ void FeedbackForm::showEditing()
     if (mRequest)
         return;
     const bool on = mEndpoint.valid;
-    ui->mStatusLabel->setText(on ? QString() : "Sending feedback is off: no https feedback address is set.");
+    ui->mStatusLabel->setText(on ? QString() : "Sending is off: no https feedback address is set.");
     ui->mSendButton->setEnabled(on);
 }
