@@ -4,9 +4,11 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilMath.h"
 
 #include "ui_CanvasSizeDialog.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -29,8 +31,8 @@ DocumentSettingsWidget::DocumentSettingsWidget(QWidget* parent)
     mSaved = Saved{d.outlineWidth, d.canvasWidth(), d.canvasHeight(), d.exportBorders};
     ui->mHeightBox->setValue(mSaved.height);
     ui->mWidthBox->setValue(mSaved.width);
-    ui->mOutlineWidthSlider->setValue(int(d.outlineWidth * 1000.0f));
-    ui->mOutlineWidthSpinner->setValue(double(d.outlineWidth));
+    ui->mOutlineWidthSlider->setValue(Util::truncatedInRange(d.outlineWidth * 1000.0, 0, 500));
+    ui->mOutlineWidthSpinner->setValue(std::isfinite(d.outlineWidth) ? double(d.outlineWidth) : 0.0);
     ui->mBorderBox->setChecked(d.exportBorders == 0);
     for (QSpinBox* box : {ui->mHeightBox, ui->mWidthBox})
         connect(box, qOverload<int>(&QSpinBox::valueChanged), this, &DocumentSettingsWidget::slider);
@@ -78,7 +80,7 @@ void DocumentSettingsWidget::doubleSpinner(const double& value)
         return;
     updating = true;
     if (sender() == ui->mOutlineWidthSpinner) {
-        ui->mOutlineWidthSlider->setValue(int(value * 1000.0));
+        ui->mOutlineWidthSlider->setValue(Util::truncatedInRange(value * 1000.0, 0, 500));
         doc().outlineWidth = float(value);
     }
     redraw("Document Settings spinner");

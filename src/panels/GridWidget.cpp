@@ -4,6 +4,7 @@
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilFileTypes.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilMath.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
 #include "panels/PanelHost.h"
@@ -106,7 +107,7 @@ void GridWidget::updateUI()
 {
     updating = true;
     const DocData& d = doc();
-    ui->mOutlineWidthSpinner->setValue(double(d.outlineWidth));
+    ui->mOutlineWidthSpinner->setValue(std::isfinite(d.outlineWidth) ? double(d.outlineWidth) : 0.0);
     ui->mShowGridButton->setChecked(d.gridDisabled == 0);
     ui->mShowPixelGridButton->setChecked(d.showPixelGrid != 0);
     ui->mAABox->setChecked(d.antiAliasOff == 0);
@@ -304,7 +305,7 @@ void GridWidget::changeSizeUnits(int index)
     DocData& d = doc();
     if (index == 1) {
         if (d.pixelsPerCell == 0) {
-            d.pixelsPerCell = int8_t(std::clamp(int(d.zoom), 2, 32));
+            d.pixelsPerCell = int8_t(Util::truncatedInRange(d.zoom, 2, 32));
             d.pixelScale = 1;
         } else if (d.pixelScale <= 0) {
             d.pixelScale = 1;
@@ -332,7 +333,7 @@ void GridWidget::spinner(const double& value)
     if (updating || sender() != ui->mOutlineWidthSpinner)
         return;
     doc().outlineWidth = float(value);
-    ui->mOutlineWidthSlider->setValue(int(value * 1000.0));
+    ui->mOutlineWidthSlider->setValue(Util::truncatedInRange(value * 1000.0, 0, 500));
     Util::redrawMainViewport("GridWidget spinner changed", true, false);
     app().createDocDataUndoState(false, true);
 }
