@@ -3,6 +3,7 @@
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
 #include "panels/FloaterContainer.h"
+#include "panels/GridWidget.h"
 #include "panels/ZwFloatingWindow.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
@@ -131,8 +132,14 @@ void MainWindow::openFile(const QString& path, bool)
 // STAND-IN: for the last start-up step, which completes the docks and loads the key bindings.
 void MainWindow::finishInit() { focusOnFavels(); }
 
-// STAND-IN: for hiding the newer controls; only the application object has any yet.
-void MainWindow::hide26Stuff() { FavelApp::instance().hide26Stuff(); }
+// STAND-IN: for hiding the newer controls; only the application object and the
+// Document page have any yet.
+void MainWindow::hide26Stuff()
+{
+    FavelApp::instance().hide26Stuff();
+    if (mGridWidget)
+        mGridWidget->hide26Stuff();
+}
 
 void MainWindow::splashScreenDone() {}
 

@@ -25,8 +25,6 @@ public:
     // The page's height: the pixel options' frame only shows in pixel mode.
     void readjustSize();
     void hide26Stuff();
-    // The size overview of the pixel options, as rich text; empty without an export size.
-    QString sizeOverview() const;
 
 
 public slots:
@@ -42,6 +40,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The size overview of the pixel options, as rich text; empty without an export size.
+    QString sizeOverview() const;
     void connectControls();
     void showCanvasSize();
     void showGridControls();
