@@ -816,12 +816,6 @@ private:
     void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
     void runGlowPasses(const RenderData& render, TykFBO& glow);
     GlowSampling mGlowSampling;
-
-public:
-    // The smoothed render and glow times (seconds) that the sampling level follows.
-    const GlowSampling& glowTimes() const { return mGlowSampling; }
-
-private:
     // The cel whose cells the cell colour texture holds, and its size.
     const FavelGrid* mCellTextureGrid = nullptr;
     QMath::IVec2 mCellTextureSize{0, 0};
@@ -867,6 +861,8 @@ public:
     void compositeGlow(RenderData render, TykFBO* input, TykFBO* destination, int inputAttachment, int drawBuffer);
     void drawGlow(RenderData render);
     int getGlowSampling(const RenderData& render) const;
+    // The smoothed render and glow times (seconds) that the sampling level follows.
+    const GlowSampling& glowTimes() const { return mGlowSampling; }
     void updateGlowSampling();
     void loadGlowPattern(const std::string& path);
     // The cell outlines' miters are recomputed before the next draw.
