@@ -21,6 +21,8 @@ public:
     std::vector<unsigned int> colors(const std::vector<Layer*>& layers, int frame);
     // 0 when the count ran out of time; it is tried again at the next call.
     int count(const std::vector<Layer*>& layers, int frame);
+    // The last count ran out of time.
+    bool timedOut() const { return mColorCountTimedOut; }
 
 private:
     std::vector<unsigned int> mDocumentColors;

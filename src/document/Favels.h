@@ -217,6 +217,10 @@ public:
     void snapFocusFrame();
     // The export area (src/io/): left, top, width, height in canvas units.
     QMath::Vec4 getCroppedExportArea();
+    // The exported image's size in pixels: the export area (or, wholeCanvas, the canvas)
+    // at the pixels per cell, times the pixel scaling when scaled and in pixel mode;
+    // (0, 0) below one pixel per cell.
+    QMath::IVec2 getExportPixelSize(bool scaled, bool wholeCanvas);
 
     // Document files (src/files/): the empty path is the autosave file. Every save
     // writes the autosave file first; an explicit save then copies it to the path
@@ -883,6 +887,8 @@ public:
     void compositeGlow(RenderData render, TykFBO* input, TykFBO* destination, int inputAttachment, int drawBuffer);
     void drawGlow(RenderData render);
     int getGlowSampling(const RenderData& render) const;
+    // The smoothed render and glow times (seconds) that the sampling level follows.
+    const GlowSampling& glowTimes() const { return mGlowSampling; }
     void updateGlowSampling();
     void loadGlowPattern(const std::string& path);
     // The cell outlines' miters are recomputed before the next draw.
@@ -915,6 +921,8 @@ public:
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
     int getDocumentColorCount();
+    // The last document colour count ran out of its time budget.
+    bool documentColorCountUnavailable() const { return mDocumentColors.timedOut(); }
 
     // The texture store (src/textures/FavelApp_textures.cpp): made by init (or by its
     // first use before that), emptied to its slot 0 by newFile.

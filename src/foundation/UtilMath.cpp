@@ -294,6 +294,13 @@ int getCursorForDragging(bool alternate, QMath::Vec3 direction)
     return alternate ? best->alternateCursor : best->cursor;
 }
 
+int truncatedInRange(double value, int lowest, int highest)
+{
+    if (std::isnan(value) || value <= double(lowest))
+        return lowest;
+    return value >= double(highest) ? highest : int(value);
+}
+
 } // namespace Util
 
 int pickOneOf(const float* weights, int count)

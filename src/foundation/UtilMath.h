@@ -57,6 +57,10 @@ QMath::Vec4 randomColor();
 // The main window's resize-cursor id for dragging along a direction.
 int getCursorForDragging(bool alternate, QMath::Vec3 direction);
 
+// value truncated toward zero into lowest .. highest; no number gives lowest. For
+// values read from documents, which may hold anything.
+int truncatedInRange(double value, int lowest, int highest);
+
 } // namespace Util
 
 // A weighted random index; the weights end at the count or at the first negative

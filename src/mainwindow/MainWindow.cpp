@@ -2,6 +2,9 @@
 
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
+#include "panels/FloaterContainer.h"
+#include "panels/GridWidget.h"
+#include "panels/ZwFloatingWindow.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
@@ -42,6 +45,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     app.init();
     setupMenuBar();
     connectPanels();
+    createPages();
     mTickTimer = new QTimer(this);
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
@@ -134,8 +138,14 @@ void MainWindow::openFile(const QString& path, bool)
 // STAND-IN: for the last start-up step, which completes the docks and loads the key bindings.
 void MainWindow::finishInit() { focusOnFavels(); }
 
-// STAND-IN: for hiding the newer controls; only the application object has any yet.
-void MainWindow::hide26Stuff() { FavelApp::instance().hide26Stuff(); }
+// STAND-IN: for hiding the newer controls; only the application object and the
+// Document page have any yet.
+void MainWindow::hide26Stuff()
+{
+    FavelApp::instance().hide26Stuff();
+    if (mGridWidget)
+        mGridWidget->hide26Stuff();
+}
 
 void MainWindow::splashScreenDone() {}
 
@@ -211,6 +221,7 @@ void MainWindow::repaintGL(bool immediate)
     mGLWidget->update();
     if (immediate && !Util::blockEvents())
         mGLWidget->repaint();
+    updateInfoTab();
 }
 
 float MainWindow::getTimeSinceRedraw() const
@@ -227,6 +238,9 @@ void MainWindow::reloadGUIValues(bool)
     mReloadingGUI = true;
     mGLWidget->setNeedsRepaint();
     mGLWidget->update();
+    for (FloaterContainer* container : mPanels.containers())
+        for (ZwFloatingWindow* floater : container->mFloaters)
+            floater->updateUI();
     mReloadingGUI = false;
 }
 
@@ -241,6 +255,8 @@ void MainWindow::toolChanged(int, bool)
 
 void MainWindow::fileWasLoaded()
 {
+    for (FloaterContainer* container : mPanels.containers())
+        container->fileWasLoaded();
     reloadGUIValues(true);
     updateScrollBars();
 }

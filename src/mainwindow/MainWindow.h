@@ -10,9 +10,14 @@
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 class FFGItem;
+class FeedbackForm;
 class FloaterContainer;
+class GlowWidget;
+class GridWidget;
+class InfoTab;
 class GLWidget;
 class LayerPicker;
 class QTimer;
@@ -84,7 +89,23 @@ public:
     void temporarilyHideFloatingWindows() {}
     void restoreHiddenFloatingWindows() {}
 
+    // The Document, Glow and Info pages and the dialogs they lead to (MainWindow_pages.cpp).
+    GridWidget* getGridWidget() const { return mGridWidget; }
+    GlowWidget* getGlowWidget() const { return mGlowWidget; }
+    InfoTab* getInfoTab() const { return mInfoTab; }
+    // Refreshes the Info page while it shows; the canvas calls it when it paints.
+    void updateInfoTab();
+    // The feedback form, made once; modal runs it, else it is shown.
+    void showFeedbackForm(bool modal);
+    // STAND-IN: for the colour pickers of the grid and canvas colours: a plain colour dialog.
+    void changeGridColor();
+    void changeCanvasColor();
+    // STAND-IN: for importing image files as layers, which comes with the importer; it refuses.
+    void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
+
 public slots:
+    // A new Document Properties dialog, shown at once.
+    void openCanvasSizeWindow();
     // The 10 ms tick.
     void update();
     // The 100 ms export tick.
@@ -103,6 +124,9 @@ private:
     void connectPanels();
     // The containers' share of the tick.
     void stepPanels(float dt);
+    // STAND-IN: for the page table of the main form: the Document, Glow and Info pages
+    // as tabs of one floating window in one container.
+    void createPages();
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};
@@ -119,5 +143,9 @@ private:
     UpdateChecker mUpdateChecker;
     std::string mPlatformSheet, mMainSheet, mColorSheet;
     PanelHost mPanels{*this};
+    GridWidget* mGridWidget = nullptr;
+    GlowWidget* mGlowWidget = nullptr;
+    InfoTab* mInfoTab = nullptr;
+    FeedbackForm* mFeedbackForm = nullptr;
 };
 

@@ -87,3 +87,21 @@ void PanelHost::dropOnWindow(QDropEvent* event) const
     if (mHooks.dropOnWindow)
         mHooks.dropOnWindow(event);
 }
+
+void PanelHost::changeGridColor() const
+{
+    if (mHooks.changeGridColor)
+        mHooks.changeGridColor();
+}
+
+void PanelHost::changeCanvasColor() const
+{
+    if (mHooks.changeCanvasColor)
+        mHooks.changeCanvasColor();
+}
+
+void PanelHost::importMultipleImages(const std::vector<std::string>& paths) const
+{
+    if (mHooks.importMultipleImages)
+        mHooks.importMultipleImages(paths);
+}

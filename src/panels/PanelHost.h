@@ -31,6 +31,9 @@ public:
         std::function<void(QKeyEvent*)> keyPressed, keyReleased;
         // A drop on a floating window: the Shape page opens dropped files.
         std::function<void(QDropEvent*)> dropOnWindow;
+        // The colour pickers of the grid and canvas colours, and the import of image files.
+        std::function<void()> changeGridColor, changeCanvasColor;
+        std::function<void(const std::vector<std::string>& paths)> importMultipleImages;
     };
 
     explicit PanelHost(QWidget& window) : mWindow(window) {}
@@ -67,6 +70,9 @@ public:
     void keyPressed(QKeyEvent* event) const;
     void keyReleased(QKeyEvent* event) const;
     void dropOnWindow(QDropEvent* event) const;
+    void changeGridColor() const;
+    void changeCanvasColor() const;
+    void importMultipleImages(const std::vector<std::string>& paths) const;
 
 private:
     QWidget& mWindow;

@@ -218,3 +218,16 @@ TEST(UtilMathCursor, DragCursorByDirection)
         EXPECT_EQ(Util::getCursorForDragging(true, c.direction), c.alternateCursor);
     }
 }
+
+TEST(UtilMathTruncatedInRange, AnyDoubleLandsInTheRange)
+{
+    struct Case {
+        double value;
+        int expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::max();
+    for (const Case& c : {Case{40.0, 32}, Case{1.5, 2}, Case{7.9, 7}, Case{-3.0, 2}, Case{nan, 2}, Case{huge, 32},
+                          Case{-huge, 2}, Case{std::numeric_limits<double>::infinity(), 32}})
+        EXPECT_EQ(Util::truncatedInRange(c.value, 2, 32), c.expected) << c.value;
+}

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSemaphore>
 #include <QSet>
 #include <QSslCertificate>
@@ -77,6 +78,8 @@ struct Shared {
     std::atomic<int> openStalls{0};
     std::atomic<int> plainRequests{0};
     std::atomic<quint16> plainPort{0};
+    mutable QMutex postsMutex;
+    QList<QByteArray> feedbackPosts;
 };
 
 // Serves the paths above; with a certificate over TLS, without one in plain text.
@@ -167,6 +170,11 @@ private:
             return response(302, "Location: https://" + self + "/hello.txt\r\n", "");
         if (path == "/echo")
             return response(200, "", contentType + "\n" + body);
+        if (path == "/fav/favelsfeedback.php") {
+            const QMutexLocker lock(&mShared.postsMutex);
+            mShared.feedbackPosts << contentType + "\n" + body;
+            return response(200, "", "thanks");
+        }
         return response(404, "", "");
     }
 
@@ -235,3 +243,9 @@ quint16 LocalHttpsServer::plainPort() const { return mThread->shared.plainPort; 
 int LocalHttpsServer::openStalls() const { return mThread->shared.openStalls; }
 
 int LocalHttpsServer::plainRequests() const { return mThread->shared.plainRequests; }
+
+QList<QByteArray> LocalHttpsServer::feedbackPosts() const
+{
+    const QMutexLocker lock(&mThread->shared.postsMutex);
+    return mThread->shared.feedbackPosts;
+}

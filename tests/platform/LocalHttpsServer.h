@@ -13,6 +13,9 @@
 //   GET /to-https      302 to https://127.0.0.1:<port>/hello.txt
 //   GET /stall         never answers; the connection is counted while it is open
 //   POST /echo         200 "<content type>\n<body>"
+//   POST /fav/favelsfeedback.php   200 "thanks"; kept as "<content type>\n<body>"
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -30,6 +33,8 @@ public:
     int openStalls() const;
     // Requests the plain-HTTP twin has answered.
     int plainRequests() const;
+    // The feedback form's posts so far, over either port, as kept above.
+    QList<QByteArray> feedbackPosts() const;
 
     class Thread;
 

@@ -1,5 +1,7 @@
 #include "support/FakeXInput.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace testsupport {
@@ -77,7 +79,7 @@ FakeXInput::~FakeXInput() = default;
 
 bool FakeXInput::ok() const { return mApi != nullptr; }
 
-bool FakeXInput::focusWindowOf(qint64 pid)
+std::vector<std::pair<unsigned long, unsigned>> FakeXInput::windowsOf(qint64 pid) const
 {
     Api& x = *mApi;
     const Window root = x.defaultRootWindow(x.display);
@@ -85,8 +87,7 @@ bool FakeXInput::focusWindowOf(qint64 pid)
     unsigned count = 0;
     x.queryTree(x.display, root, &rootReturn, &parent, &children, &count);
     const Atom pidAtom = x.internAtom(x.display, "_NET_WM_PID", 1);
-    Window best = 0;
-    unsigned bestArea = 0;
+    std::vector<std::pair<unsigned long, unsigned>> found;
     for (unsigned i = 0; i < count; ++i) {
         Atom type = 0;
         int format = 0;
@@ -99,26 +100,44 @@ bool FakeXInput::focusWindowOf(qint64 pid)
             int wx = 0, wy = 0;
             unsigned w = 0, h = 0, border = 0, depth = 0;
             x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
-            if (w * h > bestArea) {
-                bestArea = w * h;
-                best = children[i];
-                Window child = 0;
-                x.translateCoordinates(x.display, best, root, 0, 0, &mX, &mY, &child);
-                mWidth = int(w);
-                mHeight = int(h);
-            }
+            found.emplace_back(children[i], w * h);
         }
         if (data)
             x.free(data);
     }
     if (children)
         x.free(children);
-    if (!best)
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return found;
+}
+
+bool FakeXInput::focusWindowOf(qint64 pid)
+{
+    Api& x = *mApi;
+    const std::vector<std::pair<unsigned long, unsigned>> windows = windowsOf(pid);
+    if (windows.empty())
         return false;
+    const Window best = windows.front().first;
+    Window r = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    x.getGeometry(x.display, best, &r, &wx, &wy, &w, &h, &border, &depth);
+    x.translateCoordinates(x.display, best, x.defaultRootWindow(x.display), 0, 0, &mX, &mY, &child);
+    mWidth = int(w);
+    mHeight = int(h);
     x.raiseWindow(x.display, best);
     x.setInputFocus(x.display, best, 2 /* RevertToParent */, 0 /* CurrentTime */);
     x.sync(x.display, 0);
     return true;
+}
+
+void FakeXInput::raiseSmallerWindowsOf(qint64 pid)
+{
+    Api& x = *mApi;
+    const std::vector<std::pair<unsigned long, unsigned>> windows = windowsOf(pid);
+    for (size_t i = 1; i < windows.size(); ++i)
+        x.raiseWindow(x.display, windows[i].first);
+    x.sync(x.display, 0);
 }
 
 void FakeXInput::key(const char* keysym, bool press)

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -25,6 +27,9 @@ public:
     int windowY() const { return mY; }
     int windowWidth() const { return mWidth; }
     int windowHeight() const { return mHeight; }
+    // Raises the process's other top-level windows (its tool windows) over that one,
+    // as a window manager keeps them; the focus stays.
+    void raiseSmallerWindowsOf(qint64 pid);
 
     // keysym names as X spells them: "space", "z", "Control_L".
     void key(const char* keysym, bool press);
@@ -32,6 +37,9 @@ public:
     void button(int button, bool press);
 
 private:
+    // The process's top-level windows and their areas, largest first.
+    std::vector<std::pair<unsigned long, unsigned>> windowsOf(qint64 pid) const;
+
     struct Api;
     std::unique_ptr<Api> mApi;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
