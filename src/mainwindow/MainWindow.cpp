@@ -1,5 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
+#include "commands/PrefsWidget.h"
+
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
@@ -75,8 +77,22 @@ void MainWindow::checkRequiredFiles()
 void MainWindow::setupMenuBar()
 {
     QMenu* file = menuBar()->addMenu(tr("File"));
+    QAction* prefs = file->addAction(tr("Preferences..."), this, [this] { showPrefs(0); });
+    prefs->setObjectName("actionPreferences");
+    prefs->setMenuRole(QAction::PreferencesRole);
+    file->addAction(tr("Configure Radial Menu..."), this, [this] { showPrefs(1); })
+        ->setObjectName("actionConfigure_Radial_Menu");
     QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
     quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::showPrefs(int tab)
+{
+    if (mPrefs)
+        mPrefs->deleteLater();
+    mPrefs = new PrefsWidget(this, &mUpdateChecker);
+    mPrefs->show();
+    mPrefs->setTab(tab);
 }
 
 void MainWindow::focusOnFavels()

@@ -8,6 +8,7 @@
 #include "panels/StyleSheetTarget.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <string>
 
@@ -15,6 +16,7 @@ class FFGItem;
 class FloaterContainer;
 class GLWidget;
 class LayerPicker;
+class PrefsWidget;
 class QTimer;
 class RenderOptions;
 class Timeline;
@@ -79,6 +81,8 @@ public:
     FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater) { return mPanels.addFloatingWindow(floater); }
     // Refreshes the interface after ms; rebuildFloaters also re-lays the floating windows.
     void refreshGUIInAMoment(int ms, bool rebuildFloaters);
+    // A new preferences dialog on the given tab; the one opened before is let go.
+    void showPrefs(int tab);
 
 public slots:
     // The 10 ms tick.
@@ -115,5 +119,6 @@ private:
     UpdateChecker mUpdateChecker;
     std::string mPlatformSheet, mMainSheet, mColorSheet;
     PanelHost mPanels{*this};
+    QPointer<PrefsWidget> mPrefs;
 };
 
