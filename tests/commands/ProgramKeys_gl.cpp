@@ -1,6 +1,7 @@
 // The program in its own process on the X display, driven by synthetic keys and
 // mouse: a held key, a default binding undoing a stroke and one from the user's key
-// file. The canvas draws no cells yet, so the program's output shows what ran.
+// file, and the radial menu opened with the right button. The canvas draws no
+// cells yet, so the program's output shows what ran.
 #include "support/FakeXInput.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -154,6 +155,19 @@ TEST_F(ProgramKeys, ControlZUndoesAStroke)
     mX->key("Control_L", false);
     ASSERT_TRUE(waitForOutput("Used Akt shortcut for pressing Ctrl+Z (Undo)")) << mOutput.toStdString();
     EXPECT_TRUE(waitForOutput("undo on cel")) << mOutput.toStdString();
+}
+
+TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
+{
+    start();
+    mX->button(3, true);
+    mX->button(3, false);
+    // The built-in menu's first action ring (radii 110 to 175) starts with Brush at 0 degrees.
+    mX->moveTo(centreX() + 100, centreY());
+    mX->moveTo(centreX() + 140, centreY());
+    mX->button(1, true);
+    mX->button(1, false);
+    EXPECT_TRUE(waitForOutput("do action BrushAndCycle")) << mOutput.toStdString();
 }
 
 } // namespace
