@@ -20,6 +20,7 @@
 #include "ui_PrefsWidget.h"
 #include "ui_RadialMenuPrefsWidget.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -181,7 +182,13 @@ void PrefsWidget::connectControls()
     RadialMenuEditor* editor = mRadialUI->mEditor;
     connect(editor->actionMenu(), &QMenu::triggered, this, &PrefsWidget::actionMenu);
     connect(editor->presetMenu(), &QMenu::triggered, this, &PrefsWidget::actionMenu);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            favelsGotFocus();
+    });
 }
+
+void PrefsWidget::favelsGotFocus() { mRadialUI->mEditor->populatePresetMenu(); }
 
 void PrefsWidget::actionMenu(QAction* entry)
 {

@@ -41,6 +41,8 @@ public slots:
     void updateKeyHelpText();
     // Both menus of the radial menu editor.
     void actionMenu(QAction* entry);
+    // The program is in front again: presets added meanwhile are listed.
+    void favelsGotFocus();
 
 private:
     void readPreferences();

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "commands/PrefsWidget.h"
+#include "commands/RadialMenu.h"
 
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
@@ -82,6 +83,7 @@ void MainWindow::setupMenuBar()
     prefs->setMenuRole(QAction::PreferencesRole);
     file->addAction(tr("Configure Radial Menu..."), this, [this] { showPrefs(1); })
         ->setObjectName("actionConfigure_Radial_Menu");
+    file->addAction(tr("Configure Keys..."), this, [this] { showPrefs(2); })->setObjectName("actionConfigure_Keys");
     QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
     quit->setShortcut(QKeySequence::Quit);
 }
@@ -232,6 +234,8 @@ void MainWindow::reloadGUIValues(bool)
     if (mReloadingGUI || !mGLWidget)
         return;
     mReloadingGUI = true;
+    if (RadialMenu* menu = RadialMenu::instance())
+        menu->updateEnabledness();
     mGLWidget->update();
     mReloadingGUI = false;
 }

@@ -201,8 +201,9 @@ TEST_F(RadialMenuEditorTest, SaveAsNamesTheFileAfterTheWholeTypedName)
         const QStringList files = QDir(QString::fromStdString(RadialMenuEditor::userPresetFolder())).entryList(QDir::Files);
         count += c.file ? 1 : 0;
         EXPECT_EQ(files.size(), count);
-        if (c.file)
+        if (c.file) {
             EXPECT_TRUE(files.contains(c.file));
+        }
     }
     EXPECT_TRUE(texts(*mEditor->presetMenu()).contains("menu.v2"));
 }
