@@ -1,7 +1,8 @@
 // The program in its own process on the X display, driven by synthetic keys and
 // mouse: a held key, a default binding undoing a stroke and one from the user's key
-// file, and the radial menu opened with the right button. The canvas draws no
-// cells yet, so the program's output shows what ran.
+// file, the radial menu opened with the right button, and keys changed in the
+// preferences that a restart keeps. The canvas draws no cells yet, so the program's
+// output shows what ran.
 #include "support/FakeXInput.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
@@ -168,6 +169,70 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
     mX->button(1, true);
     mX->button(1, false);
     EXPECT_TRUE(waitForOutput("do action BrushAndCycle")) << mOutput.toStdString();
+}
+
+TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
+{
+    start();
+    // File, then its third entry, "Configure Keys...".
+    mX->moveTo(mX->windowX() + 20, mX->windowY() + 10);
+    mX->button(1, true);
+    mX->button(1, false);
+    for (const char* key : {"Down", "Down", "Down", "Return"}) {
+        mProgram->waitForReadyRead(200);
+        mX->key(key, true);
+        mX->key(key, false);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!mX->focusWindowOf(mProgram->processId(), 480, 500) && clock.elapsed() < kTimeoutMs)
+        mProgram->waitForReadyRead(100);
+    ASSERT_TRUE(mX->focusWindowOf(mProgram->processId(), 480, 500)) << "no preferences dialog";
+    // The key list's rows, 17 pixels apart: File's entries below it once it is open.
+    const int rowX = mX->windowX() + 46;
+    auto rowY = [this](int row) { return mX->windowY() + 52 + 17 * row; };
+    auto doubleClick = [this](int x, int y) {
+        mX->moveTo(x, y);
+        for (int i = 0; i < 2; ++i) {
+            mX->button(1, true);
+            mX->button(1, false);
+        }
+    };
+    doubleClick(rowX, rowY(1));
+    ASSERT_TRUE(waitForOutput("table item dub clicked:  File")) << mOutput.toStdString();
+    doubleClick(rowX, rowY(2));
+    ASSERT_TRUE(waitForOutput("table item dub clicked:  Export Image")) << mOutput.toStdString();
+    mX->key("F9", true);
+    mX->key("F9", false);
+    ASSERT_TRUE(waitForOutput("This shortcut would be F9")) << mOutput.toStdString();
+    doubleClick(rowX, rowY(5));
+    ASSERT_TRUE(waitForOutput("table item dub clicked:  Export Again")) << mOutput.toStdString();
+    mX->key("Delete", true);
+    mX->key("Delete", false);
+    ASSERT_TRUE(waitForOutput("This shortcut would be Del")) << mOutput.toStdString();
+
+    mProgram->terminate();
+    ASSERT_TRUE(mProgram->waitForFinished(kTimeoutMs));
+    mOutput.clear();
+    start();
+    ASSERT_TRUE(pressUntil("F9", "Used Akt shortcut for pressing F9 (Export Image)")) << mOutput.toStdString();
+    // Its default, Ctrl+Shift+E, no longer runs Export Again; F9 again marks the end.
+    for (const char* key : {"Control_L", "Shift_L", "e"})
+        mX->key(key, true);
+    for (const char* key : {"e", "Shift_L", "Control_L"})
+        mX->key(key, false);
+    const QString marker = "Used Akt shortcut for pressing F9";
+    const int before = mOutput.count(marker);
+    mX->key("F9", true);
+    mX->key("F9", false);
+    clock.restart();
+    while (mOutput.count(marker) == before && clock.elapsed() < kTimeoutMs) {
+        mProgram->waitForReadyRead(200);
+        mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+    }
+    ASSERT_GT(mOutput.count(marker), before) << mOutput.toStdString();
+    EXPECT_TRUE(mOutput.contains("Found shortcut for ExportAgain:  \n")) << mOutput.toStdString();
+    EXPECT_FALSE(mOutput.contains("(Export Again)")) << mOutput.toStdString();
 }
 
 } // namespace

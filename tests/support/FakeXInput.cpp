@@ -77,7 +77,7 @@ FakeXInput::~FakeXInput() = default;
 
 bool FakeXInput::ok() const { return mApi != nullptr; }
 
-bool FakeXInput::focusWindowOf(qint64 pid)
+bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
 {
     Api& x = *mApi;
     const Window root = x.defaultRootWindow(x.display);
@@ -99,7 +99,8 @@ bool FakeXInput::focusWindowOf(qint64 pid)
             int wx = 0, wy = 0;
             unsigned w = 0, h = 0, border = 0, depth = 0;
             x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
-            if (w * h > bestArea) {
+            const bool sized = width <= 0 || (int(w) == width && int(h) == height);
+            if (sized && w * h > bestArea) {
                 bestArea = w * h;
                 best = children[i];
                 Window child = 0;
