@@ -96,6 +96,17 @@ protected:
         return mOutput.contains(text);
     }
 
+    // Reads the program's output for ms milliseconds.
+    void readFor(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && mProgram->state() == QProcess::Running) {
+            mProgram->waitForReadyRead(20);
+            mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+        }
+    }
+
     // Presses a key until the program reports it took it: the window may take a moment
     // to give its canvas the keyboard after start-up.
     bool pressUntil(const char* keysym, const QString& report)
@@ -174,20 +185,25 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then its third entry, "Configure Keys...".
-    mX->moveTo(mX->windowX() + 20, mX->windowY() + 10);
-    mX->button(1, true);
-    mX->button(1, false);
-    for (const char* key : {"Down", "Down", "Down", "Return"}) {
-        mProgram->waitForReadyRead(200);
-        mX->key(key, true);
-        mX->key(key, false);
+    // File, then its third entry, "Configure Keys...", until the dialog is there.
+    const qint64 pid = mProgram->processId();
+    for (int attempt = 0; attempt < 10 && !mX->focusWindowOf(pid, 480, 500); ++attempt) {
+        mX->focusWindowOf(pid);
+        mX->key("Escape", true);
+        mX->key("Escape", false);
+        mX->moveTo(mX->windowX() + 20, mX->windowY() + 10);
+        mX->button(1, true);
+        mX->button(1, false);
+        for (const char* key : {"Down", "Down", "Down", "Return"}) {
+            readFor(300);
+            mX->key(key, true);
+            mX->key(key, false);
+        }
+        readFor(500);
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (!mX->focusWindowOf(mProgram->processId(), 480, 500) && clock.elapsed() < kTimeoutMs)
-        mProgram->waitForReadyRead(100);
-    ASSERT_TRUE(mX->focusWindowOf(mProgram->processId(), 480, 500)) << "no preferences dialog";
+    // Placed and shown before its rows are clicked.
+    readFor(300);
+    ASSERT_TRUE(mX->focusWindowOf(pid, 480, 500)) << "no preferences dialog";
     // The key list's rows, 17 pixels apart: File's entries below it once it is open.
     const int rowX = mX->windowX() + 46;
     auto rowY = [this](int row) { return mX->windowY() + 52 + 17 * row; };
@@ -225,7 +241,8 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
     const int before = mOutput.count(marker);
     mX->key("F9", true);
     mX->key("F9", false);
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     while (mOutput.count(marker) == before && clock.elapsed() < kTimeoutMs) {
         mProgram->waitForReadyRead(200);
         mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
