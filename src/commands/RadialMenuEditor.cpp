@@ -150,6 +150,10 @@ void RadialMenuEditor::paintGL()
     if (!fbo)
         return;
     const int size = 2 * int(m->getMaxRadius());
+    // The canvas's own clear colour and blending are given back afterwards.
+    GLfloat canvasClear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, canvasClear);
+    const GLboolean canvasBlends = glIsEnabled(GL_BLEND);
     fbo->setSize(size, size);
     fbo->enable();
     fbo->capture();
@@ -171,12 +175,14 @@ void RadialMenuEditor::paintGL()
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     fbo->disable();
+    glClearColor(canvasClear[0], canvasClear[1], canvasClear[2], canvasClear[3]);
+    if (!canvasBlends)
+        glDisable(GL_BLEND);
     const ImageData pixels = fbo->toData(0).yFlipped();
     if (!pixels.hasPixels())
         return;
     // A copy: the picture outlives the read-back buffer.
     QPixmap picture = QPixmap::fromImage(QImage(pixels.pixels, size, size, QImage::Format_RGBA8888).copy());
-    glViewport(0, 0, size, size);
     QPainter painter(&picture);
     m->drawOverlayText(&painter);
     painter.end();
