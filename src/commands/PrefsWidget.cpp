@@ -24,6 +24,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -31,8 +32,11 @@ namespace {
 const char kColorSchemes[] = "Resources/stylesheets/colors";
 const char kStandardScheme[] = "Standard.qss";
 
-// Texture-size buttons and the textures per row each stands for.
-constexpr int kTinyCols = 6, kSmallCols = 4, kMediumCols = 3, kLargeCols = 2;
+// The texture-size buttons and the textures per row each stands for.
+std::array<std::pair<QRadioButton*, int>, 4> textureSizes(const Ui_PrefsWidget& g)
+{
+    return {{{g.mTinyTexturesBox, 6}, {g.mSmallTexturesBox, 4}, {g.mMediumTexturesBox, 3}, {g.mLargeTexturesBox, 2}}};
+}
 
 Prefs& prefs() { return Prefs::instance(); }
 
@@ -104,8 +108,7 @@ void PrefsWidget::readPreferences()
     g.mLinkBrushBox->setChecked(p.LinkedBrushes);
     g.mSnapPointsBox->setValue(p.NumSnapTargets);
     g.mTextureRowsBox->setValue(p.TextureRows);
-    for (auto [box, cols] : {std::pair{g.mTinyTexturesBox, kTinyCols}, std::pair{g.mSmallTexturesBox, kSmallCols},
-                             std::pair{g.mMediumTexturesBox, kMediumCols}, std::pair{g.mLargeTexturesBox, kLargeCols}}) {
+    for (auto [box, cols] : textureSizes(g)) {
         box->setAutoExclusive(false);
         box->setChecked(p.TextureCols == cols);
         box->setAutoExclusive(true);
@@ -312,11 +315,7 @@ void PrefsWidget::button()
         p.RightClickRadialMenu = false;
         save();
     }
-    const std::pair<QObject*, int> sizes[] = {{g.mLargeTexturesBox, kLargeCols},
-                                              {g.mMediumTexturesBox, kMediumCols},
-                                              {g.mSmallTexturesBox, kSmallCols},
-                                              {g.mTinyTexturesBox, kTinyCols}};
-    for (auto [control, cols] : sizes)
+    for (auto [control, cols] : textureSizes(g))
         if (from == control) {
             p.TextureCols = cols;
             save();

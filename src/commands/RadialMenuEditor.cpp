@@ -201,7 +201,8 @@ void RadialMenuEditor::updateUI()
         item ? QString::fromStdString(Akt::GUINameForAction(Akt::Action(item->mAction))) : QString("None"));
     mUI->mActionButton->setEnabled(item != nullptr);
     const auto& rings = menu()->mRings;
-    const int visible = int(std::count_if(rings.begin(), rings.end(), [](const RadialMenuRing& r) { return r.mVisible; }));
+    const int visible =
+        int(std::count_if(rings.begin(), rings.end(), [](const RadialMenuRing& r) { return r.mVisible; }));
     mUI->mStyleBox->setCurrentIndex(std::max(0, visible - 2));
     mUpdating = false;
 }

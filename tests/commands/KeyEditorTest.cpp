@@ -72,8 +72,9 @@ TEST_F(KeyEditorTest, TheTreeListsTheFixedCategoriesFirstAndDropsEmptyOnes)
     const QTreeWidget& tree = *keysTable(dialog);
     EXPECT_EQ(childNames(tree), (QStringList{"Tools", "File", "Edit", "View", "Layers", "Animation", "Select",
                                              "Zuravo Grid"}));
-    EXPECT_EQ(childNames(tree, tree.topLevelItem(0)), (QStringList{"Brush", "Color", "Fill", "Shape", "Outline", "Erase",
-                                                                   "Select", "Zoom", "Frame", "Transform"}));
+    const QStringList tools{"Brush",   "Color",  "Fill", "Shape", "Outline",
+                            "Erase",   "Select", "Zoom", "Frame", "Transform"};
+    EXPECT_EQ(childNames(tree, tree.topLevelItem(0)), tools);
     const QList<QTreeWidgetItem*> selectAll = tree.findItems("Select All", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(selectAll.size(), 1);
     EXPECT_EQ(selectAll[0]->text(1).toStdString(), platformShortcut("Ctrl+A"));

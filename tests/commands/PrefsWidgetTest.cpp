@@ -73,52 +73,72 @@ protected:
     }
 };
 
+// What a case does to its control.
+using Change = std::function<void(QWidget&)>;
+Change checked(bool on)
+{
+    return [on](QWidget& w) { static_cast<QCheckBox&>(w).setChecked(on); };
+}
+Change valued(int value)
+{
+    return [value](QWidget& w) { static_cast<QSpinBox&>(w).setValue(value); };
+}
+Change chosen(const QString& entry)
+{
+    return [entry](QWidget& w) {
+        auto& box = static_cast<QComboBox&>(w);
+        box.setCurrentIndex(box.findText(entry));
+    };
+}
+Change clicked()
+{
+    return [](QWidget& w) { static_cast<QAbstractButton&>(w).click(); };
+}
+
 TEST_F(PrefsWidgetTest, EachControlWritesAndSavesItsPreference)
 {
     PrefsWidget dialog;
-    const QWidget& d = dialog;
     struct Case {
         const char* control;
-        std::function<void()> change;
+        Change change;
         std::function<bool(const Prefs&)> holds;
     };
     const Case cases[] = {
-        {"mPreciseCursorBox", [&] { check(d, "mPreciseCursorBox")->setChecked(true); }, [](const Prefs& p) { return p.UsePreciseCursors; }},
-        {"mTurboBox", [&] { check(d, "mTurboBox")->setChecked(true); }, [](const Prefs& p) { return p.AllowTurboMode; }},
-        {"mLightupGridBox", [&] { check(d, "mLightupGridBox")->setChecked(true); }, [](const Prefs& p) { return p.LightUpGrid; }},
-        {"mLinkBrushBox", [&] { check(d, "mLinkBrushBox")->setChecked(true); }, [](const Prefs& p) { return p.LinkedBrushes; }},
-        {"mUpdatesBox", [&] { check(d, "mUpdatesBox")->setChecked(false); }, [](const Prefs& p) { return !p.CheckForUpdates; }},
-        {"mCompressBox", [&] { check(d, "mCompressBox")->setChecked(false); }, [](const Prefs& p) { return !p.CompressSaves; }},
-        {"mCombineStrokesBox", [&] { check(d, "mCombineStrokesBox")->setChecked(true); }, [](const Prefs& p) { return p.CombinePixelStrokes; }},
-        {"mHighSierraBox", [&] { check(d, "mHighSierraBox")->setChecked(true); }, [](const Prefs& p) { return p.HighSierraMode; }},
-        {"mDisableCachingBox", [&] { check(d, "mDisableCachingBox")->setChecked(true); }, [](const Prefs& p) { return p.DisableCaching; }},
-        {"mSnapPointsBox", [&] { spin(d, "mSnapPointsBox")->setValue(42); }, [](const Prefs& p) { return p.NumSnapTargets == 42; }},
-        {"mTextureRowsBox", [&] { spin(d, "mTextureRowsBox")->setValue(7); }, [](const Prefs& p) { return p.TextureRows == 7; }},
-        {"mRightClickBox", [&] { combo(d, "mRightClickBox")->setCurrentIndex(2); }, [](const Prefs& p) { return p.RightClickAction == 2; }},
-        {"mMiddleClickBox", [&] { combo(d, "mMiddleClickBox")->setCurrentIndex(1); }, [](const Prefs& p) { return p.MiddleClickAction == 1; }},
-        {"mBufferSizeBox", [&] { combo(d, "mBufferSizeBox")->setCurrentIndex(2); }, [](const Prefs& p) { return p.BufferSizeLimit == 2; }},
-        {"mCanvasHeightBox", [&] { combo(d, "mCanvasHeightBox")->setCurrentIndex(combo(d, "mCanvasHeightBox")->findText("1536")); },
-         [](const Prefs& p) { return p.MaxCanvasHeight == 1536; }},
-        {"mOnionSkinBox", [&] { spin(d, "mOnionSkinBox")->setValue(40); },
-         [](const Prefs& p) { return std::abs(p.OnionSkinOpacity - 0.4f) < 1e-6f; }},
-        {"mAutosaveIntervalBox", [&] { spin(d, "mAutosaveIntervalBox")->setValue(5); },
+        {"mPreciseCursorBox", checked(true), [](const Prefs& p) { return p.UsePreciseCursors; }},
+        {"mTurboBox", checked(true), [](const Prefs& p) { return p.AllowTurboMode; }},
+        {"mLightupGridBox", checked(true), [](const Prefs& p) { return p.LightUpGrid; }},
+        {"mLinkBrushBox", checked(true), [](const Prefs& p) { return p.LinkedBrushes; }},
+        {"mUpdatesBox", checked(false), [](const Prefs& p) { return !p.CheckForUpdates; }},
+        {"mCompressBox", checked(false), [](const Prefs& p) { return !p.CompressSaves; }},
+        {"mCombineStrokesBox", checked(true), [](const Prefs& p) { return p.CombinePixelStrokes; }},
+        {"mHighSierraBox", checked(true), [](const Prefs& p) { return p.HighSierraMode; }},
+        {"mDisableCachingBox", checked(true), [](const Prefs& p) { return p.DisableCaching; }},
+        {"mSnapPointsBox", valued(42), [](const Prefs& p) { return p.NumSnapTargets == 42; }},
+        {"mTextureRowsBox", valued(7), [](const Prefs& p) { return p.TextureRows == 7; }},
+        {"mOnionSkinBox", valued(40), [](const Prefs& p) { return std::abs(p.OnionSkinOpacity - 0.4f) < 1e-6f; }},
+        {"mAutosaveIntervalBox", valued(5),
          [](const Prefs& p) { return p.AutoSaveInterval && p.AutoSaveMinutes == 5; }},
-        {"mScrollZoomButton", [&] { button(d, "mScrollZoomButton")->click(); }, [](const Prefs& p) { return p.ScrollToZoom; }},
-        {"mLargeTexturesBox", [&] { button(d, "mLargeTexturesBox")->click(); }, [](const Prefs& p) { return p.TextureCols == 2; }},
-        {"mTinyTexturesBox", [&] { button(d, "mTinyTexturesBox")->click(); }, [](const Prefs& p) { return p.TextureCols == 6; }},
-        {"mShowWithPanBox", [&] { button(d, "mShowWithPanBox")->click(); },
-         [](const Prefs& p) { return p.SpaceBarRadialMenu && !p.RightClickRadialMenu; }},
+        {"mRightClickBox", chosen("Erase"), [](const Prefs& p) { return p.RightClickAction == 2; }},
+        {"mMiddleClickBox", chosen("Floating Color Picker"), [](const Prefs& p) { return p.MiddleClickAction == 1; }},
+        {"mBufferSizeBox", chosen("Ultimate!"), [](const Prefs& p) { return p.BufferSizeLimit == 2; }},
+        {"mCanvasHeightBox", chosen("1536"), [](const Prefs& p) { return p.MaxCanvasHeight == 1536; }},
+        {"mScrollZoomButton", clicked(), [](const Prefs& p) { return p.ScrollToZoom; }},
+        {"mLargeTexturesBox", clicked(), [](const Prefs& p) { return p.TextureCols == 2; }},
+        {"mTinyTexturesBox", clicked(), [](const Prefs& p) { return p.TextureCols == 6; }},
+        {"mShowWithPanBox", clicked(), [](const Prefs& p) { return p.SpaceBarRadialMenu && !p.RightClickRadialMenu; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
+        QWidget* control = dialog.findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr);
         ASSERT_FALSE(c.holds(prefs())) << "already so before the change";
-        c.change();
+        c.change(*control);
         EXPECT_TRUE(c.holds(prefs()));
         Prefs fresh(prefs().storePath());
         fresh.read();
         EXPECT_TRUE(c.holds(fresh)) << "saved at once";
     }
-    EXPECT_FALSE(button(d, "mScrollPanButton")->isChecked()) << "Zoom unchecks Pan";
+    EXPECT_FALSE(button(dialog, "mScrollPanButton")->isChecked()) << "Zoom unchecks Pan";
 }
 
 TEST_F(PrefsWidgetTest, OpeningWritesNoPreferenceAndShowsTheStoredOnes)

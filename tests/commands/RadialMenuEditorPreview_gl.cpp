@@ -44,12 +44,12 @@ TEST_F(RadialMenuEditorPreview, ThePictureShowsTheMenuAndTheCanvasKeepsItsClearC
         GLfloat clear[4] = {};
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         EXPECT_FLOAT_EQ(clear[2], 0.3f);
-        const QPixmap* picture = editor->pixmap();
-        ASSERT_TRUE(picture && !picture->isNull());
-        EXPECT_EQ(picture->height(), editor->height());
+        const QPixmap picture = editor->pixmap(Qt::ReturnByValue);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.height(), editor->height());
         // The colour ring's background between radii 65 and 110, half way from the
         // black-and-white button to the colour picker's (pictures run top down).
-        const QImage image = picture->toImage();
+        const QImage image = picture.toImage();
         const float scale = float(image.height()) / (2.0f * RadialMenu::instance()->getMaxRadius());
         const float between = 3.14159f / 11.0f;
         const QColor ring = image.pixelColor(int(image.width() / 2 + 88 * scale * std::cos(between)),

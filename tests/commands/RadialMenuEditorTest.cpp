@@ -35,6 +35,12 @@ QStringList texts(const QMenu& menu)
     return names;
 }
 
+// The files in the user's presets folder.
+QStringList presets()
+{
+    return QDir(QString::fromStdString(RadialMenuEditor::userPresetFolder())).entryList(QDir::Files);
+}
+
 QAction* entry(const QMenu& menu, const QString& text)
 {
     for (QAction* a : menu.actions())
@@ -198,7 +204,7 @@ TEST_F(RadialMenuEditorTest, SaveAsNamesTheFileAfterTheWholeTypedName)
         ModalAnswerer answer(QMessageBox::Ok);
         answer.setText(c.typed);
         entry(*mEditor->presetMenu(), "Save As Preset...")->trigger();
-        const QStringList files = QDir(QString::fromStdString(RadialMenuEditor::userPresetFolder())).entryList(QDir::Files);
+        const QStringList files = presets();
         count += c.file ? 1 : 0;
         EXPECT_EQ(files.size(), count);
         if (c.file) {
@@ -241,8 +247,7 @@ TEST_F(RadialMenuEditorTest, ManagingRemovesThePresetsTakenOffTheList)
         delete list->takeItem(0);
     });
     entry(*mEditor->presetMenu(), "Manage Saved Presets...")->trigger();
-    EXPECT_EQ(QDir(QString::fromStdString(RadialMenuEditor::userPresetFolder())).entryList(QDir::Files),
-              QStringList{"Two.xml"});
+    EXPECT_EQ(presets(), QStringList{"Two.xml"});
     EXPECT_EQ(texts(*mEditor->presetMenu()).back(), "Two");
 }
 
