@@ -2,12 +2,14 @@
 // The radial menu's layout: rings of wedge-shaped items, the file form of a menu
 // (radialMenu.xml and the presets) and which item lies under a point. Angles of
 // items are radians counter-clockwise from +x with y up; splits in files are degrees.
-// Draws nothing and runs no action.
+// What an item does and how it draws belong to the menu (RadialMenu.cpp and
+// RadialMenu_draw.cpp); everything else here draws nothing and runs no action.
 #include "foundation/QMath.h"
 
 #include <string>
 #include <vector>
 
+class QPainter;
 class TiXmlElement;
 
 // A menu file gives at most this many action rings of this many items each.
@@ -64,6 +66,14 @@ struct RadialMenuItem {
     bool contains(QMath::Vec3 offset) const;
     // The counter-clockwise edge, in [0, 2 pi).
     float endAngle() const;
+
+    // With the menu: the mouse is on it (the pressed item alone while that is dragged).
+    bool isUnderMouse(bool requireEnabled) const;
+    // Runs the item's action as a click does.
+    void activate() const;
+    void draw(float alpha) const;
+    void drawOverlayText(float alpha, QPainter* painter) const;
+    bool isActiveTool() const;
 };
 
 struct RadialMenuRing {

@@ -116,7 +116,9 @@ void FavelApp::runAutosave()
         return;
     const bool saved = save("");
     // A failed autosave waits a whole interval, so that a full disk is not written every tick.
-    mTick.autosaveCountdown = Prefs::instance().AutoSaveInterval || !saved ? TickState::kAutosaveInterval : 0.0f;
+    const Prefs& prefs = Prefs::instance();
+    mTick.autosaveCountdown =
+        prefs.AutoSaveInterval || !saved ? TickState::autosaveSeconds(prefs.AutoSaveMinutes) : 0.0f;
 }
 
 // The grid's light rises while its countdown runs and fades after.

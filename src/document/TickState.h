@@ -4,9 +4,13 @@
 struct TickState {
     static constexpr float kTurboDuration = 0.1f;
     // The autosave waits this long after start-up, and after each autosave while
-    // the preference AutoSaveInterval is on.
+    // the preference AutoSaveInterval is on the minutes of AutoSaveMinutes (1..120).
     static constexpr float kFirstAutosaveDelay = 10.0f;
     static constexpr float kAutosaveInterval = 60.0f;
+    static float autosaveSeconds(int minutes)
+    {
+        return float(minutes < 1 ? 1 : minutes > 120 ? 120 : minutes) * kAutosaveInterval;
+    }
     // Continuous animation repaints at most this often.
     static constexpr float kThrottledRedrawStep = 1.0f / 30.0f;
 

@@ -120,7 +120,8 @@ class QSettings;
     X(bool, InfoTabDocColorUnderMouse, false)                                                                         \
     X(int, RightClickAction, 0)                                                                                       \
     X(int, MiddleClickAction, 3)                                                                                      \
-    X(bool, CircleColorPickerPinned, false)
+    X(bool, CircleColorPickerPinned, false)                                                                           \
+    X(int, AutoSaveMinutes, 1)
 
 class Prefs {
 public:

@@ -1,5 +1,8 @@
 #include "mainwindow/MainWindow.h"
 
+#include "commands/PrefsWidget.h"
+#include "commands/RadialMenu.h"
+
 #include "document/Favels.h"
 #include "mainwindow/Startup.h"
 #include "panels/FloaterContainer.h"
@@ -79,8 +82,23 @@ void MainWindow::checkRequiredFiles()
 void MainWindow::setupMenuBar()
 {
     QMenu* file = menuBar()->addMenu(tr("File"));
+    QAction* prefs = file->addAction(tr("Preferences..."), this, [this] { showPrefs(0); });
+    prefs->setObjectName("actionPreferences");
+    prefs->setMenuRole(QAction::PreferencesRole);
+    file->addAction(tr("Configure Radial Menu..."), this, [this] { showPrefs(1); })
+        ->setObjectName("actionConfigure_Radial_Menu");
+    file->addAction(tr("Configure Keys..."), this, [this] { showPrefs(2); })->setObjectName("actionConfigure_Keys");
     QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
     quit->setShortcut(QKeySequence::Quit);
+}
+
+void MainWindow::showPrefs(int tab)
+{
+    if (mPrefs)
+        mPrefs->deleteLater();
+    mPrefs = new PrefsWidget(this, &mUpdateChecker);
+    mPrefs->show();
+    mPrefs->setTab(tab);
 }
 
 void MainWindow::focusOnFavels()
@@ -237,6 +255,8 @@ void MainWindow::reloadGUIValues(bool)
         return;
     mReloadingGUI = true;
     mGLWidget->setNeedsRepaint();
+    if (RadialMenu* menu = RadialMenu::instance())
+        menu->updateEnabledness();
     mGLWidget->update();
     for (FloaterContainer* container : mPanels.containers())
         for (ZwFloatingWindow* floater : container->mFloaters)

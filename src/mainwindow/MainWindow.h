@@ -8,6 +8,7 @@
 #include "panels/StyleSheetTarget.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class GridWidget;
 class InfoTab;
 class GLWidget;
 class LayerPicker;
+class PrefsWidget;
 class QTimer;
 class RenderOptions;
 class Timeline;
@@ -102,6 +104,8 @@ public:
     void changeCanvasColor();
     // STAND-IN: for importing image files as layers, which comes with the importer; it refuses.
     void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
+    // A new preferences dialog on the given tab; the one opened before is let go.
+    void showPrefs(int tab);
 
 public slots:
     // A new Document Properties dialog, shown at once.
@@ -147,5 +151,6 @@ private:
     GlowWidget* mGlowWidget = nullptr;
     InfoTab* mInfoTab = nullptr;
     FeedbackForm* mFeedbackForm = nullptr;
+    QPointer<PrefsWidget> mPrefs;
 };
 

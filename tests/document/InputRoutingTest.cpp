@@ -29,6 +29,14 @@ public:
     }
 };
 
+// An overlay that is never under the mouse and never claims a click.
+class InertOverlay : public CanvasWidget {
+public:
+    InertOverlay() { mModal = false; }
+    bool mouseIsOn(QMath::Vec3) override { return false; }
+    void draw() override {}
+};
+
 class InputRoutingTest : public AppFixture {
 protected:
     void SetUp() override
@@ -237,8 +245,9 @@ TEST_F(InputRoutingTest, QuickPanAndDoubleClickAndFocusLoss)
     EXPECT_FALSE(app().mouseDown(FavelApp::LEFT_BUTTON));
 }
 
-TEST_F(InputRoutingTest, TheStandInOverlaysNeverClaimAClick)
+TEST_F(InputRoutingTest, OverlaysThatNeverClaimAClickLeaveItToTheTool)
 {
+    app().mRadialMenu.reset(new InertOverlay());
     app().showRadialMenu(false);
     app().showCirclePicker(true);
     EXPECT_EQ(app().getActiveOverlay(), app().getRadialMenu()) << "an open radial menu stays in front";

@@ -82,6 +82,36 @@ TEST_F(TickTest, AutosaveWaitsForItsCountdownAndThenOnlyForChanges)
     EXPECT_TRUE(autosaveExists()) << "a change is saved once the interval is over";
 }
 
+TEST_F(TickTest, TheIntervalBetweenAutosavesIsTheChosenMinutes)
+{
+    struct Case {
+        int minutes;
+        double seconds; // between two autosaves
+    };
+    const Case cases[] = {{3, 180.0}, {0, 60.0}};
+    constexpr float kStep = 0.05f;
+    // Changes now and ticks until the autosave has written them.
+    auto saveOnce = [&] {
+        app().setNeedsSave();
+        for (int i = 0; i < 5000 && !autosaveExists(); ++i)
+            run(kStep, kStep);
+        removeAutosave();
+    };
+    setAutosaveInterval(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        Prefs::instance().AutoSaveMinutes = c.minutes;
+        saveOnce();
+        app().setNeedsSave();
+        run(c.seconds - 1.0, kStep);
+        EXPECT_FALSE(autosaveExists()) << "still waiting";
+        run(1.5, kStep);
+        EXPECT_TRUE(autosaveExists());
+        removeAutosave();
+    }
+    Prefs::instance().AutoSaveMinutes = 1;
+}
+
 TEST_F(TickTest, WithoutTheIntervalEveryChangeIsSavedWhenNoButtonIsHeld)
 {
     setAutosaveInterval(false);

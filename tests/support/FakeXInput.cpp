@@ -111,17 +111,22 @@ std::vector<std::pair<unsigned long, unsigned>> FakeXInput::windowsOf(qint64 pid
     return found;
 }
 
-bool FakeXInput::focusWindowOf(qint64 pid)
+bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
 {
     Api& x = *mApi;
-    const std::vector<std::pair<unsigned long, unsigned>> windows = windowsOf(pid);
-    if (windows.empty())
-        return false;
-    const Window best = windows.front().first;
+    Window best = 0;
     Window r = 0, child = 0;
     int wx = 0, wy = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
-    x.getGeometry(x.display, best, &r, &wx, &wy, &w, &h, &border, &depth);
+    for (const auto& window : windowsOf(pid)) {
+        x.getGeometry(x.display, window.first, &r, &wx, &wy, &w, &h, &border, &depth);
+        if (width <= 0 || (int(w) == width && int(h) == height)) {
+            best = window.first;
+            break;
+        }
+    }
+    if (!best)
+        return false;
     x.translateCoordinates(x.display, best, x.defaultRootWindow(x.display), 0, 0, &mX, &mY, &child);
     mWidth = int(w);
     mHeight = int(h);

@@ -19,9 +19,9 @@ public:
     FakeXInput& operator=(const FakeXInput&) = delete;
     bool ok() const;
 
-    // The largest top-level window of the process, raised and given the input focus;
-    // false when the process shows none.
-    bool focusWindowOf(qint64 pid);
+    // The largest top-level window of the process (with a size given, one of exactly
+    // that size), raised and given the input focus; false when the process has none.
+    bool focusWindowOf(qint64 pid, int width = 0, int height = 0);
     // Its origin and size on the screen.
     int windowX() const { return mX; }
     int windowY() const { return mY; }

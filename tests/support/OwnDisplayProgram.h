@@ -92,6 +92,17 @@ protected:
         return mOutput.contains(text);
     }
 
+    // Reads the program's output for ms milliseconds.
+    void readFor(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && mProgram->state() == QProcess::Running) {
+            mProgram->waitForReadyRead(20);
+            mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+        }
+    }
+
     // Presses a key until the program reports it took it: the window may take a moment
     // to give its canvas the keyboard after start-up.
     bool pressUntil(const char* keysym, const QString& report)
