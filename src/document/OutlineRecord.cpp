@@ -63,16 +63,38 @@ bool refuse(Util::ByteReader& in, const char* why, int value)
     return false;
 }
 
+// A record read over a reset value.
+bool readRecord(Util::ByteReader& in, OutlineData& data)
+{
+    const int version = readSignedByte(in);
+    data.key.x = int(Util::readUInt32(in));
+    data.key.y = int(Util::readUInt32(in));
+    const int count = readSignedByte(in);
+    if (in.failed())
+        return false;
+    if (version < 1 || version > OutlineData::OUTLINE_DATA_VERSION)
+        return refuse(in, "unknown version", version);
+    if (count > OutlineData::kSlots)
+        return refuse(in, "more lines than a cell has slots", count);
+    for (int i = 0; i < count && in.ok(); ++i) {
+        const int slot = readUByte(in);
+        const Outline line = readEntry(version, in);
+        if (slot < OutlineData::kSlots)
+            data.lines[slot] = line;
+    }
+    return in.ok();
+}
+
 } // namespace
 
-void OutlineData::toData(Util::ByteWriter& out) const
+void OutlineData::toData(const QMath::IVec2& at, Util::ByteWriter& out) const
 {
     int count = 0;
     for (const Outline& line : lines)
         count += line.hasLine() ? 1 : 0;
     Util::writeByte(char(OUTLINE_DATA_VERSION), out);
-    Util::writeUInt32(unsigned(key.x), out);
-    Util::writeUInt32(unsigned(key.y), out);
+    Util::writeUInt32(unsigned(at.x), out);
+    Util::writeUInt32(unsigned(at.y), out);
     Util::writeByte(char(count), out);
     for (int slot = 0; slot < kSlots; ++slot) {
         if (lines[slot].hasLine())
@@ -82,26 +104,11 @@ void OutlineData::toData(Util::ByteWriter& out) const
 
 bool OutlineData::fromData(Util::ByteReader& in)
 {
+    // Read in place and reset again when refused: a cel reads one record for every
+    // outlined cell.
     *this = OutlineData();
-    OutlineData read;
-    const int version = readSignedByte(in);
-    read.key.x = int(Util::readUInt32(in));
-    read.key.y = int(Util::readUInt32(in));
-    const int count = readSignedByte(in);
-    if (in.failed())
-        return false;
-    if (version < 1 || version > OUTLINE_DATA_VERSION)
-        return refuse(in, "unknown version", version);
-    if (count > kSlots)
-        return refuse(in, "more lines than a cell has slots", count);
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const int slot = readUByte(in);
-        const Outline line = readEntry(version, in);
-        if (slot < kSlots)
-            read.lines[slot] = line;
-    }
-    if (in.failed())
-        return false;
-    *this = read;
-    return true;
+    if (readRecord(in, *this))
+        return true;
+    *this = OutlineData();
+    return false;
 }
