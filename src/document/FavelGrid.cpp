@@ -144,22 +144,29 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
     // stores through the contents' bytes could alias a field of the result.
     int64_t paintedCount = 0;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    uint64_t blankHead;
+    uint32_t blankTail;
+    std::memcpy(&blankHead, &mBlank, sizeof blankHead);
+    std::memcpy(&blankTail, reinterpret_cast<const char*>(&mBlank) + sizeof blankHead, sizeof blankTail);
     int x = left;
     for (; x < x1 && count < kTilesPerRun; ++count) {
         const int right = std::min(x1, (x / kTileSide + 1) * kTileSide);
-        bool blank = true;
+        // Without branches on the cells: a painted cell and a blank one take the same path.
+        uint64_t differs = 0;
         for (int y = top; y < bottom; ++y) {
             const char* content = rowAt(x, y);
             int first = INT_MAX, last = INT_MIN;
             for (int cx = x; cx < right; ++cx, content += Favel::kHDataBytes) {
-                uint32_t color;
+                uint64_t head;
+                uint32_t tail, color;
+                std::memcpy(&head, content, sizeof head);
+                std::memcpy(&tail, content + sizeof head, sizeof tail);
                 std::memcpy(&color, content, sizeof color);
-                if (color != 0) {
-                    ++paintedCount;
-                    first = std::min(first, cx);
-                    last = cx;
-                }
-                blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
+                const bool painted = color != 0;
+                paintedCount += painted;
+                first = std::min(first, painted ? cx : INT_MAX);
+                last = painted ? cx : last;
+                differs |= (head ^ blankHead) | (tail ^ blankTail);
             }
             if (first <= last) {
                 minX = std::min(minX, first);
@@ -168,7 +175,7 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
                 maxY = std::max(maxY, y);
             }
         }
-        const bool stored = storedTile(x, top) != nullptr;
+        const bool blank = differs == 0, stored = storedTile(x, top) != nullptr;
         pieces[size_t(count)] = Piece{x, right, !blank || stored, !blank && !stored};
         if (!blank && !stored)
             missing[size_t(missingCount++)] = size_t(tileNumber(x, top));
@@ -191,15 +198,12 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
             Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
             int32_t index = int32_t(piece.left + int64_t(y) * mWidth);
             for (int cx = piece.left; cx < piece.right; ++cx, content += Favel::kHDataBytes, ++cell, ++index) {
+                // Stored field by field: a cell built aside and copied whole stalls on its own stores.
+                std::memcpy(cell, content, Favel::kHDataBytes);
                 if (place) {
-                    Favel placed;
-                    std::memcpy(&placed, content, Favel::kHDataBytes);
-                    placed.x = int16_t(cx);
-                    placed.y = int16_t(y);
-                    placed.index = index;
-                    *cell = placed;
-                } else {
-                    std::memcpy(cell, content, Favel::kHDataBytes);
+                    cell->x = int16_t(cx);
+                    cell->y = int16_t(y);
+                    cell->index = index;
                 }
             }
         }

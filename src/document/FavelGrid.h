@@ -71,8 +71,11 @@ private:
         Favel cells[kTileSide * kTileSide];
     };
 
-    // The most tiles one look of setRect stores in one block.
-    static constexpr int kTilesPerRun = 64;
+    // The most tiles one look of setRect stores in one block: 80 KiB, below the
+    // allocator's threshold for mapping a block its own pages (128 KiB), so that
+    // the memory of a grid that went is taken again instead of being returned to
+    // the system and faulted in anew.
+    static constexpr int kTilesPerRun = 16;
 
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
