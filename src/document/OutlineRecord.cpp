@@ -11,19 +11,24 @@ constexpr int kLinksFromVersion = 2;
 constexpr int kFlagFromVersion = 3;
 constexpr int kOrderFromVersion = 4;
 
-void writeEntry(int slot, const Outline& line, Util::ByteWriter& out)
+// An entry's bytes: slot, width, colour, the two links and the flag, then the order.
+constexpr size_t kEntryBytes = 17;
+constexpr size_t kHeadBytes = 10;
+
+// The entry stored whole into room grown for it.
+void storeEntry(int slot, const Outline& line, unsigned char* at)
 {
-    Util::writeByte(char(slot), out);
-    Util::writeByte(char(line.width), out);
-    Util::writeUInt32(line.colorWord(), out);
-    Util::writeByte(char(line.nextDX), out);
-    Util::writeByte(char(line.nextDY), out);
-    Util::writeByte(char(line.nextSlot), out);
-    Util::writeByte(char(line.prevDX), out);
-    Util::writeByte(char(line.prevDY), out);
-    Util::writeByte(char(line.prevSlot), out);
-    Util::writeByte(char(line.flagged), out);
-    Util::writeUInt32(line.order, out);
+    at[0] = uint8_t(slot);
+    at[1] = line.width;
+    Util::storeUInt32(line.colorWord(), at + 2);
+    at[6] = uint8_t(line.nextDX);
+    at[7] = uint8_t(line.nextDY);
+    at[8] = line.nextSlot;
+    at[9] = uint8_t(line.prevDX);
+    at[10] = uint8_t(line.prevDY);
+    at[11] = line.prevSlot;
+    at[12] = line.flagged;
+    Util::storeUInt32(line.order, at + 13);
 }
 
 uint8_t readUByte(Util::ByteReader& in)
@@ -92,13 +97,18 @@ void OutlineData::toData(const QMath::IVec2& at, Util::ByteWriter& out) const
     int count = 0;
     for (const Outline& line : lines)
         count += line.hasLine() ? 1 : 0;
-    Util::writeByte(char(OUTLINE_DATA_VERSION), out);
-    Util::writeUInt32(unsigned(at.x), out);
-    Util::writeUInt32(unsigned(at.y), out);
-    Util::writeByte(char(count), out);
+    // The record grown once and stored field by field: a cel writes one for every outlined cell.
+    unsigned char* record = out.growUnsigned(kHeadBytes + size_t(count) * kEntryBytes);
+    record[0] = uint8_t(OUTLINE_DATA_VERSION);
+    Util::storeUInt32(unsigned(at.x), record + 1);
+    Util::storeUInt32(unsigned(at.y), record + 5);
+    record[9] = uint8_t(count);
+    unsigned char* entry = record + kHeadBytes;
     for (int slot = 0; slot < kSlots; ++slot) {
-        if (lines[slot].hasLine())
-            writeEntry(slot, lines[slot], out);
+        if (lines[slot].hasLine()) {
+            storeEntry(slot, lines[slot], entry);
+            entry += kEntryBytes;
+        }
     }
 }
 
