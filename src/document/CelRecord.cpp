@@ -128,8 +128,8 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         return false;
     if (int64_t(count) > GridLimits::cellCount() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
         return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
+    OutlineData data; // one value for every record: it is large
     for (uint32_t i = 0; i < count; ++i) {
-        OutlineData data;
         if (!data.fromData(in))
             return false;
         if (GridLimits::contains(data.key.x, data.key.y))
@@ -280,11 +280,8 @@ void Cel::writeFavels(Util::ByteWriter& out)
         grid->getRect(firstX, endX, firstY, endY, cells + size_t(firstY - doc.y0) * rowBytes + left, rowBytes);
     }
     Util::writeUInt32(unsigned(outlines.cells.size()), out);
-    for (const auto& [key, data] : outlines.cells) {
-        OutlineData keyed = data;
-        keyed.key = key;
-        keyed.toData(out);
-    }
+    for (const auto& [key, data] : outlines.cells)
+        data.toData(key, out);
 }
 
 void Cel::writeTrailer(Util::ByteWriter& out)

@@ -1,5 +1,6 @@
 #include "document/FavelGrid.h"
 
+#include <array>
 #include <cstring>
 
 FavelGrid::FavelGrid(int width, int height, bool filled)
@@ -11,11 +12,15 @@ FavelGrid::FavelGrid(int width, int height, bool filled)
 FavelGrid::FavelGrid(const FavelGrid& other)
     : mWidth(other.mWidth), mHeight(other.mHeight), mTileColumns(other.mTileColumns), mBlank(other.mBlank)
 {
-    mTiles.resize(other.mTiles.size());
-    for (size_t i = 0; i < mTiles.size(); ++i) {
+    std::vector<size_t> stored;
+    for (size_t i = 0; i < other.mTiles.size(); ++i) {
         if (other.mTiles[i])
-            mTiles[i] = std::make_unique<Tile>(*other.mTiles[i]);
+            stored.push_back(i);
     }
+    mTiles.resize(other.mTiles.size());
+    storeTiles(stored.data(), stored.size());
+    for (size_t i : stored)
+        *mTiles[i] = *other.mTiles[i];
 }
 
 FavelGrid& FavelGrid::operator=(const FavelGrid& other)
@@ -29,7 +34,7 @@ FavelGrid& FavelGrid::operator=(const FavelGrid& other)
 
 const FavelGrid::Tile* FavelGrid::storedTile(int x, int y) const
 {
-    return mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))].get();
+    return mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))];
 }
 
 Favel FavelGrid::blankAt(int x, int y) const
@@ -52,21 +57,31 @@ Favel FavelGrid::cell(int64_t index) const
 Favel* FavelGrid::storedCell(int64_t index)
 {
     const int x = int(index % mWidth), y = int(index / mWidth);
-    Tile* tile = mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))].get();
+    Tile* tile = mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))];
     return tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
 }
 
 FavelGrid::Tile& FavelGrid::tileAt(int x, int y, bool blank)
 {
-    if (mTiles.empty())
-        mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
     const size_t number = size_t(tileNumber(x, y));
-    if (!mTiles[number]) {
-        // Left unfilled: placing writes every position, and the content is blank or the caller's.
-        mTiles[number].reset(new Tile);
+    if (mTiles.empty() || !mTiles[number]) {
+        storeTiles(&number, 1);
         placeCells(number, blank);
     }
     return *mTiles[number];
+}
+
+void FavelGrid::storeTiles(const size_t* numbers, size_t count)
+{
+    if (count == 0)
+        return;
+    if (mTiles.empty())
+        mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
+    // Left unfilled: placing writes every position, and the content is blank or the caller's.
+    std::unique_ptr<Tile[]> block(new Tile[count]);
+    for (size_t i = 0; i < count; ++i)
+        mTiles[numbers[i]] = &block[i];
+    mBlocks.push_back(std::move(block));
 }
 
 Favel& FavelGrid::at(int64_t index)
@@ -100,54 +115,127 @@ void FavelGrid::set(int64_t index, const Favel::HData& content)
 
 FavelGrid::Painted FavelGrid::setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes)
 {
-    // Kept in locals: stores through the contents' bytes could alias a field of the result.
-    int64_t count = 0;
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    Painted painted;
     for (int top = y0; top < y1;) {
         const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
         for (int left = x0; left < x1;) {
-            const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
-            const auto rowAt = [&](int y) { return contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes; };
-            bool blank = true;
-            for (int y = top; y < bottom; ++y) {
-                const char* content = rowAt(y);
-                int first = INT_MAX, last = INT_MIN;
-                for (int x = left; x < right; ++x, content += Favel::kHDataBytes) {
-                    uint32_t color;
-                    std::memcpy(&color, content, sizeof color);
-                    if (color != 0) {
-                        ++count;
-                        first = std::min(first, x);
-                        last = x;
-                    }
-                    blank = blank && std::memcmp(content, &mBlank, sizeof mBlank) == 0;
-                }
-                if (first <= last) {
-                    minX = std::min(minX, first);
-                    maxX = std::max(maxX, last);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-            }
-            if (!blank || storedTile(left, top)) {
-                const bool whole = right - left == kTileSide && bottom - top == kTileSide;
-                Tile& tile = tileAt(left, top, !whole);
-                for (int y = top; y < bottom; ++y) {
-                    const char* content = rowAt(y);
-                    Favel* cell = &tile.cells[offsetInTile(left, y)];
-                    for (int x = left; x < right; ++x, content += Favel::kHDataBytes, ++cell)
-                        std::memcpy(cell, content, Favel::kHDataBytes);
-                }
-            }
-            left = right;
+            const char* at = contents + size_t(top - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes;
+            left = setRun(left, x1, top, bottom, at, rowBytes, painted);
         }
         top = bottom;
     }
-    return Painted{count, QMath::IVec2(minX, minY), QMath::IVec2(maxX, maxY)};
+    return painted;
 }
+
+int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* contents, size_t rowBytes, Painted& painted)
+{
+    struct Piece {
+        int left, right;
+        bool write, fresh;
+    };
+    std::array<Piece, kTilesPerRun> pieces;
+    std::array<size_t, kTilesPerRun> missing;
+    int count = 0, missingCount = 0;
+    const auto rowAt = [&](int x, int y) {
+        return contents + size_t(y - top) * rowBytes + size_t(x - left) * Favel::kHDataBytes;
+    };
+    // First look: the painted cells, and the tiles to write (those stored, and those
+    // with a cell that is not blank), which are stored at once. Kept in locals:
+    // stores through the contents' bytes could alias a field of the result.
+    int64_t paintedCount = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    uint64_t blankHead;
+    uint32_t blankTail;
+    std::memcpy(&blankHead, &mBlank, sizeof blankHead);
+    std::memcpy(&blankTail, reinterpret_cast<const char*>(&mBlank) + sizeof blankHead, sizeof blankTail);
+    int x = left;
+    for (; x < x1 && count < kTilesPerRun; ++count) {
+        const int right = std::min(x1, (x / kTileSide + 1) * kTileSide);
+        // Without branches on the cells: a painted cell and a blank one take the same path.
+        uint64_t differs = 0;
+        for (int y = top; y < bottom; ++y) {
+            const char* content = rowAt(x, y);
+            int first = INT_MAX, last = INT_MIN;
+            for (int cx = x; cx < right; ++cx, content += Favel::kHDataBytes) {
+                uint64_t head;
+                uint32_t tail, color;
+                std::memcpy(&head, content, sizeof head);
+                std::memcpy(&tail, content + sizeof head, sizeof tail);
+                std::memcpy(&color, content, sizeof color);
+                const bool painted = color != 0;
+                paintedCount += painted;
+                first = std::min(first, painted ? cx : INT_MAX);
+                last = painted ? cx : last;
+                differs |= (head ^ blankHead) | (tail ^ blankTail);
+            }
+            if (first <= last) {
+                minX = std::min(minX, first);
+                maxX = std::max(maxX, last);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        const bool blank = differs == 0, stored = storedTile(x, top) != nullptr;
+        pieces[size_t(count)] = Piece{x, right, !blank || stored, !blank && !stored};
+        if (!blank && !stored)
+            missing[size_t(missingCount++)] = size_t(tileNumber(x, top));
+        x = right;
+    }
+    storeTiles(missing.data(), size_t(missingCount));
+    // Second look: the contents copied. A fresh tile the run covers whole gets its
+    // positions in the same pass; one it covers in part is placed blank first.
+    for (int i = 0; i < count; ++i) {
+        const Piece& piece = pieces[size_t(i)];
+        if (!piece.write)
+            continue;
+        const size_t number = size_t(tileNumber(piece.left, top));
+        const bool place = piece.fresh && piece.right - piece.left == kTileSide && bottom - top == kTileSide;
+        if (piece.fresh && !place)
+            placeCells(number, true);
+        Tile& tile = *mTiles[number];
+        for (int y = top; y < bottom; ++y) {
+            const char* content = rowAt(piece.left, y);
+            Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
+            int32_t index = int32_t(piece.left + int64_t(y) * mWidth);
+            for (int cx = piece.left; cx < piece.right; ++cx, content += Favel::kHDataBytes, ++cell, ++index) {
+                // Stored field by field: a cell built aside and copied whole stalls on its own stores.
+                std::memcpy(cell, content, Favel::kHDataBytes);
+                if (place) {
+                    cell->x = int16_t(cx);
+                    cell->y = int16_t(y);
+                    cell->index = index;
+                }
+            }
+        }
+    }
+    painted.count += paintedCount;
+    painted.min = QMath::IVec2(std::min(painted.min.x, minX), std::min(painted.min.y, minY));
+    painted.max = QMath::IVec2(std::max(painted.max.x, maxX), std::max(painted.max.y, maxY));
+    return x;
+}
+
+namespace {
+
+constexpr size_t kWideCopy = 16;
+static_assert(sizeof(Favel) >= kWideCopy, "a wide copy reads inside its cell");
+
+// Copies the contents of count cells, from cells on in steps of step cells, to out.
+// All but the last are moved 16 bytes at a time: the 4 bytes past a content are the
+// cell's position, and the next content overwrites them in out.
+void copyContents(const Favel* cells, int step, int count, char* out)
+{
+    for (int i = 0; i + 1 < count; ++i, cells += step, out += Favel::kHDataBytes)
+        std::memcpy(out, cells, kWideCopy);
+    if (count > 0)
+        std::memcpy(out, cells, Favel::kHDataBytes);
+}
+
+} // namespace
 
 void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const
 {
+    Favel blank{};
+    blank.setHData(mBlank);
     for (int top = y0; top < y1;) {
         const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
         for (int left = x0; left < x1;) {
@@ -155,9 +243,10 @@ void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t r
             const Tile* tile = storedTile(left, top);
             for (int y = top; y < bottom; ++y) {
                 char* out = contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes;
-                const Favel* cell = tile ? &tile->cells[offsetInTile(left, y)] : nullptr;
-                for (int x = left; x < right; ++x, out += Favel::kHDataBytes)
-                    std::memcpy(out, cell ? static_cast<const void*>(cell++) : &mBlank, Favel::kHDataBytes);
+                if (tile)
+                    copyContents(&tile->cells[offsetInTile(left, y)], 1, right - left, out);
+                else
+                    copyContents(&blank, 0, right - left, out);
             }
             left = right;
         }
@@ -185,5 +274,5 @@ void FavelGrid::renumber()
 size_t FavelGrid::storedBytes() const
 {
     const size_t tiles = size_t(std::count_if(mTiles.begin(), mTiles.end(), [](const auto& tile) { return bool(tile); }));
-    return tiles * sizeof(Tile) + mTiles.capacity() * sizeof(mTiles[0]);
+    return tiles * sizeof(Tile) + mTiles.capacity() * sizeof(mTiles[0]) + mBlocks.capacity() * sizeof(mBlocks[0]);
 }

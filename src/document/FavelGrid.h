@@ -71,22 +71,37 @@ private:
         Favel cells[kTileSide * kTileSide];
     };
 
+    // The most tiles one look of setRect stores in one block: 80 KiB, below the
+    // allocator's threshold for mapping a block its own pages (128 KiB), so that
+    // the memory of a grid that went is taken again instead of being returned to
+    // the system and faulted in anew.
+    static constexpr int kTilesPerRun = 16;
+
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
     // The stored tile of a place, made (its cells placed, and blank unless the caller
     // writes every cell's content) when it is not.
     Tile& tileAt(int x, int y, bool blank = true);
+    // Stores the tiles of these numbers, none of them stored yet, in one block; their
+    // cells are left unplaced.
+    void storeTiles(const size_t* numbers, size_t count);
     Favel blankAt(int x, int y) const;
     // Sets the position fields of a stored tile's cells; with blank, their content too.
     void placeCells(size_t number, bool blank);
+    // setRect for the tiles of one band of tile rows from column left on, at most
+    // kTilesPerRun of them; gives the column where it stopped.
+    int setRun(int left, int x1, int top, int bottom, const char* contents, size_t rowBytes, Painted& painted);
 
     int mWidth;
     int mHeight;
     int mTileColumns;
     Favel::HData mBlank{};
     // One entry per tile, null where nothing was written; empty until the first write.
-    std::vector<std::unique_ptr<Tile>> mTiles;
+    std::vector<Tile*> mTiles;
+    // The stored tiles, allocated a block of them at a time (a record read stores a
+    // run of tiles at once, so that threads reading records do not queue for memory).
+    std::vector<std::unique_ptr<Tile[]>> mBlocks;
 };
 
 // The grid as Cel::favels() hands it out: indexed like one array of cells in row

@@ -56,7 +56,9 @@ struct OutlineData {
     bool hasLine() const;
 
     // Appends the record: only the slots holding a line are written.
-    void toData(Util::ByteWriter& out) const;
+    void toData(Util::ByteWriter& out) const { toData(key, out); }
+    // The same under another key: a map's key, which its value's own may not be.
+    void toData(const QMath::IVec2& at, Util::ByteWriter& out) const;
     // Resets the value, then reads one record. A record that ends early, announces
     // more than 30 lines or comes from a newer version fails the reader and gives
     // false; entries naming a slot outside 0..29 are read past and not stored.

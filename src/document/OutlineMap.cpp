@@ -68,15 +68,14 @@ void OutlineMap::updateOrderedList(bool renumber)
                 hasFlagged = true;
             if (renumber)
                 line.order = uint32_t(mPairs.size());
-            mPairs.emplace_back(lineIndexFor(cell.x, cell.y, slot), line.order);
+            mPairs.push_back({lineIndexFor(cell.x, cell.y, slot), line.order, &line});
             maxOrder = std::max(maxOrder, int(line.order));
         }
     }
-    std::stable_sort(mPairs.begin(), mPairs.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(mPairs.begin(), mPairs.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
     ordered.reserve(mPairs.size());
-    for (const auto& pair : mPairs)
-        ordered.push_back({pair.first, byIndex(pair.first)});
+    for (const Numbered& pair : mPairs)
+        ordered.push_back({pair.lineIndex, *pair.line});
 }
 
 void OutlineMap::updateDrawCache()

@@ -34,6 +34,11 @@ public:
 
 private:
     Outline mScratch;
-    // (line index, order) of the last rebuild, kept to spare the allocation.
-    std::vector<std::pair<int, uint32_t>> mPairs;
+    // The lines of the last rebuild, kept to spare the allocation.
+    struct Numbered {
+        int lineIndex;
+        uint32_t order;
+        const Outline* line;
+    };
+    std::vector<Numbered> mPairs;
 };

@@ -11,19 +11,24 @@ constexpr int kLinksFromVersion = 2;
 constexpr int kFlagFromVersion = 3;
 constexpr int kOrderFromVersion = 4;
 
-void writeEntry(int slot, const Outline& line, Util::ByteWriter& out)
+// An entry's bytes: slot, width, colour, the two links and the flag, then the order.
+constexpr size_t kEntryBytes = 17;
+constexpr size_t kHeadBytes = 10;
+
+// The entry stored whole into room grown for it.
+void storeEntry(int slot, const Outline& line, unsigned char* at)
 {
-    Util::writeByte(char(slot), out);
-    Util::writeByte(char(line.width), out);
-    Util::writeUInt32(line.colorWord(), out);
-    Util::writeByte(char(line.nextDX), out);
-    Util::writeByte(char(line.nextDY), out);
-    Util::writeByte(char(line.nextSlot), out);
-    Util::writeByte(char(line.prevDX), out);
-    Util::writeByte(char(line.prevDY), out);
-    Util::writeByte(char(line.prevSlot), out);
-    Util::writeByte(char(line.flagged), out);
-    Util::writeUInt32(line.order, out);
+    at[0] = uint8_t(slot);
+    at[1] = line.width;
+    Util::storeUInt32(line.colorWord(), at + 2);
+    at[6] = uint8_t(line.nextDX);
+    at[7] = uint8_t(line.nextDY);
+    at[8] = line.nextSlot;
+    at[9] = uint8_t(line.prevDX);
+    at[10] = uint8_t(line.prevDY);
+    at[11] = line.prevSlot;
+    at[12] = line.flagged;
+    Util::storeUInt32(line.order, at + 13);
 }
 
 uint8_t readUByte(Util::ByteReader& in)
@@ -63,45 +68,57 @@ bool refuse(Util::ByteReader& in, const char* why, int value)
     return false;
 }
 
+// A record read over a reset value.
+bool readRecord(Util::ByteReader& in, OutlineData& data)
+{
+    const int version = readSignedByte(in);
+    data.key.x = int(Util::readUInt32(in));
+    data.key.y = int(Util::readUInt32(in));
+    const int count = readSignedByte(in);
+    if (in.failed())
+        return false;
+    if (version < 1 || version > OutlineData::OUTLINE_DATA_VERSION)
+        return refuse(in, "unknown version", version);
+    if (count > OutlineData::kSlots)
+        return refuse(in, "more lines than a cell has slots", count);
+    for (int i = 0; i < count && in.ok(); ++i) {
+        const int slot = readUByte(in);
+        const Outline line = readEntry(version, in);
+        if (slot < OutlineData::kSlots)
+            data.lines[slot] = line;
+    }
+    return in.ok();
+}
+
 } // namespace
 
-void OutlineData::toData(Util::ByteWriter& out) const
+void OutlineData::toData(const QMath::IVec2& at, Util::ByteWriter& out) const
 {
     int count = 0;
     for (const Outline& line : lines)
         count += line.hasLine() ? 1 : 0;
-    Util::writeByte(char(OUTLINE_DATA_VERSION), out);
-    Util::writeUInt32(unsigned(key.x), out);
-    Util::writeUInt32(unsigned(key.y), out);
-    Util::writeByte(char(count), out);
+    // The record grown once and stored field by field: a cel writes one for every outlined cell.
+    unsigned char* record = out.growUnsigned(kHeadBytes + size_t(count) * kEntryBytes);
+    record[0] = uint8_t(OUTLINE_DATA_VERSION);
+    Util::storeUInt32(unsigned(at.x), record + 1);
+    Util::storeUInt32(unsigned(at.y), record + 5);
+    record[9] = uint8_t(count);
+    unsigned char* entry = record + kHeadBytes;
     for (int slot = 0; slot < kSlots; ++slot) {
-        if (lines[slot].hasLine())
-            writeEntry(slot, lines[slot], out);
+        if (lines[slot].hasLine()) {
+            storeEntry(slot, lines[slot], entry);
+            entry += kEntryBytes;
+        }
     }
 }
 
 bool OutlineData::fromData(Util::ByteReader& in)
 {
+    // Read in place and reset again when refused: a cel reads one record for every
+    // outlined cell.
     *this = OutlineData();
-    OutlineData read;
-    const int version = readSignedByte(in);
-    read.key.x = int(Util::readUInt32(in));
-    read.key.y = int(Util::readUInt32(in));
-    const int count = readSignedByte(in);
-    if (in.failed())
-        return false;
-    if (version < 1 || version > OUTLINE_DATA_VERSION)
-        return refuse(in, "unknown version", version);
-    if (count > kSlots)
-        return refuse(in, "more lines than a cell has slots", count);
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const int slot = readUByte(in);
-        const Outline line = readEntry(version, in);
-        if (slot < kSlots)
-            read.lines[slot] = line;
-    }
-    if (in.failed())
-        return false;
-    *this = read;
-    return true;
+    if (readRecord(in, *this))
+        return true;
+    *this = OutlineData();
+    return false;
 }

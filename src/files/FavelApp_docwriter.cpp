@@ -154,15 +154,16 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     }
 
     const bool compressed = Prefs::instance().CompressSaves;
-    if (compressed) {
+    if (compressed)
         compressCelRecords(mCels);
-    } else {
-        // Plain records are written in place: room for all of them at once.
-        int64_t bound = 0;
-        for (const Cel* cel : mCels)
-            bound += cel->recordBound() + 32;
-        out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
+    // Room for every cel block at once, so that the buffer is not moved (and its
+    // fresh pages touched again) as it grows.
+    int64_t bound = 0;
+    for (const Cel* cel : mCels) {
+        const bool cached = compressed && cel->mCompressedCache.valid;
+        bound += (cached ? int64_t(cel->mCompressedCache.size) : cel->recordBound()) + 32;
     }
+    out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
     for (int i = 0; i < getCelCount(); ++i) {
         if (!writeCelBlock(*mCels[size_t(i)], i, compressed, out)) {
             log(LOG_ERROR, "Cel %i could not be written\n", i);

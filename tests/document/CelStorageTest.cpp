@@ -331,4 +331,67 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
     }
 }
 
+// A rectangle written whole stores the tiles that hold a cell other than the blank
+// one, a run of them at a time, and reports the painted cells; on a grid wider than
+// one run, with cut-short tiles at the right and the bottom and a rectangle that
+// starts inside a tile, each cell reads back as written, at its own place.
+TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 70 + 7, height = side + 4;
+    for (const bool filled : {false, true}) {
+        FavelGrid grid(width, height, filled);
+        const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
+        const int x0 = 5, y0 = 3;
+        const size_t rowBytes = size_t(width - x0) * Favel::kHDataBytes;
+        std::vector<Favel::HData> written(size_t(width - x0) * size_t(height - y0), blank);
+        const auto at = [&](int x, int y) -> Favel::HData& { return written[size_t(x - x0) + size_t(y - y0) * (width - x0)]; };
+        // Painted cells in the first tile, about the run's end, in the last, cut-short
+        // tile and in the bottom band; a cell of content but no colour.
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {x0, y0}, {side * 63 + 2, 7}, {side * 64, 7}, {side * 65 + 15, 15}, {width - 1, height - 1}, {40, side + 1}})
+            at(x, y) = content(0xFF000000u + uint32_t(x + y), uint8_t(x % 7));
+        at(side * 30, 9) = content(0, 9);
+        FavelGrid::Painted expected;
+        std::vector<bool> tileWritten(size_t((width + side - 1) / side) * 2);
+        const auto tileOf = [&](int x, int y) { return size_t(x / side) + size_t(y / side) * ((width + side - 1) / side); };
+        for (int y = y0; y < height; ++y) {
+            for (int x = x0; x < width; ++x) {
+                if (!same(at(x, y), blank))
+                    tileWritten[tileOf(x, y)] = true;
+                if (at(x, y).color[0] | at(x, y).color[1] | at(x, y).color[2] | at(x, y).color[3]) {
+                    ++expected.count;
+                    expected.min = QMath::IVec2(std::min(expected.min.x, x), std::min(expected.min.y, y));
+                    expected.max = QMath::IVec2(std::max(expected.max.x, x), std::max(expected.max.y, y));
+                }
+            }
+        }
+        const FavelGrid::Painted painted =
+            grid.setRect(x0, width, y0, height, reinterpret_cast<const char*>(written.data()), rowBytes);
+        EXPECT_EQ(painted.count, expected.count) << filled;
+        EXPECT_EQ(painted.min, expected.min) << filled;
+        EXPECT_EQ(painted.max, expected.max) << filled;
+        FavelGrid copy(grid);
+        for (FavelGrid* g : {&grid, &copy}) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int64_t index = x + int64_t(y) * width;
+                    const Favel cell = g->cell(index);
+                    const Favel::HData want = x >= x0 && y >= y0 ? at(x, y) : blank;
+                    ASSERT_TRUE(same(cell.hdata(), want)) << filled << " at " << x << ", " << y;
+                    ASSERT_TRUE(cell.x == x && cell.y == y && cell.index == index) << x << ", " << y;
+                    ASSERT_EQ(g->storedCell(index) != nullptr, tileWritten[tileOf(x, y)]) << x << ", " << y;
+                }
+            }
+        }
+        // Written again blank: the stored tiles take the blank content and stay stored.
+        const std::vector<Favel::HData> blanks(written.size(), blank);
+        const Favel* kept = grid.storedCell(side * 64);
+        EXPECT_EQ(grid.setRect(x0, width, y0, height, reinterpret_cast<const char*>(blanks.data()), rowBytes).count,
+                  filled ? int64_t(blanks.size()) : 0);
+        EXPECT_EQ(grid.storedCell(side * 64 + 7 * width), kept + 7 * side);
+        EXPECT_TRUE(same(grid.cell(side * 64 + 7 * width).hdata(), blank));
+    }
+}
+
 } // namespace
