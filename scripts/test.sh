@@ -28,8 +28,10 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     corpus="$(mktemp -d)"
     cp tests/fixtures/"${target#*:}"/* "$corpus"
     # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
+    # The rare-feature weighting of inputs (-entropic) costs a document reader of tens
+    # of thousands of features a quarter of its time on every input; plain scheduling runs more.
     ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
     build/fuzz/tests/fuzz/fuzz_"${target%%:*}" -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
-      -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
+      -entropic=0 -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
   done
 fi
