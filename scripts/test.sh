@@ -21,15 +21,19 @@ export XDG_RUNTIME_DIR="$(mktemp -d)"
 
 fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
+  # Optimised a little, assertions kept: unoptimised, the reader's fixed work per document
+  # held the fuzzer to half the inputs it now runs, or fewer.
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DFAVELS_LIBFUZZER=ON -DFAVELS_BENCH=OFF >/dev/null
+    -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DFAVELS_LIBFUZZER=ON -DFAVELS_BENCH=OFF >/dev/null
   cmake --build build/fuzz -j"$(nproc)" --target fuzz_document_reader fuzz_palette_readers
   for target in document_reader:fvd palette_readers:palettes; do
     corpus="$(mktemp -d)"
     cp tests/fixtures/"${target#*:}"/* "$corpus"
     # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
+    # The rare-feature weighting of inputs (-entropic) costs a document reader of tens
+    # of thousands of features a quarter of its time on every input; plain scheduling runs more.
     ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
     build/fuzz/tests/fuzz/fuzz_"${target%%:*}" -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
-      -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
+      -entropic=0 -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus"
   done
 fi

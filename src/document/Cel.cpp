@@ -203,7 +203,10 @@ void Cel::closeEditing()
     if (!mEditing)
         return;
     trimImage(false);
-    if (!mCompressedCache.valid)
+    // A cell cel nothing was drawn in, as each new layer and frame brings, gets its
+    // record when a save asks: deflating it here was most of the cost of adding one.
+    const bool blankCells = mType == FavelCel && mFavels && mFavels->untouched() && outlines.cells.empty();
+    if (!mCompressedCache.valid && !blankCells)
         createSaveData(true, true);
     mEditing = false;
 }

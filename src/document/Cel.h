@@ -90,7 +90,8 @@ public:
     Cel* checkAndRepairInstanceLinkage();
 
     void openEditing() { mEditing = true; }
-    // Ends an editing session: trims an image and rebuilds the compressed cache.
+    // Ends an editing session: trims an image and rebuilds the compressed cache of a
+    // cel that holds something.
     void closeEditing();
     bool isEditing() const { return mEditing; }
     // Whether a valid compressed cache matches the content; the rebuilt cache stays.

@@ -58,6 +58,8 @@ public:
     void renumber();
     // The heap bytes the stored tiles and their table take.
     size_t storedBytes() const;
+    // Whether no cell was ever written.
+    bool untouched() const { return mTiles.empty(); }
 
     // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
     // that lie in the grid, row by row; unwritten cells are their blank cells.

@@ -335,15 +335,11 @@ BinaryData Layer::toData()
         Util::writeByte(flag ? 1 : 0, out);
     Util::writeInt16(short(mNumber), out);
     const FrameTable<DynamicProps>& flat = mDynamic;
-    short keyed = 0;
-    for (int f = 0; f < kFrames; ++f)
-        keyed = short(keyed + (flat[size_t(f)].isKey() ? 1 : 0));
-    Util::writeInt16(keyed, out);
-    for (int f = 0; f < kFrames; ++f) {
-        if (!flat[size_t(f)].isKey())
-            continue;
+    const std::vector<size_t> keyed = flat.framesWhere([](const DynamicProps& d) { return d.isKey(); });
+    Util::writeInt16(short(keyed.size()), out);
+    for (size_t f : keyed) {
         Util::writeUInt32(unsigned(f), out);
-        writeBuffer(flat[size_t(f)].toData(), out);
+        writeBuffer(flat[f].toData(), out);
     }
     writeStaticBlock(mStatic, out);
     writeSets(mBlendSets, out);

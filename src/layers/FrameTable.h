@@ -61,6 +61,22 @@ public:
 
     bool allFramesStored() const { return !mTable.empty(); }
 
+    // The frames whose value passes the test, in order; without a table the later
+    // frames' one value is tested once.
+    template <typename Test> std::vector<size_t> framesWhere(Test test) const
+    {
+        std::vector<size_t> frames;
+        for (size_t f = 0; f < (mTable.empty() ? 1 : kFrames); ++f) {
+            if (test(read(f)))
+                frames.push_back(f);
+        }
+        if (mTable.empty() && test(mLater)) {
+            for (size_t f = 1; f < kFrames; ++f)
+                frames.push_back(f);
+        }
+        return frames;
+    }
+
     typename std::vector<T>::iterator begin() { return table().begin(); }
     typename std::vector<T>::iterator end() { return table().end(); }
 

@@ -110,4 +110,30 @@ TEST(FrameTable, ANegativeZeroIsWrittenOverZero)
     EXPECT_TRUE(std::signbit(std::as_const(table)[3]));
 }
 
+TEST(FrameTable, FramesWhereFindsWhatAScanOfEveryFrameFinds)
+{
+    // Frame 0's value, the later frames' value, and a frame written differently (or none).
+    struct Case {
+        int first, later;
+        size_t writtenFrame;
+        int written;
+    };
+    const Case cases[] = {
+        {1, 7, 0, 1}, {9, 7, 0, 9}, {1, 9, 0, 1}, {9, 9, 0, 9}, {1, 7, 5, 9}, {9, 9, kFrames - 1, 1},
+    };
+    const auto big = [](int v) { return v > 8; };
+    for (const Case& c : cases) {
+        FrameTable<int> table(c.later);
+        table.set(0, c.first);
+        table.set(c.writtenFrame, c.written);
+        std::vector<size_t> scanned;
+        for (size_t f = 0; f < kFrames; ++f) {
+            if (big(std::as_const(table)[f]))
+                scanned.push_back(f);
+        }
+        EXPECT_EQ(table.framesWhere(big), scanned)
+            << "first " << c.first << ", later " << c.later << ", frame " << c.writtenFrame << " " << c.written;
+    }
+}
+
 } // namespace
