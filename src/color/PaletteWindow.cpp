@@ -494,22 +494,8 @@ void PaletteWindow::savePreset()
 void PaletteWindow::managePresets()
 {
     const std::string folder = userPresetFolder();
-    const std::vector<std::string> files = Util::listDir(folder, false);
-    std::vector<std::string> names;
-    for (const std::string& file : files)
-        names.push_back(Util::changeExtension(file, ""));
-    DeleteOTron dialog(this);
-    dialog.setList(names);
-    if (Util::runModal(dialog) != QDialog::Accepted)
-        return;
-    const std::vector<int> kept = dialog.getList();
-    for (int i = 0; i < int(files.size()); ++i) {
-        if (std::find(kept.begin(), kept.end(), i) != kept.end())
-            continue;
-        Loggin::instance()(LOG_ECHO, "Removing palette preset %s\n", files[size_t(i)].c_str());
-        QFile::remove(QString::fromStdString(folder + files[size_t(i)]));
-    }
-    populatePresetMenu();
+    if (DeleteOTron::manageFiles(this, folder, Util::listDir(folder, false), "palette preset"))
+        populatePresetMenu();
 }
 
 void PaletteWindow::loadPreset(QAction* action)

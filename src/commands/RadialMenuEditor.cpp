@@ -339,22 +339,9 @@ void RadialMenuEditor::saveAsPreset()
 
 void RadialMenuEditor::managePresets()
 {
-    const std::vector<std::string> files = presetFiles(userPresetFolder());
-    std::vector<std::string> names;
-    for (const std::string& file : files)
-        names.push_back(Util::changeExtension(file, ""));
-    DeleteOTron dialog(this);
-    dialog.setList(names);
-    if (Util::runModal(dialog) != QDialog::Accepted)
-        return;
-    const std::vector<int> kept = dialog.getList();
-    for (int i = 0; i < int(files.size()); ++i) {
-        if (std::find(kept.begin(), kept.end(), i) != kept.end())
-            continue;
-        Loggin::instance()(4, "Removing radial menu preset %s\n", files[size_t(i)].c_str());
-        QFile::remove(QString::fromStdString(userPresetFolder() + files[size_t(i)]));
-    }
-    populatePresetMenu();
+    const std::string folder = userPresetFolder();
+    if (DeleteOTron::manageFiles(this, folder, presetFiles(folder), "radial menu preset"))
+        populatePresetMenu();
 }
 
 void RadialMenuEditor::loadPreset(const std::string& path)

@@ -20,6 +20,10 @@ public:
     void setList(const std::vector<std::string>& names);
     // The indices (into the names given to setList) of the entries still listed, top first.
     std::vector<int> getList() const;
+    // Lets the user delete some of a folder's files, listed by name without their
+    // extension; what names them in the log. False when the dialog was cancelled.
+    static bool manageFiles(QWidget* parent, const std::string& folder, const std::vector<std::string>& files,
+                            const char* what);
 
     std::unique_ptr<Ui::DeleteOTron> ui;
 
