@@ -3,11 +3,11 @@
 #include "color/PaintingColor.h"
 #include "document/Favels.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLContextRef.h"
 #include "render/GLWidget.h"
 #include "render/TykFBO.h"
 
 #include <QMouseEvent>
-#include <QOpenGLContext>
 
 #include <GL/glew.h>
 
@@ -45,7 +45,7 @@ void GradientWidget::paintGL()
     if (window && window->getGLWidget())
         window->getGLWidget()->makeCurrent();
     const int w = width(), h = height();
-    if (!QOpenGLContext::currentContext() || w < 1 || h < 1)
+    if (!GLContextRef::anyCurrent() || w < 1 || h < 1)
         return;
     TykFBO* fbo = FavelApp::instance().getFBO(97);
     if (!fbo)

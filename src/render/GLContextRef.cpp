@@ -2,6 +2,8 @@
 
 #include <QOpenGLContext>
 
+bool GLContextRef::anyCurrent() { return QOpenGLContext::currentContext() != nullptr; }
+
 void GLContextRef::capture()
 {
     mContext = QOpenGLContext::currentContext();

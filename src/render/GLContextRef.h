@@ -8,6 +8,8 @@
 
 class GLContextRef {
 public:
+    // Some GL context is current on this thread.
+    static bool anyCurrent();
     // Remembers the current context (none when no context is current).
     void capture();
     bool canDeleteNow() const;

@@ -210,9 +210,10 @@ TEST_F(SwatchTable, DraggedSwatchesBlendMoveOrCopy)
         EXPECT_EQ(records(), (std::vector<Record>{{UndoField::ModifyPalette, c.undo, false, ""}})) << c.name;
         EXPECT_EQ(palette().atGridPos(IVec2(0, 0)) != nullptr, c.sourceStays) << c.name;
         EXPECT_EQ(at(c.to).x, c.to.x == 5 ? 1.0f : 0.0f) << c.name;
-        if (c.to.x == 5)
+        if (c.to.x == 5) {
             for (int x = 1; x < 5; ++x)
                 EXPECT_NEAR(at(IVec2(x, 0)).x, x / 5.0f, 0.01f) << c.name << " cell " << x;
+        }
     }
     // A drag that did not start on a swatch changes nothing.
     palette() = Palette();
