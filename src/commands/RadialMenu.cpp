@@ -19,10 +19,12 @@ using QMath::Vec4;
 namespace {
 
 // The menus alive, the newest last; the application keeps one.
+// Never destroyed: the application, made before the first menu, deletes its menu
+// while statics made after it are already gone.
 std::vector<RadialMenu*>& liveMenus()
 {
-    static std::vector<RadialMenu*> menus;
-    return menus;
+    static auto* menus = new std::vector<RadialMenu*>;
+    return *menus;
 }
 
 const IVec2 kNoItem(-1, -1);
