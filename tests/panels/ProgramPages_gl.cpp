@@ -1,7 +1,7 @@
 // The Document page in the program on an X server of its own: a synthetic click on
 // its Transparent box records a settings undo state and shows the box checked on the
 // screen, and Ctrl+Z over the canvas takes both back.
-#include "support/OwnDisplayProgram.h"
+#include "support/ProgramOnDisplay.h"
 
 #include <QImage>
 
@@ -14,12 +14,12 @@ constexpr int kContainerDrop = 40;
 constexpr QPoint kTransparentLabel(200, 279);
 constexpr QPoint kTransparentSquare(166, 279);
 
-class ProgramPages : public testsupport::OwnDisplayProgram {
+class ProgramPages : public testsupport::ProgramTest {
 protected:
     QPoint onScreen(QPoint inContainer) const
     {
-        return QPoint(mX->windowX() + mX->windowWidth() - kContainerInset, mX->windowY() + kContainerDrop) +
-               inContainer;
+        const testsupport::FakeXInput& x = mDisplay.input();
+        return QPoint(x.windowX() + x.windowWidth() - kContainerInset, x.windowY() + kContainerDrop) + inContainer;
     }
 
     // Dark pixels inside the box's square: its check mark.
@@ -37,24 +37,12 @@ protected:
     bool boxShows(bool checked)
     {
         for (int attempt = 0; attempt < 40; ++attempt) {
-            const QImage screen = screenshot();
+            const QImage screen = mDisplay.screenshot();
             if (!screen.isNull() && (markPixels(screen) > 0) == checked)
                 return true;
-            mProgram->waitForReadyRead(100);
+            mDisplay.readFor(100);
         }
         return false;
-    }
-
-    void controlZUntil(const QString& report)
-    {
-        for (int attempt = 0; attempt < 20 && !mOutput.contains(report); ++attempt) {
-            mX->key("Control_L", true);
-            mX->key("z", true);
-            mX->key("z", false);
-            mX->key("Control_L", false);
-            mProgram->waitForReadyRead(500);
-            mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
-        }
     }
 };
 
@@ -62,20 +50,19 @@ TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
 {
     start();
     // Without a window manager nothing keeps the pages' tool window over the main one.
-    mX->raiseSmallerWindowsOf(mProgram->processId());
-    const QImage before = screenshot();
+    x().raiseSmallerWindowsOf(mDisplay.processId());
+    const QImage before = mDisplay.screenshot();
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(markPixels(before), 0) << "the box starts unchecked";
     const QPoint label = onScreen(kTransparentLabel);
-    mX->moveTo(label.x(), label.y());
-    mX->button(1, true);
-    mX->button(1, false);
-    ASSERT_TRUE(waitForOutput("adding undo state (Change Document Settings)")) << mOutput.toStdString();
+    x().moveTo(label.x(), label.y());
+    x().button(1, true);
+    x().button(1, false);
+    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Change Document Settings)")) << output();
     EXPECT_TRUE(boxShows(true));
     // Leaving the page gives the keyboard back to the canvas.
-    mX->moveTo(centreX() - 200, centreY());
-    controlZUntil("Undo doc data change");
-    ASSERT_TRUE(waitForOutput("Undo doc data change")) << mOutput.toStdString();
+    x().moveTo(mDisplay.centre().x() - 200, mDisplay.centre().y());
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Undo doc data change")) << output();
     EXPECT_TRUE(boxShows(false)) << "the undo unchecks the box";
 }
 

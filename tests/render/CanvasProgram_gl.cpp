@@ -69,12 +69,13 @@ Point centroid(const QImage& screen, QRect area, Colour c)
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-class CanvasProgram : public ::testing::Test {
+class CanvasProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        if (!mDisplay.ok())
-            GTEST_SKIP() << "no X server of its own with the XTest extension";
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
         saveDocument();
     }
 
@@ -190,7 +191,6 @@ protected:
         return false;
     }
 
-    testsupport::ProgramOnDisplay mDisplay;
     std::string mPath;
     QRect mCanvas;
 };
