@@ -1,6 +1,8 @@
 // The Document page in the program on an X server of its own: a synthetic click on
-// its Transparent box records a settings undo state and shows the box checked on the
-// screen, and Ctrl+Z over the canvas takes both back.
+// its Transparent box records a settings undo state, shows the box checked and the
+// canvas transparent over the background tile on the screen, and Ctrl+Z over the
+// canvas takes all of it back.
+#include "support/BackgroundTile.h"
 #include "support/ProgramOnDisplay.h"
 
 #include <QImage>
@@ -13,6 +15,8 @@ constexpr int kContainerInset = 301;
 constexpr int kContainerDrop = 40;
 constexpr QPoint kTransparentLabel(200, 279);
 constexpr QPoint kTransparentSquare(166, 279);
+// Half the side of the square read at the canvas's middle.
+constexpr int kCanvasSample = 8;
 
 class ProgramPages : public testsupport::ProgramTest {
 protected:
@@ -33,12 +37,25 @@ protected:
         return dark;
     }
 
-    // Reads the screen until the box shows checked or not; false when it never did.
-    bool boxShows(bool checked)
+    // Pixels of the background tile in a square at the canvas's middle, away from the pointer.
+    int tilePixels(const QImage& screen) const
+    {
+        const QPoint centre = mDisplay.centre();
+        int tile = 0;
+        for (int dy = -kCanvasSample; dy < kCanvasSample; ++dy)
+            for (int dx = -kCanvasSample; dx < kCanvasSample; ++dx)
+                tile += testsupport::isBackgroundTile(screen.pixel(centre + QPoint(dx, dy)));
+        return tile;
+    }
+
+    // Reads the screen until the box shows checked and the canvas transparent, or
+    // neither; false when it never did.
+    bool screenShows(bool transparent)
     {
         for (int attempt = 0; attempt < 40; ++attempt) {
             const QImage screen = mDisplay.screenshot();
-            if (!screen.isNull() && (markPixels(screen) > 0) == checked)
+            if (!screen.isNull() && (markPixels(screen) > 0) == transparent &&
+                (tilePixels(screen) > kCanvasSample * kCanvasSample) == transparent)
                 return true;
             mDisplay.readFor(100);
         }
@@ -54,16 +71,17 @@ TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
     const QImage before = mDisplay.screenshot();
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(markPixels(before), 0) << "the box starts unchecked";
+    ASSERT_EQ(tilePixels(before), 0) << "the canvas starts opaque";
     const QPoint label = onScreen(kTransparentLabel);
     x().moveTo(label.x(), label.y());
     x().button(1, true);
     x().button(1, false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Change Document Settings)")) << output();
-    EXPECT_TRUE(boxShows(true));
+    EXPECT_TRUE(screenShows(true)) << "the box checked and the tile through the canvas";
     // Leaving the page gives the keyboard back to the canvas.
     x().moveTo(mDisplay.centre().x() - 200, mDisplay.centre().y());
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Undo doc data change")) << output();
-    EXPECT_TRUE(boxShows(false)) << "the undo unchecks the box";
+    EXPECT_TRUE(screenShows(false)) << "the undo unchecks the box and makes the canvas opaque";
 }
 
 } // namespace
