@@ -12,6 +12,8 @@ QMath::Vec4 processColor(QMath::Vec4 colour, float brightnessPercent, float hueS
 struct Histogram {
     // Reads the cells' brightness, over the canvas colour when the canvas is opaque.
     void fromData(FavelList* list);
+    // Draws it in the lower right corner of the canvas's view, with the view's GL context current.
+    void draw() const;
 
     float bins[256] = {};
     float totals[256] = {};

@@ -1,8 +1,9 @@
 // The frame driver: one frame of the main canvas, the full redraw of the document
-// picture when a change asked for it, the turbo decision, the miter refresh and
-// the render-step dump.
+// picture when a change asked for it, the optional histogram, the turbo decision,
+// the miter refresh and the render-step dump.
 #include "document/Favels.h"
 
+#include "color/ColorAdjustment.h"
 #include "document/Cel.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -158,6 +159,11 @@ void FavelApp::draw()
         glMultMatrixf(view.m);
         drawFocusFrame();
         drawOverlay(render);
+    }
+    if (mFrameDriver.showHistogram) {
+        Histogram histogram;
+        histogram.fromData(getAllEditableFavels(nullptr));
+        histogram.draw();
     }
 
     CHECK_GL_ERRORS("FavelApp::draw after the overlays");

@@ -71,6 +71,8 @@ public:
     bool showDrawReports = false;
     bool forceTurbo = false;
     bool liveNaNScreening = false;
+    // The view menu's "Histogram": the cells' brightness drawn over the canvas.
+    bool showHistogram = false;
 
     // What the canvas shows around the document.
     QMath::Vec3 workspaceColour{0.1f, 0.1f, 0.2f};

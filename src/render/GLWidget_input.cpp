@@ -53,6 +53,18 @@ void takeCommand(Qt::KeyboardModifiers modifiers)
     FavelApp::instance().input().setCommandDown(modifiers & Qt::ControlModifier);
 }
 
+// Alt pressed or released while the canvas had no keys is caught up with here;
+// true when the Option state changed.
+bool takeOption(Qt::KeyboardModifiers modifiers)
+{
+    FavelApp& app = FavelApp::instance();
+    const bool alt = modifiers & Qt::AltModifier;
+    if (alt == app.optionDown())
+        return false;
+    app.keyboard(Qt::Key_Alt, alt, false);
+    return true;
+}
+
 bool isArrow(int key) { return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down; }
 
 // A spin box or line edit with the focus owns the keys.
@@ -130,11 +142,8 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
         app.mouseClick(FavelApp::LEFT_BUTTON, false);
     }
     takeCommand(event->modifiers());
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    if (alt != app.optionDown()) {
-        app.keyboard(Qt::Key_Alt, alt, false);
+    if (takeOption(event->modifiers()))
         std::printf("Flipped alt state in mousemove\n");
-    }
     if (!Util::weAreFrontApp() && app.mouseDown(FavelApp::LEFT_BUTTON)) {
         log(LOG_TABLET, "Skipping mouse event because Favels isn't in front and click is active\n");
         return;
@@ -157,7 +166,9 @@ void GLWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void GLWidget::wheelEvent(QWheelEvent* event)
 {
     ScopedBlock block("wheelEvent");
-    const QPoint angle = event->angleDelta();
+    // Qt swaps the wheel's axes while Alt is held; Alt+wheel is the zoom, so swap them back.
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const QPoint angle = alt ? event->angleDelta().transposed() : event->angleDelta();
     const bool horizontal = std::abs(angle.x()) > std::abs(angle.y());
     const int delta = horizontal ? angle.x() : angle.y();
     mFoundTrackpad = mFoundTrackpad || horizontal;
@@ -165,6 +176,7 @@ void GLWidget::wheelEvent(QWheelEvent* event)
     FavelApp& app = FavelApp::instance();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     app.setShift(shift);
+    takeOption(event->modifiers());
     // Shift turns a plain wheel sideways; a device that scrolls sideways itself keeps its axes.
     if (horizontal || (shift && !mFoundTrackpad))
         app.mouseWheel(delta, 0);

@@ -1,5 +1,6 @@
 // The preferences dialog off screen: each control writes and saves its preference,
-// construction writes none, and the lists it fills from the preferences and folders.
+// construction writes none, the lists it fills from the preferences and folders, and
+// its tabs show their whole titles.
 #include "commands/PrefsWidget.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -158,6 +162,23 @@ TEST_F(PrefsWidgetTest, OpeningWritesNoPreferenceAndShowsTheStoredOnes)
     EXPECT_FALSE(check(dialog, "mExperimentalModeBox")->isVisibleTo(&dialog)) << "not unlocked";
     EXPECT_EQ(check(dialog, "mHighSierraBox")->text(), "Legacy GPU Compatibility");
     EXPECT_FALSE(check(dialog, "mHighSierraBox")->toolTip().contains("macOS"));
+}
+
+TEST_F(PrefsWidgetTest, EveryTabIsWideEnoughForItsTitleAndAllFitTheDialog)
+{
+    PrefsWidget dialog;
+    dialog.show();
+    QTabWidget* tabs = control<QTabWidget>(dialog, "mPrefTabsWidget");
+    ASSERT_NE(tabs, nullptr);
+    const QTabBar* bar = tabs->tabBar();
+    ASSERT_GE(bar->count(), 4);
+    // The style's room beside a title; a tab narrower than the title with it elides the title.
+    const int room = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QString title = bar->tabText(i);
+        EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(title) + room) << title.toStdString();
+    }
+    EXPECT_LE(bar->tabRect(bar->count() - 1).right(), tabs->width()) << "the tabs need scrolling";
 }
 
 TEST_F(PrefsWidgetTest, AnUnlistedCanvasSizeIsAddedAndStaysInTheList)

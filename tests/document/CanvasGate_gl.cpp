@@ -1,6 +1,6 @@
 // The canvas's input gate: which mouse events the pen's state holds back, which pen
 // samples reach the tools, where the pen counts as on the canvas, when a pressing
-// pen keeps its pressure, and how Shift turns the wheel.
+// pen keeps its pressure, and how Shift and Alt turn the wheel.
 #include "CanvasFixture.h"
 
 #include "foundation/UtilFileDialogs.h"
@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -206,6 +207,39 @@ TEST_F(CanvasGateTest, ShiftTurnsAPlainWheelSidewaysButNotATrackpads)
         EXPECT_FLOAT_EQ(app().getDocData().viewPanY, c.panY) << c.what;
         app().setShift(false);
     }
+}
+
+TEST_F(CanvasGateTest, AltSwitchesTheWheelBetweenZoomAndPan)
+{
+    app().setWindowSize(64, 64);
+    // One turn on a fresh canvas at zoom 2; gives the view's zoom and pan after it.
+    const auto turn = [&](bool scrollToZoom, QPoint angle, Qt::KeyboardModifiers mods) {
+        Prefs::instance().ScrollToZoom = scrollToZoom;
+        newCanvas();
+        app().setTargetZoom(2);
+        app().getDocData().zoom = 2;
+        app().getDocData().viewPanX = -10;
+        app().getDocData().viewPanY = 5;
+        wheel(angle, mods);
+        const DocData& view = app().getDocData();
+        return std::array<float, 3>{app().getTargetZoom(), view.viewPanX, view.viewPanY};
+    };
+    // Qt hands a wheel turned with Alt held over as a sideways turn.
+    const QPoint up{0, 120}, upWithAlt{120, 0};
+    const auto zoomed = turn(true, up, Qt::NoModifier);
+    const auto panned = turn(false, up, Qt::NoModifier);
+    ASSERT_NE(zoomed[0], 2.0f);
+    ASSERT_EQ(panned[0], 2.0f);
+    EXPECT_EQ(turn(false, upWithAlt, Qt::AltModifier), zoomed) << "Alt+wheel zooms";
+    EXPECT_TRUE(app().optionDown()) << "the turn's Alt counts though the canvas saw no key";
+    EXPECT_EQ(turn(true, upWithAlt, Qt::AltModifier), panned) << "with scroll-to-zoom Alt+wheel pans";
+    EXPECT_EQ(turn(true, up, Qt::NoModifier), zoomed) << "a turn without Alt lets go of Option";
+
+    // An Alt turn is no trackpad's sideways turn: Shift still turns the plain wheel sideways.
+    const float panY = turn(false, upWithAlt, Qt::AltModifier)[2];
+    wheel({0, -10}, Qt::ShiftModifier);
+    app().setShift(false);
+    EXPECT_EQ(app().getDocData().viewPanY, panY) << "Shift after an Alt turn kept the axes";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The Document page in the program on an X server of its own: a synthetic click on
-// its Transparent box records a settings undo state and shows the box checked on the
-// screen, and Ctrl+Z over the canvas takes both back.
-#include "support/OwnDisplayProgram.h"
+// its Transparent box records a settings undo state, shows the box checked and the
+// canvas transparent over the background tile on the screen, and Ctrl+Z over the
+// canvas takes all of it back.
+#include "support/BackgroundTile.h"
+#include "support/ProgramOnDisplay.h"
 
 #include <QImage>
 
@@ -13,13 +15,15 @@ constexpr int kContainerInset = 301;
 constexpr int kContainerDrop = 40;
 constexpr QPoint kTransparentLabel(200, 279);
 constexpr QPoint kTransparentSquare(166, 279);
+// Half the side of the square read at the canvas's middle.
+constexpr int kCanvasSample = 8;
 
-class ProgramPages : public testsupport::OwnDisplayProgram {
+class ProgramPages : public testsupport::ProgramTest {
 protected:
     QPoint onScreen(QPoint inContainer) const
     {
-        return QPoint(mX->windowX() + mX->windowWidth() - kContainerInset, mX->windowY() + kContainerDrop) +
-               inContainer;
+        const testsupport::FakeXInput& x = mDisplay.input();
+        return QPoint(x.windowX() + x.windowWidth() - kContainerInset, x.windowY() + kContainerDrop) + inContainer;
     }
 
     // Dark pixels inside the box's square: its check mark.
@@ -33,28 +37,29 @@ protected:
         return dark;
     }
 
-    // Reads the screen until the box shows checked or not; false when it never did.
-    bool boxShows(bool checked)
+    // Pixels of the background tile in a square at the canvas's middle, away from the pointer.
+    int tilePixels(const QImage& screen) const
     {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            const QImage screen = screenshot();
-            if (!screen.isNull() && (markPixels(screen) > 0) == checked)
-                return true;
-            mProgram->waitForReadyRead(100);
-        }
-        return false;
+        const QPoint centre = mDisplay.centre();
+        int tile = 0;
+        for (int dy = -kCanvasSample; dy < kCanvasSample; ++dy)
+            for (int dx = -kCanvasSample; dx < kCanvasSample; ++dx)
+                tile += testsupport::isBackgroundTile(screen.pixel(centre + QPoint(dx, dy)));
+        return tile;
     }
 
-    void controlZUntil(const QString& report)
+    // Reads the screen until the box shows checked and the canvas transparent, or
+    // neither; false when it never did.
+    bool screenShows(bool transparent)
     {
-        for (int attempt = 0; attempt < 20 && !mOutput.contains(report); ++attempt) {
-            mX->key("Control_L", true);
-            mX->key("z", true);
-            mX->key("z", false);
-            mX->key("Control_L", false);
-            mProgram->waitForReadyRead(500);
-            mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const QImage screen = mDisplay.screenshot();
+            if (!screen.isNull() && (markPixels(screen) > 0) == transparent &&
+                (tilePixels(screen) > kCanvasSample * kCanvasSample) == transparent)
+                return true;
+            mDisplay.readFor(100);
         }
+        return false;
     }
 };
 
@@ -62,21 +67,21 @@ TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
 {
     start();
     // Without a window manager nothing keeps the pages' tool window over the main one.
-    mX->raiseSmallerWindowsOf(mProgram->processId());
-    const QImage before = screenshot();
+    x().raiseSmallerWindowsOf(mDisplay.processId());
+    const QImage before = mDisplay.screenshot();
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(markPixels(before), 0) << "the box starts unchecked";
+    ASSERT_EQ(tilePixels(before), 0) << "the canvas starts opaque";
     const QPoint label = onScreen(kTransparentLabel);
-    mX->moveTo(label.x(), label.y());
-    mX->button(1, true);
-    mX->button(1, false);
-    ASSERT_TRUE(waitForOutput("adding undo state (Change Document Settings)")) << mOutput.toStdString();
-    EXPECT_TRUE(boxShows(true));
+    x().moveTo(label.x(), label.y());
+    x().button(1, true);
+    x().button(1, false);
+    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Change Document Settings)")) << output();
+    EXPECT_TRUE(screenShows(true)) << "the box checked and the tile through the canvas";
     // Leaving the page gives the keyboard back to the canvas.
-    mX->moveTo(centreX() - 200, centreY());
-    controlZUntil("Undo doc data change");
-    ASSERT_TRUE(waitForOutput("Undo doc data change")) << mOutput.toStdString();
-    EXPECT_TRUE(boxShows(false)) << "the undo unchecks the box";
+    x().moveTo(mDisplay.centre().x() - 200, mDisplay.centre().y());
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Undo doc data change")) << output();
+    EXPECT_TRUE(screenShows(false)) << "the undo unchecks the box and makes the canvas opaque";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // after a zoom by the wheel and a pan by a drag.
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
+#include "support/BackgroundTile.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -30,8 +31,6 @@ struct PaintedCell {
 constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
 constexpr PaintedCell kGreen{9, 4, {30, 220, 40}};
 constexpr PaintedCell kBlue{4, 8, {40, 60, 230}};
-// The two squares of the transparency tile.
-constexpr Colour kTileDark{38, 38, 41}, kTileLight{45, 45, 49};
 constexpr int kZoom = 24;
 
 bool near(QRgb pixel, Colour c, int tolerance)
@@ -39,8 +38,6 @@ bool near(QRgb pixel, Colour c, int tolerance)
     return std::abs(qRed(pixel) - c.r) <= tolerance && std::abs(qGreen(pixel) - c.g) <= tolerance &&
            std::abs(qBlue(pixel) - c.b) <= tolerance;
 }
-
-bool tile(QRgb pixel) { return near(pixel, kTileDark, 3) || near(pixel, kTileLight, 3); }
 
 struct Point {
     double x = 0, y = 0;
@@ -69,12 +66,13 @@ Point centroid(const QImage& screen, QRect area, Colour c)
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-class CanvasProgram : public ::testing::Test {
+class CanvasProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        if (!mDisplay.ok())
-            GTEST_SKIP() << "no X server of its own with the XTest extension";
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
         saveDocument();
     }
 
@@ -170,8 +168,8 @@ protected:
         int tilePixels = 0, gridPixels = 0;
         for (int x = int(red.x + cellWidth * 0.8); x < int(green.x - cellWidth * 0.8); ++x) {
             const QRgb pixel = screen.pixel(x, int(red.y));
-            tilePixels += tile(pixel);
-            gridPixels += !tile(pixel);
+            tilePixels += testsupport::isBackgroundTile(pixel);
+            gridPixels += !testsupport::isBackgroundTile(pixel);
         }
         EXPECT_GT(tilePixels, int(cellWidth));
         EXPECT_GT(gridPixels, 0) << "no grid line between the cells";
@@ -190,7 +188,6 @@ protected:
         return false;
     }
 
-    testsupport::ProgramOnDisplay mDisplay;
     std::string mPath;
     QRect mCanvas;
 };

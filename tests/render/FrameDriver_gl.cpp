@@ -1,7 +1,9 @@
 // Frames of the main canvas in a real context, after the program's own start-up:
 // the picture is rendered again only when a change asked for it, a picture too
 // large for the GPU is skipped with a warning, the render-step dump writes one
-// frame and opens its folder, and full redraws leave draw reports.
+// frame and opens its folder, full redraws leave draw reports, and the brightness
+// histogram is drawn in the view's lower right corner when asked.
+#include "color/ColorAdjustment.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -15,7 +17,11 @@
 #include "support/GLFixture.h"
 #include "support/TestFiles.h"
 
+#include <QColor>
 #include <QDir>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <string>
 
@@ -80,6 +86,29 @@ protected:
         const ImageData image = combined->toData(0);
         const unsigned char* p = image.pixels + (size_t(image.height / 2) * size_t(image.width) + size_t(image.width / 2)) * 4;
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+
+    // The pixel at (x, y) from the bottom left of the view, as drawn into a
+    // framebuffer of the view's size by what.
+    template <typename Draw>
+    static QColor drawnAt(int x, int y, Draw what)
+    {
+        TykFBO target(app().getWindowWidth(), app().getWindowHeight(), false, 1);
+        EXPECT_TRUE(target.capture());
+        target.enable();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        what();
+        unsigned char p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        target.disable();
+        return QColor(p[0], p[1], p[2]);
+    }
+
+    static bool near(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
     }
 
     static inline testsupport::GLContext* sContext = nullptr;
@@ -179,6 +208,65 @@ TEST_F(FrameGLTest, FullRedrawsLeaveDrawReportsWhileAsked)
     EXPECT_TRUE(report.fullRedraw);
     EXPECT_GE(report.scenes, 1);
     EXPECT_FALSE(report.path.steps.empty());
+}
+
+// The histogram's panel is 522 pixels in from the view's right edge, 10 up from its bottom.
+constexpr int kHistogramWidth = 600, kHistogramHeight = 200, kHistogramLeft = kHistogramWidth - 522;
+const QColor kPanel(77, 77, 102), kBar(153, 153, 255), kCurve(51, 51, 51), kMean(179, 51, 51), kCleared(0, 0, 0);
+
+TEST_F(FrameGLTest, TheHistogramScalesItsBarsToThePeakAndMarksTheMeanBrightness)
+{
+    app().setWindowSize(kHistogramWidth, kHistogramHeight);
+    // Bins 10 to 20 at the peak, 100 to 110 at half of it; a mean brightness of
+    // 513 / 1024 puts the mean half a pixel right of bin 128.
+    Histogram filled;
+    std::fill(filled.bins + 10, filled.bins + 21, 4.0f);
+    std::fill(filled.bins + 100, filled.bins + 111, 2.0f);
+    filled.peak = 4.0f;
+    filled.count = 1024;
+    filled.total = 513.0f;
+    std::fill(std::begin(filled.totals), std::end(filled.totals), filled.total);
+    // No cells: the panel alone.
+    Histogram empty;
+    empty.fromData(nullptr);
+
+    struct Case {
+        const char* what;
+        int bin; // two pixels a bin from the panel's left
+        int y;
+        QColor filled, empty;
+    };
+    const Case cases[] = {
+        {"a bar at the peak, below the top", 15, 150, kBar, kPanel},
+        {"a bar at half the peak, below its top", 105, 80, kBar, kPanel},
+        {"above a bar at half the peak", 105, 90, kPanel, kPanel},
+        {"the totals' curve along the top", 200, 159, kCurve, kPanel},
+        {"the mean brightness", 128, 100, kMean, kPanel},
+        {"an empty bin", 200, 100, kPanel, kPanel},
+        {"left of the panel", -2, 100, kCleared, kCleared},
+        {"right of the panel", 259, 100, kCleared, kCleared},
+        {"above the panel", 15, 164, kCleared, kCleared},
+    };
+    for (const Case& c : cases) {
+        const int x = kHistogramLeft + 2 * c.bin;
+        const QColor drawn = drawnAt(x, c.y, [&] { filled.draw(); });
+        EXPECT_TRUE(near(drawn, c.filled)) << c.what << ": " << drawn.name().toStdString();
+        const QColor drawnEmpty = drawnAt(x, c.y, [&] { empty.draw(); });
+        EXPECT_TRUE(near(drawnEmpty, c.empty)) << c.what << " (no cells): " << drawnEmpty.name().toStdString();
+    }
+}
+
+TEST_F(FrameGLTest, AFrameDrawsTheHistogramOverThePictureWhileAsked)
+{
+    app().setWindowSize(kHistogramWidth, kHistogramHeight);
+    app().draw();
+    // Inside the panel, left of its bars.
+    const int x = kHistogramLeft - 1, y = 100;
+    const QColor without = drawnAt(x, y, [] { app().draw(); });
+    EXPECT_FALSE(near(without, kPanel)) << "off by default";
+    app().frameDriver().showHistogram = true;
+    const QColor with = drawnAt(x, y, [] { app().draw(); });
+    EXPECT_TRUE(near(with, kPanel)) << with.name().toStdString();
 }
 
 } // namespace

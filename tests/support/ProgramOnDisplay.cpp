@@ -8,11 +8,9 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace testsupport {
-namespace {
-constexpr int kTimeoutMs = 60000;
-} // namespace
 
 ProgramOnDisplay::ProgramOnDisplay()
 {
@@ -35,11 +33,8 @@ ProgramOnDisplay::ProgramOnDisplay()
 
 ProgramOnDisplay::~ProgramOnDisplay()
 {
-    if (mProgram) {
-        mProgram->terminate();
-        if (!mProgram->waitForFinished(kTimeoutMs))
-            mProgram->kill();
-    }
+    if (!stop())
+        mProgram->kill();
     mX.reset();
     if (mServer.state() == QProcess::Running) {
         mServer.terminate();
@@ -57,22 +52,66 @@ bool ProgramOnDisplay::start(const QStringList& arguments)
     environment.insert("FAVELS_UNATTENDED", "1");
     environment.insert("DISPLAY", mDisplay);
     mProgram->setProcessEnvironment(environment);
+    mOutput.clear();
     mProgram->start();
     return mProgram->waitForStarted(kTimeoutMs) && waitForOutput("Logger:  Startup complete") &&
            mX->focusWindowOf(mProgram->processId());
 }
 
-bool ProgramOnDisplay::waitForOutput(const QString& text, int timeoutMs)
+bool ProgramOnDisplay::stop()
+{
+    if (!mProgram || mProgram->state() == QProcess::NotRunning)
+        return true;
+    mProgram->terminate();
+    return mProgram->waitForFinished(kTimeoutMs);
+}
+
+qint64 ProgramOnDisplay::processId() const { return mProgram ? mProgram->processId() : 0; }
+
+bool ProgramOnDisplay::waitForOutput(const QString& text, int timeoutMs, int from)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!mOutput.contains(text) && clock.elapsed() < timeoutMs && mProgram->state() == QProcess::Running) {
+    if (!mProgram)
+        return false;
+    const auto found = [&] { return mOutput.indexOf(text, from) >= 0; };
+    while (!found() && clock.elapsed() < timeoutMs && mProgram->state() == QProcess::Running) {
         mProgram->waitForReadyRead(200);
         mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
     }
     mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
-    return mOutput.contains(text);
+    return found();
 }
+
+void ProgramOnDisplay::readFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (mProgram && clock.elapsed() < ms && mProgram->state() == QProcess::Running) {
+        mProgram->waitForReadyRead(20);
+        mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+    }
+}
+
+bool ProgramOnDisplay::pressUntil(std::initializer_list<const char*> chord, const QString& report)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        for (const char* key : chord)
+            mX->key(key, true);
+        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
+            mX->key(*key, false);
+        if (waitForOutput(report, 500))
+            return true;
+    }
+    return waitForOutput(report);
+}
+
+QPoint ProgramOnDisplay::centre() const
+{
+    return QPoint(mX->windowX() + mX->windowWidth() / 2, mX->windowY() + mX->windowHeight() / 2);
+}
+
+std::string ProgramOnDisplay::dataFolder() { return tempHome().toStdString() + "/.local/share/Favels3/"; }
 
 QImage ProgramOnDisplay::screenshot() const
 {

@@ -5,16 +5,23 @@
 #include "support/FakeXInput.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
 class ProgramOnDisplay {
 public:
+    static constexpr int kTimeoutMs = 60000;
+
     // Starts an X server on a free display; ok() is false without one with XTest.
     ProgramOnDisplay();
     // Ends the program, then the server.
@@ -23,16 +30,33 @@ public:
     ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
     bool ok() const { return mX && mX->ok(); }
 
-    // Starts the program unattended with the arguments and waits until its start-up
-    // is complete and its window has the focus; false when either never happened.
+    // Starts the program unattended with the arguments, its output from nothing, and
+    // waits until its start-up is complete and its window has the focus; false when
+    // either never happened.
     bool start(const QStringList& arguments = {});
-    // Reads the program's output until it holds text; false when the time ran out.
-    bool waitForOutput(const QString& text, int timeoutMs = 60000);
+    // Ends the program; false when it would not end.
+    bool stop();
+    qint64 processId() const;
+
+    // Reads the program's output until it holds text at or after the position from;
+    // false when the time ran out.
+    bool waitForOutput(const QString& text, int timeoutMs = kTimeoutMs, int from = 0);
+    // Reads the program's output for ms milliseconds.
+    void readFor(int ms);
+    // Presses and releases a key, or the keys of a chord in order, until the program
+    // reports it took it: the window may take a moment to give its canvas the keyboard.
+    bool pressUntil(std::initializer_list<const char*> chord, const QString& report);
+    bool pressUntil(const char* keysym, const QString& report) { return pressUntil({keysym}, report); }
     const QString& output() const { return mOutput; }
 
     FakeXInput& input() { return *mX; }
+    const FakeXInput& input() const { return *mX; }
+    // The middle of the program's main window on the screen.
+    QPoint centre() const;
     // The whole screen; a null image when it could not be read.
     QImage screenshot() const;
+    // The program's user data folder in the tests' temporary home.
+    static std::string dataFolder();
 
 private:
     QProcess mServer;
@@ -40,6 +64,28 @@ private:
     std::unique_ptr<FakeXInput> mX;
     std::unique_ptr<QProcess> mProgram;
     QString mOutput;
+};
+
+// A test with the program on a display of its own; skipped where there is none.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!mDisplay.ok())
+            GTEST_SKIP() << "no X server of its own with the XTest extension";
+    }
+
+    // Starts the program with the pointer over its canvas, below the menu bar.
+    void start(const QStringList& arguments = {})
+    {
+        ASSERT_TRUE(mDisplay.start(arguments)) << output();
+        x().moveTo(mDisplay.centre().x(), mDisplay.centre().y());
+    }
+
+    FakeXInput& x() { return mDisplay.input(); }
+    std::string output() const { return mDisplay.output().toStdString(); }
+
+    ProgramOnDisplay mDisplay;
 };
 
 } // namespace testsupport
