@@ -13,6 +13,8 @@
 #include "geometry/FavelDrawer.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
+#include "render/RenderDump.h"
+#include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
@@ -60,6 +62,15 @@ float passCount(const ShaderProperties& effect, float frame)
     if (passes->type == GUIUniform::Const_Int)
         return passes->defaultValue.x;
     return passes->getValue(frame, &effect).x;
+}
+
+// One effect pass's result, for the render-step dump.
+void dumpEffectPass(TykFBO& destination, const Layer& layer, const std::string& shader, int passes, int k)
+{
+    char name[512], label[1024];
+    std::snprintf(name, sizeof name, "%s--PFX Pass %i", layer.sanitizedName().c_str(), passes);
+    std::snprintf(label, sizeof label, "%s (%s--%i)", name, shader.c_str(), k + 1);
+    RenderDump::saveImage(&destination, std::string("intermediate/") + name + ".png", label);
 }
 
 } // namespace
@@ -325,6 +336,8 @@ void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap
                              strength);
             ++passes;
             result = destination;
+            if (getRenderPipeline().dumping())
+                dumpEffectPass(*destination, *layer, effect->name, passes, k);
         }
     }
     if (passes % 2 == 1) {

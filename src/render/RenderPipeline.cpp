@@ -245,7 +245,13 @@ void RenderPipeline::drawScene(RenderData render)
     mStarved = path.starvedLayers;
     reportStarvedLayers(render);
     mSceneSize = QMath::IVec2(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
+    if (mApp.savingFrames() && !render.analysisRender)
+        mDump.emplace(mApp, render, path);
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
+    if (mDump) {
+        dumpCachedImages(path, scene);
+        mDump->addFinalPath(scene);
+    }
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     copyToAA(runSteps(render, scene), s);
     if (!render.fullRender && !render.analysisRender)
@@ -253,6 +259,21 @@ void RenderPipeline::drawScene(RenderData render)
     else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
         shrinkLargeBuffers();
     mLastScene = std::move(scene);
+    if (mDump) {
+        RenderDump::saveImage(&framebuffer(GLResources::kAA), "intermediate/Favels_Post.png", "Favels_Post");
+        mDump->write();
+        mDump.reset();
+    }
+}
+
+// The caches as the scene takes them, before it runs.
+void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene& scene)
+{
+    if (scene.lowerUsed)
+        RenderDump::saveImage(getFBO(RenderStep::kLowerCacheFBO), "steps/lowerCachedImage.png",
+                              "Cache: " + path.steps[size_t(scene.lowerBoundary)].toString());
+    if (scene.upperUsed)
+        RenderDump::saveImage(getFBO(RenderStep::kUpperCacheFBO), "steps/upperCachedImage.png", "TopCache: ");
 }
 
 // Sized to the render and padding over the sampling factor, and cleared; the glow
@@ -283,7 +304,9 @@ CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData
     view.postZoom = render.postZoom;
     view.supersampling = s;
     view.glowSampling = gs;
-    return applyVerticalCaching(mApp, path, {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode()});
+    return applyVerticalCaching(mApp, path,
+                                {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode(),
+                                 mDump ? mDump->verdicts() : nullptr});
 }
 
 // A copy of the main view's picture, which off-screen renders of the same view reuse.
@@ -309,6 +332,11 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
     for (int i = scene.firstStep; i <= scene.lastStep && i < int(scene.steps.size()); ++i) {
         const RenderStep& step = scene.steps[size_t(i)];
         const bool ran = doRenderStep(render, step);
+        if (mDump && RenderStep::validFBO(step.dstFBO)) {
+            char name[32];
+            std::snprintf(name, sizeof name, "steps/Step%02i.png", i);
+            RenderDump::saveImage(getFBO(step.dstFBO), name, step.toString());
+        }
         if (ran && i == scene.lowerCaptureStep)
             mLowerCache = SceneCache{true, render.paddingX, scene.lowerKey};
         if (ran && i == scene.upperCaptureStep)
@@ -325,14 +353,23 @@ void RenderPipeline::copyToAA(int resultFBO, int s)
         return;
     TykFBO& picture = *getFBO(resultFBO);
     TykFBO& aa = framebuffer(GLResources::kAA);
+    if (mDump)
+        RenderDump::saveImage(&picture, "intermediate/AACopy0.png", "AACopy0");
     const QMath::IVec2 size(picture.mWidth / s, picture.mHeight / s);
     aa.setSize(size.x, size.y);
     if (s == 1) {
         copyFBO(&picture, &aa, 0, 0);
         copyFBO(&picture, &aa, 1, 1);
-        return;
+    } else {
+        downsample(picture, aa, size);
     }
-    // Drawing the larger picture at the smaller size filters it down.
+    if (mDump)
+        RenderDump::saveImage(&aa, "intermediate/AACopy2.png", "AACopy2");
+}
+
+// Drawing the larger picture at the smaller size filters it down.
+void RenderPipeline::downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size)
+{
     for (int i = 0; i < 2; ++i) {
         glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -400,12 +437,21 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
     case RenderStep::PostProcess:
         mApp.postProcessBuffer(render, source, &framebuffer(GLResources::kAA));
         return true;
-    case RenderStep::Composite:
+    case RenderStep::Composite: {
         mApp.compositeBuffers(render, source, aux, target);
+        const bool visible = !render.layer || render.layer->mStatic.visible;
+        const bool dumpGlow = mDump && visible && !mApp.getDocData().glowOff;
+        if (dumpGlow) {
+            dumpComposite(render, target, "Dest");
+            dumpComposite(render, aux, "Existing");
+        }
         copyFBO(aux, target, 1, 1);
-        if (!render.layer || render.layer->mStatic.visible)
+        if (dumpGlow)
+            dumpComposite(render, source, "incoming");
+        if (visible)
             mApp.compositeGlow(render, source, target, groupOrRoot ? 1 : 0, 1);
         return true;
+    }
     case RenderStep::Clip: {
         TykFBO* lower = step.lowerFBO != RenderStep::kNoFBO ? getFBO(step.lowerFBO) : nullptr;
         mApp.clipFBO(source, aux, lower, target, 0, step.clipMode, step.opacity);
@@ -432,6 +478,12 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
     default:
         return false;
     }
+}
+
+void RenderPipeline::dumpComposite(const RenderData& render, TykFBO* buffer, const char* role)
+{
+    const std::string name = "glow-" + (render.layer ? render.layer->sanitizedName() : "(No Layer)") + "-" + role;
+    RenderDump::saveImage(buffer, "intermediate/" + name + ".png", name);
 }
 
 void RenderPipeline::copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment)

@@ -7,9 +7,11 @@
 // GL core's, made when first used at the size of the render.
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "render/RenderDump.h"
 #include "render/RenderStep.h"
 #include "render/VerticalCache.h"
 
+#include <optional>
 #include <vector>
 
 class FavelApp;
@@ -45,6 +47,9 @@ public:
     int gDrawScenes = 0;
     // Off while "Disable Caching (Temporary)" is checked.
     bool cachingEnabled = true;
+    // The scene being drawn writes the render-step dump (previews never do, so
+    // that the files all tell of the view's scene).
+    bool dumping() const { return mDump.has_value(); }
 
 private:
     bool cachingUsed(const RenderData& render) const;
@@ -54,6 +59,9 @@ private:
     // The path rewritten around the caches; gs is the glow sampling factor, s the
     // supersampling factor.
     CachedScene cachedScene(const RenderPath& path, const RenderData& render, int gs, int s);
+    void dumpCachedImages(const RenderPath& path, const CachedScene& scene);
+    // The composite's buffers, as the glow pass finds them, named after the layer.
+    void dumpComposite(const RenderData& render, TykFBO* buffer, const char* role);
     void sizeWorkers(int mask, QMath::IVec2 size);
     // Runs the scene's steps, marking a cache filled once its capture step has run;
     // returns the buffer that then holds the picture.
@@ -61,6 +69,7 @@ private:
     void keepViewSnapshot();
     bool runStep(const RenderData& render, const RenderStep& step);
     void copyToAA(int resultFBO, int supersampling);
+    void downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size);
     // After an off-screen render larger than the canvas, so that an export does not
     // keep its buffers.
     void shrinkLargeBuffers();
@@ -76,4 +85,5 @@ private:
     CachedScene mLastScene;
     std::vector<int> mStarved;
     bool mWarnedStarved = false;
+    std::optional<RenderDump> mDump;
 };

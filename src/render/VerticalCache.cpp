@@ -3,6 +3,9 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <initializer_list>
 
 bool SceneCacheKey::operator==(const SceneCacheKey& o) const
@@ -46,14 +49,34 @@ public:
         // The picture under the first upper layer: a fast-road layer draws onto it.
         const int a = first.type == RenderStep::Composite ? first.auxFBO : first.dstFBO;
         mOut.upperKey = keyFor(first.layerNum);
-        if (mIn.upper.serves(mOut.upperKey, mIn.render.paddingX))
+        if (mIn.upper.serves(mOut.upperKey, mIn.render.paddingX)) {
+            note("Draw upper cache from step %i\n", U);
             useUpper(a, rootPP);
-        else
+        } else {
+            note("Capture upper cache from step %i\n", U);
             captureUpper(a, rootPP);
+        }
         return mOut;
     }
 
 private:
+    // A line for the dump, when it asked for the verdicts.
+    void note(const char* format, ...) const
+    {
+        if (!mIn.verdicts)
+            return;
+        va_list args, sizing;
+        va_start(args, format);
+        va_copy(sizing, args);
+        const int length = std::vsnprintf(nullptr, 0, format, sizing);
+        va_end(sizing);
+        std::string line(size_t(std::max(length, 0)) + 1, '\0');
+        std::vsnprintf(&line[0], line.size(), format, args);
+        va_end(args);
+        line.pop_back();
+        *mIn.verdicts += line;
+    }
+
     const Layer* layerOf(const RenderStep& s) const { return mApp.getLayer(s.layerNum < -1 ? -2 : s.layerNum); }
     bool showsCurrentCel(const Layer* l) const
     {
@@ -110,20 +133,41 @@ private:
             mOut.steps[size_t(L)] = glowCopy(RenderStep::kLowerCacheFBO, Lb);
             mOut.firstStep = L;
             mOut.lowerUsed = true;
+            note("Will use lower cache until step %i\n", L);
             return;
         }
+        note("Will capture lower cache until step %i\n", L);
         insert(L + 1,
                {RenderStep::matchSize(Lb, RenderStep::kLowerCacheFBO, ""), glowCopy(Lb, RenderStep::kLowerCacheFBO)});
         mOut.lowerCaptureStep = L + 2;
     }
 
-    // Whether the downward scan for the upper zone ends at a step of layer y.
-    bool endsUpperScan(const RenderStep& s, const Layer& y) const
+    enum class Verdict { Quit, Skip, Cache };
+    struct Weighed {
+        Verdict verdict;
+        const char* reason;
+    };
+
+    // What the downward scan for the upper zone makes of a step of layer y.
+    Weighed weighUpper(const RenderStep& s, const Layer& y) const
     {
-        return mCurrent < 0 || y.mNumber == mCurrent || (s.depth > 0 && y.isAncestorOf(mCurrentLayer)) ||
-               showsCurrentCel(&y) ||
-               (y.mType == Layer::LayerAdjustment && y.mParent == -1 && y.hasActivePostShaders()) ||
-               y.mStatic.blendMode != "Normal";
+        if (mCurrent < 0)
+            return {Verdict::Quit, "Root selected.  Quitting."};
+        if (y.mNumber == mCurrent || (s.depth > 0 && y.isAncestorOf(mCurrentLayer)))
+            return {Verdict::Quit, "Current Layer or unflatted parent found.  Quitting."};
+        if (showsCurrentCel(&y))
+            return {Verdict::Quit, "Current Cel Found.  Quitting."};
+        if (y.mType == Layer::LayerAdjustment && y.mParent == -1 && y.hasActivePostShaders())
+            return {Verdict::Quit, "Root-level adjustment layer.  Quitting."};
+        if (y.mStatic.blendMode != "Normal")
+            return {Verdict::Quit, "Non-normal blend or additive glow found.  Quitting."};
+        if (y.mStatic.clipped)
+            return {Verdict::Skip, "Clipped.  Skipping."};
+        if (!isComposite(s))
+            return {Verdict::Skip, "Not a composite step.  Skipping"};
+        if (y.mParent != -1 && s.depth > 0)
+            return {Verdict::Skip, "Not zero-depth.  Skipping"};
+        return {Verdict::Cache, "Cachable!"};
     }
 
     void findUpper()
@@ -133,13 +177,17 @@ private:
             const Layer* y = layerOf(s);
             if (!y)
                 continue;
-            if (endsUpperScan(s, *y))
-                return;
-            if (y->mStatic.clipped || !isComposite(s) || (y->mParent != -1 && s.depth > 0))
-                continue;
-            s.upperCacheable = true;
-            mOut.upperStart = i;
+            const Weighed w = weighUpper(s, *y);
+            note("\ncheck step %i:%s...%s", i, s.toString().c_str(), w.reason);
+            if (w.verdict == Verdict::Quit)
+                break;
+            if (w.verdict == Verdict::Cache) {
+                s.upperCacheable = true;
+                mOut.upperStart = i;
+            }
         }
+        // Ends the last verdict's line.
+        note("\n");
     }
 
     // The upper layers are composited onto transparency and kept in the upper

@@ -7,6 +7,7 @@
 #include "document/RenderData.h"
 #include "render/RenderStep.h"
 
+#include <string>
 #include <vector>
 
 class FavelApp;
@@ -71,6 +72,9 @@ struct VerticalCacheInput {
     const SceneCache& lower;
     const SceneCache& upper;
     bool layerAudition = false;
+    // When set, receives the rewrite's verdict on each step it weighed and the
+    // caches it decided to use or capture, as lines of the render-step dump.
+    std::string* verdicts = nullptr;
 };
 
 // The path as it is, run whole.

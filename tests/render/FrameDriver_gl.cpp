@@ -5,6 +5,7 @@
 // histogram is drawn in the view's lower right corner when asked.
 #include "color/ColorAdjustment.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilFiles.h"
@@ -19,10 +20,11 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-
 #include <string>
 
 namespace {
@@ -191,6 +193,45 @@ TEST_F(FrameGLTest, TheRenderStepDumpWritesOneFrameAndOpensItsFolder)
     EXPECT_FALSE(app().savingFrames());
     for (const char* name : {"final.png", "final-with-UI.png"})
         EXPECT_TRUE(Util::fileExists(folder + "/intermediate/" + name)) << name;
+}
+
+// The dumped scene tells how it was planned and run: the path file holds the view,
+// the layer tree, both paths, the caching verdicts and the log; every step run
+// with a target leaves its image, and so do the picture's copies. A frame drawn
+// without the dump writes nothing.
+TEST_F(FrameGLTest, TheDumpedSceneWritesItsPathAndAnImagePerStep)
+{
+    const std::string folder = Loggin::logDirectory() + "RenderPath";
+    app().addLayer(Layer::LayerPlain)->mStatic.name = "Dumped Below";
+    app().addLayer(Layer::LayerPlain);
+    app().clearCache();
+    app().draw();
+    testsupport::DesktopCatcher desktop;
+    app().exportRenderSteps();
+    app().draw();
+
+    bool read = false;
+    const std::string text = Util::loadTextFile(folder + "/steps/path.txt", read);
+    ASSERT_TRUE(read);
+    for (const char* part : {"-------------View Info-------------\n", "Dumped Below", "\nInitial Render Path:\n0  ",
+                             "lower cache until step", "\ncheck step ", "\nFinal Render Path:\n",
+                             "------------------------Full Log---------------\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+
+    const CachedScene& scene = app().getRenderPipeline().lastScene();
+    ASSERT_LE(scene.firstStep, scene.lastStep);
+    for (int i = scene.firstStep; i <= scene.lastStep; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/steps/Step%02i.png", i);
+        EXPECT_EQ(Util::fileExists(folder + name), RenderStep::validFBO(scene.steps[size_t(i)].dstFBO)) << name;
+    }
+    for (const char* name : {"AACopy0.png", "AACopy2.png", "Favels_Post.png"})
+        EXPECT_TRUE(Util::fileExists(folder + "/intermediate/" + name)) << name;
+
+    QFile::remove(QString::fromStdString(folder + "/steps/path.txt"));
+    app().postRedraw("after the dump", false);
+    app().draw();
+    EXPECT_FALSE(Util::fileExists(folder + "/steps/path.txt"));
 }
 
 TEST_F(FrameGLTest, FullRedrawsLeaveDrawReportsWhileAsked)

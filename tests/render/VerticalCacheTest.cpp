@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@ protected:
         mView.glowSampling = 4;
     }
 
-    CachedScene rewrite(bool audition = false) const
+    CachedScene rewrite(bool audition = false, std::string* verdicts = nullptr) const
     {
-        return applyVerticalCaching(app(), plan(-1, true), {mRender, mView, mLower, mUpper, audition});
+        return applyVerticalCaching(app(), plan(-1, true), {mRender, mView, mLower, mUpper, audition, verdicts});
     }
 
     // What the executor records once a scene's capture steps have run.
@@ -295,5 +296,67 @@ TEST_F(VerticalCacheTest, PathsAreRewrittenAroundTheCurrentLayer)
         EXPECT_EQ(scene.resultFBO, c.result);
         EXPECT_EQ(scene.lowerCaptureStep, c.lowerCapture);
         EXPECT_EQ(scene.upperCaptureStep, c.upperCapture);
+    }
+}
+
+// The rewrite's account for the render-step dump, each step's verdict shortened to
+// its index and reason: why the upward scan passed over or stopped at each step,
+// and what the scene does with each cache. Asking for it leaves the rewrite as it is.
+TEST_F(VerticalCacheTest, TheVerdictsTellWhyEachStepIsOrIsNotCached)
+{
+    struct VerdictCase {
+        const char* name;
+        std::function<void()> before;
+        std::vector<std::string> lines;
+    };
+    const char* kCache = "Cachable!";
+    const char* kSkip = "Not a composite step.  Skipping";
+    const std::vector<VerdictCase> cases = {
+        {"both zones captured",
+         [this] { setCurrent(mLayers[2]); },
+         {"Will capture lower cache until step 2", std::string("10 ") + kCache, std::string("9 ") + kSkip,
+          std::string("8 ") + kCache, std::string("7 ") + kSkip,
+          "6 Current Layer or unflatted parent found.  Quitting.", "Capture upper cache from step 8"}},
+        {"both zones used",
+         [this] {
+             setCurrent(mLayers[2]);
+             captured(rewrite());
+         },
+         {"Will use lower cache until step 2", std::string("8 ") + kCache, std::string("7 ") + kSkip,
+          std::string("6 ") + kCache, std::string("5 ") + kSkip,
+          "4 Current Layer or unflatted parent found.  Quitting.", "Draw upper cache from step 6"}},
+        // Last: the blend stays.
+        {"a blend above the current layer keeps the upper zone out",
+         [this] {
+             blend(mLayers[4], "Multiply");
+             setCurrent(mLayers[2]);
+         },
+         {"Will capture lower cache until step 2", "10 Non-normal blend or additive glow found.  Quitting."}},
+    };
+    for (const VerdictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mLower = SceneCache();
+        mUpper = SceneCache();
+        c.before();
+        std::string verdicts;
+        const CachedScene told = rewrite(false, &verdicts);
+        EXPECT_EQ(run(told), run(rewrite())) << "asking for the verdicts changed the rewrite";
+
+        std::vector<std::string> lines;
+        size_t from = 0;
+        while (from < verdicts.size()) {
+            const size_t end = std::min(verdicts.find('\n', from), verdicts.size());
+            std::string line = verdicts.substr(from, end - from);
+            from = end + 1;
+            if (line.empty())
+                continue;
+            const std::string check = "check step ";
+            if (line.compare(0, check.size(), check) == 0) {
+                const size_t reason = line.rfind("...");
+                line = line.substr(check.size(), line.find(':') - check.size()) + " " + line.substr(reason + 3);
+            }
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, c.lines) << verdicts;
     }
 }
