@@ -132,6 +132,14 @@ bool releaseOrphanedMasks(FavelApp& app)
     return repaired;
 }
 
+// Frame rebuilds wait while one lives; whoever holds them rebuilds afterwards.
+struct FrameRebuildsHeld {
+    FrameRebuildsHeld() { ++FavelApp::gDontRebuildFrames; }
+    ~FrameRebuildsHeld() { --FavelApp::gDontRebuildFrames; }
+    FrameRebuildsHeld(const FrameRebuildsHeld&) = delete;
+    FrameRebuildsHeld& operator=(const FrameRebuildsHeld&) = delete;
+};
+
 // A new plain layer for a cel that has no place; null at the layer limit, which
 // is checked here so that a file with many such cels raises no alert for each.
 Layer* recoveryLayer(FavelApp& app, const char* name)
@@ -198,8 +206,8 @@ bool placeOnValidLayer(FavelApp& app, int i)
 
 // Every cel on an existing frame and layer, one cel per place: a cel on a place
 // that an earlier cel holds, also one it was moved to, goes to a layer of its
-// own, or past the layer limit is removed. The tables are rebuilt once the cels
-// have moved.
+// own, or past the layer limit is removed. The caller rebuilds the tables once the
+// cels have moved.
 bool recoverCelPlacement(FavelApp& app)
 {
     bool repaired = false;
@@ -223,8 +231,6 @@ bool recoverCelPlacement(FavelApp& app)
             app.justRemoveCel(i--);
         }
     }
-    if (repaired)
-        app.rebuildFramesAndLayers();
     return repaired;
 }
 
@@ -457,13 +463,16 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         getLayer(l)->updateShaderMetaData();
         getLayer(l)->checkAndFixTransformSanity();
     }
-    rebuildFrames();
-    for (int l = -1; l < getLayerCount(); ++l)
-        rebuildLayerFromCels(l, load.version < 13);
-    convertCanvasBackgroundToImageLayer();
-    rebuildFrames();
-    repaired = recoverCelPlacement(*this) || repaired;
-    repaired = repairBrokenInstances() || repaired;
+    {
+        // The repairs read the cels, never the frame tables, which are rebuilt once after
+        // them: a rebuild per repair cost a document of thousands of frames most of its load.
+        const FrameRebuildsHeld held;
+        for (int l = -1; l < getLayerCount(); ++l)
+            rebuildLayerFromCels(l, load.version < 13);
+        convertCanvasBackgroundToImageLayer();
+        repaired = recoverCelPlacement(*this) || repaired;
+        repaired = repairBrokenInstances() || repaired;
+    }
     load.repaired = repaired;
     rebuildFramesAndLayers();
 

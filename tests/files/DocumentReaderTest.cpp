@@ -378,6 +378,50 @@ TEST_F(Reader, MisplacedCelsMoveToRecoveryLayers)
     EXPECT_TRUE(answer.texts()[0].contains("Some data in this file was corrupted"));
 }
 
+// The frame tables are made after every repair: each frame shows the cel that its
+// layer's latest key up to it names, and edits afterwards rebuild them again.
+TEST_F(Reader, RepairedCelsShowOnEveryFrameOfTheTimelineTheyGrew)
+{
+    ModalAnswerer answer(QMessageBox::Ok);
+    FileBytes f = version13(canvas(20, 20));
+    f.block("Layer 0", celRecord(0, 0, 0xFF000001u))
+        .block("Layer 1", celRecord(0, 0, 0xFF000002u))
+        .block("Layer 2", celRecord(0, 4, 0xFF000003u))
+        .block("Layer 3", celRecord(3, 2, 0xFF000004u));
+    ASSERT_TRUE(readBytes(f.s));
+    ASSERT_EQ(app().getNumAnimationFrames(), 5) << "the cel beyond the timeline grows it";
+    ASSERT_EQ(layerNames().size(), 4u);
+    struct Shown {
+        int layer;
+        int frame;
+        uint32_t color; // 0: no cel
+        bool key;
+    };
+    const Shown table[] = {
+        {0, 0, 0xFF000001u, true}, {0, 3, 0xFF000001u, false}, {0, 4, 0xFF000003u, true},
+        {1, 0, 0xFF000002u, true}, {1, 4, 0xFF000002u, false}, // the second cel at 0:0, on its own layer
+        {3, 1, 0u, false},         {3, 2, 0xFF000004u, true},  {3, 4, 0xFF000004u, false},
+    };
+    auto expectShown = [](const Shown& s) {
+        bool key = false;
+        Cel* cel = app().getCel(s.layer, s.frame, key);
+        ASSERT_EQ(cel != nullptr, s.color != 0u) << s.layer << ":" << s.frame;
+        if (cel) {
+            EXPECT_EQ(colorAt(cel, 2, 2), s.color) << s.layer << ":" << s.frame;
+            EXPECT_EQ(key, s.key) << s.layer << ":" << s.frame;
+        }
+    };
+    for (const Shown& s : table)
+        expectShown(s);
+    EXPECT_TRUE(app().verifyCels());
+
+    Cel* added = app().addCel(0, 2, Cel::FavelCel);
+    ASSERT_TRUE(added);
+    bool key = false;
+    EXPECT_EQ(app().getCel(0, 3, key), added) << "an edit after the load rebuilds the tables";
+    EXPECT_TRUE(app().verifyCels());
+}
+
 TEST_F(Reader, AMissingDisplayModeIsReportedAndTheFirstModeServes)
 {
     ModalAnswerer answer(QMessageBox::Ok);
