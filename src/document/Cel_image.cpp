@@ -178,8 +178,9 @@ bool Cel::trimImage(bool clampToCanvas)
         return false;
     QMath::IVec2 position, size;
     mImage.calcBounds(position, size);
-    // Clamping to the canvas applies to the pixel brush's own cel, and the pixel
-    // brush keeps none yet: every image is trimmed to its painted area alone.
+    // STAND-IN: for clamping to the canvas, which applies to the pixel brush's own
+    // cel; the pixel brush keeps none yet, so every image is trimmed to its painted
+    // area alone.
     (void)clampToCanvas;
     size = QMath::IVec2(std::max(size.x, 1), std::max(size.y, 1));
     if (mImage.width <= size.x && mImage.height <= size.y)
