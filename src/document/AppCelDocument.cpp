@@ -1,9 +1,13 @@
 #include "document/AppCelDocument.h"
 
+#include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "render/GLContextRef.h"
 #include "render/TykShader.h"
 #include "tools/MoveBuffer.h"
+
+#include <GL/glew.h>
 
 AppCelDocument::AppCelDocument(FavelApp& app) : mApp(app) { installCelDocument(this); }
 
@@ -57,4 +61,17 @@ const ShaderProperties* AppCelDocument::loadedShader(const std::string& name, bo
 {
     const TykShader* shader = postEffect ? mApp.getPostShader(name) : mApp.getBlendShader(name);
     return shader && shader->mProperties.name == name ? &shader->mProperties : nullptr;
+}
+
+// A texture name belongs to its context: only the current context's slot can be
+// deleted here; the others go when their contexts do.
+void AppCelDocument::releaseCelTextures(const uint32_t* names, int count)
+{
+    GLContextRef current;
+    current.capture();
+    const int slot = mApp.currentGLContext();
+    if (!current.isAlive() || slot < 0 || slot >= count || names[slot] == Cel::kNoTexture)
+        return;
+    const GLuint name = names[slot];
+    glDeleteTextures(1, &name);
 }

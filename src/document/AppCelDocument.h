@@ -28,6 +28,7 @@ public:
     int getCurrentFrame() const override;
     void markFramePreview(int frame, const char* reason) override;
     const ShaderProperties* loadedShader(const std::string& name, bool postEffect) const override;
+    void releaseCelTextures(const uint32_t* names, int count) override;
 
 private:
     FavelApp& mApp;

@@ -54,6 +54,7 @@ public:
     static constexpr int kRecordVersion = 10;
     static constexpr int kGLSlots = 8;
     static constexpr uint32_t kNoTexture = 0xFFFFFFFFu;
+    static inline const QMath::Vec4 kCleanRect{99999.0f, 99999.0f, -99999.0f, -99999.0f};
 
     // A cel of the type with a fresh id; a favel cel gets its grid from allocate().
     explicit Cel(CelType type);
@@ -157,9 +158,28 @@ public:
     // A new grid of the grid size as allocate() makes it; null when memory is short.
     static std::unique_ptr<FavelGrid> newGrid(bool filled);
 
-    // Image placement and trimming (Cel_image.cpp).
+    // Image placement and trimming (Cel_image.cpp). conversion 0 maps image pixels
+    // (centres at whole numbers, rows down) to canvas units, 1 the same without the
+    // image's offset, 2 the unit square over the image (y up).
     QMath::Matrix getImageTransform(int conversion);
     bool trimImage(bool clampToCanvas);
+    // Pixel writes inside the image (packed R, G, B, A); outside it nothing happens.
+    // Each drops the compressed copy and widens the dirty rectangle.
+    void setImagePixel(QMath::IVec2 pixel, unsigned int value);
+    void blendImagePixel(QMath::IVec2 pixel, QMath::Vec4 color);
+    // After a series of pixel writes: the image's hash must be computed again.
+    void doneSettingPixels();
+    // The canvas position of a pixel's top-left corner; (0, 0, 0) off the image.
+    QMath::Vec3 getPosForPixel(QMath::IVec2 pixel);
+    // Whether some pixel changed since the last upload, and the box of those changes.
+    bool hasDirtyPixels() const { return mDirtyRect.x <= mDirtyRect.z; }
+    QMath::Vec4 dirtyRect() const { return mDirtyRect; }
+
+    // The image's texture in the current GL context, uploading what changed
+    // (Cel_textures.cpp); 0 without an image.
+    unsigned int texID();
+    // The colour the cel shows at a canvas position, y pointing down (Cel_lookup.cpp).
+    QMath::Vec4 getColorAtPos(QMath::Vec3 position);
 
     int32_t mIndex = -1;
     uint32_t mUID = 0;
@@ -176,6 +196,9 @@ public:
     CelType mType;
     uint32_t mTexIDs[kGLSlots];
     int32_t mTexNeedsUpload[kGLSlots];
+    // Min x, min y, max x, max y of the pixels written since the last upload; min x
+    // above max x when none was. Shared by all contexts.
+    QMath::Vec4 mDirtyRect = kCleanRect;
     int32_t mInstanceHint = 0;
     BinaryData mCompressedCache;
     // Why the cel's thumbnail must be redrawn; empty while it is up to date.

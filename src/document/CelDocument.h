@@ -52,6 +52,10 @@ public:
     // name, which a layer's sets take their uniforms from; null when none is loaded.
     virtual const ShaderProperties* loadedShader(const std::string& name, bool postEffect) const = 0;
 
+    // A cel is going: the texture names it made (Cel::kNoTexture where none) are given
+    // back. Without GL there are none to give back.
+    virtual void releaseCelTextures(const uint32_t* names, int count) { (void)names, (void)count; }
+
 protected:
     ~CelDocument() = default;
 };

@@ -1,13 +1,55 @@
-// STAND-IN: for the image cel's placement, trimming and GL textures (the image-cel
-// code with its layer settings and texture uploads). Images sit at 6 pixels per
-// cell from the canvas area's top-left corner; nothing is trimmed or uploaded.
+// An image cel's placement on the canvas, its pixel writes with the rectangle of
+// changed pixels the texture upload consumes, and trimming to the painted area.
 #include "document/Cel.h"
 
+#include "color/ColorMath.h"
 #include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-constexpr float kPixelsPerCell = 6.0f;
+constexpr float kDefaultPixelsPerCell = 6.0f;
+
+// The rectangle (x, top, width, height) of the given aspect, as large as fits in
+// rect and centred in it.
+QMath::Vec4 fitInRect(QMath::Vec4 rect, float aspect)
+{
+    if (rect.z <= 0.0f || rect.w <= 0.0f || aspect <= 0.0f)
+        return rect;
+    if (aspect > rect.z / rect.w) {
+        const float h = rect.z / aspect;
+        return QMath::Vec4(rect.x, rect.y - 0.5f * (rect.w - h), rect.z, h);
+    }
+    const float w = rect.w * aspect;
+    return QMath::Vec4(rect.x + 0.5f * (rect.z - w), rect.y, w, rect.w);
+}
+
+// Pixels per cell of an image on a layer with those settings.
+float pixelsPerCell(const Layer::StaticProps& props)
+{
+    if (props.imageSizeMode == 1 && props.pixelsPerCell > 0.01f)
+        return props.pixelsPerCell;
+    const int document = celDocument().getDocData().pixelsPerCell;
+    if (props.imageSizeMode == 2 && document > 0)
+        return float(document);
+    return kDefaultPixelsPerCell;
+}
+
+bool insideImage(const ImageData& image, QMath::IVec2 pixel)
+{
+    return image.hasPixels() && pixel.x >= 0 && pixel.y >= 0 && pixel.x < image.width && pixel.y < image.height;
+}
+
+unsigned char* pixelBytes(ImageData& image, QMath::IVec2 pixel)
+{
+    return image.pixels + (int64_t(pixel.y) * image.width + pixel.x) * 4;
+}
 
 } // namespace
 
@@ -17,12 +59,32 @@ QMath::Matrix Cel::getImageTransform(int conversion)
     const ImageData* picture = image();
     if (!picture || picture->width == 0 || picture->height == 0)
         return m;
+    // A cel off every layer is placed with a new layer's settings.
+    Layer::StaticProps props;
+    if (const Layer* layer = celDocument().layerOf(*this))
+        props = layer->mStatic;
+    else
+        Loggin::instance()(LOG_WARN, "Invalid layer for cel...\n");
+
     const QMath::Vec4 area = celDocument().getCanvasArea();
     const float w = float(picture->width), h = float(picture->height);
-    const bool withOffset = conversion != 1;
-    const float x = area.x + (withOffset ? picture->offsetX : 0) / kPixelsPerCell;
-    const float y = area.y - (withOffset ? picture->offsetY : 0) / kPixelsPerCell;
-    const float sx = w / kPixelsPerCell, sy = h / kPixelsPerCell;
+    float x, y, sx, sy;
+    if (props.imageSizeMode == 1 || props.imageSizeMode == 2) {
+        const float d = pixelsPerCell(props);
+        const bool withOffset = conversion != 1;
+        sx = w / d;
+        sy = h / d;
+        x = area.x + (withOffset ? picture->offsetX : 0) / d;
+        y = area.y - (withOffset ? picture->offsetY : 0) / d;
+    } else {
+        const QMath::Vec4 fit = fitInRect(area, picture->aspect);
+        x = fit.x;
+        y = fit.y;
+        sx = fit.z;
+        sy = fit.w;
+    }
+    x += props.imageShiftX;
+    y -= props.imageShiftY;
     if (conversion == 2) {
         m[0] = sx;
         m[5] = sy;
@@ -37,9 +99,100 @@ QMath::Matrix Cel::getImageTransform(int conversion)
     return m;
 }
 
+void Cel::setImagePixel(QMath::IVec2 pixel, unsigned int value)
+{
+    Cel* target = resolve();
+    if (!target)
+        return;
+    ImageData& picture = target->mImage;
+    if (!picture.hasPixels()) {
+        Util::debuggerBreak("Trying to set pixel on non-existant image!\n");
+        return;
+    }
+    if (!insideImage(picture, pixel))
+        return;
+    std::memcpy(pixelBytes(picture, pixel), &value, 4);
+    QMath::Vec4& dirty = target->mDirtyRect;
+    dirty = QMath::Vec4(std::min(dirty.x, float(pixel.x)), std::min(dirty.y, float(pixel.y)),
+                        std::max(dirty.z, float(pixel.x)), std::max(dirty.w, float(pixel.y)));
+    // The copy's share may hold the old compressed bytes; they go with the group.
+    picture.compressed = nullptr;
+    picture.compressedSize = 0;
+    target->dirtyCache();
+}
+
+void Cel::blendImagePixel(QMath::IVec2 pixel, QMath::Vec4 color)
+{
+    Cel* target = resolve();
+    if (!target)
+        return;
+    ImageData& picture = target->mImage;
+    if (!insideImage(picture, pixel)) {
+        target->setImagePixel(pixel, 0); // reports a missing image, ignores the rest
+        return;
+    }
+    const unsigned char* old = pixelBytes(picture, pixel);
+    const QMath::Vec4 existing(old[0] / 255.0f, old[1] / 255.0f, old[2] / 255.0f, old[3] / 255.0f);
+    const QMath::Vec4 blended = blendProperly(existing, color);
+    unsigned char bytes[4];
+    const float channels[4] = {blended.x, blended.y, blended.z, blended.w};
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f);
+    unsigned int value;
+    std::memcpy(&value, bytes, 4);
+    target->setImagePixel(pixel, value);
+}
+
+void Cel::doneSettingPixels()
+{
+    Cel* target = resolve();
+    if (!target)
+        return;
+    if (target->mImage.shared)
+        target->mImage.shared->hash = 0;
+    target->dirtyCache();
+}
+
+QMath::Vec3 Cel::getPosForPixel(QMath::IVec2 pixel)
+{
+    const ImageData* picture = image();
+    if (!picture || !picture->hasPixels()) {
+        Util::debuggerBreak("Asking for a pixel for on a non-image cel :-/");
+        return QMath::Vec3();
+    }
+    if (!picture->valid || !insideImage(*picture, pixel))
+        return QMath::Vec3();
+    return getImageTransform(2).xformPt(
+        QMath::Vec3(float(pixel.x) / picture->width, float(pixel.y) / picture->height, 0.0f));
+}
+
 bool Cel::trimImage(bool clampToCanvas)
 {
-    return false;
+    Cel* target = resolve();
+    if (!target)
+        return false;
+    if (target != this)
+        return target->trimImage(clampToCanvas);
+    const Layer* layer = celDocument().layerOf(*this);
+    if (!mImage.valid || !mImage.hasPixels() || !layer || layer->mStatic.imageSizeMode == 0)
+        return false;
+    QMath::IVec2 position, size;
+    mImage.calcBounds(position, size);
+    // STAND-IN: for clamping to the canvas, which applies to the pixel brush's own
+    // cel; the pixel brush keeps none yet, so every image is trimmed to its painted
+    // area alone.
+    (void)clampToCanvas;
+    size = QMath::IVec2(std::max(size.x, 1), std::max(size.y, 1));
+    if (mImage.width <= size.x && mImage.height <= size.y)
+        return false;
+    ScopedBlock block("Trim Cel Image");
+    ImageData trimmed = mImage.remap(position, size.x, size.y);
+    if (!trimmed.hasPixels())
+        return false;
+    if (trimmed.shared)
+        trimmed.shared->hash = 0;
+    setImage(trimmed);
+    return true;
 }
 
 QMath::Vec4 Cel::imagePreciseBounds()
@@ -56,4 +209,6 @@ QMath::Vec4 Cel::imagePreciseBounds()
 
 void Cel::releaseTextures()
 {
+    celDocument().releaseCelTextures(mTexIDs, kGLSlots);
+    std::fill(mTexIDs, mTexIDs + kGLSlots, kNoTexture);
 }

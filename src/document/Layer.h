@@ -206,6 +206,9 @@ public:
     Cel* nextCel(Cel* c) const;
     std::map<uint32_t, int32_t>* getColorList(int f);
     int getColorCount(int f);
+    // The colour the layer's cel at a frame shows at a canvas point, y pointing down,
+    // undoing the layer's transform; transparent without a cel (Layer_colorlookup.cpp).
+    QMath::Vec4 getColorAtCanvasPos(QMath::Vec3 p, float frame);
 
     // Clipping, visibility and effects.
     int getClippingLayerNum() const;

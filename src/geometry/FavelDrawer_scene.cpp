@@ -149,7 +149,7 @@ void FavelDrawer::drawImageCel()
         return;
     FavelApp& app = FavelApp::instance();
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, cel->mTexIDs[0]);
+    glBindTexture(GL_TEXTURE_2D, cel->texID());
     const GLint filter = mRenderData.layer && mRenderData.layer->mStatic.imageFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
