@@ -997,11 +997,18 @@ private:
     void installDocument(DocumentFile::DocumentLoad& load, const std::string& path);
     void presentDocument(const DocumentFile::DocumentLoad& load, const std::string& path);
     // The open document while a file replaces it, put back when the file's document
-    // does not hold together (src/files/FavelApp_docreader.cpp).
+    // does not hold together (src/files/FavelApp_docreader.cpp). Its cels are not
+    // copied: the install leaves them on the deleted list, whence a failed open
+    // takes them back.
     struct KeptDocument;
     std::unique_ptr<KeptDocument> keepOpenDocument();
     bool restoreDocument(KeptDocument& kept);
     bool putBackAfterFailedInstall(KeptDocument& kept);
+    bool reclaimKeptCels(KeptDocument& kept, DocumentFile::DocumentLoad& load);
+    // The document's blocks, its cels' blocks left out when cels is false
+    // (src/files/FavelApp_docwriter.cpp).
+    bool writeDocumentBlocks(Util::ByteWriter& out, bool cels);
+    bool writeCelBlocks(Util::ByteWriter& out);
     void installBlocks(DocumentFile::DocumentLoad& load);
     void installPaletteBlock(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);

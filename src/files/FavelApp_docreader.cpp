@@ -16,10 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -74,11 +77,16 @@ bool writable(const std::string& path)
 
 } // namespace
 
-// What the file format does not carry: the name, the saved state, the undo
-// history and the current place.
+// The open document without its cels' bytes, its cels themselves, and what the
+// file format does not carry: the name, the saved state, the undo history and the
+// current place.
 struct FavelApp::KeptDocument {
     Util::ByteWriter bytes;
     bool written = false;
+    // Installing a document moves these to the deleted list, where they stay
+    // until the next tick; a restore takes them once.
+    std::vector<Cel*> cels;
+    bool celsTaken = false;
     std::string name;
     bool needsSave = false;
     bool autosavePending = false;
@@ -90,7 +98,8 @@ struct FavelApp::KeptDocument {
 std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
 {
     auto kept = std::make_unique<KeptDocument>();
-    kept->written = writeDocument(kept->bytes);
+    kept->written = writeDocumentBlocks(kept->bytes, false);
+    kept->cels = mCels;
     kept->name = mDocPath;
     kept->needsSave = mNeedsSave;
     kept->autosavePending = mAutosavePending;
@@ -105,8 +114,10 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
 {
     DocumentFile::DocumentLoad load;
     std::string problem;
-    const bool readable = kept.written && DocumentFile::parse(kept.bytes.data(), kept.bytes.size(),
-                                                              DocumentFile::Questions(), load, problem);
+    const bool readable = kept.written &&
+                          DocumentFile::parse(kept.bytes.data(), kept.bytes.size(), DocumentFile::Questions(), load,
+                                              problem) &&
+                          reclaimKeptCels(kept, load);
     if (!readable) {
         newFile();
         return false;
@@ -121,6 +132,30 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
     mUndo.putBack(std::move(kept.undo));
     if (kept.layer < getLayerCount() && kept.frame < mFrameCount)
         setLayerAndFrameDirectly(kept.layer, kept.frame);
+    return true;
+}
+
+// Moves the kept cels from the deleted list into the load, each in its place;
+// false, with nothing moved, when they are not all there any more (a restore
+// that failed took them).
+bool FavelApp::reclaimKeptCels(KeptDocument& kept, DocumentFile::DocumentLoad& load)
+{
+    if (kept.celsTaken)
+        return false;
+    const std::unordered_set<Cel*> kepts(kept.cels.begin(), kept.cels.end());
+    const auto isKept = [&kepts](Cel* cel) { return kepts.count(cel) > 0; };
+    std::unordered_set<Cel*> waiting;
+    std::copy_if(mDeletedCels.begin(), mDeletedCels.end(), std::inserter(waiting, waiting.end()), isKept);
+    if (waiting.size() != kept.cels.size())
+        return false;
+    load.cels.clear();
+    load.cels.reserve(kept.cels.size());
+    mDeletedCels.erase(std::remove_if(mDeletedCels.begin(), mDeletedCels.end(), isKept), mDeletedCels.end());
+    for (Cel* cel : kept.cels) {
+        cel->mIndex = int32_t(load.cels.size());
+        load.cels.emplace_back(cel);
+    }
+    kept.celsTaken = true;
     return true;
 }
 

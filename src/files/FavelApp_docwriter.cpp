@@ -112,6 +112,11 @@ void writeVersionBlock(Util::ByteWriter& out)
 
 bool FavelApp::writeDocument(Util::ByteWriter& out)
 {
+    return writeDocumentBlocks(out, true);
+}
+
+bool FavelApp::writeDocumentBlocks(Util::ByteWriter& out, bool cels)
+{
     ScopedBlock profile("writeDocument");
     Loggin& log = Loggin::instance();
     out.writeBytes(DocumentFile::kMagic, DocumentFile::kMagicBytes);
@@ -153,23 +158,8 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
         writeBlock("CanvasImageCompressed", mDocData.CIBufferCompressed, size_t(mDocData.CIBufferCompressedSize), out);
     }
 
-    const bool compressed = Prefs::instance().CompressSaves;
-    if (compressed)
-        compressCelRecords(mCels);
-    // Room for every cel block at once, so that the buffer is not moved (and its
-    // fresh pages touched again) as it grows.
-    int64_t bound = 0;
-    for (const Cel* cel : mCels) {
-        const bool cached = compressed && cel->mCompressedCache.valid;
-        bound += (cached ? int64_t(cel->mCompressedCache.size) : cel->recordBound()) + 32;
-    }
-    out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
-    for (int i = 0; i < getCelCount(); ++i) {
-        if (!writeCelBlock(*mCels[size_t(i)], i, compressed, out)) {
-            log(LOG_ERROR, "Cel %i could not be written\n", i);
-            return false;
-        }
-    }
+    if (cels && !writeCelBlocks(out))
+        return false;
     for (int f = 0; f < mFrameCount; ++f) {
         const std::vector<char> record = mFrames[size_t(f)].createSaveData();
         writeBlock(Util::swf("Frame %i", f), record.data(), record.size(), out);
@@ -195,5 +185,27 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     log(LOG_INFO, "Writing %i bytes of ASCII speedpaint data\n", int(speedPaint.size()));
     writeBlock("SpeedPaintDataString", speedPaint.data(), speedPaint.size(), out);
     writeVersionBlock(out);
+    return true;
+}
+
+bool FavelApp::writeCelBlocks(Util::ByteWriter& out)
+{
+    const bool compressed = Prefs::instance().CompressSaves;
+    if (compressed)
+        compressCelRecords(mCels);
+    // Room for every cel block at once, so that the buffer is not moved (and its
+    // fresh pages touched again) as it grows.
+    int64_t bound = 0;
+    for (const Cel* cel : mCels) {
+        const bool cached = compressed && cel->mCompressedCache.valid;
+        bound += (cached ? int64_t(cel->mCompressedCache.size) : cel->recordBound()) + 32;
+    }
+    out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
+    for (int i = 0; i < getCelCount(); ++i) {
+        if (!writeCelBlock(*mCels[size_t(i)], i, compressed, out)) {
+            Loggin::instance()(LOG_ERROR, "Cel %i could not be written\n", i);
+            return false;
+        }
+    }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -289,6 +290,37 @@ TEST_F(Mutations, RunningOutOfMemoryWhileReadingRefusesTheFileAndChangesNothing)
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_TRUE(alerts[1].contains("ran out of memory")) << alerts[1].toStdString();
     EXPECT_TRUE(alerts[1].contains("Nothing was changed"));
+    EXPECT_EQ(written(), before);
+}
+
+// Here it fails while the file's document is installed, the open one already taken
+// down (the alert that the file's display mode is missing): the open document comes
+// back whole, and the next tick frees only what it no longer holds.
+TEST_F(Mutations, RunningOutOfMemoryWhileInstallingPutsTheOpenDocumentBack)
+{
+    const std::string before = richDocument();
+    app().setFilename(testfiles::inHome("open.fvd"));
+    const std::string name = app().getFilename();
+    ModalAnswerer answer(QMessageBox::Ok);
+    QStringList alerts;
+    answer.setInspector([&alerts](QDialog& dialog) {
+        alerts << static_cast<QMessageBox&>(dialog).text();
+        if (alerts.size() == 1)
+            throw std::bad_alloc();
+    });
+    FileBytes f;
+    f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(1).i32(7).raw("Missing").u8(1);
+    f.raw(std::string("\x05\0\0\0\0", 5)).versionBlock();
+    EXPECT_FALSE(readBytes(f.s));
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts[0].contains("display mode")) << alerts[0].toStdString();
+    EXPECT_TRUE(alerts[1].contains("Nothing was changed")) << alerts[1].toStdString();
+    EXPECT_EQ(app().getFilename(), name);
+    EXPECT_EQ(written(), before);
+    const std::vector<Cel*>& deleted = app().getDeletedCels();
+    for (int i = 0; i < app().getCelCount(); ++i)
+        EXPECT_EQ(std::count(deleted.begin(), deleted.end(), app().getCelAtIndex(i)), 0) << i;
+    app().freeDeletedCels();
     EXPECT_EQ(written(), before);
 }
 
