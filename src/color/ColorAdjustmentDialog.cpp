@@ -12,9 +12,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMenu>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -22,44 +19,6 @@ namespace {
 FavelApp& app() { return FavelApp::instance(); }
 const char* const kDefaultEffect = "Hue Saturation";
 } // namespace
-
-void Ui_AdjustmentsDialog::setupUi(QDialog* dialog)
-{
-    dialog->setObjectName("AdjustmentsDialog");
-    dialog->setWindowTitle("Adjustments");
-    dialog->setFixedSize(340, 400);
-    dialog->setModal(true);
-    verticalLayout_2 = new QVBoxLayout(dialog);
-    verticalLayout_2->setObjectName("verticalLayout_2");
-    verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    everythingButPicker = new QWidget(dialog);
-    everythingButPicker->setObjectName("everythingButPicker");
-    verticalLayout_2->addWidget(everythingButPicker);
-    auto* inner = new QVBoxLayout(everythingButPicker);
-    inner->setObjectName("verticalLayout");
-    inner->setContentsMargins(8, 8, 8, 8);
-    mShaderSelectionBox = new QComboBox(everythingButPicker);
-    mShaderSelectionBox->setObjectName("mShaderSelectionBox");
-    mShaderSelectionBox->setMinimumWidth(150);
-    mShaderSelectionBox->setFocusPolicy(Qt::NoFocus);
-    inner->addWidget(mShaderSelectionBox);
-    mShaderButton = new QPushButton(everythingButPicker);
-    mShaderButton->setObjectName("mShaderButton");
-    mShaderButton->setStyleSheet("QPushButton\n{\n\tmin-width: 160px;\nmax-width: 160px;\nmargin-left: 16px;\nmargin-top: "
-                                 "12px;\n}");
-    inner->addWidget(mShaderButton);
-    mOptionsArea = new QScrollArea(everythingButPicker);
-    mOptionsArea->setObjectName("mOptionsArea");
-    mOptionsArea->setWidgetResizable(true);
-    mOptionsArea->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    mShaderPropertiesWidget = new GenericShaderPropertiesWidget();
-    mShaderPropertiesWidget->setObjectName("mShaderPropertiesWidget");
-    mOptionsArea->setWidget(mShaderPropertiesWidget);
-    inner->addWidget(mOptionsArea, 1);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, everythingButPicker);
-    buttonBox->setObjectName("buttonBox");
-    inner->addWidget(buttonBox, 0, Qt::AlignRight);
-}
 
 ColorAdjustmentDialog::ColorAdjustmentDialog(QWidget* parent)
     : ZwSlottedDialog(parent), mUi(new Ui_AdjustmentsDialog), mShaderProperties(new ShaderProperties())

@@ -4,6 +4,7 @@
 // canvas; OK keeps the last preview as one undo step, Cancel restores the cel.
 #include "foundation/BinaryData.h"
 #include "panels/ZwSlottedDialog.h"
+#include "ui_AdjustmentsDialog.h"
 
 #include <functional>
 #include <memory>
@@ -11,27 +12,9 @@
 
 class Cel;
 class ColorPicker;
-class GenericShaderPropertiesWidget;
-class QComboBox;
-class QDialogButtonBox;
 class QMenu;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 class ShaderProperties;
 class TykShader;
-
-struct Ui_AdjustmentsDialog {
-    void setupUi(QDialog* dialog);
-
-    QVBoxLayout* verticalLayout_2 = nullptr;
-    QWidget* everythingButPicker = nullptr;
-    QComboBox* mShaderSelectionBox = nullptr;
-    QPushButton* mShaderButton = nullptr;
-    QScrollArea* mOptionsArea = nullptr;
-    GenericShaderPropertiesWidget* mShaderPropertiesWidget = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-};
 
 class ColorAdjustmentDialog : public ZwSlottedDialog {
     Q_OBJECT

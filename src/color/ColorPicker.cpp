@@ -10,14 +10,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,58 +26,10 @@ float __refocusTimer = 0.0f;
 
 namespace {
 
-const char* const kRainbow =
-    "QSlider::groove:vertical { background: qlineargradient(spread:pad, x1:0, y1:1, x2:0, y2:0, stop:0 rgba(255, 0, "
-    "0, 255), stop:0.166 rgba(255, 255, 0, 255), stop:0.333 rgba(0, 255, 0, 255), stop:0.5 rgba(0, 255, 255, 255), "
-    "stop:0.666 rgba(0, 0, 255, 255), stop:0.833 rgba(255, 0, 255, 255), stop:1 rgba(255, 0, 0, 255)); border: 1px "
-    "solid black; }";
-
 const char* const kDropperStyle =
     " QToolButton:hover { image: url(./Resources/ui/dropper_over.png);} QToolButton:checked:!hover {image: "
     "url(./Resources/ui/dropper_press.png); } QToolButton:pressed:hover {image: url(./Resources/ui/dropper_press.png); "
     "} QToolButton:!checked:!hover {image: url(./Resources/ui/dropper_normal.png); }";
-
-const char* const kSliderPageStyle =
-    "QSlider::sub-page:horizontal, QSlider::add-page:horizontal { background: none; height: 0px; }"
-    "QSlider::handle:horizontal { width: 1px; height: 6px; background: white; border: 1px solid #888; }"
-    "QSlider:horizontal { border: none; background-image: url(./Resources/ui/background.png); }"
-    "QSlider::groove:horizontal { height: 21px; }";
-
-const char* const kSwatchStyle =
-    "QToolButton { max-width: 24px; max-height: 24px; border: 1px outset grey; }"
-    "QToolButton:hover { border: 1px solid black; } QToolButton:pressed { border: 2px solid black; }";
-
-QSlider* slider(QWidget* parent, const char* name, Qt::Orientation orientation, int maximum)
-{
-    auto* s = new QSlider(orientation, parent);
-    s->setObjectName(name);
-    s->setRange(0, maximum);
-    s->setValue(100);
-    s->setFocusPolicy(Qt::NoFocus);
-    if (orientation == Qt::Vertical)
-        s->setMinimumWidth(26);
-    return s;
-}
-
-QToolButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-template <typename Box>
-Box* numberBox(QWidget* parent, const char* name, double maximum, const char* tip)
-{
-    auto* box = new Box(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setFocusPolicy(Qt::StrongFocus);
-    box->setToolTip(tip);
-    return box;
-}
 
 QString stylef(const char* format, float a, float b, float c, float d, float e, float f, float g = 0, float h = 0)
 {
@@ -89,131 +38,13 @@ QString stylef(const char* format, float a, float b, float c, float d, float e, 
 
 } // namespace
 
-void Ui_ColorPicker::setupUi(QDockWidget* dock)
-{
-    dock->setObjectName("ColorPicker");
-    dock->setWindowTitle("Color Picker");
-    dock->setFixedSize(640, 408);
-    dock->setFloating(false);
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    dock->setAllowedAreas(Qt::NoDockWidgetArea);
-    auto* contents = new QWidget(dock);
-    contents->setObjectName("dockWidgetContents");
-    contents->setMinimumSize(640, 382);
-    contents->setStyleSheet(kSliderPageStyle);
-    auto* gradientLayout = new QHBoxLayout(contents);
-    gradientLayout->setObjectName("GradientLayout");
-    gradientLayout->setSpacing(6);
-    gradientLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto* colorAlpha = new QVBoxLayout();
-    colorAlpha->setObjectName("ColorAlphaLayout");
-    auto* hsvLayout = new QHBoxLayout();
-    hsvLayout->setObjectName("HSVLayout");
-    mGradientWidget = new GradientWidget(contents);
-    mGradientWidget->setObjectName("mGradientWidget");
-    mGradientWidget->setMinimumSize(300, 300);
-    mHueSlider = slider(contents, "mHueSlider", Qt::Vertical, 359);
-    mHueSlider->setStyleSheet(kRainbow);
-    mSatSlider = slider(contents, "mSatSlider", Qt::Vertical, 359);
-    mValSlider = slider(contents, "mValSlider", Qt::Vertical, 359);
-    hsvLayout->addWidget(mGradientWidget, 1);
-    hsvLayout->addWidget(mHueSlider);
-    hsvLayout->addWidget(mSatSlider);
-    hsvLayout->addWidget(mValSlider);
-    colorAlpha->addLayout(hsvLayout, 1);
-    mAlphaSlider = slider(contents, "mAlphaSlider", Qt::Horizontal, 100);
-    mAlphaSlider->setFixedHeight(16);
-    mAlphaSlider->setToolTip("Color opacity");
-    colorAlpha->addWidget(mAlphaSlider);
-    gradientLayout->addLayout(colorAlpha, 1);
-
-    auto* typeIn = new QWidget(contents);
-    typeIn->setObjectName("TypeInWidget");
-    typeIn->setMinimumWidth(170);
-    typeIn->setFixedWidth(190);
-    gradientLayout->addWidget(typeIn);
-    for (const char* name : {"PreviewBG", "PreviewBG_2"}) {
-        QToolButton* bg = button(typeIn, name);
-        bg->setStyleSheet("background-image: url(./Resources/ui/background.png);");
-        bg->setGeometry(0, name[9] ? 40 : 4, 60, 32);
-    }
-    mColorPreview = button(typeIn, "mColorPreview");
-    mColorPreview->setGeometry(0, 4, 60, 32);
-    mOldPreview = button(typeIn, "mOldPreview");
-    mOldPreview->setGeometry(0, 40, 60, 32);
-    mScreenButton = new QToolButton(typeIn);
-    mScreenButton->setObjectName("mScreenButton");
-    mScreenButton->setGeometry(70, 20, 32, 32);
-    mScreenButton->setToolTip("Pick color from anywhere on screen");
-    mScreenButton->setStyleSheet(QString(kDropperStyle) + " QToolButton { border: 1px solid #666; border-radius: 2px; }");
-
-    auto* variations = new QLabel("Variations:", typeIn);
-    variations->setObjectName("label_8");
-    variations->setGeometry(0, 78, 180, 16);
-    auto* similarWidget = new QWidget(typeIn);
-    similarWidget->setObjectName("mSimilarWidget");
-    similarWidget->setGeometry(0, 96, 180, 101);
-    similarWidget->setFocusPolicy(Qt::NoFocus);
-    similarWidget->setStyleSheet(kSwatchStyle);
-    auto* grid = new QGridLayout(similarWidget);
-    grid->setObjectName("gridLayout");
-    grid->setSpacing(2);
-    const char* const names[15] = {"mSimilar1", "mSimilar2", "mSimilar3",  "mSimilar4",  "mSimilar4_2",
-                                   "mSimilar5", "mSimilar6", "mSimilar7",  "mSimilar8",  "mSimilar8_2",
-                                   "mSimilar9", "mSimilar10", "mSimilar11", "mSimilar12", "mRefreshVariationsButton"};
-    for (int i = 0; i < 15; ++i) {
-        QToolButton* b = button(similarWidget, names[i]);
-        b->setMinimumSize(20, 20);
-        b->setMaximumSize(26, 26);
-        grid->addWidget(b, i / 5, i % 5);
-        if (i < 14)
-            similar.push_back(b);
-        else
-            mRefreshVariationsButton = b;
-    }
-    mRefreshVariationsButton->setText("R");
-    mRefreshVariationsButton->setToolTip("Randomize color variations some more");
-
-    auto* zizLabel = new QLabel("Vud #:", typeIn);
-    zizLabel->setObjectName("label_4");
-    zizLabel->setGeometry(0, 204, 50, 22);
-    mZizBox = new QLineEdit(typeIn);
-    mZizBox->setObjectName("mZizBox");
-    mZizBox->setGeometry(52, 204, 90, 22);
-    mZizBox->setFocusPolicy(Qt::StrongFocus);
-    mZizBox->setToolTip("Color as hexadecimal value");
-    mRSpinner = numberBox<QSpinBox>(typeIn, "mRSpinner", 255, "Red (0-255)");
-    mRSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    mGSpinner = numberBox<QSpinBox>(typeIn, "mGSpinner", 255, "Green (0-255)");
-    mBSpinner = numberBox<QSpinBox>(typeIn, "mBSpinner", 255, "Blue (0-255)");
-    mHSpinner = numberBox<QDoubleSpinBox>(typeIn, "mHSpinner", 359, "Hue (0-359 deg.)");
-    mHSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    mHSpinner->setValue(50);
-    mSSpinner = numberBox<QDoubleSpinBox>(typeIn, "mSSpinner", 100, "Saturation (0-100%)");
-    mVSpinner = numberBox<QDoubleSpinBox>(typeIn, "mVSpinner", 100, "Value (0-100%)");
-    const char* const labels[6] = {"R:", "G:", "B:", "H:", "S:", "V:"};
-    QAbstractSpinBox* const boxes[6] = {mRSpinner, mGSpinner, mBSpinner, mHSpinner, mSSpinner, mVSpinner};
-    for (int i = 0; i < 6; ++i) {
-        (new QLabel(labels[i], typeIn))->setGeometry(i < 3 ? 0 : 92, 232 + (i % 3) * 26, 20, 22);
-        boxes[i]->setGeometry(i < 3 ? 22 : 114, 232 + (i % 3) * 26, 60, 22);
-        if (auto* d = qobject_cast<QDoubleSpinBox*>(boxes[i]))
-            d->setDecimals(0);
-    }
-    for (int i = 0; i < 6; ++i)
-        QWidget::setTabOrder(boxes[i], i < 5 ? static_cast<QWidget*>(boxes[i + 1]) : mZizBox);
-    buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, typeIn);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFocusPolicy(Qt::NoFocus);
-    buttonBox->setGeometry(0, 330, 180, 32);
-    dock->setWidget(contents);
-}
-
 ColorPicker::ColorPicker(QWidget* parent) : QDockWidget(parent), mUi(new Ui_ColorPicker)
 {
     mUi->setupUi(this);
     installEventFilter(this);
-    mVariantButtons = mUi->similar;
+    mVariantButtons = {mUi->mSimilar1, mUi->mSimilar2,  mUi->mSimilar3,  mUi->mSimilar4,  mUi->mSimilar4_2,
+                       mUi->mSimilar5, mUi->mSimilar6,  mUi->mSimilar7,  mUi->mSimilar8,  mUi->mSimilar8_2,
+                       mUi->mSimilar9, mUi->mSimilar10, mUi->mSimilar11, mUi->mSimilar12};
     generateVariantOffsets();
     connect(mUi->mGradientWidget, &GradientWidget::satAndValChanged, this, &ColorPicker::setSatAndVal);
     connect(mUi->mGradientWidget, &GradientWidget::editingFinished, this, &ColorPicker::editingFinished);

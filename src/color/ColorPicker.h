@@ -5,6 +5,7 @@
 // sampler. It edits its own copy and reports through signals; the opener decides
 // what the colour is applied to.
 #include "foundation/QMath.h"
+#include "ui_ColorPicker.h"
 
 #include <QDockWidget>
 
@@ -12,29 +13,8 @@
 #include <string>
 #include <vector>
 
-class GradientWidget;
-class QDialogButtonBox;
-class QDoubleSpinBox;
-class QLineEdit;
-class QSlider;
-class QSpinBox;
 class QToolButton;
 class ScreenPickWidget;
-
-// The dock's controls, by their object names.
-struct Ui_ColorPicker {
-    void setupUi(QDockWidget* dock);
-
-    GradientWidget* mGradientWidget = nullptr;
-    QSlider *mHueSlider = nullptr, *mSatSlider = nullptr, *mValSlider = nullptr, *mAlphaSlider = nullptr;
-    QToolButton *mColorPreview = nullptr, *mOldPreview = nullptr, *mScreenButton = nullptr;
-    QToolButton* mRefreshVariationsButton = nullptr;
-    std::vector<QToolButton*> similar; // "mSimilar1" ... in the variation order
-    QLineEdit* mZizBox = nullptr;
-    QSpinBox *mRSpinner = nullptr, *mGSpinner = nullptr, *mBSpinner = nullptr;
-    QDoubleSpinBox *mHSpinner = nullptr, *mSSpinner = nullptr, *mVSpinner = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-};
 
 class ColorPicker : public QDockWidget {
     Q_OBJECT

@@ -27,14 +27,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QRadioButton>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,22 +51,6 @@ FavelApp& app() { return FavelApp::instance(); }
 Palette& docPalette() { return app().getPalette(); }
 std::string userPresetFolder() { return Util::addOnsDirectory() + "Color Palettes/"; }
 
-QString buttonStyle(const char* normal, const char* hover, const char* press)
-{
-    return QString("QToolButton { border: none; image: url(./Resources/ui/%1); }"
-                   "QToolButton:hover { image: url(./Resources/ui/%2); }"
-                   "QToolButton:pressed, QToolButton:checked { image: url(./Resources/ui/%3); }")
-        .arg(normal, hover, press);
-}
-
-QToolButton* smallButton(QToolButton* b, const char* name)
-{
-    b->setObjectName(name);
-    b->setFixedSize(20, 20);
-    b->setIconSize(QSize(20, 20));
-    return b;
-}
-
 // The name without folder and extension.
 QString presetTitle(const std::string& path)
 {
@@ -85,104 +64,6 @@ QWidget* canvasWidget()
 }
 
 } // namespace
-
-void Ui_PaletteWindow::setupUi(QWidget* page)
-{
-    page->setObjectName("PaletteWindow");
-    page->setWindowTitle("Palette");
-    page->setFixedWidth(295);
-    page->setMinimumHeight(304);
-    page->setMaximumHeight(QWIDGETSIZE_MAX);
-    page->resize(295, 304);
-    page->setProperty("canFlash", true);
-    auto* contents = new QWidget(page);
-    contents->setObjectName("dockWidgetContents");
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(contents);
-    auto* grid = new QGridLayout(contents);
-    grid->setObjectName("gridLayout");
-    grid->setContentsMargins(1, 0, 1, 0);
-
-    mPaletteTable = new PaletteTable(contents);
-    PaletteTable* t = mPaletteTable;
-    t->setObjectName("mPaletteTable");
-    t->setProperty("canFlash", true);
-    t->setRowCount(8);
-    t->setColumnCount(8);
-    t->horizontalHeader()->hide();
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setDefaultSectionSize(28);
-    t->verticalHeader()->setDefaultSectionSize(28);
-    t->setShowGrid(false);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setTabKeyNavigation(false);
-    t->setDragEnabled(true);
-    t->setDragDropMode(QAbstractItemView::InternalMove);
-    t->setDefaultDropAction(Qt::MoveAction);
-    t->setDragDropOverwriteMode(false);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setMouseTracking(true);
-    grid->addWidget(t, 0, 0);
-
-    auto* bottom = new QWidget(contents);
-    bottom->setObjectName("bottomGroup");
-    bottom->setFixedHeight(32);
-    bottom->setMinimumWidth(32);
-    bottom->setStyleSheet("QWidget#bottomGroup{background:none;}");
-    bottom->setProperty("canFlash", true);
-    auto* bottomGrid = new QGridLayout(bottom);
-    bottomGrid->setObjectName("gridLayout_2");
-    bottomGrid->setHorizontalSpacing(2);
-    bottomGrid->setVerticalSpacing(0);
-    bottomGrid->setContentsMargins(9, 0, -1, 14);
-    auto* row = new QWidget(bottom);
-    row->setObjectName("horizontalWidget");
-    row->setFixedHeight(32);
-    auto* h = new QHBoxLayout(row);
-    h->setObjectName("horizontalLayout");
-    h->setSpacing(2);
-    h->setContentsMargins(0, 0, 0, 0);
-    bottomGrid->addWidget(row, 0, 0);
-    grid->addWidget(bottom, 1, 0);
-
-    mAutoFillBox = new QCheckBox("Auto-Fill", row);
-    mAutoFillBox->setObjectName("mAutoFillBox");
-    mAutoFillBox->setMinimumHeight(28);
-    mAutoFillBox->setToolTip("If enabled, new colors you paint with are added to the palette automatically.");
-    mRGBRadio = new QRadioButton("RGB ", row);
-    mRGBRadio->setObjectName("mRGBRadio");
-    mRGBRadio->setMinimumHeight(28);
-    mRGBRadio->setIconSize(QSize(16, 16));
-    mRGBRadio->setChecked(true);
-    mHSVRadio = new QRadioButton("HSV Blend", row);
-    mHSVRadio->setObjectName("mHSVRadio");
-    mHSVRadio->setMinimumHeight(28);
-    mGOLButton = smallButton(new QToolButton(row), "mGOLButton");
-    mGOLButton->setAcceptDrops(true);
-    mGOLButton->setStyleSheet("QToolButton { image: url(./Resources/ui/GOL.png); }"
-                              "QToolButton:pressed { image: url(./Resources/ui/GOL_down.png); }");
-    mTrashButton = static_cast<ZwDropButton*>(smallButton(new ZwDropButton(row), "mTrashButton"));
-    mTrashButton->setAcceptDrops(true);
-    mTrashButton->setStyleSheet(buttonStyle("trash_normal.png", "trash_over.png", "trash_press.png"));
-    mTrashButton->setToolTip("Delete selected color swatch");
-    mMenuButton = smallButton(new QToolButton(row), "mMenuButton");
-    mMenuButton->setPopupMode(QToolButton::InstantPopup);
-    mMenuButton->setContextMenuPolicy(Qt::CustomContextMenu);
-    mMenuButton->setStyleSheet(QString("QToolButton::menu-indicator { image: none; }") +
-                               buttonStyle("settings_normal.png", "settings_over.png", "settings_press.png"));
-    mMenuButton->setToolTip("Advanced color palette options");
-    h->addWidget(mAutoFillBox);
-    h->addStretch();
-    h->addWidget(mRGBRadio);
-    h->addWidget(mHSVRadio);
-    h->addStretch();
-    h->addWidget(mGOLButton);
-    h->addWidget(mTrashButton);
-    h->addWidget(mMenuButton);
-}
 
 int PaletteMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {

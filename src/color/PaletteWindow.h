@@ -4,6 +4,7 @@
 // exporting, a palette from the document's picture, Auto-Fill, RGB or HSV gradients).
 #include "document/ImageData.h"
 #include "panels/FFGItem.h"
+#include "ui_PaletteWindow.h"
 
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
@@ -13,29 +14,11 @@
 #include <vector>
 
 class ColorPickerHost;
-class PaletteTable;
-class QCheckBox;
 class QMenu;
-class QRadioButton;
-class QToolButton;
-class ZwDropButton;
 
 // File-dialog filters of palette imports and exports.
 extern const char* const __paletteFileFormats;
 extern const char* const __paletteExportFormats;
-
-// The page's controls, by their object names.
-struct Ui_PaletteWindow {
-    void setupUi(QWidget* page);
-
-    PaletteTable* mPaletteTable = nullptr;
-    QCheckBox* mAutoFillBox = nullptr;
-    QRadioButton* mRGBRadio = nullptr;
-    QRadioButton* mHSVRadio = nullptr;
-    QToolButton* mGOLButton = nullptr;
-    ZwDropButton* mTrashButton = nullptr;
-    QToolButton* mMenuButton = nullptr;
-};
 
 class PaletteWindow;
 

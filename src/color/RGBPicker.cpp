@@ -15,10 +15,6 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEnterEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
@@ -32,48 +28,6 @@ using QMath::Vec4;
 namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
-
-const char* const kRainbowStops =
-    "stop:0 rgba(255, 0, 0, 255), stop:0.166 rgba(255, 255, 0, 255), stop:0.333 rgba(0, 255, 0, 255), stop:0.5 "
-    "rgba(0, 255, 255, 255), stop:0.666 rgba(0, 0, 255, 255), stop:0.833 rgba(255, 0, 255, 255), stop:1 rgba(255, 0, "
-    "0, 255)";
-
-const char* const kSwitchStyle =
-    "QToolButton { border: none; image: url(./Resources/ui/colorpicker_switch_normal.png); }"
-    "QToolButton:hover { image: url(./Resources/ui/colorpicker_switch_over.png); }"
-    "QToolButton:pressed, QToolButton:checked { image: url(./Resources/ui/colorpicker_switch_press.png); }";
-
-QSlider* slider(QWidget* parent, const char* name, Qt::Orientation orientation, int maximum)
-{
-    auto* s = new QSlider(orientation, parent);
-    s->setObjectName(name);
-    s->setRange(0, maximum);
-    s->setFocusPolicy(Qt::NoFocus);
-    return s;
-}
-
-template <typename Box>
-Box* numberBox(QWidget* parent, const char* name, double maximum)
-{
-    auto* box = new Box(parent);
-    box->setObjectName(name);
-    box->setRange(0, maximum);
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setFocusPolicy(Qt::StrongFocus);
-    return box;
-}
-
-QToolButton* switchButton(QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName("mSwitchPickerButton");
-    b->setFixedSize(24, 24);
-    b->setIconSize(QSize(24, 24));
-    b->setAutoExclusive(true);
-    b->setStyleSheet(kSwitchStyle);
-    b->setToolTip("Switch to alternate color editor");
-    return b;
-}
 
 QString grooveRule(const char* function, int r0, int g0, int b0, int r1, int g1, int b1)
 {
@@ -91,163 +45,10 @@ QString grooveRule(const char* function, int r0, int g0, int b0, int r1, int g1,
 
 } // namespace
 
-void Ui_RGBWidget::setupUi(FFGItem* page)
-{
-    page->setObjectName("RGBWidget");
-    page->setWindowTitle("Color");
-    page->resize(295, 270);
-    page->setMinimumSize(295, 270);
-    page->setMaximumSize(295, 310);
-    page->setStyleSheet("QSlider::sub-page:horizontal, QSlider::add-page:horizontal { background: rgba(0, 0, 0, 0); }"
-                        "QSlider::groove:horizontal { background: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, "
-                        "stop:0 rgba(255, 150, 0, 255), stop:1 rgba(0, 0, 0, 255)); }"
-                        "#TwoPickers, #mPicker1, #mPicker2 { background: none; }");
-    auto* outer = new QHBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* two = new QFrame(page);
-    two->setObjectName("TwoPickers");
-    outer->addWidget(two);
-    auto* twoLayout = new QVBoxLayout(two);
-    twoLayout->setContentsMargins(0, 0, 0, 0);
-    mPicker1 = new QWidget(two);
-    mPicker1->setObjectName("mPicker1");
-    mPicker1->setFixedSize(295, 275);
-    mPicker2 = new QWidget(two);
-    mPicker2->setObjectName("mPicker2");
-    twoLayout->addWidget(mPicker1);
-    twoLayout->addWidget(mPicker2);
-
-    auto* grid = new QGridLayout(mPicker1);
-    mNameLabel = new QLabel("Blueish", mPicker1);
-    mNameLabel->setObjectName("mNameLabel");
-    grid->addWidget(mNameLabel, 0, 0, 1, 3);
-    auto* frame = new QFrame(mPicker1);
-    frame->setObjectName("frame");
-    frame->setFixedSize(51, 51);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    frame->setStyleSheet("border: 2px solid #ccc; border-radius: 5px;");
-    auto* frameLayout = new QHBoxLayout(frame);
-    frameLayout->setContentsMargins(2, 2, 2, 2);
-    mRGBPreview = new QToolButton(frame);
-    mRGBPreview->setObjectName("mRGBPreview");
-    mRGBPreview->setFocusPolicy(Qt::NoFocus);
-    mRGBPreview->setStyleSheet("border: 1px solid black;\n\n");
-    mRGBPreview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    frameLayout->addWidget(mRGBPreview);
-    auto* previewRow = new QHBoxLayout();
-    previewRow->addWidget(frame);
-    auto* zizLabel = new QLabel("Vud #:", mPicker1);
-    zizLabel->setObjectName("label_7");
-    previewRow->addWidget(zizLabel);
-    mZizBox = new QLineEdit(mPicker1);
-    mZizBox->setObjectName("mZizBox");
-    mZizBox->setFocusPolicy(Qt::StrongFocus);
-    mZizBox->setToolTip("Color as hexadecimal value");
-    previewRow->addWidget(mZizBox);
-    mSwitchPickerButton = switchButton(mPicker1);
-    previewRow->addWidget(mSwitchPickerButton);
-    grid->addLayout(previewRow, 1, 0, 1, 3);
-
-    mRSlider = slider(mPicker1, "mRSlider", Qt::Horizontal, 255);
-    mRSlider->setValue(100);
-    mGSlider = slider(mPicker1, "mGSlider", Qt::Horizontal, 255);
-    mBSlider = slider(mPicker1, "mBSlider", Qt::Horizontal, 255);
-    mHSlider = slider(mPicker1, "mHSlider", Qt::Horizontal, 359);
-    mHSlider->setValue(100);
-    mHSlider->setStyleSheet(QString("QSlider::groove:horizontal { background: qlineargradient(spread:pad, x1:0, y1:0, "
-                                    "x2:1, y2:0, %1); }")
-                                .arg(kRainbowStops));
-    mSSlider = slider(mPicker1, "mSSlider", Qt::Horizontal, 255);
-    mVSlider = slider(mPicker1, "mVSlider", Qt::Horizontal, 255);
-    mRSpinner = numberBox<QSpinBox>(mPicker1, "mRSpinner", 255);
-    mRSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    mGSpinner = numberBox<QSpinBox>(mPicker1, "mGSpinner", 255);
-    mBSpinner = numberBox<QSpinBox>(mPicker1, "mBSpinner", 255);
-    mHSpinner = numberBox<QDoubleSpinBox>(mPicker1, "mHSpinner", 359);
-    mHSpinner->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    mSSpinner = numberBox<QDoubleSpinBox>(mPicker1, "mSSpinner", 100);
-    mVSpinner = numberBox<QDoubleSpinBox>(mPicker1, "mVSpinner", 100);
-    const char* const labels[6][2] = {{"label", "R"},   {"label_2", "G"}, {"label_3", "B"},
-                                      {"label_6", "H"}, {"label_5", "S"}, {"label_4", "V"}};
-    QSlider* const sliders[6] = {mRSlider, mGSlider, mBSlider, mHSlider, mSSlider, mVSlider};
-    QAbstractSpinBox* const boxes[6] = {mRSpinner, mGSpinner, mBSpinner, mHSpinner, mSSpinner, mVSpinner};
-    for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel(labels[i][1], mPicker1);
-        label->setObjectName(labels[i][0]);
-        grid->addWidget(label, 2 + i, 0);
-        grid->addWidget(sliders[i], 2 + i, 1);
-        boxes[i]->setFixedWidth(44);
-        grid->addWidget(boxes[i], 2 + i, 2);
-        if (auto* d = qobject_cast<QDoubleSpinBox*>(boxes[i]))
-            d->setDecimals(0);
-    }
-    for (int i = 0; i < 6; ++i)
-        QWidget::setTabOrder(boxes[i], i < 5 ? static_cast<QWidget*>(boxes[i + 1]) : mZizBox);
-}
-
-void Ui_AltColorPicker::setupUi(QWidget* container)
-{
-    auto* form = new QWidget(container);
-    form->setObjectName("AltColorPicker");
-    form->resize(295, 175);
-    form->setMinimumSize(295, 170);
-    form->setStyleSheet("#AltColorPicker, #dockWidgetContents, #mSimilarWidget { background: none; }");
-    auto* outer = new QVBoxLayout(container);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(form);
-    auto* contents = new QWidget(form);
-    contents->setObjectName("dockWidgetContents");
-    contents->setMinimumSize(295, 141);
-    contents->setStyleSheet("QToolButton { min-width: 5px; min-height: 5px; }");
-    auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(contents);
-    auto* row = new QHBoxLayout(contents);
-    mGradientWidget = new GradientWidget(contents);
-    mGradientWidget->setObjectName("mGradientWidget");
-    mGradientWidget->setFixedSize(151, 151);
-    mGradientWidget->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 black, stop:1 white);");
-    row->addWidget(mGradientWidget);
-    mHueSlider = slider(contents, "mHueSlider", Qt::Vertical, 359);
-    mHueSlider->setValue(100);
-    mHueSlider->setStyleSheet(QString("QSlider::groove:vertical { background: qlineargradient(spread:pad, x1:0, y1:1, "
-                                      "x2:0, y2:0, %1); border: 1px solid black; }")
-                                  .arg(kRainbowStops));
-    row->addWidget(mHueSlider);
-    auto* similarWidget = new QWidget(contents);
-    similarWidget->setObjectName("mSimilarWidget");
-    similarWidget->setFixedSize(75, 121);
-    similarWidget->setFocusPolicy(Qt::NoFocus);
-    similarWidget->setStyleSheet("QToolButton { min-width: 5px; min-height: 5px; border: 1px outset grey; }"
-                                 "QToolButton:hover { border: 1px solid black; }"
-                                 "QToolButton:pressed { border: 2px solid black; }");
-    auto* grid = new QGridLayout(similarWidget);
-    grid->setObjectName("gridLayout");
-    grid->setSpacing(2);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const char* const names[15] = {"mSimilar1", "mSimilar2", "mSimilar3",  "mSimilar4",  "mSimilar4_2",
-                                   "mSimilar5", "mSimilar6", "mSimilar7",  "mSimilar8",  "mSimilar8_2",
-                                   "mSimilar9", "mSimilar10", "mSimilar11", "mSimilar12", "mSimilar12_2"};
-    for (int i = 0; i < 15; ++i) {
-        auto* b = new QToolButton(similarWidget);
-        b->setObjectName(names[i]);
-        b->setFocusPolicy(Qt::NoFocus);
-        // Index i + 5m sits in row i of column m.
-        grid->addWidget(b, i % 5, i / 5);
-        similar.push_back(b);
-    }
-    row->addWidget(similarWidget);
-    mSwitchPickerButton = switchButton(contents);
-    row->addWidget(mSwitchPickerButton, 0, Qt::AlignTop);
-}
-
 RGBPicker::RGBPicker(QWidget* parent) : FFGItem(parent), mUi(new Ui_RGBWidget), mAltUi(new Ui_AltColorPicker)
 {
     mUi->setupUi(this);
-    mAltUi->setupUi(mUi->mPicker2);
-    mUi->mPicker2->setMinimumHeight(170);
-    mUi->mPicker2->setMaximumHeight(175);
+    mAltUi->setupUi(mUi->AltColorPicker);
     for (QSlider* s : {mUi->mRSlider, mUi->mGSlider, mUi->mBSlider})
         connect(s, &QSlider::valueChanged, this, &RGBPicker::RGBSliderChanged);
     for (QSlider* s : {mUi->mHSlider, mUi->mSSlider, mUi->mVSlider, mAltUi->mHueSlider})
@@ -267,7 +68,10 @@ RGBPicker::RGBPicker(QWidget* parent) : FFGItem(parent), mUi(new Ui_RGBWidget), 
     mUpdating = false;
     mWritingColorText = false;
     updateSliderStyle();
-    mVariantButtons = mAltUi->similar;
+    const Ui_AltColorPicker& alt = *mAltUi;
+    mVariantButtons = {alt.mSimilar1, alt.mSimilar2,  alt.mSimilar3,  alt.mSimilar4,  alt.mSimilar4_2,
+                       alt.mSimilar5, alt.mSimilar6,  alt.mSimilar7,  alt.mSimilar8,  alt.mSimilar8_2,
+                       alt.mSimilar9, alt.mSimilar10, alt.mSimilar11, alt.mSimilar12, alt.mSimilar12_2};
     for (QToolButton* b : mVariantButtons)
         connect(b, &QToolButton::clicked, this, &RGBPicker::buttonPressed);
     Util::dewheelWidgetContents(this);

@@ -6,45 +6,14 @@
 // colour, then shows the new colour in all controls.
 #include "foundation/QMath.h"
 #include "panels/FFGItem.h"
+#include "ui_AltColorPicker.h"
+#include "ui_RGBWidget.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class GradientWidget;
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QSlider;
-class QSpinBox;
 class QToolButton;
-
-// The RGB/HSV form, by object names.
-struct Ui_RGBWidget {
-    void setupUi(FFGItem* page);
-
-    QLabel* mNameLabel = nullptr;
-    QToolButton* mRGBPreview = nullptr;
-    QLineEdit* mZizBox = nullptr;
-    QToolButton* mSwitchPickerButton = nullptr;
-    QSlider *mRSlider = nullptr, *mGSlider = nullptr, *mBSlider = nullptr;
-    QSlider *mHSlider = nullptr, *mSSlider = nullptr, *mVSlider = nullptr;
-    QSpinBox *mRSpinner = nullptr, *mGSpinner = nullptr, *mBSpinner = nullptr;
-    QDoubleSpinBox *mHSpinner = nullptr, *mSSpinner = nullptr, *mVSpinner = nullptr;
-    QWidget* mPicker1 = nullptr;
-    QWidget* mPicker2 = nullptr;
-};
-
-// The alternative form, set up on mPicker2.
-struct Ui_AltColorPicker {
-    void setupUi(QWidget* container);
-
-    GradientWidget* mGradientWidget = nullptr;
-    QSlider* mHueSlider = nullptr;
-    std::vector<QToolButton*> similar; // in the order of mVariantButtons
-    QToolButton* mSwitchPickerButton = nullptr;
-};
 
 class RGBPicker : public FFGItem {
     Q_OBJECT

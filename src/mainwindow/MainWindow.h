@@ -1,6 +1,7 @@
 #pragma once
 // The program's one top-level window: its construction drives start-up and its
 // 10 ms tick drives the periodic update.
+#include "color/ColorPickerHost.h"
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -106,6 +107,9 @@ public:
     void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
     // A new preferences dialog on the given tab; the one opened before is let go.
     void showPrefs(int tab);
+    // The one colour picker that the window's clients share, made on first use as a child of the window.
+    ColorPickerHost& colorPickers() { return mColorPickers; }
+    void showColorPicker(bool showAlpha, bool mono) { mColorPickers.showColorPicker(showAlpha, mono); }
 
 public slots:
     // A new Document Properties dialog, shown at once.
@@ -152,5 +156,10 @@ private:
     InfoTab* mInfoTab = nullptr;
     FeedbackForm* mFeedbackForm = nullptr;
     QPointer<PrefsWidget> mPrefs;
+    ColorPickerHost mColorPickers{this};
+
+public:
+    // Who opened the shared picker last (the host's record, declared after the host).
+    const void*& mColorPickerClient = mColorPickers.mColorPickerClient;
 };
 
