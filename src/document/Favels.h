@@ -660,6 +660,11 @@ public:
     void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
     void selectionChanged();
     bool hasFavelSelection() const { return !mSelection.empty(); }
+    // The position of a grid cell's selection entry; -1 when it is not selected.
+    int64_t selectionPositionOf(int index) const
+    {
+        return index >= 0 && size_t(index) < mSLUT.size() ? mSLUT[size_t(index)] : -1;
+    }
     // Adds a cell with weight 1; force skips only the already-selected test.
     void selectFavel(Favel* cell, bool force);
     // Adds an entry with its weight, or raises a selected cell's weight to it.

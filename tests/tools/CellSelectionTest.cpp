@@ -4,7 +4,9 @@
 // lasso queries' degenerate shapes.
 #include "PaintingFixture.h"
 
+#include "document/Layer.h"
 #include "files/UndoField.h"
+#include "geometry/FavelDrawer.h"
 #include "support/SteppingClock.h"
 
 #include <algorithm>
@@ -275,6 +277,95 @@ TEST_F(CellSelectionTest, TheLassoLeavesOutCellsCentredOnItsLine)
         for (QMath::IVec2 corner : {QMath::IVec2(1, 1), QMath::IVec2(6, 1), QMath::IVec2(3, 6)})
             EXPECT_EQ(inside.count(corner.x + corner.y * kSide), 0u) << corner.x << ", " << corner.y;
     }
+}
+
+} // namespace
+
+namespace {
+
+class SelectionRingsTest : public CellSelectionTest {
+protected:
+    static constexpr int kMiddle = 3 + 3 * kSide;
+
+    static size_t selectedCount() { return app().getSelectedFavels().size(); }
+    static FavelDrawer& mode() { return *app().getCurrentDrawer(); }
+};
+
+TEST_F(SelectionRingsTest, ContractExpandAndBorderCountCellsInOneRecordEach)
+{
+    struct Case {
+        const char* what;
+        bool wholeCanvas;
+        void (*edit)(FavelDrawer&);
+        size_t expected;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"expand one cell to its flower", false, [](FavelDrawer& m) { m.expandSelection(); }, 7, "Expand Selection"},
+        {"contract the canvas by its edge", true, [](FavelDrawer& m) { m.contractSelection(); }, 36,
+         "Contract Selection"},
+        {"expand the canvas adds nothing off the grid", true, [](FavelDrawer& m) { m.expandSelection(); }, 64,
+         "Expand Selection"},
+        {"the outward border of one cell", false, [](FavelDrawer& m) { m.selectBorder(1, true); }, 6, "Select Border"},
+        {"the outward border two rings wide", false, [](FavelDrawer& m) { m.selectBorder(2, true); }, 18,
+         "Select Border"},
+        {"the inward border of the canvas", true, [](FavelDrawer& m) { m.selectBorder(1, false); }, 28,
+         "Select Border"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app().setSelectionArea({}, true);
+        if (c.wholeCanvas)
+            app().selectAllFavels(true, false);
+        else
+            app().selectFavel(ZizIndex(kMiddle));
+        app().clearUndo();
+        c.edit(mode());
+        EXPECT_EQ(selectedCount(), c.expected);
+        expectTableMatchesList();
+        EXPECT_EQ(app().getUndoName(), c.record);
+        app().undo(false);
+        EXPECT_EQ(selectedCount(), c.wholeCanvas ? size_t(kCells) : 1u) << "one step";
+    }
+}
+
+TEST_F(SelectionRingsTest, ContractingAFlowerLeavesItsMiddleAndTheBorderBandIsItsRing)
+{
+    app().selectFavel(ZizIndex(kMiddle));
+    mode().expandSelection();
+    const std::set<int> flower = selectedIndices();
+    mode().contractSelection();
+    EXPECT_EQ(selectedIndices(), (std::set<int>{kMiddle}));
+
+    app().setSelectionArea({}, true);
+    for (int index : flower)
+        app().selectFavel(ZizIndex(index));
+    mode().selectBorder(1, false);
+    std::set<int> ring = flower;
+    ring.erase(kMiddle);
+    EXPECT_EQ(selectedIndices(), ring);
+}
+
+TEST_F(SelectionRingsTest, OnATilingLayerTheRingWrapsAcrossTheCanvasEdge)
+{
+    app().getLayer(0)->mStatic.tilingMode = 1;
+    app().selectFavel(ZizIndex(0 + 4 * kSide));
+    mode().expandSelection();
+    app().getLayer(0)->mStatic.tilingMode = 0;
+    EXPECT_EQ(selectedCount(), 7u);
+    std::set<int> columns;
+    for (const ZizIndex& cell : app().getSelectedFavels())
+        columns.insert(cell.x);
+    EXPECT_EQ(columns, (std::set<int>{kSide - 1, 0, 1}));
+}
+
+TEST_F(SelectionRingsTest, WithNothingSelectedTheyRecordNothing)
+{
+    mode().contractSelection();
+    mode().expandSelection();
+    mode().selectBorder(2, true);
+    EXPECT_TRUE(app().getSelectedFavels().empty());
+    EXPECT_EQ(app().getUndoCount(), 0);
 }
 
 } // namespace
