@@ -98,8 +98,10 @@ void FavelApp::deselectFavel(int x, int y)
     const int64_t at = mSLUT[index];
     mSelection[size_t(at)] = mSelection.back();
     mSelection.pop_back();
-    if (size_t(at) < mSelection.size())
-        mSLUT[size_t(mSelection[size_t(at)].index)] = at;
+    // A list taken as it is may hold entries outside the grid, which have no slot.
+    const int moved = size_t(at) < mSelection.size() ? mSelection[size_t(at)].index : -1;
+    if (moved >= 0 && size_t(moved) < mSLUT.size())
+        mSLUT[size_t(moved)] = at;
     mSLUT[index] = -1;
 }
 
@@ -170,7 +172,7 @@ void FavelApp::addCanvasCells(FavelCells cells, bool paintedOnly)
     for (int x = doc.x0; x < doc.x1; ++x) {
         for (int y = doc.y0; y < doc.y1; ++y) {
             const int64_t index = int64_t(x) + int64_t(y) * FAVEL_WIDTH;
-            if (index < 0 || index >= gridCells() || mSLUT[size_t(index)] != -1)
+            if (index < 0 || size_t(index) >= mSLUT.size() || mSLUT[size_t(index)] != -1)
                 continue;
             if (paintedOnly && (!cells || cells->cell(index).color[3] == 0))
                 continue;

@@ -186,6 +186,16 @@ TEST_F(CellSelectionTest, DeselectSwapsTheLastEntryIntoTheGapAndKeepsTheTableTru
     }
 }
 
+TEST_F(CellSelectionTest, DeselectKeepsTheTableWhenAListTakenAsItIsEndsOutsideTheGrid)
+{
+    app().setSelectionArea({ZizIndex(1), ZizIndex(2), ZizIndex()}, true);
+    app().deselectFavel(1, 0);
+    ASSERT_EQ(selection().size(), 2u);
+    EXPECT_EQ(selection()[0].index, -1);
+    EXPECT_FALSE(app().favelIsSelected(1, 0));
+    EXPECT_TRUE(app().favelIsSelected(2, 0));
+}
+
 TEST_F(CellSelectionTest, SelectingASelectedCellKeepsTheLargerWeight)
 {
     struct Case {
