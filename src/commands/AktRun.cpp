@@ -171,9 +171,9 @@ bool run(Action a, float amount)
     case Cut: SelectionEdits::requestCopy(true); break;
     case Paste: SelectionEdits::paste(); break;
     case SelectNone: f.selectNone(false); break;
-    case SelectAll: SelectionEdits::selectAll(false); break;
-    case SelectAllWrapped: SelectionEdits::selectAll(true); break;
-    case InvertSelection: SelectionEdits::invertSelection(); break;
+    case SelectAll: f.selectAll(false, false); break;
+    case SelectAllWrapped: f.selectAll(false, true); break;
+    case InvertSelection: f.invertSelection(); break;
     case ExpandSelection: expandOrContract(true); break;
     case ContractSelection: expandOrContract(false); break;
     case FeatherSelection:

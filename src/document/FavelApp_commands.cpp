@@ -28,7 +28,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
         return;
     }
     UndoLinker group("Clear", false);
-    if (selectedOnly && mSelectedFavels.empty())
+    if (selectedOnly && mSelection.empty())
         return;
     copyToPrevoiusState();
     mScripting.pushLogEvent("Clear");
@@ -43,7 +43,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
     Cel* cel = getCurrentCel();
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (whole && cells) {
-        auto selected = [&](size_t index) { return !selectedOnly || mSelectionLookup[index] != -1; };
+        auto selected = [&](size_t index) { return !selectedOnly || mSLUT[index] != -1; };
         uint8_t fill[4] = {0, 0, 0, 0};
         const Layer* layer = getLayer(mCurrentLayer);
         if (layer && layer->mType == Layer::LayerMask) {
@@ -51,7 +51,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
             fill[0] = fill[1] = fill[2] = grey;
             fill[3] = channelByte(getModifiedColor(1.0f).w);
         }
-        const size_t count = std::min(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), mSelectionLookup.size());
+        const size_t count = std::min(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), mSLUT.size());
         if (clearCells) {
             for (size_t i = 0; i < count; ++i) {
                 if (!selected(i))
@@ -82,19 +82,19 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
 void FavelApp::selectNone(bool quiet)
 {
     ScopedBlock block("selectNone");
-    if (mSelectedFavels.empty()) {
+    if (mSelection.empty()) {
         if (FavelDrawer* drawer = getCurrentDrawer())
             drawer->calcSelectionOutline();
     }
     UndoLinker group("Select None", false);
-    if (!mSelectedFavels.empty()) {
+    if (!mSelection.empty()) {
         dropMoveBuffer();
         if (!quiet) {
             mScripting.pushLogEvent("SelectNone");
             if (!undoSuspended())
                 addUndoState(UndoField::Select, "Select None");
         }
-        mSelectedFavels.clear();
+        mSelection.clear();
         updateSLUT();
     }
     PixelBrush::selectNone();

@@ -215,10 +215,10 @@ void FavelApp::allocateFavelArrays()
     for (;;) {
         const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
         try {
-            mSelectionLookup.assign(cells, -1);
+            mSLUT.assign(cells, -1);
             return;
         } catch (const std::bad_alloc&) {
-            mSelectionLookup = std::vector<int64_t>();
+            mSLUT = std::vector<int64_t>();
             if (FAVEL_WIDTH <= GridMemory::kMinSide && FAVEL_HEIGHT <= GridMemory::kMinSide)
                 throw;
             fitGridToMemory(GridMemory::bytesFor(FAVEL_WIDTH, FAVEL_HEIGHT) / 2);

@@ -149,7 +149,7 @@ void FavelApp::newFile()
     delete mRootLayer;
     mRootLayer = new Layer(Layer::LayerRoot);
     mRootLayer->mStatic.name = "Root";
-    mSelectedFavels.clear();
+    mSelection.clear();
     *getMoveBuffer() = MoveBuffer();
     updateSLUT();
     mFrameCount = 1;
@@ -303,20 +303,20 @@ void FavelApp::buildGlowTexture()
 void FavelApp::updateSLUT()
 {
     const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
-    mSelectionLookup.assign(size_t(cells), -1);
-    for (size_t i = 0; i < mSelectedFavels.size(); ++i) {
-        const int index = mSelectedFavels[i].index;
+    mSLUT.assign(size_t(cells), -1);
+    for (size_t i = 0; i < mSelection.size(); ++i) {
+        const int index = mSelection[i].index;
         if (index >= 0 && index < cells)
-            mSelectionLookup[size_t(index)] = int64_t(i);
+            mSLUT[size_t(index)] = int64_t(i);
     }
     verifySLUT();
 }
 
 bool FavelApp::verifySLUT() const
 {
-    for (size_t i = 0; i < mSelectionLookup.size(); ++i) {
-        const int64_t entry = mSelectionLookup[i];
-        if (entry >= 0 && (size_t(entry) >= mSelectedFavels.size() || mSelectedFavels[size_t(entry)].index != int(i))) {
+    for (size_t i = 0; i < mSLUT.size(); ++i) {
+        const int64_t entry = mSLUT[i];
+        if (entry >= 0 && (size_t(entry) >= mSelection.size() || mSelection[size_t(entry)].index != int(i))) {
             Util::debuggerBreak("Selection lookup entry %i points at %lli", int(i), static_cast<long long>(entry));
             return false;
         }

@@ -76,7 +76,7 @@ bool FavelApp::update(float dt)
         mView.endZoomAnimation();
         mTick.needThrottledRedraw = true;
     }
-    if (mTick.warningAlpha > kVisibleWarningAlpha || !mSelectedFavels.empty())
+    if (mTick.warningAlpha > kVisibleWarningAlpha || !mSelection.empty())
         mTick.needThrottledRedraw = true;
     if (throttledRedrawDue())
         return true;

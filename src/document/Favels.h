@@ -451,8 +451,6 @@ public:
     // The current cel's cells and outlines, and a select tool's selection, back as the
     // stroke-start snapshot holds them (src/tools/FavelApp_restore.cpp).
     void restorePreviousState();
-    void selectFavel(const ZizIndex& cell);
-    void deselectFavel(int x, int y);
     // A random look for the document in one undo step (src/document/FavelApp_shuffle.cpp).
     void shuffle();
     void shuffleShapeSettings();
@@ -655,12 +653,35 @@ public:
     // Some plain or mask layer tiles, so edge tests must consider tile copies.
     bool shouldDoTileableImageThings() const;
     // The cell selection (src/document/FavelApp_cellselection.cpp), in selection order.
-    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelectedFavels; }
+    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelection; }
     // Wrapped into the canvas rectangle when the current layer wraps the document.
     bool favelIsSelected(int x, int y) const;
     // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
     void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
     void selectionChanged();
+    bool hasFavelSelection() const { return !mSelection.empty(); }
+    // The position of a grid cell's selection entry; -1 when it is not selected.
+    int64_t selectionPositionOf(int index) const
+    {
+        return index >= 0 && size_t(index) < mSLUT.size() ? mSLUT[size_t(index)] : -1;
+    }
+    // Adds a cell with weight 1; force skips only the already-selected test.
+    void selectFavel(Favel* cell, bool force);
+    // Adds an entry with its weight, or raises a selected cell's weight to it.
+    void selectFavel(const ZizIndex& entry);
+    // Removal swaps the last entry into the gap, so the order is not kept.
+    void deselectFavel(int x, int y);
+    void deselectFavel(Favel* cell);
+    // Every canvas cell (or every painted one), column by column; quiet: no undo
+    // record and no script event.
+    void selectAllFavels(bool quiet, bool paintedOnly);
+    // The Select All command; a repeat within 0.5 s while cells are selected takes
+    // the painted cells only.
+    void selectAll(bool quiet, bool paintedOnly);
+    void invertSelection();
+    std::vector<ZizIndex> getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b);
+    // Each edge moves 0.1 inward first, so cells centred on the line stay out.
+    std::vector<ZizIndex> getFavelsInLasso(std::vector<QMath::Vec3> points);
     // The slot that applies: cell or pixel, brush or eraser (src/document/FavelApp_brushsize.cpp);
     // the size at the pen pressure t of the way from the previous pen sample (0) to the
     // current one (1) (src/tools/FavelApp_brushsettings.cpp).
@@ -1085,9 +1106,13 @@ private:
     int mTabletPenSlot = -1;
     // The list getFavelsBetween and getFavelgon fill, made again when the grid size changed.
     FavelList* reusableFavelList();
-    std::vector<ZizIndex> mSelectedFavels;
+    bool selectionCoversCanvas() const;
+    void appendToSelection(const ZizIndex& entry);
+    void addCanvasCells(FavelCells cells, bool paintedOnly);
+    void rollBackSelectAll(size_t before, UndoField* record, const char* what);
+    std::vector<ZizIndex> mSelection;
     // Per grid cell, the position of its selection entry; -1 when not selected.
-    std::vector<int64_t> mSelectionLookup;
+    std::vector<int64_t> mSLUT;
     int mBrushSize = 1;
     int mEraserSize = 1;
     int mTicksWithGL = 0;

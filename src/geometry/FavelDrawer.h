@@ -20,6 +20,7 @@
 #include "io/ExportSettings.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,9 +223,12 @@ public:
     // The canvas-space box (y up) around the selected cells' corners: top-left corner
     // and size; both zero without a selection.
     virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool);
+    // One ring of cells less or more (src/geometry/FavelDrawer_selectionedits.cpp);
+    // nothing without a selection.
     virtual void contractSelection();
     virtual void expandSelection();
-    virtual void selectBorder(int width, bool outside);
+    // The band of count rings outside (outward) or inside the selection's edge.
+    virtual void selectBorder(int count, bool outward);
     std::vector<WrapZiz> getNeighborsForFavel(WrapZiz cell);
     virtual bool lineIsVisible(int lineIndex) { return true; }
     // The neighbours of a cell of the current cel, at most kLineSlots into out; a
@@ -401,6 +405,10 @@ protected:
     // Mask layers clear to white and draw grey.
     static bool isMaskLayer(const Layer* layer);
     static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
+    // The cell across a cell's edge, wrapped into the canvas on a tiling layer; none
+    // off the grid. Selected only when it is near on a tiling layer.
+    std::optional<QMath::IVec2> neighbourAcross(int x, int y, int edge);
+    bool selectedNeighbourAcross(int x, int y, int edge);
 
     bool mPositionsDirty = true;
     float mLineWidth = 0.0f;

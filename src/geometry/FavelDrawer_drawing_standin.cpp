@@ -11,9 +11,6 @@ void FavelDrawer::calcSelectionOutline()
 {
     mSelectionOutline.clear();
 }
-void FavelDrawer::contractSelection() {}
-void FavelDrawer::expandSelection() {}
-void FavelDrawer::selectBorder(int, bool) {}
 void FavelDrawer::flipSelection(bool, bool) {}
 void FavelDrawer::adjustBoundsForFlipping(int&, int&, int&, int&) {}
 

@@ -1,15 +1,13 @@
 #pragma once
-// STAND-IN: for the cell selection's and the clipboard's edits that the actions run:
-// each is logged and refused, leaving the document as it was, until the cell
-// selection exists.
+// STAND-IN: for the cell selection's fill, outline and flip and the clipboard's edits
+// that the actions run: each is logged and refused, leaving the document as it was,
+// until the move buffer and the outline tool exist.
 #include "foundation/Loggin.h"
 
 namespace SelectionEdits {
 
 inline void refuse(const char* edit) { Loggin::instance()(LOG_ECHO, "%s waits for the cell selection\n", edit); }
 
-inline void selectAll(bool wrapped) { refuse(wrapped ? "Select All Wrapped" : "Select All"); }
-inline void invertSelection() { refuse("Invert Selection"); }
 inline void fillSelection() { refuse("Fill Selection"); }
 inline void selectionOutline() { refuse("Outline Selection"); }
 inline void flipSelection(bool horizontal, bool vertical) { refuse(horizontal ? "Flip Horizontal" : "Flip Vertical"); }

@@ -1,0 +1,158 @@
+// Growing and shrinking the cell selection by one ring of cells, and selecting the
+// band along its edge. Each marks cells in a scratch table of the grid, then installs
+// the marked cells of the canvas, row by row with weight 1, in one undo record.
+#include "geometry/FavelDrawer.h"
+
+#include "document/Favels.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Marks = std::vector<char>;
+
+size_t flat(QMath::IVec2 cell) { return size_t(cell.x) + size_t(cell.y) * size_t(FavelApp::FAVEL_WIDTH); }
+
+// Into [lo, hi); remainders truncate toward zero, so the second modulo makes them non-negative.
+int wrapInto(int v, int lo, int hi)
+{
+    const int span = hi - lo;
+    return lo + (((v - lo) % span) + span) % span;
+}
+
+// The cell the selection marks for a cell of the grid: on a tiling layer, the canvas
+// cell that shows it.
+QMath::IVec2 shownCell(QMath::IVec2 cell, int wrapMode)
+{
+    return wrapMode == 0 ? cell : FavelApp::instance().getDocData().wrapIndex(cell);
+}
+
+Marks selectionMarks()
+{
+    Marks marks(size_t(FavelApp::FAVEL_WIDTH) * size_t(FavelApp::FAVEL_HEIGHT), 0);
+    for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels())
+        if (cell.index >= 0 && size_t(cell.index) < marks.size())
+            marks[size_t(cell.index)] = 1;
+    return marks;
+}
+
+// The marked canvas cells, row by row, installed as the selection in one record.
+void installMarks(const Marks& marks, const char* name)
+{
+    FavelApp& app = FavelApp::instance();
+    const DocData& doc = app.getDocData();
+    std::vector<ZizIndex> cells;
+    for (int y = doc.y0; y < doc.y1; ++y)
+        for (int x = doc.x0; x < doc.x1; ++x)
+            if (QMath::IVec2 cell(x, y); GridLimits::contains(x, y) && marks[flat(cell)])
+                cells.emplace_back(int(flat(cell)));
+    app.addUndoState(UndoField::Select, name);
+    app.setSelectionArea(cells, false);
+    app.finishUndoState();
+}
+
+} // namespace
+
+std::optional<QMath::IVec2> FavelDrawer::neighbourAcross(int x, int y, int edge)
+{
+    const int n = getNeighborForLine(x, y, edge);
+    if (n < 0 || n >= 8)
+        return std::nullopt;
+    const int* d = Favel::standardNeighbors[std::abs(y % 2)][n];
+    QMath::IVec2 cell(x + d[0], y + d[1]);
+    if (currentWrapMode() != 0) {
+        const DocData& doc = FavelApp::instance().getDocData();
+        cell = QMath::IVec2(wrapInto(cell.x, doc.x0, doc.x1), wrapInto(cell.y, doc.y0, doc.y1));
+    }
+    if (!insideGrid(cell))
+        return std::nullopt;
+    return cell;
+}
+
+// Across a tiling seam a selected cell far away on the canvas is no neighbour.
+bool FavelDrawer::selectedNeighbourAcross(int x, int y, int edge)
+{
+    const std::optional<QMath::IVec2> cell = neighbourAcross(x, y, edge);
+    if (!cell)
+        return false;
+    FavelApp& app = FavelApp::instance();
+    const int64_t at = app.selectionPositionOf(int(flat(*cell)));
+    if (at == -1)
+        return false;
+    if (currentWrapMode() == 0)
+        return true;
+    const ZizIndex& entry = app.getSelectedFavels()[size_t(at)];
+    const float dx = float(entry.x - x), dy = float(entry.y - y);
+    return std::sqrt(dx * dx + dy * dy) < 8.0f;
+}
+
+void FavelDrawer::contractSelection()
+{
+    ScopedBlock block("contractSelection");
+    FavelApp& app = FavelApp::instance();
+    if (app.getSelectedFavels().empty())
+        return;
+    Marks marks = selectionMarks();
+    const int wrap = currentWrapMode();
+    for (const ZizIndex& cell : app.getSelectedFavels()) {
+        if (cell.index < 0)
+            continue;
+        for (int i = 0; i < numLines(); ++i) {
+            if (!selectedNeighbourAcross(cell.x, cell.y, i)) {
+                const QMath::IVec2 shown = shownCell(QMath::IVec2(cell.x, cell.y), wrap);
+                if (insideGrid(shown))
+                    marks[flat(shown)] = 0;
+                break;
+            }
+        }
+    }
+    installMarks(marks, "Contract Selection");
+}
+
+void FavelDrawer::expandSelection()
+{
+    ScopedBlock block("expandSelection");
+    FavelApp& app = FavelApp::instance();
+    if (app.getSelectedFavels().empty())
+        return;
+    Marks marks = selectionMarks();
+    const int wrap = currentWrapMode();
+    for (const ZizIndex& cell : app.getSelectedFavels()) {
+        if (cell.index < 0)
+            continue;
+        for (int i = 0; i < numLines(); ++i) {
+            const std::optional<QMath::IVec2> next = neighbourAcross(cell.x, cell.y, i);
+            if (!next || app.selectionPositionOf(int(flat(*next))) != -1)
+                continue;
+            const QMath::IVec2 shown = shownCell(*next, wrap);
+            if (insideGrid(shown))
+                marks[flat(shown)] = 1;
+        }
+    }
+    installMarks(marks, "Expand Selection");
+}
+
+void FavelDrawer::selectBorder(int count, bool outward)
+{
+    ScopedBlock block("selectBorder");
+    UndoLinker group("Select Border", false);
+    FavelApp& app = FavelApp::instance();
+    if (app.getSelectedFavels().empty())
+        return;
+    const Marks before = selectionMarks();
+    for (int i = 0; i < count; ++i)
+        outward ? expandSelection() : contractSelection();
+    const Marks after = selectionMarks();
+    // The band is the larger set less the smaller one.
+    Marks band = outward ? after : before;
+    const Marks& smaller = outward ? before : after;
+    for (size_t i = 0; i < band.size(); ++i)
+        band[i] = band[i] && !smaller[i];
+    installMarks(band, "Select Border");
+}
