@@ -18,6 +18,7 @@
 #include "render/GLProfiler.h"
 #include "render/GLResources.h"
 #include "render/LayerTraversal.h"
+#include "render/RenderDump.h"
 #include "render/RenderFlags.h"
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
@@ -37,12 +38,10 @@ constexpr int kBackgroundPass = 0x4;
 
 double seconds(uint64_t microseconds) { return double(microseconds) * 1e-6; }
 
-std::string renderPathFolder() { return Loggin::logDirectory() + "RenderPath"; }
-
 // Saves attachment 0 of a buffer below the dump folder.
 void dumpBuffer(TykFBO& fbo, const char* name)
 {
-    Util::saveImage(fbo.toData(0), renderPathFolder() + "/intermediate/" + name, 1.0f, true);
+    Util::saveImage(fbo.toData(0), RenderDump::folder() + "intermediate/" + name, 1.0f, true);
 }
 
 // The first draws of the process log their stages, so that a driver that hangs
@@ -187,7 +186,7 @@ void FavelApp::draw()
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        Util::saveImage(pixels.data(), width, height, renderPathFolder() + "/intermediate/final-with-UI.png", 1.0f,
+        Util::saveImage(pixels.data(), width, height, RenderDump::folder() + "intermediate/final-with-UI.png", 1.0f,
                         true, true);
     }
 }
@@ -308,12 +307,12 @@ void FavelApp::recalcOutlines()
 
 void FavelApp::exportRenderSteps()
 {
-    const std::string folder = renderPathFolder();
-    for (const char* sub : {"/steps/", "/intermediate/"}) {
+    const std::string folder = RenderDump::folder();
+    for (const char* sub : {"steps/", "intermediate/"}) {
         for (const std::string& file : Util::listDir(folder + sub, false))
             QFile::remove(QString::fromStdString(folder + sub + file));
     }
-    for (const char* sub : {"", "/steps", "/intermediate"})
+    for (const char* sub : {"", "steps", "intermediate"})
         Util::createDirectory(folder + sub);
     mFrameDriver.saveFrame = true;
     mTick.turboPending = false;

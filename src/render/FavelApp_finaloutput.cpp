@@ -14,6 +14,7 @@
 #include "render/GLDiagnostics.h"
 #include "render/GLProfiler.h"
 #include "render/GLResources.h"
+#include "render/RenderDump.h"
 #include "render/RenderPadding.h"
 #include "render/RenderStep.h"
 #include "render/TykFBO.h"
@@ -205,7 +206,7 @@ void FavelApp::finishForViewport(RenderData view, RenderData rendered)
         final->disable();
     }
     if (mFrameDriver.saveFrame)
-        Util::saveImage(worker.toData(0), Loggin::logDirectory() + "RenderPath/intermediate/enlargement-worker.png",
+        Util::saveImage(worker.toData(0), RenderDump::folder() + "intermediate/enlargement-worker.png",
                         1.0f, true);
     copyFBO(&worker, final, 0, 0);
 }

@@ -8,11 +8,7 @@
 #include "foundation/UtilStrings.h"
 #include "render/UtilFBO.h"
 
-namespace {
-
-std::string folder() { return Loggin::logDirectory() + "RenderPath/"; }
-
-} // namespace
+std::string RenderDump::folder() { return Loggin::logDirectory() + "RenderPath/"; }
 
 RenderDump::RenderDump(FavelApp& app, const RenderData& render, const RenderPath& path)
 {

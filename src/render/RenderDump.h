@@ -14,6 +14,9 @@ class TykFBO;
 
 class RenderDump {
 public:
+    // The dump's folder below the log folder, ending in "/".
+    static std::string folder();
+
     // Starts the path file with the view, the layer tree and the planned path.
     RenderDump(FavelApp& app, const RenderData& render, const RenderPath& path);
 

@@ -186,7 +186,7 @@ TEST_F(FrameGLTest, TheRenderStepDumpWritesOneFrameAndOpensItsFolder)
     EXPECT_TRUE(app().savingFrames());
     EXPECT_FALSE(Util::fileExists(folder + "/steps/Step99.png"));
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), folder);
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), folder + "/");
 
     app().draw();
     EXPECT_GE(scenes(), 1) << "the dump asks for a full redraw";
