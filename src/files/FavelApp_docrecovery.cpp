@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -397,6 +398,8 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     newFile();
     // The new document's glow pattern serves unless the file brings its own.
     const DocData fresh = mDocData;
+    // Owned here until it is handed back, so that a failed install frees it.
+    std::unique_ptr<unsigned char[]> freshGlow(fresh.GPBuffer);
     mDocData.GPBuffer = nullptr;
     releaseDocumentBuffers();
     mDocData = load.settings;
@@ -425,10 +428,8 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     }
     repaired = releaseOrphanedMasks(*this) || repaired;
     repaired = makeLayerTreeSound(*this) || repaired;
-    if (mDocData.hasCustomGlow) {
-        delete[] fresh.GPBuffer;
-    } else {
-        mDocData.GPBuffer = fresh.GPBuffer;
+    if (!mDocData.hasCustomGlow) {
+        mDocData.GPBuffer = freshGlow.release();
         mDocData.glowPatternWidth = fresh.glowPatternWidth;
         mDocData.glowPatternHeight = fresh.glowPatternHeight;
     }

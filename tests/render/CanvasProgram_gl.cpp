@@ -111,13 +111,15 @@ protected:
 
     // Waits until the screen differs from before, shows the red cell and two
     // screenshots in a row agree.
-    QImage settledScreen(const QImage& before)
+    // The screen once it shows what the step awaits and two shots in a row agree
+    // (the canvas eases into a zoom, and the pointer's overlay changes it too).
+    template <class Shows>
+    QImage settledScreen(Shows shows)
     {
         QImage last, now;
         testsupport::waitUntil([&] {
             now = mDisplay.screenshot();
-            const bool settled = !now.isNull() && now != before && now == last &&
-                                 centroid(now, canvas(), kRed.colour).count > 0;
+            const bool settled = !now.isNull() && now == last && shows(now);
             last = now;
             return settled;
         }, 60000);
@@ -199,7 +201,7 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
     QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull()) << "no screenshot";
     findCanvas(screen);
-    screen = settledScreen(QImage());
+    screen = settledScreen([&](const QImage& shot) { return centroid(shot, canvas(), kRed.colour).count > 0; });
 
     // As opened: the geometry's places.
     const QPoint expected = cellOnScreen(kRed);
@@ -214,10 +216,12 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
     x.moveTo(int(red.x), int(red.y));
     x.button(4, true);
     x.button(4, false);
-    screen = settledScreen(screen);
+    auto cellWidth = [&](const QImage& shot) {
+        return (centroid(shot, canvas(), kGreen.colour).x - centroid(shot, canvas(), kRed.colour).x) / 5.0;
+    };
+    screen = settledScreen([&](const QImage& shot) { return cellWidth(shot) > kZoom * 1.1547005 * 1.1; });
     const Point zoomedRed = centroid(screen, canvas(), kRed.colour);
-    const Point zoomedGreen = centroid(screen, canvas(), kGreen.colour);
-    const double zoomedWidth = (zoomedGreen.x - zoomedRed.x) / 5.0;
+    const double zoomedWidth = cellWidth(screen);
     EXPECT_GT(zoomedWidth, kZoom * 1.1547005 * 1.1) << "the wheel did not zoom in";
     EXPECT_LT(distance(zoomedRed, red), 4.0) << "the cell under the pointer stays there";
     expectCanvas(screen, zoomedRed, zoomedWidth);
@@ -229,7 +233,10 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
         x.moveTo(int(red.x) + 6 * step, int(red.y) + 4 * step);
     x.button(1, false);
     x.key("space", false);
-    screen = settledScreen(screen);
+    screen = settledScreen([&](const QImage& shot) {
+        const Point moved = centroid(shot, canvas(), kRed.colour);
+        return moved.count > 0 && distance(moved, zoomedRed) > 50.0;
+    });
     const Point pannedRed = centroid(screen, canvas(), kRed.colour);
     EXPECT_NEAR(pannedRed.x - zoomedRed.x, 60.0, 3.0);
     EXPECT_NEAR(pannedRed.y - zoomedRed.y, 40.0, 3.0);
