@@ -45,11 +45,7 @@ TEST_F(ProgramKeys, ControlZUndoesAStroke)
         x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
     x().button(1, false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
-    x().key("Control_L", true);
-    x().key("z", true);
-    x().key("z", false);
-    x().key("Control_L", false);
-    ASSERT_TRUE(mDisplay.waitForOutput("Used Akt shortcut for pressing Ctrl+Z (Undo)")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Used Akt shortcut for pressing Ctrl+Z (Undo)")) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel")) << output();
 }
 
