@@ -8,9 +8,10 @@ for base in JitterEnd trash titlebarclose fill collapse expand detach halp setti
     convert -background none "$svg" "PNG32:${svg%.svg}.png"
   done
 done
-# The actions' icons, and the tool-strip images that actions show.
+# The actions' icons, the tool-strip images that actions show, and the New File dialog's pictures.
 for svg in actions/*.svg Radial_Undo_Normal.svg Radial_Redo_Normal.svg outline_normal.svg marquee_normal.svg \
-           zoom_normal.svg pan_normal.svg brush_normal.svg GOL.svg babyWarning.svg; do
+           zoom_normal.svg pan_normal.svg brush_normal.svg GOL.svg babyWarning.svg \
+           randomTemplate.svg folder_normal.svg; do
   convert -background none "$svg" "PNG32:${svg%.svg}.png"
 done
 # The screen sampler's cursor: its cross centres on pixel (16, 16).

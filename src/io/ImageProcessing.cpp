@@ -5,6 +5,8 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -68,6 +70,41 @@ ImageData scaleImage(const ImageData& image, int width, int height, bool smooth)
     const QImage source = ImageCodec::wrapRGBA(image.pixels, image.width, image.height);
     return ImageCodec::fromQImage(source.scaled(width, height, Qt::IgnoreAspectRatio,
                                                 smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
+}
+
+ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool)
+{
+    ImageData part = ImageData::blank(size.x, size.y);
+    if (!part.hasPixels() || !image.hasPixels())
+        return part;
+    const int64_t left = std::max(0, origin.x), right = std::min(int64_t(image.width), int64_t(origin.x) + size.x);
+    const int64_t top = std::max(0, origin.y), bottom = std::min(int64_t(image.height), int64_t(origin.y) + size.y);
+    for (int64_t y = top; y < bottom && left < right; ++y)
+        std::copy_n(image.pixels + (y * image.width + left) * 4, (right - left) * 4,
+                    part.pixels + ((y - origin.y) * int64_t(size.x) + (left - origin.x)) * 4);
+    return part;
+}
+
+unsigned char* padImageToAspectRatio(const unsigned char* pixels, int width, int height, float aspect, int& newWidth,
+                                     int& newHeight)
+{
+    if (!pixels || width <= 0 || height <= 0 || !(aspect > 0.0f))
+        return nullptr;
+    const double w = width, h = height;
+    const double grownWidth = w / h < aspect ? std::round(h * aspect) : w;
+    const double grownHeight = w / h > aspect ? std::round(w / aspect) : h;
+    if (grownWidth * grownHeight > double(ImageData::kMaxPixels))
+        return nullptr;
+    newWidth = int(grownWidth);
+    newHeight = int(grownHeight);
+    unsigned char* padded = new (std::nothrow) unsigned char[size_t(newWidth) * size_t(newHeight) * 4]();
+    if (!padded)
+        return nullptr;
+    const int left = (newWidth - width) / 2, top = (newHeight - height) / 2;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels + int64_t(y) * width * 4, int64_t(width) * 4,
+                    padded + (int64_t(y + top) * newWidth + left) * 4);
+    return padded;
 }
 
 } // namespace Util

@@ -9,5 +9,13 @@ namespace Util {
 ImageData mergeImages(const ImageData& top, const ImageData& bottom);
 // A new image of width x height from the image's pixels, bilinear when smooth.
 ImageData scaleImage(const ImageData& image, int width, int height, bool smooth);
+// The rectangle of size at origin (in the image's pixels); pixels outside the image are
+// transparent, so a negative origin pads. The two flags are unused.
+ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool);
+// A new zero-filled RGBA array (new[]) of the image grown to the aspect ratio (width over
+// height), the image centred in the grown side; the new size goes to newWidth and newHeight.
+// Null for no image, a zero aspect or an impossible size.
+unsigned char* padImageToAspectRatio(const unsigned char* pixels, int width, int height, float aspect, int& newWidth,
+                                     int& newHeight);
 
 } // namespace Util

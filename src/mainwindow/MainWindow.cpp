@@ -82,6 +82,9 @@ void MainWindow::checkRequiredFiles()
 void MainWindow::setupMenuBar()
 {
     QMenu* file = menuBar()->addMenu(tr("File"));
+    QAction* newFile = file->addAction(tr("New..."), this, [this] { showNewFileDialog(false, true); });
+    newFile->setObjectName("actionNew");
+    newFile->setShortcut(QKeySequence::New);
     QAction* prefs = file->addAction(tr("Preferences..."), this, [this] { showPrefs(0); });
     prefs->setObjectName("actionPreferences");
     prefs->setMenuRole(QAction::PreferencesRole);
@@ -194,6 +197,7 @@ void MainWindow::update()
             mGLWidget->update();
         }
         stepPanels(dt);
+        stepNewFileDialog(dt);
         mUpdateChecker.update();
         quickprof::Profiler::instance().endCycle();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // The program's one top-level window: its construction drives start-up and its
 // 10 ms tick drives the periodic update.
 #include "color/ColorPickerHost.h"
+#include "files/DocumentOpener.h"
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -22,6 +23,7 @@ class GridWidget;
 class InfoTab;
 class GLWidget;
 class LayerPicker;
+class NewFileDialog;
 class PrefsWidget;
 class QTimer;
 class RenderOptions;
@@ -30,7 +32,7 @@ class ZwFloatingWindow;
 
 // STAND-IN: for the main window with its menus, panels and docks; it keeps the order
 // of start-up, the two timers, the canvas and the ordinary quit.
-class MainWindow : public QMainWindow, public StyleSheetTarget {
+class MainWindow : public QMainWindow, public StyleSheetTarget, public DocumentOpener {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -111,6 +113,14 @@ public:
     ColorPickerHost& colorPickers() { return mColorPickers; }
     void showColorPicker(bool showAlpha, bool mono) { mColorPickers.showColorPicker(showAlpha, mono); }
 
+    // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it.
+    void showNewFileDialog(bool modal, bool canCancel);
+    NewFileDialog* getNewFileDialog() const { return mNewFileDialog; }
+    // What the new-file and sample dialogs ask of the window.
+    bool openFileFromDialog() override;
+    void openFile(const std::string& path) override;
+    bool askToSave() override;
+
 public slots:
     // A new Document Properties dialog, shown at once.
     void openCanvasSizeWindow();
@@ -132,6 +142,8 @@ private:
     void connectPanels();
     // The containers' share of the tick.
     void stepPanels(float dt);
+    // Plays the New File dialog's previews while it shows.
+    void stepNewFileDialog(float dt);
     // STAND-IN: for the page table of the main form: the Document, Glow and Info pages
     // as tabs of one floating window in one container.
     void createPages();
@@ -156,6 +168,7 @@ private:
     InfoTab* mInfoTab = nullptr;
     FeedbackForm* mFeedbackForm = nullptr;
     QPointer<PrefsWidget> mPrefs;
+    NewFileDialog* mNewFileDialog = nullptr;
     ColorPickerHost mColorPickers{this};
 
 public:

@@ -1,0 +1,60 @@
+// The window's side of the New File dialog, and what it and the sample dialog ask of
+// the window: opening a file and giving up unsaved work.
+#include "mainwindow/MainWindow.h"
+
+#include "document/Favels.h"
+#include "files/NewFileDialog.h"
+#include "foundation/ModalHook.h"
+#include "foundation/Prefs.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilFileDialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+void MainWindow::showNewFileDialog(bool modal, bool canCancel)
+{
+    if (!mNewFileDialog) {
+        mNewFileDialog = new NewFileDialog(*this, this);
+        mNewFileDialog->setStyleSheet(styleSheet());
+    }
+    mNewFileDialog->setCanCancel(canCancel);
+    const Prefs& prefs = Prefs::instance();
+    if (prefs.NewFileX < -9998 || prefs.NewFileY < -9998) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        mNewFileDialog->move(screen.center() - mNewFileDialog->rect().center());
+    } else {
+        mNewFileDialog->move(prefs.NewFileX, prefs.NewFileY);
+    }
+    if (modal)
+        Util::runModal(*mNewFileDialog);
+    else
+        mNewFileDialog->show();
+}
+
+void MainWindow::stepNewFileDialog(float dt)
+{
+    if (mNewFileDialog && mNewFileDialog->isVisible())
+        mNewFileDialog->update(dt);
+}
+
+// STAND-IN: for the Open dialog of every file type the program reads; it offers documents.
+bool MainWindow::openFileFromDialog()
+{
+    const std::string path = Util::openFileDialog("Favels documents (*.fvd)");
+    if (path.empty())
+        return false;
+    openFile(QString::fromLocal8Bit(path.c_str()), false);
+    return true;
+}
+
+void MainWindow::openFile(const std::string& path) { openFile(QString::fromLocal8Bit(path.c_str()), true); }
+
+// STAND-IN: for the save question with its Save choice; here the user may only give up
+// the unsaved work or keep the document open.
+bool MainWindow::askToSave()
+{
+    if (!FavelApp::instance().needsSave())
+        return true;
+    return Util::showAlert("The open document has unsaved changes.  Do you want to discard them?", true, true);
+}
