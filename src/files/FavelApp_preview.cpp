@@ -2,7 +2,7 @@
 // kept as the application's preview image and written to the icon folder.
 #include "document/Favels.h"
 
-#include "foundation/Loggin.h"
+#include "files/DocumentPreviews.h"
 #include "foundation/UtilFiles.h"
 #include "io/ImageFiles.h"
 
@@ -33,9 +33,7 @@ void FavelApp::updatePreview()
     ImageData preview = canRenderOffscreen() ? drawPreview(kPreviewSize, from, true) : blankCanvas(mDocData.canvasColor);
     preview.name = "Preview image";
     mPreviewImage = preview;
-    const std::string name = mDocPath.empty() ? "(current document)"
-                                              : Util::changeExtension(Util::getFileSansDirectory(mDocPath), "");
-    const std::string folder = Loggin::logDirectory() + "iconPreviews";
-    Util::createDirectory(folder);
-    Util::saveImage(preview.pixels, preview.width, preview.height, folder + "/" + name + ".png", 1.0f, true, true);
+    const std::string path = documentPreviewPath(mDocPath);
+    Util::createDirectory(Util::getDirectoryForFile(path));
+    Util::saveImage(preview.pixels, preview.width, preview.height, path, 1.0f, true, true);
 }

@@ -9,6 +9,7 @@
 
 #include "mainwindow/Startup.h"
 
+#include "files/DocumentPreviews.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
@@ -105,7 +106,7 @@ TEST_F(SavingTest, AnExplicitSaveCopiesTheAutosaveToTheTargetAndABackup)
     EXPECT_TRUE(readFile(target) == saved);
     EXPECT_TRUE(readFile(FavelApp::getBackupName(0)) == saved);
     EXPECT_TRUE(exists(Loggin::logDirectory() + "backups/Backup00.png"));
-    EXPECT_TRUE(exists(Loggin::logDirectory() + "iconPreviews/piece.png"));
+    EXPECT_TRUE(exists(documentPreviewPath(target)));
     EXPECT_FALSE(exists(FavelApp::getAutosaveBackupName(0))) << "explicit saves leave the autosave rotation alone";
 
     EXPECT_FALSE(app().needsSave());

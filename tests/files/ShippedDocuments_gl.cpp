@@ -1,0 +1,114 @@
+// The templates and samples shipped in Resources: each opens whole and writes back the
+// same bytes, and they are exactly what their generator makes, every time it runs.
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+#include "foundation/UtilBinary.h"
+#include "foundation/UtilFiles.h"
+#include "support/GLFixture.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kFolders[] = {"Templates", "Samples"};
+
+// Every file below a folder, by its path relative to it, with its bytes.
+std::map<std::string, std::string> filesBelow(const QString& folder)
+{
+    std::map<std::string, std::string> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[QDir(folder).relativeFilePath(path).toStdString()] = testfiles::readFile(path.toStdString());
+    }
+    return files;
+}
+
+// The generator's files in a fresh folder of the temporary home.
+std::map<std::string, std::string> generate(const std::string& name)
+{
+    const QString output = QString::fromStdString(testfiles::inHome(name));
+    QProcess generator;
+    generator.setWorkingDirectory(FAVELS_SOURCE_DIR);
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(qEnvironmentVariable("FAVELS_TEST_BINARY_DIR") + "/make_documents", {output});
+    EXPECT_TRUE(generator.waitForFinished(120000));
+    EXPECT_EQ(generator.exitCode(), 0);
+    return filesBelow(output);
+}
+
+std::map<std::string, std::string> shipped(const char* suffix)
+{
+    std::map<std::string, std::string> files;
+    for (const char* folder : kFolders)
+        for (const auto& [name, bytes] : filesBelow(QString(FAVELS_SOURCE_DIR) + "/Resources/" + folder))
+            if (QString::fromStdString(name).endsWith(suffix))
+                files[std::string(folder) + "/" + name] = bytes;
+    return files;
+}
+
+} // namespace
+
+// The application started as the generator starts it, in the source tree.
+class ShippedDocuments : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedDirectory = new QString(QDir::currentPath());
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        sContext = new testsupport::GLContext();
+        Prefs::loadAtStartup();
+        FavelApp::instance().earlyInit();
+        FavelApp::instance().init();
+        FavelApp::instance().setGLContext(0);
+    }
+    static void TearDownTestSuite()
+    {
+        FavelApp::instance().newFile();
+        delete sContext;
+        QDir::setCurrent(*sSavedDirectory);
+        delete sSavedDirectory;
+    }
+    void SetUp() override { ASSERT_EQ(sContext->problem(), ""); }
+
+    static inline testsupport::GLContext* sContext = nullptr;
+    static inline QString* sSavedDirectory = nullptr;
+};
+
+TEST_F(ShippedDocuments, EachOpensWholeAndWritesBackTheSameBytes)
+{
+    FavelApp& app = FavelApp::instance();
+    const std::map<std::string, std::string> documents = shipped(".fvd");
+    ASSERT_GE(documents.size(), 3u) << "a template and two samples";
+    for (const auto& [name, bytes] : documents) {
+        ASSERT_TRUE(app.read(std::string(FAVELS_SOURCE_DIR) + "/Resources/" + name, true)) << name;
+        EXPECT_TRUE(app.verifyCels()) << name;
+        // Opening logs itself in the speed-paint record; the files were written without a record.
+        app.stripToTemplate(false);
+        Util::ByteWriter out;
+        ASSERT_TRUE(app.writeDocument(out)) << name;
+        EXPECT_TRUE(std::string(out.data(), out.size()) == bytes) << name << " writes other bytes";
+    }
+}
+
+TEST_F(ShippedDocuments, TheGeneratorMakesThemTheSameEveryRun)
+{
+    const std::map<std::string, std::string> first = generate("first"), second = generate("second");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "two runs wrote different files";
+    // The documents and their texts are the shipped ones; the strips depend on the renderer.
+    for (const char* suffix : {".fvd", ".txt"})
+        for (const auto& [name, bytes] : shipped(suffix)) {
+            ASSERT_EQ(first.count(name), 1u) << name << " is no longer made";
+            EXPECT_TRUE(first.at(name) == bytes) << name << " differs from what the generator makes now: "
+                                                 << "run scripts/make-documents.sh";
+        }
+}
