@@ -14,6 +14,7 @@
 #include "document/OutlineGeometry.h"
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "foundation/Refusal.h"
 #include "foundation/UtilBinary.h"
 #include "geometry/CellTables.h"
 #include "geometry/OutlineIndex.h"
@@ -29,6 +30,7 @@ class Cel;
 class DrawerUIBase;
 class FavelDrawerWidget;
 class FavelList;
+class FavelStore;
 class Layer;
 class OutlineMap;
 class TiXmlElement;
@@ -360,6 +362,12 @@ public:
     // The fraction of corner k's miter usable before it crosses the shape; 1 outside the table.
     float cornerLimit(int corner) const;
 
+    // Mode conversion. The cell resampler (FavelDrawer_convert.cpp) re-samples the cells
+    // and outlines of a cel (an instance's target) or the move buffer from from's grid
+    // into to's (null: the current mode) through m, from source to target world
+    // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
+    // A singular matrix is refused, changing nothing.
+    static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
     // The repeat spacing of the cel's layer, or the canvas size.
     static QMath::Vec3 getWrapSpacing(Cel* cel);
     // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the

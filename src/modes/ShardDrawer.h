@@ -16,6 +16,10 @@ public:
     // Takes over a drawing made in the Zuravo mode.
     void convertFromZuravos(FavelDrawer& zuravo) {}
 
+    // The shard shape of drawings carried over from an older mode (7 from Classic,
+    // 1 from Zuravos Classic); the mode conversion sets it.
+    int mShardMode = 0;
+
     // Per entry, the three corner points of one shard shape.
     std::array<std::array<QMath::Vec3, 3>, kLookupEntries> mLookup{};
 };
