@@ -368,6 +368,13 @@ public:
     // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
     // A singular matrix is refused, changing nothing.
     static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
+    // The document conversion (FavelDrawer_docconvert.cpp): scales (x and y), rotates
+    // by angle degrees about the canvas centre and moves by offset the whole document,
+    // canvas size newSize, as one undo step, and makes to the current mode. A size
+    // beyond the grid, a zero scale or a value that is not a number is refused with an
+    // alert, changing nothing.
+    static Util::Result visualConvert(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                                      QMath::Vec3 scale, float angle);
     // The repeat spacing of the cel's layer, or the canvas size.
     static QMath::Vec3 getWrapSpacing(Cel* cel);
     // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the
