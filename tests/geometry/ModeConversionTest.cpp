@@ -268,3 +268,24 @@ TEST_F(ModeConversionTest, DrawingsFromTheOlderModesTakeTheirShardShapeInTheShar
         EXPECT_EQ(shards.mShardMode, c.to == &shards && c.shape != 4 ? c.shape : 0) << c.name;
     }
 }
+
+TEST_F(ModeConversionTest, AMirrorOfHexagonsTradesTheEdgesOfACornerAndTheirLinks)
+{
+    // The upper-right edge (slot 0) runs into the upper-left edge (slot 1) at the top corner.
+    Outline& upperRight = cel->outlines.byIndex(lineIndexFor(5, 5, 0));
+    upperRight = line(0xFF0000FFu, 30);
+    Outline& upperLeft = cel->outlines.byIndex(lineIndexFor(5, 5, 1));
+    upperLeft = line(0xFF00FF00u, 70);
+    ASSERT_TRUE(drawer().connectLines(upperRight, upperLeft, lineIndexFor(5, 5, 0), lineIndexFor(5, 5, 1)));
+    // x becomes 31 columns less x: odd-row cell (5, 5) shows as cell (25, 5).
+    ASSERT_TRUE(FavelDrawer::visualConvert(cel, affine(-1, 1, 31 * kW, 0), nullptr, nullptr).ok());
+
+    const Outline slot0 = lineAt(*cel, 25, 5, 0), slot1 = lineAt(*cel, 25, 5, 1);
+    EXPECT_EQ(slot0.colorWord(), 0xFF00FF00u);
+    EXPECT_EQ(slot1.colorWord(), 0xFF0000FFu);
+    expectLink(nextOf(slot0), {0, 0, 1}, "upper right's next");
+    expectLink(prevOf(slot1), {0, 0, 0}, "upper left's previous");
+    expectLink(prevOf(slot0), {0, 0, Outline::kNoSlot}, "upper right's previous");
+    expectLink(nextOf(slot1), {0, 0, Outline::kNoSlot}, "upper left's next");
+    EXPECT_EQ(outlined(*cel).size(), 2u);
+}
