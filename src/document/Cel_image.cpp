@@ -1,5 +1,6 @@
 // An image cel's placement on the canvas, its pixel writes with the rectangle of
-// changed pixels the texture upload consumes, and trimming to the painted area.
+// changed pixels the texture upload consumes, and trimming to the painted area
+// (held to the pixel tools' area on the cel they paint on).
 #include "document/Cel.h"
 
 #include "color/ColorMath.h"
@@ -178,10 +179,14 @@ bool Cel::trimImage(bool clampToCanvas)
         return false;
     QMath::IVec2 position, size;
     mImage.calcBounds(position, size);
-    // STAND-IN: for clamping to the canvas, which applies to the pixel brush's own
-    // cel; the pixel brush keeps none yet, so every image is trimmed to its painted
-    // area alone.
-    (void)clampToCanvas;
+    // Only the cel the pixel tools paint on is held to the area they paint: the box
+    // becomes its overlap with that area, so its far edges stay where they were.
+    QMath::IVec2 canvas;
+    if (clampToCanvas && celDocument().pixelCanvasOf(*this, canvas)) {
+        const QMath::IVec2 end(std::min(position.x + size.x, canvas.x), std::min(position.y + size.y, canvas.y));
+        position = QMath::IVec2(std::max(position.x, 0), std::max(position.y, 0));
+        size = end - position;
+    }
     size = QMath::IVec2(std::max(size.x, 1), std::max(size.y, 1));
     if (mImage.width <= size.x && mImage.height <= size.y)
         return false;
