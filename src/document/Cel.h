@@ -180,6 +180,12 @@ public:
     unsigned int texID();
     // The colour the cel shows at a canvas position, y pointing down (Cel_lookup.cpp).
     QMath::Vec4 getColorAtPos(QMath::Vec3 position);
+    // Multiplies the alpha of the content and of the outlines by the mask fitted
+    // into the canvas, taken through the layer's transform unless rasterMask; a
+    // raster mask's coverage is its darkness times its alpha (Cel_mask.cpp).
+    void bakeMask(ImageData mask, bool rasterMask);
+    // The largest rectangle (x, top, width, height) of the aspect centred in rect.
+    static QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
 
     int32_t mIndex = -1;
     uint32_t mUID = 0;
