@@ -180,6 +180,8 @@ public:
     unsigned int texID();
     // The colour the cel shows at a canvas position, y pointing down (Cel_lookup.cpp).
     QMath::Vec4 getColorAtPos(QMath::Vec3 position);
+    // The image file becomes the cel's image (Cel_imagefile.cpp).
+    void loadImage(std::string path);
     // Multiplies the alpha of the content and of the outlines by the mask fitted
     // into the canvas, taken through the layer's transform unless rasterMask; a
     // raster mask's coverage is its darkness times its alpha (Cel_mask.cpp).
