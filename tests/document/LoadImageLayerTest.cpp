@@ -131,6 +131,25 @@ TEST_F(LoadImageLayer, ACellCelTakesThePictureAtTheOffsetAndUndoGivesItsCellsBac
     EXPECT_EQ(app().getCelAtIndex(index)->mType, Cel::ImageCel);
 }
 
+TEST_F(LoadImageLayer, AnInstanceTakesThePictureAsACelOfItsOwnAndItsTargetKeepsItsCells)
+{
+    Cel* target = app().createCelAt(0, 0, true);
+    ASSERT_NE(target, nullptr);
+    paint(target, 2, 3, kRed);
+    Cel* instance = app().createInstanceCel(target->mIndex, 1, 0);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->mType, Cel::InstanceCel);
+    app().clearUndo();
+
+    ASSERT_TRUE(app().loadImageToCel(instance, png, QMath::IVec2()));
+    EXPECT_EQ(instance->mType, Cel::ImageCel);
+    EXPECT_EQ(instance->mProperties.instanceTarget, 0u);
+    EXPECT_EQ(pixel(*instance->image(), 0, 0), kRed);
+    EXPECT_EQ(target->mType, Cel::FavelCel);
+    EXPECT_EQ(target->cellAt(QMath::IVec2(2, 3)).colorWord(), kRed);
+    EXPECT_TRUE(app().verifyCels());
+}
+
 TEST_F(LoadImageLayer, AMissingCelOrAnUnreadableFileChangesNothing)
 {
     Cel* cel = app().createCelAt(0, 0, true);
