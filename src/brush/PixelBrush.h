@@ -7,6 +7,8 @@
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 
+class Cel;
+
 // The pixel variant of the drawing tools; it keeps the press state and paints nothing.
 class PixelBrush : public BasicDrawingTool {
 public:
@@ -53,6 +55,14 @@ public:
     static void drawPixelGrid(const RenderData&) {}
     static void overlayStrokeBuffer(const RenderData&, bool) {}
     static void drawMoveBuffer() {}
+    // The cel the pixel tools paint on and the size in pixels of the area they
+    // paint; no cel yet.
+    struct SharedData {
+        Cel* cel = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    static SharedData gatherSharedData() { return SharedData(); }
     // The image of the current image cel, or null.
     static ImageData* currentImage() { return nullptr; }
     // Maps the current image's unit square into the current layer's coordinates.

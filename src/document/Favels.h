@@ -640,6 +640,14 @@ public:
     // Layers with their first cel (FavelApp_newfile.cpp, FavelApp_edits_standin.cpp).
     Layer* addLayer(int type);
     Layer* addPixelLayer(bool filter);
+    // An image file into a cel at a pixel offset, making it an image cel, one undo
+    // step "Load Cel Image"; false, the document unchanged, when the cel is missing
+    // or the file unreadable (src/io/FavelApp_imagetocel.cpp).
+    bool loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset);
+    // An image file as the image cel of a new pixel layer, with toBottom the lowest
+    // under the root, one undo step "Load Image Cel"; an unreadable file is said in
+    // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
+    Cel* loadCanvasImage(std::string path, bool toBottom);
 
     DocData& getDocData() { return mDocData; }
     // The settings of an empty document, freeing the buffers the old ones own.
