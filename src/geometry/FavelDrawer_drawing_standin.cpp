@@ -1,16 +1,7 @@
-// The selection geometry and SVG export of the display mode.
+// The SVG export and the selection flip of the display mode.
 #include "geometry/FavelDrawer.h"
 
-// STAND-IN: for selection geometry; selections keep their cells and get no outline yet.
-QMath::Vec4 FavelDrawer::modColorToSelected(QMath::Vec4 color)
-{
-    return color;
-}
-void FavelDrawer::drawSelectionOutline() {}
-void FavelDrawer::calcSelectionOutline()
-{
-    mSelectionOutline.clear();
-}
+// STAND-IN: for the flip of the floating cells; it leaves them as they are.
 void FavelDrawer::flipSelection(bool, bool) {}
 void FavelDrawer::adjustBoundsForFlipping(int&, int&, int&, int&) {}
 
