@@ -304,7 +304,10 @@ public:
     virtual std::vector<ZizIndex> getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b);
     virtual std::vector<ZizIndex> getFavelsInLasso(std::vector<QMath::Vec3> polygon);
     virtual void drawCanvasMask(RenderData rd);
+    // Mirrors the move buffer's cells and their outlines within the buffer's bounds;
+    // an outline whose mirrored edge lies off the canvas is dropped.
     virtual void flipSelection(bool horizontal, bool vertical);
+    // Widens the row range so that minY + maxY is odd and a vertical mirror swaps even and odd rows.
     virtual void adjustBoundsForFlipping(int& x0, int& y0, int& x1, int& y1);
     // Per-tick work; true when the canvas must be redrawn.
     virtual bool update(float dt) { return false; }

@@ -1,9 +1,5 @@
-// The SVG export and the selection flip of the display mode.
+// The SVG export of the display mode.
 #include "geometry/FavelDrawer.h"
-
-// STAND-IN: for the flip of the floating cells; it leaves them as they are.
-void FavelDrawer::flipSelection(bool, bool) {}
-void FavelDrawer::adjustBoundsForFlipping(int&, int&, int&, int&) {}
 
 // STAND-IN: for the SVG export of cells and outlines; it writes nothing yet.
 bool FavelDrawer::saveSVG(RenderData, ExportSettings)

@@ -1,6 +1,6 @@
 // The hexagon mode's side of the cell selection: the outline around the selected
-// cells (and across a tiling seam), its box, the ants' dash pattern and the tint
-// of selected cells.
+// cells (and across a tiling seam), its box, the ants' dash pattern, the tint of
+// selected cells, and mirroring the floating cells with their outlines and links.
 #include "GeometryFixture.h"
 
 #include "document/OutlineMap.h"
@@ -209,6 +209,125 @@ TEST_F(SelectionGeometryTest, TheTintPulsesSaturationAndValueInsideTheirClampedR
         EXPECT_NEAR(hsv.z, c.v + 0.05f * std::sin(10.0f * t), 1e-3f);
         EXPECT_FLOAT_EQ(hsv.w, c.color.w);
     }
+}
+
+// ---- Flipping
+
+TEST_F(SelectionGeometryTest, FlippingWidensAnEvenRowSpanToAnOddSum)
+{
+    struct Case {
+        int y0, y1, wantY0, wantY1;
+    };
+    for (const Case& c : {Case{2, 4, 2, 5}, Case{3, 5, 2, 5}, Case{2, 5, 2, 5}, Case{-3, -1, -4, -1}, Case{-2, 0, -2, 1},
+                          Case{4, 4, 4, 5}}) {
+        int x0 = 7, y0 = c.y0, x1 = 9, y1 = c.y1;
+        drawer().adjustBoundsForFlipping(x0, y0, x1, y1);
+        EXPECT_EQ(y0, c.wantY0) << c.y0 << ".." << c.y1;
+        EXPECT_EQ(y1, c.wantY1) << c.y0 << ".." << c.y1;
+        EXPECT_EQ(x0, 7);
+        EXPECT_EQ(x1, 9);
+    }
+}
+
+TEST_F(SelectionGeometryTest, FlippingMirrorsTheHeldCellsWithinTheirBounds)
+{
+    struct Case {
+        bool horizontal, vertical;
+        IVec2 from, to;
+    };
+    const Case cases[] = {
+        {true, false, {3, 1}, {5, 1}}, {true, false, {3, 0}, {6, 0}}, {true, false, {5, 0}, {4, 0}},
+        {false, true, {3, 0}, {3, 1}}, {false, true, {3, 1}, {4, 0}}, {true, true, {3, 0}, {6, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.horizontal << c.vertical << " " << c.from.x << "," << c.from.y);
+        buffer().clear();
+        hold({{3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}});
+        drawer().flipSelection(c.horizontal, c.vertical);
+        const Favel* moved = heldWithColor(uint8_t(c.from.x * 16 + c.from.y));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(IVec2(moved->x, moved->y), c.to);
+        EXPECT_EQ(moved->index, c.to.x + c.to.y * FavelApp::FAVEL_WIDTH);
+    }
+
+    buffer().clear();
+    drawer().flipSelection(true, true);
+    EXPECT_TRUE(buffer().favels.empty());
+    EXPECT_TRUE(buffer().outlines.cells.empty());
+}
+
+TEST_F(SelectionGeometryTest, FlippedOutlinesAndTheirLinksLieOnTheMirroredEdges)
+{
+    const IVec2 from(3, 0);
+    for (const auto& [horizontal, vertical] : {std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
+        SCOPED_TRACE(testing::Message() << horizontal << vertical);
+        buffer().clear();
+        hold({{3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}});
+        // Every edge of (3, 0) outlined in its own colour, each linked on to the next
+        // edge round the cell and back to an edge of the cell to the right.
+        OutlineData& data = buffer().outlines.cells[from];
+        data.key = from;
+        for (int s = 0; s < 6; ++s) {
+            Outline& line = data.lines[s];
+            line = Outline(0xFF000000u | uint32_t(s + 1), 100, 0, 0);
+            line.nextSlot = uint8_t((s + 1) % 6);
+            line.prevDX = 1;
+            line.prevSlot = uint8_t(s);
+        }
+        const Vec3 c = drawer().getPosForFavel(from.x, from.y);
+        drawer().flipSelection(horizontal, vertical);
+
+        const Favel* moved = heldWithColor(uint8_t(from.x * 16 + from.y));
+        ASSERT_NE(moved, nullptr);
+        const IVec2 to(moved->x, moved->y);
+        const Vec3 c2 = drawer().getPosForFavel(to.x, to.y);
+        ASSERT_EQ(buffer().outlines.cells.size(), 1u);
+        ASSERT_EQ(buffer().outlines.cells.count(to), 1u);
+        const OutlineData& flipped = buffer().outlines.cells.at(to);
+        int lines = 0;
+        for (int t = 0; t < OutlineData::kSlots; ++t) {
+            const Outline& line = flipped.lines[t];
+            if (!line.hasLine())
+                continue;
+            ++lines;
+            const int s = int(line.colorWord() & 0xFF) - 1;
+            ASSERT_GE(s, 0);
+            EXPECT_EQ(line.width, 100);
+            const auto expectMirror = [&](IVec2 oldCell, int oldSlot, IVec2 newCell, int newSlot) {
+                expectNear(edgeMiddle(newCell, newSlot) - c2,
+                           mirrored(edgeMiddle(oldCell, oldSlot) - c, horizontal, vertical));
+            };
+            expectMirror(from, s, to, t);
+            ASSERT_NE(line.nextSlot, Outline::kNoSlot);
+            expectMirror(from, (s + 1) % 6, to + IVec2(line.nextDX, line.nextDY), line.nextSlot);
+            ASSERT_NE(line.prevSlot, Outline::kNoSlot);
+            expectMirror(from + IVec2(1, 0), s, to + IVec2(line.prevDX, line.prevDY), line.prevSlot);
+        }
+        EXPECT_EQ(lines, 6);
+    }
+}
+
+TEST_F(SelectionGeometryTest, AnOutlineMirroredOffTheCanvasIsDropped)
+{
+    // Columns 0..5: (3, 0) mirrors to (6, 0), off the canvas; (4, 0) to (5, 0), on it.
+    setCanvas(0, 0, 6, kSide);
+    hold({{3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}});
+    for (IVec2 cell : {IVec2(3, 0), IVec2(4, 0)}) {
+        OutlineData& data = buffer().outlines.cells[cell];
+        data.key = cell;
+        data.lines[2] = Outline(0xFF0000FFu, 80, 0, 0);
+    }
+    drawer().flipSelection(true, false);
+
+    const auto lineCount = [](IVec2 cell) {
+        const auto it = buffer().outlines.cells.find(cell);
+        if (it == buffer().outlines.cells.end())
+            return 0;
+        return int(std::count_if(std::begin(it->second.lines), std::end(it->second.lines),
+                                 [](const Outline& line) { return line.hasLine(); }));
+    };
+    EXPECT_EQ(lineCount(IVec2(6, 0)), 0);
+    EXPECT_EQ(lineCount(IVec2(5, 0)), 1);
 }
 
 } // namespace
