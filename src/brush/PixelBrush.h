@@ -51,7 +51,8 @@ public:
     // A pixel stroke is being painted.
     static inline bool mDoingStroke = false;
     // The display modes' calls: the pixel grid of a render, the stroke being painted
-    // over the current image cel, and the floating pixels; there is nothing to draw yet.
+    // over the current image cel, the floating pixels and the pixel selection's outline;
+    // there is nothing to draw yet.
     static void drawPixelGrid(const RenderData&) {}
     static void overlayStrokeBuffer(const RenderData&, bool) {}
     static void drawMoveBuffer() {}
@@ -63,6 +64,7 @@ public:
         int height = 0;
     };
     static SharedData gatherSharedData() { return SharedData(); }
+    static void drawPixelSelectionOutline() {}
     // The image of the current image cel, or null.
     static ImageData* currentImage() { return nullptr; }
     // Maps the current image's unit square into the current layer's coordinates.

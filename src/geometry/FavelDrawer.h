@@ -222,9 +222,14 @@ public:
     // Selection geometry.
     virtual void drawSelectionOutline();
     virtual void calcSelectionOutline();
-    // The canvas-space box (y up) around the selected cells' corners: top-left corner
-    // and size; both zero without a selection.
-    virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool);
+    // The segments around the selection's border: points 2k and 2k + 1 end segment k.
+    const std::vector<QMath::Vec3>& selectionOutline() const { return mSelectionOutline; }
+    // The 16-bit stipple of the outline's dashes at a phase: 0x1F1F rotated left by it.
+    static uint16_t marchingAntsPattern(int phase);
+    // The world-space box (y up) around the selection outline, through the current
+    // layer's transform when transformed: top-left corner and size; both zero
+    // without an outline (on an image cel, the pixel selection's box).
+    virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool transformed);
     // One ring of cells less or more (src/geometry/FavelDrawer_selectionedits.cpp);
     // nothing without a selection.
     virtual void contractSelection();
@@ -301,7 +306,10 @@ public:
     virtual std::vector<ZizIndex> getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b);
     virtual std::vector<ZizIndex> getFavelsInLasso(std::vector<QMath::Vec3> polygon);
     virtual void drawCanvasMask(RenderData rd);
+    // Mirrors the move buffer's cells and their outlines within the buffer's bounds;
+    // an outline whose mirrored edge lies off the canvas is dropped.
     virtual void flipSelection(bool horizontal, bool vertical);
+    // Widens the row range so that minY + maxY is odd and a vertical mirror swaps even and odd rows.
     virtual void adjustBoundsForFlipping(int& x0, int& y0, int& x1, int& y1);
     // Per-tick work; true when the canvas must be redrawn.
     virtual bool update(float dt) { return false; }
