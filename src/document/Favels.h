@@ -109,6 +109,15 @@ public:
     // colour drop; every scene makes it stale and only a drop rebuilds it.
     void updateLastCanvasImage();
     ImageData mLastCanvasImage;
+    // The timeline thumbnails (src/render/FavelApp_previews.cpp): pending cel, frame
+    // and exported-frame previews drawn within budgetMs of the profiler's clock;
+    // returns the frame previews drawn. The main window's tick calls it.
+    int updatePreviews(int budgetMs);
+    void updateCelPreview(int cel);
+    void updateFramePreview(int frame);
+    void updateFramePreviewf(float frame);
+    // Key frames and the tween frames between them, as exported.
+    int getTotalExportedFrameCount() const;
     // The view is drawn in reduced quality: forced, during playback, or after slow
     // frames while the user interacts.
     bool turboActive();
