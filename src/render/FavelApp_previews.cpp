@@ -7,6 +7,7 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,9 @@ constexpr int kMaxReusedKeyFrame = 2047;
 
 // Seconds since the start, on the profiler's clock (which tests can step).
 double nowSeconds() { return double(quickprof::Profiler::instance().getTimeMicroseconds()) * 1e-6; }
+
+// Exported frames per key frame: the key frame and the tween frames after it.
+int framesPerKey(const DocData& doc) { return std::max(0, int(doc.tweening)) + 1; }
 
 // The stored previews grown with invalid images to hold index.
 void storeAt(std::vector<ImageData>& previews, int index, const ImageData& image)
@@ -31,7 +35,7 @@ void storeAt(std::vector<ImageData>& previews, int index, const ImageData& image
 
 int FavelApp::getTotalExportedFrameCount() const
 {
-    const int f = mFrameCount, t = mDocData.tweening, mode = mDocData.propertyLooping;
+    const int f = mFrameCount, t = framesPerKey(mDocData) - 1, mode = mDocData.propertyLooping;
     return f + t * (f - 1 + (mode == 1 ? 1 : 0)) - (f > 1 && mode == 2 ? 1 : 0);
 }
 
@@ -61,7 +65,7 @@ int FavelApp::updatePreviews(int budgetMs)
             ++drawn;
         }
     }
-    const float perFrame = float(mDocData.tweening + 1);
+    const float perFrame = float(framesPerKey(mDocData));
     for (int i = 0; i < getTotalExportedFrameCount() && due(); ++i) {
         if (i >= int(mFramePreviews.size()) || !mFramePreviews[size_t(i)].valid) {
             updateFramePreviewf(float(i) / perFrame);
@@ -100,7 +104,7 @@ void FavelApp::updateFramePreview(int frame)
     ImageData image = drawPreview(kPreviewEdge, render, false);
     image.name = Util::stringWithFormat("Frame %i preview from %.2f", frame + 1, start);
     mFrames[size_t(frame)].setPreviewData(image);
-    storeAt(mFramePreviews, int(float(frame) * float(mDocData.tweening + 1) + 0.001f), image);
+    storeAt(mFramePreviews, int(float(frame) * float(framesPerKey(mDocData)) + 0.001f), image);
     Util::updateFramePreviewInUI(frame);
     Loggin::instance()(2, "Update preview for frame %i took %.2f ms\n", frame, (nowSeconds() - start) * 1000.0);
 }
@@ -109,9 +113,11 @@ void FavelApp::updateFramePreviewf(float frame)
 {
     ScopedBlock block("updateFramePreviewf");
     const double start = nowSeconds();
-    const int index = int(float(mDocData.tweening + 1) * frame + 0.001f);
     const int total = getTotalExportedFrameCount();
-    if (frame < 0.0f || index >= total) {
+    const float position = float(framesPerKey(mDocData)) * frame + 0.001f;
+    // Before the start, past the end or not a number: the end, kept within an int.
+    const int index = frame >= 0.0f && position < float(total) ? int(position) : total;
+    if (index >= total) {
         Util::debuggerBreak("Updating frame %.2f (%i), which is more than our total count of %i\n", double(frame),
                             index, total);
         return;
