@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,25 @@ void bakeOutlines(FavelStore& store, const ShaderProperties& properties)
     store.outlines.updateDrawCache();
 }
 
+// Whether an enabled effect of the layer works on pixels only.
+bool needsPixels(const Layer& source)
+{
+    for (const std::shared_ptr<ShaderProperties>& effect : source.mPostEffects) {
+        TykShader* shader = app().getPostShader(effect->name);
+        if (effect->enabled && shader && !shader->mAtomic)
+            return true;
+    }
+    return false;
+}
+
+bool holdsImageCels(const Layer& layer)
+{
+    return std::any_of(layer.mCels.begin(), layer.mCels.end(), [](Cel* cel) {
+        const Cel* content = cel->resolve();
+        return content && content->mType == Cel::ImageCel;
+    });
+}
+
 } // namespace
 
 void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw)
@@ -226,15 +247,22 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
                        target->getDescription().c_str());
     Util::GUISuspender suspended;
     UndoLinker group("Bake Layer Effects", false);
-    if (!target->mStatic.pixelLayer) {
-        for (const std::shared_ptr<ShaderProperties>& effect : source->mPostEffects) {
-            TykShader* shader = getPostShader(effect->name);
-            if (effect->enabled && shader && !shader->mAtomic) {
-                Loggin::instance()(LOG_ECHO, "Rasterizing target layer because nonatomic PFX were used\n");
-                LayerMerges::rasterizeLayer(target->mNumber);
-                break;
-            }
-        }
+    if (!target->mStatic.pixelLayer && needsPixels(*source)) {
+        Loggin::instance()(LOG_ECHO, "Rasterizing target layer because nonatomic PFX were used\n");
+        LayerMerges::rasterizeLayer(target->mNumber);
+    }
+    if (!target->mStatic.pixelLayer && needsPixels(*source)) {
+        // Cells would drop the effect, and removeAfter would lose it.
+        Loggin::instance()(LOG_ECHO, "Layer %s stays as it was: its effects need pixels and it couldn't be rasterized\n",
+                           target->getDescription().c_str());
+        return;
+    }
+    if (holdsImageCels(*target)) {
+        // STAND-IN: for baking into image cels (see bakeShader): the layer keeps its
+        // effects rather than lose them to removeAfter.
+        Loggin::instance()(LOG_ECHO, "Layer %s stays as it was: baking into image cels waits for the pixel brush\n",
+                           target->getDescription().c_str());
+        return;
     }
     setCel(target->mNumber, getCurrentFrame());
     const std::vector<Cel*> cels = target->mCels;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,42 @@ TEST_F(ShaderBakingGLTest, DisabledEffectsChangeNothingAndRecordOnlyTheirRemoval
     }
     app().undo(false);
     EXPECT_EQ(app().getLayer(0)->mPostEffects.size(), 1u);
+}
+
+TEST_F(ShaderBakingGLTest, ALayerThatCannotTakeItsEffectsKeepsThemAndItsCells)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Layer&)> setUp;
+    };
+    const Case cases[] = {
+        {"an effect that needs pixels on a cell layer the bake cannot rasterize",
+         [](Layer& layer) {
+             ShaderProperties blur(app().getPostShader("Blur"));
+             blur.name = "Blur";
+             layer.addPostShader(blur);
+         }},
+        {"an image cel on the layer", [](Layer& layer) {
+             layer.addPostShader(invert());
+             Cel* image = new Cel(ImageData::blank(2, 2));
+             image->mProperties.layer = int16_t(layer.mNumber);
+             image->mProperties.firstFrame = 1;
+             app().adoptCel(image);
+             layer.mCels.push_back(image);
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer& layer = *app().getLayer(0);
+        layer.mPostEffects.clear();
+        layer.mCels.resize(1);
+        c.setUp(layer);
+        app().clearUndo();
+        app().bakeShaders(&layer, &layer, true);
+
+        expectCells([](int, int) { return false; });
+        EXPECT_EQ(layer.mPostEffects.size(), 1u);
+        EXPECT_TRUE(records().empty());
+    }
 }
 
 TEST_F(ShaderBakingGLTest, TheAdjustmentsDialogBakesItsEffectAsOneStep)
