@@ -156,6 +156,16 @@ bool needsPixels(const Layer& source)
     return false;
 }
 
+// STAND-IN: for baking into image cels, whose undo step is a pixel delta of the
+// pixel brush; until the pixel brush exists an image cel is left alone.
+bool waitsForPixelBrush(const Cel* content)
+{
+    if (!content || content->mType != Cel::ImageCel)
+        return false;
+    Loggin::instance()(LOG_ECHO, "Baking effects into image cels waits for the pixel brush\n");
+    return true;
+}
+
 bool holdsImageCels(const Layer& layer)
 {
     return std::any_of(layer.mCels.begin(), layer.mCels.end(), [](Cel* cel) {
@@ -173,12 +183,8 @@ void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool m
         return;
     auto* cel = dynamic_cast<Cel*>(store);
     Cel* content = cel ? cel->resolve() : nullptr;
-    if (cel && content && content->mType == Cel::ImageCel) {
-        // STAND-IN: for baking into image cels, which records its undo step as a pixel
-        // delta of the pixel brush; until the pixel brush exists the cel is left alone.
-        Loggin::instance()(LOG_ECHO, "Baking effects into image cels waits for the pixel brush\n");
+    if (cel && waitsForPixelBrush(content))
         return;
-    }
     if (cel && (!content || !content->favels())) {
         Util::debuggerBreak("Baking a broken cel....\n");
         return;
@@ -209,12 +215,8 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
 {
     if (frame < 0 || frame >= GUIUniform::kFrames || !cel || !source)
         return;
-    Cel* content = cel->resolve();
-    if (content && content->mType == Cel::ImageCel) {
-        // STAND-IN: for baking into image cels (a pixel-delta undo step of the pixel brush).
-        Loggin::instance()(LOG_ECHO, "Baking effects into image cels waits for the pixel brush\n");
+    if (waitsForPixelBrush(cel->resolve()))
         return;
-    }
     const int frameBefore = getCurrentFrame();
     // The record compares the current cel with the snapshot, so the cel is current
     // from the snapshot to the record's end.
@@ -258,8 +260,8 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
         return;
     }
     if (holdsImageCels(*target)) {
-        // STAND-IN: for baking into image cels (see bakeShader): the layer keeps its
-        // effects rather than lose them to removeAfter.
+        // STAND-IN: for baking into image cels (waitsForPixelBrush): the layer keeps
+        // its effects rather than lose them to removeAfter.
         Loggin::instance()(LOG_ECHO, "Layer %s stays as it was: baking into image cels waits for the pixel brush\n",
                            target->getDescription().c_str());
         return;
