@@ -83,6 +83,41 @@ public:
     // Renders the document picture into worker framebuffer 7, finished for the view;
     // false, with nothing drawn, when its framebuffers cannot be sized.
     bool drawToFBO(RenderData render);
+    // Off-screen renders (src/render/FavelApp_offscreen.cpp). The main view made to
+    // show the document (or its export area, without wholeCanvas) at the export
+    // pixel size, oversampled or not; the main view as it is when there is none.
+    RenderData getDocumentRasterView(bool oversample, bool wholeCanvas);
+    // The render as RGBA, bottom row first. Without keepView its pan is the view's
+    // centre as fractions of the export area. Invalid, with an alert, when the
+    // render is too large or its memory is not there.
+    ImageData drawToBuffer(RenderData render, bool keepView);
+    // The canvas's GL set-up is done and a GL context is current.
+    bool canRenderOffscreen() const;
+    // The document fitted into an edge-by-edge square (filling it when square),
+    // at the frame, layer, cel, effect mode and name of from; pixel-exact when the
+    // edge is the export size's longer side.
+    ImageData drawPreview(int edge, const RenderData& from, bool square);
+    // Images kept for the tools (src/render/FavelApp_rasterimages.cpp). The whole
+    // document as pixels (at most 4096 on a side) for fills that sample every layer,
+    // rebuilt when a pixel stroke starts; its pixels per canvas unit and the canvas
+    // corner's position in it.
+    void updatePixelComposite();
+    ImageData mPixelComposite;
+    float mPixelCompositeScale = 0.0f;
+    QMath::IVec2 mPixelCompositeOrigin{0, 0};
+    // The last view picture placed into the current view, padding included, for the
+    // colour drop; every scene makes it stale and only a drop rebuilds it.
+    void updateLastCanvasImage();
+    ImageData mLastCanvasImage;
+    // The timeline thumbnails (src/render/FavelApp_previews.cpp): pending cel, frame
+    // and exported-frame previews drawn within budgetMs of the profiler's clock;
+    // returns the frame previews drawn. The main window's tick calls it.
+    int updatePreviews(int budgetMs);
+    void updateCelPreview(int cel);
+    void updateFramePreview(int frame);
+    void updateFramePreviewf(float frame);
+    // Key frames and the tween frames between them, as exported.
+    int getTotalExportedFrameCount() const;
     // The view is drawn in reduced quality: forced, during playback, or after slow
     // frames while the user interacts.
     bool turboActive();
@@ -242,7 +277,7 @@ public:
     bool hasCanvasImage() const;
     // Set while an image or sprite-sheet import dialog is open: no autosave then.
     bool mImportInProgress = false;
-    // The document preview and its icon file (src/files/FavelApp_preview_standin.cpp);
+    // The document preview and its icon file (src/files/FavelApp_preview.cpp);
     // while the flag is set the next full redraw redraws it.
     void updatePreview();
     ImageData mPreviewImage;
@@ -442,6 +477,7 @@ public:
         bool found = false;
     };
     ColorDropResult colorDrop(QMath::Vec3 pos, bool finalColor);
+    ColorDropResult finalColorAt(QMath::Vec3 pos);
     // An outline line's index (isLine true) or the cell index under pos; -1 without a cel.
     int lineOrFavelAt(QMath::Vec3 pos, bool& isLine);
 

@@ -11,7 +11,11 @@ bool& FavelApp::cacheFlag(bool upper)
     return upper ? mRenderPipeline->upperCache().valid : mRenderPipeline->lowerCache().valid;
 }
 
-void FavelApp::drawScene(RenderData render) { mRenderPipeline->drawScene(std::move(render)); }
+void FavelApp::drawScene(RenderData render)
+{
+    mLastCanvasImage.valid = false;
+    mRenderPipeline->drawScene(std::move(render));
+}
 
 bool FavelApp::doRenderStep(RenderData render, const RenderStep& step)
 {

@@ -255,7 +255,7 @@ void RenderPipeline::drawScene(RenderData render)
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     copyToAA(runSteps(render, scene), s);
     if (!render.fullRender && !render.analysisRender)
-        keepViewSnapshot();
+        keepViewSnapshot(render);
     else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
         shrinkLargeBuffers();
     mLastScene = std::move(scene);
@@ -310,8 +310,9 @@ CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData
 }
 
 // A copy of the main view's picture, which off-screen renders of the same view reuse.
-void RenderPipeline::keepViewSnapshot()
+void RenderPipeline::keepViewSnapshot(const RenderData& render)
 {
+    mLastView = render;
     TykFBO& aa = framebuffer(GLResources::kAA);
     TykFBO& snapshot = framebuffer(GLResources::kLastCanvas);
     snapshot.setSize(aa.mWidth, aa.mHeight);

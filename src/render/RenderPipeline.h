@@ -43,6 +43,9 @@ public:
     // the pool ran out of buffers.
     const CachedScene& lastScene() const { return mLastScene; }
     const std::vector<int>& lastStarvedLayers() const { return mStarved; }
+    // The render of the main view's picture that the last canvas snapshot holds;
+    // none before the first.
+    const std::optional<RenderData>& lastView() const { return mLastView; }
     // Scenes drawn since the count was last reset (the frame driver reports it).
     int gDrawScenes = 0;
     // Off while "Disable Caching (Temporary)" is checked.
@@ -66,7 +69,7 @@ private:
     // Runs the scene's steps, marking a cache filled once its capture step has run;
     // returns the buffer that then holds the picture.
     int runSteps(const RenderData& render, const CachedScene& scene);
-    void keepViewSnapshot();
+    void keepViewSnapshot(const RenderData& render);
     bool runStep(const RenderData& render, const RenderStep& step);
     void copyToAA(int resultFBO, int supersampling);
     void downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size);
@@ -86,4 +89,5 @@ private:
     std::vector<int> mStarved;
     bool mWarnedStarved = false;
     std::optional<RenderDump> mDump;
+    std::optional<RenderData> mLastView;
 };

@@ -1,5 +1,5 @@
-// The colour drop's sampling: the outline line or cell under the pointer, or the
-// finished canvas.
+// The colour drop's sampling: the outline line, cell or image pixel under the
+// pointer, or the finished canvas.
 #include "document/Favels.h"
 
 #include "color/ColorMath.h"
@@ -45,9 +45,9 @@ FavelApp::ColorDropResult FavelApp::colorDrop(Vec3 pos, bool finalColor)
     ColorDropResult result;
     Cel* cel = getCurrentCel();
     FavelDrawer* drawer = getCurrentDrawer();
-    // STAND-IN: for the CPU copy of the last rendered canvas: the finished canvas
-    // offers nothing to sample until the render pipeline keeps one.
-    if (finalColor || !cel || !drawer)
+    if (finalColor)
+        return finalColorAt(pos);
+    if (!cel || !drawer)
         return result;
     const int line = lineOrFavelAt(pos, result.fromLine);
     const IVec2 at = drawer->indexAtPos(pos);
@@ -67,11 +67,12 @@ FavelApp::ColorDropResult FavelApp::colorDrop(Vec3 pos, bool finalColor)
         std::copy(outline.color, outline.color + 4, result.data.color);
         return result;
     }
-    // STAND-IN: for an image cel's colour at a point: transparent until image cels can be sampled.
     Vec4 colour;
     if (sampled) {
         result.data = sampled->hdata();
         colour = Util::colorFromBytes(sampled->color);
+    } else {
+        colour = cel->getColorAtPos(pos);
     }
     colour.w = float(int(colour.w * 100.0f + 0.5f)) * 0.01f;
     Util::colorToBytes(colour, result.data.color);
@@ -80,5 +81,24 @@ FavelApp::ColorDropResult FavelApp::colorDrop(Vec3 pos, bool finalColor)
         fallback.w = getAlpha();
         Util::colorToBytes(fallback, result.data.color);
     }
+    return result;
+}
+
+// The finished canvas under the pointer, from the last view picture.
+FavelApp::ColorDropResult FavelApp::finalColorAt(Vec3 pos)
+{
+    ColorDropResult result;
+    if (!canRenderOffscreen())
+        return result;
+    updateLastCanvasImage();
+    const ImageData& image = mLastCanvasImage;
+    const int margin = getCurrentRenderData().paddingX;
+    const IVec2 at = localToScreen(pos);
+    const int x = at.x + margin, y = at.y + margin;
+    if (!image.hasPixels() || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return result;
+    const unsigned char* p = image.pixels + (int64_t(y) * image.width + x) * 4;
+    std::copy(p, p + 4, result.data.color);
+    result.found = true;
     return result;
 }

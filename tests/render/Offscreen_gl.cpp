@@ -1,0 +1,399 @@
+// Off-screen renders in a real context, after the program's own start-up: the
+// document rendered into an image at its pixel resolution, the fitted preview,
+// refusals that leave the document alone, the images the tools sample, and the
+// timeline thumbnails drawn within a budget of the profiler's clock.
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "document/KeyFrame.h"
+#include "foundation/Prefs.h"
+#include "geometry/FavelDrawer.h"
+#include "render/GLCaps.h"
+#include "render/GLResources.h"
+#include "support/GLFixture.h"
+#include "support/GUIHookRecorder.h"
+#include "support/GridSize.h"
+#include "support/ModalAnswerer.h"
+#include "support/SteppingClock.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The four cells of a 2 x 2 canvas, row by row from the top: 0xAABBGGRR.
+constexpr std::array<uint32_t, 4> kCells = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu};
+constexpr int kPerCell = 4;
+
+class OffscreenGLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedDirectory = new QString(QDir::currentPath());
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        sContext = new testsupport::GLContext();
+        Prefs::loadAtStartup();
+        app().earlyInit();
+        app().init();
+        app().getGLResources() = GLResources();
+        app().setGLContext(0);
+    }
+
+    static void TearDownTestSuite()
+    {
+        app().getGLResources() = GLResources();
+        delete sContext;
+        QDir::setCurrent(*sSavedDirectory);
+        delete sSavedDirectory;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(sContext->problem(), "");
+        testsupport::setCanvas(0, 0, 2, 2);
+        app().setWindowSize(48, 32);
+        DocData& doc = app().getDocData();
+        doc.vectorMode = 0;
+        doc.antiAliasOff = 1;
+        doc.glowOff = 1;
+        doc.gridDisabled = 1;
+        doc.showPixelGrid = 0;
+        doc.canvasMode = 1;
+        doc.pixelsPerCell = kPerCell;
+        doc.pixelScale = 1;
+        doc.focusFrame = DocData::FocusFrame();
+        doc.zoom = 8.0f;
+        const QMath::Vec4 area = app().getCanvasArea();
+        doc.viewPanX = -(area.x + area.z * 0.5f);
+        doc.viewPanY = -(area.y - area.w * 0.5f);
+        Cel* cel = app().getCurrentCel();
+        ASSERT_NE(cel, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            Favel& cell = cel->favels()[(i / 2) * FavelApp::FAVEL_WIDTH + i % 2];
+            std::memcpy(cell.color, &kCells[size_t(i)], 4);
+        }
+        cel->recalcBounds();
+        app().clearCache();
+        app().postRedraw("test", false);
+    }
+
+    void TearDown() override { GLCaps::setMaxRenderbufferSize(mMaxSide); }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+
+    static uint32_t at(const ImageData& image, int x, int y)
+    {
+        uint32_t p = 0;
+        std::memcpy(&p, image.pixels + (int64_t(y) * image.width + x) * 4, 4);
+        return p;
+    }
+
+    // The painted cell (0 .. 3, row by row from the top) that covers a pixel of
+    // the render and its neighbourhood, or -1.
+    static int cellAt(const RenderData& render, int x, int y)
+    {
+        RenderData r = render;
+        r.oversampling = 1;
+        r.paddingX = r.paddingY = 0;
+        const QMath::Matrix toCanvas = r.getLayerToPixelMatrix(false).inverse();
+        int found = -2;
+        for (const float d : {0.1f, 0.5f, 0.9f}) {
+            for (const float e : {0.1f, 0.5f, 0.9f}) {
+                const QMath::Vec3 c = toCanvas.xformPt(QMath::Vec3(float(x) + d, float(y) + e, 0.0f));
+                const int index = app().getCurrentDrawer()->getFavelIndex(QMath::Vec3(c.x, -c.y, 0.0f));
+                const int column = index % FavelApp::FAVEL_WIDTH, row = index / FavelApp::FAVEL_WIDTH;
+                const int cell = index >= 0 && column < 2 && row < 2 ? row * 2 + column : -1;
+                if (found != -2 && cell != found)
+                    return -1;
+                found = cell;
+            }
+        }
+        return found;
+    }
+
+    // Every pixel well inside a painted cell shows the cell's colour, and each
+    // cell has such pixels.
+    static void expectCells(const ImageData& image, const RenderData& render)
+    {
+        ASSERT_TRUE(image.hasPixels());
+        std::array<int, 4> inside{};
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const int cell = cellAt(render, x, y);
+                if (cell < 0)
+                    continue;
+                ++inside[size_t(cell)];
+                EXPECT_EQ(at(image, x, y), kCells[size_t(cell)]) << "pixel " << x << ", " << y;
+            }
+        }
+        for (int cell = 0; cell < 4; ++cell)
+            EXPECT_GT(inside[size_t(cell)], 0) << "cell " << cell;
+    }
+
+    // The four colours are all in the image.
+    static void expectColoursShown(const ImageData& image)
+    {
+        ASSERT_TRUE(image.hasPixels());
+        for (uint32_t colour : kCells) {
+            bool shown = false;
+            for (int64_t p = 0; p < image.pixelCount() && !shown; ++p)
+                shown = at(image, int(p % image.width), int(p / image.width)) == colour;
+            EXPECT_TRUE(shown) << std::hex << colour;
+        }
+    }
+
+    static std::vector<unsigned char> cellBytes()
+    {
+        Cel* cel = app().getCurrentCel();
+        std::vector<unsigned char> bytes;
+        for (int i = 0; i < 4; ++i) {
+            const Favel& cell = cel->favels()[(i / 2) * FavelApp::FAVEL_WIDTH + i % 2];
+            bytes.insert(bytes.end(), cell.color, cell.color + 4);
+        }
+        return bytes;
+    }
+
+    static RenderData plain(int width, int height)
+    {
+        RenderData render(width, height, 4.0f, 0.5f, 0.5f);
+        render.frame = 0.0f;
+        render.oversampling = 1;
+        render.name = "test";
+        return render;
+    }
+
+    static inline testsupport::GLContext* sContext = nullptr;
+    static inline QString* sSavedDirectory = nullptr;
+    const int mMaxSide = GLCaps::maxRenderbufferSize();
+};
+
+TEST_F(OffscreenGLTest, TheRasterViewRendersEachCellAtThePixelResolution)
+{
+    const RenderData render = app().getDocumentRasterView(false, false);
+    const ImageData image = app().drawToBuffer(render, true);
+    const QMath::IVec2 pixels = app().getExportPixelSize(false, false);
+    EXPECT_EQ(image.width, pixels.x);
+    EXPECT_EQ(image.height, pixels.y);
+    expectCells(image, render);
+}
+
+TEST_F(OffscreenGLTest, AWidthOfZeroRendersOnePixelWide)
+{
+    const ImageData image = app().drawToBuffer(plain(0, 8), false);
+    ASSERT_TRUE(image.hasPixels());
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.height, 8);
+}
+
+TEST_F(OffscreenGLTest, AnOversizeRequestGivesAnInvalidImageAndAnAlert)
+{
+    struct Case {
+        const char* name;
+        int width, height, maxSide;
+    };
+    const Case cases[] = {
+        {"more than a gigabyte", 40000, 40000, mMaxSide},
+        {"past 32 bits", 1 << 30, 1 << 30, mMaxSide},
+        {"too large for the GPU", 64, 64, 16},
+    };
+    const std::vector<unsigned char> before = cellBytes();
+    for (const Case& c : cases) {
+        GLCaps::setMaxRenderbufferSize(c.maxSide);
+        testsupport::ModalAnswerer answer;
+        const ImageData image = app().drawToBuffer(plain(c.width, c.height), false);
+        EXPECT_FALSE(image.valid) << c.name;
+        EXPECT_FALSE(image.hasPixels()) << c.name;
+        ASSERT_EQ(answer.texts().size(), 1) << c.name;
+        EXPECT_TRUE(answer.texts()[0].contains("too large")) << c.name << ": " << answer.texts()[0].toStdString();
+        EXPECT_EQ(cellBytes(), before) << c.name;
+    }
+    GLCaps::setMaxRenderbufferSize(mMaxSide);
+    const RenderData render = app().getDocumentRasterView(false, false);
+    expectCells(app().drawToBuffer(render, true), render);
+}
+
+TEST_F(OffscreenGLTest, APreviewAsLargeAsTheDocumentIsPixelExact)
+{
+    RenderData from;
+    from.name = "preview";
+    from.frame = 0.0f;
+    const ImageData exact = app().drawPreview(256, from, true);
+    const RenderData raster = app().getDocumentRasterView(true, false);
+    ASSERT_TRUE(exact.hasPixels());
+    EXPECT_EQ(exact.width, raster.width) << "no larger than the document's pixels";
+    EXPECT_EQ(exact.height, raster.height);
+    expectCells(exact, raster);
+
+    app().getDocData().vectorMode = 1;
+    const ImageData fitted = app().drawPreview(64, from, true);
+    EXPECT_EQ(fitted.width, 64);
+    EXPECT_EQ(fitted.height, 64);
+    expectColoursShown(fitted);
+}
+
+TEST_F(OffscreenGLTest, ThePixelCompositeMapsTheCanvasCornerToItsOrigin)
+{
+    app().updatePixelComposite();
+    const RenderData raster = app().getDocumentRasterView(true, true);
+    const ImageData& composite = app().mPixelComposite;
+    EXPECT_EQ(composite.width, raster.width);
+    EXPECT_EQ(composite.height, raster.height);
+    EXPECT_FLOAT_EQ(app().mPixelCompositeScale, raster.zoom);
+    RenderData corner = raster;
+    corner.oversampling = 1;
+    corner.paddingX = corner.paddingY = 0;
+    const QMath::Vec3 at = corner.getLayerToPixelMatrix(false).xformPt(app().getCurrentDrawer()->getCanvasTopLeft());
+    EXPECT_EQ(app().mPixelCompositeOrigin, QMath::IVec2(int(-at.x), int(at.y)));
+    EXPECT_NEAR(at.y, float(raster.height), 0.5f) << "the corner is the image's top left";
+    expectCells(composite, raster);
+}
+
+TEST_F(OffscreenGLTest, TheFinalColourDropSamplesTheLastViewPicture)
+{
+    app().draw();
+    EXPECT_FALSE(app().mLastCanvasImage.valid) << "a scene makes it stale";
+    // Each cell's colour at a pixel well inside it, found in the raster view.
+    const RenderData raster = app().getDocumentRasterView(false, false);
+    RenderData flat = raster;
+    flat.oversampling = 1;
+    flat.paddingX = flat.paddingY = 0;
+    const QMath::Matrix toCanvas = flat.getLayerToPixelMatrix(false).inverse();
+    std::array<bool, 4> sampled{};
+    for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) {
+            const int cell = cellAt(raster, x, y);
+            if (cell < 0 || sampled[size_t(cell)])
+                continue;
+            sampled[size_t(cell)] = true;
+            const QMath::Vec3 c = toCanvas.xformPt(QMath::Vec3(float(x) + 0.5f, float(y) + 0.5f, 0.0f));
+            // Layer-local positions, y pointing down.
+            const FavelApp::ColorDropResult r = app().colorDrop(QMath::Vec3(c.x, -c.y, 0.0f), true);
+            ASSERT_TRUE(r.found) << cell;
+            // Placed into the view through the GL's blending: within a step of rounding.
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(int(r.data.color[c]), int((kCells[size_t(cell)] >> (8 * c)) & 0xFF), 2)
+                    << "cell " << cell << " channel " << c;
+        }
+    }
+    EXPECT_EQ(sampled, (std::array<bool, 4>{true, true, true, true}));
+    EXPECT_TRUE(app().mLastCanvasImage.valid);
+    EXPECT_FALSE(app().colorDrop(QMath::Vec3(-100.0f, -100.0f, 0.0f), true).found);
+}
+
+// Each canvas redraw request (one per cel preview) takes this long on the clock.
+class SlowCanvas : public testsupport::GUIHookRecorder {
+public:
+    SlowCanvas(testsupport::SteppingClock& clock, double seconds) : mClock(clock), mSeconds(seconds) {}
+    void repaintCanvas(bool immediate) override
+    {
+        mClock.advance(mSeconds);
+        GUIHookRecorder::repaintCanvas(immediate);
+    }
+
+private:
+    testsupport::SteppingClock& mClock;
+    double mSeconds;
+};
+
+class PreviewSchedulerGLTest : public OffscreenGLTest {
+protected:
+    void SetUp() override
+    {
+        OffscreenGLTest::SetUp();
+        mTweening = app().getDocData().tweening;
+        mLooping = app().getDocData().propertyLooping;
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f)
+            mSavedFrames.push_back(app().getKeyFrame(f));
+        // Three frames showing the painted cel.
+        std::vector<KeyFrame> three(3, app().getKeyFrame(app().getCurrentFrame()));
+        app().replaceFrames(three.data(), 3);
+        app().setFrame(0);
+        for (int f = 0; f < 3; ++f)
+            app().getKeyFrame(f).previewStatus = "New keyframe";
+        app().mFramePreviews.clear();
+        for (int c = 0; c < app().getCelCount(); ++c) {
+            if (Cel* cel = app().getCelAtIndex(c))
+                cel->mPreviewNote.clear();
+        }
+    }
+
+    void TearDown() override
+    {
+        app().input().setMouseDown(0, false);
+        app().getDocData().tweening = int8_t(mTweening);
+        app().getDocData().propertyLooping = uint8_t(mLooping);
+        app().replaceFrames(mSavedFrames.data(), int(mSavedFrames.size()));
+        app().setFrame(0);
+        OffscreenGLTest::TearDown();
+    }
+
+    static bool framesPending()
+    {
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f) {
+            if (!app().getKeyFrame(f).previewStatus.empty())
+                return true;
+        }
+        return false;
+    }
+
+    int mTweening = 0, mLooping = 0;
+    std::vector<KeyFrame> mSavedFrames;
+};
+
+TEST_F(PreviewSchedulerGLTest, TweenFramesGetTheirOwnPreviewsAndWholeOnesReuseTheKeyFrames)
+{
+    app().getDocData().tweening = 1;
+    app().getDocData().propertyLooping = 0;
+    ASSERT_EQ(app().getTotalExportedFrameCount(), 5);
+    testsupport::SteppingClock clock(100.0);
+    EXPECT_EQ(app().updatePreviews(10), 5) << "three key frames and the two between them";
+    ASSERT_EQ(app().mFramePreviews.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const ImageData& preview = app().mFramePreviews[size_t(i)];
+        EXPECT_TRUE(preview.hasPixels()) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(preview.pixels, app().getKeyFrame(i / 2).preview.pixels) << "frame " << i / 2 << " is reused";
+        }
+    }
+    EXPECT_EQ(app().mFramePreviews[1].name, "FloatFrame 0.50 (1) preview from 100.00");
+    EXPECT_EQ(app().mFramePreviews[3].name, "FloatFrame 1.50 (3) preview from 100.00");
+    EXPECT_FALSE(framesPending());
+    EXPECT_EQ(app().updatePreviews(10), 0) << "nothing left to draw";
+}
+
+TEST_F(PreviewSchedulerGLTest, ABudgetUsedUpByCelPreviewsLeavesTheFramesForTheNextTick)
+{
+    testsupport::SteppingClock clock(100.0);
+    SlowCanvas canvas(clock, 0.006);
+    Cel* cel = app().getCurrentCel();
+    cel->mPreviewNote = "edited";
+    // The cel's preview takes 6 ms of the 5: the frames wait.
+    ASSERT_TRUE(framesPending());
+    EXPECT_EQ(app().updatePreviews(5), 0);
+    EXPECT_TRUE(cel->mPreviewNote.empty());
+    EXPECT_TRUE(framesPending());
+    EXPECT_TRUE(app().mFramePreviews.empty());
+
+    EXPECT_EQ(app().updatePreviews(5), 3) << "the next tick draws the frames";
+    EXPECT_FALSE(framesPending());
+}
+
+TEST_F(PreviewSchedulerGLTest, NothingIsDrawnWhileTheLeftButtonIsHeld)
+{
+    testsupport::SteppingClock clock(100.0);
+    app().getCurrentCel()->mPreviewNote = "edited";
+    app().input().setMouseDown(0, true);
+    EXPECT_EQ(app().updatePreviews(10), 0);
+    EXPECT_EQ(app().getCurrentCel()->mPreviewNote, "edited");
+    EXPECT_TRUE(framesPending());
+    EXPECT_TRUE(app().mFramePreviews.empty());
+
+    app().input().setMouseDown(0, false);
+    EXPECT_EQ(app().updatePreviews(10), 3);
+}
+
+} // namespace
