@@ -979,9 +979,21 @@ public:
     void adjustColor(const std::vector<FavelStore*>& stores, float brightnessPercent, float contrastPercent,
                      float hueShift, float saturationPercent);
     std::unique_ptr<FavelList> mEditableFavels;
-    // Applies a post effect to the cel; final records it as an undo step
-    // (src/render/FavelApp_bakeshader_standin.cpp).
-    void bakeShader(Cel* cel, ShaderProperties* properties, bool final, bool redraw);
+    // Baking post effects into cels (src/render/FavelApp_bakeshader.cpp): every
+    // enabled effect of source into every cel of target as one undo group, the post
+    // effects of target removed after; source's effects at the frame into one cel;
+    // one effect into a cel's or another store's cells and outline colours, makeUndo
+    // recording it as one step named after the effect.
+    void bakeShaders(Layer* target, Layer* source, bool removeAfter);
+    void bakeShaders(Cel* cel, Layer* source, int frame);
+    void bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw);
+    // Runs one post effect or blend shader over the image on the GPU through worker
+    // framebuffers 0 to 2 and replaces it with the result (src/render/FavelApp_processimage.cpp);
+    // imageToCanvas places the image's pixels on the canvas, auxiliary (when valid)
+    // is the shader's second input. False, the image unchanged, when the shader is
+    // missing or the image does not fit a framebuffer.
+    bool processImage(ImageData& image, const ShaderProperties& properties, QMath::Matrix imageToCanvas,
+                      const ImageData& auxiliary);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
