@@ -11,6 +11,7 @@
 #include "document/Layer.h"
 #include "document/RenderData.h"
 #include "document/StrokeMask.h"
+#include "document/TableIndexes.h"
 #include "document/TickState.h"
 #include "document/ViewState.h"
 #include "files/UndoHistory.h"
@@ -585,6 +586,8 @@ public:
     unsigned int newCelUID() const;
     // Appends a cel, which the table then owns, and stores its index; -1 when full.
     int adoptCel(Cel* cel);
+    // Gives a cel of the table another id.
+    void setCelUID(Cel& cel, uint32_t uid);
     // Deletes every cel and empties the frame table.
     void clearCels();
     // The cel the frame table names for a layer and frame; isKey when it starts there.
@@ -1176,8 +1179,10 @@ private:
     bool mFirstLaunchOfVersion = false;
 
     std::vector<Cel*> mCels;
+    CelIdIndex mCelIds; // every id of mCels
     Layer* mRootLayer = nullptr;
     std::vector<Layer*> mLayers;
+    LayerTypeTally mLayerTypes;
     std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
     int mFrameCount = 1;
     // What every layer's property rows were last filled for: the count of stale

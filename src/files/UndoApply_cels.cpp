@@ -176,7 +176,7 @@ void UndoApplier::addCelAgain()
     if (!cel)
         return;
     if (r.celsData.celUid != 0)
-        cel->mUID = r.celsData.celUid;
+        app.setCelUID(*cel, r.celsData.celUid);
     if (r.action == UndoField::AddCel)
         Util::updateCelPreview("Redo:  Add Cel", -1);
 }
