@@ -521,7 +521,7 @@ TEST_F(UndoRedo, UndoingADropFloatsTheCellsAgainAndRedoingDropsThemAgain)
     const std::string before = celBytes(0);
     if (UndoField* record = app().addUndoState(UndoField::DropMoveBuffer, "Drop Movebuffer"))
         record->oldMoveBuffer = floating;
-    floating.blendInto(*app().getCurrentCel());
+    floating.blendInto(*app().getCurrentCel(), app().getDocData());
     app().getMoveBuffer()->clear();
     app().finishUndoState();
     const std::string dropped = celBytes(0);
