@@ -93,10 +93,9 @@ void MoveBuffer::removeOutOfBounds(const DocData& canvas)
 
 void MoveBuffer::blendInto(FavelStore& target, const DocData& canvas) const
 {
+    auto onCanvas = [&canvas](int x, int y) { return x >= canvas.x0 && x < canvas.x1 && y >= canvas.y0 && y < canvas.y1; };
     for (const Favel& record : favels) {
-        const bool onCanvas =
-            record.x >= canvas.x0 && record.x < canvas.x1 && record.y >= canvas.y0 && record.y < canvas.y1;
-        Favel* under = onCanvas ? target.favelAt(QMath::IVec2(record.x, record.y)) : nullptr;
+        Favel* under = onCanvas(record.x, record.y) ? target.favelAt(QMath::IVec2(record.x, record.y)) : nullptr;
         if (!under)
             continue;
         const QMath::Vec4 c = blendProperly(Util::colorFromBytes(under->color), Util::colorFromBytes(record.color));
@@ -104,11 +103,12 @@ void MoveBuffer::blendInto(FavelStore& target, const DocData& canvas) const
             under->setHData(record.hdata());
             Util::colorToBytes(c, under->color);
         }
-        const auto line = outlines.cells.find(QMath::IVec2(record.x, record.y));
-        if (line == outlines.cells.end())
+    }
+    for (const auto& entry : outlines.cells) {
+        if (!onCanvas(entry.first.x, entry.first.y))
             continue;
-        OutlineData& mine = target.outlines.cells[line->first];
-        mine = OutlineData::blend(mine, line->second);
+        OutlineData& mine = target.outlines.cells[entry.first];
+        mine = OutlineData::blend(mine, entry.second);
         for (Outline& slot : mine.lines)
             slot.flagged = 0;
     }

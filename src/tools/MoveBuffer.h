@@ -48,7 +48,7 @@ public:
     void removeOutOfBounds(const DocData& canvas);
 
     // Composites the records that lie on the canvas over the store's cells and
-    // blends the outline entries into its own; the buffer keeps its content.
+    // blends the outline entries on the canvas into its own; the buffer keeps its content.
     void blendInto(FavelStore& target, const DocData& canvas) const;
 
     // The clipboard bytes, zero-padded to the reserved length 10 + 20 N + 1928 M;

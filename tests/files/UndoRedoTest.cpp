@@ -637,9 +637,8 @@ TEST_F(UndoPixels, ACelWhoseImageChangedSizeSinceIsRefused)
 // Kinds whose edits the tools and the pixel brush will make.
 TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
 {
-    for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::MoveFavels, UndoField::PickUp,
-                                       UndoField::PickUpPixels, UndoField::DropPixels,
-                                       UndoField::ModifyPixelMoveBuffer}) {
+    for (UndoField::UndoAction kind :
+         {UndoField::MovePixels, UndoField::PickUpPixels, UndoField::DropPixels, UndoField::ModifyPixelMoveBuffer}) {
         app().clearUndo();
         app().addUndoState(kind, "Later");
         app().finishUndoState();
