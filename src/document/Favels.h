@@ -971,8 +971,8 @@ public:
     // Removing texture slot removed: every cell grid's ids renumbered, one undo state
     // per cel, the current layer and frame kept.
     void renumberTextureIds(int removed);
-    // What other subsystems own (stand-ins until they exist): the selection check and
-    // the move buffer's drop.
+    // What other subsystems own (stand-ins until they exist): the selection check.
+    // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
     void finishStroke();
     void dropMoveBuffer();
