@@ -482,9 +482,29 @@ public:
     // An outline line's index (isLine true) or the cell index under pos; -1 without a cel.
     int lineOrFavelAt(QMath::Vec3 pos, bool& isLine);
 
-    // What the cell selection and move buffer answer the tools until they exist
-    // (src/tools/FavelApp_selection_standin.cpp).
+    // The floating cells (src/tools/FavelApp_movebuffer.cpp): while mMoveBuffer holds
+    // anything its records are parallel to mSelection, so mSLUT also gives a cell's
+    // record. generateMoveBuffer lifts the selected cells (pickUp) or copies them;
+    // setMoveBuffer installs a buffer and rebuilds the selection from its records.
+    MoveBuffer generateMoveBuffer(bool pickUp);
+    void remapMoveBufferToSelection();
+    void setMoveBuffer(MoveBuffer buffer);
+    Favel* getMoveBufferFavelAt(int column, int row);
+    bool shouldDragFavels() const { return true; }
+    // The outline map outline edits work on: the floating cells' while there are
+    // any, else the current cel's; null without a cel with cells.
+    OutlineMap* getCurrentOutlineData();
+    // Moving and flipping the selection (src/tools/FavelApp_moveselection.cpp): a
+    // move with the cells lifts them first; consecutive moves are one undo step.
     void moveSelection(int dx, int dy, bool moveFavels, bool noUndo);
+    void flipSelection(bool horizontal, bool vertical);
+    // The cell clipboard (src/tools/FavelApp_cellclipboard.cpp): copy puts the
+    // floating cells, else the selected ones (lifted for a cut), on the clipboard and
+    // keeps them as the copy buffer; paste floats the clipboard's cells, or the copy
+    // buffer's when the clipboard holds none. Refused data pastes nothing.
+    void copyCellsToClipboard(bool cut);
+    void paste();
+    MoveBuffer* getCopyBuffer() { return &mCopyBuffer; }
     // The current cel's cells and outlines, and a select tool's selection, back as the
     // stroke-start snapshot holds them (src/tools/FavelApp_restore.cpp).
     void restorePreviousState();
@@ -753,8 +773,8 @@ public:
     // the latter from the current display mode's corner (src/render/FavelApp_finaloutput.cpp).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
-    // The move buffer of picked-up cells.
-    MoveBuffer* getMoveBuffer();
+    // The floating cells.
+    MoveBuffer* getMoveBuffer() { return &mMoveBuffer; }
     bool doingStroke() const;
     // The document's colour list and count must be recomputed.
     void markDocumentColorsStale();
@@ -1010,8 +1030,8 @@ public:
     // Removing texture slot removed: every cell grid's ids renumbered, one undo state
     // per cel, the current layer and frame kept.
     void renumberTextureIds(int removed);
-    // What other subsystems own (stand-ins until they exist): the selection check and
-    // the move buffer's drop.
+    // What other subsystems own (stand-ins until they exist): the selection check.
+    // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
     void finishStroke();
     void dropMoveBuffer();
@@ -1169,9 +1189,16 @@ private:
     void appendToSelection(const ZizIndex& entry);
     void addCanvasCells(FavelCells cells, bool paintedOnly);
     void rollBackSelectAll(size_t before, UndoField* record, const char* what);
+    // Moves every selection entry by a grid step (src/tools/FavelApp_moveselection.cpp).
+    void moveEntries(QMath::IVec2 delta);
+    // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
+    void pasteCopyBuffer();
+    void keepPasteOnCanvas();
     std::vector<ZizIndex> mSelection;
     // Per grid cell, the position of its selection entry; -1 when not selected.
     std::vector<int64_t> mSLUT;
+    MoveBuffer mMoveBuffer{&mSLUT};
+    MoveBuffer mCopyBuffer;
     int mBrushSize = 1;
     int mEraserSize = 1;
     int mTicksWithGL = 0;
