@@ -7,6 +7,8 @@
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 
+class Cel;
+
 // The pixel variant of the drawing tools; it keeps the press state and paints nothing.
 class PixelBrush : public BasicDrawingTool {
 public:
@@ -49,10 +51,20 @@ public:
     // A pixel stroke is being painted.
     static inline bool mDoingStroke = false;
     // The display modes' calls: the pixel grid of a render, the stroke being painted
-    // over the current image cel, and the floating pixels; there is nothing to draw yet.
+    // over the current image cel, the floating pixels and the pixel selection's outline;
+    // there is nothing to draw yet.
     static void drawPixelGrid(const RenderData&) {}
     static void overlayStrokeBuffer(const RenderData&, bool) {}
     static void drawMoveBuffer() {}
+    // The cel the pixel tools paint on and the size in pixels of the area they
+    // paint; no cel yet.
+    struct SharedData {
+        Cel* cel = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    static SharedData gatherSharedData() { return SharedData(); }
+    static void drawPixelSelectionOutline() {}
     // The image of the current image cel, or null.
     static ImageData* currentImage() { return nullptr; }
     // Maps the current image's unit square into the current layer's coordinates.

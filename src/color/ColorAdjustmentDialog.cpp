@@ -42,7 +42,7 @@ ColorAdjustmentDialog::ColorAdjustmentDialog(QWidget* parent)
     connect(mUi->buttonBox, &QDialogButtonBox::accepted, this, &ColorAdjustmentDialog::accept);
     connect(mUi->buttonBox, &QDialogButtonBox::rejected, this, &ColorAdjustmentDialog::reject);
     mUi->mShaderSelectionBox->hide();
-    mBake = [](Cel* cel, ShaderProperties* properties, bool final) { app().bakeShader(cel, properties, final, true); };
+    mBake = [](Cel* cel, ShaderProperties* properties, bool final) { app().bakeShader(cel, *properties, final, true); };
 }
 
 ColorAdjustmentDialog::~ColorAdjustmentDialog() = default;

@@ -169,7 +169,7 @@ bool run(Action a, float amount)
     case Redo: f.redo(false); break;
     case Copy: SelectionEdits::requestCopy(false); break;
     case Cut: SelectionEdits::requestCopy(true); break;
-    case Paste: SelectionEdits::paste(); break;
+    case Paste: f.paste(); break;
     case SelectNone: f.selectNone(false); break;
     case SelectAll: f.selectAll(false, false); break;
     case SelectAllWrapped: f.selectAll(false, true); break;
@@ -184,8 +184,8 @@ bool run(Action a, float amount)
     case FillSelection: SelectionEdits::fillSelection(); break;
     case OutlineSelection: SelectionEdits::selectionOutline(); break;
     case EraseSelection: f.clear(true, true, true); break;
-    case FlipHorizontal: SelectionEdits::flipSelection(true, false); break;
-    case FlipVertical: SelectionEdits::flipSelection(false, true); break;
+    case FlipHorizontal: f.flipSelection(true, false); break;
+    case FlipVertical: f.flipSelection(false, true); break;
     case AdjustColors: window().showColorAdjustmentDialog(); break;
     case ReapplyAdjustment: window().applyAdjustmentAgain(); break;
     case Brush: tool(FavelApp::PAINT); break;

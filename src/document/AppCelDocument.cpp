@@ -1,5 +1,6 @@
 #include "document/AppCelDocument.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -43,6 +44,15 @@ MoveBuffer* AppCelDocument::floatingCellsOver(Cel* cel)
 {
     MoveBuffer* picked = mApp.getMoveBuffer();
     return picked && picked->hasContent() && mApp.celResolvesToCurrentCel(cel) ? picked : nullptr;
+}
+
+bool AppCelDocument::pixelCanvasOf(const Cel& cel, QMath::IVec2& size) const
+{
+    const PixelBrush::SharedData shared = PixelBrush::gatherSharedData();
+    if (shared.cel != &cel)
+        return false;
+    size = QMath::IVec2(shared.width, shared.height);
+    return true;
 }
 
 int AppCelDocument::getLayerCount() const { return mApp.getLayerCount(); }

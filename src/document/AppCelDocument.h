@@ -22,6 +22,7 @@ public:
     FavelDrawer* getCurrentDrawer() override;
     bool doingStroke() const override;
     MoveBuffer* floatingCellsOver(Cel* cel) override;
+    bool pixelCanvasOf(const Cel& cel, QMath::IVec2& size) const override;
     int getLayerCount() const override;
     Layer* getLayer(int n) const override;
     int getNumAnimationFrames() const override;

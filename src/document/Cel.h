@@ -180,6 +180,28 @@ public:
     unsigned int texID();
     // The colour the cel shows at a canvas position, y pointing down (Cel_lookup.cpp).
     QMath::Vec4 getColorAtPos(QMath::Vec3 position);
+    // The image file becomes the cel's image (Cel_imagefile.cpp).
+    void loadImage(std::string path);
+    // Multiplies the alpha of the content and of the outlines by the mask fitted
+    // into the canvas, taken through the layer's transform unless rasterMask; a
+    // raster mask's coverage is its darkness times its alpha (Cel_mask.cpp).
+    void bakeMask(ImageData mask, bool rasterMask);
+    // The largest rectangle (x, top, width, height) of the aspect centred in rect.
+    static QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
+
+    // The cells as the shard mode draws them (Cel_shards.cpp): 8-byte entries, row
+    // by row over the cel's bounds, of the colour (0 under a merged shape), 1 at a
+    // merged shape's anchor, the shape's number, and how many entries after it are
+    // transparent (at most 255).
+    struct ShardGeometry {
+        static constexpr int kEntryBytes = 8;
+        int32_t key = 0; // the hash of the compressed record it was built from
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        BinaryData cells;
+    };
+    // The cached geometry while the record is unchanged, else built anew.
+    ShardGeometry getCompressedGeometry();
+    ShardGeometry generateCompressedGeometry();
 
     int32_t mIndex = -1;
     uint32_t mUID = 0;
@@ -205,6 +227,7 @@ public:
     std::string mPreviewNote;
     // The cel's thumbnail; empty until the preview pass draws it.
     ImageData mPreviewImage;
+    ShardGeometry mGeometry;
 
 private:
     // An instance's target when the link holds; null otherwise.

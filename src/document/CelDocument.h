@@ -37,6 +37,13 @@ public:
     virtual bool doingStroke() const = 0;
     // The picked-up cells when they float over the cel (only ever the current one).
     virtual MoveBuffer* floatingCellsOver(Cel* cel) = 0;
+    // When the pixel tools paint on the cel: true, with the size in pixels of the
+    // area they paint. Without pixel tools there is no such cel.
+    virtual bool pixelCanvasOf(const Cel& cel, QMath::IVec2& size) const
+    {
+        (void)cel, (void)size;
+        return false;
+    }
 
     // The layer table: layer n (-1: the root), null for a number it has not.
     virtual int getLayerCount() const = 0;

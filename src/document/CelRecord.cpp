@@ -128,12 +128,25 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         return false;
     if (int64_t(count) > GridLimits::cellCount() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
         return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
-    OutlineData data; // one value for every record: it is large
+    // Each record is read straight into a node of the map: a record's value is large,
+    // and a copy of each would cost as much as reading it. The node is made aside,
+    // since the record names its cell; one not taken (a cell outside the grid) takes
+    // the next record, and the later of two records of a cell wins.
+    using Cells = decltype(outlines.cells);
+    Cells aside;
+    Cells::node_type node;
     for (uint32_t i = 0; i < count; ++i) {
+        if (node.empty())
+            node = aside.extract(aside.try_emplace(aside.end(), QMath::IVec2()));
+        OutlineData& data = node.mapped();
         if (!data.fromData(in))
             return false;
-        if (GridLimits::contains(data.key.x, data.key.y))
-            outlines.cells.insert_or_assign(outlines.cells.end(), data.key, data); // written in key order
+        if (!GridLimits::contains(data.key.x, data.key.y))
+            continue;
+        node.key() = data.key;
+        const auto at = outlines.cells.insert(outlines.cells.end(), std::move(node)); // written in key order
+        if (!node.empty())
+            at->second = node.mapped();
     }
     outlines.updateOrderedList(false);
     const bool unordered = std::all_of(outlines.ordered.begin(), outlines.ordered.end(),

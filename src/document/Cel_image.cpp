@@ -1,5 +1,6 @@
 // An image cel's placement on the canvas, its pixel writes with the rectangle of
-// changed pixels the texture upload consumes, and trimming to the painted area.
+// changed pixels the texture upload consumes, and trimming to the painted area
+// (held to the pixel tools' area on the cel they paint on).
 #include "document/Cel.h"
 
 #include "color/ColorMath.h"
@@ -15,20 +16,6 @@
 namespace {
 
 constexpr float kDefaultPixelsPerCell = 6.0f;
-
-// The rectangle (x, top, width, height) of the given aspect, as large as fits in
-// rect and centred in it.
-QMath::Vec4 fitInRect(QMath::Vec4 rect, float aspect)
-{
-    if (rect.z <= 0.0f || rect.w <= 0.0f || aspect <= 0.0f)
-        return rect;
-    if (aspect > rect.z / rect.w) {
-        const float h = rect.z / aspect;
-        return QMath::Vec4(rect.x, rect.y - 0.5f * (rect.w - h), rect.z, h);
-    }
-    const float w = rect.w * aspect;
-    return QMath::Vec4(rect.x + 0.5f * (rect.z - w), rect.y, w, rect.w);
-}
 
 // Pixels per cell of an image on a layer with those settings.
 float pixelsPerCell(const Layer::StaticProps& props)
@@ -52,6 +39,18 @@ unsigned char* pixelBytes(ImageData& image, QMath::IVec2 pixel)
 }
 
 } // namespace
+
+QMath::Vec4 Cel::fitImageInRect(QMath::Vec4 rect, float aspect)
+{
+    if (rect.z <= 0.0f || rect.w <= 0.0f || aspect <= 0.0f)
+        return rect;
+    if (aspect > rect.z / rect.w) {
+        const float h = rect.z / aspect;
+        return QMath::Vec4(rect.x, rect.y - 0.5f * (rect.w - h), rect.z, h);
+    }
+    const float w = rect.w * aspect;
+    return QMath::Vec4(rect.x + 0.5f * (rect.z - w), rect.y, w, rect.w);
+}
 
 QMath::Matrix Cel::getImageTransform(int conversion)
 {
@@ -77,7 +76,7 @@ QMath::Matrix Cel::getImageTransform(int conversion)
         x = area.x + (withOffset ? picture->offsetX : 0) / d;
         y = area.y - (withOffset ? picture->offsetY : 0) / d;
     } else {
-        const QMath::Vec4 fit = fitInRect(area, picture->aspect);
+        const QMath::Vec4 fit = fitImageInRect(area, picture->aspect);
         x = fit.x;
         y = fit.y;
         sx = fit.z;
@@ -178,10 +177,14 @@ bool Cel::trimImage(bool clampToCanvas)
         return false;
     QMath::IVec2 position, size;
     mImage.calcBounds(position, size);
-    // STAND-IN: for clamping to the canvas, which applies to the pixel brush's own
-    // cel; the pixel brush keeps none yet, so every image is trimmed to its painted
-    // area alone.
-    (void)clampToCanvas;
+    // Only the cel the pixel tools paint on is held to the area they paint: the box
+    // becomes its overlap with that area, so its far edges stay where they were.
+    QMath::IVec2 canvas;
+    if (clampToCanvas && celDocument().pixelCanvasOf(*this, canvas)) {
+        const QMath::IVec2 end(std::min(position.x + size.x, canvas.x), std::min(position.y + size.y, canvas.y));
+        position = QMath::IVec2(std::max(position.x, 0), std::max(position.y, 0));
+        size = end - position;
+    }
     size = QMath::IVec2(std::max(size.x, 1), std::max(size.y, 1));
     if (mImage.width <= size.x && mImage.height <= size.y)
         return false;

@@ -32,7 +32,7 @@ void makeIdsUnique(FavelApp& app)
         if (cel->mUID == 0 || !seen.insert(cel->mUID).second) {
             const uint32_t fresh = freshId(taken);
             Loggin::instance()(LOG_WARN, "Cel %i had the id %u of another cel; it is now %u\n", i, cel->mUID, fresh);
-            cel->mUID = fresh;
+            app.setCelUID(*cel, fresh);
             taken.insert(fresh);
             seen.insert(fresh);
         }

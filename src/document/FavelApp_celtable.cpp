@@ -24,7 +24,7 @@ unsigned int FavelApp::newCelUID() const
 {
     for (;;) {
         const unsigned int uid = unsigned(Util::randomInt());
-        if (uid != 0 && !getCelByUID(uid, -1))
+        if (uid != 0 && (!mCelIds.mayHold(uid) || !getCelByUID(uid, -1)))
             return uid;
     }
 }
@@ -35,7 +35,14 @@ int FavelApp::adoptCel(Cel* cel)
         return -1;
     cel->mIndex = getCelCount();
     mCels.push_back(cel);
+    mCelIds.add(cel->mUID, mCels);
     return cel->mIndex;
+}
+
+void FavelApp::setCelUID(Cel& cel, uint32_t uid)
+{
+    cel.mUID = uid;
+    mCelIds.add(uid, mCels);
 }
 
 void FavelApp::clearCels()
@@ -43,6 +50,7 @@ void FavelApp::clearCels()
     for (Cel* cel : mCels)
         delete cel;
     mCels.clear();
+    mCelIds.reset(mCels);
     freeDeletedCels();
     for (KeyFrame& frame : mFrames)
         std::fill(frame.celInLayer, frame.celInLayer + KeyFrame::kLayerSlots, -1);

@@ -87,13 +87,8 @@ void FavelApp::updateAllFrames(const std::string& note)
 
 ImageData FavelApp::getPreviewForFramef(float frame) const
 {
-    const int tweening = mDocData.tweening;
-    const int n = mFrameCount;
-    const int d = int(float(tweening + 1) * frame + 0.001f);
-    int length = n + tweening * (mDocData.propertyLooping != 1 ? n - 1 : n);
-    if (mDocData.propertyLooping == 2 && n > 1)
-        --length;
-    if (d >= 0 && d < length && d < int(mFramePreviews.size()))
+    const int d = int(float(mDocData.tweening + 1) * frame + 0.001f);
+    if (d >= 0 && d < getTotalExportedFrameCount() && d < int(mFramePreviews.size()))
         return mFramePreviews[size_t(d)];
     return ImageData();
 }

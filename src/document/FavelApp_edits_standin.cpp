@@ -9,8 +9,10 @@ Layer* FavelApp::addLayerWithCel(Layer* layer, Cel::CelType type)
 {
     if (adoptLayer(layer) >= 0 && addCel(layer->mNumber, 0, type))
         return layer;
-    if (layer->mNumber >= 0)
+    if (layer->mNumber >= 0) {
         mLayers.pop_back();
+        mLayerTypes.remove(layer->mType);
+    }
     delete layer;
     return nullptr;
 }

@@ -182,9 +182,7 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
     } else {
         layer->mParent = -1;
     }
-    int sameType = 0;
-    for (const Layer* other : mLayers)
-        sameType += other->mType == type ? 1 : 0;
+    const int sameType = mLayerTypes.count(mLayers, type);
     const char* word = type == Layer::LayerPlain        ? "Layer"
                        : type == Layer::LayerAdjustment ? "Adjustment Layer"
                        : type == Layer::LayerGroup      ? "Group"
@@ -267,6 +265,7 @@ void FavelApp::removeLayer(int layer)
             mLayers[size_t(k - 1)] = mLayers[size_t(k)];
         }
         mLayers.pop_back();
+        mLayerTypes.remove(doomed->mType);
         delete doomed;
         rebuildFrames();
         if (mCurrentLayer >= getLayerCount())

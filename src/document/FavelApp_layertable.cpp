@@ -26,6 +26,7 @@ int FavelApp::adoptLayer(Layer* layer)
         return -1;
     layer->mNumber = getLayerCount();
     mLayers.push_back(layer);
+    mLayerTypes.add(layer->mType);
     return layer->mNumber;
 }
 
@@ -34,6 +35,7 @@ void FavelApp::clearLayers()
     for (Layer* layer : mLayers)
         delete layer;
     mLayers.clear();
+    mLayerTypes.forget();
     if (!mRootLayer)
         mRootLayer = new Layer(Layer::LayerRoot);
     mRootLayer->mCels.clear();

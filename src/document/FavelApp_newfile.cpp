@@ -145,6 +145,7 @@ void FavelApp::newFile()
     // The removed cels stay valid until the next tick frees them.
     mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
     mCels.clear();
+    mCelIds.reset(mCels);
     clearLayers();
     delete mRootLayer;
     mRootLayer = new Layer(Layer::LayerRoot);

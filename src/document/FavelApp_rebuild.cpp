@@ -308,6 +308,8 @@ void FavelApp::markRowsFilled()
 
 void FavelApp::rebuildFramesAndLayers()
 {
+    // It follows every edit that may change layers' types (a read, an undone layer edit).
+    mLayerTypes.forget();
     rebuildFrames();
     rebuildAllLayersFromCels();
 }

@@ -134,60 +134,55 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
         bool write, fresh;
     };
     std::array<Piece, kTilesPerRun> pieces;
-    std::array<size_t, kTilesPerRun> missing;
+    std::array<size_t, kTilesPerRun> missing{};
     int count = 0, missingCount = 0;
     const auto rowAt = [&](int x, int y) {
         return contents + size_t(y - top) * rowBytes + size_t(x - left) * Favel::kHDataBytes;
     };
-    // First look: the painted cells, and the tiles to write (those stored, and those
-    // with a cell that is not blank), which are stored at once. Kept in locals:
-    // stores through the contents' bytes could alias a field of the result.
-    int64_t paintedCount = 0;
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    uint64_t blankHead;
-    uint32_t blankTail;
-    std::memcpy(&blankHead, &mBlank, sizeof blankHead);
-    std::memcpy(&blankTail, reinterpret_cast<const char*>(&mBlank) + sizeof blankHead, sizeof blankTail);
+    // First look: the tiles to write (those stored, and those with a cell that is not
+    // blank), which are stored at once. A piece is left at its first cell that is not
+    // blank, so that a painted tile is read once.
+    std::array<char, kTileSide * Favel::kHDataBytes> blankRow;
+    for (size_t at = 0; at < blankRow.size(); at += Favel::kHDataBytes)
+        std::memcpy(&blankRow[at], &mBlank, Favel::kHDataBytes);
     int x = left;
     for (; x < x1 && count < kTilesPerRun; ++count) {
         const int right = std::min(x1, (x / kTileSide + 1) * kTileSide);
-        // Without branches on the cells: a painted cell and a blank one take the same path.
-        uint64_t differs = 0;
-        for (int y = top; y < bottom; ++y) {
-            const char* content = rowAt(x, y);
-            int first = INT_MAX, last = INT_MIN;
-            for (int cx = x; cx < right; ++cx, content += Favel::kHDataBytes) {
-                uint64_t head;
-                uint32_t tail, color;
-                std::memcpy(&head, content, sizeof head);
-                std::memcpy(&tail, content + sizeof head, sizeof tail);
-                std::memcpy(&color, content, sizeof color);
-                const bool painted = color != 0;
-                paintedCount += painted;
-                first = std::min(first, painted ? cx : INT_MAX);
-                last = painted ? cx : last;
-                differs |= (head ^ blankHead) | (tail ^ blankTail);
-            }
-            if (first <= last) {
-                minX = std::min(minX, first);
-                maxX = std::max(maxX, last);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-        const bool blank = differs == 0, stored = storedTile(x, top) != nullptr;
+        const size_t bytes = size_t(right - x) * Favel::kHDataBytes;
+        bool blank = true;
+        for (int y = top; y < bottom && blank; ++y)
+            blank = std::memcmp(rowAt(x, y), blankRow.data(), bytes) == 0;
+        const bool stored = storedTile(x, top) != nullptr;
         pieces[size_t(count)] = Piece{x, right, !blank || stored, !blank && !stored};
         if (!blank && !stored)
             missing[size_t(missingCount++)] = size_t(tileNumber(x, top));
         x = right;
     }
     storeTiles(missing.data(), size_t(missingCount));
-    // Second look: the contents copied. A fresh tile the run covers whole gets its
-    // positions in the same pass; one it covers in part is placed blank first.
+    // Second look: the contents copied and the painted cells counted and boxed, a row
+    // of a piece as a mask of its painted cells. A fresh tile the run covers whole gets
+    // its positions in the same pass; one it covers in part is placed blank first.
+    // Kept in locals: stores through the cells could alias a field of the result.
+    int64_t paintedCount = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    const auto widen = [&](int first, int last, int y) {
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    // A piece left unwritten is all blank cells, painted in a filled grid.
+    const bool blankPainted = (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0;
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[size_t(i)];
-        if (!piece.write)
+        if (!piece.write) {
+            if (blankPainted) {
+                paintedCount += int64_t(piece.right - piece.left) * (bottom - top);
+                widen(piece.left, piece.right - 1, top);
+                widen(piece.left, piece.right - 1, bottom - 1);
+            }
             continue;
+        }
         const size_t number = size_t(tileNumber(piece.left, top));
         const bool place = piece.fresh && piece.right - piece.left == kTileSide && bottom - top == kTileSide;
         if (piece.fresh && !place)
@@ -197,6 +192,7 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
             const char* content = rowAt(piece.left, y);
             Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
             int32_t index = int32_t(piece.left + int64_t(y) * mWidth);
+            uint32_t paintedMask = 0;
             for (int cx = piece.left; cx < piece.right; ++cx, content += Favel::kHDataBytes, ++cell, ++index) {
                 // Stored field by field: a cell built aside and copied whole stalls on its own stores.
                 std::memcpy(cell, content, Favel::kHDataBytes);
@@ -205,6 +201,13 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
                     cell->y = int16_t(y);
                     cell->index = index;
                 }
+                uint32_t color;
+                std::memcpy(&color, content, sizeof color);
+                paintedCount += color != 0;
+                paintedMask |= uint32_t(color != 0) << (cx - piece.left);
+            }
+            if (paintedMask != 0) {
+                widen(piece.left + __builtin_ctz(paintedMask), piece.left + 31 - __builtin_clz(paintedMask), y);
             }
         }
     }

@@ -44,8 +44,8 @@ public:
     };
     // Writes the contents of the cells of columns [x0, x1) and rows [y0, y1), laid
     // as a record lays them (kHDataBytes a cell, rows of rowBytes from contents on);
-    // the rectangle must lie in the grid. Tile by tile, one look at each cell finds
-    // the painted ones and whether the tile's piece is blank, which stores nothing.
+    // the rectangle must lie in the grid. Tile by tile, a piece found blank stores
+    // nothing; the others are copied in one pass that finds the painted cells.
     Painted setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes);
     // Copies the contents of the cells of columns [x0, x1) and rows [y0, y1) into
     // rows of rowBytes from contents on, kHDataBytes a cell, blank content where

@@ -11,6 +11,7 @@
 #include "document/Layer.h"
 #include "document/RenderData.h"
 #include "document/StrokeMask.h"
+#include "document/TableIndexes.h"
 #include "document/TickState.h"
 #include "document/ViewState.h"
 #include "files/UndoHistory.h"
@@ -109,6 +110,15 @@ public:
     // colour drop; every scene makes it stale and only a drop rebuilds it.
     void updateLastCanvasImage();
     ImageData mLastCanvasImage;
+    // The timeline thumbnails (src/render/FavelApp_previews.cpp): pending cel, frame
+    // and exported-frame previews drawn within budgetMs of the profiler's clock;
+    // returns the frame previews drawn. The main window's tick calls it.
+    int updatePreviews(int budgetMs);
+    void updateCelPreview(int cel);
+    void updateFramePreview(int frame);
+    void updateFramePreviewf(float frame);
+    // Key frames and the tween frames between them, as exported.
+    int getTotalExportedFrameCount() const;
     // The view is drawn in reduced quality: forced, during playback, or after slow
     // frames while the user interacts.
     bool turboActive();
@@ -472,9 +482,29 @@ public:
     // An outline line's index (isLine true) or the cell index under pos; -1 without a cel.
     int lineOrFavelAt(QMath::Vec3 pos, bool& isLine);
 
-    // What the cell selection and move buffer answer the tools until they exist
-    // (src/tools/FavelApp_selection_standin.cpp).
+    // The floating cells (src/tools/FavelApp_movebuffer.cpp): while mMoveBuffer holds
+    // anything its records are parallel to mSelection, so mSLUT also gives a cell's
+    // record. generateMoveBuffer lifts the selected cells (pickUp) or copies them;
+    // setMoveBuffer installs a buffer and rebuilds the selection from its records.
+    MoveBuffer generateMoveBuffer(bool pickUp);
+    void remapMoveBufferToSelection();
+    void setMoveBuffer(MoveBuffer buffer);
+    Favel* getMoveBufferFavelAt(int column, int row);
+    bool shouldDragFavels() const { return true; }
+    // The outline map outline edits work on: the floating cells' while there are
+    // any, else the current cel's; null without a cel with cells.
+    OutlineMap* getCurrentOutlineData();
+    // Moving and flipping the selection (src/tools/FavelApp_moveselection.cpp): a
+    // move with the cells lifts them first; consecutive moves are one undo step.
     void moveSelection(int dx, int dy, bool moveFavels, bool noUndo);
+    void flipSelection(bool horizontal, bool vertical);
+    // The cell clipboard (src/tools/FavelApp_cellclipboard.cpp): copy puts the
+    // floating cells, else the selected ones (lifted for a cut), on the clipboard and
+    // keeps them as the copy buffer; paste floats the clipboard's cells, or the copy
+    // buffer's when the clipboard holds none. Refused data pastes nothing.
+    void copyCellsToClipboard(bool cut);
+    void paste();
+    MoveBuffer* getCopyBuffer() { return &mCopyBuffer; }
     // The current cel's cells and outlines, and a select tool's selection, back as the
     // stroke-start snapshot holds them (src/tools/FavelApp_restore.cpp).
     void restorePreviousState();
@@ -576,6 +606,8 @@ public:
     unsigned int newCelUID() const;
     // Appends a cel, which the table then owns, and stores its index; -1 when full.
     int adoptCel(Cel* cel);
+    // Gives a cel of the table another id.
+    void setCelUID(Cel& cel, uint32_t uid);
     // Deletes every cel and empties the frame table.
     void clearCels();
     // The cel the frame table names for a layer and frame; isKey when it starts there.
@@ -667,6 +699,14 @@ public:
     // Layers with their first cel (FavelApp_newfile.cpp, FavelApp_edits_standin.cpp).
     Layer* addLayer(int type);
     Layer* addPixelLayer(bool filter);
+    // An image file into a cel at a pixel offset, making it an image cel, one undo
+    // step "Load Cel Image"; false, the document unchanged, when the cel is missing
+    // or the file unreadable (src/io/FavelApp_imagetocel.cpp).
+    bool loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset);
+    // An image file as the image cel of a new pixel layer, with toBottom the lowest
+    // under the root, one undo step "Load Image Cel"; an unreadable file is said in
+    // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
+    Cel* loadCanvasImage(std::string path, bool toBottom);
 
     DocData& getDocData() { return mDocData; }
     // The settings of an empty document, freeing the buffers the old ones own.
@@ -733,8 +773,8 @@ public:
     // the latter from the current display mode's corner (src/render/FavelApp_finaloutput.cpp).
     QMath::Vec3 getCanvasSize();
     QMath::Vec4 getCanvasArea();
-    // The move buffer of picked-up cells.
-    MoveBuffer* getMoveBuffer();
+    // The floating cells.
+    MoveBuffer* getMoveBuffer() { return &mMoveBuffer; }
     bool doingStroke() const;
     // The document's colour list and count must be recomputed.
     void markDocumentColorsStale();
@@ -962,9 +1002,21 @@ public:
     void adjustColor(const std::vector<FavelStore*>& stores, float brightnessPercent, float contrastPercent,
                      float hueShift, float saturationPercent);
     std::unique_ptr<FavelList> mEditableFavels;
-    // Applies a post effect to the cel; final records it as an undo step
-    // (src/render/FavelApp_bakeshader_standin.cpp).
-    void bakeShader(Cel* cel, ShaderProperties* properties, bool final, bool redraw);
+    // Baking post effects into cels (src/render/FavelApp_bakeshader.cpp): every
+    // enabled effect of source into every cel of target as one undo group, the post
+    // effects of target removed after; source's effects at the frame into one cel;
+    // one effect into a cel's or another store's cells and outline colours, makeUndo
+    // recording it as one step named after the effect.
+    void bakeShaders(Layer* target, Layer* source, bool removeAfter);
+    void bakeShaders(Cel* cel, Layer* source, int frame);
+    void bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw);
+    // Runs one post effect or blend shader over the image on the GPU through worker
+    // framebuffers 0 to 2 and replaces it with the result (src/render/FavelApp_processimage.cpp);
+    // imageToCanvas places the image's pixels on the canvas, auxiliary (when valid)
+    // is the shader's second input. False, the image unchanged, when the shader is
+    // missing or the image does not fit a framebuffer.
+    bool processImage(ImageData& image, const ShaderProperties& properties, QMath::Matrix imageToCanvas,
+                      const ImageData& auxiliary);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
@@ -978,8 +1030,8 @@ public:
     // Removing texture slot removed: every cell grid's ids renumbered, one undo state
     // per cel, the current layer and frame kept.
     void renumberTextureIds(int removed);
-    // What other subsystems own (stand-ins until they exist): the selection check and
-    // the move buffer's drop.
+    // What other subsystems own (stand-ins until they exist): the selection check.
+    // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
     void finishStroke();
     void dropMoveBuffer();
@@ -1137,9 +1189,16 @@ private:
     void appendToSelection(const ZizIndex& entry);
     void addCanvasCells(FavelCells cells, bool paintedOnly);
     void rollBackSelectAll(size_t before, UndoField* record, const char* what);
+    // Moves every selection entry by a grid step (src/tools/FavelApp_moveselection.cpp).
+    void moveEntries(QMath::IVec2 delta);
+    // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
+    void pasteCopyBuffer();
+    void keepPasteOnCanvas();
     std::vector<ZizIndex> mSelection;
     // Per grid cell, the position of its selection entry; -1 when not selected.
     std::vector<int64_t> mSLUT;
+    MoveBuffer mMoveBuffer{&mSLUT};
+    MoveBuffer mCopyBuffer;
     int mBrushSize = 1;
     int mEraserSize = 1;
     int mTicksWithGL = 0;
@@ -1147,8 +1206,10 @@ private:
     bool mFirstLaunchOfVersion = false;
 
     std::vector<Cel*> mCels;
+    CelIdIndex mCelIds; // every id of mCels
     Layer* mRootLayer = nullptr;
     std::vector<Layer*> mLayers;
+    LayerTypeTally mLayerTypes;
     std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
     int mFrameCount = 1;
     // What every layer's property rows were last filled for: the count of stale

@@ -362,6 +362,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
         if (int(i) < getCelCount()) {
             mDeletedCels.push_back(mCels[i]);
             mCels[i] = cel;
+            mCelIds.add(cel->mUID, mCels);
             cel->mIndex = int32_t(i);
         } else {
             adoptCel(cel);
@@ -378,6 +379,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
         if (int(i) < getLayerCount()) {
             delete mLayers[i];
             mLayers[i] = layer;
+            mLayerTypes.forget();
             layer->mNumber = int(i);
         } else {
             adoptLayer(layer);

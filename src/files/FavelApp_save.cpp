@@ -66,7 +66,7 @@ public:
             return;
         }
         mCopy->mIndex = target->mIndex;
-        buffer->blendInto(*mCopy);
+        buffer->blendInto(*mCopy, app.getDocData());
         mOriginal = target;
         app.mCels[size_t(target->mIndex)] = mCopy.get();
         Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);

@@ -28,12 +28,14 @@ public:
     {
         makeRoomForLayer(number);
         app.mLayers.insert(app.mLayers.begin() + number, layer);
+        app.mLayerTypes.add(layer->mType);
     }
 
     void replaceCel(int index, Cel* cel) override
     {
         app.mDeletedCels.push_back(app.mCels[size_t(index)]);
         app.mCels[size_t(index)] = cel;
+        app.mCelIds.add(cel->mUID, app.mCels);
     }
 
     void invalidateLayerCaches() override { app.invalidateLayerCaches(); }

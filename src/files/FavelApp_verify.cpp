@@ -69,6 +69,10 @@ bool FavelApp::verifyCels()
     for (size_t l = 0; l < mLayers.size(); ++l)
         ok = mLayers[l]->checkIntegrity(listedAt[l]) && ok;
     ok = verifyCelTable() && ok;
+    if (!mLayerTypes.agreesWith(mLayers)) {
+        fault("The tally of layer types differs from the %i layers", getLayerCount());
+        ok = false;
+    }
     if (gDontRebuildFrames > 0)
         return ok;
     ok = verifyLayerTables() && ok;
@@ -90,6 +94,10 @@ bool FavelApp::verifyCelTable() const
         const int frame = cel->mProperties.firstFrame;
         if (const auto [it, fresh] = places.emplace(uint64_t(uint32_t(layer)) << 32 | uint32_t(frame), i); !fresh) {
             fault("Cels %i and %i are both at layer %i and frame %i!", it->second, i, layer, frame);
+            ok = false;
+        }
+        if (cel->mUID != 0 && !mCelIds.mayHold(cel->mUID)) {
+            fault("Cel %i's id is missing from the id index", i);
             ok = false;
         }
         if (cel->mType == Cel::InstanceCel && !cel->resolve()) {

@@ -59,6 +59,8 @@ public:
     void dropAgainOrPickBackUp();
     void restorePaste();
     void restoreMoveBuffer();
+    void restoreMovedFavels();
+    void pickUpAgainOrPutBack();
     void applyPixelDelta();
     // Layers.
     void moveLayer();

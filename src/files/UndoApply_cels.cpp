@@ -176,7 +176,7 @@ void UndoApplier::addCelAgain()
     if (!cel)
         return;
     if (r.celsData.celUid != 0)
-        cel->mUID = r.celsData.celUid;
+        app.setCelUID(*cel, r.celsData.celUid);
     if (r.action == UndoField::AddCel)
         Util::updateCelPreview("Redo:  Add Cel", -1);
 }
@@ -236,9 +236,11 @@ void UndoApplier::dropAgainOrPickBackUp()
     setMoveBuffer(undo ? r.oldMoveBuffer : MoveBuffer());
 }
 
+// The paste deselected first, so undoing it leaves nothing selected.
 void UndoApplier::restorePaste()
 {
-    setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
+    app.setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
+    app.postRedraw("Floating cells restored", true);
 }
 
 void UndoApplier::restoreMoveBuffer()
@@ -246,10 +248,35 @@ void UndoApplier::restoreMoveBuffer()
     setMoveBuffer(undo ? r.oldMoveBuffer : r.newMoveBuffer);
 }
 
+// Undo and redo of a move put the selection back as it was kept, entries off the
+// canvas included, and the floating cells follow it.
+void UndoApplier::restoreMovedFavels()
+{
+    app.setSelectionArea(undo ? r.oldSelection : r.newSelection, true);
+    if (!app.getMoveBuffer()->hasContent())
+        return;
+    app.remapMoveBufferToSelection();
+    setMoveBuffer(*app.getMoveBuffer());
+}
+
+// Undo puts the lifted cells back; redo lifts them again.
+void UndoApplier::pickUpAgainOrPutBack()
+{
+    writePieces();
+    setMoveBuffer(undo ? MoveBuffer() : r.newMoveBuffer);
+}
+
+// A buffer with cells floats and the selection follows its records; an empty one
+// only ends the floating, and the selection stays, as after a drop or before a lift.
 void UndoApplier::setMoveBuffer(const MoveBuffer& buffer)
 {
-    *app.getMoveBuffer() = buffer;
-    app.selectionChanged();
+    if (buffer.hasContent()) {
+        app.setMoveBuffer(buffer);
+    } else {
+        app.getMoveBuffer()->clear();
+        app.updateCombinedCel(app.getCurrentFrame(), true);
+        app.selectionChanged();
+    }
     app.postRedraw("Floating cells restored", true);
 }
 

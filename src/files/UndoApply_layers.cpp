@@ -259,7 +259,7 @@ void UndoApplier::copyLayerAgain()
     for (int i = 0; i < app.getCelCount(); ++i) {
         Cel* cel = app.getCelAtIndex(i);
         if (const auto it = ids.find(cel->mUID); it != ids.end())
-            cel->mUID = it->second;
+            app.setCelUID(*cel, it->second);
         if (const auto it = ids.find(cel->mProperties.instanceTarget); it != ids.end())
             cel->mProperties.instanceTarget = it->second;
         cel->dirtyCache();

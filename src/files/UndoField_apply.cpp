@@ -83,8 +83,7 @@ std::string UndoApplier::check() const
     return problem;
 }
 
-// Kinds whose edits belong to the tools (selection moves, picking up), the pixel
-// brush and the texture store.
+// Kinds whose edits belong to the pixel brush and the texture store.
 std::string UndoApplier::unsupported() const
 {
     return "this kind of step can't be undone or redone yet";

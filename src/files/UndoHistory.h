@@ -95,6 +95,7 @@ public:
     }
     const OutlineMap& previousOutlines() const { return mPreviousOutlines; }
     const std::vector<ZizIndex>& previousSelection() const { return mPreviousSelection; }
+    const MoveBuffer& previousMoveBuffer() const { return mPreviousMoveBuffer; }
     // The settings as the last record or snapshot left them, without run-time buffers.
     const DocData& previousDocData() const { return mPreviousDocData; }
     void keepDocData(const DocData& settings);

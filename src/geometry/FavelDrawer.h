@@ -14,6 +14,7 @@
 #include "document/OutlineGeometry.h"
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "foundation/Refusal.h"
 #include "foundation/UtilBinary.h"
 #include "geometry/CellTables.h"
 #include "geometry/OutlineIndex.h"
@@ -29,6 +30,7 @@ class Cel;
 class DrawerUIBase;
 class FavelDrawerWidget;
 class FavelList;
+class FavelStore;
 class Layer;
 class OutlineMap;
 class TiXmlElement;
@@ -220,9 +222,14 @@ public:
     // Selection geometry.
     virtual void drawSelectionOutline();
     virtual void calcSelectionOutline();
-    // The canvas-space box (y up) around the selected cells' corners: top-left corner
-    // and size; both zero without a selection.
-    virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool);
+    // The segments around the selection's border: points 2k and 2k + 1 end segment k.
+    const std::vector<QMath::Vec3>& selectionOutline() const { return mSelectionOutline; }
+    // The 16-bit stipple of the outline's dashes at a phase: 0x1F1F rotated left by it.
+    static uint16_t marchingAntsPattern(int phase);
+    // The world-space box (y up) around the selection outline, through the current
+    // layer's transform when transformed: top-left corner and size; both zero
+    // without an outline (on an image cel, the pixel selection's box).
+    virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool transformed);
     // One ring of cells less or more (src/geometry/FavelDrawer_selectionedits.cpp);
     // nothing without a selection.
     virtual void contractSelection();
@@ -299,7 +306,10 @@ public:
     virtual std::vector<ZizIndex> getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b);
     virtual std::vector<ZizIndex> getFavelsInLasso(std::vector<QMath::Vec3> polygon);
     virtual void drawCanvasMask(RenderData rd);
+    // Mirrors the move buffer's cells and their outlines within the buffer's bounds;
+    // an outline whose mirrored edge lies off the canvas is dropped.
     virtual void flipSelection(bool horizontal, bool vertical);
+    // Widens the row range so that minY + maxY is odd and a vertical mirror swaps even and odd rows.
     virtual void adjustBoundsForFlipping(int& x0, int& y0, int& x1, int& y1);
     // Per-tick work; true when the canvas must be redrawn.
     virtual bool update(float dt) { return false; }
@@ -360,6 +370,19 @@ public:
     // The fraction of corner k's miter usable before it crosses the shape; 1 outside the table.
     float cornerLimit(int corner) const;
 
+    // Mode conversion. The cell resampler (FavelDrawer_convert.cpp) re-samples the cells
+    // and outlines of a cel (an instance's target) or the move buffer from from's grid
+    // into to's (null: the current mode) through m, from source to target world
+    // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
+    // A singular matrix is refused, changing nothing.
+    static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
+    // The document conversion (FavelDrawer_docconvert.cpp): scales (x and y), rotates
+    // by angle degrees about the canvas centre and moves by offset the whole document,
+    // canvas size newSize, as one undo step, and makes to the current mode. A size
+    // beyond the grid, a zero scale or a value that is not a number is refused with an
+    // alert, changing nothing.
+    static Util::Result visualConvert(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                                      QMath::Vec3 scale, float angle);
     // The repeat spacing of the cel's layer, or the canvas size.
     static QMath::Vec3 getWrapSpacing(Cel* cel);
     // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the

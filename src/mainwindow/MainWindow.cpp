@@ -32,6 +32,8 @@ MainWindow* gMainWindow = nullptr;
 
 // Key presses this early belong to start-up, not to the user.
 constexpr float kKeyPressesCountAfter = 15.0f;
+// Milliseconds of thumbnail rendering per 10 ms tick.
+constexpr int kPreviewBudgetMs = 10;
 
 } // namespace
 
@@ -195,6 +197,11 @@ void MainWindow::update()
         if (FavelApp::instance().update(dt)) {
             mGLWidget->setNeedsRepaint();
             mGLWidget->update();
+        }
+        // The thumbnails render in the canvas's context, a tick's worth at a time.
+        if (mGLWidget->isValid()) {
+            mGLWidget->makeCurrent();
+            FavelApp::instance().updatePreviews(kPreviewBudgetMs);
         }
         stepPanels(dt);
         stepNewFileDialog(dt);

@@ -1,11 +1,190 @@
-// STAND-IN: for the three move buffers of the tool framework; one buffer of
-// picked-up cells, which stays empty until the tools pick cells up.
+// The floating cells: lifting the selected cells out of the current cel, keeping
+// the records parallel to the selection, installing a buffer and dropping it back.
 #include "document/Favels.h"
 
-#include "tools/MoveBuffer.h"
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
 
-MoveBuffer* FavelApp::getMoveBuffer()
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int tilingModeOf(const Layer* layer) { return layer ? layer->mStatic.tilingMode : 0; }
+
+// The cel's outline entry of a lifted cell goes with it when it holds a line.
+void takeOutline(OutlineMap& from, QMath::IVec2 cell, bool pickUp, MoveBuffer& buffer)
 {
-    static MoveBuffer picked;
-    return &picked;
+    const auto line = from.cells.find(cell);
+    if (line == from.cells.end())
+        return;
+    const OutlineData copy = line->second;
+    if (pickUp)
+        from.cells.erase(line);
+    if (copy.key == QMath::IVec2(-1, -1))
+        std::printf("Selected favel has no index!\n");
+    if (copy.hasLine())
+        buffer.outlines.cells[cell] = copy;
+}
+
+} // namespace
+
+MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
+{
+    ScopedBlock block("generateMoveBuffer");
+    if (pickUp && mMoveBuffer.hasContent())
+        Util::debuggerBreak("Movebuffer should be empty! (%s)", "generateMoveBuffer");
+    MoveBuffer buffer;
+    Cel* cel = getCurrentCel();
+    if (mSelection.empty() || !cel || !cel->favels())
+        return buffer;
+    const bool record = pickUp && !undoSuspended();
+    if (record)
+        addUndoState(UndoField::PickUp, "Pickup Movebuffer");
+    const int wrap = tilingModeOf(currentLayerOrRoot());
+    if (pickUp && wrap != 1) {
+        for (size_t i = 0; i < mSelection.size();) {
+            if (unwrapIndex(QMath::IVec2(mSelection[i].x, mSelection[i].y), wrap) < 0) {
+                mSelection[i] = mSelection.back();
+                mSelection.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        updateSLUT();
+    }
+    Cel* shown = cel->resolve();
+    buffer.favels.reserve(mSelection.size());
+    for (const ZizIndex& entry : mSelection) {
+        const int index = unwrapIndex(QMath::IVec2(entry.x, entry.y), wrap);
+        Favel* cell = index >= 0 ? getPaintFavelAt(index % FAVEL_WIDTH, index / FAVEL_WIDTH, -1) : nullptr;
+        if (!cell) {
+            if (pickUp)
+                Util::debuggerBreak("Off-canvas selection found when generating movebuffer");
+            continue;
+        }
+        buffer.favels.push_back(*cell);
+        if (pickUp) {
+            std::memset(cell->color, 0, sizeof cell->color);
+            cell->texID = 0;
+            cell->shardShape = 0;
+        }
+        if (shown)
+            takeOutline(shown->outlines, QMath::IVec2(cell->x, cell->y), pickUp, buffer);
+    }
+    buffer.outlines.updateOrderedList(false);
+    buffer.updateBounds();
+    cel->recalcBounds();
+    if (!pickUp)
+        return buffer;
+    mMoveBuffer = buffer;
+    updateCombinedCel(mCurrentFrame, true);
+    if (record) {
+        // Redo floats the lifted cells again from here.
+        if (UndoField* pickup = newestUndoState())
+            pickup->newMoveBuffer = mMoveBuffer;
+        finishUndoState();
+    }
+    if (shown) {
+        shown->outlines.updateOrderedList(false);
+        shown->dirtyCache();
+    }
+    return buffer;
+}
+
+void FavelApp::remapMoveBufferToSelection()
+{
+    if (mMoveBuffer.favels.size() != mSelection.size()) {
+        Util::debuggerBreak("You broke it!  movebuffer size (%i) and selection size (%i) are different!",
+                            int(mMoveBuffer.favels.size()), int(mSelection.size()));
+        return;
+    }
+    verifySLUT();
+    const int wrap = tilingModeOf(currentLayerOrRoot());
+    OutlineMap moved;
+    for (size_t i = 0; i < mSelection.size(); ++i) {
+        const ZizIndex& entry = mSelection[i];
+        Favel& record = mMoveBuffer.favels[i];
+        QMath::IVec2 target(entry.x, entry.y);
+        const int wrapped = unwrapIndex(target, wrap == 1 ? 1 : 0);
+        if (wrapped >= 0)
+            target = QMath::IVec2(wrapped % FAVEL_WIDTH, wrapped / FAVEL_WIDTH);
+        const auto line = mMoveBuffer.outlines.cells.find(QMath::IVec2(record.x, record.y));
+        if (line != mMoveBuffer.outlines.cells.end()) {
+            OutlineData copy = line->second;
+            copy.key = target;
+            moved.cells[target] = copy;
+        }
+        record.index = entry.index;
+        record.x = int16_t(target.x);
+        record.y = int16_t(target.y);
+    }
+    mMoveBuffer.outlines = std::move(moved);
+    mMoveBuffer.updateBounds();
+}
+
+void FavelApp::setMoveBuffer(MoveBuffer buffer)
+{
+    ScopedBlock block("setMoveBuffer");
+    mMoveBuffer = std::move(buffer);
+    mSelection.clear();
+    mSelection.reserve(mMoveBuffer.favels.size());
+    for (const Favel& record : mMoveBuffer.favels) {
+        ZizIndex entry;
+        entry.index = record.index;
+        entry.x = record.x;
+        entry.y = record.y;
+        mSelection.push_back(entry);
+    }
+    updateSLUT();
+    selectionChanged();
+    updateCombinedCel(mCurrentFrame, true);
+}
+
+Favel* FavelApp::getMoveBufferFavelAt(int column, int row)
+{
+    if (column < 0 || row < 0 || column >= FAVEL_WIDTH || row >= FAVEL_HEIGHT)
+        return nullptr;
+    return mMoveBuffer.favelAt(QMath::IVec2(column, row));
+}
+
+void FavelApp::dropMoveBuffer()
+{
+    ScopedBlock block("dropMoveBuffer");
+    if (!mMoveBuffer.hasContent())
+        return;
+    const bool record = !undoSuspended();
+    if (record) {
+        UndoField* drop = addUndoState(UndoField::DropMoveBuffer, "Drop Movebuffer");
+        if (drop)
+            drop->oldMoveBuffer = mMoveBuffer;
+        linkNextUndo();
+    }
+    Cel* cel = getCurrentCel();
+    Cel* shown = cel ? cel->resolve() : nullptr;
+    if (shown && shown->favels())
+        mMoveBuffer.blendInto(*shown, mDocData);
+    mMoveBuffer.clear();
+    if (mMoveBuffer.hasContent())
+        Util::debuggerBreak("Clearing movebuffer clearly failed");
+    mOutlinesNeedRecalc = true;
+    postCelUpdate();
+    if (cel) {
+        cel->recalcBounds();
+        if (shown)
+            shown->outlines.updateOrderedList(false);
+    }
+    if (record)
+        finishUndoState();
+}
+
+OutlineMap* FavelApp::getCurrentOutlineData()
+{
+    if (mMoveBuffer.hasContent())
+        return &mMoveBuffer.outlines;
+    Cel* cel = getCurrentCel();
+    Cel* shown = cel ? cel->resolve() : nullptr;
+    return shown && shown->favels() ? &shown->outlines : nullptr;
 }

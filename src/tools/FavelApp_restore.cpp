@@ -1,5 +1,5 @@
 // Returning to the stroke-start snapshot: tools that re-draw a preview at every
-// drag start again from the cel as it was at the press.
+// drag start again from the cel and the floating cells as they were at the press.
 #include "document/Favels.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -26,6 +26,8 @@ void FavelApp::restorePreviousState()
             shown->outlines.updateOrderedList(false);
         }
     }
+    if (mMoveBuffer.hasContent() || mUndo.previousMoveBuffer().hasContent())
+        setMoveBuffer(mUndo.previousMoveBuffer());
     BasicDrawingTool* bdt = getCurrentToolAsBDT();
     if (bdt && bdt->mAction == BDT::Select)
         setSelectionArea(mUndo.previousSelection(), false);

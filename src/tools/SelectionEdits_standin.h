@@ -1,7 +1,7 @@
 #pragma once
-// STAND-IN: for the cell selection's fill, outline and flip and the clipboard's edits
-// that the actions run: each is logged and refused, leaving the document as it was,
-// until the move buffer and the outline tool exist.
+// STAND-IN: for the cell selection's fill and outline that the actions run: each is
+// logged and refused, leaving the document as it was, until the outline tool exists.
+#include "document/Favels.h"
 #include "foundation/Loggin.h"
 
 namespace SelectionEdits {
@@ -10,9 +10,8 @@ inline void refuse(const char* edit) { Loggin::instance()(LOG_ECHO, "%s waits fo
 
 inline void fillSelection() { refuse("Fill Selection"); }
 inline void selectionOutline() { refuse("Outline Selection"); }
-inline void flipSelection(bool horizontal, bool vertical) { refuse(horizontal ? "Flip Horizontal" : "Flip Vertical"); }
-// The next canvas draw would copy (or cut) the selection to the clipboard.
-inline void requestCopy(bool cut) { refuse(cut ? "Cut" : "Copy"); }
-inline void paste() { refuse("Paste"); }
+// STAND-IN: for the copy command's picture beside the cells' data, which the next
+// canvas draw would render: the cells go on the clipboard without it.
+inline void requestCopy(bool cut) { FavelApp::instance().copyCellsToClipboard(cut); }
 
 } // namespace SelectionEdits

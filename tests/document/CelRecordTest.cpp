@@ -253,6 +253,24 @@ TEST_F(CelRecordReadTest, ARectangleLargerThanTheGridKeepsWhatFitsAndIsReadWhole
     EXPECT_EQ(last->x, kSide - 1) << "positions are the grid's own";
 }
 
+TEST_F(CelRecordReadTest, OutlinesOutsideTheGridAreDroppedAndACellListedTwiceKeepsItsLastRecord)
+{
+    const auto outline = [](uint32_t x, uint32_t y, int slot, int width) {
+        return Bytes().u8(4).u32(x).u32(y).u8(1)
+            .u8(uint8_t(slot)).u8(uint8_t(width)).u32(0xFF0000FFu).u8(0).u8(0).u8(255).u8(0).u8(0).u8(255).u8(0).u32(0);
+    };
+    Bytes record = Bytes().u8(10).u8(0).u32(0).u32(0).u32(0).u32(0).u32(4);
+    record.append(outline(1, 0, 2, 128)).append(outline(kSide + 3, 0, 0, 50)).append(outline(1, 0, 4, 99));
+    record.append(outline(0, uint32_t(-1), 1, 60)).append(trailer(10));
+    Cel cel(Cel::FavelCel);
+    ASSERT_TRUE(read(cel, record.v, record.v.size()));
+    ASSERT_EQ(cel.outlines.cells.size(), 1u);
+    EXPECT_EQ(cel.getOutline(lineIndexFor(1, 0, 4)).width, 99);
+    EXPECT_EQ(cel.getOutline(lineIndexFor(1, 0, 2)).width, 0) << "the later record replaces the whole cell";
+    EXPECT_EQ(cel.outlines.cells.begin()->second.key, QMath::IVec2(1, 0));
+    EXPECT_EQ(cel.outlines.ordered.size(), 1u);
+}
+
 TEST_F(CelRecordReadTest, OnlyTheCanvasRectangleTravels)
 {
     setCanvas(3, 2, 9, 7);

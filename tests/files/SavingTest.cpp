@@ -433,12 +433,13 @@ TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
 
 TEST_F(SavingTest, FloatingCellsWithoutACelToHoldThemAreNotSavedHalfway)
 {
-    Favel floating{};
-    floating.color[3] = 0xFF;
-    app().getMoveBuffer()->favels.push_back(floating);
+    // Removing the cel drops what floats over it; these cells float over no cel.
     app().setUndoSuspended(true);
     app().justRemoveCel(0);
     app().setUndoSuspended(false);
+    Favel floating{};
+    floating.color[3] = 0xFF;
+    app().getMoveBuffer()->favels.push_back(floating);
     ASSERT_EQ(app().getCurrentCel(), nullptr);
     testsupport::ModalAnswerer answerer;
     EXPECT_FALSE(app().save(inHome("nowhere.fvd")));

@@ -521,7 +521,7 @@ TEST_F(UndoRedo, UndoingADropFloatsTheCellsAgainAndRedoingDropsThemAgain)
     const std::string before = celBytes(0);
     if (UndoField* record = app().addUndoState(UndoField::DropMoveBuffer, "Drop Movebuffer"))
         record->oldMoveBuffer = floating;
-    floating.blendInto(*app().getCurrentCel());
+    floating.blendInto(*app().getCurrentCel(), app().getDocData());
     app().getMoveBuffer()->clear();
     app().finishUndoState();
     const std::string dropped = celBytes(0);
@@ -637,9 +637,8 @@ TEST_F(UndoPixels, ACelWhoseImageChangedSizeSinceIsRefused)
 // Kinds whose edits the tools and the pixel brush will make.
 TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
 {
-    for (UndoField::UndoAction kind : {UndoField::MovePixels, UndoField::MoveFavels, UndoField::PickUp,
-                                       UndoField::PickUpPixels, UndoField::DropPixels,
-                                       UndoField::ModifyPixelMoveBuffer}) {
+    for (UndoField::UndoAction kind :
+         {UndoField::MovePixels, UndoField::PickUpPixels, UndoField::DropPixels, UndoField::ModifyPixelMoveBuffer}) {
         app().clearUndo();
         app().addUndoState(kind, "Later");
         app().finishUndoState();

@@ -79,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FavelApp& app = FavelApp::instance();
     if (app.read(gDocumentPath, false) && !app.verifyCels())
         std::abort();
+    // Every input ends on the same new document, so that it frees what it allocated:
+    // an input that leaves more blocks than it found is run again to look for a leak.
+    app.newFile();
     app.freeDeletedCels();
     return 0;
 }

@@ -1,15 +1,19 @@
 // Off-screen renders in a real context, after the program's own start-up: the
 // document rendered into an image at its pixel resolution, the fitted preview,
-// refusals that leave the document alone, and the images the tools sample.
+// refusals that leave the document alone, the images the tools sample, and the
+// timeline thumbnails drawn within a budget of the profiler's clock.
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/KeyFrame.h"
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
 #include "support/GLFixture.h"
+#include "support/GUIHookRecorder.h"
 #include "support/GridSize.h"
 #include "support/ModalAnswerer.h"
+#include "support/SteppingClock.h"
 
 #include <QDir>
 
@@ -278,6 +282,118 @@ TEST_F(OffscreenGLTest, TheFinalColourDropSamplesTheLastViewPicture)
     EXPECT_EQ(sampled, (std::array<bool, 4>{true, true, true, true}));
     EXPECT_TRUE(app().mLastCanvasImage.valid);
     EXPECT_FALSE(app().colorDrop(QMath::Vec3(-100.0f, -100.0f, 0.0f), true).found);
+}
+
+// Each canvas redraw request (one per cel preview) takes this long on the clock.
+class SlowCanvas : public testsupport::GUIHookRecorder {
+public:
+    SlowCanvas(testsupport::SteppingClock& clock, double seconds) : mClock(clock), mSeconds(seconds) {}
+    void repaintCanvas(bool immediate) override
+    {
+        mClock.advance(mSeconds);
+        GUIHookRecorder::repaintCanvas(immediate);
+    }
+
+private:
+    testsupport::SteppingClock& mClock;
+    double mSeconds;
+};
+
+class PreviewSchedulerGLTest : public OffscreenGLTest {
+protected:
+    void SetUp() override
+    {
+        OffscreenGLTest::SetUp();
+        mTweening = app().getDocData().tweening;
+        mLooping = app().getDocData().propertyLooping;
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f)
+            mSavedFrames.push_back(app().getKeyFrame(f));
+        // Three frames showing the painted cel.
+        std::vector<KeyFrame> three(3, app().getKeyFrame(app().getCurrentFrame()));
+        app().replaceFrames(three.data(), 3);
+        app().setFrame(0);
+        for (int f = 0; f < 3; ++f)
+            app().getKeyFrame(f).previewStatus = "New keyframe";
+        app().mFramePreviews.clear();
+        for (int c = 0; c < app().getCelCount(); ++c) {
+            if (Cel* cel = app().getCelAtIndex(c))
+                cel->mPreviewNote.clear();
+        }
+    }
+
+    void TearDown() override
+    {
+        app().input().setMouseDown(0, false);
+        app().getDocData().tweening = int8_t(mTweening);
+        app().getDocData().propertyLooping = uint8_t(mLooping);
+        app().replaceFrames(mSavedFrames.data(), int(mSavedFrames.size()));
+        app().setFrame(0);
+        OffscreenGLTest::TearDown();
+    }
+
+    static bool framesPending()
+    {
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f) {
+            if (!app().getKeyFrame(f).previewStatus.empty())
+                return true;
+        }
+        return false;
+    }
+
+    int mTweening = 0, mLooping = 0;
+    std::vector<KeyFrame> mSavedFrames;
+};
+
+TEST_F(PreviewSchedulerGLTest, TweenFramesGetTheirOwnPreviewsAndWholeOnesReuseTheKeyFrames)
+{
+    app().getDocData().tweening = 1;
+    app().getDocData().propertyLooping = 0;
+    ASSERT_EQ(app().getTotalExportedFrameCount(), 5);
+    testsupport::SteppingClock clock(100.0);
+    EXPECT_EQ(app().updatePreviews(10), 5) << "three key frames and the two between them";
+    ASSERT_EQ(app().mFramePreviews.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const ImageData& preview = app().mFramePreviews[size_t(i)];
+        EXPECT_TRUE(preview.hasPixels()) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(preview.pixels, app().getKeyFrame(i / 2).preview.pixels) << "frame " << i / 2 << " is reused";
+        }
+    }
+    EXPECT_EQ(app().mFramePreviews[1].name, "FloatFrame 0.50 (1) preview from 100.00");
+    EXPECT_EQ(app().mFramePreviews[3].name, "FloatFrame 1.50 (3) preview from 100.00");
+    EXPECT_FALSE(framesPending());
+    EXPECT_EQ(app().updatePreviews(10), 0) << "nothing left to draw";
+}
+
+TEST_F(PreviewSchedulerGLTest, ABudgetUsedUpByCelPreviewsLeavesTheFramesForTheNextTick)
+{
+    testsupport::SteppingClock clock(100.0);
+    SlowCanvas canvas(clock, 0.006);
+    Cel* cel = app().getCurrentCel();
+    cel->mPreviewNote = "edited";
+    // The cel's preview takes 6 ms of the 5: the frames wait.
+    ASSERT_TRUE(framesPending());
+    EXPECT_EQ(app().updatePreviews(5), 0);
+    EXPECT_TRUE(cel->mPreviewNote.empty());
+    EXPECT_TRUE(framesPending());
+    EXPECT_TRUE(app().mFramePreviews.empty());
+
+    EXPECT_EQ(app().updatePreviews(5), 3) << "the next tick draws the frames";
+    EXPECT_FALSE(framesPending());
+}
+
+TEST_F(PreviewSchedulerGLTest, NothingIsDrawnWhileTheLeftButtonIsHeld)
+{
+    testsupport::SteppingClock clock(100.0);
+    app().getCurrentCel()->mPreviewNote = "edited";
+    app().input().setMouseDown(0, true);
+    EXPECT_EQ(app().updatePreviews(10), 0);
+    EXPECT_EQ(app().getCurrentCel()->mPreviewNote, "edited");
+    EXPECT_TRUE(framesPending());
+    EXPECT_TRUE(app().mFramePreviews.empty());
+
+    app().input().setMouseDown(0, false);
+    EXPECT_EQ(app().updatePreviews(10), 3);
 }
 
 } // namespace

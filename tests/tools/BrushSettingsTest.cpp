@@ -4,6 +4,7 @@
 #include "PaintingFixture.h"
 
 #include "document/AppFixture.h"
+#include "geometry/FavelDrawer.h"
 #include "tools/ToolBase.h"
 
 #include <Qt>
@@ -145,28 +146,33 @@ TEST_F(BrushSettingsTest, ThePensEraserEndErasesWhileItIsInUse)
 
 TEST_F(BrushSettingsTest, ArrowNudgesMoveTheSelectionByWholeStepsAndShiftPages)
 {
+    // step: what moveSelection is given (rows upwards); cells: whether the cells float with it.
     struct Case {
         QMath::IVec2 dir;
         bool command, shift;
-        std::string move;
+        QMath::IVec2 step;
+        bool cells;
     };
     const Case cases[] = {
-        {{1, 0}, false, false, "by 1, 0 (cells 1"},   {{-1, 0}, false, false, "by -1, 0 (cells 1"},
-        {{0, 1}, false, false, "by 0, 1 (cells 1"},   {{2, 0}, false, false, "by 0, 0 (cells 1"},
-        {{1, 1}, false, false, "by 0, 0 (cells 1"},   {{1, 0}, true, false, "by 1, 0 (cells 0"},
-        {{1, 0}, false, true, ""},
+        {{1, 0}, false, false, {1, 0}, true},  {{-1, 0}, false, false, {-1, 0}, true},
+        {{0, 1}, false, false, {0, 1}, true},  {{2, 0}, false, false, {0, 0}, true},
+        {{1, 1}, false, false, {0, 0}, true},  {{1, 0}, true, false, {1, 0}, false},
+        {{1, 0}, false, true, {0, 0}, false},
     };
+    const QMath::IVec2 start(4, 4);
     for (const Case& c : cases) {
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({cellAt(start.x, start.y, 1.0f)}, false);
         app().input().setCommandDown(c.command);
         app().input().setShiftDown(c.shift);
-        LogTail log;
         active().nudge(c.dir);
-        const bool moved = log.has("Moving the selection");
-        EXPECT_EQ(moved, !c.move.empty()) << c.dir.x << "," << c.dir.y;
-        if (moved) {
-            EXPECT_TRUE(log.has(c.move)) << log.text();
-        }
+        const std::vector<ZizIndex>& selection = app().getSelectedFavels();
+        ASSERT_EQ(selection.size(), 1u);
+        const QMath::IVec2 expected = app().getCurrentDrawer()->moveIndex(start, QMath::IVec2(c.step.x, -c.step.y));
+        EXPECT_EQ(QMath::IVec2(selection[0].x, selection[0].y), expected) << c.dir.x << "," << c.dir.y;
+        EXPECT_EQ(app().getMoveBuffer()->hasContent(), c.cells) << c.dir.x << "," << c.dir.y;
     }
+    app().getMoveBuffer()->clear();
     app().input().setCommandDown(false);
     app().input().setShiftDown(false);
 }

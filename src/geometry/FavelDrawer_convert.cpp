@@ -1,0 +1,279 @@
+// The cell resampler: carries the cells and outlines of a cel or the move
+// buffer from one display mode's grid into another's, through a matrix from
+// source to target world positions. Cells are point-sampled (each target cell
+// takes the whole source cell under its centre); outlines go over edge by edge,
+// each target edge probing the source grid just inside itself.
+#include "geometry/FavelDrawer.h"
+
+#include "document/Cel.h"
+#include "document/DocData.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "modes/ShardDrawer.h"
+#include "tools/MoveBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace {
+
+using QMath::IVec2;
+using QMath::Matrix;
+using QMath::Vec3;
+
+// The widest line the outline tool makes; wider ones are not drawn as lines.
+constexpr int kMaxOutlineWidth = 100;
+
+Vec3 ptr(Vec3 q) { return Vec3(q.x, -q.y, q.z); }
+Vec3 unit(Vec3 v)
+{
+    v.normalize();
+    return v;
+}
+Vec3 midpoint(Vec3 a, Vec3 b) { return (a + b) * 0.5f; }
+// Whether a point lies near enough to be asked which cell or edge holds it; far ones hold none.
+bool reachable(Vec3 p) { return std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f; }
+
+bool finite(const Matrix& m)
+{
+    return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
+}
+
+// The cells of the document rectangle (cut to the grid), row by row: their
+// contents and whether a cell was there to sample.
+struct CellPlane {
+    explicit CellPlane(const DocData& doc)
+        : x0(std::max(doc.x0, 0)), y0(std::max(doc.y0, 0)), x1(std::min(doc.x1, FavelApp::FAVEL_WIDTH)),
+          y1(std::min(doc.y1, FavelApp::FAVEL_HEIGHT)), width(std::max(x1 - x0, 0)),
+          contents(size_t(width) * size_t(std::max(y1 - y0, 0))), present(contents.size(), 0)
+    {}
+
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    size_t at(int x, int y) const { return size_t(y - y0) * size_t(width) + size_t(x - x0); }
+    size_t rowBytes() const { return size_t(width) * Favel::kHDataBytes; }
+    char* bytes() { return reinterpret_cast<char*>(contents.data()); }
+
+    int x0, y0, x1, y1, width;
+    std::vector<Favel::HData> contents;
+    std::vector<char> present;
+};
+
+// The store's cells as they are before anything is written.
+CellPlane sourceCells(FavelStore& store, const DocData& doc)
+{
+    CellPlane plane(doc);
+    if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
+        // The first of a cell's entries stands, as a lookup would find it.
+        for (const Favel& cell : buffer->favels) {
+            if (!plane.contains(cell.x, cell.y) || plane.present[plane.at(cell.x, cell.y)])
+                continue;
+            plane.contents[plane.at(cell.x, cell.y)] = cell.hdata();
+            plane.present[plane.at(cell.x, cell.y)] = 1;
+        }
+    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && plane.width > 0) {
+        cells->getRect(plane.x0, plane.x1, plane.y0, plane.y1, plane.bytes(), plane.rowBytes());
+        std::fill(plane.present.begin(), plane.present.end(), 1);
+    }
+    return plane;
+}
+
+// The shard shape a drawing from an older mode takes in the shard mode; -1 for none.
+int shardModeFor(FavelDrawer& from, FavelDrawer& to)
+{
+    if (!dynamic_cast<ShardDrawer*>(&to) || to.getDisplayName() != "Zuravo")
+        return -1;
+    const std::string source = from.getDisplayName();
+    return source == "Classic" ? 7 : source == "Zuravos Classic" ? 1 : -1;
+}
+
+// One run: the modes, the matrix both ways, the width factor and the maps.
+struct Resampling {
+    FavelDrawer& from;
+    FavelDrawer& to;
+    Matrix m;
+    Matrix inv;
+    float widthFactor;
+    const OutlineMap& oldMap;
+    OutlineMap newMap;
+    // Per source line, the target lines that took its outline, in the order added.
+    std::map<int, std::vector<int>> links;
+
+    void carryOutlines(int x, int y);
+    void carryOutline(int x, int y, int slot);
+    // The target edge a source link leads to from the joint end of the target edge.
+    IVec2 findLink(int x, int y, Vec3 jointEnd, IVec2 sourceCell, int dx, int dy, int slot, Vec3 shared,
+                   uint8_t& foundSlot);
+    void connectSplitLines();
+};
+
+void Resampling::carryOutlines(int x, int y)
+{
+    for (int slot = 0; slot < to.numLines(); ++slot)
+        carryOutline(x, y, slot);
+}
+
+void Resampling::carryOutline(int x, int y, int slot)
+{
+    const int target = lineIndexFor(x, y, slot);
+    const OutlineGeometry g = to.getOutlineGeometry(target, Outline());
+    const Vec3 q = inv.xformPt(midpoint(g.start, g.end) + g.normal * 0.01f);
+    const int source = reachable(q) ? from.lineIndexAtPos(ptr(q), 9999.0f) : -1;
+    if (source < 0)
+        return;
+    const IVec2 sourceCell = cellOfLineIndex(source);
+    const auto entry = oldMap.cells.find(sourceCell);
+    if (entry == oldMap.cells.end())
+        return;
+    const Outline& src = entry->second.lines[slotOfLineIndex(source)];
+    if (!src.hasLine())
+        return;
+    const OutlineGeometry gs = from.getOutlineGeometry(source, Outline());
+    if (gs.distanceFromPoint(q) > 0.1f)
+        return;
+    const Vec3 dS = unit(m.xformVec(unit(gs.end - gs.start)));
+    const Vec3 dT = unit(g.end - g.start);
+    if (std::fabs(dT.dot(dS)) < 0.9f)
+        return;
+    const bool reversed = (dT + dS).length() < 0.1f;
+
+    Outline n = src;
+    n.width = uint8_t(std::min(float(src.width) * widthFactor, float(kMaxOutlineWidth)));
+    // Each source link, found from the target edge's end that meets it: a reversed
+    // edge meets the source's next link at its start and takes it as its previous.
+    uint8_t fromNext = Outline::kNoSlot, fromPrev = Outline::kNoSlot;
+    IVec2 nextOffset, prevOffset;
+    if (src.nextSlot != Outline::kNoSlot)
+        nextOffset = findLink(x, y, reversed ? g.start : g.end, sourceCell, src.nextDX, src.nextDY, src.nextSlot,
+                              gs.end, fromNext);
+    if (src.prevSlot != Outline::kNoSlot)
+        prevOffset = findLink(x, y, reversed ? g.end : g.start, sourceCell, src.prevDX, src.prevDY, src.prevSlot,
+                              gs.start, fromPrev);
+    const IVec2 newNext = reversed ? prevOffset : nextOffset, newPrev = reversed ? nextOffset : prevOffset;
+    n.nextDX = newNext.x;
+    n.nextDY = newNext.y;
+    n.nextSlot = reversed ? fromPrev : fromNext;
+    n.prevDX = newPrev.x;
+    n.prevDY = newPrev.y;
+    n.prevSlot = reversed ? fromNext : fromPrev;
+
+    OutlineData& data = newMap.cells[IVec2(x, y)];
+    data.key = IVec2(x, y);
+    data.lines[slot] = n;
+    links[source].push_back(target);
+}
+
+IVec2 Resampling::findLink(int x, int y, Vec3 jointEnd, IVec2 sourceCell, int dx, int dy, int slot, Vec3 shared,
+                           uint8_t& foundSlot)
+{
+    foundSlot = Outline::kNoSlot;
+    // Offsets read from a document may be anything.
+    const int64_t lx = int64_t(sourceCell.x) + dx, ly = int64_t(sourceCell.y) + dy;
+    if (lx < 0 || ly < 0 || lx >= FavelApp::FAVEL_WIDTH || ly >= FavelApp::FAVEL_HEIGHT || slot >= OutlineData::kSlots)
+        return IVec2();
+    const OutlineGeometry gl = from.getOutlineGeometry(lineIndexFor(int(lx), int(ly), slot), Outline());
+    const Vec3 towards = unit(m.xformVec(midpoint(gl.start, gl.end) + gl.normal * 0.025f - shared));
+    const Vec3 probe = jointEnd + towards * 0.2f + m.xformVec(gl.normal) * 0.01f;
+    const int t = reachable(probe) ? to.lineIndexAtPos(ptr(probe), 9999.0f) : -1;
+    if (t < 0)
+        return IVec2();
+    foundSlot = uint8_t(slotOfLineIndex(t));
+    const IVec2 cell = cellOfLineIndex(t);
+    return IVec2(cell.x - x, cell.y - y);
+}
+
+// A source outline that landed on several target edges becomes one run of them.
+void Resampling::connectSplitLines()
+{
+    for (const auto& [source, targets] : links) {
+        for (size_t j = 0; j + 1 < targets.size(); ++j)
+            to.connectLines(newMap.byIndex(targets[j]), newMap.byIndex(targets[j + 1]), targets[j], targets[j + 1]);
+    }
+}
+
+// The sampled cells replace the store's: a move buffer keeps the painted ones,
+// a cel takes every cell of the rectangle (blank where nothing was sampled).
+void storeCells(FavelStore& store, CellPlane& target)
+{
+    if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
+        buffer->favels.clear();
+        for (int y = target.y0; y < target.y1; ++y) {
+            for (int x = target.x0; x < target.x1; ++x) {
+                Favel cell{};
+                cell.setHData(target.contents[target.at(x, y)]);
+                if (!cell.isPainted())
+                    continue;
+                cell.x = int16_t(x);
+                cell.y = int16_t(y);
+                cell.index = x + y * FavelApp::FAVEL_WIDTH;
+                buffer->favels.push_back(cell);
+            }
+        }
+        return;
+    }
+    Cel& cel = static_cast<Cel&>(store);
+    if (FavelCells cells = cel.favels(); cells && target.width > 0)
+        cells->setRect(target.x0, target.x1, target.y0, target.y1, target.bytes(), target.rowBytes());
+    cel.recalcBounds();
+}
+
+} // namespace
+
+Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
+{
+    FavelApp& app = FavelApp::instance();
+    from = from ? from : app.getCurrentDrawer();
+    to = to ? to : app.getCurrentDrawer();
+    if (!from || !to)
+        return Util::Refusal{"There is no display mode to convert with."};
+    if (!finite(m) || std::fabs(m.determ()) < 0.00001f)
+        return Util::Refusal{"Cannot convert this drawing: the transform flattens it."};
+    if (auto* cel = dynamic_cast<Cel*>(store))
+        store = cel->resolve(); // an instance's content is its target's
+    else if (!dynamic_cast<MoveBuffer*>(store))
+        store = nullptr;
+    if (!store) {
+        Util::debuggerBreak("Visualconvert was sent something...weird!\n");
+        return Util::Refusal{"Only cels and the move buffer can be converted."};
+    }
+    store->dirtyCache();
+
+    const int shardMode = shardModeFor(*from, *to);
+    if (shardMode != -1) {
+        static_cast<ShardDrawer*>(to)->mShardMode = shardMode;
+        app.createRenderModeUndoState(false, false);
+    }
+
+    const DocData& doc = app.getDocData();
+    const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
+    const OutlineMap oldMap = store->outlines;
+    Resampling run{*from, *to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
+    CellPlane source = sourceCells(*store, doc);
+    CellPlane target(doc);
+    for (int y = target.y0; y < target.y1; ++y) {
+        for (int x = target.x0; x < target.x1; ++x) {
+            const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
+            const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
+            if (i < 0)
+                continue;
+            const int cs = i % FavelApp::FAVEL_WIDTH, rs = i / FavelApp::FAVEL_WIDTH;
+            if (!source.contains(cs, rs) || !source.present[source.at(cs, rs)])
+                continue;
+            Favel::HData& cell = target.contents[target.at(x, y)];
+            cell = source.contents[source.at(cs, rs)];
+            if (shardMode != -1)
+                cell.shardShape = uint8_t(shardMode);
+            const auto outlined = oldMap.cells.find(IVec2(cs, rs));
+            if (outlined != oldMap.cells.end() && outlined->second.hasLine())
+                run.carryOutlines(x, y);
+        }
+    }
+    run.connectSplitLines();
+    store->outlines = std::move(run.newMap);
+    to->recalculateMiters(store->outlines);
+    storeCells(*store, target);
+    store->outlines.updateOrderedList(false);
+    return {};
+}

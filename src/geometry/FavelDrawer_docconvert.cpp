@@ -1,0 +1,192 @@
+// The document conversion: the whole drawing scaled, rotated about the canvas
+// centre and moved into another display mode's grid as one undo step: the
+// canvas size, layer pivots and transform keys, pixel scales, the focus frame,
+// the view, global cell textures and every cell cel, the last through the cell
+// resampler.
+#include "geometry/FavelDrawer.h"
+
+#include "document/Cel.h"
+#include "document/DocData.h"
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilStrings.h"
+#include "textures/Texturer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using QMath::Matrix;
+using QMath::Vec3;
+
+Matrix translation(Vec3 t)
+{
+    Matrix m;
+    m[12] = t.x;
+    m[13] = t.y;
+    m[14] = t.z;
+    return m;
+}
+
+Matrix scaling(float x, float y)
+{
+    Matrix m;
+    m[0] = x;
+    m[5] = y;
+    return m;
+}
+
+// Scale first, then the rotation about the canvas centre (w / 2, -h / 2), then the offset.
+Matrix conversionMatrix(Vec3 offset, Vec3 scale, float angle, float w, float h)
+{
+    return translation(offset) * translation(Vec3(w / 2, -h / 2, 0)) * Matrix(angle, Vec3(0, 0, 1)) *
+           translation(Vec3(-w / 2, h / 2, 0)) * scaling(scale.x, scale.y);
+}
+
+// Why the conversion cannot run; empty when it can.
+std::string refusalFor(QMath::IVec2 newSize, Vec3 scale, const Matrix& m)
+{
+    FavelApp& app = FavelApp::instance();
+    const DocData& doc = app.getDocData();
+    const int roomX = FavelApp::FAVEL_WIDTH - std::max(doc.x0, 0), roomY = FavelApp::FAVEL_HEIGHT - std::max(doc.y0, 0);
+    if (newSize.x > roomX || newSize.y > roomY)
+        return Util::stringWithFormat("Cannot convert this drawing.  The required canvas size (%i x %i) is "
+                                      "bigger than the maximum "
+                                      "canvas size of %i x%i.  You can increase the maximum size in "
+                                      "Preferences->Advanced.",
+                                      newSize.x, newSize.y, roomX, roomY);
+    if (newSize.x < DocData::kMinCanvasCells || newSize.y < DocData::kMinCanvasCells)
+        return Util::stringWithFormat("Cannot convert this drawing.  The required "
+                                      "canvas size (%i x %i) is below the smallest "
+                                      "canvas size of %i x %i.",
+                                      newSize.x, newSize.y, DocData::kMinCanvasCells, DocData::kMinCanvasCells);
+    const bool finite = std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
+    if (!finite || std::fabs(m.determ()) < 0.00001f)
+        return Util::stringWithFormat("Cannot convert this drawing.  The scale (%g x %g) must not be zero, "
+                                      "and the scale, offset "
+                                      "and angle must be numbers.",
+                                      double(scale.x), double(scale.y));
+    return "";
+}
+
+// Pixel scales, pivots and transform keys of every layer, the root first.
+void convertLayers(const Matrix& m, float f)
+{
+    FavelApp& app = FavelApp::instance();
+    for (int i = -1; i < app.getLayerCount(); ++i) {
+        Layer* layer = app.getLayer(i);
+        if (!layer)
+            continue;
+        Layer::StaticProps props = layer->mStatic;
+        if (props.pixelLayer == 1) {
+            props.pixelsPerCell /= f;
+            app.setStaticLayerProperties(i, props, true);
+        }
+        if (!layer->hasTransform())
+            continue;
+        props.pivot = m.xformPt(props.pivot);
+        app.setStaticLayerProperties(i, props, true);
+        for (int k = 0; k < app.getNumAnimationFrames(); ++k) {
+            Layer::DynamicProps keyed = layer->dynamicData(k, true);
+            if (!keyed.transformKey)
+                continue;
+            const Vec3 moved = m.xformPt(Vec3(keyed.x, keyed.y, 0));
+            keyed.x = moved.x;
+            keyed.y = moved.y;
+            app.setFrame(k);
+            app.setDynamicLayerProperty(Layer::DynamicProps::TransformGroup, i, k, keyed, true);
+        }
+    }
+}
+
+// The focus frame and the pixel resolution, as one settings record.
+void convertDocumentSettings(const Matrix& m, float f)
+{
+    FavelApp& app = FavelApp::instance();
+    DocData& doc = app.getDocData();
+    doc.pixelsPerCell = int8_t(std::clamp(int(float(doc.pixelsPerCell) / f), 1, 127));
+    const DocData::FocusFrame focus = doc.focusFrame;
+    if (focus.x0 != focus.x1 && focus.y0 != focus.y1) {
+        const Vec3 a = m.xformPt(Vec3(focus.x0, focus.y0, 0)), b = m.xformPt(Vec3(focus.x1, focus.y1, 0));
+        app.setFocusFrame(QMath::Vec4(a.x, a.y, b.x, b.y));
+    }
+    app.createDocDataUndoState(false, false);
+}
+
+// Every cell cel in table order, each in a record of its own; an instance shows
+// its target, which is converted once as a cel of its own.
+void convertCels(const Matrix& m, FavelDrawer* from, FavelDrawer* to)
+{
+    FavelApp& app = FavelApp::instance();
+    for (int i = 0; i < app.getCelCount(); ++i) {
+        Cel* cel = app.getCelAtIndex(i);
+        app.setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
+        app.addUndoState(UndoField::Stroke, "Visual convert layer");
+        if (cel->mType == Cel::InstanceCel || !cel->favels())
+            continue;
+        FavelDrawer::visualConvert(cel, m, from, to);
+        cel->dirtyCache();
+    }
+}
+
+// Textures mapped over the whole canvas keep their size on the cells.
+void convertTextures(float f)
+{
+    FavelApp& app = FavelApp::instance();
+    Texturer& textures = app.getTexturer();
+    const int current = textures.getCurrentIndex();
+    for (Texturer::Favture& slot : textures.favtures) {
+        if (slot.mappingMode == Texturer::TILE_GLOBAL)
+            slot.scale *= f;
+    }
+    textures.calcXforms();
+    textures.setCurrentIndex(current);
+    app.createTextureUndoState();
+}
+
+} // namespace
+
+Util::Result FavelDrawer::visualConvert(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                                        QMath::Vec3 scale, float angle)
+{
+    FavelApp& app = FavelApp::instance();
+    from = from ? from : app.getCurrentDrawer();
+    to = to ? to : app.getCurrentDrawer();
+    if (!from || !to)
+        return Util::Refusal{"There is no display mode to convert with."};
+    const QMath::Vec4 area = app.getCanvasArea();
+    const Matrix m = conversionMatrix(offset, scale, angle, area.z, area.w);
+    if (const std::string refusal = refusalFor(newSize, scale, m); !refusal.empty()) {
+        Util::showAlert(refusal);
+        return Util::Refusal{refusal};
+    }
+
+    const bool wasBlocked = app.isBlocked();
+    app.setBlocked(true);
+    {
+        UndoLinker group("Shape Conversion", false);
+        // Widths and resolutions follow the change of area; a mirror changes none.
+        const float f = std::sqrt(std::fabs(scale.x * scale.y));
+        const int frame = app.getCurrentFrame();
+        convertLayers(m, f);
+        app.setFrame(frame);
+        app.selectNone(false);
+        app.setCanvasSize(newSize.x, newSize.y);
+        convertDocumentSettings(m, f);
+        convertCels(m, from, to);
+        app.setLightupGrid();
+        app.setTargetZoom(app.getDocData().zoom / f);
+        convertTextures(f);
+        app.setPan(app.getDocData().viewPanX * scale.x, app.getDocData().viewPanY * scale.y);
+        app.setBlocked(wasBlocked);
+        app.setCurrentDrawer(to->getName());
+        if (!app.undoSuspended() && app.getUndoIndex() > 0)
+            app.getUndoState(app.getUndoIndex() - 1)->name = "Convert Shape";
+        app.postCelUpdate();
+    }
+    return {};
+}

@@ -1,0 +1,49 @@
+// An image file loaded into an existing cel.
+#include "document/Favels.h"
+
+#include "files/UndoField.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
+#include "io/ImageFiles.h"
+
+bool FavelApp::loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset)
+{
+    ScopedBlock block("loadImageToCel");
+    const int index = cel ? cel->mIndex : -1;
+    if (index < 0 || index >= getCelCount() || getCelAtIndex(index) != cel) {
+        Loggin::instance()(LOG_INFO, "Can't load an image to cel %i.  It doesn't exist\n", index);
+        return false;
+    }
+    ImageData image = Util::loadImage(path, false);
+    if (!image.valid || !image.hasPixels()) {
+        Loggin::instance()(LOG_INFO, "Unable to read image file %s\n", path.c_str());
+        return false;
+    }
+    UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Load Cel Image");
+    if (record) {
+        record->celsData.oldCel = cel->createSaveData(false, true);
+        record->layerData.layer = cel->mProperties.layer;
+        record->frameData.frame = cel->mProperties.firstFrame;
+    }
+    if (cel->mType != Cel::ImageCel) {
+        Loggin::instance()(LOG_INFO, "turning cel on layer %i into image cel\n", int(cel->mProperties.layer));
+        // An instance becomes a cel of its own; its target keeps its content.
+        if (cel->mType == Cel::InstanceCel) {
+            cel->mProperties.instanceTarget = 0;
+            cel->mType = Cel::FavelCel;
+        }
+        cel->changeType(Cel::ImageCel);
+    }
+    image.offsetX = offset.x;
+    image.offsetY = offset.y;
+    image.clearHash();
+    cel->setImage(image);
+    if (record) {
+        record->celsData.newCel = cel->createSaveData(false, true);
+        finishUndoState();
+    }
+    Util::updateCelPreview("Loaded image to cel", cel->mIndex);
+    postRedraw("Loaded image to cel", false);
+    rebuildLayerFromCels(cel->mProperties.layer, false);
+    return true;
+}

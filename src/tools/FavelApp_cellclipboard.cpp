@@ -1,0 +1,104 @@
+// The cell clipboard: copying the floating or selected cells in their clipboard
+// form and pasting such data back as floating cells. Clipboard data is outside
+// input: MoveBuffer::fromData refuses what does not fit this document, and a
+// refused paste changes nothing.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilClipboard.h"
+#include "foundation/UtilGUIHooks.h"
+#include "geometry/FavelDrawer.h"
+#include "textures/Texturer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+void FavelApp::copyCellsToClipboard(bool cut)
+{
+    if (!cut || mMoveBuffer.hasContent()) {
+        mCopyBuffer = mMoveBuffer.hasContent() ? MoveBuffer(mMoveBuffer) : generateMoveBuffer(false);
+    } else {
+        // A cut lifts the cells and lets the lifted cells go, one undo step.
+        UndoLinker group("Cut", false);
+        mCopyBuffer = generateMoveBuffer(true);
+        addUndoState(UndoField::ModifyMovebuffer, "Cut");
+        mMoveBuffer.clear();
+        updateCombinedCel(mCurrentFrame, true);
+        finishUndoState();
+    }
+    if (!mCopyBuffer.hasContent())
+        return;
+    const std::vector<char> bytes = mCopyBuffer.toData();
+    if (!bytes.empty())
+        Util::copyToClipboard(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), ImageData());
+}
+
+void FavelApp::paste()
+{
+    const BinaryData data = Util::getGenericDataFromClipboard();
+    if (!data.valid || !data.data || data.size <= 0) {
+        std::printf("no system clipboard stuff\n");
+        pasteCopyBuffer();
+        return;
+    }
+    Loggin::instance()(LOG_ECHO, "We have clipboard '%s' data!  %i bytes\n", data.name.c_str(), data.size);
+    if (data.name != "FAVELS" || imageCelSelected()) {
+        Loggin::instance()(LOG_ECHO, "Pasting %s data waits for the pixel brush\n", data.name.c_str());
+        return;
+    }
+    if (showWarningIfWeCantDraw())
+        return;
+    Loggin::instance()(LOG_ECHO, "Pasting favels data to current cel\n");
+    std::string problem;
+    if (!mCopyBuffer.fromData(data.data, data.size, getTexturer().slotCount(), &problem)) {
+        showWarning("Can't paste these cells: " + problem);
+        return;
+    }
+    pasteCopyBuffer();
+}
+
+void FavelApp::pasteCopyBuffer()
+{
+    if (!mCopyBuffer.hasContent())
+        return;
+    UndoLinker group("Paste", false);
+    selectNone(false);
+    dropMoveBuffer();
+    UndoField* record = addUndoState(UndoField::Paste, "Paste");
+    setMoveBuffer(mCopyBuffer);
+    if (record)
+        record->oldMoveBuffer = mMoveBuffer;
+    keepPasteOnCanvas();
+    updateSLUT();
+    selectionChanged();
+    mOutlinesNeedRecalc = true;
+    Cel* cel = getCurrentCel();
+    if (cel)
+        cel->recalcBounds();
+    postCelUpdate();
+    Util::updateCelPreview("Favels pasted", cel ? cel->mIndex : -1);
+}
+
+// Cells copied from a larger canvas, whose top-left cell lies past this canvas's
+// right or bottom edge, move towards its centre.
+void FavelApp::keepPasteOnCanvas()
+{
+    const auto first = std::min_element(mMoveBuffer.favels.begin(), mMoveBuffer.favels.end(),
+                                        [](const Favel& a, const Favel& b) { return a.index < b.index; });
+    if (first == mMoveBuffer.favels.end())
+        return;
+    const DocData& doc = mDocData;
+    if (first->x <= doc.x1 - 2 && first->y <= doc.y1 - 2)
+        return;
+    QMath::IVec2 d((doc.x0 + doc.x1) / 2 - first->x, (doc.y0 + doc.y1) / 2 - first->y);
+    if (FavelDrawer* drawer = getCurrentDrawer())
+        d = drawer->fixDragInterval(d);
+    if (std::abs(d.x) <= 499 && std::abs(d.y) <= 499)
+        moveSelection(d.x, -d.y, true, false);
+    Loggin::instance()(LOG_ECHO, "Pasting:  adjust position by %i, %i\n", d.x, d.y);
+}

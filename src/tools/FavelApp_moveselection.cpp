@@ -1,0 +1,125 @@
+// Moving the selection, with or without the cells under it, and flipping it: the
+// moves of one drag or of consecutive nudges are one undo step.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/Profiler.h"
+#include "foundation/UtilGUIHooks.h"
+#include "geometry/FavelDrawer.h"
+
+#include <cstdio>
+
+namespace {
+
+// The newest record when a move of this kind goes on it: it is the last applied
+// one and nothing is left to redo.
+UndoField* mergeableMove(FavelApp& app, int action)
+{
+    const int at = app.getUndoIndex();
+    if (at == 0 || at != app.getUndoCount())
+        return nullptr;
+    UndoField* newest = app.getUndoState(at - 1);
+    return newest && newest->action == action ? newest : nullptr;
+}
+
+} // namespace
+
+void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
+{
+    ScopedBlock block("moveSelection");
+    if (showWarningIfWeCantDraw())
+        return;
+    Cel* cel = getCurrentCel();
+    if (cel)
+        cel->openEditing();
+    if (mSelection.empty())
+        return;
+    if (currentLayerLocked()) {
+        showWarning("Selected layer is locked");
+        return;
+    }
+    if (moveFavels && !mMoveBuffer.hasContent()) {
+        generateMoveBuffer(true);
+        linkNextUndo();
+    } else if (!moveFavels && mMoveBuffer.hasContent()) {
+        dropMoveBuffer();
+        linkNextUndo();
+    }
+    postRedraw("Selection moved", true);
+    UndoField* record = nullptr;
+    if (!noUndo) {
+        const int action = moveFavels ? UndoField::MoveFavels : UndoField::MoveSelection;
+        record = mergeableMove(*this, action);
+        if (!record) {
+            Loggin::instance()(LOG_ECHO, "adding moveSelection undo state\n");
+            record = addUndoState(action, moveFavels ? "Move Favels" : "Move Selection");
+        }
+        if (record)
+            record->pixelMoveOffset = record->pixelMoveOffset + QMath::IVec2(dx, dy);
+    }
+    moveEntries(QMath::IVec2(dx, -dy));
+    updateSLUT();
+    if (moveFavels)
+        remapMoveBufferToSelection();
+    // A record merged into after it closed takes the moved selection itself.
+    if (record && record->finished)
+        record->newSelection = mSelection;
+    mScripting.pushLogEvent("DirectMoveSelection " + std::to_string(dx) + " " + std::to_string(-dy));
+    selectionChanged();
+    mMoveBuffer.outlines.updateOrderedList(false);
+    if (FavelDrawer* drawer = getCurrentDrawer())
+        drawer->recalculateMiters(mMoveBuffer.outlines);
+    currentCelWasModified();
+    Util::forceOccasionalRedraw("Favel nudge");
+}
+
+// Entries that leave a canvas that does not wrap keep their place with index -1,
+// so that moving back brings them back.
+void FavelApp::moveEntries(QMath::IVec2 delta)
+{
+    const Layer* layer = currentLayerOrRoot();
+    const int mode = layer && layer->mStatic.tilingMode != 2 ? layer->mStatic.tilingMode : 0;
+    FavelDrawer* drawer = getCurrentDrawer();
+    for (ZizIndex& entry : mSelection) {
+        const QMath::IVec2 from(entry.x, entry.y);
+        const QMath::IVec2 to = drawer ? drawer->moveIndex(from, delta) : from + delta;
+        entry.x = to.x;
+        entry.y = to.y;
+        entry.index = unwrapIndex(to, mode);
+        entry.weight = 1.0f;
+    }
+}
+
+void FavelApp::flipSelection(bool horizontal, bool vertical)
+{
+    Cel* cel = getCurrentCel();
+    if (!cel)
+        return;
+    cel->openEditing();
+    if (imageCelSelected()) {
+        Loggin::instance()(LOG_ECHO, "Flip on an image cel waits for the pixel selection\n");
+        return;
+    }
+    UndoLinker group("Flip", false);
+    const bool selectedAll = mSelection.empty();
+    if (selectedAll)
+        selectAllFavels(false, false);
+    if (!mMoveBuffer.hasContent())
+        generateMoveBuffer(true);
+    addUndoState(UndoField::ModifyMovebuffer, "Flip");
+    if (horizontal)
+        mScripting.pushLogEvent("FlipSelectionH");
+    if (vertical)
+        mScripting.pushLogEvent("FlipSelectionV");
+    if (FavelDrawer* drawer = getCurrentDrawer())
+        drawer->flipSelection(horizontal, vertical);
+    postCelUpdate();
+    mMoveBuffer.updateBounds();
+    setMoveBuffer(MoveBuffer(mMoveBuffer));
+    finishUndoState();
+    if (selectedAll)
+        selectNone(false);
+}

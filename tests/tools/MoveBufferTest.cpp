@@ -1,0 +1,341 @@
+// The floating cells: nudges lift the selected cells and merge into one undo step,
+// undo and redo bring back the exact cells, entries can leave the canvas and come
+// back, and a drop composites. The clipboard form: its golden bytes, a round trip
+// through the system clipboard, and a table of payloads that are refused and leave
+// the document as it was.
+#include "PaintingFixture.h"
+
+#include "files/UndoField.h"
+#include "foundation/UtilBinary.h"
+#include "foundation/UtilClipboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MoveBufferTest : public PaintingFixture {
+protected:
+    void SetUp() override
+    {
+        PaintingFixture::SetUp();
+        app().getMoveBuffer()->clear();
+        app().getCopyBuffer()->clear();
+        QApplication::clipboard()->clear();
+    }
+
+    void TearDown() override
+    {
+        app().getMoveBuffer()->clear();
+        PaintingFixture::TearDown();
+    }
+
+    static MoveBuffer& floating() { return *app().getMoveBuffer(); }
+
+    std::string celBytes() const
+    {
+        std::string out;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const Favel f = cel->cellAt(QMath::IVec2(x, y));
+                out.append(reinterpret_cast<const char*>(&f), sizeof f);
+            }
+        }
+        return out;
+    }
+
+    // The cel's cell records, the floating records and the selection, as bytes.
+    std::string state() const
+    {
+        std::string out = celBytes();
+        for (const Favel& f : floating().favels)
+            out.append(reinterpret_cast<const char*>(&f), sizeof f);
+        for (const ZizIndex& z : app().getSelectedFavels())
+            out += std::to_string(z.index) + "@" + std::to_string(z.x) + "," + std::to_string(z.y) + ";";
+        return out;
+    }
+
+    // Red at (2, 2) and white at (3, 2), both selected.
+    void paintAndSelectPair()
+    {
+        paint(cel, 2, 2, kRed);
+        paint(cel, 3, 2, kWhite);
+        app().selectFavel(cellAt(2, 2, 1.0f));
+        app().selectFavel(cellAt(3, 2, 1.0f));
+        app().clearUndo();
+        app().copyToPrevoiusState();
+    }
+
+    static uint32_t floatingColour(int x, int y)
+    {
+        const Favel* f = app().getMoveBufferFavelAt(x, y);
+        return f ? f->colorWord() : 0xDEADBEEFu;
+    }
+
+    static Favel record(int x, int y, uint32_t rgba, uint8_t texture = 0)
+    {
+        Favel f{};
+        std::memcpy(f.color, &rgba, 4);
+        f.texID = texture;
+        f.x = int16_t(x);
+        f.y = int16_t(y);
+        f.index = x + y * FavelApp::FAVEL_WIDTH;
+        return f;
+    }
+};
+
+TEST_F(MoveBufferTest, NudgesLiftTheCellsOnceAndMergeIntoOneMoveWithTheSummedOffset)
+{
+    paintAndSelectPair();
+    for (int dx : {1, 2, -1})
+        app().moveSelection(dx, 0, true, false);
+
+    const std::vector<Record> got = records();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].action, UndoField::PickUp);
+    EXPECT_TRUE(got[0].linked) << "the pick-up undoes with the move";
+    EXPECT_EQ(got[1].action, UndoField::MoveFavels);
+    EXPECT_EQ(got[1].name, "Move Favels");
+    EXPECT_EQ(app().getUndoState(1)->pixelMoveOffset, QMath::IVec2(2, 0));
+    EXPECT_EQ(colour(2, 2), kBlank);
+    EXPECT_EQ(colour(3, 2), kBlank);
+    EXPECT_EQ(floatingColour(4, 2), kRed);
+    EXPECT_EQ(floatingColour(5, 2), kWhite);
+    EXPECT_EQ(app().getMoveBufferFavelAt(2, 2), nullptr);
+    EXPECT_TRUE(app().favelIsSelected(4, 2));
+}
+
+TEST_F(MoveBufferTest, ANudgeAfterAnUndoGetsItsOwnRecordAndUndoAndRedoReturnTheExactCells)
+{
+    paintAndSelectPair();
+    const std::string start = state();
+    app().moveSelection(1, 0, true, false);
+    app().undo(true);
+    ASSERT_EQ(app().getUndoIndex(), 1) << "the move undone, the pick-up still applied";
+    EXPECT_EQ(floatingColour(2, 2), kRed) << "the floating cells follow the restored selection";
+
+    app().moveSelection(2, 0, true, false);
+    ASSERT_EQ(app().getUndoCount(), 2) << "the undone move is gone, not merged into";
+    EXPECT_EQ(app().getUndoState(1)->pixelMoveOffset, QMath::IVec2(2, 0));
+    const std::string moved = state();
+    EXPECT_EQ(floatingColour(4, 2), kRed);
+
+    app().undo(false);
+    EXPECT_EQ(state(), start);
+    EXPECT_FALSE(floating().hasContent());
+    app().redo(false);
+    EXPECT_EQ(state(), moved);
+    app().undo(false);
+    EXPECT_EQ(state(), start);
+}
+
+TEST_F(MoveBufferTest, CellsMovedOffTheCanvasKeepTheirPlaceAndComeBack)
+{
+    paint(cel, 6, 2, kRed);
+    paint(cel, 7, 2, kWhite);
+    app().selectFavel(cellAt(6, 2, 1.0f));
+    app().selectFavel(cellAt(7, 2, 1.0f));
+    app().moveSelection(2, 0, true, false);
+    const std::vector<ZizIndex>& sel = app().getSelectedFavels();
+    ASSERT_EQ(sel.size(), 2u);
+    for (const ZizIndex& z : sel)
+        EXPECT_EQ(z.index, -1) << z.x;
+    EXPECT_EQ(sel[0].x, 8);
+    EXPECT_EQ(sel[1].x, 9);
+
+    app().moveSelection(-2, 0, true, false);
+    EXPECT_EQ(floatingColour(6, 2), kRed);
+    EXPECT_EQ(floatingColour(7, 2), kWhite);
+    app().dropMoveBuffer();
+    EXPECT_EQ(colour(6, 2), kRed);
+    EXPECT_EQ(colour(7, 2), kWhite);
+    EXPECT_FALSE(floating().hasContent());
+}
+
+TEST_F(MoveBufferTest, CellsDroppedOffTheCanvasAreDiscarded)
+{
+    paint(cel, 7, 2, kRed);
+    app().selectFavel(cellAt(7, 2, 1.0f));
+    app().moveSelection(1, 0, true, false);
+    const std::string before = celBytes();
+    app().dropMoveBuffer();
+    EXPECT_EQ(celBytes(), before);
+    EXPECT_FALSE(floating().hasContent());
+}
+
+TEST_F(MoveBufferTest, DroppingCompositesAndAFullyTransparentCellLeavesItsTargetAlone)
+{
+    paint(cel, 1, 1, kWhite);
+    MoveBuffer buffer;
+    buffer.favels = {record(1, 1, 0x800000FFu, 2), record(2, 1, 0, 3)};
+    buffer.updateBounds();
+    app().setMoveBuffer(buffer);
+    app().dropMoveBuffer();
+
+    const Favel over = cel->cellAt(QMath::IVec2(1, 1));
+    EXPECT_EQ(over.color[0], 255);
+    EXPECT_NEAR(over.color[1], 127, 1) << "half the white shows through";
+    EXPECT_NEAR(over.color[2], 127, 1);
+    EXPECT_EQ(over.color[3], 255);
+    EXPECT_EQ(over.texID, 2) << "the floating cell's value bytes come with it";
+    const Favel untouched = cel->cellAt(QMath::IVec2(2, 1));
+    EXPECT_EQ(untouched.colorWord(), 0u);
+    EXPECT_EQ(untouched.texID, 0);
+    ASSERT_GE(app().getUndoCount(), 1);
+    EXPECT_EQ(app().getUndoState(app().getUndoCount() - 1)->action, UndoField::DropMoveBuffer);
+}
+
+// Two cells and one outline entry with one line.
+MoveBuffer goldenBuffer()
+{
+    MoveBuffer buffer;
+    Favel a{};
+    a.color[0] = 1;
+    a.color[1] = 2;
+    a.color[2] = 3;
+    a.color[3] = 4;
+    a.texID = 0;
+    a.x = 1;
+    a.y = 2;
+    a.index = 1 + 2 * FavelApp::FAVEL_WIDTH;
+    Favel b = a;
+    b.x = 3;
+    b.index = 3 + 2 * FavelApp::FAVEL_WIDTH;
+    buffer.favels = {a, b};
+    OutlineData line;
+    line.key = QMath::IVec2(3, 2);
+    line.lines[4] = Outline(0x11223344u, 200, 0, 0);
+    buffer.outlines.cells[QMath::IVec2(3, 2)] = line;
+    buffer.updateBounds();
+    return buffer;
+}
+
+TEST_F(MoveBufferTest, ClipboardBytesOfTwoCellsAndOneOutlineAreTheReservedLengthZeroPadded)
+{
+    const MoveBuffer buffer = goldenBuffer();
+    const std::vector<char> bytes = buffer.toData();
+    ASSERT_EQ(bytes.size(), 1978u);
+    const unsigned char header[10] = {'f', 'v', 0, 0, 0, 2, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(bytes.data(), header, 10), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 10, buffer.favels.data(), 40), 0) << "records as they lie in memory";
+    Util::ByteWriter block;
+    buffer.outlines.cells.begin()->second.toData(QMath::IVec2(3, 2), block);
+    ASSERT_EQ(block.size(), 27u) << "version, key, count and one 17-byte line";
+    EXPECT_EQ(std::string(bytes.data() + 50, block.size()), std::string(block.data(), block.size()));
+    for (size_t i = 50 + block.size(); i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], 0) << "padding at " << i;
+
+    MoveBuffer back;
+    ASSERT_TRUE(back.fromData(reinterpret_cast<const unsigned char*>(bytes.data()), int64_t(bytes.size()), 1));
+    ASSERT_EQ(back.favels.size(), 2u);
+    EXPECT_EQ(std::memcmp(back.favels.data(), buffer.favels.data(), 40), 0);
+    ASSERT_EQ(back.outlines.cells.size(), 1u);
+    EXPECT_TRUE(back.outlines.cells.begin()->second == buffer.outlines.cells.begin()->second);
+    EXPECT_EQ(back.mMin, QMath::IVec2(1, 2));
+    EXPECT_EQ(back.mMax, QMath::IVec2(3, 2));
+}
+
+TEST_F(MoveBufferTest, CopiedCellsComeBackThroughTheSystemClipboardAsFloatingCells)
+{
+    paintAndSelectPair();
+    app().copyCellsToClipboard(false);
+    EXPECT_EQ(colour(2, 2), kRed) << "a copy lifts nothing";
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
+    app().selectNone(false);
+    app().clearUndo();
+    const std::string before = state();
+
+    app().paste();
+    EXPECT_EQ(floatingColour(2, 2), kRed);
+    EXPECT_EQ(floatingColour(3, 2), kWhite);
+    EXPECT_EQ(app().getSelectedFavels().size(), 2u);
+    EXPECT_EQ(app().getUndoName(), "Paste");
+    app().undo(false);
+    EXPECT_FALSE(floating().hasContent());
+    app().dropMoveBuffer();
+    EXPECT_EQ(state(), before);
+}
+
+// Clipboard payloads built from a header and raw pieces.
+std::string payload(uint32_t n, uint32_t m, const std::vector<Favel>& records, const std::string& tail = "")
+{
+    Util::ByteWriter out;
+    Util::writeByte('f', out);
+    Util::writeByte('v', out);
+    Util::writeUInt32(n, out);
+    Util::writeUInt32(m, out);
+    out.writeBytes(records.data(), records.size() * sizeof(Favel));
+    out.writeBytes(tail.data(), tail.size());
+    return std::string(out.data(), out.size());
+}
+
+std::string outlineBlock(int x, int y)
+{
+    OutlineData line;
+    line.lines[0] = Outline(0xFF0000FFu, 255, 0, 0);
+    Util::ByteWriter out;
+    line.toData(QMath::IVec2(x, y), out);
+    return std::string(out.data(), out.size());
+}
+
+TEST_F(MoveBufferTest, RefusedPayloadsPasteNothingAndLeaveTheDocumentAsItWas)
+{
+    auto cell = [](int x, int y, int index, uint8_t texture) {
+        Favel f{};
+        f.color[0] = f.color[3] = 255;
+        f.texID = texture;
+        f.x = int16_t(x);
+        f.y = int16_t(y);
+        f.index = index;
+        return f;
+    };
+    const Favel good = cell(1, 1, 9, 0);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"nine bytes", std::string("fv\0\0\0\0\0\0\0", 9)},
+        {"wrong magic", std::string("xy") + std::string(8, '\0') + std::string(20, '\0')},
+        {"three cells announced, two there", payload(3, 0, {good, cell(2, 1, 10, 0)})},
+        {"a huge cell count", payload(0x7FFFFFFFu, 0, {good})},
+        {"an index that disagrees", payload(1, 0, {cell(1, 1, 10, 0)})},
+        {"a cell outside the grid", payload(1, 0, {cell(kSide, 0, kSide, 0)})},
+        {"a negative column", payload(1, 0, {cell(-1, 1, 7, 0)})},
+        {"the same cell twice", payload(2, 0, {good, good})},
+        {"a texture past the count", payload(1, 0, {cell(1, 1, 9, 250)})},
+        {"a huge outline count", payload(1, 0xFFFFFFFFu, {good}, outlineBlock(1, 1))},
+        {"an outline block cut short", payload(1, 1, {good}, outlineBlock(1, 1).substr(0, 14))},
+        {"an outline outside the grid", payload(1, 1, {good}, outlineBlock(40, 1))},
+    };
+    paint(cel, 1, 1, kWhite);
+    app().clearUndo();
+    const std::string before = state();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveBuffer buffer = goldenBuffer();
+        std::string problem;
+        EXPECT_FALSE(buffer.fromData(reinterpret_cast<const unsigned char*>(c.bytes.data()), int64_t(c.bytes.size()),
+                                     app().getTexturer().slotCount(), &problem));
+        EXPECT_FALSE(problem.empty());
+        EXPECT_EQ(buffer.favels.size(), 2u) << "the buffer is as it was";
+
+        auto* mime = new QMimeData;
+        mime->setData(Util::kCellsMimeType, QByteArray(c.bytes.data(), int(c.bytes.size())));
+        QApplication::clipboard()->setMimeData(mime);
+        app().paste();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(app().getUndoCount(), 0);
+        EXPECT_FALSE(floating().hasContent());
+    }
+    // The payload they are variations of is taken.
+    const std::string taken = payload(1, 1, {good}, outlineBlock(1, 1));
+    MoveBuffer buffer;
+    EXPECT_TRUE(buffer.fromData(reinterpret_cast<const unsigned char*>(taken.data()), int64_t(taken.size()), 1));
+}
+
+} // namespace
