@@ -269,6 +269,17 @@ public:
     bool isLoading() const { return mLoading; }
     // A new document holding the image file (src/files/FavelApp_imagedocument_standin.cpp).
     bool newFileWithImage(std::string path, bool unused);
+    // User templates and documents as plain images (src/files/FavelApp_templates.cpp).
+    // Saves the document as the template file name in the add-ons' Templates folder,
+    // with its preview; a name that can't be a file name there is refused with an alert.
+    void saveAsTemplate(std::string name);
+    // The name as a file name inside the templates folder: separators replaced, empty
+    // when nothing safe is left (only dots, or "..").
+    static std::string templateFileName(std::string name);
+    // One pixel layer without transforms or effects, one frame, one image cel.
+    bool canSaveCurrentDocumentAsImage();
+    // Writes that image, cut to the canvas; true when it was written.
+    bool saveToImage(std::string path);
     static std::string getAutosaveName();
     static std::string getBackupName(int slot);
     static std::string getAutosaveBackupName(int slot);

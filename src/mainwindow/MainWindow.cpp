@@ -87,6 +87,7 @@ void MainWindow::setupMenuBar()
     QAction* newFile = file->addAction(tr("New..."), this, [this] { showNewFileDialog(false, true); });
     newFile->setObjectName("actionNew");
     newFile->setShortcut(QKeySequence::New);
+    file->addAction(tr("Save As Template..."), this, &MainWindow::saveAsTemplate)->setObjectName("actionSave_As_Template");
     QAction* prefs = file->addAction(tr("Preferences..."), this, [this] { showPrefs(0); });
     prefs->setObjectName("actionPreferences");
     prefs->setMenuRole(QAction::PreferencesRole);

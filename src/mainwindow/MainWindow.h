@@ -116,6 +116,8 @@ public:
     // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it.
     void showNewFileDialog(bool modal, bool canCancel);
     NewFileDialog* getNewFileDialog() const { return mNewFileDialog; }
+    // Asks for a name and saves the document as a template of that name.
+    void saveAsTemplate();
     // What the new-file and sample dialogs ask of the window.
     bool openFileFromDialog() override;
     void openFile(const std::string& path) override;

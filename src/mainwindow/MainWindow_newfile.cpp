@@ -8,6 +8,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFileDialogs.h"
+#include "foundation/UtilFiles.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +37,16 @@ void MainWindow::stepNewFileDialog(float dt)
 {
     if (mNewFileDialog && mNewFileDialog->isVisible())
         mNewFileDialog->update(dt);
+}
+
+void MainWindow::saveAsTemplate()
+{
+    std::string name;
+    if (Util::askForTextInput("Please enter a name for this template.  The document will be available in the New File "
+                              "dialog.",
+                              name, true) &&
+        !name.empty())
+        FavelApp::instance().saveAsTemplate(Util::changeExtension(name, "fvd"));
 }
 
 // STAND-IN: for the Open dialog of every file type the program reads; it offers documents.

@@ -1,10 +1,9 @@
 // The templates and samples shipped in Resources: each opens whole and writes back the
 // same bytes, and they are exactly what their generator makes, every time it runs.
 #include "document/Favels.h"
-#include "foundation/Prefs.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFiles.h"
-#include "support/GLFixture.h"
+#include "support/StartedApp.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -57,31 +56,8 @@ std::map<std::string, std::string> shipped(const char* suffix)
 
 } // namespace
 
-// The application started as the generator starts it, in the source tree.
-class ShippedDocuments : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        sContext = new testsupport::GLContext();
-        Prefs::loadAtStartup();
-        FavelApp::instance().earlyInit();
-        FavelApp::instance().init();
-        FavelApp::instance().setGLContext(0);
-    }
-    static void TearDownTestSuite()
-    {
-        FavelApp::instance().newFile();
-        delete sContext;
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-    void SetUp() override { ASSERT_EQ(sContext->problem(), ""); }
-
-    static inline testsupport::GLContext* sContext = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
-};
+// The application started as the generator starts it.
+using ShippedDocuments = testsupport::StartedApp;
 
 TEST_F(ShippedDocuments, EachOpensWholeAndWritesBackTheSameBytes)
 {

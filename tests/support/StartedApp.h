@@ -1,0 +1,45 @@
+#pragma once
+// The application started as the program starts it, for a whole test suite: in the
+// source tree (for Resources/), with a GL context current, the preferences loaded and
+// the canvas's GL set-up done. Suites derive from it; each test checks the context.
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+#include "support/GLFixture.h"
+
+#include <QDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class StartedApp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedDirectory = new QString(QDir::currentPath());
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        sContext = new GLContext();
+        Prefs::loadAtStartup();
+        app().earlyInit();
+        app().init();
+        app().setGLContext(0);
+    }
+    static void TearDownTestSuite()
+    {
+        app().newFile();
+        delete sContext;
+        sContext = nullptr;
+        QDir::setCurrent(*sSavedDirectory);
+        delete sSavedDirectory;
+    }
+    void SetUp() override { ASSERT_EQ(sContext->problem(), ""); }
+
+    static FavelApp& app() { return FavelApp::instance(); }
+
+private:
+    static inline GLContext* sContext = nullptr;
+    static inline QString* sSavedDirectory = nullptr;
+};
+
+} // namespace testsupport
