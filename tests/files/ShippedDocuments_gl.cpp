@@ -79,7 +79,9 @@ TEST_F(ShippedDocuments, TheGeneratorMakesThemTheSameEveryRun)
 {
     const std::map<std::string, std::string> first = generate("first"), second = generate("second");
     ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == second) << "two runs wrote different files";
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first)
+        EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << "two runs wrote different " << name;
     // The documents and their texts are the shipped ones; the strips depend on the renderer.
     for (const char* suffix : {".fvd", ".txt"})
         for (const auto& [name, bytes] : shipped(suffix)) {
