@@ -14,6 +14,7 @@
 #include "tools/ToolBase.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,15 +195,14 @@ void FavelApp::mergeGroup(int group)
         showWarning(waits);
         return;
     }
-    for (size_t i = 0; i < merged->mChildren.size(); ++i) {
-        Layer* child = getLayer(merged->mChildren[i]);
-        if (child->mType == Layer::LayerGroup) {
-            const size_t before = merged->mChildren.size();
-            mergeGroup(child->mNumber);
-            // An emptied subgroup leaves without a successor.
-            i -= before - merged->mChildren.size();
-        }
+    // Each merged subgroup leaves its place to its one remaining layer or to nothing.
+    std::vector<Layer*> subgroups;
+    for (int child : merged->mChildren) {
+        if (getLayer(child)->mType == Layer::LayerGroup)
+            subgroups.push_back(getLayer(child));
     }
+    for (Layer* subgroup : subgroups)
+        mergeGroup(subgroup->mNumber);
     while (merged->mChildren.size() >= 2) {
         Layer* bottom = getLayer(merged->mChildren[0]);
         if (bottom->mType != Layer::LayerPlain)

@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
 
 #include <functional>
@@ -237,6 +238,31 @@ TEST_F(LayerMerges, AnInstanceOfAMergedCelKeepsShowingItsContent)
     EXPECT_EQ(shown(0, 0, 2), kRed);
     EXPECT_EQ(shown(1, 0, 2), kRed) << "the instance's layer";
     EXPECT_EQ(shown(1, 0, 1), 0u) << "not the merged content";
+    expectOneStepBackTo(before, "Merge Layer");
+}
+
+TEST_F(LayerMerges, AMovedSourceLandsWhereItShowsAndItsInstancesKeepItsOwnCells)
+{
+    makeDocument(3, 1);
+    celWith(0, 0, {});
+    Cel* master = celWith(1, 0, {{1 + 2 * kSide, kRed}});
+    startRecording(1, 0);
+    app().setUndoSuspended(true);
+    app().createInstanceCel(master->mIndex, 2, 0);
+    Layer::DynamicProps moved = app().getLayer(1)->dynamicData(0, false);
+    moved.transformKey = true;
+    moved.x = 2.0f * FavelDrawer::kColumnWidth;
+    app().setDynamicLayerProperty(Layer::TransformRow, 1, 0, moved, true);
+    app().setUndoSuspended(false);
+    startRecording(1, 0);
+    const DocumentBytes before = documentBytes();
+
+    app().mergeLayerDown(1);
+
+    ASSERT_EQ(app().getLayerCount(), 2);
+    EXPECT_EQ(shown(0, 0, 3 + 2 * kSide), kRed) << "two columns over";
+    EXPECT_EQ(shown(0, 0, 1 + 2 * kSide), 0u);
+    EXPECT_EQ(shown(1, 0, 1 + 2 * kSide), kRed) << "the instance's layer shows the cel as it was";
     expectOneStepBackTo(before, "Merge Layer");
 }
 
