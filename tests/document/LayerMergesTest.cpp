@@ -161,11 +161,14 @@ TEST_F(LayerMerges, SourceLinesGoOverTheTargetsAndTargetLinesUnderPaintedCellsAr
     target->outlines.byIndex(20 * OutlineData::kSlots + 2) = Outline(kBlue, 40, 0, 0);
     source->outlines.byIndex(20 * OutlineData::kSlots + 4) = Outline(kGreen, 60, 0, 0);
     setOpacity(1, 0, 0.5f);
+    setOpacity(0, 0, 0.5f);
     startRecording(1, 0);
 
     app().mergeCels(source->mIndex, target->mIndex);
 
     Cel* merged = app().getCelAtIndex(0);
+    EXPECT_EQ(merged->getOutline(20 * OutlineData::kSlots + 2).colorWord(), 0x7FFF0000u)
+        << "the target's own opacity is in its lines too";
     EXPECT_EQ(merged->getOutline(9 * OutlineData::kSlots + 2).flagged, 1) << "under the painted cell";
     EXPECT_EQ(merged->getOutline(20 * OutlineData::kSlots + 2).flagged, 0);
     EXPECT_TRUE(merged->outlines.hasFlagged);
@@ -176,10 +179,11 @@ TEST_F(LayerMerges, SourceLinesGoOverTheTargetsAndTargetLinesUnderPaintedCellsAr
 
 TEST_F(LayerMerges, CellsAndAnImageDoNotMergeAndNothingChanges)
 {
-    makeDocument(2, 1);
+    makeDocument(3, 1);
     celWith(0, 0, {{9, kBlue}});
     app().setUndoSuspended(true);
     Cel* image = app().justAddCel(1, 0, Cel::ImageCel);
+    Cel* other = app().justAddCel(2, 0, Cel::ImageCel);
     app().setUndoSuspended(false);
     startRecording(1, 0);
     const DocumentBytes before = documentBytes();
@@ -187,11 +191,14 @@ TEST_F(LayerMerges, CellsAndAnImageDoNotMergeAndNothingChanges)
 
     app().mergeCels(image->mIndex, 0);
     app().mergeCels(0, image->mIndex);
+    app().mergeCels(image->mIndex, other->mIndex);
 
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_EQ(app().getUndoCount(), 0);
-    ASSERT_EQ(answerer.texts().size(), 2);
+    ASSERT_EQ(answerer.texts().size(), 3);
     EXPECT_TRUE(answerer.texts()[0].contains("one of them is an image-cel"));
+    EXPECT_TRUE(answerer.texts()[1].contains("one of them is an image-cel"));
+    EXPECT_TRUE(answerer.texts()[2].contains("image compositing")) << "two images wait for it";
 }
 
 TEST_F(LayerMerges, KeysOfEitherLayerAreMatchedThenEveryFrameMerges)
