@@ -137,9 +137,8 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
     std::unique_ptr<Cel> converted;
     if (!(sourceToTarget == QMath::Matrix())) {
         converted = convertedCopy(*from, sourceToTarget);
-        if (!converted) {
+        if (!converted)
             return;
-        }
         from = converted.get();
     }
 
