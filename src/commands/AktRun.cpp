@@ -335,7 +335,7 @@ bool run(Action a, float amount)
     case LayerFromSelection: LayerMerges::addLayerFromSelection(layer); break;
     case DuplicateLayer: duplicateLayer(layer); break;
     case DeleteLayer: window().deleteSelectedLayer(); break;
-    case MergeLayer: LayerMerges::mergeLayerDown(layer); break;
+    case MergeLayer: f.mergeLayerDown(layer); break;
     case ConvertLayer: convertLayer(layer); break;
     case LayerOpacityDrag: dragLayerProperty(0, layer, frame, amount); break;
     case LayerGlowDrag: dragLayerProperty(1, layer, frame, amount); break;

@@ -5,7 +5,6 @@
 #include "commands/ActionContext.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
-#include "document/LayerMerges_standin.h"
 #include "document/Layer.h"
 #include "foundation/Prefs.h"
 
@@ -76,7 +75,7 @@ bool actionIsAvailable(Action a)
     }
     case DuplicateLayer: return currentLayer() && !layerTypeIs({Layer::LayerRoot, Layer::LayerMask});
     case DeleteLayer: return currentLayer() != nullptr;
-    case MergeLayer: return LayerMerges::canMergeCurrentLayer();
+    case MergeLayer: return app().canMergeCurrentLayer();
     default: return true;
     }
 }

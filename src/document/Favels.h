@@ -665,6 +665,17 @@ public:
     void addPFXToCurrentLayer(const std::string& name);
     // Deletes the layers and effect rows selected in the layers panel as one step.
     void removeStuff(std::vector<LayerRow*> rows);
+    // Merges, each one undo step (FavelApp_mergecels.cpp, FavelApp_mergelayers.cpp):
+    // the source cel over the target at both layers' opacities, the source removed;
+    // a layer into the one below it (a group or the root: mergeGroup); a group's
+    // children into one layer in its place; the whole document. A merge that can't
+    // be done says so and changes nothing.
+    void mergeCels(int source, int target);
+    void mergeLayerDown(int layer);
+    void flattenImage();
+    void mergeGroup(int group);
+    // The current layer (a mask's parent) is a group, the root, or a plain layer with one below it.
+    bool canMergeCurrentLayer();
     bool layerAuditionMode() const { return mLayerAuditionMode; }
     // While set, cel removals write no script event.
     bool mSuppressCelScriptEvents = false;

@@ -218,6 +218,11 @@ const std::vector<EditCase> kEdits = {
     {"RemoveCelAndShift", [] { app().removeCelAndShift(0); }},
     {"RemoveLaterCelAndShift", [] { app().removeCelAndShift(3); }},
     {"RemoveEmptyCel", [] { app().removeEmptyCel(2, 0); }},
+    {"MergeCels", [] { app().mergeCels(0, 2); }},
+    {"MergeLayerDown", [] { app().mergeLayerDown(2); }},
+    {"MergeLayerDownOntoAnInstanceOfItsCel", [] { app().mergeLayerDown(2); }, [] { app().createInstanceCel(3, 1, 2); }},
+    {"MergeGroup", [] { app().mergeGroup(3); }},
+    {"FlattenImage", [] { app().flattenImage(); }, [] { app().removeLayer(5); }},
     {"DuplicateTimeline", [] { app().duplicateTimeline(); },
      [] { app().getLayer(0)->setTimeData(opacityKey(0.25f), 1, false, false); }},
 };

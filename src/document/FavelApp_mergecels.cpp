@@ -1,0 +1,183 @@
+// Merging one cel into another: the source's cells and lines composited over the
+// target's at both layers' opacities, the source removed, as one undo step.
+#include "document/Favels.h"
+
+#include "color/ColorMath.h"
+#include "document/Layer.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilStrings.h"
+#include "geometry/FavelDrawer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct CelSide {
+    Cel* cel;
+    Layer* layer;
+    int frame;
+    float opacity;
+    QMath::Matrix transform;
+};
+
+CelSide sideOf(FavelApp& app, Cel* cel)
+{
+    Layer* layer = app.getLayer(cel->mProperties.layer);
+    const int frame = cel->mProperties.firstFrame;
+    // A hidden layer shows nothing, so it brings nothing into a merge.
+    const float opacity = layer->mStatic.visible ? layer->dynamicData(frame, false).opacity : 0.0f;
+    return {cel, layer, frame, opacity, layer->getTransformi(frame, false)};
+}
+
+// The source's cells and lines in the target layer's space: the source cel itself
+// when both layers place it alike, else a converted copy, so that the source (and
+// every instance that shows it) keeps its own content.
+std::unique_ptr<Cel> convertedCopy(Cel& source, const QMath::Matrix& sourceToTarget)
+{
+    auto copy = std::make_unique<Cel>(Cel::FavelCel);
+    copy->allocate(false);
+    *copy->favels() = *source.favels();
+    copy->outlines = source.outlines;
+    Loggin::instance()(LOG_ECHO, "Transforming cel as part of merge\n");
+    const Util::Result converted = FavelDrawer::visualConvert(copy.get(), sourceToTarget, nullptr, nullptr);
+    if (!converted.ok()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge the cels: %s\n", converted.message().c_str());
+        return nullptr;
+    }
+    return copy;
+}
+
+// Each cell of the canvas: the source (alpha times its opacity) over the target
+// (alpha times its own), by alpha alone; painted source cells bring their texture.
+void blendCells(Cel& source, Cel& target, float sourceOpacity, float targetOpacity, const DocData& doc)
+{
+    FavelCells cells = target.favels();
+    for (int y = doc.y0; y < doc.y1; ++y) {
+        for (int x = doc.x0; x < doc.x1; ++x) {
+            const Favel s = source.cellAt(QMath::IVec2(x, y));
+            QMath::Vec4 sc = Util::colorFromBytes(s.color);
+            sc.w = std::min(1.0f, sc.w * sourceOpacity);
+            if (sc.w == 0.0f && targetOpacity == 1.0f)
+                continue;
+            Favel& t = cells[int64_t(x) + int64_t(y) * FavelApp::FAVEL_WIDTH];
+            QMath::Vec4 tc = Util::colorFromBytes(t.color);
+            tc.w *= targetOpacity;
+            Util::colorToBytes(blendProperly(tc, sc), t.color);
+            if (sc.w > 0.0f)
+                t.texID = s.texID;
+        }
+    }
+}
+
+// The target's lines under painted source cells are flagged; the source's lines
+// (alpha times its opacity) are laid over the target's slot by slot.
+void blendLines(Cel& source, Cel& target, float sourceOpacity, float targetOpacity)
+{
+    for (auto& [cell, data] : target.outlines.cells) {
+        const bool painted = Util::colorFromBytes(source.cellAt(cell).color).w * sourceOpacity > 0.0f;
+        for (Outline& line : data.lines) {
+            line.color[3] = uint8_t(line.color[3] * targetOpacity);
+            if (painted && line.hasLine()) {
+                line.flagged = 1;
+                target.outlines.hasFlagged = true;
+            }
+        }
+    }
+    for (const auto& [cell, data] : source.outlines.cells) {
+        OutlineData& into = target.outlines.cells[cell];
+        into.key = cell;
+        for (int slot = 0; slot < OutlineData::kSlots; ++slot) {
+            Outline line = data.lines[slot];
+            line.color[3] = uint8_t(line.color[3] * sourceOpacity);
+            if (line.hasLine() && line.colorWord() != 0)
+                into.lines[slot] = Outline::blend(into.lines[slot], line);
+        }
+    }
+    target.outlines.updateOrderedList(false);
+}
+
+} // namespace
+
+void FavelApp::mergeCels(int sourceIndex, int targetIndex)
+{
+    ScopedBlock block("mergeCels");
+    if (getMoveBuffer()->hasContent())
+        Util::debuggerBreak("Movebuffer should be empty! (%s)", "mergeCels");
+    Cel* sourceCel = getCelAtIndex(sourceIndex);
+    Cel* targetCel = getCelAtIndex(targetIndex);
+    if (!sourceCel || !targetCel || sourceCel == targetCel) {
+        Loggin::instance()(LOG_ECHO, "Can't merge cels %i and %i of %i\n", sourceIndex, targetIndex, getCelCount());
+        return;
+    }
+    UndoLinker linker("Merge Cel", false);
+    const CelSide source = sideOf(*this, sourceCel), target = sideOf(*this, targetCel);
+    Cel* from = sourceCel->resolve();
+    Cel* into = targetCel->resolve();
+    if (!from || !into) {
+        Loggin::instance()(LOG_ECHO, "Can't merge cels %i and %i: one shows no cel\n", sourceIndex, targetIndex);
+        return;
+    }
+    if (bool(from->favels()) != bool(into->favels())) {
+        Loggin::instance()(LOG_ECHO, "Can't merge cels because one has an image cel\n");
+        Util::showAlert("These cels can't be merged because one of them is an image-cel.");
+        return;
+    }
+    if (!from->favels()) {
+        // STAND-IN: image cels merge through the render pipeline's image compositing.
+        Util::showAlert("Merging image cels waits for image compositing.");
+        return;
+    }
+    mOutlinesNeedRecalc = true;
+    const QMath::Matrix sourceToTarget = target.transform.inverse() * source.transform;
+    std::unique_ptr<Cel> converted;
+    if (!(sourceToTarget == QMath::Matrix())) {
+        converted = convertedCopy(*from, sourceToTarget);
+        if (!converted)
+            return;
+        from = converted.get();
+    }
+
+    setCel(target.layer->mNumber, target.frame);
+    copyToPrevoiusState();
+    if (!undoSuspended()) {
+        mScripting.pushLogEvent(Util::stringWithFormat("MergeCels %i %i", sourceIndex, targetIndex));
+        addUndoState(UndoField::Stroke, "Merge Cels");
+    }
+    Loggin::instance()(LOG_ECHO, "Merge cels %i (%s) -> %i (%s)\n", sourceIndex,
+                       sourceCel->mProperties.name.c_str(), targetIndex, targetCel->mProperties.name.c_str());
+    blendCells(*from, *into, source.opacity, target.opacity, mDocData);
+    blendLines(*from, *into, source.opacity, target.opacity);
+    into->dirtyCache();
+    into->recalcBounds();
+    if (!undoSuspended())
+        finishUndoState();
+
+    // Both opacities are in the content now.
+    Layer::DynamicProps opaque = target.layer->dynamicData(target.frame, false);
+    opaque.opacity = 1.0f;
+    opaque.opacityKey = true;
+    setDynamicLayerProperty(Layer::OpacityRow, target.layer->mNumber, target.frame, opaque, true);
+
+    const bool suppressed = mSuppressCelScriptEvents;
+    mSuppressCelScriptEvents = true;
+    sourceCel->closeEditing();
+    targetCel->closeEditing();
+    const uint64_t beforeRemoval = newestUndoState() ? newestUndoState()->serial : 0;
+    removeCel(sourceCel->mIndex);
+    if (UndoField* removal = undoSuspended() ? nullptr : newestUndoState(); removal && removal->serial != beforeRemoval)
+        removal->name = "Merge Cels";
+
+    copyToPrevoiusState();
+    postCelUpdate();
+    Util::updateGUIValues(true);
+    rebuildFrames();
+    Util::updateCelPreview("Merged Cels", -1);
+    postRedraw("Cels merged", true);
+    setNeedsSave();
+    mSuppressCelScriptEvents = suppressed;
+}

@@ -1,0 +1,243 @@
+// Merging layers: a layer into the one below it, a group's children into one layer
+// that takes the group's place, the whole document into its bottom layer. Each is
+// one undo step; a merge that cannot be done is refused before it changes anything.
+#include "document/Favels.h"
+
+#include "document/Layer.h"
+#include "document/LayerMerges_standin.h"
+#include "files/UndoField.h"
+#include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
+#include "foundation/UtilGUIHooks.h"
+#include "tools/ToolBase.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The layer's position among its parent's children; -1 when it has none there.
+int positionInParent(const Layer& layer)
+{
+    const int64_t spot = layer.getParentSpot();
+    return spot < 0 ? -1 : int(spot >> 32);
+}
+
+// What merging the group's children would need that cannot be done: "" when nothing.
+// The children are merged bottom up into child 0 unless that is not a plain layer;
+// a group that is not the root hands its place to the one child left.
+std::string groupMergeWaitsFor(FavelApp& app, Layer& group)
+{
+    const bool collapses =
+        !group.mChildren.empty() && app.getLayer(group.mChildren[0])->mType != Layer::LayerAdjustment;
+    for (size_t i = 0; i < group.mChildren.size(); ++i) {
+        Layer& child = *app.getLayer(group.mChildren[i]);
+        std::string waits;
+        if (child.mType == Layer::LayerGroup)
+            waits = groupMergeWaitsFor(app, child);
+        if (waits.empty())
+            waits = LayerMerges::mergeWaitsFor(child, true, collapses, false);
+        if (!waits.empty())
+            return waits;
+    }
+    const bool handsOver = group.mType == Layer::LayerGroup && (collapses || group.mChildren.size() == 1);
+    return handsOver ? LayerMerges::mergeWaitsFor(*app.getLayer(group.mChildren[0]), false, false, true) : "";
+}
+
+// The group's one child takes its place, its effects, blend mode, clipping, animated
+// properties and mask, each change recorded; it stays hidden when the group was.
+void handGroupToChild(FavelApp& app, Layer& group, Layer& child)
+{
+    const std::vector<BinaryData> effects = group.getPostShaderData();
+    const std::vector<BinaryData> blends = group.getBlendShaderData();
+    const std::vector<BinaryData> dynamic = group.getDynamicPropertyData();
+    app.moveLayerTimeline(child.mNumber, group.mParent, positionInParent(group));
+    app.setCel(child.mNumber, app.getCurrentFrame());
+    struct Copy {
+        int kind;
+        const char* name;
+        bool (Layer::*set)(const std::vector<BinaryData>&);
+        const std::vector<BinaryData>& data;
+    };
+    const Copy copies[] = {
+        {UndoField::ModifyPostProcessSettings, "Copy PFX", &Layer::setPostShaderData, effects},
+        {UndoField::ModifyBlendSettings, "Copy Blend Modes", &Layer::setBlendShaderData, blends},
+        {UndoField::ModifyAllDynamicProperties, "Copy Dynamic Props", &Layer::setDynamicPropertyData, dynamic}};
+    for (const Copy& copy : copies) {
+        UndoRecordScope scope(app, copy.kind, copy.name);
+        (child.*copy.set)(copy.data);
+    }
+    Layer::StaticProps props = child.mStatic;
+    props.blendMode = group.mStatic.blendMode;
+    props.clipped = group.mStatic.clipped;
+    props.visible = props.visible && group.mStatic.visible;
+    app.setStaticLayerProperties(child.mNumber, props, true);
+    if (Layer* mask = group.getMaskLayer())
+        app.moveLayerTimeline(mask->mNumber, child.mNumber, 0);
+}
+
+} // namespace
+
+void FavelApp::mergeLayerDown(int layer)
+{
+    ScopedBlock block("mergeLayerDown");
+    interruptActiveTool(ToolBase::InterruptLayerMerged);
+    Util::GUISuspender suspender;
+    UndoLinker linker("Merge Layer", false);
+    if (layer < -1 || layer >= getLayerCount()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge layer %i down\n", layer);
+        return;
+    }
+    const int frame = mCurrentFrame;
+    Layer* upper = getLayer(layer);
+    if (upper->mType == Layer::LayerGroup || upper->mType == Layer::LayerRoot) {
+        mergeGroup(layer);
+        return;
+    }
+    if (upper->mType == Layer::LayerMask) {
+        Util::debuggerBreak(upper->mParent == -1 ? "Merge:  Mask has no parent" : "Can't merge a sub-layer");
+        return;
+    }
+    const int position = positionInParent(*upper);
+    if (position <= 0) {
+        Util::debuggerBreak("Can't merge the bottom layer in a group");
+        return;
+    }
+    Layer* lower = getLayer(upper->getParentLayer()->mChildren[size_t(position - 1)]);
+    if (!lower) {
+        Util::debuggerBreak("No lower layer found for merge");
+        return;
+    }
+    if (upper->mType != Layer::LayerPlain || lower->mType != Layer::LayerPlain) {
+        showWarning(upper->mType != Layer::LayerPlain ? "Can't merge this layer." : "Can't merge down to this layer.");
+        return;
+    }
+    std::string waits = LayerMerges::mergeWaitsFor(*upper, true, false, false);
+    if (waits.empty())
+        waits = LayerMerges::mergeWaitsFor(*lower, false, false, false);
+    if (!waits.empty()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge layer %i down: %s\n", layer, waits.c_str());
+        showWarning(waits);
+        return;
+    }
+
+    if (!undoSuspended())
+        addUndoState(UndoField::Nothin, "nothin");
+    Loggin::instance()(LOG_INFO, "Merge layer %i down\n", layer);
+    dropMoveBuffer();
+    const bool suppressed = mSuppressCelScriptEvents;
+    mSuppressCelScriptEvents = true;
+    // Both layers get a key cel wherever either has one, so that every frame merges.
+    for (int f = 0; f < mFrameCount; ++f) {
+        Cel* top = upper->getKeyCelAtFrame(f);
+        Cel* bottom = lower->getKeyCelAtFrame(f);
+        if (!top && !bottom)
+            continue;
+        top = top ? top : createCelAt(upper->mNumber, f, false);
+        bottom = bottom ? bottom : createCelAt(lower->mNumber, f, false);
+        if (!top || !bottom) {
+            Util::showAlert("There was a problem merging layers.  Please contact Ostrelin support and let us know "
+                            "about it!\n");
+            Loggin::instance()(LOG_ERROR, "Problem finding cels to merge on layers %i and %i, frame %i.  Quitting.\n",
+                               upper->mNumber, lower->mNumber, f);
+            mSuppressCelScriptEvents = suppressed;
+            return;
+        }
+        top->closeEditing();
+        bottom->closeEditing();
+    }
+    for (int f = 0; f < mFrameCount; ++f) {
+        Cel* top = upper->getKeyCelAtFrame(f);
+        Cel* bottom = lower->getKeyCelAtFrame(f);
+        if (!top || !bottom)
+            continue;
+        Loggin::instance()(LOG_INFO, "Merging cels at (%i, %i) and (%i, %i)\n", int(top->mProperties.layer),
+                           int(top->mProperties.firstFrame), int(bottom->mProperties.layer),
+                           int(bottom->mProperties.firstFrame));
+        mergeCels(top->mIndex, bottom->mIndex);
+        if (UndoField* newest = undoSuspended() ? nullptr : newestUndoState())
+            newest->name = "Merge Layers";
+    }
+    // What was shown of either layer is in the merged content now.
+    if (upper->mStatic.visible && !lower->mStatic.visible) {
+        Layer::StaticProps shown = lower->mStatic;
+        shown.visible = true;
+        setStaticLayerProperties(lower->mNumber, shown, true);
+    }
+    removeLayer(upper->mNumber);
+    postUpdatesForLayer(lower->mNumber);
+    if (!undoSuspended())
+        finishUndoState();
+    setCel(lower->mNumber, frame);
+    Util::updateGUIValues(true);
+    setNeedsSave();
+    mSuppressCelScriptEvents = suppressed;
+    if (!verifyCels())
+        Util::debuggerBreak("Cel verification failed");
+}
+
+void FavelApp::flattenImage()
+{
+    mergeLayerDown(-1);
+}
+
+void FavelApp::mergeGroup(int group)
+{
+    UndoLinker linker("Merge Group", false);
+    Layer* merged = group >= -1 && group < getLayerCount() ? getLayer(group) : nullptr;
+    if (!merged || (merged->mType != Layer::LayerGroup && merged->mType != Layer::LayerRoot))
+        return;
+    Loggin::instance()(LOG_ECHO, "Merging group %s\n", merged->getDescription().c_str());
+    if (const std::string waits = groupMergeWaitsFor(*this, *merged); !waits.empty()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge group %i: %s\n", group, waits.c_str());
+        showWarning(waits);
+        return;
+    }
+    // Each merged subgroup leaves its place to its one remaining layer or to nothing.
+    std::vector<Layer*> subgroups;
+    for (int child : merged->mChildren) {
+        if (getLayer(child)->mType == Layer::LayerGroup)
+            subgroups.push_back(getLayer(child));
+    }
+    for (Layer* subgroup : subgroups)
+        mergeGroup(subgroup->mNumber);
+    while (merged->mChildren.size() >= 2) {
+        Layer* bottom = getLayer(merged->mChildren[0]);
+        if (bottom->mType != Layer::LayerPlain)
+            break;
+        Layer* next = getLayer(merged->mChildren[1]);
+        if (next->mType != Layer::LayerPlain) {
+            Util::debuggerBreak("Merge group found unexpected layer type:  %s\n",
+                                Layer::nameForLayerType(next->mType).c_str());
+            break;
+        }
+        setCel(bottom->mNumber, mCurrentFrame);
+        if (!undoSuspended())
+            finishUndoState();
+        const size_t before = merged->mChildren.size();
+        mergeLayerDown(next->mNumber);
+        if (merged->mChildren.size() == before)
+            break;
+    }
+    if (merged->mType == Layer::LayerRoot)
+        return;
+    // A group whose children could not become one keeps them.
+    if (merged->mChildren.size() == 1)
+        handGroupToChild(*this, *merged, *getLayer(merged->mChildren[0]));
+    if (merged->mChildren.empty())
+        removeLayer(merged->mNumber);
+}
+
+bool FavelApp::canMergeCurrentLayer()
+{
+    Layer* layer = currentLayerOrRoot();
+    if (layer && layer->mType == Layer::LayerMask)
+        layer = layer->getParentLayer();
+    if (!layer)
+        return false;
+    if (layer->mType == Layer::LayerGroup || layer->mType == Layer::LayerRoot)
+        return true;
+    return layer->mType == Layer::LayerPlain && positionInParent(*layer) > 0;
+}
