@@ -56,8 +56,8 @@ void FavelApp::postUpdatesForFramesWithCel(int index)
             invalidateLayerIcon(*mLayers[size_t(l)], f);
             mFrames[size_t(f)].previewStatus =
                 Util::stringWithFormat("Cel %i changed (%s)", changed->mIndex, changed->mPreviewNote.c_str());
-            for (int p = f * perFrame; p < (f + 1) * perFrame && p < int(mFramePreviews.size()); ++p)
-                mFramePreviews[size_t(p)].valid = false;
+            for (int p = f * perFrame; p < (f + 1) * perFrame && p < int(mTweenPreviews.size()); ++p)
+                mTweenPreviews[size_t(p)].valid = false;
         }
     }
     Util::redrawMainViewport("Want to update previews", true, false);
@@ -80,7 +80,7 @@ void FavelApp::postUpdatesForLayer(int layer)
 void FavelApp::updateAllFrames(const std::string& note)
 {
     clearCache();
-    mFramePreviews.clear();
+    mTweenPreviews.clear();
     for (Cel* cel : mCels)
         cel->mPreviewNote = note;
 }
@@ -88,8 +88,8 @@ void FavelApp::updateAllFrames(const std::string& note)
 ImageData FavelApp::getPreviewForFramef(float frame) const
 {
     const int d = int(float(mDocData.tweening + 1) * frame + 0.001f);
-    if (d >= 0 && d < getTotalExportedFrameCount() && d < int(mFramePreviews.size()))
-        return mFramePreviews[size_t(d)];
+    if (d >= 0 && d < getTotalExportedFrameCount() && d < int(mTweenPreviews.size()))
+        return mTweenPreviews[size_t(d)];
     return ImageData();
 }
 

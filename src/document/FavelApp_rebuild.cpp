@@ -107,7 +107,7 @@ void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& be
         changed = true;
     }
     if (changed)
-        app.mFramePreviews.clear();
+        app.mTweenPreviews.clear();
 }
 
 // A frame whose cel or number changes is left as a new frame's record leaves it:
@@ -206,7 +206,7 @@ void FavelApp::rebuildLayerFrames(int layer)
             showAnotherCel(mFrames[size_t(f)], f, layer, shown);
     }
     clearCache();
-    mFramePreviews.clear();
+    mTweenPreviews.clear();
     for (Cel* cel : cels)
         cel->mPreviewNote = "Keyframes replaced";
     rebuildLayerFromCels(layer, std::move(cels), false);

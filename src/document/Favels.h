@@ -930,7 +930,7 @@ public:
     // Min x, min y, max x, max y in cells of the grid's stale GPU copy; empty when max < min.
     QMath::Vec4 mGridUploadRect{0.0f, 0.0f, 99999.0f, 99999.0f};
     // Rendered previews of the exported frame sequence; an invalid entry must be redrawn.
-    std::vector<ImageData> mFramePreviews;
+    std::vector<ImageData> mTweenPreviews;
     // Cel previews wait this many seconds (the periodic update counts it down).
     float mPreviewRefreshDelay = 0.0f;
     // Scene execution, forwarded to the render pipeline (src/render/RenderPipeline.h,

@@ -67,7 +67,7 @@ int FavelApp::updatePreviews(int budgetMs)
     }
     const float perFrame = float(framesPerKey(mDocData));
     for (int i = 0; i < getTotalExportedFrameCount() && due(); ++i) {
-        if (i >= int(mFramePreviews.size()) || !mFramePreviews[size_t(i)].valid) {
+        if (i >= int(mTweenPreviews.size()) || !mTweenPreviews[size_t(i)].valid) {
             updateFramePreviewf(float(i) / perFrame);
             ++drawn;
         }
@@ -104,7 +104,7 @@ void FavelApp::updateFramePreview(int frame)
     ImageData image = drawPreview(kPreviewEdge, render, false);
     image.name = Util::stringWithFormat("Frame %i preview from %.2f", frame + 1, start);
     mFrames[size_t(frame)].setPreviewData(image);
-    storeAt(mFramePreviews, int(float(frame) * float(framesPerKey(mDocData)) + 0.001f), image);
+    storeAt(mTweenPreviews, int(float(frame) * float(framesPerKey(mDocData)) + 0.001f), image);
     Util::updateFramePreviewInUI(frame);
     Loggin::instance()(2, "Update preview for frame %i took %.2f ms\n", frame, (nowSeconds() - start) * 1000.0);
 }
@@ -134,7 +134,7 @@ void FavelApp::updateFramePreviewf(float frame)
         image = drawPreview(kPreviewEdge, render, false);
         image.name = Util::stringWithFormat("FloatFrame %.2f (%i) preview from %.2f", double(frame), index, start);
     }
-    storeAt(mFramePreviews, index, image);
+    storeAt(mTweenPreviews, index, image);
     Loggin::instance()(2, "Update preview for frame %.2f(%i) took %.2f ms\n", double(frame), index,
                        (nowSeconds() - start) * 1000.0);
 }

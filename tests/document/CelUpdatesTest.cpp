@@ -86,7 +86,7 @@ TEST_F(CelUpdates, AChangedCelMarksTheFramesThatShowItOrItsInstances)
     instance->mProperties.instanceTarget = cels[0]->mUID;
     ASSERT_TRUE(app().verifyCels());
     app().getDocData().tweening = 1;
-    app().mFramePreviews.assign(6, ImageData::blank(2, 2));
+    app().mTweenPreviews.assign(6, ImageData::blank(2, 2));
     cels[0]->mPreviewNote = "painted";
     app().postUpdatesForFramesWithCel(instance->mIndex);
     EXPECT_EQ(app().getKeyFrame(0).previewStatus, "Cel 0 changed (painted)");
@@ -94,7 +94,7 @@ TEST_F(CelUpdates, AChangedCelMarksTheFramesThatShowItOrItsInstances)
     EXPECT_EQ(app().getKeyFrame(2).previewStatus.find("Cel 4 changed"), 0u);
     const bool expectValid[6] = {false, false, true, true, false, false};
     for (int p = 0; p < 6; ++p)
-        EXPECT_EQ(app().mFramePreviews[size_t(p)].valid, expectValid[p]) << p;
+        EXPECT_EQ(app().mTweenPreviews[size_t(p)].valid, expectValid[p]) << p;
 }
 
 TEST_F(CelUpdates, TheCurrentCelsEditMarksItsPreviewAndALayerEditAllItsCels)
@@ -113,8 +113,8 @@ TEST_F(CelUpdates, FramePreviewsAreReadWithTheirInBetweens)
 {
     app().getDocData().tweening = 1;
     for (int i = 0; i < 5; ++i) {
-        app().mFramePreviews.push_back(ImageData::blank(1, 1));
-        app().mFramePreviews.back().name = std::to_string(i);
+        app().mTweenPreviews.push_back(ImageData::blank(1, 1));
+        app().mTweenPreviews.back().name = std::to_string(i);
     }
     EXPECT_EQ(app().getPreviewForFramef(2.0f).name, "4");
     EXPECT_EQ(app().getPreviewForFramef(0.5f).name, "1");

@@ -185,14 +185,14 @@ TEST_F(Rebuild, FramesWhoseCelsChangedAreNotedAndThePreviewsDropped)
     app().rebuildFramesAndLayers();
     for (int f = 0; f < 4; ++f)
         app().getKeyFrame(f).previewStatus = "";
-    app().mFramePreviews.assign(4, ImageData());
+    app().mTweenPreviews.assign(4, ImageData());
     keyCel(0, 2);
     app().rebuildLayerFromCels(0, false);
     EXPECT_EQ(app().getKeyFrame(0).previewStatus, "");
     EXPECT_EQ(app().getKeyFrame(1).previewStatus, "");
     EXPECT_EQ(app().getKeyFrame(2).previewStatus, "Animation Changed");
     EXPECT_EQ(app().getKeyFrame(3).previewStatus, "Animation Changed");
-    EXPECT_TRUE(app().mFramePreviews.empty());
+    EXPECT_TRUE(app().mTweenPreviews.empty());
 }
 
 TEST_F(Rebuild, AMissingLayerIsReportedAndNothingChanges)

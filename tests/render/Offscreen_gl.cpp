@@ -314,7 +314,7 @@ protected:
         app().setFrame(0);
         for (int f = 0; f < 3; ++f)
             app().getKeyFrame(f).previewStatus = "New keyframe";
-        app().mFramePreviews.clear();
+        app().mTweenPreviews.clear();
         for (int c = 0; c < app().getCelCount(); ++c) {
             if (Cel* cel = app().getCelAtIndex(c))
                 cel->mPreviewNote.clear();
@@ -351,16 +351,16 @@ TEST_F(PreviewSchedulerGLTest, TweenFramesGetTheirOwnPreviewsAndWholeOnesReuseTh
     ASSERT_EQ(app().getTotalExportedFrameCount(), 5);
     testsupport::SteppingClock clock(100.0);
     EXPECT_EQ(app().updatePreviews(10), 5) << "three key frames and the two between them";
-    ASSERT_EQ(app().mFramePreviews.size(), 5u);
+    ASSERT_EQ(app().mTweenPreviews.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        const ImageData& preview = app().mFramePreviews[size_t(i)];
+        const ImageData& preview = app().mTweenPreviews[size_t(i)];
         EXPECT_TRUE(preview.hasPixels()) << i;
         if (i % 2 == 0) {
             EXPECT_EQ(preview.pixels, app().getKeyFrame(i / 2).preview.pixels) << "frame " << i / 2 << " is reused";
         }
     }
-    EXPECT_EQ(app().mFramePreviews[1].name, "FloatFrame 0.50 (1) preview from 100.00");
-    EXPECT_EQ(app().mFramePreviews[3].name, "FloatFrame 1.50 (3) preview from 100.00");
+    EXPECT_EQ(app().mTweenPreviews[1].name, "FloatFrame 0.50 (1) preview from 100.00");
+    EXPECT_EQ(app().mTweenPreviews[3].name, "FloatFrame 1.50 (3) preview from 100.00");
     EXPECT_FALSE(framesPending());
     EXPECT_EQ(app().updatePreviews(10), 0) << "nothing left to draw";
 }
@@ -376,7 +376,7 @@ TEST_F(PreviewSchedulerGLTest, ABudgetUsedUpByCelPreviewsLeavesTheFramesForTheNe
     EXPECT_EQ(app().updatePreviews(5), 0);
     EXPECT_TRUE(cel->mPreviewNote.empty());
     EXPECT_TRUE(framesPending());
-    EXPECT_TRUE(app().mFramePreviews.empty());
+    EXPECT_TRUE(app().mTweenPreviews.empty());
 
     EXPECT_EQ(app().updatePreviews(5), 3) << "the next tick draws the frames";
     EXPECT_FALSE(framesPending());
@@ -390,7 +390,7 @@ TEST_F(PreviewSchedulerGLTest, NothingIsDrawnWhileTheLeftButtonIsHeld)
     EXPECT_EQ(app().updatePreviews(10), 0);
     EXPECT_EQ(app().getCurrentCel()->mPreviewNote, "edited");
     EXPECT_TRUE(framesPending());
-    EXPECT_TRUE(app().mFramePreviews.empty());
+    EXPECT_TRUE(app().mTweenPreviews.empty());
 
     app().input().setMouseDown(0, false);
     EXPECT_EQ(app().updatePreviews(10), 3);

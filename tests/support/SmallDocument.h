@@ -128,7 +128,7 @@ private:
         app().clearLayers();
         app().getLayer(-1)->mChildren.clear();
         resetSettings();
-        app().mFramePreviews.clear();
+        app().mTweenPreviews.clear();
         app().mScripting.clearLog();
         std::vector<KeyFrame> one(1);
         app().replaceFrames(one.data(), 1);
