@@ -1,7 +1,6 @@
 #pragma once
-// STAND-IN: for merging, rasterising and vectorising layers and for layers made from
-// a selection: no layer can be merged yet, and the others are logged and refused,
-// leaving the document as it was.
+// STAND-IN: for merging, rasterising and vectorising layers: no layer can be merged
+// yet, and the others are logged and refused, leaving the document as it was.
 #include "foundation/Loggin.h"
 
 namespace LayerMerges {
@@ -15,6 +14,5 @@ inline bool canMergeCurrentLayer() { return false; }
 inline void mergeLayerDown(int layer) { refuse("Merging", layer); }
 inline void rasterizeLayer(int layer) { refuse("Rasterizing", layer); }
 inline void unrasterizeLayer(int layer, bool) { refuse("Vectorizing", layer); }
-inline void addLayerFromSelection(int layer) { refuse("A layer from the selection", layer); }
 
 } // namespace LayerMerges

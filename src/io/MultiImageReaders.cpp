@@ -6,6 +6,9 @@
 #include "io/ImageProcessing.h"
 #include "io/MagickBridge.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // GIF disposal method 1: the frame stays on screen under the next one.
@@ -28,6 +31,23 @@ bool readAll(const std::string& path, const std::string& coder, const char* open
 } // namespace
 
 namespace Util {
+
+MultiImageKind multiImageKind(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    const QString suffix = info.suffix().toLower();
+    if (suffix == "gif")
+        return MultiImageKind::GIF;
+    if (suffix == "psd")
+        return MultiImageKind::PSD;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return MultiImageKind::None;
+    const QByteArray head = file.read(6);
+    if (head == "GIF87a" || head == "GIF89a")
+        return MultiImageKind::GIF;
+    return head.startsWith("8BPS") ? MultiImageKind::PSD : MultiImageKind::None;
+}
 
 std::vector<ImageData> readPSD(std::string path)
 {
