@@ -26,7 +26,7 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool, QMath::IVec2)
         props.name = file.find('.') == std::string::npos ? image.name : Util::changeExtension(file, "");
         setStaticLayerProperties(number, props, true);
     }
-    Cel* cel = getLayer(number)->mCels.back();
+    Cel* cel = getFirstCelInLayer(number);
     setImageOfCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
     return cel;
 }
@@ -63,8 +63,9 @@ void FavelApp::addImages(std::vector<ImageData> images, bool asAnimation, std::s
         const int layer = first->mProperties.layer;
         setCel(layer, mCurrentFrame);
         for (int i = 1; i < count && i < mFrameCount; ++i) {
+            const ImageData& image = images[size_t(i)];
             if (Cel* cel = addCel(layer, i, Cel::ImageCel))
-                setImageOfCel(cel, images[size_t(i)], QMath::IVec2(images[size_t(i)].offsetX, images[size_t(i)].offsetY));
+                setImageOfCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
         }
         return;
     }
