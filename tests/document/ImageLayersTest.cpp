@@ -3,6 +3,7 @@
 // that do not load); layers from the selection; the canvas image as a layer; and
 // the offer made to Squares documents.
 #include "support/DocumentBytes.h"
+#include "support/LoadLimit.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
@@ -256,6 +257,22 @@ TEST_F(ImageLayers, AFileThatCannotBeReadIsSaidWithItsPathAndChangesNothing)
         ASSERT_EQ(answerer.texts().size(), 1) << path;
         EXPECT_TRUE(answerer.texts()[0].contains("wasn't able to open the image file")) << path;
         EXPECT_TRUE(answerer.texts()[0].contains(QString::fromStdString(Util::escapeForAlert(path)))) << path;
+        EXPECT_EQ(firstDifference(documentBytes(), before), "") << path;
+        EXPECT_EQ(app().getUndoCount(), 0) << path;
+    }
+}
+
+TEST_F(ImageLayers, FramesOrLayersNeedingMoreThanALoadMayHaveAreRefusedWithTheAlert)
+{
+    fresh(1, 1);
+    for (const std::string& path :
+         {writeWithMagick(shades(12), "GIF", "many.gif"), writeWithMagick(shades(4), "PSD", "many.psd")}) {
+        const DocumentBytes before = documentBytes();
+        const testsupport::LoadLimit limit(100); // bytes: less than either file's images need
+        testsupport::ModalAnswerer answerer;
+        EXPECT_EQ(app().addImageAsLayer(path, QMath::IVec2(9999, 9999)), nullptr) << path;
+        ASSERT_EQ(answerer.texts().size(), 1) << path;
+        EXPECT_TRUE(answerer.texts()[0].contains("wasn't able to open the image file")) << path;
         EXPECT_EQ(firstDifference(documentBytes(), before), "") << path;
         EXPECT_EQ(app().getUndoCount(), 0) << path;
     }
