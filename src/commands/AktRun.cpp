@@ -332,7 +332,7 @@ bool run(Action a, float amount)
             f.undo(false);
         break;
     case NewLayerMask: f.addMaskForLayer(layer); break;
-    case LayerFromSelection: LayerMerges::addLayerFromSelection(layer); break;
+    case LayerFromSelection: f.addLayerFromSelection(); break;
     case DuplicateLayer: duplicateLayer(layer); break;
     case DeleteLayer: window().deleteSelectedLayer(); break;
     case MergeLayer: f.mergeLayerDown(layer); break;

@@ -25,7 +25,8 @@ Cel* FavelApp::loadCanvasImage(std::string path, bool toBottom)
     props.pixelLayer = 1;
     props.imageFilter = 1;
     setStaticLayerProperties(number, props, true);
-    Cel* cel = getCurrentCelInLayer(number);
+    // From the cel table: the frame tables may wait for a rebuild while a document loads.
+    Cel* cel = getFirstCelInLayer(number);
     if (!loadImageToCel(cel, path, QMath::IVec2(0, 0)))
         return nullptr;
     if (toBottom)

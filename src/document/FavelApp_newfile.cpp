@@ -236,11 +236,8 @@ void FavelApp::applyNewDocumentSettings()
 Layer* FavelApp::addLayer(int type)
 {
     ScopedBlock block("addLayer");
-    if (getLayerCount() >= kMaxLayers) {
-        Util::debuggerBreak("Can't add any more layers.  We already have %i\n", getLayerCount());
-        Loggin::instance()(LOG_WARN, "Trying to add another layer, and we already have %i\n", getLayerCount());
+    if (refuseLayerLimit())
         return nullptr;
-    }
     UndoLinker group("Add Layer", false);
     dropMoveBuffer();
     // Above the current layer (a mask's owner stands for the mask), inside it when it

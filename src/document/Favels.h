@@ -718,13 +718,29 @@ public:
     void removeCelAndShift(int index);
     // Removes one hold frame from a layer: its later cels move left.
     void removeEmptyCel(int layer, int frame);
-    // Layers with their first cel (FavelApp_newfile.cpp, FavelApp_edits_standin.cpp).
+    // Layers with their first cel (FavelApp_newfile.cpp, FavelApp_imagelayers.cpp).
     Layer* addLayer(int type);
+    // A pixel layer just above the current layer, one undo step "Add Layer"; null at
+    // the layer limit or when its image cel cannot be made.
     Layer* addPixelLayer(bool filter);
+    // An image file as a pixel layer: an animated GIF as the frames of one layer, a
+    // layered PSD as one layer each; the cel that shows it, or null with an alert
+    // when the file cannot be read (FavelApp_imagelayers.cpp).
+    Cel* addImageAsLayer(std::string path, QMath::IVec2 position);
+    // The selected cells lifted onto a new layer, floating there; a plain or pixel
+    // layer of its own with nothing selected; null for selected pixels.
+    Layer* addLayerFromSelection();
+    // Images as pixel layers, one undo step each (src/io/FavelApp_importimages_standin.cpp):
+    // a list as the frames of one layer or as one layer each (inside a new group when
+    // it is named); one image as a new layer, its cel returned, or null.
+    void addImages(std::vector<ImageData> images, bool asAnimation, std::string groupName);
+    Cel* addImageAsLayer(ImageData image, bool floating, QMath::IVec2 position);
     // An image file into a cel at a pixel offset, making it an image cel, one undo
     // step "Load Cel Image"; false, the document unchanged, when the cel is missing
     // or the file unreadable (src/io/FavelApp_imagetocel.cpp).
     bool loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset);
+    // The same with an image that has pixels, for a cel of the table.
+    void setImageOfCel(Cel*& cel, ImageData image, QMath::IVec2 offset);
     // An image file as the image cel of a new pixel layer, with toBottom the lowest
     // under the root, one undo step "Load Image Cel"; an unreadable file is said in
     // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
@@ -855,7 +871,7 @@ public:
     void setDocData(const DocData& settings);
     // Moves a settings record read in the older layout to the present one.
     void shiftDocData();
-    // Conversions a document read from a file may need (FavelApp_loadconversions_standin.cpp):
+    // Conversions a document read from a file may need (FavelApp_imagelayers.cpp):
     // the canvas background image into an image layer, and Squares documents to pixels.
     void convertCanvasBackgroundToImageLayer();
     void offerToConvertSquares();
@@ -1137,8 +1153,13 @@ private:
     bool mLoading = false;
     ~FavelApp();
     static void readGridSize();
-    // Numbers the layer and gives it its first cel; null, the layer deleted, when either fails.
-    Layer* addLayerWithCel(Layer* layer, Cel::CelType type);
+    // Reports and logs a layer that would go past the layer limit (FavelApp_imagelayers.cpp).
+    bool refuseLayerLimit();
+    // Raises the document's pixels per cell so that an image of that size fits the
+    // canvas, when the resolution may change, with a settings undo state.
+    void raiseResolutionFor(int width, int height);
+    // A copy of the selected cells and their outlines in the current cel.
+    MoveBuffer selectedCellsOfCurrentCel();
     // Timeline edit helpers (FavelApp_frameedits.cpp, FavelApp_celtimeline.cpp).
     bool refuseFrameLimit(int adding);
     void moveFrameRecords(int first, int last, int delta);

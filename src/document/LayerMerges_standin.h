@@ -1,7 +1,6 @@
 #pragma once
-// STAND-IN: for merging, rasterising and vectorising layers and for layers made from
-// a selection: rasterising, vectorising and layers from the selection are logged and
-// refused, leaving the document as it was.
+// STAND-IN: for rasterising and vectorising layers, which are logged and refused,
+// leaving the document as it was, and for the bakes that merges wait for.
 #include "document/Cel.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -17,7 +16,6 @@ inline void refuse(const char* edit, int layer)
 
 inline void rasterizeLayer(int layer) { refuse("Rasterizing", layer); }
 inline void unrasterizeLayer(int layer, bool) { refuse("Vectorizing", layer); }
-inline void addLayerFromSelection(int layer) { refuse("A layer from the selection", layer); }
 
 // STAND-IN: for baking masks, clipping, transforms and post effects into cels and for
 // compositing and rasterising images. Merges refuse, before they change anything, a

@@ -1,4 +1,4 @@
-// An image file loaded into an existing cel.
+// An image, or an image file, loaded into an existing cel.
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
@@ -19,6 +19,12 @@ bool FavelApp::loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset)
         Loggin::instance()(LOG_INFO, "Unable to read image file %s\n", path.c_str());
         return false;
     }
+    setImageOfCel(cel, image, offset);
+    return true;
+}
+
+void FavelApp::setImageOfCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
+{
     UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Load Cel Image");
     if (record) {
         record->celsData.oldCel = cel->createSaveData(false, true);
@@ -45,5 +51,4 @@ bool FavelApp::loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset)
     Util::updateCelPreview("Loaded image to cel", cel->mIndex);
     postRedraw("Loaded image to cel", false);
     rebuildLayerFromCels(cel->mProperties.layer, false);
-    return true;
 }

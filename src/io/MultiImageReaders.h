@@ -8,6 +8,10 @@
 
 namespace Util {
 
+enum class MultiImageKind { None, GIF, PSD };
+// A GIF or a PSD by the file's extension (in any case) or by its first bytes.
+MultiImageKind multiImageKind(const std::string& path);
+
 // The layers in file order, each placed on a transparent image of the canvas size
 // (the composite is left out); an empty list when the file cannot be read.
 std::vector<ImageData> readPSD(std::string path);

@@ -334,6 +334,7 @@ const std::vector<Refusal> kRefusals = {
     {"a layer past the table's end", FavelApp::kMaxLayers, 1, [] {},
      [] { app().justAddLayer(Layer::LayerPlain, false); }, kLayerLimit},
     {"a mask past the table's end", FavelApp::kMaxLayers, 1, [] {}, [] { app().addMaskForLayer(3); }, kLayerLimit},
+    {"a pixel layer past the table's end", FavelApp::kMaxLayers, 1, [] {}, [] { app().addPixelLayer(true); }, ""},
     {"a copy of a group whose children do not fit", FavelApp::kMaxLayers - 3, 1,
      [] {
          const int g = group(-1);
@@ -350,6 +351,8 @@ const std::vector<Refusal> kRefusals = {
      [] { app().duplicateLayer(0, -1, 0); }, kCelLimit},
     {"a mask whose cel does not fit", 3, FavelApp::kMaxFrames, [] { fillCels(FavelApp::kMaxCels); },
      [] { app().addMaskForLayer(1); }, kCelLimit},
+    {"a pixel layer whose cel does not fit", 3, FavelApp::kMaxFrames, [] { fillCels(FavelApp::kMaxCels); },
+     [] { app().addPixelLayer(false); }, kCelLimit},
     {"a copy of a group into a group with four ancestors", 1, 1,
      [] {
          group(group(group(group(-1))));

@@ -571,12 +571,18 @@ TEST_F(Reader, TheCanvasImageIsKeptAsStoredAndVersionSixSwapsItsFirstPixel)
         EXPECT_EQ(back.CIBuffer[0], firstRed) << version;
         EXPECT_EQ(back.CIBuffer[4], 40) << version;
     }
+    // The image became the bottom pixel layer, which the document now saves instead.
+    EXPECT_EQ(app().getDocData().canvasMode, 0);
     const std::string bytes = written();
-    EXPECT_NE(bytes.find(std::string("CanvasImageCompressed\0", 22)), std::string::npos);
+    EXPECT_EQ(bytes.find(std::string("CanvasImageCompressed\0", 22)), std::string::npos);
     ASSERT_TRUE(readBytes(bytes));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(app().getDocData().CIBufferCompressed),
-                          size_t(app().getDocData().CIBufferCompressedSize)),
-              png);
+    const int bottom = app().getLayer(-1)->mChildren.front();
+    EXPECT_EQ(app().getLayer(bottom)->mStatic.pixelLayer, 1);
+    Cel* cel = app().getCelAtIndex(app().getKeyFrame(0).celInLayer[bottom]);
+    ASSERT_NE(cel, nullptr);
+    ASSERT_EQ(cel->image()->width, 2);
+    EXPECT_EQ(cel->image()->pixels[0], 30);
+    EXPECT_EQ(cel->image()->pixels[4], 40);
 }
 
 TEST_F(Reader, AGlowPatternWhoseSizeSitsFourBytesEarlyIsRepaired)

@@ -159,6 +159,10 @@ const std::vector<EditCase> kEdits = {
     {"AddLayerAboveTheCurrent", [] { app().addLayer(Layer::LayerPlain); }},
     {"AddLayerInsideAGroup", [] { app().addLayer(Layer::LayerPlain); }, [] { app().setCel(3, 0); }},
     {"AddMask", [] { app().addMaskForLayer(0); }},
+    {"AddPixelLayer", [] { app().addPixelLayer(true); }},
+    {"AddPixelLayerAboveAMask", [] { app().addPixelLayer(false); }, [] { app().setCel(5, 0); }},
+    {"AddLayerFromSelection", [] { app().addLayerFromSelection(); },
+     [] { app().setSelectionArea({ZizIndex(9), ZizIndex(26)}, false); }}, // cells (1, 1) and (2, 3)
     {"RemoveLayerWithCels", [] { app().removeLayer(0); }},
     {"RemoveLayerWithMask", [] { app().removeLayer(1); }},
     {"RemoveLayerHoldingTheMasterOfAnInstance", [] { app().removeLayer(0); }, addInstance},
