@@ -12,6 +12,7 @@
 #include "layers/ShaderProperties.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,23 +28,47 @@ bool sameMatrix(const QMath::Matrix& a, const QMath::Matrix& b)
     return true;
 }
 
-// Image cels would need resampling, which waits for an image transformer.
-bool holdsImageCels(const Layer& layer)
+// The image re-sampled in place: each pixel takes what the transform showed over
+// it, sampled as the layer draws its images; what moves off the image is cut.
+void bakeIntoImage(FavelApp& app, Layer& layer, Cel& cel)
 {
-    for (Cel* cel : layer.mCels) {
-        if (cel && cel->mType == Cel::ImageCel && cel->image() && cel->image()->hasPixels())
-            return true;
-    }
-    return false;
+    const ImageData& before = *cel.image();
+    ImageData after = ImageData::blank(before.width, before.height);
+    if (!after.hasPixels())
+        return;
+    after.offsetX = before.offsetX;
+    after.offsetY = before.offsetY;
+    const QMath::Matrix pixelToCanvas = cel.getImageTransform(1);
+    const QMath::Matrix moved =
+        pixelToCanvas.inverse() * layer.getTransformi(cel.mProperties.firstFrame, false) * pixelToCanvas;
+    const QMath::Matrix source = moved.inverse();
+    const auto method = layer.mStatic.imageFilter ? ImageData::SAMPLE_BILINEAR : ImageData::SAMPLE_NEAREST;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const QMath::Vec3 from = source.xformPt(QMath::Vec3(float(x), float(y), 0.0f));
+            const uint32_t rgba = before.samplePixel(from.x, from.y, method);
+            std::memcpy(after.pixels + (int64_t(y) * after.width + x) * 4, &rgba, 4);
+        }
+    app.setCel(layer.mNumber, cel.mProperties.firstFrame);
+    UndoField* record = app.undoSuspended() ? nullptr : app.addUndoState(UndoField::ModifyCel, "Bake Layer Transform");
+    if (record)
+        record->celsData.oldCel = cel.createSaveData(false, true);
+    cel.setImage(after);
+    if (record)
+        record->celsData.newCel = cel.createSaveData(false, true);
+    app.finishUndoState();
 }
 
 // The cells and outlines of each cell cel move through the layer's transform at the
-// cel's key frame, snapped to the current grid so that cells land on cells.
+// cel's key frame, snapped to the current grid so that cells land on cells; images
+// are re-sampled.
 void bakeIntoCels(FavelApp& app, Layer& layer)
 {
     FavelDrawer* drawer = app.getCurrentDrawer();
     const std::vector<Cel*> cels = layer.mCels;
     for (Cel* cel : cels) {
+        if (cel && cel->mType == Cel::ImageCel && cel->image() && cel->image()->hasPixels())
+            bakeIntoImage(app, layer, *cel);
         if (!cel || cel->mType != Cel::FavelCel || !cel->favels() || !drawer)
             continue;
         app.setCel(layer.mNumber, cel->mProperties.firstFrame);
@@ -122,10 +147,6 @@ void FavelApp::bakeLayerTransform(int layer)
         return;
     }
     const bool withCels = target->mType == Layer::LayerPlain || target->mType == Layer::LayerMask;
-    if (withCels && holdsImageCels(*target)) {
-        Loggin::instance()(LOG_ECHO, "Baking a transform into image cels waits for image resampling\n");
-        return;
-    }
     const int frame = mCurrentFrame;
     UndoLinker linker("Bake Layer Transform", false);
     Loggin::instance()(LOG_ECHO, "Baking transform in to layer %i\n", layer);

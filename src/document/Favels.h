@@ -714,7 +714,7 @@ public:
     // Whether the current layer (the root when none) has a mask or clipping to bake.
     bool canBakeMask();
     bool canBakeClip();
-    // A layer's transform into its cells, or a group's (-1 the root) into its children's
+    // A layer's transform into its cells and images, or a group's (-1 the root) into its children's
     // transforms, and then reset (src/document/FavelApp_baketransform.cpp).
     void bakeLayerTransform(int layer);
 

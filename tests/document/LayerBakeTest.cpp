@@ -8,6 +8,7 @@
 #include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,6 +151,47 @@ TEST_F(LayerBake, AChildWithItsOwnTransformKeepsItsPictureAtEveryKey)
     EXPECT_EQ(firstDifference(documentBytes(), bytes), "");
 }
 
+TEST_F(LayerBake, AnImageCelIsResampledSoThatEachPixelShowsWhatTheTransformShowedThere)
+{
+    app().setUndoSuspended(true);
+    Cel* cel = app().justAddCel(1, 0, Cel::ImageCel);
+    ImageData image = ImageData::blank(4, 4);
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t rgba = 0xFF000000u | uint32_t(16 * i);
+        std::memcpy(image.pixels + i * 4, &rgba, 4);
+    }
+    cel->setImage(image);
+    app().setUndoSuspended(false);
+    const QMath::Matrix pixelToCanvas = cel->getImageTransform(1);
+    keyTransform(1, 0, 2.0f * pixelToCanvas[0], 0.0f, 0.0f);
+    Layer* layer = app().getLayer(1);
+    // The colours at the pixel centres are compared; the look-up takes y pointing down.
+    std::vector<QMath::Vec3> points;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const QMath::Vec3 c = pixelToCanvas.xformPt(QMath::Vec3(float(x), float(y), 0.0f));
+            points.push_back(QMath::Vec3(c.x, -c.y, 0.0f));
+        }
+    std::vector<QMath::Vec4> shown;
+    for (const QMath::Vec3& p : points)
+        shown.push_back(layer->getColorAtCanvasPos(p, 0.0f));
+    const DocumentBytes bytes = documentBytes();
+
+    app().bakeLayerTransform(1);
+
+    EXPECT_FALSE(layer->hasTransform());
+    int opaque = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QMath::Vec4 now = layer->getColorAtCanvasPos(points[i], 0.0f);
+        opaque += now.w > 0.5f;
+        EXPECT_NEAR(now.x, shown[i].x, 0.01f) << "point " << i;
+        EXPECT_NEAR(now.w, shown[i].w, 0.01f) << "point " << i;
+    }
+    EXPECT_GE(opaque, 4);
+    app().undo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), bytes), "");
+}
+
 struct Refusal {
     const char* name;
     std::function<void()> setup;
@@ -166,13 +208,6 @@ const std::vector<Refusal> kRefusals = {
     {"TransformOfAnAdjustment",
      [] { application().justAddLayer(Layer::LayerAdjustment, true); },
      [] { application().bakeLayerTransform(2); }},
-    {"TransformOfALayerWithAnImageCel",
-     [] {
-         Cel* cel = application().justAddCel(1, 0, Cel::ImageCel);
-         cel->setImage(ImageData::blank(2, 2));
-         application().getLayer(1)->mStatic.pivot.x = 1.0f;
-     },
-     [] { application().bakeLayerTransform(1); }},
     {"MaskOfALayerPastTheTable", [] {}, [] { application().bakeLayerMask(5, false); }},
     {"MaskOfALayerWithoutOne", [] {}, [] { application().bakeLayerMask(0, false); }},
     {"ClippingOfALayerNotClipped", [] {}, [] { application().bakeLayerMask(1, true); }},
