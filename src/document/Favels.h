@@ -717,6 +717,10 @@ public:
     // A layer's transform into its cells and images, or a group's (-1 the root) into its children's
     // transforms, and then reset (src/document/FavelApp_baketransform.cpp).
     void bakeLayerTransform(int layer);
+    // A cell cel rendered alone (its layer's transform, clipping and mask left out,
+    // with or without its effects) becomes an image cel at the document's pixel
+    // resolution, one undo step (src/document/FavelApp_rasterizecel.cpp).
+    void rasterizeCel(int cel, bool withEffects);
 
     DocData& getDocData() { return mDocData; }
     // The settings of an empty document, freeing the buffers the old ones own.

@@ -1,6 +1,7 @@
-// Baking a mask or a clipping into a layer's cels in a real context, after the
-// program's own start-up: the source is rendered, multiplies the cells' alpha, and
-// then goes; undo gives the document back byte for byte.
+// Baking a mask or a clipping into a layer's cels and rasterizing a cel in a real
+// context, after the program's own start-up: the mask's render multiplies the
+// cells' alpha and the mask goes; a rasterized cel holds its own render, without
+// the layer's transform; undo gives the document back byte for byte.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -198,6 +199,42 @@ TEST_F(LayerMaskBakeGLTest, AClippingBakesThroughTheLayerBelowAndTheFlagIsCleare
     EXPECT_FALSE(app().getLayer(mLayer)->mStatic.clipped);
     expectHalfMasked(app().getLayer(mLayer)->getCelAtFrame(0));
     undoAll();
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+}
+
+TEST_F(LayerMaskBakeGLTest, ARasterizedCelOfARotatedLayerIsNotRotatedAndTheLayerKeepsItsRotation)
+{
+    app().setUndoSuspended(true);
+    Cel* cel = app().getLayer(mLayer)->getCelAtFrame(0);
+    fill(cel, [](int x) { return x < kWidth / 2 ? kRed : 0u; });
+    Layer::DynamicProps props = app().getLayer(mLayer)->dynamicData(0, true);
+    props.transformKey = true;
+    props.angle = 90.0f;
+    app().setDynamicLayerProperty(Layer::TransformRow, mLayer, 0, props, true);
+    app().setUndoSuspended(false);
+    app().clearUndo();
+    app().copyToPrevoiusState();
+    const DocumentBytes before = documentBytes();
+
+    app().rasterizeCel(cel->mIndex, false);
+
+    ASSERT_EQ(cel->mType, Cel::ImageCel);
+    EXPECT_EQ(app().getLayer(mLayer)->dynamicData(0, true).angle, 90.0f);
+    const ImageData* image = cel->image();
+    ASSERT_TRUE(image && image->hasPixels());
+    const QMath::IVec2 pixels = app().getExportPixelSize(false, true);
+    EXPECT_EQ(image->width, pixels.x);
+    EXPECT_EQ(image->height, pixels.y);
+    auto at = [&](int x, int y) {
+        uint32_t p = 0;
+        std::memcpy(&p, image->pixels + (int64_t(y) * image->width + x) * 4, 4);
+        return p;
+    };
+    EXPECT_EQ(at(1, 1), kRed) << "top left";
+    EXPECT_EQ(at(1, image->height - 2), kRed) << "bottom left";
+    EXPECT_EQ(at(image->width - 2, 1) >> 24, 0u) << "top right";
+    EXPECT_EQ(app().getUndoName(), "Load Cel Image");
+    app().undo(false);
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
 }
 
