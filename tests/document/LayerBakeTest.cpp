@@ -1,5 +1,6 @@
 // Baking a layer's transform into its cells or a group's into its children, and the
-// refusals of transform and mask bakes, which change nothing and record nothing.
+// refusals of transform and mask bakes and of rasterizing, which change nothing and
+// record nothing.
 #include "support/DocumentBytes.h"
 #include "support/SmallDocument.h"
 
@@ -217,6 +218,10 @@ const std::vector<Refusal> kRefusals = {
          application().addMaskForLayer(group->mNumber);
      },
      [] { application().bakeLayerMask(2, false); }},
+    {"RasterizingACelPastTheTable", [] {}, [] { application().rasterizeCel(99, false); }},
+    {"RasterizingAnImageCel", [] { application().justAddCel(1, 0, Cel::ImageCel)->setImage(ImageData::blank(2, 2)); },
+     [] { application().rasterizeCel(1, false); }},
+    {"RasterizingWithoutTheRenderer", [] {}, [] { application().rasterizeCel(0, true); }},
     {"MaskWithoutTheRenderer", [] { application().addMaskForLayer(0); },
      [] { application().bakeLayerMask(0, false); }},
 };
