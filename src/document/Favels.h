@@ -745,6 +745,20 @@ public:
     // under the root, one undo step "Load Image Cel"; an unreadable file is said in
     // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
     Cel* loadCanvasImage(std::string path, bool toBottom);
+    // Bakes into a plain layer's cels its mask (then removed; a mask's number stands for
+    // its parent) or, with clip, its clipping (then cleared), through a render of the
+    // source; instances elsewhere keep the unbaked content (src/document/FavelApp_bakemask.cpp).
+    void bakeLayerMask(int layer, bool clip);
+    // Whether the current layer (the root when none) has a mask or clipping to bake.
+    bool canBakeMask();
+    bool canBakeClip();
+    // A layer's transform into its cells and images, or a group's (-1 the root) into its children's
+    // transforms, and then reset (src/document/FavelApp_baketransform.cpp).
+    void bakeLayerTransform(int layer);
+    // A cell cel rendered alone (its layer's transform, clipping and mask left out,
+    // with or without its effects) becomes an image cel at the document's pixel
+    // resolution, one undo step (src/document/FavelApp_rasterizecel.cpp).
+    void rasterizeCel(int cel, bool withEffects);
 
     DocData& getDocData() { return mDocData; }
     // The settings of an empty document, freeing the buffers the old ones own.

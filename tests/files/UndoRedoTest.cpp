@@ -113,6 +113,16 @@ Layer::DynamicProps opacityKey(float opacity)
     return props;
 }
 
+// Keys a move of the layer's transform at a frame.
+void keyMove(int layer, int frame, float x)
+{
+    Layer::DynamicProps props = app().getLayer(layer)->dynamicData(frame, true);
+    props.transformKey = true;
+    props.x = x;
+    props.angle = 90.0f;
+    app().setDynamicLayerProperty(Layer::TransformRow, layer, frame, props, true);
+}
+
 const std::vector<EditCase> kEdits = {
     {"PaintStroke",
      [] {
@@ -227,6 +237,8 @@ const std::vector<EditCase> kEdits = {
     {"MergeLayerDownOntoAnInstanceOfItsCel", [] { app().mergeLayerDown(2); }, [] { app().createInstanceCel(3, 1, 2); }},
     {"MergeGroup", [] { app().mergeGroup(3); }},
     {"FlattenImage", [] { app().flattenImage(); }, [] { app().removeLayer(5); }},
+    {"BakeLayerTransform", [] { app().bakeLayerTransform(0); }, [] { keyMove(0, 0, 2.0f); }},
+    {"BakeGroupTransform", [] { app().bakeLayerTransform(3); }, [] { keyMove(3, 1, 1.0f); }},
     {"DuplicateTimeline", [] { app().duplicateTimeline(); },
      [] { app().getLayer(0)->setTimeData(opacityKey(0.25f), 1, false, false); }},
 };
