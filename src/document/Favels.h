@@ -267,7 +267,8 @@ public:
     bool read(std::string path, bool asCopy);
     // Set while a document is being read.
     bool isLoading() const { return mLoading; }
-    // A new document holding the image file (src/files/FavelApp_imagedocument_standin.cpp).
+    // A new document holding the image file (src/files/FavelApp_imagedocument.cpp);
+    // false, with the open document untouched, when the file holds no image.
     bool newFileWithImage(std::string path, bool unused);
     // User templates and documents as plain images (src/files/FavelApp_templates.cpp).
     // Saves the document as the template file name in the add-ons' Templates folder,

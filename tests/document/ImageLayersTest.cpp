@@ -4,6 +4,7 @@
 // the offer made to Squares documents.
 #include "support/DocumentBytes.h"
 #include "support/LoadLimit.h"
+#include "support/MagickImages.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
@@ -11,13 +12,16 @@
 #include "document/Cel.h"
 #include "foundation/UtilAlerts.h"
 #include "io/ImageFiles.h"
-#include "io/MagickBridge.h"
 #include "modes/CustomDrawer.h"
 #include "tools/MoveBuffer.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+using testfiles::shade;
+using testfiles::shades;
+using testfiles::writeWithMagick;
 
 namespace {
 
@@ -44,38 +48,6 @@ protected:
         TearDown();
         SmallDocument::SetUp();
         makeDocument(layers, frames);
-    }
-
-    // Writes the images with ImageMagick's own coder, as another program would.
-    static std::string writeWithMagick(std::vector<Magick::Image> images, const std::string& coder,
-                                       const std::string& name)
-    {
-        for (Magick::Image& image : images)
-            image.magick(coder);
-        Magick::Blob blob;
-        Magick::writeImages(images.begin(), images.end(), &blob, true);
-        const std::string path = testfiles::inHome("pictures/" + name);
-        testfiles::writeFile(path, std::string(static_cast<const char*>(blob.data()), blob.length()));
-        return path;
-    }
-
-    // A 4 x 4 image of one opaque grey shade.
-    static Magick::Image shade(int value)
-    {
-        std::vector<unsigned char> rgba(4 * 4 * 4, 255);
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            rgba[i] = rgba[i + 1] = rgba[i + 2] = static_cast<unsigned char>(value);
-        Magick::Image image = MagickBridge::fromRGBA(rgba.data(), 4, 4);
-        image.page(Magick::Geometry(4, 4, 0, 0));
-        return image;
-    }
-
-    static std::vector<Magick::Image> shades(int count)
-    {
-        std::vector<Magick::Image> images;
-        for (int i = 0; i < count; ++i)
-            images.push_back(shade(20 * i));
-        return images;
     }
 
     static int pixelLayers()

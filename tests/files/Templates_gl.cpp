@@ -1,11 +1,14 @@
 // User templates (the document and its preview in the add-ons' Templates folder, under
-// a name that can't leave it) and documents written back as plain images.
+// a name that can't leave it), documents written back as plain images, and image files
+// opened as new documents.
 #include "document/Cel.h"
 #include "document/Layer.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
 #include "io/ImageFiles.h"
 #include "layers/ShaderProperties.h"
+#include "foundation/UtilBinary.h"
+#include "support/MagickImages.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TestFiles.h"
@@ -119,4 +122,46 @@ TEST_F(Templates, SavingAsAnImageWritesTheCanvasAndKeepsNeedsSaveOnFailure)
     app().addFrame(1);
     EXPECT_FALSE(app().saveToImage(testfiles::inHome("two.png")));
     EXPECT_FALSE(Util::fileExists(testfiles::inHome("two.png")));
+}
+
+TEST_F(Templates, AnImageOpensAsANewDocumentOfOnePixelLayer)
+{
+    ImageData image = ImageData::blank(20, 12);
+    for (int64_t i = 0; i < image.pixelCount(); ++i)
+        image.pixels[i * 4] = image.pixels[i * 4 + 3] = 255;
+    const std::string path = testfiles::inHome("photo.png");
+    ASSERT_TRUE(Util::saveImage(image.pixels, 20, 12, path, 1.0f, false, true));
+    ASSERT_TRUE(app().newFileWithImage(path, false));
+    ASSERT_EQ(app().getLayerCount(), 1);
+    EXPECT_EQ(app().getLayer(0)->mStatic.pixelLayer, 1);
+    const DocData& doc = app().getDocData();
+    EXPECT_EQ(doc.pixelWidth, 20);
+    EXPECT_EQ(doc.pixelHeight, 12);
+    EXPECT_EQ(doc.canvasMode, 1) << "a transparent canvas";
+    EXPECT_EQ(doc.antiAliasOff, 1);
+    EXPECT_EQ(app().getUndoCount(), 0) << "a new document starts without a history";
+    EXPECT_TRUE(app().verifyCels());
+}
+
+TEST_F(Templates, AnAnimatedGIFOpensOnItsFirstFrameInFrameByFrameMode)
+{
+    const std::string path = testfiles::writeWithMagick(testfiles::shades(3), "GIF", "walk.gif");
+    ASSERT_TRUE(app().newFileWithImage(path, false));
+    EXPECT_EQ(app().getNumAnimationFrames(), 3);
+    EXPECT_EQ(app().getDocData().showTimeline, 1);
+    EXPECT_EQ(app().getCurrentFrame(), 0);
+}
+
+TEST_F(Templates, AFileWithoutAnImageLeavesTheOpenDocument)
+{
+    app().getDocData().canvasColor = 0xff00ff00u;
+    Util::ByteWriter before;
+    ASSERT_TRUE(app().writeDocument(before));
+    const std::string damaged = testfiles::inHome("not-a-picture.png");
+    testfiles::writeFile(damaged, "not a picture");
+    for (const std::string& path : {std::string(), damaged, testfiles::inHome("missing.gif")})
+        EXPECT_FALSE(app().newFileWithImage(path, false)) << path;
+    Util::ByteWriter after;
+    ASSERT_TRUE(app().writeDocument(after));
+    EXPECT_TRUE(std::string(before.data(), before.size()) == std::string(after.data(), after.size()));
 }
