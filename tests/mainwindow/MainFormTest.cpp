@@ -43,10 +43,12 @@ struct MainFormTest : ::testing::Test {
     // A key press sent the way a recorded key is replayed: shortcuts are tried first.
     void press(int key, Qt::KeyboardModifiers modifiers)
     {
+        // The canvas paints through the application, which these tests do not make.
+        ui.mGLWidget->hide();
         window.show();
         QApplication::setActiveWindow(&window);
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(ui.mGLWidget, &event);
+        QApplication::sendEvent(ui.mTopArea, &event);
     }
 };
 
