@@ -1,0 +1,33 @@
+# The main form's interface pictures: SVG sources in Resources/ui, rendered to PNG
+# beside them at build time (the program reads Resources/ from beside itself, and the
+# build folder's Resources/ links to the source tree's). Their PNGs are build products,
+# ignored by Resources/ui/.gitignore.
+add_executable(favels_render_svg ${CMAKE_SOURCE_DIR}/buildtools/RenderSvg.cpp)
+target_link_libraries(favels_render_svg PRIVATE Qt5::Svg Qt5::Gui)
+
+set(FAVELS_FORM_PICTURES
+  arrow arrow_down_sm arrow_up_sm brush_over brush_press cam_normal cam_over cam_press
+  checkbox_checked checkbox_checked_disabled checkbox_pressed checkbox_unchecked
+  checkbox_unchecked_disabled erase_normal erase_over erase_press favel_normal favel_over
+  favel_press favelgrid_normal favelgrid_over favelgrid_press freetransform_normal
+  freetransform_over freetransform_press glow_normal glow_over glow_press handle
+  layertransform_normal layertransform_over layertransform_press line_normal line_over
+  line_press outline_over outline_press pan_over pan_press pixelgrid_normal pixelgrid_over
+  pixelgrid_press radiobutton_checked radiobutton_unchecked radiobutton_unchecked_pressed
+  selectFavels_normal selectFavels_over selectFavels_press selectPixels_normal
+  selectPixels_over selectPixels_press select_normal select_over select_press
+  sidearrow_normal swap_normal swap_press zoom_over zoom_press
+)
+
+set(pictures)
+foreach(name ${FAVELS_FORM_PICTURES})
+  set(svg ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.svg)
+  set(png ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.png)
+  # Qt keeps a few allocations to its exit, which a sanitizer build must not fail on.
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:favels_render_svg> ${svg} ${png}
+    DEPENDS favels_render_svg ${svg} VERBATIM)
+  list(APPEND pictures ${png})
+endforeach()
+add_custom_target(favels_form_pictures ALL DEPENDS ${pictures})
+add_dependencies(Favels favels_form_pictures)
