@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-void FavelApp::copyCellsToClipboard(bool cut)
+void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
 {
     if (!cut || mMoveBuffer.hasContent()) {
         mCopyBuffer = mMoveBuffer.hasContent() ? MoveBuffer(mMoveBuffer) : generateMoveBuffer(false);
@@ -35,7 +35,7 @@ void FavelApp::copyCellsToClipboard(bool cut)
         return;
     const std::vector<char> bytes = mCopyBuffer.toData();
     if (!bytes.empty())
-        Util::copyToClipboard(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), ImageData());
+        Util::copyToClipboard(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), picture);
 }
 
 void FavelApp::paste()

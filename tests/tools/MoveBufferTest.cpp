@@ -243,7 +243,7 @@ TEST_F(MoveBufferTest, ClipboardBytesOfTwoCellsAndOneOutlineAreTheReservedLength
 TEST_F(MoveBufferTest, CopiedCellsComeBackThroughTheSystemClipboardAsFloatingCells)
 {
     paintAndSelectPair();
-    app().copyCellsToClipboard(false);
+    app().copyCellsToClipboard(false, ImageData());
     EXPECT_EQ(colour(2, 2), kRed) << "a copy lifts nothing";
     ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
     app().selectNone(false);
