@@ -1,8 +1,8 @@
 // The floating cells: nudges lift the selected cells and merge into one undo step,
 // undo and redo bring back the exact cells, entries can leave the canvas and come
-// back, and a drop composites. The clipboard form: its golden bytes, a round trip
-// through the system clipboard, and a table of payloads that are refused and leave
-// the document as it was.
+// back, a flip mirrors them in one undo step, and a drop composites. The clipboard
+// form: its golden bytes, a round trip through the system clipboard, and a table of
+// payloads that are refused and leave the document as it was.
 #include "PaintingFixture.h"
 
 #include "files/UndoField.h"
@@ -188,6 +188,53 @@ TEST_F(MoveBufferTest, DroppingCompositesAndAFullyTransparentCellLeavesItsTarget
     EXPECT_EQ(untouched.texID, 0);
     ASSERT_GE(app().getUndoCount(), 1);
     EXPECT_EQ(app().getUndoState(app().getUndoCount() - 1)->action, UndoField::DropMoveBuffer);
+}
+
+TEST_F(MoveBufferTest, AFlipLiftsTheSelectedCellsMirrorsThemAndUndoesInOneStep)
+{
+    paintAndSelectPair();
+    const std::string start = state();
+    app().flipSelection(true, false);
+
+    const Favel* red = nullptr;
+    const Favel* white = nullptr;
+    for (const Favel& f : floating().favels) {
+        red = f.colorWord() == kRed ? &f : red;
+        white = f.colorWord() == kWhite ? &f : white;
+    }
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(red->y, 2);
+    EXPECT_EQ(white->y, 2);
+    EXPECT_EQ(red->x - white->x, 1) << "mirrored left to right";
+    EXPECT_EQ(colour(2, 2), kBlank) << "lifted off the cel";
+    EXPECT_EQ(colour(3, 2), kBlank);
+    EXPECT_TRUE(app().favelIsSelected(red->x, 2)) << "the selection follows the cells";
+    EXPECT_TRUE(app().favelIsSelected(white->x, 2));
+    EXPECT_EQ(app().getUndoName(), "Flip");
+
+    app().undo(false);
+    EXPECT_EQ(state(), start);
+}
+
+TEST_F(MoveBufferTest, AFlipWithNothingSelectedMirrorsTheWholeCelAndSelectsNothing)
+{
+    paint(cel, 1, 2, kRed);
+    app().flipSelection(true, false);
+    EXPECT_TRUE(app().getSelectedFavels().empty());
+    EXPECT_FALSE(floating().hasContent()) << "the cells are dropped back";
+    EXPECT_EQ(colour(1, 2), kBlank);
+    int reds = 0, mirroredColumn = -1;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (colour(x, y) == kRed) {
+                ++reds;
+                mirroredColumn = y == 2 ? x : mirroredColumn;
+            }
+        }
+    }
+    EXPECT_EQ(reds, 1);
+    EXPECT_GT(mirroredColumn, kSide / 2) << "on the other side of the canvas, in its row";
 }
 
 // Two cells and one outline entry with one line.
