@@ -20,8 +20,13 @@
 
 void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
 {
-    if (!cut || mMoveBuffer.hasContent()) {
-        mCopyBuffer = mMoveBuffer.hasContent() ? MoveBuffer(mMoveBuffer) : generateMoveBuffer(false);
+    if (mMoveBuffer.hasContent()) {
+        mCopyBuffer = MoveBuffer(mMoveBuffer);
+        // A cut lets the floating cells go.
+        if (cut)
+            clear(true, false, true);
+    } else if (!cut) {
+        mCopyBuffer = generateMoveBuffer(false);
     } else {
         // A cut lifts the cells and lets the lifted cells go, one undo step.
         UndoLinker group("Cut", false);

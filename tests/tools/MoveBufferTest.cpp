@@ -190,6 +190,20 @@ TEST_F(MoveBufferTest, DroppingCompositesAndAFullyTransparentCellLeavesItsTarget
     EXPECT_EQ(app().getUndoState(app().getUndoCount() - 1)->action, UndoField::DropMoveBuffer);
 }
 
+TEST_F(MoveBufferTest, CuttingFloatingCellsPutsThemOnTheClipboardAndLetsThemGo)
+{
+    paintAndSelectPair();
+    app().moveSelection(1, 0, true, false);
+    const std::string floatingState = state();
+    app().copyCellsToClipboard(true, ImageData());
+    EXPECT_FALSE(floating().hasContent());
+    EXPECT_EQ(colour(3, 2), kBlank) << "the cel under them is left alone";
+    ASSERT_EQ(app().getCopyBuffer()->favels.size(), 2u);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
+    app().undo(false);
+    EXPECT_EQ(state(), floatingState);
+}
+
 TEST_F(MoveBufferTest, AFlipLiftsTheSelectedCellsMirrorsThemAndUndoesInOneStep)
 {
     paintAndSelectPair();
