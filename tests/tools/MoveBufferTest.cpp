@@ -1,8 +1,9 @@
 // The floating cells: nudges lift the selected cells and merge into one undo step,
 // undo and redo bring back the exact cells, entries can leave the canvas and come
 // back, a flip mirrors them in one undo step, and a drop composites. The clipboard
-// form: its golden bytes, a round trip through the system clipboard, and a table of
-// payloads that are refused and leave the document as it was.
+// form: its golden bytes, a round trip through the system clipboard, cuts, a copy on
+// an image cel refused, and a table of payloads that are refused and leave the
+// document as it was.
 #include "PaintingFixture.h"
 
 #include "files/UndoField.h"
@@ -202,6 +203,23 @@ TEST_F(MoveBufferTest, CuttingFloatingCellsPutsThemOnTheClipboardAndLetsThemGo)
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
     app().undo(false);
     EXPECT_EQ(state(), floatingState);
+}
+
+TEST_F(MoveBufferTest, ACopyOnAnImageCelIsRefusedWithAMessageAndLeavesTheClipboardAlone)
+{
+    app().setUndoSuspended(true);
+    app().justRemoveCel(cel->mIndex);
+    cel = app().justAddCel(0, 0, Cel::ImageCel);
+    app().setCel(0, 0);
+    app().setUndoSuspended(false);
+    ASSERT_TRUE(app().imageCelSelected());
+    app().requestCopy(true);
+    app().copySelectionImageToClipboard();
+    EXPECT_FALSE(app().mCutRequested);
+    EXPECT_EQ(app().mWarningText, "Copying from an image cel waits for the pixel brush");
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!mime || mime->formats().isEmpty());
+    EXPECT_EQ(app().getUndoCount(), 0);
 }
 
 TEST_F(MoveBufferTest, AFlipLiftsTheSelectedCellsMirrorsThemAndUndoesInOneStep)
