@@ -3,12 +3,13 @@
 // pixel transparent, and puts it on the clipboard beside the cells' data.
 #include "document/Favels.h"
 
-#include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "render/ClipboardPicture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,12 @@ float copyZoom(const DocData& doc)
 {
     const float exact = float(doc.pixelsPerCell) * float(doc.pixelScale > 1 ? doc.pixelScale : 1);
     return doc.vectorMode || exact < 1.0f ? doc.zoom : exact;
+}
+
+// Truncated, and held to the range of an int.
+int wholePixels(float v)
+{
+    return int(std::clamp(double(v), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // The current layer's cel alone at the current frame, centred on the box centre
@@ -96,7 +103,7 @@ void FavelApp::copySelectionImageToClipboard()
         picture = picture.yFlipped();
     }
     mClipboardImage = picture;
-    mClipboardImageOrigin = QMath::IVec2(int(corner.x * size.zoom), int(-corner.y * size.zoom));
+    mClipboardImageOrigin = QMath::IVec2(wholePixels(corner.x * size.zoom), wholePixels(-corner.y * size.zoom));
     // The cells come with their picture, or alone when it could not be rendered.
     copyCellsToClipboard(cut, mClipboardImage);
 }
