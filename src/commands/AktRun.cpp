@@ -167,8 +167,8 @@ bool run(Action a, float amount)
     case SetBW: setBlackAndWhite(amount); break;
     case Undo: f.undo(false); break;
     case Redo: f.redo(false); break;
-    case Copy: SelectionEdits::requestCopy(false); break;
-    case Cut: SelectionEdits::requestCopy(true); break;
+    case Copy: f.requestCopy(false); break;
+    case Cut: f.requestCopy(true); break;
     case Paste: f.paste(); break;
     case SelectNone: f.selectNone(false); break;
     case SelectAll: f.selectAll(false, false); break;

@@ -110,6 +110,16 @@ public:
     // colour drop; every scene makes it stale and only a drop rebuilds it.
     void updateLastCanvasImage();
     ImageData mLastCanvasImage;
+    // Copy and Cut ask for the selection's picture, which the next frame renders
+    // (src/render/FavelApp_clipboardimage.cpp): the current cel's selected cells at
+    // the current frame, the rest transparent, rows from the top, put on the
+    // clipboard with the cells' data; its corner in pixels.
+    void requestCopy(bool cut);
+    void copySelectionImageToClipboard();
+    bool mCopyRequested = false;
+    bool mCutRequested = false;
+    ImageData mClipboardImage;
+    QMath::IVec2 mClipboardImageOrigin{0, 0};
     // The timeline thumbnails (src/render/FavelApp_previews.cpp): pending cel, frame
     // and exported-frame previews drawn within budgetMs of the profiler's clock;
     // returns the frame previews drawn. The main window's tick calls it.
@@ -512,9 +522,9 @@ public:
     void flipSelection(bool horizontal, bool vertical);
     // The cell clipboard (src/tools/FavelApp_cellclipboard.cpp): copy puts the
     // floating cells, else the selected ones (lifted for a cut), on the clipboard and
-    // keeps them as the copy buffer; paste floats the clipboard's cells, or the copy
+    // keeps them as the copy buffer, with their picture beside; paste floats the clipboard's cells, or the copy
     // buffer's when the clipboard holds none. Refused data pastes nothing.
-    void copyCellsToClipboard(bool cut);
+    void copyCellsToClipboard(bool cut, const ImageData& picture);
     void paste();
     MoveBuffer* getCopyBuffer() { return &mCopyBuffer; }
     // The current cel's cells and outlines, and a select tool's selection, back as the

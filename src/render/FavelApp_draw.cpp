@@ -1,6 +1,6 @@
 // The frame driver: one frame of the main canvas, the full redraw of the document
-// picture when a change asked for it, the optional histogram, the turbo decision,
-// the miter refresh and the render-step dump.
+// picture when a change asked for it, a copy's picture when one was asked for, the
+// optional histogram, the turbo decision, the miter refresh and the render-step dump.
 #include "document/Favels.h"
 
 #include "color/ColorAdjustment.h"
@@ -96,6 +96,8 @@ void FavelApp::draw()
     render.name = mRedrawReason;
     if (Util::animationIsPlaying())
         render.frame = mPlaybackFrame;
+    if (mCopyRequested || mCutRequested)
+        copySelectionImageToClipboard();
 
     const bool dump = mFrameDriver.saveFrame;
     if (dump || mNeedsRedraw || mTick.alwaysRedraw) {

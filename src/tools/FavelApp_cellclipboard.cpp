@@ -18,10 +18,15 @@
 #include <cstdlib>
 #include <string>
 
-void FavelApp::copyCellsToClipboard(bool cut)
+void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
 {
-    if (!cut || mMoveBuffer.hasContent()) {
-        mCopyBuffer = mMoveBuffer.hasContent() ? MoveBuffer(mMoveBuffer) : generateMoveBuffer(false);
+    if (mMoveBuffer.hasContent()) {
+        mCopyBuffer = MoveBuffer(mMoveBuffer);
+        // A cut lets the floating cells go.
+        if (cut)
+            clear(true, false, true);
+    } else if (!cut) {
+        mCopyBuffer = generateMoveBuffer(false);
     } else {
         // A cut lifts the cells and lets the lifted cells go, one undo step.
         UndoLinker group("Cut", false);
@@ -35,7 +40,7 @@ void FavelApp::copyCellsToClipboard(bool cut)
         return;
     const std::vector<char> bytes = mCopyBuffer.toData();
     if (!bytes.empty())
-        Util::copyToClipboard(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), ImageData());
+        Util::copyToClipboard(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), picture);
 }
 
 void FavelApp::paste()

@@ -10,8 +10,5 @@ inline void refuse(const char* edit) { Loggin::instance()(LOG_ECHO, "%s waits fo
 
 inline void fillSelection() { refuse("Fill Selection"); }
 inline void selectionOutline() { refuse("Outline Selection"); }
-// STAND-IN: for the copy command's picture beside the cells' data, which the next
-// canvas draw would render: the cells go on the clipboard without it.
-inline void requestCopy(bool cut) { FavelApp::instance().copyCellsToClipboard(cut); }
 
 } // namespace SelectionEdits

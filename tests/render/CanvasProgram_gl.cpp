@@ -5,9 +5,9 @@
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
 #include "support/BackgroundTile.h"
+#include "support/CanvasScreen.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
-#include "support/WaitUntil.h"
 
 #include <QImage>
 
@@ -19,9 +19,10 @@
 
 namespace {
 
-struct Colour {
-    int r, g, b;
-};
+using testsupport::centroid;
+using testsupport::Colour;
+using testsupport::distance;
+using Point = testsupport::ScreenPoint;
 
 struct PaintedCell {
     int x, y;
@@ -32,39 +33,6 @@ constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
 constexpr PaintedCell kGreen{9, 4, {30, 220, 40}};
 constexpr PaintedCell kBlue{4, 8, {40, 60, 230}};
 constexpr int kZoom = 24;
-
-bool near(QRgb pixel, Colour c, int tolerance)
-{
-    return std::abs(qRed(pixel) - c.r) <= tolerance && std::abs(qGreen(pixel) - c.g) <= tolerance &&
-           std::abs(qBlue(pixel) - c.b) <= tolerance;
-}
-
-struct Point {
-    double x = 0, y = 0;
-    int count = 0;
-};
-
-// The centre of the pixels of a colour inside a rectangle of the screen.
-Point centroid(const QImage& screen, QRect area, Colour c)
-{
-    Point p;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (near(screen.pixel(x, y), c, 12)) {
-                p.x += x;
-                p.y += y;
-                ++p.count;
-            }
-        }
-    }
-    if (p.count) {
-        p.x /= p.count;
-        p.y /= p.count;
-    }
-    return p;
-}
-
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 class CanvasProgram : public testsupport::ProgramTest {
 protected:
@@ -109,48 +77,9 @@ protected:
         Prefs::instance().write();
     }
 
-    // Waits until the screen differs from before, shows the red cell and two
-    // screenshots in a row agree.
-    // The screen once it shows what the step awaits and two shots in a row agree
-    // (the canvas eases into a zoom, and the pointer's overlay changes it too).
-    template <class Shows>
-    QImage settledScreen(Shows shows)
-    {
-        QImage last, now;
-        testsupport::waitUntil([&] {
-            now = mDisplay.screenshot();
-            const bool settled = !now.isNull() && now == last && shows(now);
-            last = now;
-            return settled;
-        }, 60000);
-        return now;
-    }
-
-    // The canvas widget's rectangle on the screen: the window below its menu bar,
-    // found where the column at the window's left edge takes the canvas's colour.
     QRect canvas() const { return mCanvas; }
-    void findCanvas(const QImage& screen)
-    {
-        const testsupport::FakeXInput& x = mDisplay.input();
-        const int left = x.windowX() + 2, bottom = x.windowY() + x.windowHeight() - 1;
-        const QRgb below = screen.pixel(left, bottom - 1);
-        int top = x.windowY();
-        while (top < bottom && screen.pixel(left, top) != below)
-            ++top;
-        mCanvas = QRect(x.windowX(), top, x.windowWidth(), bottom - top + 1);
-    }
-
-    // Where the view puts a cell's centre on the screen: the canvas centre shows
-    // the point (-pan x, -pan y), world y upwards, zoom pixels per unit.
-    QPoint cellOnScreen(const PaintedCell& p) const
-    {
-        FavelApp& app = FavelApp::instance();
-        const DocData& doc = app.getDocData();
-        const QMath::Vec3 world = app.getPosForFavel(p.x, p.y);
-        const double x = mCanvas.width() / 2 + (world.x + doc.viewPanX) * doc.zoom;
-        const double y = mCanvas.height() / 2 - (world.y + doc.viewPanY) * doc.zoom;
-        return QPoint(mCanvas.left() + int(std::lround(x)), mCanvas.top() + int(std::lround(y)));
-    }
+    void findCanvas(const QImage& screen) { mCanvas = testsupport::findCanvas(screen, mDisplay.input()); }
+    QPoint cellOnScreen(const PaintedCell& p) const { return testsupport::cellOnScreen(mCanvas, p.x, p.y); }
 
     // The picture holds the tile between cells, a grid line across the tile, and the
     // cells at their places relative to the red one, whose screen position is given.
@@ -201,7 +130,8 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
     QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull()) << "no screenshot";
     findCanvas(screen);
-    screen = settledScreen([&](const QImage& shot) { return centroid(shot, canvas(), kRed.colour).count > 0; });
+    screen = testsupport::settledScreen(
+        mDisplay, [&](const QImage& shot) { return centroid(shot, canvas(), kRed.colour).count > 0; });
 
     // As opened: the geometry's places.
     const QPoint expected = cellOnScreen(kRed);
@@ -219,7 +149,8 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
     auto cellWidth = [&](const QImage& shot) {
         return (centroid(shot, canvas(), kGreen.colour).x - centroid(shot, canvas(), kRed.colour).x) / 5.0;
     };
-    screen = settledScreen([&](const QImage& shot) { return cellWidth(shot) > kZoom * 1.1547005 * 1.1; });
+    screen = testsupport::settledScreen(
+        mDisplay, [&](const QImage& shot) { return cellWidth(shot) > kZoom * 1.1547005 * 1.1; });
     const Point zoomedRed = centroid(screen, canvas(), kRed.colour);
     const double zoomedWidth = cellWidth(screen);
     EXPECT_GT(zoomedWidth, kZoom * 1.1547005 * 1.1) << "the wheel did not zoom in";
@@ -233,7 +164,7 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
         x.moveTo(int(red.x) + 6 * step, int(red.y) + 4 * step);
     x.button(1, false);
     x.key("space", false);
-    screen = settledScreen([&](const QImage& shot) {
+    screen = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
         const Point moved = centroid(shot, canvas(), kRed.colour);
         return moved.count > 0 && distance(moved, zoomedRed) > 50.0;
     });

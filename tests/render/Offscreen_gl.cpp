@@ -1,11 +1,13 @@
 // Off-screen renders in a real context, after the program's own start-up: the
 // document rendered into an image at its pixel resolution, the fitted preview,
-// refusals that leave the document alone, the images the tools sample, and the
-// timeline thumbnails drawn within a budget of the profiler's clock.
+// refusals that leave the document alone, the images the tools sample, the
+// timeline thumbnails drawn within a budget of the profiler's clock, and the
+// picture of a copied selection.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
 #include "foundation/Prefs.h"
+#include "foundation/UtilClipboard.h"
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
@@ -15,12 +17,18 @@
 #include "support/ModalAnswerer.h"
 #include "support/SteppingClock.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QImage>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace {
@@ -394,6 +402,166 @@ TEST_F(PreviewSchedulerGLTest, NothingIsDrawnWhileTheLeftButtonIsHeld)
 
     app().input().setMouseDown(0, false);
     EXPECT_EQ(app().updatePreviews(10), 3);
+}
+
+// Two frames, the second with a cel of its own in other colours, shown; the
+// clipboard empty.
+class ClipboardCopyGLTest : public OffscreenGLTest {
+protected:
+    static constexpr std::array<uint32_t, 4> kLater = {0xFF123456u, 0xFF654321u, 0xFF0A0B0Cu, 0xFFC0B0A0u};
+
+    void SetUp() override
+    {
+        OffscreenGLTest::SetUp();
+        // Cells large enough to have pixels of their own colour inside.
+        app().getDocData().pixelsPerCell = 16;
+        for (int f = 0; f < app().getNumAnimationFrames(); ++f)
+            mSavedFrames.push_back(app().getKeyFrame(f));
+        std::vector<KeyFrame> two(2, app().getKeyFrame(app().getCurrentFrame()));
+        app().replaceFrames(two.data(), 2);
+        mLater = app().justAddCel(app().getCurrentLayer(), 1, Cel::FavelCel);
+        ASSERT_NE(mLater, nullptr);
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(mLater->favels()[(i / 2) * FavelApp::FAVEL_WIDTH + i % 2].color, &kLater[size_t(i)], 4);
+        mLater->recalcBounds();
+        app().setFrame(1);
+        ASSERT_EQ(app().getCurrentCel(), mLater);
+        app().setSelectionArea({}, true);
+        app().clearUndo();
+        QApplication::clipboard()->clear();
+    }
+
+    void TearDown() override
+    {
+        app().setSelectionArea({}, true);
+        app().getMoveBuffer()->clear();
+        app().setFrame(0);
+        if (mLater)
+            app().justRemoveCel(mLater->mIndex);
+        app().replaceFrames(mSavedFrames.data(), int(mSavedFrames.size()));
+        app().setFrame(0);
+        app().clearUndo();
+        OffscreenGLTest::TearDown();
+    }
+
+    // Selects cells (0 .. 3, row by row from the top) and draws a frame with a copy
+    // or a cut asked for.
+    static void copy(std::initializer_list<int> cells, bool cut)
+    {
+        for (int c : cells)
+            app().selectFavel(ZizIndex((c / 2) * FavelApp::FAVEL_WIDTH + c % 2));
+        app().selectionChanged();
+        app().requestCopy(cut);
+        app().draw();
+        EXPECT_FALSE(app().mCopyRequested || app().mCutRequested) << "the request is served once";
+    }
+
+    // The opaque colours of the picture, and whether it has transparent pixels.
+    static std::set<uint32_t> opaqueColours(const ImageData& image, bool& transparent)
+    {
+        std::set<uint32_t> colours;
+        transparent = false;
+        for (int64_t p = 0; p < image.pixelCount(); ++p) {
+            const uint32_t pixel = at(image, int(p % image.width), int(p / image.width));
+            if (pixel >> 24 == 0xFF)
+                colours.insert(pixel);
+            transparent = transparent || pixel == 0;
+        }
+        return colours;
+    }
+
+    // The clipboard's picture, upright, as RGBA bytes.
+    static QImage clipboardPicture()
+    {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        if (!mime || !mime->hasFormat(Util::kImageMimeType))
+            return QImage();
+        return QImage::fromData(mime->data(Util::kImageMimeType)).convertToFormat(QImage::Format_RGBA8888);
+    }
+
+    static bool clipboardHasCells()
+    {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        return mime && mime->hasFormat(Util::kCellsMimeType);
+    }
+
+    std::vector<KeyFrame> mSavedFrames;
+    Cel* mLater = nullptr;
+};
+
+TEST_F(ClipboardCopyGLTest, ACopyPicturesTheSelectedCellsOfTheCurrentFrameAndNothingElse)
+{
+    copy({0, 3}, false);
+    const ImageData& image = app().mClipboardImage;
+    ASSERT_TRUE(image.hasPixels());
+    EXPECT_EQ(image.width % 2, 0);
+    EXPECT_EQ(image.height % 2, 0);
+    // A point a little inside each cell from its centre towards the box's centre,
+    // found in the picture: rows from the top, the box centre in the middle, 16
+    // pixels per canvas unit.
+    const auto [corner, box] = app().getCurrentDrawer()->getSelectionBounds(true);
+    const QMath::Vec3 middle(corner.x + box.x * 0.5f, corner.y - box.y * 0.5f, 0.0f);
+    const auto inside = [&](int cell) {
+        const QMath::Vec3 c = app().getPosForFavel(cell % 2, cell / 2);
+        const QMath::Vec3 p = c + (middle - c) * (0.25f / (middle - c).length());
+        return at(image, int((p.x - middle.x) * 16.0f + image.width * 0.5f),
+                  int((middle.y - p.y) * 16.0f + image.height * 0.5f));
+    };
+    EXPECT_EQ(inside(0), kLater[0]) << "the second frame's cells";
+    EXPECT_EQ(inside(3), kLater[3]);
+    EXPECT_EQ(inside(1), 0u) << "unselected cells are transparent";
+    EXPECT_EQ(inside(2), 0u);
+    bool transparent = false;
+    const std::set<uint32_t> colours = opaqueColours(image, transparent);
+    for (uint32_t firstFrame : kCells)
+        EXPECT_EQ(colours.count(firstFrame), 0u) << std::hex << firstFrame;
+
+    ASSERT_TRUE(clipboardHasCells());
+    const QImage picture = clipboardPicture();
+    ASSERT_EQ(picture.size(), QSize(image.width, image.height));
+    EXPECT_EQ(std::memcmp(picture.constBits(), image.pixels, size_t(image.byteCount())), 0);
+    EXPECT_EQ(app().getUndoCount(), 0) << "a copy changes nothing";
+}
+
+TEST_F(ClipboardCopyGLTest, ACutPicturesTheCellsBeforeTakingThemAway)
+{
+    copy({1}, true);
+    bool transparent = false;
+    const std::set<uint32_t> colours = opaqueColours(app().mClipboardImage, transparent);
+    EXPECT_EQ(colours.count(kLater[1]), 1u);
+    EXPECT_EQ(colours.count(kLater[0]), 0u);
+    EXPECT_TRUE(clipboardHasCells());
+    EXPECT_FALSE(clipboardPicture().isNull());
+    uint32_t left = 0;
+    std::memcpy(&left, mLater->favels()[1].color, 4);
+    EXPECT_EQ(left >> 24, 0u) << "the cut cell is gone from the second frame's cel";
+    app().setFrame(0);
+    EXPECT_EQ(cellBytes()[4 * 1 + 3], 0xFF) << "the first frame's cel keeps its cell";
+}
+
+TEST_F(ClipboardCopyGLTest, ABoxWiderThan2048PixelsIsPicturedAt2048WithItsAspect)
+{
+    app().getDocData().vectorMode = 1;
+    app().selectFavel(ZizIndex(0));
+    app().selectFavel(ZizIndex(1));
+    app().selectionChanged();
+    const auto box = app().getCurrentDrawer()->getSelectionBounds(true).second;
+    // The view's zoom puts the box 5000 pixels wide.
+    app().getDocData().zoom = 5000.0f / box.x;
+    copy({}, false);
+    const ImageData& image = app().mClipboardImage;
+    EXPECT_EQ(image.width, 2048);
+    EXPECT_EQ(image.height % 2, 0);
+    EXPECT_NEAR(image.height, 2048.0f * box.y / box.x, 2.0f);
+    bool transparent = false;
+    EXPECT_EQ(opaqueColours(image, transparent).count(kLater[0]), 1u);
+}
+
+TEST_F(ClipboardCopyGLTest, ACopyWithNothingSelectedLeavesTheClipboardAlone)
+{
+    copy({}, false);
+    EXPECT_FALSE(clipboardHasCells());
+    EXPECT_TRUE(clipboardPicture().isNull());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The floating cells: nudges lift the selected cells and merge into one undo step,
 // undo and redo bring back the exact cells, entries can leave the canvas and come
-// back, and a drop composites. The clipboard form: its golden bytes, a round trip
-// through the system clipboard, and a table of payloads that are refused and leave
-// the document as it was.
+// back, a flip mirrors them in one undo step, and a drop composites. The clipboard
+// form: its golden bytes, a round trip through the system clipboard, cuts, a copy on
+// an image cel refused, and a table of payloads that are refused and leave the
+// document as it was.
 #include "PaintingFixture.h"
 
 #include "files/UndoField.h"
@@ -190,6 +191,84 @@ TEST_F(MoveBufferTest, DroppingCompositesAndAFullyTransparentCellLeavesItsTarget
     EXPECT_EQ(app().getUndoState(app().getUndoCount() - 1)->action, UndoField::DropMoveBuffer);
 }
 
+TEST_F(MoveBufferTest, CuttingFloatingCellsPutsThemOnTheClipboardAndLetsThemGo)
+{
+    paintAndSelectPair();
+    app().moveSelection(1, 0, true, false);
+    const std::string floatingState = state();
+    app().copyCellsToClipboard(true, ImageData());
+    EXPECT_FALSE(floating().hasContent());
+    EXPECT_EQ(colour(3, 2), kBlank) << "the cel under them is left alone";
+    ASSERT_EQ(app().getCopyBuffer()->favels.size(), 2u);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
+    app().undo(false);
+    EXPECT_EQ(state(), floatingState);
+}
+
+TEST_F(MoveBufferTest, ACopyOnAnImageCelIsRefusedWithAMessageAndLeavesTheClipboardAlone)
+{
+    app().setUndoSuspended(true);
+    app().justRemoveCel(cel->mIndex);
+    cel = app().justAddCel(0, 0, Cel::ImageCel);
+    app().setCel(0, 0);
+    app().setUndoSuspended(false);
+    ASSERT_TRUE(app().imageCelSelected());
+    app().requestCopy(true);
+    app().copySelectionImageToClipboard();
+    EXPECT_FALSE(app().mCutRequested);
+    EXPECT_EQ(app().mWarningText, "Copying from an image cel waits for the pixel brush");
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!mime || mime->formats().isEmpty());
+    EXPECT_EQ(app().getUndoCount(), 0);
+}
+
+TEST_F(MoveBufferTest, AFlipLiftsTheSelectedCellsMirrorsThemAndUndoesInOneStep)
+{
+    paintAndSelectPair();
+    const std::string start = state();
+    app().flipSelection(true, false);
+
+    const Favel* red = nullptr;
+    const Favel* white = nullptr;
+    for (const Favel& f : floating().favels) {
+        red = f.colorWord() == kRed ? &f : red;
+        white = f.colorWord() == kWhite ? &f : white;
+    }
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(red->y, 2);
+    EXPECT_EQ(white->y, 2);
+    EXPECT_EQ(red->x - white->x, 1) << "mirrored left to right";
+    EXPECT_EQ(colour(2, 2), kBlank) << "lifted off the cel";
+    EXPECT_EQ(colour(3, 2), kBlank);
+    EXPECT_TRUE(app().favelIsSelected(red->x, 2)) << "the selection follows the cells";
+    EXPECT_TRUE(app().favelIsSelected(white->x, 2));
+    EXPECT_EQ(app().getUndoName(), "Flip");
+
+    app().undo(false);
+    EXPECT_EQ(state(), start);
+}
+
+TEST_F(MoveBufferTest, AFlipWithNothingSelectedMirrorsTheWholeCelAndSelectsNothing)
+{
+    paint(cel, 1, 2, kRed);
+    app().flipSelection(true, false);
+    EXPECT_TRUE(app().getSelectedFavels().empty());
+    EXPECT_FALSE(floating().hasContent()) << "the cells are dropped back";
+    EXPECT_EQ(colour(1, 2), kBlank);
+    int reds = 0, mirroredColumn = -1;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            if (colour(x, y) == kRed) {
+                ++reds;
+                mirroredColumn = y == 2 ? x : mirroredColumn;
+            }
+        }
+    }
+    EXPECT_EQ(reds, 1);
+    EXPECT_GT(mirroredColumn, kSide / 2) << "on the other side of the canvas, in its row";
+}
+
 // Two cells and one outline entry with one line.
 MoveBuffer goldenBuffer()
 {
@@ -243,7 +322,7 @@ TEST_F(MoveBufferTest, ClipboardBytesOfTwoCellsAndOneOutlineAreTheReservedLength
 TEST_F(MoveBufferTest, CopiedCellsComeBackThroughTheSystemClipboardAsFloatingCells)
 {
     paintAndSelectPair();
-    app().copyCellsToClipboard(false);
+    app().copyCellsToClipboard(false, ImageData());
     EXPECT_EQ(colour(2, 2), kRed) << "a copy lifts nothing";
     ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(Util::kCellsMimeType));
     app().selectNone(false);

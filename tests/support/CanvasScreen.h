@@ -1,0 +1,43 @@
+#pragma once
+// Reading the program's canvas off a screenshot: where the pixels of a colour lie,
+// the canvas widget's rectangle, where the view of the document puts a cell, and a
+// screen that has settled.
+#include "support/FakeXInput.h"
+#include "support/ProgramOnDisplay.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+
+namespace testsupport {
+
+struct Colour {
+    int r, g, b;
+};
+
+bool nearColour(QRgb pixel, Colour c, int tolerance);
+
+struct ScreenPoint {
+    double x = 0, y = 0;
+    int count = 0;
+};
+
+// The centre of the pixels near a colour inside a rectangle of the screen.
+ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance = 12);
+double distance(ScreenPoint a, ScreenPoint b);
+
+// The canvas widget's rectangle on the screen: the window below its menu bar,
+// found where the column at the window's left edge takes the canvas's colour.
+QRect findCanvas(const QImage& screen, const FakeXInput& x);
+
+// Where the view of the document open in this process puts a cell's centre: the
+// canvas centre shows the point (-pan x, -pan y), world y upwards, zoom pixels per unit.
+QPoint cellOnScreen(QRect canvas, int column, int row);
+
+// The screen once it shows what a step awaits and two shots in a row agree (the
+// canvas eases into a zoom, and the pointer's overlay changes it too).
+QImage settledScreen(const ProgramOnDisplay& display, const std::function<bool(const QImage&)>& shows);
+
+} // namespace testsupport

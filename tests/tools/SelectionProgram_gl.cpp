@@ -1,0 +1,189 @@
+// The program in its own process on the X display, opened on a saved document with
+// two painted cells: Select All, two nudges to the right and a horizontal flip from
+// synthetic keys. The screen shows the marching ants and the cells where the same
+// edits put them in this process, and the document the program autosaves holds them
+// there.
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+#include "geometry/FavelDrawer.h"
+#include "support/CanvasScreen.h"
+#include "support/ProgramOnDisplay.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::Colour;
+
+struct PaintedCell {
+    int x, y;
+    Colour colour;
+};
+
+constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
+constexpr PaintedCell kGreen{9, 6, {30, 200, 40}};
+constexpr int kZoom = 24;
+// The selected cells' colours pulse a little.
+constexpr int kPulse = 30;
+
+int countPixels(const QImage& screen, QRect area, Colour c)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += testsupport::nearColour(screen.pixel(x, y), c, 4);
+    return n;
+}
+
+class SelectionProgram : public testsupport::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        saveDocument();
+    }
+
+    // A 16 x 12 transparent canvas at zoom 24, its centre in the middle of the view;
+    // K flips; every edit is autosaved at the next tick.
+    void saveDocument()
+    {
+        FavelApp& app = FavelApp::instance();
+        Prefs::loadAtStartup();
+        app.earlyInit();
+        app.init();
+        app.setCanvasSize(16, 12);
+        DocData& doc = app.getDocData();
+        doc.canvasMode = 1;
+        doc.glowOff = 1;
+        doc.zoom = float(kZoom);
+        const QMath::Vec4 area = app.getCanvasArea();
+        doc.viewPanX = -(area.x + area.z * 0.5f);
+        doc.viewPanY = -(area.y - area.w * 0.5f);
+        Cel* cel = app.getCurrentCel();
+        ASSERT_NE(cel, nullptr);
+        for (const PaintedCell& p : {kRed, kGreen}) {
+            Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
+            f.color[0] = uint8_t(p.colour.r);
+            f.color[1] = uint8_t(p.colour.g);
+            f.color[2] = uint8_t(p.colour.b);
+            f.color[3] = 255;
+        }
+        cel->dirtyCache();
+        mPath = testfiles::inHome("cells.fvd");
+        ASSERT_TRUE(app.save(mPath));
+        // Saving also wrote the autosave file; only the program's own counts.
+        QFile::remove(QString::fromStdString(autosave()));
+        Prefs::instance().AutoSaveInterval = false;
+        Prefs::instance().write();
+        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
+        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
+                             "<CustomKeys><FlipHorizontal>K</FlipHorizontal></CustomKeys>");
+    }
+
+    static std::string autosave() { return testsupport::ProgramOnDisplay::dataFolder() + "Favels.autosave"; }
+
+    // The same edits in this process: where the painted cells float afterwards.
+    static void editHere(QMath::IVec2& red, QMath::IVec2& green)
+    {
+        FavelApp& app = FavelApp::instance();
+        app.selectAll(false, false);
+        const QMath::Vec3 step = app.getCurrentDrawer()->rightMovement();
+        for (int i = 0; i < 2; ++i)
+            app.moveSelection(int(step.x), int(step.y), true, false);
+        app.flipSelection(true, false);
+        for (const Favel& f : app.getMoveBuffer()->favels) {
+            if (f.color[3] == 255 && f.color[0] == kRed.colour.r)
+                red = QMath::IVec2(f.x, f.y);
+            if (f.color[3] == 255 && f.color[1] == kGreen.colour.g)
+                green = QMath::IVec2(f.x, f.y);
+        }
+    }
+
+    // The autosaved document, once it shows the cells where they were put; false when
+    // it never did.
+    bool autosavedWith(QMath::IVec2 red, QMath::IVec2 green)
+    {
+        const std::string copy = testfiles::inHome("autosaved.fvd");
+        FavelApp& app = FavelApp::instance();
+        const auto colourAt = [&app](QMath::IVec2 at) {
+            Cel* cel = app.getCurrentCel();
+            return cel ? cel->cellAt(at).colorWord() : 0u;
+        };
+        const auto word = [](Colour c) { return 0xFF000000u | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | uint32_t(c.r); };
+        return testsupport::waitUntil([&] {
+            QFile::remove(QString::fromStdString(copy));
+            // A copy, so that a write in progress is read whole or refused.
+            if (!QFile::copy(QString::fromStdString(autosave()), QString::fromStdString(copy)) ||
+                !app.read(copy, false))
+                return false;
+            return colourAt(red) == word(kRed.colour) && colourAt(green) == word(kGreen.colour);
+        }, 60000);
+    }
+
+    std::string mPath;
+};
+
+TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSaved)
+{
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    QImage screen = mDisplay.screenshot();
+    ASSERT_FALSE(screen.isNull()) << "no screenshot";
+    const QRect canvas = testsupport::findCanvas(screen, x());
+    const QImage before = testsupport::settledScreen(
+        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed.colour).count > 0; });
+
+    // The canvas has the keyboard once a key reaches it; then each key once.
+    ASSERT_TRUE(mDisplay.pressUntil("space", "Used Akt shortcut for pressing Space")) << output();
+    x().key("Control_L", true);
+    x().key("a", true);
+    x().key("a", false);
+    x().key("Control_L", false);
+    ASSERT_TRUE(mDisplay.waitForOutput("Used Akt shortcut for pressing Ctrl+A (Select All)")) << output();
+    x().key("Right", true);
+    x().key("Right", false);
+    ASSERT_TRUE(mDisplay.waitForOutput("adding moveSelection undo state")) << output();
+    x().key("Right", true);
+    x().key("Right", false);
+    x().key("k", true);
+    x().key("k", false);
+    ASSERT_TRUE(mDisplay.waitForOutput("Used Akt shortcut for pressing K (Flip Horizontal)")) << output();
+
+    QMath::IVec2 red(-1, -1), green(-1, -1);
+    editHere(red, green);
+    ASSERT_NE(red, QMath::IVec2(kRed.x, kRed.y)) << "the edits move the red cell";
+    ASSERT_NE(green, QMath::IVec2(-1, -1));
+    const QPoint redThere = testsupport::cellOnScreen(canvas, red.x, red.y);
+    const QPoint greenThere = testsupport::cellOnScreen(canvas, green.x, green.y);
+    const auto at = [](const testsupport::ScreenPoint& p, QPoint q) {
+        return p.count > 0 && std::abs(p.x - q.x()) <= 4 && std::abs(p.y - q.y()) <= 4;
+    };
+    screen = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
+        return at(testsupport::centroid(shot, canvas, kRed.colour, kPulse), redThere) &&
+               at(testsupport::centroid(shot, canvas, kGreen.colour, kPulse), greenThere);
+    });
+    const testsupport::ScreenPoint shownRed = testsupport::centroid(screen, canvas, kRed.colour, kPulse);
+    EXPECT_NEAR(shownRed.x, redThere.x(), 4.0);
+    EXPECT_NEAR(shownRed.y, redThere.y(), 4.0);
+    const testsupport::ScreenPoint shownGreen = testsupport::centroid(screen, canvas, kGreen.colour, kPulse);
+    EXPECT_NEAR(shownGreen.x, greenThere.x(), 4.0);
+    EXPECT_NEAR(shownGreen.y, greenThere.y(), 4.0);
+    // The ants: white dashes with black between them along the selection's border.
+    const Colour white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_GT(countPixels(screen, canvas, white), countPixels(before, canvas, white) + 300);
+    EXPECT_GT(countPixels(screen, canvas, black), countPixels(before, canvas, black) + 300);
+
+    EXPECT_TRUE(autosavedWith(red, green)) << output();
+}
+
+} // namespace
