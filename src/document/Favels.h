@@ -703,6 +703,8 @@ public:
     // step "Load Cel Image"; false, the document unchanged, when the cel is missing
     // or the file unreadable (src/io/FavelApp_imagetocel.cpp).
     bool loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset);
+    // The same with an image (its top row first) instead of a file.
+    bool loadImageToCel(Cel*& cel, ImageData image, QMath::IVec2 offset);
     // An image file as the image cel of a new pixel layer, with toBottom the lowest
     // under the root, one undo step "Load Image Cel"; an unreadable file is said in
     // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
