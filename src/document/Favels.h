@@ -1019,6 +1019,13 @@ public:
     // missing or the image does not fit a framebuffer.
     bool processImage(ImageData& image, const ShaderProperties& properties, QMath::Matrix imageToCanvas,
                       const ImageData& auxiliary);
+    // Rasterising (src/render/FavelApp_rasterize.cpp): a cell cel rendered into an image
+    // cel at the document's pixel resolution, alone and without its layer's transform,
+    // one undo group "Rasterize Cel"; a plain layer or mask into a pixel layer of such
+    // cels, instances of other layers' cels made copies first, one undo group
+    // "Rasterize Layer". Without a pixel resolution both say so and change nothing.
+    void rasterizeCel(int index, bool withEffects);
+    void rasterizeLayer(int layer);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();

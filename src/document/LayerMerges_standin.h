@@ -1,5 +1,5 @@
 #pragma once
-// STAND-IN: for merging, rasterising and vectorising layers and for layers made from
+// STAND-IN: for merging and vectorising layers and for layers made from
 // a selection: no layer can be merged yet, and the others are logged and refused,
 // leaving the document as it was.
 #include "foundation/Loggin.h"
@@ -13,7 +13,6 @@ inline void refuse(const char* edit, int layer)
 
 inline bool canMergeCurrentLayer() { return false; }
 inline void mergeLayerDown(int layer) { refuse("Merging", layer); }
-inline void rasterizeLayer(int layer) { refuse("Rasterizing", layer); }
 inline void unrasterizeLayer(int layer, bool) { refuse("Vectorizing", layer); }
 inline void addLayerFromSelection(int layer) { refuse("A layer from the selection", layer); }
 
