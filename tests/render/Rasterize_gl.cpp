@@ -4,6 +4,7 @@
 // as it was.
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/KeyFrame.h"
 #include "files/UndoField.h"
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
@@ -218,6 +219,32 @@ TEST_F(RasterizeGLTest, ACelSharedWithAnotherLayerIsPartedFromItFirst)
         app().removeLayer(other);
         app().setUndoSuspended(false);
     }
+}
+
+TEST_F(RasterizeGLTest, InstancesOfOneSourceOnAnotherLayerShareOneCopy)
+{
+    const int other = addPaintedLayer();
+    Cel* source = celAt(other);
+    std::vector<KeyFrame> two(2, app().getKeyFrame(0));
+    app().setUndoSuspended(true);
+    app().replaceFrames(two.data(), 2);
+    app().removeCel(celAt(mLayer)->mIndex);
+    for (const int frame : {0, 1})
+        app().createInstanceCel(source->mIndex, mLayer, frame);
+    app().rebuildFramesAndLayers();
+    app().setUndoSuspended(false);
+    app().clearUndo();
+
+    app().rasterizeLayer(mLayer);
+    Cel* first = layer().getCelAtFrame(0);
+    Cel* second = layer().getCelAtFrame(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->resolve(), second->resolve()) << "one copy, shown at both frames";
+    expectCellColours(*first->resolve());
+    expectPaintedCells(celAt(other));
+    EXPECT_EQ(celAt(other), source);
 }
 
 TEST_F(RasterizeGLTest, WhatCannotBeRasterizedStaysAsItWasWithoutARecord)
