@@ -176,6 +176,19 @@ TEST_F(RasterizeGLTest, ACellLayerBecomesAPixelLayerShowingItsCellsUntilUndone)
     expectPaintedCells(celAt(mLayer));
 }
 
+TEST_F(RasterizeGLTest, TheLayersMoveAndOpacityStayOnTheLayerAndOutOfTheImage)
+{
+    const QMath::Vec4 oneCell(1.0f, 1.0f, 1.0f, 1.0f), half(0.5f, 0.5f, 0.5f, 0.5f);
+    layer().getProperty(Layer::TransformRow)->getProperty("X")->fill(oneCell);
+    layer().getProperty(Layer::OpacityRow)->getProperty("Opacity")->fill(half);
+    ASSERT_FLOAT_EQ(layer().dynamicDataf(0.0f).x, 1.0f);
+
+    app().rasterizeLayer(mLayer);
+    expectCellColours(*celAt(mLayer));
+    EXPECT_FLOAT_EQ(layer().dynamicDataf(0.0f).x, 1.0f);
+    EXPECT_FLOAT_EQ(layer().dynamicDataf(0.0f).opacity, 0.5f);
+}
+
 TEST_F(RasterizeGLTest, ACelSharedWithAnotherLayerIsPartedFromItFirst)
 {
     struct Case {
