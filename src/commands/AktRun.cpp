@@ -138,7 +138,7 @@ void convertLayer(int layer)
     if (currentLayerIsPixel())
         LayerMerges::unrasterizeLayer(layer, false);
     else
-        LayerMerges::rasterizeLayer(layer);
+        app().rasterizeLayer(layer);
 }
 
 void freeTransform()

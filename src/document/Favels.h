@@ -750,8 +750,8 @@ public:
     // step "Load Cel Image"; false, the document unchanged, when the cel is missing
     // or the file unreadable (src/io/FavelApp_imagetocel.cpp).
     bool loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset);
-    // The same with an image that has pixels, for a cel of the table.
-    void setImageOfCel(Cel*& cel, ImageData image, QMath::IVec2 offset);
+    // The same with an image (its top row first) instead of a file.
+    bool loadImageToCel(Cel*& cel, ImageData image, QMath::IVec2 offset);
     // An image file as the image cel of a new pixel layer, with toBottom the lowest
     // under the root, one undo step "Load Image Cel"; an unreadable file is said in
     // an alert and adds nothing (src/document/FavelApp_loadcanvasimage.cpp).
@@ -766,10 +766,6 @@ public:
     // A layer's transform into its cells and images, or a group's (-1 the root) into its children's
     // transforms, and then reset (src/document/FavelApp_baketransform.cpp).
     void bakeLayerTransform(int layer);
-    // A cell cel rendered alone (its layer's transform, clipping and mask left out,
-    // with or without its effects) becomes an image cel at the document's pixel
-    // resolution, one undo step (src/document/FavelApp_rasterizecel.cpp).
-    void rasterizeCel(int cel, bool withEffects);
 
     DocData& getDocData() { return mDocData; }
     // The settings of an empty document, freeing the buffers the old ones own.
@@ -1080,6 +1076,13 @@ public:
     // missing or the image does not fit a framebuffer.
     bool processImage(ImageData& image, const ShaderProperties& properties, QMath::Matrix imageToCanvas,
                       const ImageData& auxiliary);
+    // Rasterising (src/render/FavelApp_rasterize.cpp): a cell cel rendered into an image
+    // cel at the document's pixel resolution, alone and without its layer's transform,
+    // one undo group "Rasterize Cel"; a plain layer or mask into a pixel layer of such
+    // cels, instances of other layers' cels made copies first, one undo group
+    // "Rasterize Layer". Without a pixel resolution both say so and change nothing.
+    void rasterizeCel(int index, bool withEffects);
+    void rasterizeLayer(int layer);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();

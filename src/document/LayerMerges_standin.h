@@ -1,6 +1,6 @@
 #pragma once
-// STAND-IN: for rasterising and vectorising layers, which are logged and refused,
-// leaving the document as it was, and for the bakes that merges wait for.
+// STAND-IN: for vectorising layers, which is logged and refused, leaving the document
+// as it was, and for the bakes that merges wait for.
 #include "document/Cel.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -14,7 +14,6 @@ inline void refuse(const char* edit, int layer)
     Loggin::instance()(LOG_ECHO, "%s of layer %i waits for pixel layers and merging\n", edit, layer);
 }
 
-inline void rasterizeLayer(int layer) { refuse("Rasterizing", layer); }
 inline void unrasterizeLayer(int layer, bool) { refuse("Vectorizing", layer); }
 
 // STAND-IN: for baking masks, clipping, transforms and post effects into cels and for

@@ -6,25 +6,36 @@
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageFiles.h"
 
+namespace {
+
+bool isTableCel(FavelApp& app, const Cel* cel)
+{
+    const int index = cel ? cel->mIndex : -1;
+    if (index >= 0 && index < app.getCelCount() && app.getCelAtIndex(index) == cel)
+        return true;
+    Loggin::instance()(LOG_INFO, "Can't load an image to cel %i.  It doesn't exist\n", index);
+    return false;
+}
+
+} // namespace
+
 bool FavelApp::loadImageToCel(Cel*& cel, std::string path, QMath::IVec2 offset)
 {
     ScopedBlock block("loadImageToCel");
-    const int index = cel ? cel->mIndex : -1;
-    if (index < 0 || index >= getCelCount() || getCelAtIndex(index) != cel) {
-        Loggin::instance()(LOG_INFO, "Can't load an image to cel %i.  It doesn't exist\n", index);
+    if (!isTableCel(*this, cel))
         return false;
-    }
     ImageData image = Util::loadImage(path, false);
     if (!image.valid || !image.hasPixels()) {
         Loggin::instance()(LOG_INFO, "Unable to read image file %s\n", path.c_str());
         return false;
     }
-    setImageOfCel(cel, image, offset);
-    return true;
+    return loadImageToCel(cel, image, offset);
 }
 
-void FavelApp::setImageOfCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
+bool FavelApp::loadImageToCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
 {
+    if (!isTableCel(*this, cel) || !image.valid || !image.hasPixels())
+        return false;
     UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Load Cel Image");
     if (record) {
         record->celsData.oldCel = cel->createSaveData(false, true);
@@ -51,4 +62,5 @@ void FavelApp::setImageOfCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
     Util::updateCelPreview("Loaded image to cel", cel->mIndex);
     postRedraw("Loaded image to cel", false);
     rebuildLayerFromCels(cel->mProperties.layer, false);
+    return true;
 }

@@ -27,7 +27,7 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool, QMath::IVec2)
         setStaticLayerProperties(number, props, true);
     }
     Cel* cel = getFirstCelInLayer(number);
-    setImageOfCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
+    loadImageToCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
     return cel;
 }
 
@@ -65,7 +65,7 @@ void FavelApp::addImages(std::vector<ImageData> images, bool asAnimation, std::s
         for (int i = 1; i < count && i < mFrameCount; ++i) {
             const ImageData& image = images[size_t(i)];
             if (Cel* cel = addCel(layer, i, Cel::ImageCel))
-                setImageOfCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
+                loadImageToCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
         }
         return;
     }

@@ -6,7 +6,6 @@
 
 #include "document/Cel.h"
 #include "document/Layer.h"
-#include "document/LayerMerges_standin.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
@@ -251,7 +250,7 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
     UndoLinker group("Bake Layer Effects", false);
     if (!target->mStatic.pixelLayer && needsPixels(*source)) {
         Loggin::instance()(LOG_ECHO, "Rasterizing target layer because nonatomic PFX were used\n");
-        LayerMerges::rasterizeLayer(target->mNumber);
+        rasterizeLayer(target->mNumber);
     }
     if (!target->mStatic.pixelLayer && needsPixels(*source)) {
         // Cells would drop the effect, and removeAfter would lose it.
