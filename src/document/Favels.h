@@ -394,6 +394,10 @@ public:
     bool usingOutlineTool() const;
     bool favelIsSelected(Favel* favel) const;
     ToolBase* getOutlineTool() const;
+    // Outline lines under the mouse (src/tools/FavelApp_outlinepick.cpp): the line index
+    // that the current mode finds at a canvas position within the pick radius, -1 for none.
+    int lineIndexAtPos(QMath::Vec3 pos);
+    float getMaxLineDistance(bool wide) const;
     // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing,
     // an undo state ("Select" for a select tool, else "Paint") and the snapshot.
     void startStroke();
