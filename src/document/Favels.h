@@ -551,7 +551,7 @@ public:
     float mBackgroundGrey = 0.0f;
     int mPixelBrushSize = 5;
     int mPixelEraserSize = 5;
-    int mOutlineToolWidth = 24;
+    int mOutlineWidth = 24;
     float mBrushOpacity = 1.0f;
     float mEraserOpacity = 1.0f;
     float mBrushFlow = 1.0f;
