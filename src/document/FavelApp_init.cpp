@@ -171,7 +171,7 @@ void FavelApp::init()
     {
         ScopedBlock stage("Init 3");
         mDoingStroke = false;
-        mOutlineToolWidth = prefs.OutlineToolWidth;
+        mOutlineWidth = prefs.OutlineToolWidth;
     }
     {
         ScopedBlock stage("Allocate Favel stuff");
@@ -249,7 +249,7 @@ void FavelApp::quit(bool keepAutosave)
     Prefs& prefs = Prefs::instance();
     prefs.ForegroundColor = mForegroundColor.toZiz();
     prefs.BackgroundColor = QMath::Vec4(mBackgroundColor.x, mBackgroundColor.y, mBackgroundColor.z, 1.0f).toZiz();
-    prefs.OutlineToolWidth = mOutlineToolWidth;
+    prefs.OutlineToolWidth = mOutlineWidth;
     prefs.ForegroundGrey = mForegroundGrey;
     prefs.BackgroundGrey = mBackgroundGrey;
     if (prefs.LaunchCount < INT_MAX) // the count stops at its largest value

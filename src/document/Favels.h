@@ -405,6 +405,10 @@ public:
     bool usingOutlineTool() const;
     bool favelIsSelected(Favel* favel) const;
     ToolBase* getOutlineTool() const;
+    // Outline lines under the mouse (src/tools/FavelApp_outlinepick.cpp): the line index
+    // that the current mode finds at a canvas position within the pick radius, -1 for none.
+    int lineIndexAtPos(QMath::Vec3 pos);
+    float getMaxLineDistance(bool wide) const;
     // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing,
     // an undo state ("Select" for a select tool, else "Paint") and the snapshot.
     void startStroke();
@@ -558,7 +562,7 @@ public:
     float mBackgroundGrey = 0.0f;
     int mPixelBrushSize = 5;
     int mPixelEraserSize = 5;
-    int mOutlineToolWidth = 24;
+    int mOutlineWidth = 24;
     float mBrushOpacity = 1.0f;
     float mEraserOpacity = 1.0f;
     float mBrushFlow = 1.0f;

@@ -239,11 +239,11 @@ void FavelApp::nudgeBrushSize(bool up)
         setBrushSize(next, false);
         mScripting.pushLogEvent(Util::stringWithFormat("BrushSize %i", next));
     } else if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
-        if (up && mOutlineToolWidth < 100)
-            mOutlineToolWidth += 4;
-        else if (!up && mOutlineToolWidth > 0)
-            mOutlineToolWidth -= 4;
-        mOutlineToolWidth = std::clamp(mOutlineToolWidth, 0, 100);
+        if (up && mOutlineWidth < 100)
+            mOutlineWidth += 4;
+        else if (!up && mOutlineWidth > 0)
+            mOutlineWidth -= 4;
+        mOutlineWidth = std::clamp(mOutlineWidth, 0, 100);
     }
     Util::updateGUIValues(true);
 }

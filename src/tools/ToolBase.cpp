@@ -72,7 +72,7 @@ void drawFootprint(FavelApp& app, FavelList* cells)
 float tickLength(ToolBase::OverlayPreviewType type, const Outline& existing, const FavelApp& app)
 {
     switch (type) {
-    case ToolBase::OverlayEdgePath: return float(app.mOutlineToolWidth) / 255.0f;
+    case ToolBase::OverlayEdgePath: return float(app.mOutlineWidth) / 255.0f;
     case ToolBase::OverlayEdgeWidth: return float(existing.width) / 128.0f;
     default: return existing.width > 0 ? 0.25f : 0.0f;
     }

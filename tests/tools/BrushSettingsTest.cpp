@@ -111,15 +111,15 @@ TEST_F(BrushSettingsTest, NudgesStepTheBrushSizeAndTheOutlineWidth)
     }
     cel->changeType(Cel::FavelCel);
     app().setTool(FavelApp::GRID_PAINT);
-    app().mOutlineToolWidth = 0;
+    app().mOutlineWidth = 0;
     std::string up, down;
     for (int i = 0; i < 27; ++i) {
         app().nudgeBrushSize(true);
-        up += std::to_string(app().mOutlineToolWidth) + " ";
+        up += std::to_string(app().mOutlineWidth) + " ";
     }
     for (int i = 0; i < 27; ++i) {
         app().nudgeBrushSize(false);
-        down += std::to_string(app().mOutlineToolWidth) + " ";
+        down += std::to_string(app().mOutlineWidth) + " ";
     }
     EXPECT_EQ(up.substr(0, 12), "4 8 12 16 20");
     EXPECT_EQ(up.substr(up.size() - 15), "96 100 100 100 ");
