@@ -4,27 +4,34 @@
 #include "commands/RadialMenu.h"
 
 #include "document/Favels.h"
+#include "files/NewFileDialog.h"
 #include "mainwindow/Startup.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GridWidget.h"
 #include "panels/ZwFloatingWindow.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
+#include "foundation/Settings.h"
+#include "foundation/UserFolders.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
+#include "mainwindow/ScriptMenu.h"
 #include "render/GLWidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+
+bool gQuitting = false;
 
 namespace {
 
@@ -41,9 +48,11 @@ MainWindow* MainWindow::getMW() { return gMainWindow; }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    gMainWindow = this;
+    Loggin::instance()(LOG_ECHO, "Favels was compiled with QT Version %s, and is running with QT Version %s\n",
+                       QT_VERSION_STR, qVersion());
     FavelApp& app = FavelApp::instance();
     app.earlyInit();
+    gMainWindow = this;
     mGLWidget = new GLWidget(this);
     setCentralWidget(mGLWidget);
     resize(1000, 700);
@@ -58,14 +67,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(mExportTimer, &QTimer::timeout, this, &MainWindow::renderNextFrame);
     mExportTimer->start(100);
     checkRequiredFiles();
-    QTimer::singleShot(500, this, &MainWindow::focusOnFavels);
     mUpdateChecker.init();
+    QDesktopServices::setUrlHandler("favels", this, "handleURL");
+    setupUIForCurrentVersion();
+    QTimer::singleShot(500, this, &MainWindow::focusOnFavels);
     Loggin::instance()(LOG_ECHO, "Startup profile:%s\n",
                        quickprof::Profiler::instance().getSortedSummary(quickprof::PERCENT, 0.02f).c_str());
 }
 
 MainWindow::~MainWindow()
 {
+    QDesktopServices::unsetUrlHandler("favels");
     if (gMainWindow == this)
         gMainWindow = nullptr;
 }
@@ -84,7 +96,7 @@ void MainWindow::checkRequiredFiles()
 void MainWindow::setupMenuBar()
 {
     QMenu* file = menuBar()->addMenu(tr("File"));
-    QAction* newFile = file->addAction(tr("New..."), this, [this] { showNewFileDialog(false, true); });
+    QAction* newFile = file->addAction(tr("New..."), this, &MainWindow::newFile);
     newFile->setObjectName("actionNew");
     newFile->setShortcut(QKeySequence::New);
     file->addAction(tr("Save As Template..."), this, &MainWindow::saveAsTemplate)->setObjectName("actionSave_As_Template");
@@ -95,7 +107,10 @@ void MainWindow::setupMenuBar()
         ->setObjectName("actionConfigure_Radial_Menu");
     file->addAction(tr("Configure Keys..."), this, [this] { showPrefs(2); })->setObjectName("actionConfigure_Keys");
     QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
+    quit->setObjectName("actionQuit");
     quit->setShortcut(QKeySequence::Quit);
+    menuBar()->addMenu("NotEdit")->setObjectName("menuTedit");
+    menuBar()->addMenu(tr("Run Script"))->setObjectName("menuRun_Script");
 }
 
 void MainWindow::showPrefs(int tab)
@@ -118,9 +133,13 @@ void MainWindow::focusOnFavels()
 void MainWindow::showFirstTime()
 {
     hideSplashScreen();
-    FavelApp::instance().checkForFirstLaunchOfVersion();
+    FavelApp& app = FavelApp::instance();
+    app.checkForFirstLaunchOfVersion();
+    const bool tookAutosave = app.checkForAutosavedData();
     if (const std::string queued = Util::queuedFile(); !queued.empty())
-        openFile(QString::fromStdString(queued), true);
+        openFile(QString::fromLocal8Bit(queued.c_str()), false);
+    else if (!tookAutosave)
+        showNewFileDialog(true, false);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -184,63 +203,112 @@ void MainWindow::keyWasPressed()
 
 void MainWindow::gotFileOpenRequest()
 {
-    Loggin::instance()(LOG_ECHO, "Main window just found out it needs to open a file!\n");
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "Main window just found out it needs to open a file!\n");
+    // The dialog's modal loop ends, so that the file opens now.
+    if (mNewFileDialog && mNewFileDialog->isVisible()) {
+        log(LOG_ECHO, "Uh oh the new file dialog is open\n");
+        mNewFileDialog->reject();
+    }
+}
+
+void MainWindow::handleURL(const QUrl& url)
+{
+    ScopedBlock block("handleURL");
+    const QString text = url.toString();
+    Loggin::instance()(LOG_ECHO, "Handling in-app URL:  %s\n", text.toLocal8Bit().constData());
+    if (text != "favels://sendfeedback")
+        return;
+    std::printf("Feedback form!\n");
+    showFeedbackForm(false);
 }
 
 void MainWindow::update()
 {
-    try {
-        const float now = Loggin::getCurrentTime();
-        float dt = mLastTick < 0.0f ? 0.0f : now - mLastTick;
-        if (dt < 0.0f)
-            dt = 0.1f;
-        mLastTick = now;
-        if (FavelApp::instance().update(dt)) {
-            mGLWidget->setNeedsRepaint();
+    ScopedBlock block("update");
+    quickprof::Profiler::instance().endCycle();
+    const TickClock::Step step = mTickClock.next(Loggin::getCurrentTime());
+    if (step.third)
+        fixEditMenu();
+    FavelApp& app = FavelApp::instance();
+    if (step.dt != 0.0f) {
+        bool alwaysRedraw = false;
+        Settings::instance().getValue("alwaysDoPartialRedraw", alwaysRedraw);
+        stepNewFileDialog(step.dt);
+        runGuardedUpdate([&] {
+            if (app.update(step.elapsed) || alwaysRedraw)
+                mGLWidget->setNeedsRepaint();
+            // The thumbnails render in the canvas's context, a tick's worth at a time.
+            if (mGLWidget->isValid()) {
+                mGLWidget->makeCurrent();
+                app.updatePreviews(kPreviewBudgetMs);
+            }
+        });
+        if (mGLWidget->needsRepaint())
             mGLWidget->update();
-        }
-        // The thumbnails render in the canvas's context, a tick's worth at a time.
-        if (mGLWidget->isValid()) {
-            mGLWidget->makeCurrent();
-            FavelApp::instance().updatePreviews(kPreviewBudgetMs);
-        }
-        stepPanels(dt);
-        stepNewFileDialog(dt);
-        mUpdateChecker.update();
-        quickprof::Profiler::instance().endCycle();
-    } catch (const std::exception& e) {
-        Loggin::instance()(LOG_ERROR, "got an exception:  %s\n", e.what());
-    } catch (...) {
-        Loggin::instance()(LOG_ERROR, "caught an exception on update\n");
     }
+    stepPanels(step.elapsed);
+    mUpdateChecker.update();
+}
+
+void MainWindow::fixEditMenu()
+{
+    if (QMenu* edit = findChild<QMenu*>("menuTedit"))
+        edit->setTitle(" Edit");
 }
 
 // STAND-IN: for the export tick; there are no exports yet.
 void MainWindow::renderNextFrame() {}
 
-void MainWindow::hitQuit()
+bool MainWindow::hitQuit()
 {
-    if (mQuitting)
+    if (gQuitting)
+        return true;
+    Loggin::instance()(LOG_INFO, "Quit!\n");
+    if (!askToSave())
+        return false;
+    finishQuit(false, 0.2f);
+    return true;
+}
+
+void MainWindow::quitWithAutosave()
+{
+    if (gQuitting)
         return;
-    mQuitting = true;
+    if (!FavelApp::instance().save("")) {
+        Util::showAlert("Favels couldn't write the autosave file, so it stays open.  Save your document before "
+                        "quitting.");
+        return;
+    }
+    finishQuit(true, 0.02f);
+}
+
+void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)
+{
     Loggin& log = Loggin::instance();
     const quickprof::Profiler& profiler = quickprof::Profiler::instance();
     const std::string gl = profiler.getFilteredSummary("GLProf", quickprof::MILLISECONDS);
     if (gl.size() <= 1999)
         log(LOG_ECHO, "GL Summary:%s\n", gl.c_str());
-    const std::string summary = profiler.getSortedFilteredSummary("GLProf", true, quickprof::PERCENT, 0.02f);
+    const std::string summary =
+        profiler.getSortedFilteredSummary("GLProf", true, quickprof::PERCENT, summaryThreshold);
     if (summary.size() > 9999)
         std::printf("Summary was huge!  %i bytes\n:%s\n", static_cast<int>(summary.size()), summary.c_str());
     else
         log(LOG_ECHO, "Final Summary:%s\n", summary.c_str());
-    FavelApp::instance().quit(false);
-    QApplication::quit();
+    gQuitting = true;
+    mTickTimer->stop();
+    mExportTimer->stop();
+    FavelApp::instance().quit(keepAutosave);
+    // The lock file goes with the log, so the next start sees an ordinary end.
+    log.shutDown();
+    QCoreApplication::exit(EXIT_SUCCESS);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     hitQuit();
-    event->accept();
+    event->ignore();
 }
 
 void MainWindow::repaintGL(bool immediate)
@@ -304,4 +372,27 @@ void MainWindow::applyStylesheetPart(std::string& part, const std::string& qss)
 {
     part = qss;
     setStyleSheet(QString::fromStdString(mPlatformSheet + mMainSheet + mColorSheet));
+}
+
+void MainWindow::setupUIForCurrentVersion()
+{
+    ScopedBlock block("setupUIForCurrentVersion");
+    QMenu* scripts = findChild<QMenu*>("menuRun_Script");
+    if (!scripts)
+        return;
+    const std::vector<ScriptFolder> folders = {
+        {"Resources/Scripts/", false},
+        {"Resources/ExtraScripts/", false},
+        {Util::addOnsDirectory() + "Scripts/", true},
+    };
+    fillScriptMenu(*scripts, folders, [this](QAction& entry) {
+        connect(&entry, &QAction::triggered, this, &MainWindow::scriptMenuItem);
+    });
+}
+
+void MainWindow::scriptMenuItem()
+{
+    if (const auto* entry = qobject_cast<const QAction*>(sender()))
+        Loggin::instance()(LOG_WARN, "Running scripts from the menu isn't available yet; %s doesn't run\n",
+                           entry->whatsThis().toLocal8Bit().constData());
 }

@@ -6,6 +6,7 @@
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/TickClock.h"
 #include "panels/PanelHost.h"
 #include "panels/StyleSheetTarget.h"
 
@@ -29,6 +30,11 @@ class QTimer;
 class RenderOptions;
 class Timeline;
 class ZwFloatingWindow;
+class QUrl;
+
+// Set by both quits before the application stores its state; handlers that must not
+// act during the shutdown test it.
+extern bool gQuitting;
 
 // STAND-IN: for the main window with its menus, panels and docks; it keeps the order
 // of start-up, the two timers, the canvas and the ordinary quit.
@@ -113,8 +119,10 @@ public:
     ColorPickerHost& colorPickers() { return mColorPickers; }
     void showColorPicker(bool showAlpha, bool mono) { mColorPickers.showColorPicker(showAlpha, mono); }
 
-    // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it.
-    void showNewFileDialog(bool modal, bool canCancel);
+    // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it
+    // and shows it again while a cancelled "Open Other..." asks for that. True when the
+    // dialog was accepted, or shown without waiting.
+    bool showNewFileDialog(bool modal, bool canCancel);
     NewFileDialog* getNewFileDialog() const { return mNewFileDialog; }
     // Asks for a name and saves the document as a template of that name.
     void saveAsTemplate();
@@ -130,14 +138,34 @@ public slots:
     void update();
     // The 100 ms export tick.
     void renderNextFrame();
-    // The Quit command: the profiler reports, FavelApp::quit, then the event loop ends.
-    void hitQuit();
+    // The Quit command: asks about unsaved changes (false when the user keeps the
+    // document), then stores the layout and preferences, shuts the log down and ends
+    // the event loop with exit code 0.
+    bool hitQuit();
+    // Quits without asking: the document goes to the autosave file, which the next start
+    // offers to load. A failed autosave is reported and the program stays open.
+    void quitWithAutosave();
+    // New document: asks about unsaved changes, then the New File dialog with Cancel.
+    void newFile();
+    // Titles the Edit menu; the form titles it otherwise until the third tick.
+    void fixEditMenu();
+    // The in-program "favels" URLs; only "favels://sendfeedback" does anything.
+    void handleURL(const QUrl& url);
+    // Rebuilds the parts of the interface that depend on what is installed.
+    void setupUIForCurrentVersion();
+    // STAND-IN: for running a script of the Run Script menu; the entry's what's-this text holds its path.
+    void scriptMenuItem();
 
 protected:
+    // Runs the ordinary quit; the close itself is always ignored, so a cancelled quit
+    // leaves the window open.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void checkRequiredFiles();
+    // The end shared by both quits: timings logged, the application's state stored,
+    // the log shut down, the event loop ended with exit code 0.
+    void finishQuit(bool keepAutosave, float summaryThreshold);
     void setupMenuBar();
     void applyStylesheetPart(std::string& part, const std::string& qss);
     // Gives the panels the window's services.
@@ -157,10 +185,9 @@ private:
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;
     QTimer* mExportTimer = nullptr;
-    float mLastTick = -1.0f;
+    TickClock mTickClock;
     int mKeyPresses = 0;
     float mLastKeyPress = 0.0f;
-    bool mQuitting = false;
     bool mReloadingGUI = false;
     UpdateChecker mUpdateChecker;
     std::string mPlatformSheet, mMainSheet, mColorSheet;

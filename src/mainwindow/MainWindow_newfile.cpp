@@ -4,6 +4,7 @@
 
 #include "document/Favels.h"
 #include "files/NewFileDialog.h"
+#include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
@@ -11,10 +12,12 @@
 #include "foundation/UtilFiles.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
-void MainWindow::showNewFileDialog(bool modal, bool canCancel)
+bool MainWindow::showNewFileDialog(bool modal, bool canCancel)
 {
+    ScopedBlock block("showNewFileDialog");
     if (!mNewFileDialog) {
         mNewFileDialog = new NewFileDialog(*this, this);
         mNewFileDialog->setStyleSheet(styleSheet());
@@ -27,10 +30,27 @@ void MainWindow::showNewFileDialog(bool modal, bool canCancel)
     } else {
         mNewFileDialog->move(prefs.NewFileX, prefs.NewFileY);
     }
-    if (modal)
-        Util::runModal(*mNewFileDialog);
-    else
+    if (!modal) {
         mNewFileDialog->show();
+        return true;
+    }
+    // A cancelled "Open Other..." brings the dialog back until something is chosen.
+    while (Util::runModal(*mNewFileDialog) != QDialog::Accepted) {
+        if (!mNewFileDialog->wantsReopen())
+            return false;
+        Loggin::instance()(LOG_ECHO, "Re-opening newfiledialog because other file... was canceled\n");
+    }
+    return true;
+}
+
+void MainWindow::newFile()
+{
+    ScopedBlock block("newFile");
+    if (!askToSave() || !showNewFileDialog(true, true) || mNewFileDialog->openedFile())
+        return;
+    setWindowTitle("Untitled");
+    setWindowFilePath("Untitled");
+    setWindowIcon(QIcon("Resources/ui/appIcon2.png"));
 }
 
 void MainWindow::stepNewFileDialog(float dt)

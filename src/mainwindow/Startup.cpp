@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 
 #include "document/FavApp.h"
+#include "document/Favels.h"
 #include "document/OpenDemon.h"
 #include "document/QtMessageHandler.h"
 #include "document/QuitSignals.h"
@@ -13,6 +14,7 @@
 #include "foundation/Settings.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilDesktop.h"
+#include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilVersion.h"
 #include "mainwindow/MainWindow.h"
 #include "render/GLWidget.h"
@@ -227,13 +229,24 @@ int favelsMain(int argc, char** argv)
 
     MainWindow mainWindow(nullptr);
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, &MainWindow::hitQuit);
+    // Nobody is there to answer a question when the session ends: unsaved work goes
+    // to the autosave file, which the next start offers to load.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, [&mainWindow] {
+        if (FavelApp::instance().needsSave())
+            mainWindow.quitWithAutosave();
+        else
+            mainWindow.hitQuit();
+    });
     FirstFrameQuit firstFrameQuit(mainWindow);
     if (hasOption(argc, argv, "--quit-after-first-frame"))
         mainWindow.getGLWidget()->installEventFilter(&firstFrameQuit);
+    // The first document named on the command line opens in place of the New File
+    // dialog; the others arrive once the main window takes them, then other starts'.
+    QStringList laterFiles = files;
+    if (!laterFiles.isEmpty())
+        Util::queueFileForOpen(laterFiles.takeFirst().toLocal8Bit().toStdString());
     showMainWindow(mainWindow, app);
-    // Files arrive once the main window takes them: this start's own, then other starts'.
-    SingleInstance::open(files);
+    SingleInstance::open(laterFiles);
     SingleInstance otherStarts(dataFolder);
     log(LOG_INFO, "exec...\n");
     log(LOG_ECHO, "Cache dir:  %s\n",

@@ -66,6 +66,14 @@ bool ProgramOnDisplay::stop()
     return mProgram->waitForFinished(kTimeoutMs);
 }
 
+int ProgramOnDisplay::waitForExit(int timeoutMs)
+{
+    if (!mProgram || !mProgram->waitForFinished(timeoutMs))
+        return -1;
+    mOutput += QString::fromLocal8Bit(mProgram->readAllStandardOutput());
+    return mProgram->exitStatus() == QProcess::NormalExit ? mProgram->exitCode() : -1;
+}
+
 qint64 ProgramOnDisplay::processId() const { return mProgram ? mProgram->processId() : 0; }
 
 bool ProgramOnDisplay::waitForOutput(const QString& text, int timeoutMs, int from)

@@ -36,6 +36,9 @@ public:
     bool start(const QStringList& arguments = {});
     // Ends the program; false when it would not end.
     bool stop();
+    // Waits until the program ends by itself: its exit code, or -1 when it crashed or
+    // was still running when the time ran out.
+    int waitForExit(int timeoutMs = kTimeoutMs);
     qint64 processId() const;
 
     // Reads the program's output until it holds text at or after the position from;

@@ -1,0 +1,38 @@
+// The built program's main window under a temporary home: how it starts and how it quits.
+#include "support/ProgramOnDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+
+using testsupport::ProgramOnDisplay;
+
+class MainWindowProgramTest : public testsupport::ProgramTest {};
+
+TEST_F(MainWindowProgramTest, FileQuitEndsWithSuccessAfterTheLockFileIsGone)
+{
+    start();
+    const QString lockFile = QString::fromStdString(ProgramOnDisplay::dataFolder()) + "favels-lockfile";
+    ASSERT_TRUE(QFileInfo::exists(lockFile));
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "lockfile removal:  0")) << output();
+    EXPECT_EQ(mDisplay.waitForExit(), 0) << output();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+// The New File dialog is answered with Cancel in unattended runs, which the output
+// reports by its title.
+TEST_F(MainWindowProgramTest, ADocumentArgumentOpensInPlaceOfTheNewFileDialog)
+{
+    const QString askedForNewFile = "Unattended dialog cancelled:  New File";
+    start();
+    EXPECT_TRUE(mDisplay.output().contains(askedForNewFile)) << output();
+    ASSERT_TRUE(mDisplay.stop());
+
+    start({FAVELS_FIXTURES_DIR "/fvd/rich.fvd"});
+    EXPECT_TRUE(mDisplay.output().contains("This file is ")) << output();
+    EXPECT_FALSE(mDisplay.output().contains(askedForNewFile)) << output();
+}
+
+} // namespace
