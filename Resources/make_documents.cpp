@@ -8,6 +8,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
+#include "foundation/Profiler.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilMath.h"
@@ -159,6 +160,13 @@ bool make(FavelApp& app, const Document& document, const std::string& output)
            Util::saveImage(strip.pixels, strip.width, strip.height, base + ".png", 1.0f, false, true);
 }
 
+// A clock that stands still: the new log's first events, stamped with the time since
+// it started, read 0 however long the making took.
+class StillClock : public quickprof::Clock {
+public:
+    uint64_t microseconds() const override { return 0; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,8 +193,11 @@ int main(int argc, char** argv)
     app.earlyInit();
     app.init();
     app.setGLContext(0);
+    const StillClock still;
+    quickprof::setClock(&still);
     for (const Document& document : kDocuments)
         if (!make(app, document, output))
             return 1;
+    quickprof::setClock(nullptr);
     return 0;
 }

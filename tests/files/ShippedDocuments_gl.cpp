@@ -4,6 +4,7 @@
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFiles.h"
 #include "support/StartedApp.h"
+#include "support/SteppingClock.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -67,11 +68,18 @@ TEST_F(ShippedDocuments, EachOpensWholeAndWritesBackTheSameBytes)
     for (const auto& [name, bytes] : documents) {
         ASSERT_TRUE(app.read(std::string(FAVELS_SOURCE_DIR) + "/Resources/" + name, true)) << name;
         EXPECT_TRUE(app.verifyCels()) << name;
-        // Opening logs itself in the speed-paint record; the files were written without a record.
+        // Opening logs itself in the speed-paint record; the files were written without a
+        // record, the new log's first events at time 0 (the generator's clock stood still).
+        testsupport::SteppingClock still;
         app.stripToTemplate(false);
         Util::ByteWriter out;
         ASSERT_TRUE(app.writeDocument(out)) << name;
-        EXPECT_TRUE(std::string(out.data(), out.size()) == bytes) << name << " writes other bytes";
+        const std::string again(out.data(), out.size());
+        size_t at = 0;
+        while (at < again.size() && at < bytes.size() && again[at] == bytes[at])
+            ++at;
+        EXPECT_TRUE(again == bytes) << name << " writes other bytes from byte " << at << " of " << bytes.size()
+                                    << " (now " << again.size() << ")";
     }
 }
 

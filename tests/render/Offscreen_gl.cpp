@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLockFile>
 #include <QImage>
 #include <QMimeData>
 
@@ -413,6 +414,9 @@ protected:
     void SetUp() override
     {
         OffscreenGLTest::SetUp();
+        // The X server's clipboard is one for every test on the display: these tests take
+        // turns, across the processes that run them side by side.
+        ASSERT_TRUE(mClipboardTurn.lock());
         // Cells large enough to have pixels of their own colour inside.
         app().getDocData().pixelsPerCell = 16;
         for (int f = 0; f < app().getNumAnimationFrames(); ++f)
@@ -487,6 +491,7 @@ protected:
 
     std::vector<KeyFrame> mSavedFrames;
     Cel* mLater = nullptr;
+    QLockFile mClipboardTurn{QDir::tempPath() + "/favels-test-clipboard-" + qEnvironmentVariable("DISPLAY") + ".lock"};
 };
 
 TEST_F(ClipboardCopyGLTest, ACopyPicturesTheSelectedCellsOfTheCurrentFrameAndNothingElse)

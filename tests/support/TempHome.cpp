@@ -14,6 +14,8 @@ namespace testsupport {
 namespace {
 
 std::unique_ptr<QTemporaryDir> gHome;
+// The home of a suite's set-up and tear-down, which run outside any test.
+std::unique_ptr<QTemporaryDir> gSuiteHome;
 
 void setEnv(const char* name, const QString& path)
 {
@@ -21,20 +23,35 @@ void setEnv(const char* name, const QString& path)
     setenv(name, QDir::toNativeSeparators(path).toLocal8Bit().constData(), 1);
 }
 
+// Points HOME and the XDG folders into the folder.
+void useHome(const QString& home)
+{
+    setEnv("HOME", home);
+    setEnv("XDG_CONFIG_HOME", home + "/.config");
+    setEnv("XDG_DATA_HOME", home + "/.local/share");
+    setEnv("XDG_CACHE_HOME", home + "/.cache");
+    setEnv("XDG_RUNTIME_DIR", home + "/.runtime");
+    QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    Loggin::forgetLogDirectory(); // the log folder follows the home
+}
+
+std::unique_ptr<QTemporaryDir> makeHome()
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/favels-test-XXXXXX");
+    useHome(home->path());
+    return home;
+}
+
 class TempHomeListener : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override
+    void OnTestSuiteStart(const ::testing::TestSuite&) override { gSuiteHome = makeHome(); }
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override { gSuiteHome.reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override { gHome = makeHome(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
     {
-        gHome = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/favels-test-XXXXXX");
-        const QString home = gHome->path();
-        setEnv("HOME", home);
-        setEnv("XDG_CONFIG_HOME", home + "/.config");
-        setEnv("XDG_DATA_HOME", home + "/.local/share");
-        setEnv("XDG_CACHE_HOME", home + "/.cache");
-        setEnv("XDG_RUNTIME_DIR", home + "/.runtime");
-        QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        Loggin::forgetLogDirectory(); // the log folder follows each test's home
+        gHome.reset();
+        if (gSuiteHome)
+            useHome(gSuiteHome->path());
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { gHome.reset(); }
 };
 
 } // namespace

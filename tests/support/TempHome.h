@@ -1,6 +1,7 @@
 #pragma once
 // Every test runs with HOME and the XDG folders pointing into a fresh temporary
-// folder, so that no test reads or writes the real user folders.
+// folder, and every suite's set-up and tear-down into one of the suite's, so that
+// nothing reads or writes the real user folders.
 #include <QString>
 
 namespace testsupport {
