@@ -8,7 +8,7 @@
 #include "foundation/Prefs.h"
 #include "render/GLResources.h"
 #include "support/DocumentBytes.h"
-#include "support/GLFixture.h"
+#include "support/StartedApp.h"
 #include "support/GridSize.h"
 
 #include <QDir>
@@ -25,33 +25,13 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kWidth = 4;
 constexpr int kHeight = 2;
 
-class LayerMaskBakeGLTest : public ::testing::Test {
+class LayerMaskBakeGLTest : public testsupport::StartedApp {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        sContext = new testsupport::GLContext();
-        Prefs::loadAtStartup();
-        app().earlyInit();
-        app().init();
-        app().getGLResources() = GLResources();
-        app().setGLContext(0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        app().getGLResources() = GLResources();
-        delete sContext;
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
     // Layer 0 painted red all over, frames 0 and 1 holding a cel each; a mask whose
     // cel at frame 0 is black on the left half and white on the right.
     void SetUp() override
     {
-        ASSERT_EQ(sContext->problem(), "");
+        StartedApp::SetUp();
         app().newFile();
         testsupport::setCanvas(0, 0, kWidth, kHeight);
         DocData& doc = app().getDocData();
@@ -78,7 +58,6 @@ protected:
         app().clearCache();
     }
 
-    static FavelApp& app() { return FavelApp::instance(); }
 
     template <typename Colour>
     static void fill(Cel* cel, Colour colour)
@@ -113,8 +92,6 @@ protected:
 
     int mLayer = 0;
     int mMask = 0;
-    static inline testsupport::GLContext* sContext = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
 };
 
 TEST_F(LayerMaskBakeGLTest, TheMasksNumberBakesItIntoItsParentAndTheMaskGoes)

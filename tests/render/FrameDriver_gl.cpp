@@ -15,7 +15,7 @@
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 #include "support/DesktopCatcher.h"
-#include "support/GLFixture.h"
+#include "support/StartedApp.h"
 #include "support/TestFiles.h"
 
 #include <QColor>
@@ -33,31 +33,11 @@ constexpr uint32_t kFirst = 0xFF2040C0u; // red C0, green 40, blue 20
 constexpr uint32_t kSecond = 0xFF10E080u;
 
 // One context for the suite: the display modes keep the shaders they first find.
-class FrameGLTest : public ::testing::Test {
+class FrameGLTest : public testsupport::StartedApp {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        sContext = new testsupport::GLContext();
-        Prefs::loadAtStartup();
-        app().earlyInit();
-        app().init();
-        app().getGLResources() = GLResources();
-        app().setGLContext(0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        app().getGLResources() = GLResources();
-        delete sContext;
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
     void SetUp() override
     {
-        ASSERT_EQ(sContext->problem(), "");
+        StartedApp::SetUp();
         // The canvas fills a small window.
         app().setWindowSize(48, 32);
         const QMath::Vec4 area = app().getCanvasArea();
@@ -76,7 +56,6 @@ protected:
         GLCaps::setMaxRenderbufferSize(mMaxSide);
     }
 
-    static FavelApp& app() { return FavelApp::instance(); }
     static int scenes() { return app().getRenderPipeline().gDrawScenes; }
 
     // The presented picture's centre, as 0xAABBGGRR.
@@ -113,8 +92,6 @@ protected:
                std::abs(a.blue() - b.blue()) <= 2;
     }
 
-    static inline testsupport::GLContext* sContext = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
     const int mMaxSide = GLCaps::maxRenderbufferSize();
 };
 

@@ -11,7 +11,7 @@
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
-#include "support/GLFixture.h"
+#include "support/StartedApp.h"
 #include "support/GUIHookRecorder.h"
 #include "support/GridSize.h"
 #include "support/ModalAnswerer.h"
@@ -38,31 +38,11 @@ namespace {
 constexpr std::array<uint32_t, 4> kCells = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu};
 constexpr int kPerCell = 4;
 
-class OffscreenGLTest : public ::testing::Test {
+class OffscreenGLTest : public testsupport::StartedApp {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        sContext = new testsupport::GLContext();
-        Prefs::loadAtStartup();
-        app().earlyInit();
-        app().init();
-        app().getGLResources() = GLResources();
-        app().setGLContext(0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        app().getGLResources() = GLResources();
-        delete sContext;
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
     void SetUp() override
     {
-        ASSERT_EQ(sContext->problem(), "");
+        StartedApp::SetUp();
         testsupport::setCanvas(0, 0, 2, 2);
         app().setWindowSize(48, 32);
         DocData& doc = app().getDocData();
@@ -92,7 +72,6 @@ protected:
 
     void TearDown() override { GLCaps::setMaxRenderbufferSize(mMaxSide); }
 
-    static FavelApp& app() { return FavelApp::instance(); }
 
     static uint32_t at(const ImageData& image, int x, int y)
     {
@@ -175,8 +154,6 @@ protected:
         return render;
     }
 
-    static inline testsupport::GLContext* sContext = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
     const int mMaxSide = GLCaps::maxRenderbufferSize();
 };
 

@@ -10,7 +10,7 @@
 #include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
 #include "render/GLResources.h"
-#include "support/GLFixture.h"
+#include "support/StartedApp.h"
 #include "support/GridSize.h"
 
 #include <QDir>
@@ -51,31 +51,11 @@ std::vector<std::string> records()
     return out;
 }
 
-class RasterizeGLTest : public ::testing::Test {
+class RasterizeGLTest : public testsupport::StartedApp {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        sContext = new testsupport::GLContext();
-        Prefs::loadAtStartup();
-        app().earlyInit();
-        app().init();
-        app().getGLResources() = GLResources();
-        app().setGLContext(0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        app().getGLResources() = GLResources();
-        delete sContext;
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
     void SetUp() override
     {
-        ASSERT_EQ(sContext->problem(), "");
+        StartedApp::SetUp();
         testsupport::setCanvas(0, 0, 2, 2);
         DocData& doc = app().getDocData();
         doc.vectorMode = 0;
@@ -150,8 +130,6 @@ protected:
             EXPECT_EQ(cellOf(*cel, i).colorWord(), kCells[size_t(i)]) << "cell " << i;
     }
 
-    static inline testsupport::GLContext* sContext = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
     int mLayer = 0;
 };
 

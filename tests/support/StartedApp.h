@@ -1,9 +1,10 @@
 #pragma once
 // The application started as the program starts it, for a whole test suite: in the
 // source tree (for Resources/), with a GL context current, the preferences loaded and
-// the canvas's GL set-up done. Suites derive from it; each test checks the context.
+// the canvas's GL set-up done on fresh GL resources. Suites derive from it; each test checks the context.
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
+#include "render/GLResources.h"
 #include "support/GLFixture.h"
 
 #include <QDir>
@@ -23,11 +24,12 @@ protected:
         Prefs::loadAtStartup();
         app().earlyInit();
         app().init();
+        app().getGLResources() = GLResources();
         app().setGLContext(0);
     }
     static void TearDownTestSuite()
     {
-        app().newFile();
+        app().getGLResources() = GLResources();
         delete sContext;
         sContext = nullptr;
         QDir::setCurrent(*sSavedDirectory);
