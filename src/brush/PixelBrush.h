@@ -45,6 +45,8 @@ public:
     // selection; they count their calls, as there are no pixels yet.
     static void clear() { ++clears; }
     static void selectNone() { ++selectNones; }
+    // The cell selection changed; there is no pixel selection to follow it yet.
+    static void selectionChanged() {}
     static inline int clears = 0;
     static inline int selectNones = 0;
 

@@ -3,6 +3,7 @@
 // membership, adding and removing a cell take constant time.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
@@ -293,10 +294,10 @@ std::vector<ZizIndex> FavelApp::getFavelsInLasso(std::vector<QMath::Vec3> points
     return drawer->getFavelsInLasso(points);
 }
 
-// STAND-IN: for the refresh of the views that follow the selection; it only has the
-// current display mode recompute its selection outline.
+// The pixel tools and the current display mode's outline follow the selection.
 void FavelApp::selectionChanged()
 {
+    PixelBrush::selectionChanged();
     if (FavelDrawer* drawer = getCurrentDrawer())
         drawer->calcSelectionOutline();
 }
