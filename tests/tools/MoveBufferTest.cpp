@@ -418,3 +418,19 @@ TEST_F(MoveBufferTest, RefusedPayloadsPasteNothingAndLeaveTheDocumentAsItWas)
 }
 
 } // namespace
+
+TEST_F(MoveBufferTest, ReturningToTheStrokeStartBringsBackTheCellsAndTheSettingsWithMovedCanvasEdges)
+{
+    paintAndSelectPair();
+    app().copyToPrevoiusState();
+    const DocData before = app().getDocData();
+    paint(app().getCurrentCel(), 2, 2, kWhite);
+    app().getDocData().canvasColor = 0xff00ff00u;
+    app().restorePreviousState();
+    EXPECT_EQ(colour(2, 2), kRed) << "the cell as it was";
+    EXPECT_EQ(app().getDocData().canvasColor, 0xff00ff00u) << "settings stay while the canvas's edges do";
+    app().getDocData().x1 += 3;
+    app().restorePreviousState();
+    EXPECT_EQ(app().getDocData().x1, before.x1) << "the canvas's edges come back";
+    EXPECT_EQ(app().getDocData().canvasColor, before.canvasColor) << "with the rest of the settings";
+}
