@@ -4,7 +4,7 @@
 #include "commands/RadialMenu.h"
 
 #include "document/Favels.h"
-#include "files/NewFileDialog.h"
+#include "panels/NewFileDialog.h"
 #include "mainwindow/Startup.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GridWidget.h"

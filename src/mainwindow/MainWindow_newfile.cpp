@@ -3,7 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "document/Favels.h"
-#include "files/NewFileDialog.h"
+#include "panels/NewFileDialog.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Prefs.h"

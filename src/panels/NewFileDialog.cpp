@@ -1,4 +1,4 @@
-#include "files/NewFileDialog.h"
+#include "panels/NewFileDialog.h"
 
 #include "document/Favels.h"
 #include "files/DocumentOpener.h"

@@ -1,4 +1,4 @@
-#include "files/SamplePanel.h"
+#include "panels/SamplePanel.h"
 
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilIcons.h"

@@ -2,7 +2,7 @@
 // The New File window: document templates, sample documents and recently saved
 // documents, each with a preview; it creates a document from the chosen template or
 // opens the chosen document.
-#include "files/SamplePanel.h"
+#include "panels/SamplePanel.h"
 #include "panels/ZwSlottedDialog.h"
 
 #include <array>

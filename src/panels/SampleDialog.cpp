@@ -1,4 +1,4 @@
-#include "files/SampleDialog.h"
+#include "panels/SampleDialog.h"
 
 #include "document/Favels.h"
 #include "files/DocumentOpener.h"

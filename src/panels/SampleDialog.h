@@ -1,7 +1,7 @@
 #pragma once
 // A modal browser of the sample documents: animated preview icons, a large preview
 // and the selected sample's description; Open opens the sample as an untitled copy.
-#include "files/SamplePanel.h"
+#include "panels/SamplePanel.h"
 #include "panels/ZwSlottedDialog.h"
 
 #include <memory>

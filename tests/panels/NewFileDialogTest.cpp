@@ -1,8 +1,8 @@
 // The New File and sample dialogs: their lists, previews, selection and what they open.
 #include "files/DocumentOpener.h"
 #include "files/DocumentPreviews.h"
-#include "files/NewFileDialog.h"
-#include "files/SampleDialog.h"
+#include "panels/NewFileDialog.h"
+#include "panels/SampleDialog.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
@@ -13,7 +13,7 @@
 #include "ui_NewFileDialog.h"
 #include "ui_SampleDialog.h"
 
-#include "DocumentFiles.h"
+#include "files/DocumentFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
