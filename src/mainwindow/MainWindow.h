@@ -123,7 +123,6 @@ public:
     // and shows it again while a cancelled "Open Other..." asks for that. True when the
     // dialog was accepted, or shown without waiting.
     bool showNewFileDialog(bool modal, bool canCancel);
-    NewFileDialog* getNewFileDialog() const { return mNewFileDialog; }
     // Asks for a name and saves the document as a template of that name.
     void saveAsTemplate();
     // What the new-file and sample dialogs ask of the window.

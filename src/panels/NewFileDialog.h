@@ -36,7 +36,6 @@ public:
     // Whether a cancelled "Open Other..." asks for the dialog to be shown again.
     bool wantsReopen() const { return mReopen; }
     const std::vector<SamplePanel>& panels(List list) const { return mPanels[list]; }
-    bool showingSamples() const { return mShowingSamples; }
     // The template a Random choice takes now: never the Random entry itself.
     const SamplePanel& randomTemplate() const;
 
