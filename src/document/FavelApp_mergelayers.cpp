@@ -58,14 +58,11 @@ std::string mergeNeeds(FavelApp& app, const Layer& layer, bool masks, bool effec
     if (effects && (layer.hasActivePostShaders() || layer.mType == Layer::LayerAdjustment)) {
         if (!renders)
             return "Merging a layer with effects needs the canvas's renderer.";
-        // STAND-IN: for baking effects into image cels, which waits for the pixel
-        // brush (FavelApp_bakeshader.cpp); a bake that would leave them is refused.
-        const bool cellsOnly = std::all_of(layer.mPostEffects.begin(), layer.mPostEffects.end(), [&](const auto& effect) {
+        // An effect that reads other pixels than the one it writes rasterizes the layer.
+        pixels = pixels || !std::all_of(layer.mPostEffects.begin(), layer.mPostEffects.end(), [&](const auto& effect) {
             const TykShader* shader = app.getPostShader(effect->name);
             return !effect->enabled || !shader || shader->mAtomic;
         });
-        if (pixels || !cellsOnly)
-            return "Merging effects into pixel layers waits for the pixel brush.";
     }
     if (pixels && !(renders && resolution))
         return "Merging pixel layers needs the canvas's renderer and a pixel resolution.";
