@@ -48,7 +48,8 @@ bool holdsImagesBelow(FavelApp& app, const Layer& group)
 
 // What merging the layer needs that the document can't give: "" when nothing.
 // masks: its mask and clipping are baked first; effects: its post effects are
-// baked; pixels: its cels are composited as images.
+// baked; pixels: its cels are composited as images, a cell layer's once it is
+// rasterized.
 std::string mergeNeeds(FavelApp& app, const Layer& layer, bool masks, bool effects, bool pixels)
 {
     const bool renders = app.canRenderOffscreen();
@@ -64,8 +65,10 @@ std::string mergeNeeds(FavelApp& app, const Layer& layer, bool masks, bool effec
             return !effect->enabled || !shader || shader->mAtomic;
         });
     }
-    if (pixels && !(renders && resolution))
-        return "Merging pixel layers needs the canvas's renderer and a pixel resolution.";
+    if (pixels && !renders)
+        return "Merging pixel layers needs the canvas's renderer.";
+    if (pixels && !layer.mStatic.pixelLayer && !resolution)
+        return "Rasterizing a layer for a merge needs a pixel resolution.";
     return "";
 }
 

@@ -223,4 +223,28 @@ TEST_F(ImageMergesGLTest, TheUpperLayersMaskIsBakedBeforeTheMerge)
     expectOneStep(before, "Merge Layer");
 }
 
+TEST_F(ImageMergesGLTest, WithoutAPixelResolutionOnlyPixelLayersMerge)
+{
+    app().setUndoSuspended(true);
+    const int target = pixelLayerWith([](int) { return kBlue; });
+    const int source = pixelLayerWith([](int column) { return column == 3 ? kRed : 0u; });
+    const int cells = cellLayerWith([](int) { return kWhite; });
+    app().getDocData().pixelsPerCell = 0;
+    startRecording(target);
+    ASSERT_EQ(app().getExportPixelSize(false, true).x, 0);
+    const DocumentBytes before = documentBytes();
+    app().mWarningText.clear();
+
+    app().mergeLayerDown(cells);
+
+    EXPECT_EQ(firstDifference(documentBytes(), before), "") << "a cell layer can't be rasterized";
+    EXPECT_EQ(app().getUndoCount(), 0);
+    EXPECT_NE(app().mWarningText.find("pixel resolution"), std::string::npos) << app().mWarningText;
+
+    app().mergeLayerDown(source);
+
+    EXPECT_EQ(pixelIn(target, 0), kBlue);
+    EXPECT_EQ(pixelIn(target, 3), kRed);
+}
+
 } // namespace
