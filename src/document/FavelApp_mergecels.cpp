@@ -147,8 +147,11 @@ bool blendImages(FavelApp& app, const CelSide& source, const CelSide& target, Ce
                                          source.transform * from.getImageTransform(1);
     const auto method = source.layer->mStatic.imageFilter ? ImageData::SAMPLE_BILINEAR : ImageData::SAMPLE_NEAREST;
     const ImageData moved = Util::transformImage(*from.image(), sourceToTarget, method);
+    // An image fitted to the canvas keeps its padded size, which is the canvas: its
+    // shape places it. Any other is cut to what shows right of and below its origin.
     const QMath::IVec2 a = farEdges(moved), b = farEdges(*into.image());
-    const int width = std::max({a.x, b.x, 1}), height = std::max({a.y, b.y, 1});
+    const int width = fitToCanvas ? into.image()->width : std::max({a.x, b.x, 1});
+    const int height = fitToCanvas ? into.image()->height : std::max({a.y, b.y, 1});
     ImageData over = moved.remap(QMath::IVec2(0, 0), width, height);
     ImageData under = into.image()->remap(QMath::IVec2(0, 0), width, height);
     if (over.hasPixels() && under.hasPixels()) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -164,6 +166,33 @@ TEST_F(ImageMergesGLTest, AnOpaqueImageCoversTheOneBelowWhereItIsPainted)
 
     EXPECT_EQ(pixelIn(target, 0), kBlue);
     EXPECT_EQ(pixelIn(target, 3), kRed);
+}
+
+TEST_F(ImageMergesGLTest, AnImageFittedToTheCanvasKeepsItsShapeWhenLittleOfItIsPainted)
+{
+    app().setUndoSuspended(true);
+    const int target = pixelLayerWith([](int) { return 0u; });
+    Layer::StaticProps fitted = app().getLayer(target)->mStatic;
+    fitted.imageSizeMode = 0;
+    app().setStaticLayerProperties(target, fitted, true);
+    // An image of the canvas's shape, blue on its left quarter.
+    const QMath::Vec3 canvas = app().getCanvasSize();
+    ImageData fit = ImageData::blank(16, std::max(1, int(std::lround(16.0f * canvas.y / canvas.x))));
+    for (int y = 0; y < fit.height; ++y)
+        for (int x = 0; x < fit.width / 4; ++x)
+            std::memcpy(fit.pixels + (int64_t(y) * fit.width + x) * 4, &kBlue, 4);
+    app().getLayer(target)->getCelAtFrame(0)->setImage(fit);
+    const int source = pixelLayerWith([](int column) { return column == 0 ? kRed : 0u; });
+    startRecording(target);
+
+    app().mergeLayerDown(source);
+
+    const ImageData& merged = *app().getLayer(target)->getCelAtFrame(0)->image();
+    ASSERT_EQ(merged.width, fit.width) << "cut to its painted part, it would change shape";
+    ASSERT_EQ(merged.height, fit.height);
+    const auto alphaAt = [&](int x) { return merged.pixels[(int64_t(merged.height / 2) * merged.width + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(0), 255);
+    EXPECT_EQ(alphaAt(merged.width - 1), 0);
 }
 
 TEST_F(ImageMergesGLTest, FlatteningCellLayersUnderAPixelLayerEndsWithOnePixelLayer)
