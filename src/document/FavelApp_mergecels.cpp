@@ -113,9 +113,10 @@ ImageData paddedToCanvas(FavelApp& app, const ImageData& image)
         return image;
     const QMath::Vec4 fit =
         Util::fitRectangleAroundImage(QMath::Vec4(0, 0, float(image.width), float(image.height)), canvas.x / canvas.y);
-    const QMath::IVec2 size(std::max(image.width, int(std::lround(fit.z))), std::max(image.height, int(std::lround(fit.w))));
-    ImageData padded =
-        Util::cropImage(image, QMath::IVec2(-(size.x - image.width) / 2, -(size.y - image.height) / 2), size, false, false);
+    const QMath::IVec2 size(std::max(image.width, int(std::lround(fit.z))),
+                            std::max(image.height, int(std::lround(fit.w))));
+    const QMath::IVec2 margin((size.x - image.width) / 2, (size.y - image.height) / 2);
+    ImageData padded = Util::cropImage(image, QMath::IVec2(-margin.x, -margin.y), size, false, false);
     return padded.hasPixels() ? padded : image;
 }
 

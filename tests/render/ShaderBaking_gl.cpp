@@ -287,8 +287,8 @@ TEST_F(ShaderBakingGLTest, AnImageCelTakesItsLayersEffectsRecordedAsTheWholeCel)
     EXPECT_TRUE(layer.mPostEffects.empty());
     expectCells([](int, int) { return false; }); // the other layer's cells
     const std::vector<Record> all = records();
-    EXPECT_NE(std::find(all.begin(), all.end(), Record{UndoField::ModifyCel, "Bake Effects", true, "Bake Layer Effects"}),
-              all.end());
+    const Record wholeCel{UndoField::ModifyCel, "Bake Effects", true, "Bake Layer Effects"};
+    EXPECT_NE(std::find(all.begin(), all.end(), wholeCel), all.end());
     app().undo(false);
     EXPECT_EQ(pixels(), std::vector<uint32_t>(6, kColour));
     EXPECT_EQ(layer.mPostEffects.size(), 1u);
