@@ -288,8 +288,9 @@ TEST_F(RasterizeGLTest, ABakeOfAnEffectThatNeedsPixelsRasterizesTheLayerFirst)
     app().bakeShaders(&layer(), &layer(), true);
 
     EXPECT_EQ(layer().mStatic.pixelLayer, 1);
-    expectCellColours(*celAt(mLayer));
-    EXPECT_EQ(layer().mPostEffects.size(), 1u) << "baking into image cels waits for the pixel brush";
+    ASSERT_NE(celAt(mLayer), nullptr);
+    EXPECT_EQ(celAt(mLayer)->mType, Cel::ImageCel);
+    EXPECT_TRUE(layer().mPostEffects.empty()) << "the effect went into the image";
     const std::vector<std::string> all = records();
     ASSERT_FALSE(all.empty());
     for (const std::string& record : all)
