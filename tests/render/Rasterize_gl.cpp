@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         StartedApp::SetUp();
+        // Each test starts on a document of its own: the one before may end on an image cel.
+        app().newFile();
         testsupport::setCanvas(0, 0, 2, 2);
         DocData& doc = app().getDocData();
         doc.vectorMode = 0;
