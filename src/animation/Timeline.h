@@ -18,6 +18,8 @@ public:
     ZwLayerTree* getCelTable() const { return nullptr; }
     ZwLayerTree* getLayerTable() const { return nullptr; }
     void updateIconForFrame(int) {}
+    // The option --hide26; the stand-in has no pixel-layer button or actions to hide.
+    void hide26Stuff() {}
     // The tick's step; there is no frame clock to advance yet.
     using TykDockable::update;
     void update(float) {}

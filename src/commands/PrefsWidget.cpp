@@ -264,6 +264,7 @@ void PrefsWidget::checkBox(const int& value)
         p.ExpOn = value != 0;
         save();
         Util::updateGUIValues(true);
+        Util::updateInterfaceForCurrentVersion();
     }
     if (from == g.mTextureRowsBox) {
         p.TextureRows = value;

@@ -217,6 +217,7 @@ void FavelApp::checkHiddenMode(int key, bool pressed)
     prefs.ExpUnlocked = true;
     prefs.setCallback();
     Util::updateGUIValues(true);
+    Util::updateInterfaceForCurrentVersion();
 }
 
 void FavelApp::keyboard(int key, bool pressed, bool)

@@ -36,6 +36,8 @@ public:
     virtual void recentFilesChanged() = 0;
     virtual void updateScrollBars() = 0;
     virtual void rendererChanged() = 0;
+    // What the interface shows changed (the experimental features were turned on or off).
+    virtual void updateInterfaceForCurrentVersion() = 0;
     // A key went down anywhere in the program (the window tracks held keys).
     virtual void keyWasPressed() = 0;
     // The desktop asked the program to open files.

@@ -102,6 +102,12 @@ void rendererChanged()
         gui()->rendererChanged();
 }
 
+void updateInterfaceForCurrentVersion()
+{
+    if (gui())
+        gui()->updateInterfaceForCurrentVersion();
+}
+
 void keyWasPressed()
 {
     if (gui())

@@ -29,6 +29,8 @@ void recentFilesChanged();
 void updateScrollBars();
 // The display mode changed: the mode panel shows the current one.
 void rendererChanged();
+// The experimental features were turned on or off: the window shows or hides their parts.
+void updateInterfaceForCurrentVersion();
 void keyWasPressed();
 // The desktop asked to open files; false without a window to take the request.
 bool fileOpenRequested();

@@ -6,4 +6,5 @@ class LayerPicker {
 public:
     void updateIconForCel(int) {}
     void update(float) {}
+    void show() {}
 };

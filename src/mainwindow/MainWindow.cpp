@@ -290,15 +290,6 @@ void MainWindow::fileWasLoaded()
     updateScrollBars();
 }
 
-// STAND-IN: for hiding the newer controls; only the application object and the
-// Document page have any yet.
-void MainWindow::hide26Stuff()
-{
-    FavelApp::instance().hide26Stuff();
-    if (mGridWidget)
-        mGridWidget->hide26Stuff();
-}
-
 void MainWindow::splashScreenDone() {}
 
 // STAND-IN: for the export tick; there are no exports yet.
@@ -373,21 +364,3 @@ float MainWindow::getTimeSinceRedraw() const
     return mGLWidget ? Loggin::getCurrentTime() - mGLWidget->lastPaintTime() : 0.0f;
 }
 
-void MainWindow::setupUIForCurrentVersion()
-{
-    ScopedBlock block("setupUIForCurrentVersion");
-    // The entries the product does not offer yet.
-    for (QAction* hidden : {ui->actionFaves_Tips, ui->actionProperties, ui->actionLayers,
-                            ui->actionSwitch_to_Animation_Mode, ui->actionSwitch_to_Layers_Mode})
-        hidden->setVisible(false);
-    for (FloaterContainer* container : mFloatingWindows)
-        container->updateInterfaceForCurrentVersion();
-    const std::vector<ScriptFolder> folders = {
-        {"Resources/Scripts/", false},
-        {"Resources/ExtraScripts/", false},
-        {Util::addOnsDirectory() + "Scripts/", true},
-    };
-    fillScriptMenu(*ui->menuRun_Script, folders, [this](QAction& entry) {
-        connect(&entry, &QAction::triggered, this, &MainWindow::scriptMenuItem);
-    });
-}

@@ -69,7 +69,12 @@ public:
     static MainWindow* getMW();
 
     void showFirstTime();
+    // The option --hide26: the newer controls of the Document page and the timeline go,
+    // and the scatter amounts are 0 (MainWindow_version.cpp).
     void hide26Stuff();
+    // The experimental features were turned on or off: the modes, the sample browser,
+    // the version's entries and the docks are brought up to date.
+    void updateInterfaceForCurrentVersion();
     void splashScreenDone();
     void keyWasPressed();
     void gotFileOpenRequest();

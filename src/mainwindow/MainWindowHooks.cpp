@@ -78,6 +78,7 @@ void MainWindowHooks::recentFilesChanged() { mWindow.recentFilesChanged(); }
 void MainWindowHooks::updateScrollBars() { mWindow.updateScrollBars(); }
 
 void MainWindowHooks::keyWasPressed() { mWindow.keyWasPressed(); }
+void MainWindowHooks::updateInterfaceForCurrentVersion() { mWindow.updateInterfaceForCurrentVersion(); }
 
 void MainWindowHooks::fileOpenRequested() { mWindow.gotFileOpenRequest(); }
 

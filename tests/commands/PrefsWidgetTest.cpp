@@ -7,6 +7,7 @@
 #include "foundation/UpdateChecker.h"
 #include "foundation/UserFolders.h"
 #include "support/FakeHTTPTransport.h"
+#include "support/GUIHookRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TempHome.h"
 
@@ -25,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -143,6 +145,18 @@ TEST_F(PrefsWidgetTest, EachControlWritesAndSavesItsPreference)
         EXPECT_TRUE(c.holds(fresh)) << "saved at once";
     }
     EXPECT_FALSE(button(dialog, "mScrollPanButton")->isChecked()) << "Zoom unchecks Pan";
+}
+
+TEST_F(PrefsWidgetTest, TurningTheExperimentalFeaturesOnOrOffRebuildsTheWindowsVersionParts)
+{
+    PrefsWidget dialog;
+    testsupport::GUIHookRecorder hooks;
+    for (bool on : {true, false}) {
+        check(dialog, "mExperimentalModeBox")->setChecked(on);
+        EXPECT_EQ(prefs().ExpOn, on);
+        const std::vector<std::string> calls = hooks.takeCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "updateInterfaceForCurrentVersion()"), 1) << on;
+    }
 }
 
 TEST_F(PrefsWidgetTest, OpeningWritesNoPreferenceAndShowsTheStoredOnes)

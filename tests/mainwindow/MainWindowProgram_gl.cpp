@@ -35,4 +35,13 @@ TEST_F(MainWindowProgramTest, ADocumentArgumentOpensInPlaceOfTheNewFileDialog)
     EXPECT_FALSE(mDisplay.output().contains(askedForNewFile)) << output();
 }
 
+// The option hides the newer controls once the window is complete; given twice it hides
+// them twice, and the program runs and quits as usual.
+TEST_F(MainWindowProgramTest, TheHide26OptionTwiceLeavesAWorkingWindow)
+{
+    start({"--hide26", "--hide26", FAVELS_FIXTURES_DIR "/fvd/rich.fvd"});
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "lockfile removal:  0")) << output();
+    EXPECT_EQ(mDisplay.waitForExit(), 0) << output();
+}
+
 } // namespace

@@ -52,6 +52,7 @@ void GUIHookRecorder::recentFilesChanged() { record("recentFilesChanged()"); }
 void GUIHookRecorder::updateScrollBars() { record("updateScrollBars()"); }
 
 void GUIHookRecorder::rendererChanged() { record("rendererChanged()"); }
+void GUIHookRecorder::updateInterfaceForCurrentVersion() { record("updateInterfaceForCurrentVersion()"); }
 void GUIHookRecorder::keyWasPressed() { record("keyWasPressed()"); }
 void GUIHookRecorder::fileOpenRequested() { record("fileOpenRequested()"); }
 void GUIHookRecorder::showBrushPresetsMenuAtMouse() { record("showBrushPresetsMenuAtMouse()"); }

@@ -37,6 +37,7 @@ public:
     void recentFilesChanged() override;
     void updateScrollBars() override;
     void rendererChanged() override;
+    void updateInterfaceForCurrentVersion() override;
     void keyWasPressed() override;
     void fileOpenRequested() override;
     void showBrushPresetsMenuAtMouse() override;
