@@ -69,6 +69,7 @@ public:
         buffer->blendInto(*mCopy, app.getDocData());
         mOriginal = target;
         app.mCels[size_t(target->mIndex)] = mCopy.get();
+        app.mCelsByLayer.forget();
         Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);
     }
 
@@ -76,6 +77,7 @@ public:
     {
         if (mOriginal)
             mApp.mCels[size_t(mOriginal->mIndex)] = mOriginal;
+        mApp.mCelsByLayer.forget();
     }
 
     FloatingMerge(const FloatingMerge&) = delete;
