@@ -75,9 +75,10 @@ public:
 
     ~FloatingMerge()
     {
-        if (mOriginal)
+        if (mOriginal) {
             mApp.mCels[size_t(mOriginal->mIndex)] = mOriginal;
-        mApp.mCelsByLayer.forget();
+            mApp.mCelsByLayer.forget();
+        }
     }
 
     FloatingMerge(const FloatingMerge&) = delete;
