@@ -2,9 +2,11 @@
 // its first cel), adding one more layer to 50, 500 and 999, adding 2000 frames one
 // at a time, one rebuild of the frame tables of a document of 1000 layers by 2000
 // frames beside the writing of such a table alone, and the memory that 1000 layers
-// without keys take. Undo is suspended, so that the history's records are not
+// without keys take. Targets: the 1000th layer's add within 2x the 50th's, the
+// rebuild within 10x the table's writing, the memory below 20 MB. Undo is suspended, so that the history's records are not
 // measured with the edit. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
+#include "BesideFloor.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -109,6 +112,38 @@ void BM_OneMoreLayer(benchmark::State& state)
 }
 BENCHMARK(BM_OneMoreLayer)->Arg(50)->Arg(500)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
+// The mean time of adding the layers after the first layers, count of them one
+// after another, only those adds timed.
+double secondsPerAdd(FavelApp& app, int layers, int count)
+{
+    while (app.getLayerCount() < layers)
+        app.addLayer(Layer::LayerPlain);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i)
+        benchmark::DoNotOptimize(app.addLayer(Layer::LayerPlain));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+// The adds of the 41st to the 60th layer beside those of the 981st to the 1000th,
+// in one run (ratio: target within 2x).
+void BM_ThousandthLayerBesideFiftieth(benchmark::State& state)
+{
+    constexpr int kAdds = 20;
+    QuietStdout quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FavelApp& app = emptyDocument();
+        const double fiftieth = secondsPerAdd(app, 50 - kAdds / 2, kAdds);
+        const double thousandth = secondsPerAdd(app, kLayers - kAdds, kAdds);
+        state.ResumeTiming();
+        state.SetIterationTime(thousandth);
+        state.counters["50th_us"] = fiftieth * 1e6;
+        state.counters["1000th_us"] = thousandth * 1e6;
+        state.counters["ratio"] = thousandth / fiftieth;
+    }
+}
+BENCHMARK(BM_ThousandthLayerBesideFiftieth)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(5);
+
 // What 1000 layers without keys (each with its first cel) keep allocated.
 void BM_LayerMemory(benchmark::State& state)
 {
@@ -151,19 +186,34 @@ void BM_RebuildFrames(benchmark::State& state)
 BENCHMARK(BM_RebuildFrames)->Unit(benchmark::kMillisecond);
 
 // The floor of a rebuild: a fresh frame table of the same size, every layer's slot written.
+void writeFrameTable()
+{
+    std::vector<KeyFrame> fresh(static_cast<size_t>(kFrames));
+    for (int f = 0; f < kFrames; ++f) {
+        for (int l = 0; l < kLayers; ++l)
+            fresh[size_t(f)].celInLayer[l] = l;
+        fresh[size_t(f)].number = f;
+    }
+    benchmark::DoNotOptimize(fresh.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_WriteFrameTable(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::vector<KeyFrame> fresh(static_cast<size_t>(kFrames));
-        for (int f = 0; f < kFrames; ++f) {
-            for (int l = 0; l < kLayers; ++l)
-                fresh[size_t(f)].celInLayer[l] = l;
-            fresh[size_t(f)].number = f;
-        }
-        benchmark::DoNotOptimize(fresh.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        writeFrameTable();
 }
 BENCHMARK(BM_WriteFrameTable)->Unit(benchmark::kMillisecond);
+
+// One rebuild of 1000 layers by 2000 frames beside writing its table (ratio: target within 10x).
+void BM_RebuildFramesBesideWritingItsTable(benchmark::State& state)
+{
+    QuietStdout quiet;
+    FavelApp& app = emptyDocument();
+    addLayers(app);
+    app.addFrame(kFrames - 1);
+    bench::timeBesideFloor(state, 1, [&app] { app.rebuildFrames(); }, writeFrameTable);
+}
+BENCHMARK(BM_RebuildFramesBesideWritingItsTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,12 +20,14 @@ namespace {
 
 constexpr int kNewImageSide = 2;
 
-void placeCel(Cel& cel, int layer, int frame)
+void placeCel(CelsByLayer& index, Cel& cel, int layer, int frame)
 {
     cel.dirtyCache();
     cel.mProperties.firstFrame = int16_t(frame);
     cel.dirtyCache();
+    const int from = cel.mProperties.layer;
     cel.mProperties.layer = int16_t(layer);
+    index.move(&cel, from);
 }
 
 } // namespace
@@ -94,7 +96,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     UndoRecordScope scope(*this, UndoField::AddCel, "Add Cel");
     // The record closes as it stands: a new cel's cells are no change to compare.
     scope.release();
-    placeCel(*cel, layer, frame);
+    placeCel(mCelsByLayer, *cel, layer, frame);
     rebuildLayerFrames(layer);
     if (UndoField* record = scope.record()) {
         record->celsData.celType = type;
@@ -127,12 +129,12 @@ Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
     Cel* copy = makeCel(source->mType, false);
     if (!copy)
         return nullptr;
-    adoptCel(copy);
     copy->mProperties = source->mProperties;
     copy->mProperties.name = Util::addCopyToString(source->mProperties.name);
+    adoptCel(copy);
     copy->mInstanceHint = source->mInstanceHint;
     copyCelContent(*source, *copy);
-    placeCel(*copy, layer, frame);
+    placeCel(mCelsByLayer, *copy, layer, frame);
     copy->recalcBounds();
     rebuildFrames();
     rebuildLayerFromCels(layer, false);
@@ -192,6 +194,7 @@ void FavelApp::justRemoveCel(int index)
     scope.finish();
     mDeletedCels.push_back(cel);
     Loggin::instance()(LOG_INFO, "delete cel %i of %i (%p)", index, getCelCount(), static_cast<void*>(cel));
+    mCelsByLayer.remove(cel);
     mCels.erase(mCels.begin() + index);
     fixCelNumbers();
     if (layer >= -1 && layer < getLayerCount())
@@ -232,8 +235,10 @@ void FavelApp::reSortCels()
     const auto byIndex = [](const Cel* a, const Cel* b) { return a->mIndex < b->mIndex; };
     const bool moved = !std::is_sorted(mCels.begin(), mCels.end(), byIndex);
     std::stable_sort(mCels.begin(), mCels.end(), byIndex);
-    if (moved)
+    if (moved) {
+        mCelsByLayer.forget();
         rebuildFrames();
+    }
     if (UndoField* newest = newestUndoState(); newest && !undoSuspended())
         newest->finish();
     if (!moved)
@@ -286,6 +291,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
         return;
     cel->dirtyCache();
     cel->mProperties = props;
+    mCelsByLayer.move(cel, old.layer);
     cel->dirtyCache();
     cel->closeEditing();
     if (!undoSuspended())
@@ -361,7 +367,7 @@ void FavelApp::syncAnimationDataToFrames()
             }
             if (!placed[size_t(index)]) {
                 placed[size_t(index)] = true;
-                placeCel(*mCels[size_t(index)], l, f);
+                placeCel(mCelsByLayer, *mCels[size_t(index)], l, f);
             }
         }
     }

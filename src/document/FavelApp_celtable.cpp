@@ -36,6 +36,7 @@ int FavelApp::adoptCel(Cel* cel)
     cel->mIndex = getCelCount();
     mCels.push_back(cel);
     mCelIds.add(cel->mUID, mCels);
+    mCelsByLayer.add(cel);
     return cel->mIndex;
 }
 
@@ -51,6 +52,7 @@ void FavelApp::clearCels()
         delete cel;
     mCels.clear();
     mCelIds.reset(mCels);
+    mCelsByLayer.forget();
     freeDeletedCels();
     for (KeyFrame& frame : mFrames)
         std::fill(frame.celInLayer, frame.celInLayer + KeyFrame::kLayerSlots, -1);

@@ -235,6 +235,7 @@ void FavelApp::removeLayer(int layer)
                 cel->mProperties.layer = int16_t(cel->mProperties.layer - 1);
             }
         }
+        mCelsByLayer.dropLayer(layer);
         if (doomed->mType == Layer::LayerMask && doomed->mParent >= -1 && doomed->mParent < getLayerCount()) {
             Layer::StaticProps props = getLayer(doomed->mParent)->mStatic;
             props.maskLayer = -1;
@@ -563,6 +564,7 @@ void FavelApp::setLayerNumber(int layer, int target)
             cel->mProperties.layer = int16_t(owner->mNumber);
         }
     }
+    mCelsByLayer.forget();
     rebuildFrames();
 }
 

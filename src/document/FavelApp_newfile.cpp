@@ -146,6 +146,7 @@ void FavelApp::newFile()
     mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
     mCels.clear();
     mCelIds.reset(mCels);
+    mCelsByLayer.forget();
     clearLayers();
     delete mRootLayer;
     mRootLayer = new Layer(Layer::LayerRoot);

@@ -185,15 +185,12 @@ void FavelApp::rebuildLayerFrames(int layer)
         return;
     }
     ScopedBlock block("rebuildLayerFrames");
-    std::vector<Cel*> cels;
+    std::vector<Cel*> cels = mCelsByLayer.cels(mCels, layer);
     std::vector<KeyCel> keys;
-    for (size_t i = 0; i < mCels.size(); ++i) {
-        if (mCels[i]->mProperties.layer != layer)
-            continue;
-        cels.push_back(mCels[i]);
-        const int k = mCels[i]->mProperties.firstFrame;
+    for (const Cel* cel : cels) {
+        const int k = cel->mProperties.firstFrame;
         if (k >= 0 && k < mFrameCount)
-            keys.push_back(KeyCel{layer, k, int(i)});
+            keys.push_back(KeyCel{layer, k, cel->mIndex});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const KeyCel& a, const KeyCel& b) { return a.frame < b.frame; });
     int shown = -1;
@@ -216,12 +213,8 @@ void FavelApp::rebuildLayerFrames(int layer)
 void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
 {
     std::vector<Cel*> cels;
-    if (layer >= -1 && layer < getLayerCount() && getLayer(layer)) {
-        for (Cel* cel : mCels) {
-            if (cel->mProperties.layer == getLayer(layer)->mNumber)
-                cels.push_back(cel);
-        }
-    }
+    if (layer >= -1 && layer < getLayerCount() && getLayer(layer))
+        cels = mCelsByLayer.cels(mCels, getLayer(layer)->mNumber);
     rebuildLayerFromCels(layer, std::move(cels), fromCels);
 }
 
@@ -244,27 +237,11 @@ void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
     target.fillFromKeys();
 }
 
-// One pass over the cel table hands every layer its cels; a layer whose tables
-// show them already only has its stale property rows refilled.
+// Every layer is handed its cels from the index; a layer whose tables show them
+// already only has its stale property rows refilled.
 void FavelApp::rebuildAllLayersFromCels()
 {
     const int count = getLayerCount();
-    // The cels grouped by layer (-1 first), each group in cel-table order.
-    std::vector<size_t> starts(size_t(count) + 2, 0);
-    for (const Cel* cel : mCels) {
-        const int l = cel->mProperties.layer;
-        if (l >= -1 && l < count)
-            ++starts[size_t(l + 2)];
-    }
-    for (size_t i = 1; i < starts.size(); ++i)
-        starts[i] += starts[i - 1];
-    std::vector<Cel*> grouped(starts.back());
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (Cel* cel : mCels) {
-        const int l = cel->mProperties.layer;
-        if (l >= -1 && l < count)
-            grouped[next[size_t(l + 1)]++] = cel;
-    }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
     mAllLayersUnchecked = true;
@@ -274,8 +251,7 @@ void FavelApp::rebuildAllLayersFromCels()
         const int own = layer ? layer->mNumber : l;
         cels.clear();
         if (own >= -1 && own < count)
-            cels.assign(grouped.begin() + std::ptrdiff_t(starts[size_t(own + 1)]),
-                        grouped.begin() + std::ptrdiff_t(starts[size_t(own + 2)]));
+            cels = mCelsByLayer.cels(mCels, own);
         keyCelsInOrder(cels);
         if (!layer || !framesAreCurrent(*layer, cels, mFrameCount))
             rebuildLayerFromCels(l, cels, false);
@@ -308,8 +284,9 @@ void FavelApp::markRowsFilled()
 
 void FavelApp::rebuildFramesAndLayers()
 {
-    // It follows every edit that may change layers' types (a read, an undone layer edit).
+    // It follows every edit that may change layers' types or cels' layers (a read, an undone layer edit).
     mLayerTypes.forget();
+    mCelsByLayer.forget();
     rebuildFrames();
     rebuildAllLayersFromCels();
 }

@@ -1285,6 +1285,7 @@ private:
     Layer* mRootLayer = nullptr;
     std::vector<Layer*> mLayers;
     LayerTypeTally mLayerTypes;
+    CelsByLayer mCelsByLayer; // mCels by their layers
     std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
     int mFrameCount = 1;
     // What every layer's property rows were last filled for: the count of stale

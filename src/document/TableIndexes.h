@@ -42,3 +42,30 @@ private:
     std::array<int, kTypes> mCounts{};
     bool mKnown = false;
 };
+
+// Each layer's cels in cel-table order, kept by the edits that add a cel at the
+// table's end, take one out, move one to another layer or drop an empty layer;
+// whatever else may change the cels' layers or the table's order forgets it, and
+// the next ask groups the table. Cels of no layer (below -1) are in no list.
+class CelsByLayer {
+public:
+    // The cels of layer (from -1), in table order.
+    const std::vector<Cel*>& cels(const std::vector<Cel*>& table, int layer);
+    // The cel was just put at the table's end.
+    void add(Cel* cel);
+    // The cel is leaving the table.
+    void remove(const Cel* cel);
+    // The cel's layer was from; its table number says where it goes among its new layer's.
+    void move(Cel* cel, int from);
+    // Layer left without cels; the cels of the layers above it are now one lower.
+    void dropLayer(int layer);
+    void forget() { mKnown = false; }
+    // False when the index is kept and differs from the table.
+    bool agreesWith(const std::vector<Cel*>& table) const;
+
+private:
+    static std::vector<std::vector<Cel*>> group(const std::vector<Cel*>& table);
+    std::vector<Cel*>* list(int layer, bool make);
+    std::vector<std::vector<Cel*>> mLists; // by layer + 1
+    bool mKnown = false;
+};

@@ -363,6 +363,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
             mDeletedCels.push_back(mCels[i]);
             mCels[i] = cel;
             mCelIds.add(cel->mUID, mCels);
+            mCelsByLayer.forget();
             cel->mIndex = int32_t(i);
         } else {
             adoptCel(cel);
@@ -466,6 +467,8 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         getLayer(l)->updateShaderMetaData();
         getLayer(l)->checkAndFixTransformSanity();
     }
+    // The conversions and the placement's recovery move cels between layers directly.
+    mCelsByLayer.forget();
     {
         // The repairs read the cels, never the frame tables, which are rebuilt once after
         // them: a rebuild per repair cost a document of thousands of frames most of its load.
@@ -474,6 +477,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
             rebuildLayerFromCels(l, load.version < 13);
         convertCanvasBackgroundToImageLayer();
         repaired = recoverCelPlacement(*this) || repaired;
+        mCelsByLayer.forget();
         repaired = repairBrokenInstances() || repaired;
     }
     load.repaired = repaired;

@@ -69,13 +69,16 @@ public:
         buffer->blendInto(*mCopy, app.getDocData());
         mOriginal = target;
         app.mCels[size_t(target->mIndex)] = mCopy.get();
+        app.mCelsByLayer.forget();
         Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);
     }
 
     ~FloatingMerge()
     {
-        if (mOriginal)
+        if (mOriginal) {
             mApp.mCels[size_t(mOriginal->mIndex)] = mOriginal;
+            mApp.mCelsByLayer.forget();
+        }
     }
 
     FloatingMerge(const FloatingMerge&) = delete;

@@ -36,6 +36,7 @@ public:
         app.mDeletedCels.push_back(app.mCels[size_t(index)]);
         app.mCels[size_t(index)] = cel;
         app.mCelIds.add(cel->mUID, app.mCels);
+        app.mCelsByLayer.forget();
     }
 
     void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
@@ -64,6 +65,7 @@ private:
                 cel->dirtyCache();
             }
         }
+        app.mCelsByLayer.forget();
         if (app.mCurrentLayer >= number)
             ++app.mCurrentLayer;
     }

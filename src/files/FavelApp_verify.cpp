@@ -73,6 +73,10 @@ bool FavelApp::verifyCels()
         fault("The tally of layer types differs from the %i layers", getLayerCount());
         ok = false;
     }
+    if (!mCelsByLayer.agreesWith(mCels)) {
+        fault("The index of cels by layer differs from the %i cels", getCelCount());
+        ok = false;
+    }
     if (gDontRebuildFrames > 0)
         return ok;
     ok = verifyLayerTables() && ok;

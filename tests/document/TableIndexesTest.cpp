@@ -1,6 +1,7 @@
 // The indexes that spare structural edits a scan of the tables: a new cel id is
 // never one a table cel holds, however the id came to it, and a new layer's name
-// counts the layers of its type through removals, undo and redo.
+// counts the layers of its type through removals, undo and redo, and a rebuild of
+// one layer finds that layer's cels after any edit that moved cels between layers.
 #include "support/SmallDocument.h"
 
 #include "document/Favels.h"
@@ -108,6 +109,61 @@ TEST_F(TableIndexes, NewLayersCountTheirTypeThroughRemovalUndoAndRedo)
     EXPECT_EQ(addedName(Layer::LayerPlain), "Layer 4");
     EXPECT_EQ(addedName(Layer::LayerGroup), "Group 2");
     EXPECT_TRUE(app().verifyCels());
+}
+
+// After each edit a cel is added to every layer with a free last frame, which
+// rebuilds that layer alone from the cels it is listed with; the layers' rows must
+// be those that a rebuild of everything from the cel table gives.
+TEST_F(TableIndexes, ARebuiltLayerShowsItsCelsAfterEditsThatMoveThem)
+{
+    struct Case {
+        const char* edit;
+        std::function<void()> apply;
+    };
+    const auto indexAt = [](int layer, int frame) { return app().getKeyFrame(frame).celInLayer[layer]; };
+    const Case cases[] = {
+        {"a cel moved to another layer", [&] { app().moveCel(indexAt(1, 2), 0, 2); }},
+        {"a cel duplicated onto another layer", [&] { app().justDuplicateCel(indexAt(1, 2), 2, 2); }},
+        {"a cel removed", [&] { app().justRemoveCel(indexAt(1, 0)); }},
+        {"the cel table reordered", [] { app().moveCel(0, 3, false); }},
+        {"a middle layer removed", [] { app().removeLayer(1); }},
+        {"a cel's removal undone",
+         [&] {
+             app().justRemoveCel(indexAt(1, 0));
+             app().finishUndoState();
+             app().undo(true);
+         }},
+        {"a layer's removal undone",
+         [] {
+             app().removeLayer(1);
+             app().undo(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        makeDocument(3, 4);
+        for (const auto& [layer, frame] : {std::pair{0, 0}, {1, 0}, {1, 2}, {2, 1}})
+            ASSERT_NE(app().justAddCel(layer, frame, Cel::FavelCel), nullptr);
+        c.apply();
+        const int last = app().getNumAnimationFrames() - 1;
+        for (int l = 0; l < app().getLayerCount(); ++l) {
+            bool isKey = false;
+            if (!app().getCel(l, last, isKey) || !isKey)
+                ASSERT_NE(app().justAddCel(l, last, Cel::FavelCel), nullptr) << "layer " << l;
+        }
+        std::vector<std::string> rows;
+        for (int l = 0; l < app().getLayerCount(); ++l)
+            rows.push_back(layerRow(l));
+        EXPECT_TRUE(app().verifyCels());
+        app().rebuildFramesAndLayers();
+        for (int l = 0; l < app().getLayerCount(); ++l)
+            EXPECT_EQ(rows[size_t(l)], layerRow(l)) << "layer " << l;
+        app().setUndoSuspended(true);
+        app().clearCels();
+        app().clearLayers();
+        app().getLayer(-1)->mChildren.clear();
+        app().setUndoSuspended(false);
+    }
 }
 
 } // namespace
