@@ -1,6 +1,6 @@
 #pragma once
-// STAND-IN: for the tools of the tool framework not built yet (the outline, frame
-// and transform tools); each takes its slot and does nothing with the input.
+// STAND-IN: for the tools of the tool framework not built yet (the frame and
+// transform tools); each takes its slot and does nothing with the input.
 #include "tools/ToolBase.h"
 
 #include <string>
@@ -15,11 +15,6 @@ private:
     std::string mName;
 };
 
-class OutlineTool : public StandInTool {
-public:
-    explicit OutlineTool(bool erasing) : StandInTool(erasing ? "Grid Erase" : "Grid Paint"), mErasing(erasing) {}
-    bool mErasing;
-};
 class FrameTool : public StandInTool {
 public:
     FrameTool() : StandInTool("Framing") {}
