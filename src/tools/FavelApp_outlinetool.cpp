@@ -13,7 +13,7 @@ void FavelApp::selectionOutline()
     if (!getCurrentOutlineData())
         return;
     dropMoveBuffer();
-    startStroke();
+    // The tool opens the stroke itself, with its interrupts held off: one undo step.
     if (auto* tool = dynamic_cast<OutlineTool*>(getOutlineTool()))
         tool->outlineSelection();
 }
