@@ -261,6 +261,7 @@ public:
     void centerFocusAreaOnSelection();
     void clearFocusArea();
     void snapFocusFrame();
+    void updateUnsnappedFocusFrame();
     // The export area (src/io/): left, top, width, height in canvas units.
     QMath::Vec4 getCroppedExportArea();
     // The exported image's size in pixels: the export area (or, wholeCanvas, the canvas)
