@@ -271,3 +271,34 @@ TEST_F(FrameToolTest, OneDragIsOneDocumentSettingsStep)
     app().undo(true);
     EXPECT_FLOAT_EQ(doc().focusFrame.x0, 2.0f);
 }
+
+TEST_F(FrameToolTest, TheExportAreaTakesTheCropAspectAboutTheFrameCentreAndItsPixelSize)
+{
+    struct Case {
+        int cropMode;
+        Vec4 area; // left, top, width, height
+    };
+    // The frame is 4 x 2 about (4, -4); the export size asks for 1 x 1.
+    const Case cases[] = {
+        {0, Vec4(2, -3, 4, 2)}, // free
+        {1, Vec4(3, -3, 2, 2)}, // the long side shortened
+        {2, Vec4(2, -2, 4, 4)}, // the short side lengthened
+        {3, Vec4(2, -3, 4, 2)}, // free
+    };
+    for (const Case& c : cases) {
+        setFrame(2, 6, -5, -3);
+        doc().exportCropMode = uint8_t(c.cropMode);
+        doc().exportWidth = doc().exportHeight = 1;
+        const Vec4 a = app().getCroppedExportArea();
+        EXPECT_EQ(a, c.area) << c.cropMode;
+    }
+    doc().exportCropMode = 0;
+    doc().pixelsPerCell = 16;
+    doc().pixelScale = 2;
+    EXPECT_EQ(app().getExportPixelSize(false, false), QMath::IVec2(64, 32));
+    EXPECT_EQ(app().getExportPixelSize(true, false), QMath::IVec2(128, 64));
+    doc().vectorMode = 1;
+    EXPECT_EQ(app().getExportPixelSize(true, false), QMath::IVec2(64, 32));
+    doc().pixelsPerCell = 0;
+    EXPECT_EQ(app().getExportPixelSize(true, false), QMath::IVec2(0, 0));
+}
