@@ -24,9 +24,6 @@ constexpr float kLinePickDistance = 100.0f;
 // Squared distance under which a segment's end is the stroke's start.
 constexpr float kAtStart = 0.0001f;
 
-// The cell slot of an outline map that a line index names.
-QMath::IVec2 keyOf(int lineIndex) { return cellOfLineIndex(lineIndex); }
-
 // Whether erasing path would change anything: it holds a painted line.
 bool holdsLines(const Path& path)
 {
@@ -234,6 +231,8 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
         mStepCounts.push_back(0);
     FavelDrawer& drawer = *app.getCurrentDrawer();
     StrokeMask& mask = app.getStrokeMask();
+    // A recolouring (keepWidth, the bucket on a line) never erases, whatever the mode.
+    const bool erases = erasing() && !keepWidth;
     const bool draws = !erasing() && !filling();
     for (size_t i = 0; i < path.segments.size(); ++i) {
         OutlineGeometry s = path.segments[i];
@@ -241,7 +240,7 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
         if (L < 0)
             continue;
         // Erasing an empty slot changes nothing, and adds no entry to the map.
-        if (erasing() && !holdsLine(*map, L))
+        if (erases && !holdsLine(*map, L))
             continue;
         const bool closing = !mLines.empty() && L == mLines.front();
         if (mask.line(L) > 0.0f && !closing)
@@ -258,11 +257,11 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
             Snapshot& snapshot = mSnapshots.back();
             for (const int line : {L, F, P})
                 if (line >= 0)
-                    snapshot.keep(*map, keyOf(line));
+                    snapshot.keep(*map, cellOfLineIndex(line));
         }
         Outline& slot = map->byIndex(L);
         Outline line = paintedLine(slot, keepWidth);
-        if (erasing())
+        if (erases)
             line = Outline();
         const bool last = i + 1 == path.segments.size();
         if (!closing && !noJoin) {

@@ -7,7 +7,6 @@
 #include "geometry/OutlineIndex.h"
 #include "tools/ToolBase.h"
 
-#include <cstdint>
 #include <vector>
 
 class OutlineMap;

@@ -301,24 +301,30 @@ TEST_F(OutlineToolTest, TheLineWandJoinsLinesByColourDistanceWeightedByOpacity)
 
 TEST_F(OutlineToolTest, TheBucketOnALineRecoloursConnectedSimilarLinesKeepingTheirWidths)
 {
-    put(3, 3, 0, kWhite, 40);
-    put(3, 3, 1, kWhite, 10);
-    put(3, 3, 3, kWhite, 10); // not connected to the others
-    app().setTool(FavelApp::FILL);
-    const int before = app().getUndoCount();
-    const Vec3 on = nearEdge(3, 3, 0, 0.5f);
-    click(Vec3(on.x, on.y, 0));
-    bool isLine = false;
-    app().lineOrFavelAt(on, isLine);
-    ASSERT_TRUE(isLine);
-    EXPECT_EQ(line(3, 3, 0).colorWord(), kRed);
-    EXPECT_EQ(line(3, 3, 0).width, 40);
-    EXPECT_EQ(line(3, 3, 1).colorWord(), kRed);
-    EXPECT_EQ(line(3, 3, 1).width, 10);
-    EXPECT_EQ(line(3, 3, 3).colorWord(), kWhite);
-    EXPECT_EQ(OutlineTool::lastFillTolerance, -1.0f);
-    EXPECT_EQ(colour(3, 3), kBlank);
-    EXPECT_EQ(app().getUndoCount(), before + 1);
+    // The outline tool's own mode does not turn the bucket into an eraser.
+    for (const FavelApp::GridToolMode mode : {FavelApp::GRID_MODE_NORMAL, FavelApp::GRID_MODE_ERASE}) {
+        SCOPED_TRACE(mode);
+        cel->outlines.clear();
+        put(3, 3, 0, kWhite, 40);
+        put(3, 3, 1, kWhite, 10);
+        put(3, 3, 3, kWhite, 10); // not connected to the others
+        app().setGridToolMode(mode);
+        app().setTool(FavelApp::FILL);
+        const int before = app().getUndoCount();
+        const Vec3 on = nearEdge(3, 3, 0, 0.5f);
+        bool isLine = false;
+        app().lineOrFavelAt(on, isLine);
+        ASSERT_TRUE(isLine);
+        click(on);
+        EXPECT_EQ(line(3, 3, 0).colorWord(), kRed);
+        EXPECT_EQ(line(3, 3, 0).width, 40);
+        EXPECT_EQ(line(3, 3, 1).colorWord(), kRed);
+        EXPECT_EQ(line(3, 3, 1).width, 10);
+        EXPECT_EQ(line(3, 3, 3).colorWord(), kWhite);
+        EXPECT_EQ(OutlineTool::lastFillTolerance, -1.0f);
+        EXPECT_EQ(colour(3, 3), kBlank);
+        EXPECT_EQ(app().getUndoCount(), before + 1);
+    }
 }
 
 TEST_F(OutlineToolTest, TheSelectionIsOutlinedAndFilledInOneStepEach)
