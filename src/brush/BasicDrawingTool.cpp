@@ -8,6 +8,7 @@
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
+#include "tools/OutlineTool.h"
 
 using QMath::Vec3;
 
@@ -16,6 +17,8 @@ const char* undoName(BDT::Action action)
 {
     return action == BDT::Erase ? "Erase" : action == BDT::Select ? "Select" : "Paint";
 }
+
+OutlineTool* outlineTool() { return dynamic_cast<OutlineTool*>(FavelApp::instance().getOutlineTool()); }
 } // namespace
 
 bool BasicDrawingTool::lassoIsPolygon() { return FavelApp::instance().getUsePolyLasso(); }
@@ -44,8 +47,11 @@ void BasicDrawingTool::mouseDown(Vec3 pos, bool rightButton)
         return;
     bool isLine = false;
     app.lineOrFavelAt(pos, isLine);
-    // STAND-IN: for the outline tool's line fill: a bucket pressed on a line leaves the cells alone.
+    // A bucket pressed on a line recolours the connected lines and leaves the cells alone.
     if (mAction == BDT::Paint && mScope == BDT::FillRegion && isLine) {
+        startStroke();
+        if (OutlineTool* outlines = outlineTool())
+            outlines->floodFillLines(pos, pos);
         mFillingLines = true;
         return;
     }
@@ -63,8 +69,14 @@ void BasicDrawingTool::mouseDown(Vec3 pos, bool rightButton)
 
 void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
 {
-    if (!mMouseIsDown || usingMultiClickTool() || usingDelayedExecutionTool() || mFillingLines)
+    if (!mMouseIsDown || usingMultiClickTool() || usingDelayedExecutionTool())
         return;
+    if (mFillingLines) {
+        restorePreviousState();
+        if (OutlineTool* outlines = outlineTool())
+            outlines->floodFillLines(mDownPos, to);
+        return;
+    }
     FavelApp& app = FavelApp::instance();
     snapMouse(from);
     snapMouse(to);

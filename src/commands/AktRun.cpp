@@ -16,8 +16,6 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
-#include "tools/OutlineMode_standin.h"
-#include "tools/SelectionEdits_standin.h"
 
 #include <algorithm>
 
@@ -181,8 +179,8 @@ bool run(Action a, float amount)
             PixelBrushSettings::featherSelection(*feather);
         break;
     case SelectBorder: selectBorder(); break;
-    case FillSelection: SelectionEdits::fillSelection(); break;
-    case OutlineSelection: SelectionEdits::selectionOutline(); break;
+    case FillSelection: f.fillSelection(); break;
+    case OutlineSelection: f.selectionOutline(); break;
     case EraseSelection: f.clear(true, true, true); break;
     case FlipHorizontal: f.flipSelection(true, false); break;
     case FlipVertical: f.flipSelection(false, true); break;
@@ -246,7 +244,7 @@ bool run(Action a, float amount)
     }
     case Outline: tool(FavelApp::GRID_PAINT); break;
     case CycleOutline:
-        OutlineMode::setGridToolMode((OutlineMode::getGridToolMode() + 1) % 4);
+        f.setGridToolMode(FavelApp::GridToolMode((f.mGridToolMode + 1) % 4));
         Util::updateGUIValues(false);
         break;
     case Erase: tool(FavelApp::ERASE); break;

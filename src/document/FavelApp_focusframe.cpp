@@ -4,7 +4,7 @@
 
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
-#include "tools/StandInTool.h"
+#include "tools/FrameTool.h"
 
 using QMath::Vec3;
 using QMath::Vec4;
@@ -21,17 +21,30 @@ Vec4 selectionBox(FavelApp& app)
     return Vec4(topLeft.x, topLeft.y, size.x, size.y);
 }
 
+// The frame tool keeps the unsnapped frame; without the tools there is nothing to keep.
+FrameTool* frameTool(const FavelApp& app) { return dynamic_cast<FrameTool*>(app.getTool(FavelApp::FRAMING, false)); }
+
 } // namespace
 
 void FavelApp::setFocusFrame(Vec4 frame)
 {
     mDocData.focusFrame = DocData::FocusFrame{frame.x, frame.z, frame.y, frame.w};
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     snapFocusFrame();
     createDocDataUndoState(false, false);
 }
 
-void FavelApp::snapFocusFrame() { FrameTool::snapFocusFrame(); }
+void FavelApp::snapFocusFrame()
+{
+    if (FrameTool* tool = frameTool(*this))
+        tool->snapFocusFrame();
+}
+
+void FavelApp::updateUnsnappedFocusFrame()
+{
+    if (FrameTool* tool = frameTool(*this))
+        tool->updateUnsnappedFocusFrame();
+}
 
 void FavelApp::updateFocusAreaFromSelection()
 {
@@ -44,7 +57,7 @@ void FavelApp::updateFocusAreaFromSelection()
     }
     const Vec4 r = Util::fitRectangleAroundImage(box, aspect);
     mDocData.focusFrame = DocData::FocusFrame{r.x, r.x + r.z, r.y, r.y - r.w};
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     createDocDataUndoState(false, false);
 }
 
@@ -59,13 +72,13 @@ void FavelApp::centerFocusAreaOnSelection()
     const float cx = box.x + box.z * 0.5f, cy = box.y - box.w * 0.5f;
     const float halfW = (f.x1 - f.x0) * 0.5f, halfH = (f.y1 - f.y0) * 0.5f;
     f = DocData::FocusFrame{cx - halfW, cx + halfW, cy - halfH, cy + halfH};
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     createDocDataUndoState(false, false);
 }
 
 void FavelApp::clearFocusArea()
 {
     mDocData.focusFrame = DocData::FocusFrame();
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     createDocDataUndoState(false, false);
 }

@@ -15,7 +15,6 @@
 #include "io/ExportSettings.h"
 #include "render/GLResources.h"
 #include "tools/MoveBuffer.h"
-#include "tools/StandInTool.h"
 
 #include <algorithm>
 #include <array>
@@ -180,7 +179,7 @@ void FavelApp::newFile()
     createDocDataUndoState(true, false);
     mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
     mScripting.clearLog();
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     postCelUpdate();
     mNeedsSave = false;
 }

@@ -8,6 +8,8 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
 #include "tools/ColorDropTool.h"
+#include "tools/FrameTool.h"
+#include "tools/OutlineTool.h"
 #include "tools/SimpleTools.h"
 #include "tools/StandInTool.h"
 

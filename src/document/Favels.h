@@ -261,6 +261,7 @@ public:
     void centerFocusAreaOnSelection();
     void clearFocusArea();
     void snapFocusFrame();
+    void updateUnsnappedFocusFrame();
     // The export area (src/io/): left, top, width, height in canvas units.
     QMath::Vec4 getCroppedExportArea();
     // The exported image's size in pixels: the export area (or, wholeCanvas, the canvas)
@@ -563,6 +564,15 @@ public:
     int mPixelBrushSize = 5;
     int mPixelEraserSize = 5;
     int mOutlineWidth = 24;
+    // The outline tool's mode (src/tools/FavelApp_outlinetool.cpp): draw lines, outline an
+    // area, erase lines, erase an area's lines.
+    enum GridToolMode { GRID_MODE_NORMAL = 0, GRID_MODE_FILL = 1, GRID_MODE_ERASE = 2, GRID_MODE_FILL_ERASE = 3 };
+    int mGridToolMode = GRID_MODE_NORMAL;
+    void setGridToolMode(GridToolMode mode);
+    // The cell selection outlined with the outline tool, and filled with the paint colour
+    // (outlined while Grid Paint or Grid Erase is in use).
+    void selectionOutline();
+    void fillSelection();
     float mBrushOpacity = 1.0f;
     float mEraserOpacity = 1.0f;
     float mBrushFlow = 1.0f;

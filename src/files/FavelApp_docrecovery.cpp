@@ -18,7 +18,6 @@
 #include "modes/ShardDrawer.h"
 #include "render/GLResources.h"
 #include "scripting/SpeedPaintLogger.h"
-#include "tools/StandInTool.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -511,7 +510,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         Util::debuggerBreak("Inconsistent Selection");
     for (Cel* cel : mCels)
         cel->mPreviewNote = "Loaded File";
-    FrameTool::updateUnsnappedFocusFrame();
+    updateUnsnappedFocusFrame();
     postCelUpdate();
     // The snapshot the first edit is compared with.
     copyToPrevoiusState();

@@ -111,12 +111,10 @@ OutlineGeometry FavelDrawer::getOutlineGeometry(OutlineIndex edge, Outline)
 {
     if (edge.edge < 0 || edge.edge >= kLineSlots)
         return OutlineGeometry();
-    const DocData& doc = FavelApp::instance().getDocData();
-    const int width = doc.x1 - doc.x0, height = doc.y1 - doc.y0;
-    const QMath::Vec3 spacing = getWrapSpacing(FavelApp::instance().getCurrentCel());
-    const float tx = width > 0 ? std::floor(float(edge.cell.x - doc.x0) / float(width)) : 0.0f;
-    const float ty = height > 0 ? std::floor(float(edge.cell.y - doc.y0) / float(height)) : 0.0f;
-    const QMath::Vec3 offset(tx * spacing.x, -(ty * spacing.y), 0);
+    // A copy outside the canvas sits on the grid cell it names, not a wrap spacing away
+    // from the canvas cell it wraps to: that spacing need not be whole columns or rows.
+    const QMath::IVec2 wrapped = FavelApp::instance().getDocData().wrapIndex(edge.cell);
+    const QMath::Vec3 offset = getPosForFavel(edge.cell.x, edge.cell.y) - getPosForFavel(wrapped.x, wrapped.y);
     OutlineGeometry g = getOutlineGeometry(edge.lineIndex(), Outline());
     g.shownX = edge.cell.x;
     g.shownY = edge.cell.y;
@@ -317,16 +315,25 @@ std::vector<OutlineIndex> FavelDrawer::getConnectedLinesForPoint(QMath::Vec3 p, 
     ScopedBlock block("getConnectedLinesForPoint");
     std::vector<OutlineIndex> result;
     const OutlineIndex k = wrappedLineIndexAtPos(pointerToWorld(p), kAnyDistance);
-    if (k.edge < 0 || (!wrap && !insideDocument(k.cell)))
+    if (k.edge < 0 || (!wrap && !insideDocument(k.cell)) || !currentCells())
         return result;
-    // The candidates are found in the document and moved into the query's tile.
-    const QMath::IVec2 tileShift = k.cell - FavelApp::instance().getDocData().wrapIndex(k.cell);
-    for (OutlineIndex candidate : getConnectedLinesForLine(k.lineIndex(), true, wrap)) {
-        candidate.cell += tileShift;
-        const OutlineGeometry g = getOutlineGeometry(candidate, Outline());
-        if (sameCorner(g.start, p) || sameCorner(g.end, p))
-            result.push_back(candidate);
-    }
+    // The cells around the corner as they lie, so that a corner on the canvas border
+    // finds the edges of both tiles; each edge sits on its own grid cell.
+    const int edges = std::min(numLines(), int(kLineSlots));
+    for (int c = k.cell.x - 3; c <= k.cell.x + 3; ++c)
+        for (int r = k.cell.y - 3; r <= k.cell.y + 3; ++r) {
+            const QMath::IVec2 cell(c, r);
+            if (!wrap && (!insideDocument(cell) || !insideGrid(cell)))
+                continue;
+            for (int s = 0; s < edges; ++s) {
+                const OutlineIndex candidate(cell, s);
+                if (!lineIsVisible(candidate.lineIndex()))
+                    continue;
+                const OutlineGeometry g = getOutlineGeometry(candidate, Outline());
+                if (sameCorner(g.start, p) || sameCorner(g.end, p))
+                    result.push_back(candidate);
+            }
+        }
     return result;
 }
 

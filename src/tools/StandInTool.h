@@ -1,6 +1,6 @@
 #pragma once
-// STAND-IN: for the tools of the tool framework not built yet (the outline, frame
-// and transform tools); each takes its slot and does nothing with the input.
+// STAND-IN: for the tools of the tool framework not built yet (the transform
+// tools); each takes its slot and does nothing with the input.
 #include "tools/ToolBase.h"
 
 #include <string>
@@ -15,18 +15,6 @@ private:
     std::string mName;
 };
 
-class OutlineTool : public StandInTool {
-public:
-    explicit OutlineTool(bool erasing) : StandInTool(erasing ? "Grid Erase" : "Grid Paint"), mErasing(erasing) {}
-    bool mErasing;
-};
-class FrameTool : public StandInTool {
-public:
-    FrameTool() : StandInTool("Framing") {}
-    static void updateUnsnappedFocusFrame() {}
-    // Snaps the focus rectangle to whole pixels or cells; it is left as it is yet.
-    static void snapFocusFrame() {}
-};
 class FreeTransformTool : public StandInTool {
 public:
     FreeTransformTool() : StandInTool("Free Transform") {}

@@ -128,9 +128,31 @@ TEST_F(GeometryTest, PathAtAPointOutsideTheCanvasOnlyOnATilingLayer)
     EXPECT_EQ(g.shownX, -1);
     EXPECT_EQ(g.x, kSide - 1);
     EXPECT_EQ(g.slot, 5);
-    const float spacing = app().getCanvasSize().x;
-    EXPECT_FLOAT_EQ(g.wrapOffset.x, -spacing);
+    // Whole columns, not the canvas's width, which overhangs the last column by half a cell.
+    EXPECT_FLOAT_EQ(g.wrapOffset.x, -float(kSide) * kW);
     EXPECT_TRUE(same(g.cellPosition, centre(kSide - 1, 4) + g.wrapOffset));
+}
+
+TEST_F(GeometryTest, EdgesOfCellsOutsideAWrappingCanvasLieOnTheirOwnGridCells)
+{
+    setWrap(1);
+    const auto corner = [](QMath::IVec2 c, int k) {
+        return drawer().getPosForFavel(c.x, c.y) + drawer().getFavelPoint(k % 6, c.x, c.y);
+    };
+    // Beside each side of the canvas, past a corner, and a whole tile away.
+    const QMath::IVec2 cells[] = {{-1, 4}, {kSide, 7}, {3, -1}, {6, kSide}, {-1, -2}, {kSide + 1, kSide}, {2 * kSide + 3, 5}};
+    for (const QMath::IVec2 c : cells) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        for (int slot = 0; slot < 6; ++slot) {
+            const OutlineGeometry g = drawer().getOutlineGeometry(OutlineIndex(c, slot), Outline());
+            EXPECT_TRUE(same(g.start, corner(c, slot))) << slot;
+            EXPECT_TRUE(same(g.end, corner(c, slot + 1))) << slot;
+            EXPECT_TRUE(same(g.cellPosition, drawer().getPosForFavel(c.x, c.y))) << slot;
+        }
+        // Three edges meet at each corner, as inside the canvas, each seen from both its cells.
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(drawer().getConnectedLinesForPoint(corner(c, k), true).size(), 6u) << k;
+    }
 }
 
 TEST_F(GeometryTest, BoundaryEdgesOfTheSelection)

@@ -154,6 +154,21 @@ TEST_F(PathPlannerTest, ATargetOffACanvasThatDoesNotWrapGivesNothing)
     }
 }
 
+TEST_F(PathPlannerTest, AWrappingCanvasIsCrossedAtItsBorder)
+{
+    setWrap(1);
+    // From the right-hand edge of the last column to a line two columns past the border.
+    Path outline = edges({{kSide - 1, 10, 5}});
+    const Path result = getConnectingPath(outline, nearEdge(kSide + 1, 10, 2, 0.8f), false);
+    ASSERT_FALSE(result.segments.empty());
+    expectOneChain(result);
+    EXPECT_TRUE(near(result.segments.front().start, outline.segments.back().end));
+    const OutlineGeometry& target = result.segments.back();
+    EXPECT_EQ(target.shownX, kSide + 1);
+    EXPECT_EQ(target.lineIndex(), lineIndexFor(1, 10, 2));
+    EXPECT_TRUE(near(target.end, corner(kSide + 1, 10, 3)));
+}
+
 TEST_F(PathPlannerTest, ReversalGrowsTheOutlineFromItsStart)
 {
     // Edges 0 and 1 of cell (10, 10) run from corner 0 to corner 2; the mouse is at
