@@ -136,7 +136,7 @@ TEST_F(FrameOutlineProgram, AFrameDraggedAndARingOfEdgesClickedAreShownAndSaved)
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
     QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull()) << "no screenshot";
-    const QRect canvas = testsupport::findCanvas(screen, x());
+    const QRect canvas = testsupport::findCanvas(x());
     const QImage before = testsupport::settledScreen(mDisplay, [](const QImage&) { return true; });
 
     ASSERT_TRUE(mDisplay.pressUntil("space", "Used Akt shortcut for pressing Space")) << output();
