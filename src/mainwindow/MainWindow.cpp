@@ -212,8 +212,12 @@ void MainWindow::showPrefs(int tab)
 
 void MainWindow::focusOnFavels()
 {
-    activateWindow();
-    mGLWidget->setFocus(Qt::OtherFocusReason);
+    // Another application keeps its focus; the floating colour picker keeps its window.
+    if (!Util::weAreFrontApp())
+        return;
+    if (!mColorPickers.pickerIsVisible())
+        activateWindow();
+    mGLWidget->setFocus(Qt::MouseFocusReason);
 }
 
 void MainWindow::showFirstTime()
@@ -242,7 +246,6 @@ void MainWindow::finishInit()
     // The first question for a shortcut loads the user's key bindings.
     Akt::shortcutForAction(static_cast<Akt::Action>(24));
     refreshGUIInAMoment(1000, false);
-    focusOnFavels();
 }
 
 // STAND-IN: for opening documents, images, palettes and brushes; of the files a
