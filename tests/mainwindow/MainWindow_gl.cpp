@@ -6,6 +6,7 @@
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
 #include "foundation/Prefs.h"
+#include "panels/AwesomeScreen.h"
 #include "panels/FFGItem.h"
 #include "panels/FeedbackForm.h"
 #include "panels/FloaterContainer.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QGestureEvent>
+#include <QMouseEvent>
 #include <QPinchGesture>
 #include <QUrl>
 
@@ -115,6 +117,23 @@ TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStep)
         EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor)) << c.last << " to " << c.now;
         delete pinch;
     }
+}
+
+TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
+{
+    AwesomeScreen about;
+    about.show();
+    window().mAwesomeScreen = &about;
+    auto mouse = [this](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    EXPECT_TRUE(mouse(QEvent::MouseButtonPress));
+    EXPECT_TRUE(about.isVisible()) << "a press only is eaten";
+    EXPECT_TRUE(mouse(QEvent::MouseButtonRelease));
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(mouse(QEvent::MouseButtonPress)) << "once hidden, clicks go through";
+    window().mAwesomeScreen = nullptr;
 }
 
 TEST_F(MainWindowTest, OnlyTheFeedbackAddressShowsTheFeedbackForm)
