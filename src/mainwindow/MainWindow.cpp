@@ -139,6 +139,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
 MainWindow::~MainWindow()
 {
     QDesktopServices::unsetUrlHandler("favels");
+    // The panels hold the panel host, a member, by reference: they go while it lives.
+    const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(widgets);
     if (gMainWindow == this)
         gMainWindow = nullptr;
 }
