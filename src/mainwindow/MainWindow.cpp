@@ -105,7 +105,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
     setupCursors();
-    checkpoint(340);
+    for (int line : {333, 336, 340})
+        checkpoint(line);
     connectPanels();
     createPages();
     grabGesture(Qt::PinchGesture);
