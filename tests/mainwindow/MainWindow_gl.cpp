@@ -3,6 +3,7 @@
 // zoom, the "favels" URLs and a close with unsaved changes.
 #include "mainwindow/MainWindow.h"
 
+#include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
 #include "foundation/Prefs.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QGestureEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPinchGesture>
 #include <QUrl>
@@ -134,6 +136,23 @@ TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
     EXPECT_FALSE(about.isVisible());
     EXPECT_FALSE(mouse(QEvent::MouseButtonPress)) << "once hidden, clicks go through";
     window().mAwesomeScreen = nullptr;
+}
+
+TEST_F(MainWindowTest, TheScreenDropperTakesItsKeysAndLeavesTheOthers)
+{
+    ScreenPickWidget dropper(QMath::IVec2(16, 16), false, nullptr);
+    window().mScreenPicker = &dropper;
+    auto key = [this](int code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    dropper.show();
+    EXPECT_FALSE(key(Qt::Key_B)) << "a tool's key goes on to the canvas";
+    EXPECT_TRUE(dropper.isVisible());
+    EXPECT_TRUE(key(Qt::Key_Escape));
+    EXPECT_FALSE(dropper.isVisible()) << "Escape reached the dropper, which closes";
+    EXPECT_FALSE(key(Qt::Key_Escape)) << "a hidden dropper takes nothing";
+    window().mScreenPicker = nullptr;
 }
 
 TEST_F(MainWindowTest, OnlyTheFeedbackAddressShowsTheFeedbackForm)
