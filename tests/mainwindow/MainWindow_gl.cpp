@@ -103,8 +103,10 @@ TEST_F(MainWindowTest, AFileOpenEventClosesTheNewFileDialogAndOpensTheFile)
     EXPECT_EQ(app().getFilename(), path);
 }
 
-TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStep)
+TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStepOnce)
 {
+    // As in the program, the window also filters the application's events.
+    qApp->installEventFilter(&window());
     struct Case {
         double last, now, factor;
     } const cases[] = {{1.0, 2.0, 2.0}, {0.75, 1.5, 2.0}, {1.0, 0.5, 0.5}};
@@ -119,6 +121,7 @@ TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStep)
         EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor)) << c.last << " to " << c.now;
         delete pinch;
     }
+    qApp->removeEventFilter(&window());
 }
 
 TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
