@@ -39,6 +39,7 @@
 #include <exception>
 
 bool gQuitting = false;
+bool gShowShapeTab = false;
 
 namespace {
 
@@ -291,8 +292,10 @@ void MainWindow::fileWasLoaded()
     if (!mRenderOptions)
         return;
     mRenderOptions->fileWasLoaded();
-    if (FavelDrawer* drawer = app.getCurrentDrawer(); drawer && drawer->getName() == "Pixel")
+    if (FavelDrawer* drawer = app.getCurrentDrawer(); drawer && drawer->getName() == "Pixel") {
+        gShowShapeTab = true;
         showSettingsTab(1);
+    }
     reloadGUIValues(true);
     updateScrollBars();
 }

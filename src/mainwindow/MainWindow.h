@@ -56,6 +56,9 @@ class QUrl;
 extern bool gQuitting;
 // Set when the sample previews need drawing; the next tick draws them.
 extern bool gNeedsSPU;
+// Set once a document in the pixel display mode was loaded; the start-up tips then
+// bring the Shape page forward.
+extern bool gShowShapeTab;
 
 class MainWindow : public QMainWindow, public StyleSheetTarget, public DocumentOpener {
     Q_OBJECT
