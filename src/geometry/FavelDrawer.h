@@ -483,8 +483,6 @@ private:
     // Whether the neighbour across an edge is absent from the list (or outside the grid).
     bool edgeOnListBoundary(const Favel& favel, int slot, FavelList* list);
     void computeCornerLimits(const QMath::Vec3* corners, const QMath::Vec3* miters, int count);
-    // The code of edge i touching edge j, trying i's tile copies when tiles is set.
-    int jointCode(int lineA, int lineB, bool tiles);
 
     std::vector<float> mFavelPositions;
     int mPositionsWidth = 0;

@@ -253,21 +253,21 @@ int FavelDrawer::edgesAreTouching(OutlineIndex a, OutlineIndex b)
 
 int FavelDrawer::edgesAreTouching(int lineA, int lineB, bool wrap)
 {
-    OutlineGeometry a = getOutlineGeometry(lineA, Outline());
-    const OutlineGeometry b = getOutlineGeometry(lineB, Outline());
-    const int code = a.isTouching(b);
+    const int code = getOutlineGeometry(lineA, Outline()).isTouching(getOutlineGeometry(lineB, Outline()));
     if (code != 0 || !wrap)
         return code;
-    // Try a in the neighbouring tile that brings it next to b.
-    const QMath::Vec3 spacing = getWrapSpacing(FavelApp::instance().getCurrentCel());
-    const QMath::Vec3 d = a.start - b.start;
-    const auto step = [](float ratio) { return ratio > 0.9f ? 1.0f : ratio < -0.9f ? -1.0f : 0.0f; };
-    const QMath::Vec3 shift(-step(d.x / spacing.x) * spacing.x, -step(d.y / spacing.y) * spacing.y, -d.z);
-    a.start += shift;
-    a.end += shift;
-    a.shownX = b.shownX;
-    a.shownY = b.shownY;
-    return a.isTouching(b);
+    // Try a's copies a whole canvas of cells away, which lie on real grid cells; the
+    // canvas's width in world units overhangs its last column.
+    const DocData& doc = FavelApp::instance().getDocData();
+    const int w = doc.x1 - doc.x0, h = doc.y1 - doc.y0;
+    const OutlineIndex b(cellOfLineIndex(lineB), slotOfLineIndex(lineB));
+    const QMath::IVec2 cellA = cellOfLineIndex(lineA);
+    for (int ox = -w; ox <= w; ox += std::max(w, 1))
+        for (int oy = -h; oy <= h; oy += std::max(h, 1))
+            if (ox != 0 || oy != 0)
+                if (const int shifted = edgesAreTouching(OutlineIndex(cellA + QMath::IVec2(ox, oy), slotOfLineIndex(lineA)), b))
+                    return shifted;
+    return 0;
 }
 
 QMath::Vec3 FavelDrawer::getEndPoint(int lineA, int lineB)

@@ -48,24 +48,6 @@ int linkedLine(int lineIndex, int dx, int dy, uint8_t slot)
 
 } // namespace
 
-int FavelDrawer::jointCode(int lineA, int lineB, bool tiles)
-{
-    const int code = edgesAreTouching(lineA, lineB, tiles);
-    if (code != 0 || !tiles)
-        return code;
-    const DocData& doc = FavelApp::instance().getDocData();
-    const int w = doc.x1 - doc.x0, h = doc.y1 - doc.y0;
-    const QMath::IVec2 cellA = cellOfLineIndex(lineA), cellB = cellOfLineIndex(lineB);
-    const OutlineIndex b(cellB, slotOfLineIndex(lineB));
-    for (int ox = -w; ox <= w; ox += std::max(w, 1))
-        for (int oy = -h; oy <= h; oy += std::max(h, 1)) {
-            const int shifted = edgesAreTouching(OutlineIndex(cellA + QMath::IVec2(ox, oy), slotOfLineIndex(lineA)), b);
-            if (shifted != 0)
-                return shifted;
-        }
-    return 0;
-}
-
 bool FavelDrawer::connectLines(Outline& a, Outline& b, int lineA, int lineB)
 {
     if (lineA < 0 || lineB < 0)
@@ -96,7 +78,7 @@ void FavelDrawer::calculateMiter(Outline& a, Outline& b, int lineA, int lineB)
     QMath::Vec3 startA, endA, normalA, startB, endB, normalB, unused;
     getFavelLineByIndex(lineA, startA, endA, normalA, unused, 0, 0);
     getFavelLineByIndex(lineB, startB, endB, normalB, unused, 0, 0);
-    const int code = jointCode(lineA, lineB, FavelApp::instance().shouldDoTileableImageThings());
+    const int code = edgesAreTouching(lineA, lineB, FavelApp::instance().shouldDoTileableImageThings());
     if (code == 0)
         return;
     const bool endOfA = jointAtEndOfFirst(code), startOfB = jointAtStartOfSecond(code);

@@ -155,6 +155,25 @@ TEST_F(GeometryTest, EdgesOfCellsOutsideAWrappingCanvasLieOnTheirOwnGridCells)
     }
 }
 
+TEST_F(GeometryTest, EdgesTouchAcrossTheSeamOfAWrappingCanvasAsTheirCopiesDo)
+{
+    setWrap(1);
+    // The last column's cells and the first's meet across the left seam, where the last
+    // column's copy a canvas of cells to the left lies beside the first.
+    int touching = 0;
+    for (const int row : {4, 5})
+        for (int sa = 0; sa < 6; ++sa)
+            for (int sb = 0; sb < 6; ++sb) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " slots " << sa << "," << sb);
+                const OutlineIndex a(kSide - 1, row, sa), b(0, row, sb);
+                const int copy = drawer().edgesAreTouching(OutlineIndex(-1, row, sa), b);
+                EXPECT_EQ(drawer().edgesAreTouching(a.lineIndex(), b.lineIndex(), true), copy);
+                EXPECT_EQ(drawer().edgesAreTouching(a.lineIndex(), b.lineIndex(), false), 0);
+                touching += copy != 0;
+            }
+    EXPECT_GT(touching, 0);
+}
+
 TEST_F(GeometryTest, BoundaryEdgesOfTheSelection)
 {
     app().setSelectionArea({ZizIndex(5 + 5 * kSide)}, false);
