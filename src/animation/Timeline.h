@@ -5,7 +5,8 @@
 class ZwLayerTree;
 
 // STAND-IN: for the timeline dock; an empty dockable named "Timeline" that collapses
-// and docks in its own area, without tables, icons or frame clock yet, keeping only
+// and docks in the area of its view (its own row in the timeline view, the side
+// column in layers-only view), without tables, icons or frame clock yet, keeping only
 // whether it plays.
 class Timeline : public TykDockable {
     Q_OBJECT
@@ -18,6 +19,13 @@ public:
     ZwLayerTree* getCelTable() const { return nullptr; }
     ZwLayerTree* getLayerTable() const { return nullptr; }
     void updateIconForFrame(int) {}
+    // Docks in the area of its view, or floats (the window does it).
+    void setDocked(bool docked);
+    // Puts the panel into the view the document's show-timeline flag chooses.
+    void refreshShape() {}
+    void fixDragon() {}
+    // Recomputes its size limits.
+    void updateSize() {}
 
     std::vector<TykDockArea*> getValidDockWidgets() override;
     std::string getClassName() override { return "Timeline"; }
