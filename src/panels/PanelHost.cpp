@@ -68,6 +68,22 @@ FloaterContainer* PanelHost::addFloatingWindow(const std::string& tab, QPoint at
     return container;
 }
 
+void PanelHost::temporarilyHideFloatingWindows() const
+{
+    for (FloaterContainer* container : mContainers)
+        container->tempHide();
+    if (mTimeline)
+        mTimeline->tempHide();
+}
+
+void PanelHost::restoreHiddenFloatingWindows() const
+{
+    for (FloaterContainer* container : mContainers)
+        container->tempShow();
+    if (mTimeline)
+        mTimeline->tempShow();
+}
+
 void PanelHost::setDockAreas(TykDockArea* side, TykDockArea* timeline, QScrollArea* sideScroll)
 {
     mDockArea = side;

@@ -63,6 +63,10 @@ public:
     // The page named `tab` in a new floating container at `at`; null without one.
     FloaterContainer* addFloatingWindow(const std::string& tab, QPoint at);
     const std::vector<FloaterContainer*>& containers() const { return mContainers; }
+    // Hides the shown floating containers and the timeline, when it floats, for a
+    // while (around a dialog), and shows those again.
+    void temporarilyHideFloatingWindows() const;
+    void restoreHiddenFloatingWindows() const;
 
     void setDockAreas(TykDockArea* side, TykDockArea* timeline, QScrollArea* sideScroll);
     TykDockArea* dockArea() const { return mDockArea; }

@@ -77,6 +77,29 @@ TEST_F(FloatingWindowsTest, ASettingsTabNumberBringsItsPageForwardWhereverItIs)
     EXPECT_EQ(second->mFloaters[0]->currentItem(), dock->pages["Glow"]);
 }
 
+TEST_F(FloatingWindowsTest, FloatingPanelsHideForAWhileAndThoseComeBack)
+{
+    dock->window.show();
+    FloaterContainer* shown = dock->container({{"Color"}});
+    shown->show();
+    FloaterContainer* hidden = dock->container({{"Glow"}});
+    FloaterContainer* docked = dock->container({{"Shape"}});
+    dock->side->addWidget(docked, -1);
+    docked->setFloating(false);
+    dock->timeline->setFloating(true);
+    dock->timeline->show();
+
+    dock->host.temporarilyHideFloatingWindows();
+    EXPECT_TRUE(shown->isHidden());
+    EXPECT_TRUE(dock->timeline->isHidden());
+    EXPECT_TRUE(docked->isVisible()) << "a docked panel stays";
+    dock->host.restoreHiddenFloatingWindows();
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(dock->timeline->isVisible());
+    EXPECT_TRUE(hidden->isHidden()) << "what was hidden before stays hidden";
+    EXPECT_TRUE(docked->isVisible());
+}
+
 TEST_F(FloatingWindowsTest, ADroppedTabOpensItsPageFloatingBackByItsGripAndTheTitleBar)
 {
     struct Case {
