@@ -26,6 +26,9 @@ public:
     void fixDragon() {}
     // Recomputes its size limits.
     void updateSize() {}
+    // The tick's step; there is no frame clock to advance yet.
+    using TykDockable::update;
+    void update(float) {}
 
     std::vector<TykDockArea*> getValidDockWidgets() override;
     std::string getClassName() override { return "Timeline"; }
