@@ -17,9 +17,9 @@ const QMath::Vec4 kDefaultCanvasMask(0.4f, 0.4f, 0.4f, 1.0f);
 
 } // namespace
 
-StyleSheets::StyleSheets(QWidget& window, StyleSheetEditor& editor, QMath::Vec4& canvasMask,
-                         std::function<void()> redraw, std::string root)
-    : mWindow(window), mEditor(editor), mCanvasMask(canvasMask), mRedraw(std::move(redraw)), mRoot(std::move(root))
+StyleSheets::StyleSheets(QWidget& window, StyleSheetEditor& editor, Colours colours, std::function<void()> redraw,
+                         std::string root)
+    : mWindow(window), mEditor(editor), mColours(colours), mRedraw(std::move(redraw)), mRoot(std::move(root))
 {
 }
 
@@ -71,10 +71,10 @@ void StyleSheets::setStyleSheetFromComponents()
     if (sheet.find("#define") != std::string::npos)
         sheet = mEditor.preProcessVariables(sheet);
     const QMath::Vec4 mask = getDefinedColor("CanvasMaskColor");
-    mCanvasMask = mask.x >= 0.0f ? mask : kDefaultCanvasMask;
+    mColours.canvasMask = mask.x >= 0.0f ? mask : kDefaultCanvasMask;
     const QMath::Vec4 accent = getDefinedColor("UIAccentColor");
     if (accent.x >= 0.0f)
-        mHighlightColor = accent;
+        mColours.highlight = accent;
     Loggin::instance()(LOG_ECHO, "Detected display DPI of %.2f\n", 96.0 * Util::getDPIScaling());
     mWindow.setStyleSheet(QString::fromStdString(sheet));
     Util::recolorIconInStylesheet(&mWindow, "./Resources/ui/checkbox_pressed.png");

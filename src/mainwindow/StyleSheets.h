@@ -14,10 +14,15 @@ class StyleSheetEditor;
 
 class StyleSheets : public StyleSheetTarget {
 public:
+    // The colours the sheet sets, the application's canvas mask and the window's highlight.
+    struct Colours {
+        QMath::Vec4& canvasMask;
+        QMath::Vec4& highlight;
+    };
+
     // The sheets are read below `root` ("" for the working directory, else ending in a
-    // slash); the named-colour table is the editor's; canvasMask is the application's
-    // canvas mask colour; redraw asks for a new frame.
-    StyleSheets(QWidget& window, StyleSheetEditor& editor, QMath::Vec4& canvasMask, std::function<void()> redraw,
+    // slash); the named-colour table is the editor's; redraw asks for a new frame.
+    StyleSheets(QWidget& window, StyleSheetEditor& editor, Colours colours, std::function<void()> redraw,
                 std::string root = "");
 
     // Reads the three sheets (the colour scheme from colorSchemePath, else the
@@ -31,16 +36,15 @@ public:
 
     // The colour the last combined sheet defined (any case), or (-1, -1, -1, -1).
     QMath::Vec4 getDefinedColor(const std::string& name) const;
-    QMath::Vec4 getHighlightColor() const { return mHighlightColor; }
+    QMath::Vec4 getHighlightColor() const { return mColours.highlight; }
 
     std::string standardSchemePath() const { return mRoot + "Resources/stylesheets/colors/Standard.qss"; }
 
 private:
     QWidget& mWindow;
     StyleSheetEditor& mEditor;
-    QMath::Vec4& mCanvasMask;
+    Colours mColours;
     std::function<void()> mRedraw;
     std::string mRoot;
     std::string mMainStylesheet, mPlatformStylesheet, mColorStylesheet;
-    QMath::Vec4 mHighlightColor{0.5f, 0.5f, 0.0f, 1.0f};
 };

@@ -34,8 +34,9 @@ protected:
     StyleSheetEditor editor{noSheets};
     QWidget window;
     QMath::Vec4 canvasMask{0.0f, 0.0f, 0.0f, 0.0f};
+    QMath::Vec4 highlight{0.5f, 0.5f, 0.0f, 1.0f};
     int redraws = 0;
-    StyleSheets sheets{window, editor, canvasMask, [this] { ++redraws; }, FAVELS_SOURCE_DIR "/"};
+    StyleSheets sheets{window, editor, {canvasMask, highlight}, [this] { ++redraws; }, FAVELS_SOURCE_DIR "/"};
 };
 
 TEST_F(StyleSheetsTest, DefinitionsAreTakenOutAndSubstitutedByWholeName)
