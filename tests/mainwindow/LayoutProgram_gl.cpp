@@ -1,6 +1,7 @@
-// The panel layout in the program on an X server of its own: a tab dragged out of its
-// floating window onto the canvas gets a window of its own, which the layout file
-// keeps at quit and the next start puts back.
+// The panel layout and the cursors in the program on an X server of its own: a tab
+// dragged out of its floating window onto the canvas gets a window of its own, which
+// the layout file keeps at quit and the next start puts back; a tool chosen by its
+// key gives the canvas its cursor.
 #include "support/ProgramOnDisplay.h"
 
 #include <QImage>
@@ -114,6 +115,24 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(QPoint(again->x, again->y), QPoint(own->x, own->y));
     EXPECT_TRUE(again->open);
+}
+
+TEST_F(LayoutProgram, AToolChosenByItsKeyGivesTheCanvasItsCursor)
+{
+    ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels());
+    start();
+    ASSERT_TRUE(mDisplay.waitForOutput("Switch from cursor 1 to 2")) << "the paint tool's cross";
+    struct Case {
+        const char* key;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"z", "Switch from cursor 2 to 19"}, // zoom in
+        {"i", "Switch from cursor 19 to 9"}, // the eyedropper
+        {"z", "Switch from cursor 9 to 19"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(mDisplay.pressUntil(c.key, c.report)) << c.key << ": " << output();
 }
 
 } // namespace
