@@ -20,8 +20,16 @@ set(FAVELS_FORM_PICTURES
   FV settings_small_over url_over
 )
 
+# The canvas cursors, 32 x 32, under Resources/ui/cursors.
+set(FAVELS_CURSOR_PICTURES
+  alt_cross alt_half_cross colorDrop colorDrop_half cross cross+ cross- Cursor_FT_CopyAxis
+  Cursor_FT_MoveAxis Cursor_FT_Rotate Cursor_FT_Scale Cursor_FT_Scale_Copy erase fill
+  gradient_cursor move move_copy noise_cursor pan wand wand_minus wand_plus zoomIn zoomOut
+)
+list(TRANSFORM FAVELS_CURSOR_PICTURES PREPEND cursors/)
+
 set(pictures)
-foreach(name ${FAVELS_FORM_PICTURES})
+foreach(name ${FAVELS_FORM_PICTURES} ${FAVELS_CURSOR_PICTURES})
   set(svg ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.svg)
   set(png ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.png)
   # Qt keeps a few allocations to its exit, which a sanitizer build must not fail on.

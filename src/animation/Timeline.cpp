@@ -1,5 +1,6 @@
 #include "animation/Timeline.h"
 
+#include "document/Favels.h"
 #include "panels/PanelHost.h"
 
 namespace {
@@ -20,10 +21,13 @@ Timeline::Timeline(PanelHost& host, QWidget* parent) : TykDockable(host, parent)
 
 std::vector<TykDockArea*> Timeline::getValidDockWidgets()
 {
-    if (TykDockArea* own = host().timelineArea())
-        return {own};
+    const bool timelineView = FavelApp::instance().getDocData().showTimeline != 0;
+    if (TykDockArea* area = timelineView ? host().timelineArea() : host().dockArea())
+        return {area};
     return {};
 }
+
+void Timeline::setDocked(bool docked) { host().setTimelineDocked(docked); }
 
 void Timeline::setCollapsed(bool collapsed)
 {

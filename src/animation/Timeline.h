@@ -5,7 +5,8 @@
 class ZwLayerTree;
 
 // STAND-IN: for the timeline dock; an empty dockable named "Timeline" that collapses
-// and docks in its own area, without tables, icons or frame clock yet, keeping only
+// and docks in the area of its view (its own row in the timeline view, the side
+// column in layers-only view), without tables, icons or frame clock yet, keeping only
 // whether it plays.
 class Timeline : public TykDockable {
     Q_OBJECT
@@ -20,6 +21,13 @@ public:
     void updateIconForFrame(int) {}
     // The option --hide26; the stand-in has no pixel-layer button or actions to hide.
     void hide26Stuff() {}
+    // Docks in the area of its view, or floats (the window does it).
+    void setDocked(bool docked);
+    // Puts the panel into the view the document's show-timeline flag chooses.
+    void refreshShape() {}
+    void fixDragon() {}
+    // Recomputes its size limits.
+    void updateSize() {}
     // The tick's step; there is no frame clock to advance yet.
     using TykDockable::update;
     void update(float) {}

@@ -6,11 +6,17 @@
 #include "files/DocumentOpener.h"
 #include "foundation/QMath.h"
 #include "foundation/UpdateChecker.h"
+#include "mainwindow/CursorTable.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MiniWindowButtons.h"
+#include "mainwindow/StyleSheets.h"
+#include "mainwindow/TimelineDocking.h"
+#include "mainwindow/WindowLayout.h"
 #include "mainwindow/TickClock.h"
 #include "panels/PanelHost.h"
 #include "panels/StyleSheetTarget.h"
+#include "panels/TabDragHandler.h"
 
 #include <QColor>
 #include <QCursor>
@@ -31,6 +37,7 @@ class GlowWidget;
 class GridWidget;
 class InfoTab;
 class GLWidget;
+class ImageData;
 class LayerPicker;
 class NewFileDialog;
 class PaletteWindow;
@@ -108,11 +115,15 @@ public:
     void toolChanged(int slot, bool temporary);
     void fileWasLoaded();
     void recentFilesChanged();
-    // Each setter keeps its part and styles the window with the three parts in order
-    // (platform, main, colour scheme).
+    // Each setter keeps its part and styles the window with the three parts combined
+    // (MainWindow_layout.cpp).
     void setPlatformStylesheet(const std::string& qss) override;
     void setColorStylesheet(const std::string& qss) override;
     void setMainStylesheet(const std::string& qss) override;
+    void setStyleSheetFromComponents();
+    // The colour the style sheet defines under the name, or (-1, -1, -1, -1).
+    QMath::Vec4 getDefinedColor(std::string name);
+    QMath::Vec4 getHighlightColor() const { return mHighlightColor; }
     // Toggles the brush presets menu at the mouse (MainWindow_brushmenu_standin.cpp).
     void showBrushPresetsMenuAtMouse();
     Timeline* getTimeline() const { return mTimeline; }
@@ -124,6 +135,8 @@ public:
     FFGItem* getFFGItem(const std::string& tab) const { return mPanels.getFFGItem(tab); }
     // A new hidden floating container holding the window, or a new empty one for null.
     FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater) { return mPanels.addFloatingWindow(floater); }
+    // The page titled tabName, taken from its window, in a new container at pos; null without one.
+    FloaterContainer* addFloatingWindow(const std::string& tabName, QPoint pos);
     // Refreshes the interface after ms; rebuildFloaters also re-lays the floating windows.
     void refreshGUIInAMoment(int ms, bool rebuildFloaters);
     // Hides the floating windows while a dialog of a docked panel runs, and shows them again.
@@ -138,6 +151,10 @@ public:
     // Stores the window layout and the panel positions; restoreWindowState reads them back.
     void saveWindowPositionsAndSuch();
     void restoreWindowState();
+    void saveWindowState();
+    // Docks the timeline in the area of its view, or floats it.
+    void setTimelineDocked(bool docked);
+    void adjustSizeForDock();
 
     // The Document, Glow and Info pages and the dialogs they lead to (MainWindow_pages.cpp).
     GridWidget* getGridWidget() const { return mGridWidget; }
@@ -208,6 +225,13 @@ public slots:
     void toolSliderChanged(const int& value);
     // The grid, pixel-grid, glow and export-options buttons.
     void hitMiniWindowButton();
+    // Paints the current cursor into a captured frame (rows bottom-up).
+    void drawCursorToBuffer(ImageData& image);
+    void resizeFloatingWindow();
+    void miniWindowTabChanged(const int&);
+    void maybeFixFloaty();
+    // Containers give up their own windows.
+    void removeFloatingWindow(ZwFloatingWindow*) {}
     void clickColorBoxForeground();
     void clickColorBoxBackground();
     // The shared picker's signals while the window is its client.
@@ -237,7 +261,7 @@ private:
     void finishQuit(bool keepAutosave, float summaryThreshold);
     void setupMenuBar();
     void setupToolOptionsWindow();
-    void applyStylesheetPart(std::string& part, const std::string& qss);
+    StyleSheets& styleSheets();
     // The form's buttons to the window's slots.
     void connectForm();
     // Gives the panels the window's services.
@@ -268,7 +292,6 @@ private:
     QTimer* mTickTimer = nullptr;
     TickClock mTickClock;
     UpdateChecker mUpdateChecker;
-    std::string mPlatformSheet, mMainSheet, mColorSheet;
     QPointer<PrefsWidget> mPrefs;
     ColorPickerHost mColorPickers{this};
 
@@ -316,4 +339,15 @@ public:
     // Who uses the shared picker (the host's record of its last client); the window's
     // colour slots act only while it is the window.
     const void*& mColorTarget = mColorPickers.mColorPickerClient;
+
+private:
+    // The objects of the window's arrangement, style and cursors (MainWindow_layout.cpp).
+    CursorTable mCursorTable;
+    std::unique_ptr<StyleSheets> mStyleSheets;
+    WindowLayout mLayout{*this, mPanels};
+    TimelineDocking mTimelineDocking{*this, mPanels, [this] { return baseMinimumHeight(); }};
+    MiniWindowButtons mMiniButtons{mPanels, mRefreshing};
+    TabDragHandler mTabDragHandler{mPanels};
+    // The minimum height without the timeline: the top strip, the canvas area and a margin.
+    int baseMinimumHeight() const;
 };

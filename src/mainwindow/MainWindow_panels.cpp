@@ -3,6 +3,7 @@
 #include "modes/RenderOptions.h"
 #include "panels/FloaterContainer.h"
 #include "render/GLWidget.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,13 @@ void MainWindow::connectPanels()
         if (RenderOptions* shape = getRenderOptions())
             shape->dropEvent(event);
     };
+    hooks.setTimelineDocked = [this](bool docked) { setTimelineDocked(docked); };
+    // Tabs and the timeline dropped where no dock takes them.
+    mPanels.setTabDragHandler(&mTabDragHandler);
+    installEventFilter(&mTabDragHandler);
+    mLayout.setGroupButtons({ui->mFillButton, ui->mSelectButton, ui->mLineButton});
+    mMiniButtons.setButtons({ui->mGridButton, ui->mPixelGridButton, ui->mGlowButton, ui->mExportOptionsButton,
+                             ui->actionGrid});
 }
 
 void MainWindow::refreshGUIInAMoment(int ms, bool rebuildFloaters)

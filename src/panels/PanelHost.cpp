@@ -8,14 +8,31 @@
 
 #include <QTimer>
 
+#include <iterator>
+
+const char* const PanelHost::kSettingsTabs[9] = {"Color",   "Shape",   "Glow",  "Document", "Texture",
+                                                   "Palette", "Preview", "Brush", "Info"};
+
 FFGItem* PanelHost::getFFGItem(const std::string& tab) const
 {
+    const std::string title = Util::CICompare(tab, "Modes") ? "Shape" : tab;
     for (FFGItem* page : mPages)
-        if (Util::CICompare(page->windowTitle().toLocal8Bit().toStdString(), tab))
+        if (Util::CICompare(page->windowTitle().toLocal8Bit().toStdString(), title))
             return page;
     if (!Util::CICompare(tab, "Layers"))
-        Loggin::instance()(LOG_WARN, "No panel page called %s\n", tab.c_str());
+        Util::debuggerBreak("Tab %s wasn't found", tab.c_str());
     return nullptr;
+}
+
+void PanelHost::showSettingsTab(int tab) const
+{
+    if (tab < 0 || tab >= int(std::size(kSettingsTabs)))
+        return;
+    FFGItem* page = getFFGItem(kSettingsTabs[tab]);
+    if (!page)
+        return;
+    for (FloaterContainer* container : mContainers)
+        container->switchToTab(page);
 }
 
 FloaterContainer* PanelHost::addFloatingWindow(ZwFloatingWindow* floater)
@@ -35,14 +52,36 @@ FloaterContainer* PanelHost::addFloatingWindow(ZwFloatingWindow* floater)
 
 FloaterContainer* PanelHost::addFloatingWindow(const std::string& tab, QPoint at)
 {
-    FFGItem* page = getFFGItem(tab);
-    if (!page)
+    FFGItem* page = nullptr;
+    for (FloaterContainer* container : mContainers)
+        for (ZwFloatingWindow* window : container->mFloaters)
+            if (!page)
+                page = window->getItemWithName(tab);
+    if (!page) {
+        Loggin::instance()(LOG_ERROR, "Unable to locate UI tab named %s\n", tab.c_str());
         return nullptr;
+    }
     auto* floater = new ZwFloatingWindow(*this);
     floater->addItem(page, 0);
     FloaterContainer* container = addFloatingWindow(floater);
     container->move(at);
     return container;
+}
+
+void PanelHost::temporarilyHideFloatingWindows() const
+{
+    for (FloaterContainer* container : mContainers)
+        container->tempHide();
+    if (mTimeline)
+        mTimeline->tempHide();
+}
+
+void PanelHost::restoreHiddenFloatingWindows() const
+{
+    for (FloaterContainer* container : mContainers)
+        container->tempShow();
+    if (mTimeline)
+        mTimeline->tempShow();
 }
 
 void PanelHost::setDockAreas(TykDockArea* side, TykDockArea* timeline, QScrollArea* sideScroll)
@@ -98,6 +137,12 @@ void PanelHost::changeCanvasColor() const
 {
     if (mHooks.changeCanvasColor)
         mHooks.changeCanvasColor();
+}
+
+void PanelHost::setTimelineDocked(bool docked) const
+{
+    if (mHooks.setTimelineDocked)
+        mHooks.setTimelineDocked(docked);
 }
 
 void PanelHost::importMultipleImages(const std::vector<std::string>& paths) const

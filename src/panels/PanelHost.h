@@ -34,7 +34,12 @@ public:
         // The colour pickers of the grid and canvas colours, and the import of image files.
         std::function<void()> changeGridColor, changeCanvasColor;
         std::function<void(const std::vector<std::string>& paths)> importMultipleImages;
+        // Docks the timeline panel in its area, or floats it.
+        std::function<void(bool docked)> setTimelineDocked;
     };
+
+    // The pages' titles by settings tab number, 0 to 8.
+    static const char* const kSettingsTabs[9];
 
     explicit PanelHost(QWidget& window) : mWindow(window) {}
     PanelHost(const PanelHost&) = delete;
@@ -43,9 +48,14 @@ public:
     QWidget& window() const { return mWindow; }
     Hooks& hooks() { return mHooks; }
 
-    // The pages the window made; getFFGItem finds them by title in any letter case.
+    // The pages the window made; getFFGItem finds them by title in any letter case,
+    // "Modes" being the Shape page's other name. "Layers" names no page; any other
+    // name that finds none is reported.
     void addPage(FFGItem* page) { mPages.push_back(page); }
     FFGItem* getFFGItem(const std::string& tab) const;
+    // Brings the page of a settings tab number forward in the container that holds it;
+    // a number outside the table does nothing.
+    void showSettingsTab(int tab) const;
 
     // A new floating container holding the window (a new empty one when null),
     // hidden, sized and appended to the container list.
@@ -53,6 +63,10 @@ public:
     // The page named `tab` in a new floating container at `at`; null without one.
     FloaterContainer* addFloatingWindow(const std::string& tab, QPoint at);
     const std::vector<FloaterContainer*>& containers() const { return mContainers; }
+    // Hides the shown floating containers and the timeline, when it floats, for a
+    // while (around a dialog), and shows those again.
+    void temporarilyHideFloatingWindows() const;
+    void restoreHiddenFloatingWindows() const;
 
     void setDockAreas(TykDockArea* side, TykDockArea* timeline, QScrollArea* sideScroll);
     TykDockArea* dockArea() const { return mDockArea; }
@@ -73,6 +87,7 @@ public:
     void changeGridColor() const;
     void changeCanvasColor() const;
     void importMultipleImages(const std::vector<std::string>& paths) const;
+    void setTimelineDocked(bool docked) const;
 
 private:
     QWidget& mWindow;

@@ -379,14 +379,16 @@ bool TykDockArea::fromXML(TiXmlElement* element)
             continue;
         std::string name;
         Util::readValue(child, name);
-        if (FFGItem* page = mHost.getFFGItem(name)) {
+        if (Util::CICompare(name, "Layers") || Util::CICompare(name, "Timeline")) {
+            if (mHost.timeline()) {
+                addWidget(mHost.timeline(), -1);
+                std::printf("TDA:  add layers window\n");
+            }
+        } else if (FFGItem* page = mHost.getFFGItem(name)) {
             if (page->mFloatingWindow && page->mFloatingWindow->mContainer) {
                 addWidget(page->mFloatingWindow->mContainer, -1);
                 std::printf("TDA:  Add %s\n", name.c_str());
             }
-        } else if ((Util::CICompare(name, "Layers") || Util::CICompare(name, "Timeline")) && mHost.timeline()) {
-            addWidget(mHost.timeline(), -1);
-            std::printf("TDA:  add layers window\n");
         }
     }
     setPeeking(false);

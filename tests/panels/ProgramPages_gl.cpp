@@ -11,11 +11,9 @@
 
 namespace {
 
-// Where the main window puts the Document page's container: its left edge 300 pixels
-// in from the window's right edge, or the screen's where the window reaches past it,
-// 40 below the window's top; and the Transparent box's label and square in it.
-constexpr int kContainerInset = 301;
-constexpr int kContainerDrop = 40;
+// Where the layout puts the Document page's container, floating on its own; and the
+// Transparent box's label and square in it.
+constexpr QPoint kContainer(900, 140);
 constexpr QPoint kTransparentLabel(206, 266);
 constexpr QPoint kTransparentSquare(172, 266);
 // Half the side of the square read at the canvas's middle.
@@ -23,12 +21,7 @@ constexpr int kCanvasSample = 8;
 
 class ProgramPages : public testsupport::ProgramTest {
 protected:
-    QPoint onScreen(QPoint inContainer, const QImage& screen) const
-    {
-        const testsupport::FakeXInput& x = mDisplay.input();
-        const int right = std::min(x.windowX() + x.windowWidth(), screen.width());
-        return QPoint(right - kContainerInset, x.windowY() + kContainerDrop) + inContainer;
-    }
+    static QPoint onScreen(QPoint inContainer, const QImage&) { return kContainer + inContainer; }
 
     // Dark pixels inside the box's square: its check mark.
     int markPixels(const QImage& screen) const
@@ -69,6 +62,7 @@ protected:
 
 TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
 {
+    testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({"Document"}, kContainer));
     start();
     // Without a window manager nothing keeps the pages' tool window over the main one.
     x().raiseSmallerWindowsOf(mDisplay.processId());

@@ -41,6 +41,8 @@ protected:
         ProgramTest::SetUp();
         if (IsSkipped())
             return;
+        // No panel narrows the canvas that the document's view was saved for.
+        testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels());
         saveDocument();
     }
 

@@ -1,5 +1,7 @@
 #include "support/ProgramOnDisplay.h"
 
+#include <QDir>
+
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -121,6 +124,32 @@ QPoint ProgramOnDisplay::centre() const
 
 std::string ProgramOnDisplay::dataFolder() { return tempHome().toStdString() + "/.local/share/Favels3/"; }
 
+void ProgramOnDisplay::useLayout(const std::string& xml)
+{
+    QDir().mkpath(QString::fromStdString(dataFolder()));
+    QFile layout(QString::fromStdString(dataFolder() + "uistate.xml"));
+    EXPECT_TRUE(layout.open(QIODevice::WriteOnly) && layout.write(xml.data(), qint64(xml.size())) == qint64(xml.size()));
+}
+
+std::string ProgramOnDisplay::closedPanels(const std::vector<std::string>& shown, QPoint at)
+{
+    auto tabs = [](const std::vector<std::string>& pages) {
+        std::string set = "<TabSet>";
+        for (const std::string& page : pages)
+            set += "<Tab>" + page + "</Tab>";
+        return set + "</TabSet>";
+    };
+    std::vector<std::string> rest;
+    for (const char* page : {"Color", "Shape", "Glow", "Document", "Texture", "Palette", "Preview", "Brush", "Info"})
+        if (std::find(shown.begin(), shown.end(), page) == shown.end())
+            rest.push_back(page);
+    std::string xml;
+    if (!shown.empty())
+        xml += "<FloaterContainer><Floating>1</Floating><x>" + std::to_string(at.x()) + "</x><y>" +
+               std::to_string(at.y()) + "</y><open>1</open>" + tabs(shown) + "</FloaterContainer>";
+    xml += "<FloaterContainer><Floating>1</Floating><open>0</open>" + tabs(rest) + "</FloaterContainer>";
+    return xml + "<Timeline><Floating>1</Floating><open>0</open></Timeline><mDockArea/>";
+}
 QImage ProgramOnDisplay::screenshot() const
 {
     QTemporaryDir folder;

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -60,6 +61,11 @@ public:
     QImage screenshot() const;
     // The program's user data folder in the tests' temporary home.
     static std::string dataFolder();
+    // Gives the next start this panel layout (the program's uistate.xml).
+    static void useLayout(const std::string& xml);
+    // A layout with every page floating and closed, so that no panel covers or narrows
+    // the canvas; the pages listed first go into a container of their own at the place.
+    static std::string closedPanels(const std::vector<std::string>& shown = {}, QPoint at = {});
 
 private:
     QProcess mServer;

@@ -136,6 +136,8 @@ protected:
 
 TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSaved)
 {
+    // No panel narrows the canvas that the document's view was saved for.
+    testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels());
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
     const QRect canvas = testsupport::findCanvas(x());
