@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils
 )
 
 missing=()

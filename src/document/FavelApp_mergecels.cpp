@@ -1,5 +1,6 @@
 // Merging one cel into another: the source's cells and lines composited over the
-// target's at both layers' opacities, the source removed, as one undo step.
+// target's at both layers' opacities, or the source's image over the target's
+// through the source layer's blend mode, the source removed, as one undo step.
 #include "document/Favels.h"
 
 #include "color/ColorMath.h"
@@ -10,7 +11,10 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
+#include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ImageProcessing.h"
+#include "layers/ShaderProperties.h"
 
 #include <algorithm>
 #include <memory>
@@ -101,6 +105,70 @@ void blendLines(Cel& source, Cel& target, float sourceOpacity, float targetOpaci
     target.outlines.updateOrderedList(false);
 }
 
+// The image grown with clear margins, centred, to the canvas's aspect ratio.
+ImageData paddedToCanvas(FavelApp& app, const ImageData& image)
+{
+    const QMath::Vec3 canvas = app.getCanvasSize();
+    if (canvas.y <= 0.0f)
+        return image;
+    const QMath::Vec4 fit =
+        Util::fitRectangleAroundImage(QMath::Vec4(0, 0, float(image.width), float(image.height)), canvas.x / canvas.y);
+    const QMath::IVec2 size(std::max(image.width, int(std::lround(fit.z))),
+                            std::max(image.height, int(std::lround(fit.w))));
+    const QMath::IVec2 margin((size.x - image.width) / 2, (size.y - image.height) / 2);
+    ImageData padded = Util::cropImage(image, QMath::IVec2(-margin.x, -margin.y), size, false, false);
+    return padded.hasPixels() ? padded : image;
+}
+
+void scaleAlpha(ImageData& image, float opacity)
+{
+    for (int64_t i = 0; i < image.pixelCount(); ++i)
+        image.pixels[i * 4 + 3] = uint8_t(image.pixels[i * 4 + 3] * opacity);
+    image.clearHash();
+}
+
+// The right and bottom edges of the visible pixels, the image's origin included.
+QMath::IVec2 farEdges(const ImageData& image)
+{
+    QMath::IVec2 position, size;
+    image.calcBounds(position, size);
+    return size.x > 0 ? QMath::IVec2(position.x + size.x, position.y + size.y) : QMath::IVec2(0, 0);
+}
+
+// The source's image over the target's in the target's pixels, each at its layer's
+// opacity, through the source layer's blend mode; false, the target as it was, when
+// the images can't be composited.
+bool blendImages(FavelApp& app, const CelSide& source, const CelSide& target, Cel& from, Cel& into)
+{
+    const ImageData before = *into.image();
+    const bool fitToCanvas = target.layer->mStatic.imageSizeMode == 0;
+    if (fitToCanvas)
+        into.setImage(paddedToCanvas(app, before));
+    const QMath::Matrix sourceToTarget = (target.transform * into.getImageTransform(1)).inverse() *
+                                         source.transform * from.getImageTransform(1);
+    const auto method = source.layer->mStatic.imageFilter ? ImageData::SAMPLE_BILINEAR : ImageData::SAMPLE_NEAREST;
+    const ImageData moved = Util::transformImage(*from.image(), sourceToTarget, method);
+    // An image fitted to the canvas keeps its padded size, which is the canvas: its
+    // shape places it. Any other is cut to what shows right of and below its origin.
+    const QMath::IVec2 a = farEdges(moved), b = farEdges(*into.image());
+    const int width = fitToCanvas ? into.image()->width : std::max({a.x, b.x, 1});
+    const int height = fitToCanvas ? into.image()->height : std::max({a.y, b.y, 1});
+    ImageData over = moved.remap(QMath::IVec2(0, 0), width, height);
+    ImageData under = into.image()->remap(QMath::IVec2(0, 0), width, height);
+    if (over.hasPixels() && under.hasPixels()) {
+        scaleAlpha(over, source.opacity);
+        scaleAlpha(under, target.opacity);
+        const ShaderProperties blend = source.layer->getPropertiesForBlendShader(source.layer->mStatic.blendMode);
+        if (app.processImage(over, blend, QMath::Matrix(), under)) {
+            into.setImage(over);
+            return true;
+        }
+    }
+    Loggin::instance()(LOG_ECHO, "Can't composite images of %i x %i\n", width, height);
+    into.setImage(before);
+    return false;
+}
+
 } // namespace
 
 void FavelApp::mergeCels(int sourceIndex, int targetIndex)
@@ -127,33 +195,49 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
         Util::showAlert("These cels can't be merged because one of them is an image-cel.");
         return;
     }
-    if (!from->favels()) {
-        // STAND-IN: image cels merge through the render pipeline's image compositing.
-        Util::showAlert("Merging image cels waits for image compositing.");
+    const bool images = !from->favels();
+    if (images && (!from->image() || !into->image() || !canRenderOffscreen())) {
+        Loggin::instance()(LOG_ECHO, "Can't merge image cels without both images and the canvas's renderer\n");
+        Util::showAlert("These image cels can't be merged without the canvas's renderer.");
         return;
     }
     mOutlinesNeedRecalc = true;
     const QMath::Matrix sourceToTarget = target.transform.inverse() * source.transform;
     std::unique_ptr<Cel> converted;
-    if (!(sourceToTarget == QMath::Matrix())) {
+    if (!images && !(sourceToTarget == QMath::Matrix())) {
         converted = convertedCopy(*from, sourceToTarget);
         if (!converted)
             return;
         from = converted.get();
     }
 
+    // An image is composited before anything is recorded, so that a failure changes nothing.
+    BinaryData imageBefore;
+    if (images) {
+        imageBefore = into->createSaveData(false, true);
+        if (!blendImages(*this, source, target, *from, *into))
+            return;
+    }
     setCel(target.layer->mNumber, target.frame);
     copyToPrevoiusState();
+    // Cells are recorded as a stroke against the snapshot, an image as the whole cel.
+    UndoField* record = nullptr;
     if (!undoSuspended()) {
         mScripting.pushLogEvent(Util::stringWithFormat("MergeCels %i %i", sourceIndex, targetIndex));
-        addUndoState(UndoField::Stroke, "Merge Cels");
+        record = addUndoState(images ? UndoField::ModifyCel : UndoField::Stroke, "Merge Cels");
     }
     Loggin::instance()(LOG_ECHO, "Merge cels %i (%s) -> %i (%s)\n", sourceIndex,
                        sourceCel->mProperties.name.c_str(), targetIndex, targetCel->mProperties.name.c_str());
-    blendCells(*from, *into, source.opacity, target.opacity, mDocData);
-    blendLines(*from, *into, source.opacity, target.opacity);
+    if (!images) {
+        blendCells(*from, *into, source.opacity, target.opacity, mDocData);
+        blendLines(*from, *into, source.opacity, target.opacity);
+    }
     into->dirtyCache();
     into->recalcBounds();
+    if (record && images) {
+        record->celsData.oldCel = imageBefore;
+        record->celsData.newCel = into->createSaveData(false, true);
+    }
     if (!undoSuspended())
         finishUndoState();
 

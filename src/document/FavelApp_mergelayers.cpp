@@ -4,15 +4,17 @@
 #include "document/Favels.h"
 
 #include "document/Layer.h"
-#include "document/LayerMerges_standin.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
+#include "layers/ShaderProperties.h"
+#include "render/TykShader.h"
 #include "tools/ToolBase.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,25 +27,70 @@ int positionInParent(const Layer& layer)
     return spot < 0 ? -1 : int(spot >> 32);
 }
 
-// What merging the group's children would need that cannot be done: "" when nothing.
-// The children are merged bottom up into child 0 unless that is not a plain layer;
-// a group that is not the root hands its place to the one child left.
-std::string groupMergeWaitsFor(FavelApp& app, Layer& group)
+// Whether the layer's cels are images: a pixel layer, or a cel that shows an image.
+bool holdsImages(const Layer& layer)
+{
+    if (layer.mStatic.pixelLayer)
+        return true;
+    return std::any_of(layer.mCels.begin(), layer.mCels.end(), [](Cel* cel) {
+        Cel* shown = cel->resolve();
+        return shown && !shown->favels();
+    });
+}
+
+bool holdsImagesBelow(FavelApp& app, const Layer& group)
+{
+    return std::any_of(group.mChildren.begin(), group.mChildren.end(), [&](int number) {
+        const Layer& child = *app.getLayer(number);
+        return child.mType == Layer::LayerGroup ? holdsImagesBelow(app, child) : holdsImages(child);
+    });
+}
+
+// What merging the layer needs that the document can't give: "" when nothing.
+// masks: its mask and clipping are baked first; effects: its post effects are
+// baked; pixels: its cels are composited as images, a cell layer's once it is
+// rasterized.
+std::string mergeNeeds(FavelApp& app, const Layer& layer, bool masks, bool effects, bool pixels)
+{
+    const bool renders = app.canRenderOffscreen();
+    const bool resolution = app.getExportPixelSize(false, true).x > 0;
+    if (masks && (layer.getMaskLayer() || layer.mStatic.clipped) && !(renders && resolution))
+        return "Merging a layer with a mask or clipping needs the canvas's renderer and a pixel resolution.";
+    if (effects && (layer.hasActivePostShaders() || layer.mType == Layer::LayerAdjustment)) {
+        if (!renders)
+            return "Merging a layer with effects needs the canvas's renderer.";
+        // An effect that reads other pixels than the one it writes rasterizes the layer.
+        pixels = pixels || !std::all_of(layer.mPostEffects.begin(), layer.mPostEffects.end(), [&](const auto& effect) {
+            const TykShader* shader = app.getPostShader(effect->name);
+            return !effect->enabled || !shader || shader->mAtomic;
+        });
+    }
+    if (pixels && !renders)
+        return "Merging pixel layers needs the canvas's renderer.";
+    if (pixels && !layer.mStatic.pixelLayer && !resolution)
+        return "Rasterizing a layer for a merge needs a pixel resolution.";
+    return "";
+}
+
+// What merging the group's children would need that the document can't give: ""
+// when nothing. The children are merged bottom up into child 0 unless that is an
+// adjustment layer; once one of them holds images, all are composited as images.
+std::string groupMergeNeeds(FavelApp& app, const Layer& group)
 {
     const bool collapses =
         !group.mChildren.empty() && app.getLayer(group.mChildren[0])->mType != Layer::LayerAdjustment;
-    for (size_t i = 0; i < group.mChildren.size(); ++i) {
-        Layer& child = *app.getLayer(group.mChildren[i]);
-        std::string waits;
+    const bool pixels = collapses && holdsImagesBelow(app, group);
+    for (int number : group.mChildren) {
+        const Layer& child = *app.getLayer(number);
+        std::string needs;
         if (child.mType == Layer::LayerGroup)
-            waits = groupMergeWaitsFor(app, child);
-        if (waits.empty())
-            waits = LayerMerges::mergeWaitsFor(child, true, collapses, false);
-        if (!waits.empty())
-            return waits;
+            needs = groupMergeNeeds(app, child);
+        if (needs.empty())
+            needs = mergeNeeds(app, child, true, collapses, pixels);
+        if (!needs.empty())
+            return needs;
     }
-    const bool handsOver = group.mType == Layer::LayerGroup && (collapses || group.mChildren.size() == 1);
-    return handsOver ? LayerMerges::mergeWaitsFor(*app.getLayer(group.mChildren[0]), false, false, true) : "";
+    return "";
 }
 
 // The group's one child takes its place, its effects, blend mode, clipping, animated
@@ -53,8 +100,9 @@ void handGroupToChild(FavelApp& app, Layer& group, Layer& child)
     const std::vector<BinaryData> effects = group.getPostShaderData();
     const std::vector<BinaryData> blends = group.getBlendShaderData();
     const std::vector<BinaryData> dynamic = group.getDynamicPropertyData();
-    app.moveLayerTimeline(child.mNumber, group.mParent, positionInParent(group));
     app.setCel(child.mNumber, app.getCurrentFrame());
+    app.bakeLayerTransform(child.mNumber);
+    app.moveLayerTimeline(child.mNumber, group.mParent, positionInParent(group));
     struct Copy {
         int kind;
         const char* name;
@@ -114,17 +162,31 @@ void FavelApp::mergeLayerDown(int layer)
         showWarning(upper->mType != Layer::LayerPlain ? "Can't merge this layer." : "Can't merge down to this layer.");
         return;
     }
-    std::string waits = LayerMerges::mergeWaitsFor(*upper, true, false, false);
-    if (waits.empty())
-        waits = LayerMerges::mergeWaitsFor(*lower, false, false, false);
-    if (!waits.empty()) {
-        Loggin::instance()(LOG_ECHO, "Can't merge layer %i down: %s\n", layer, waits.c_str());
-        showWarning(waits);
+    const bool pixels = holdsImages(*upper) || holdsImages(*lower);
+    std::string needs = mergeNeeds(*this, *upper, true, false, pixels);
+    if (needs.empty())
+        needs = mergeNeeds(*this, *lower, false, false, pixels);
+    if (!needs.empty()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge layer %i down: %s\n", layer, needs.c_str());
+        showWarning(needs);
         return;
     }
 
+    // What the renderer applies to the upper layer alone goes into its cels.
+    if (upper->getMaskLayer())
+        bakeLayerMask(upper->mNumber, false);
+    if (upper->mStatic.clipped)
+        bakeLayerMask(upper->mNumber, true);
     if (!undoSuspended())
         addUndoState(UndoField::Nothin, "nothin");
+    // Both become pixel layers when either is one.
+    if (upper->mStatic.pixelLayer != lower->mStatic.pixelLayer)
+        rasterizeLayer(upper->mStatic.pixelLayer ? lower->mNumber : upper->mNumber);
+    if (upper->mStatic.pixelLayer != lower->mStatic.pixelLayer) {
+        Loggin::instance()(LOG_ECHO, "Can't merge layer %i down: it couldn't be rasterized\n", layer);
+        finishUndoState();
+        return;
+    }
     Loggin::instance()(LOG_INFO, "Merge layer %i down\n", layer);
     dropMoveBuffer();
     const bool suppressed = mSuppressCelScriptEvents;
@@ -190,9 +252,9 @@ void FavelApp::mergeGroup(int group)
     if (!merged || (merged->mType != Layer::LayerGroup && merged->mType != Layer::LayerRoot))
         return;
     Loggin::instance()(LOG_ECHO, "Merging group %s\n", merged->getDescription().c_str());
-    if (const std::string waits = groupMergeWaitsFor(*this, *merged); !waits.empty()) {
-        Loggin::instance()(LOG_ECHO, "Can't merge group %i: %s\n", group, waits.c_str());
-        showWarning(waits);
+    if (const std::string needs = groupMergeNeeds(*this, *merged); !needs.empty()) {
+        Loggin::instance()(LOG_ECHO, "Can't merge group %i: %s\n", group, needs.c_str());
+        showWarning(needs);
         return;
     }
     // Each merged subgroup leaves its place to its one remaining layer or to nothing.
@@ -203,17 +265,44 @@ void FavelApp::mergeGroup(int group)
     }
     for (Layer* subgroup : subgroups)
         mergeGroup(subgroup->mNumber);
+    const std::vector<int> children = merged->mChildren;
+    for (int child : children) {
+        if (getLayer(child)->getMaskLayer())
+            bakeLayerMask(child, false);
+    }
+    // Once a child holds images, every child merged into the bottom one is rasterized.
+    bool pixels = false;
     while (merged->mChildren.size() >= 2) {
         Layer* bottom = getLayer(merged->mChildren[0]);
         if (bottom->mType != Layer::LayerPlain)
             break;
+        setCel(bottom->mNumber, mCurrentFrame);
+        bakeShaders(bottom, bottom, true);
+        if (bottom->mStatic.pixelLayer)
+            pixels = true;
+        else if (pixels)
+            rasterizeLayer(bottom->mNumber);
         Layer* next = getLayer(merged->mChildren[1]);
+        if (next->mType == Layer::LayerAdjustment) {
+            Loggin::instance()(LOG_ECHO, "Found adjustment layer while merging group\n");
+            bakeShaders(bottom, next, false);
+            setCel(next->mNumber, mCurrentFrame);
+            removeLayer(next->mNumber);
+            pixels = pixels || bottom->mStatic.pixelLayer;
+            continue;
+        }
         if (next->mType != Layer::LayerPlain) {
             Util::debuggerBreak("Merge group found unexpected layer type:  %s\n",
                                 Layer::nameForLayerType(next->mType).c_str());
             break;
         }
-        setCel(bottom->mNumber, mCurrentFrame);
+        if (!pixels && next->mStatic.pixelLayer) {
+            rasterizeLayer(bottom->mNumber);
+            pixels = true;
+        } else if (pixels) {
+            rasterizeLayer(next->mNumber);
+        }
+        bakeShaders(next, next, true);
         if (!undoSuspended())
             finishUndoState();
         const size_t before = merged->mChildren.size();

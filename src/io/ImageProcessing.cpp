@@ -5,7 +5,9 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -83,6 +85,51 @@ ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 si
         std::copy_n(image.pixels + (y * image.width + left) * 4, (right - left) * 4,
                     part.pixels + ((y - origin.y) * int64_t(size.x) + (left - origin.x)) * 4);
     return part;
+}
+
+ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::PixelSamplingMethod method)
+{
+    ScopedBlock block("transformImage");
+    if (!image.valid || !image.hasPixels())
+        return ImageData();
+    int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+    for (const int cornerY : {0, image.height})
+        for (const int cornerX : {0, image.width}) {
+            const QMath::Vec3 p = m.xformPt(
+                QMath::Vec3(float(int64_t(cornerX) + image.offsetX), float(int64_t(cornerY) + image.offsetY), 0.0f));
+            const auto x = int64_t(std::llround(double(p.x))), y = int64_t(std::llround(double(p.y)));
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    const int64_t width = maxX - minX, height = maxY - minY;
+    if (width < 1 || height < 1 || width * height > ImageData::kMaxPixels || minX < INT_MIN || maxX > INT_MAX ||
+        minY < INT_MIN || maxY > INT_MAX) {
+        debuggerBreak("Transformed image size is invalid (%lld x %lld). Skipping.\n", static_cast<long long>(width),
+                      static_cast<long long>(height));
+        return image;
+    }
+    ImageData out = ImageData::blank(int(width), int(height));
+    if (!out.hasPixels())
+        return image;
+    out.valid = true;
+    out.offsetX = int(minX);
+    out.offsetY = int(minY);
+    const QMath::Matrix back = m.inverse();
+    for (int j = 0; j < out.height; ++j)
+        for (int i = 0; i < out.width; ++i) {
+            const QMath::Vec3 s =
+                back.xformPt(QMath::Vec3(float(minX + i) + 0.5f, float(minY + j) + 0.5f, 0.0f)) -
+                QMath::Vec3(float(image.offsetX), float(image.offsetY), 0.0f);
+            uint32_t rgba = 0;
+            if (method == ImageData::SAMPLE_NEAREST) {
+                if (s.x >= 0.0f && s.y >= 0.0f && s.x < float(image.width) && s.y < float(image.height))
+                    std::memcpy(&rgba, image.pixels + (int64_t(s.y) * image.width + int64_t(s.x)) * 4, 4);
+            } else {
+                rgba = image.samplePixel(s.x - 0.5f, s.y - 0.5f, method);
+            }
+            std::memcpy(out.pixels + (int64_t(j) * out.width + i) * 4, &rgba, 4);
+        }
+    return out;
 }
 
 unsigned char* padImageToAspectRatio(const unsigned char* pixels, int width, int height, float aspect, int& newWidth,

@@ -12,6 +12,11 @@ ImageData scaleImage(const ImageData& image, int width, int height, bool smooth)
 // The rectangle of size at origin (in the image's pixels); pixels outside the image are
 // transparent, so a negative origin pads. The two flags are unused.
 ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool);
+// The image resampled through m (its pixels placed at its offset) into a new image
+// covering the transformed rectangle, whose offset is that rectangle's corner; each
+// pixel centre samples the image through the inverse of m. A copy of the image when
+// the result would be empty or beyond ImageData::kMaxPixels.
+ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::PixelSamplingMethod method);
 // A new zero-filled RGBA array (new[]) of the image grown to the aspect ratio (width over
 // height), the image centred in the grown side; the new size goes to newWidth and newHeight.
 // Null for no image, a zero aspect or an impossible size.

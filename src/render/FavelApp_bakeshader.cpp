@@ -1,7 +1,8 @@
 // Baking post effects into the document: a layer's effects into every cel of a
 // layer, into one cel, and one effect into the cells and outline colours of a cell
-// store. Cells go to the GPU as one pixel each, over the store's painted box only,
-// in tiles the GPU can hold; outline colours as one pixel per line slot.
+// store or the pixels of an image cel. Cells go to the GPU as one pixel each, over
+// the store's painted box only, in tiles the GPU can hold; outline colours as one
+// pixel per line slot; images as they are, in such tiles.
 #include "document/Favels.h"
 
 #include "document/Cel.h"
@@ -155,22 +156,38 @@ bool needsPixels(const Layer& source)
     return false;
 }
 
-// STAND-IN: for baking into image cels, whose undo step is a pixel delta of the
-// pixel brush; until the pixel brush exists an image cel is left alone.
-bool waitsForPixelBrush(const Cel* content)
+bool isImageCel(const Cel* content)
 {
-    if (!content || content->mType != Cel::ImageCel)
+    return content && content->mType == Cel::ImageCel;
+}
+
+// The image cel's pixels through the effect, each seen at its place on the canvas;
+// false, the cel as it was, when the image has no pixels or the GPU fails.
+bool bakeImage(Cel& content, const ShaderProperties& properties)
+{
+    if (!content.image() || !content.image()->hasPixels())
         return false;
-    Loggin::instance()(LOG_ECHO, "Baking effects into image cels waits for the pixel brush\n");
+    ImageData image = content.image()->clone();
+    if (!processInTiles(image, properties, content.getImageTransform(0)))
+        return false;
+    content.setImage(image);
     return true;
 }
 
-bool holdsImageCels(const Layer& layer)
+// An image cel's bake is recorded as the whole cel, before and after.
+UndoField* openImageRecord(FavelApp& app, Cel& content, const std::string& name)
 {
-    return std::any_of(layer.mCels.begin(), layer.mCels.end(), [](Cel* cel) {
-        const Cel* content = cel->resolve();
-        return content && content->mType == Cel::ImageCel;
-    });
+    UndoField* record = app.undoSuspended() ? nullptr : app.addUndoState(UndoField::ModifyCel, name);
+    if (record)
+        record->celsData.oldCel = content.createSaveData(false, true);
+    return record;
+}
+
+void closeImageRecord(FavelApp& app, UndoField* record, Cel& content)
+{
+    if (record)
+        record->celsData.newCel = content.createSaveData(false, true);
+    app.finishUndoState();
 }
 
 } // namespace
@@ -182,8 +199,16 @@ void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool m
         return;
     auto* cel = dynamic_cast<Cel*>(store);
     Cel* content = cel ? cel->resolve() : nullptr;
-    if (cel && waitsForPixelBrush(content))
+    if (isImageCel(content)) {
+        UndoField* record = makeUndo ? openImageRecord(*this, *content, properties.name) : nullptr;
+        bakeImage(*content, properties);
+        if (makeUndo)
+            closeImageRecord(*this, record, *content);
+        if (redraw)
+            Util::redrawMainViewport("Baked Shader", true, true);
+        cel->dirtyCache();
         return;
+    }
     if (cel && (!content || !content->favels())) {
         Util::debuggerBreak("Baking a broken cel....\n");
         return;
@@ -214,20 +239,23 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
 {
     if (frame < 0 || frame >= GUIUniform::kFrames || !cel || !source)
         return;
-    if (waitsForPixelBrush(cel->resolve()))
-        return;
+    Cel* content = cel->resolve();
+    const bool image = isImageCel(content);
     const int frameBefore = getCurrentFrame();
     // The record compares the current cel with the snapshot, so the cel is current
     // from the snapshot to the record's end.
     setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     copyToPrevoiusState();
-    if (UndoField* record = addUndoState(UndoField::Stroke, "Bake Effects")) {
+    UndoField* record = image ? openImageRecord(*this, *content, "Bake Effects")
+                              : addUndoState(UndoField::Stroke, "Bake Effects");
+    if (record && !image) {
         record->layerData.layer = cel->mProperties.layer;
         record->frameData.frame = cel->mProperties.firstFrame;
     }
     for (const std::shared_ptr<ShaderProperties>& effect : source->mPostEffects) {
         TykShader* shader = getPostShader(effect->name);
-        if (!effect->enabled || !shader || !shader->mAtomic)
+        // Cells take only the effects that read the pixel they write.
+        if (!effect->enabled || !shader || (!image && !shader->mAtomic))
             continue;
         // The bake renders at frame 0, so frame 0 takes the values of the frame baked.
         ShaderProperties copy(*effect);
@@ -235,7 +263,10 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
             uniform.values.set(0, uniform.getValue(float(frame), effect.get()));
         bakeShader(cel, copy, false, false);
     }
-    finishUndoState();
+    if (image)
+        closeImageRecord(*this, record, *content);
+    else
+        finishUndoState();
     setCel(getCurrentLayer(), frameBefore);
     cel->dirtyCache();
 }
@@ -255,13 +286,6 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
     if (!target->mStatic.pixelLayer && needsPixels(*source)) {
         // Cells would drop the effect, and removeAfter would lose it.
         Loggin::instance()(LOG_ECHO, "Layer %s stays as it was: its effects need pixels and it couldn't be rasterized\n",
-                           target->getDescription().c_str());
-        return;
-    }
-    if (holdsImageCels(*target)) {
-        // STAND-IN: for baking into image cels (waitsForPixelBrush): the layer keeps
-        // its effects rather than lose them to removeAfter.
-        Loggin::instance()(LOG_ECHO, "Layer %s stays as it was: baking into image cels waits for the pixel brush\n",
                            target->getDescription().c_str());
         return;
     }

@@ -198,7 +198,7 @@ TEST_F(LayerMerges, CellsAndAnImageDoNotMergeAndNothingChanges)
     ASSERT_EQ(answerer.texts().size(), 3);
     EXPECT_TRUE(answerer.texts()[0].contains("one of them is an image-cel"));
     EXPECT_TRUE(answerer.texts()[1].contains("one of them is an image-cel"));
-    EXPECT_TRUE(answerer.texts()[2].contains("image compositing")) << "two images wait for it";
+    EXPECT_TRUE(answerer.texts()[2].contains("canvas's renderer")) << "two images are composited on the GPU";
 }
 
 TEST_F(LayerMerges, KeysOfEitherLayerAreMatchedThenEveryFrameMerges)
@@ -404,6 +404,32 @@ TEST_F(MergeTree, ALayerInsideGroupZeroMergesDown)
     EXPECT_EQ(shown(1, 0, 2), kBlue);
 }
 
+TEST_F(MergeTree, AMovedBottomLayerOfAGroupIsBakedSoTheMergedLayerShowsWhatTheGroupShowed)
+{
+    Layer::DynamicProps moved;
+    moved.transformKey = true;
+    moved.x = 2.0f;
+    app().setUndoSuspended(true);
+    app().getLayer(1)->setTimeData(moved, 0, false, false);
+    app().setUndoSuspended(false);
+    startRecording(0, 0);
+    FavelDrawer* drawer = app().getCurrentDrawer();
+    const QMath::Vec3 redShown = app().getLayer(1)->getTransformi(0, false).xformPt(drawer->getPosForFavel(1, 0));
+    const int red = drawer->getFavelIndex(QMath::Vec3(redShown.x, -redShown.y, 0.0f));
+    ASSERT_NE(red, 1) << "the move shows the red cell elsewhere";
+    const DocumentBytes before = documentBytes();
+
+    app().mergeGroup(0);
+
+    EXPECT_EQ(tree(), "-1:root^-1[0,1,2] 0:A^-1[] 1:C^-1[]{3} 2:D^-1[] 3:Mask 1^1[]");
+    const int merged = 0;
+    EXPECT_FALSE(app().getLayer(merged)->hasTransform());
+    EXPECT_EQ(shown(merged, 0, red), kRed);
+    EXPECT_EQ(shown(merged, 0, 1), 0u);
+    EXPECT_EQ(shown(merged, 0, 2), kBlue);
+    expectOneStepBackTo(before, "Merge Group");
+}
+
 struct Refusal {
     const char* name;
     std::function<void()> prepare;
@@ -427,29 +453,23 @@ const Refusal kRefusals[] = {
     {"AnAdjustmentLayer", [] {}, [] { app().mergeLayerDown(4); }, "Can't merge this layer."},
     {"OntoAnAdjustmentLayer", [] { app().moveLayerTimeline(4, -1, 1); }, [] { app().mergeLayerDown(3); },
      "Can't merge down to this layer."},
-    {"ALayerWithAMask", [] { app().moveLayerTimeline(3, 0, 2); }, [] { app().mergeLayerDown(3); }, "mask baking"},
+    // Without the canvas's renderer nothing that needs a picture can be merged.
+    {"ALayerWithAMask", [] { app().moveLayerTimeline(3, 0, 2); }, [] { app().mergeLayerDown(3); },
+     "mask or clipping needs the canvas's renderer"},
     {"AClippedLayer", [] { app().getLayer(2)->mStatic.clipped = true; }, [] { app().mergeLayerDown(2); },
-     "mask baking"},
+     "mask or clipping needs the canvas's renderer"},
     {"APixelLayer", [] { app().getLayer(2)->mStatic.pixelLayer = 1; }, [] { app().mergeLayerDown(2); },
-     "image compositing"},
+     "pixel layers needs the canvas's renderer"},
     {"OntoAPixelLayer", [] { app().getLayer(1)->mStatic.pixelLayer = 1; }, [] { app().mergeLayerDown(2); },
-     "image compositing"},
+     "pixel layers needs the canvas's renderer"},
     {"AFlattenWithAPixelLayer", [] { app().getLayer(2)->mStatic.pixelLayer = 1; }, [] { app().flattenImage(); },
-     "image compositing"},
-    {"AFlattenWithAMask", [] {}, [] { app().flattenImage(); }, "mask baking"},
-    {"AMovedBottomLayerOfAGroup",
-     [] {
-         Layer::DynamicProps moved;
-         moved.transformKey = true;
-         moved.x = 2.0f;
-         app().getLayer(1)->setTimeData(moved, 0, false, false);
-     },
-     [] { app().mergeGroup(0); }, "transform baking"},
+     "pixel layers needs the canvas's renderer"},
+    {"AFlattenWithAMask", [] {}, [] { app().flattenImage(); }, "mask or clipping needs the canvas's renderer"},
     {"AGroupWithAnAdjustmentAboveItsBottom",
      [] {
          app().moveLayerTimeline(4, 0, 1);
      },
-     [] { app().mergeGroup(0); }, "effect baking"},
+     [] { app().mergeGroup(0); }, "effects needs the canvas's renderer"},
 };
 
 class MergeRefusals : public MergeTree, public ::testing::WithParamInterface<Refusal> {};

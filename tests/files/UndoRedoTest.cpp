@@ -236,6 +236,8 @@ const std::vector<EditCase> kEdits = {
     {"MergeLayerDown", [] { app().mergeLayerDown(2); }},
     {"MergeLayerDownOntoAnInstanceOfItsCel", [] { app().mergeLayerDown(2); }, [] { app().createInstanceCel(3, 1, 2); }},
     {"MergeGroup", [] { app().mergeGroup(3); }},
+    {"MergeGroupWithAMovedBottomChild", [] { app().mergeGroup(3); },
+     [] { keyMove(app().getLayer(3)->mChildren[0], 0, 2.0f); }},
     {"FlattenImage", [] { app().flattenImage(); }, [] { app().removeLayer(5); }},
     {"BakeLayerTransform", [] { app().bakeLayerTransform(0); }, [] { keyMove(0, 0, 2.0f); }},
     {"BakeGroupTransform", [] { app().bakeLayerTransform(3); }, [] { keyMove(3, 1, 1.0f); }},

@@ -1,4 +1,5 @@
-// Cutting a rectangle out of an image and padding an image to an aspect ratio.
+// Cutting a rectangle out of an image, padding an image to an aspect ratio and
+// resampling an image through a transform.
 #include "io/ImageProcessing.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,47 @@ TEST(PadImageToAspectRatio, GrowsTheShortSideAndCentresTheImage)
 
     EXPECT_EQ(Util::padImageToAspectRatio(nullptr, 4, 2, 1.0f, width, height), nullptr);
     EXPECT_EQ(Util::padImageToAspectRatio(wide.pixels, 4, 2, 0.0f, width, height), nullptr);
+}
+
+TEST(TransformImage, CoversTheTransformedRectangleAndSamplesThroughTheInverse)
+{
+    ImageData image = numbered(3, 2);
+    image.offsetX = 1;
+    QMath::Matrix shift;
+    shift[12] = 3.0f;
+    shift[13] = 4.0f;
+    const ImageData moved = Util::transformImage(image, shift, ImageData::SAMPLE_NEAREST);
+    ASSERT_TRUE(moved.hasPixels());
+    EXPECT_EQ(moved.width, 3);
+    EXPECT_EQ(moved.height, 2);
+    EXPECT_EQ(moved.offsetX, 4);
+    EXPECT_EQ(moved.offsetY, 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(at(moved.pixels, 3, x, y), at(image.pixels, 3, x, y)) << x << ", " << y;
+
+    // A quarter turn about the origin: (x, y) goes to (-y, x).
+    QMath::Matrix turn;
+    turn[0] = 0.0f;
+    turn[1] = 1.0f;
+    turn[4] = -1.0f;
+    turn[5] = 0.0f;
+    const ImageData turned = Util::transformImage(numbered(3, 2), turn, ImageData::SAMPLE_NEAREST);
+    ASSERT_TRUE(turned.hasPixels());
+    EXPECT_EQ(turned.width, 2);
+    EXPECT_EQ(turned.height, 3);
+    EXPECT_EQ(turned.offsetX, -2);
+    EXPECT_EQ(turned.offsetY, 0);
+    EXPECT_EQ(at(turned.pixels, 2, 1, 0), 101) << "the first row becomes the right column";
+    EXPECT_EQ(at(turned.pixels, 2, 0, 2), 302);
+}
+
+TEST(TransformImage, RefusesAnEmptyResultOrNoImage)
+{
+    const ImageData image = numbered(2, 2);
+    QMath::Matrix flat;
+    flat[0] = 0.0f;
+    const ImageData same = Util::transformImage(image, flat, ImageData::SAMPLE_NEAREST);
+    EXPECT_EQ(same.pixels, image.pixels) << "the input comes back";
+    EXPECT_FALSE(Util::transformImage(ImageData(), QMath::Matrix(), ImageData::SAMPLE_NEAREST).hasPixels());
 }

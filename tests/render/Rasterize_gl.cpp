@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         StartedApp::SetUp();
+        // Each test starts on a document of its own: the one before may end on an image cel.
+        app().newFile();
         testsupport::setCanvas(0, 0, 2, 2);
         DocData& doc = app().getDocData();
         doc.vectorMode = 0;
@@ -288,8 +290,9 @@ TEST_F(RasterizeGLTest, ABakeOfAnEffectThatNeedsPixelsRasterizesTheLayerFirst)
     app().bakeShaders(&layer(), &layer(), true);
 
     EXPECT_EQ(layer().mStatic.pixelLayer, 1);
-    expectCellColours(*celAt(mLayer));
-    EXPECT_EQ(layer().mPostEffects.size(), 1u) << "baking into image cels waits for the pixel brush";
+    ASSERT_NE(celAt(mLayer), nullptr);
+    EXPECT_EQ(celAt(mLayer)->mType, Cel::ImageCel);
+    EXPECT_TRUE(layer().mPostEffects.empty()) << "the effect went into the image";
     const std::vector<std::string> all = records();
     ASSERT_FALSE(all.empty());
     for (const std::string& record : all)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,14 +242,6 @@ TEST_F(ShaderBakingGLTest, ALayerThatCannotTakeItsEffectsKeepsThemAndItsCells)
              ShaderProperties blur(app().getPostShader("Blur"));
              blur.name = "Blur";
              layer.addPostShader(blur);
-         }},
-        {"an image cel on the layer", [](Layer& layer) {
-             layer.addPostShader(invert());
-             Cel* image = new Cel(ImageData::blank(2, 2));
-             image->mProperties.layer = int16_t(layer.mNumber);
-             image->mProperties.firstFrame = 1;
-             app().adoptCel(image);
-             layer.mCels.push_back(image);
          }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,6 +256,42 @@ TEST_F(ShaderBakingGLTest, ALayerThatCannotTakeItsEffectsKeepsThemAndItsCells)
         EXPECT_EQ(layer.mPostEffects.size(), 1u);
         EXPECT_TRUE(records().empty());
     }
+}
+
+TEST_F(ShaderBakingGLTest, AnImageCelTakesItsLayersEffectsRecordedAsTheWholeCel)
+{
+    constexpr uint32_t kColour = 0xFF102030u;
+    ImageData picture = ImageData::blank(3, 2);
+    for (int64_t i = 0; i < picture.pixelCount(); ++i)
+        std::memcpy(picture.pixels + i * 4, &kColour, 4);
+    Cel* image = new Cel(picture);
+    image->mProperties.layer = 1;
+    app().adoptCel(image);
+    Layer& layer = *app().getLayer(1);
+    layer.mCels.push_back(image);
+    app().getKeyFrame(0).celInLayer[1] = image->mIndex;
+    app().rebuildFramesAndLayers();
+    layer.addPostShader(invert());
+    app().clearUndo();
+    // Undo may bring the cel back as a new object.
+    const auto pixels = [&] {
+        const ImageData& shown = *layer.getCelAtFrame(0)->image();
+        std::vector<uint32_t> words(size_t(shown.pixelCount()));
+        std::memcpy(words.data(), shown.pixels, words.size() * 4);
+        return words;
+    };
+
+    app().bakeShaders(&layer, &layer, true);
+
+    EXPECT_EQ(pixels(), std::vector<uint32_t>(6, inverted(kColour)));
+    EXPECT_TRUE(layer.mPostEffects.empty());
+    expectCells([](int, int) { return false; }); // the other layer's cells
+    const std::vector<Record> all = records();
+    const Record wholeCel{UndoField::ModifyCel, "Bake Effects", true, "Bake Layer Effects"};
+    EXPECT_NE(std::find(all.begin(), all.end(), wholeCel), all.end());
+    app().undo(false);
+    EXPECT_EQ(pixels(), std::vector<uint32_t>(6, kColour));
+    EXPECT_EQ(layer.mPostEffects.size(), 1u);
 }
 
 TEST_F(ShaderBakingGLTest, TheAdjustmentsDialogBakesItsEffectAsOneStep)
