@@ -48,6 +48,7 @@ class StyleSheetEditor;
 class TextureTab;
 class Timeline;
 class Ui_MainWindow;
+class ToolOptionsStrip;
 class ZwFloatingWindow;
 class QUrl;
 
@@ -262,6 +263,8 @@ private:
     std::string mPlatformSheet, mMainSheet, mColorSheet;
     QPointer<PrefsWidget> mPrefs;
     ColorPickerHost mColorPickers{this};
+    // The options above the canvas (MainWindow_toolstrip.cpp).
+    std::unique_ptr<ToolOptionsStrip> mToolStrip;
 
 public:
     // The window's state under the names the other areas of the window use.

@@ -23,17 +23,28 @@ namespace {
 
 const std::string kUI = "./Resources/ui/";
 
-// Connects each button's click to the window's menu dispatcher.
-void dispatchClicks(QObject& dispatcher, std::initializer_list<QAbstractButton*> buttons)
+// Connects the signal to the window's slot of that name; a window without the slot
+// gets no connection rather than a failed one.
+void connectToWindow(QObject* control, const char* signal, QObject& window, const char* slot)
 {
-    for (QAbstractButton* button : buttons)
-        QObject::connect(button, SIGNAL(clicked()), &dispatcher, SLOT(menuItem()));
+    if (window.metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1)) < 0) {
+        Loggin::instance()(LOG_INFO, "The window has no slot %s yet\n", slot + 1);
+        return;
+    }
+    QObject::connect(control, signal, &window, slot);
 }
 
-void dispatchOpacity(QObject& dispatcher, QSlider* slider, QSpinBox* box)
+// Each button's click to the window's menu dispatcher.
+void dispatchClicks(QObject& window, std::initializer_list<QAbstractButton*> buttons)
 {
-    QObject::connect(slider, SIGNAL(valueChanged(int)), &dispatcher, SLOT(alphaValueChanged(int)));
-    QObject::connect(box, SIGNAL(valueChanged(int)), &dispatcher, SLOT(alphaValueChanged(int)));
+    for (QAbstractButton* button : buttons)
+        connectToWindow(button, SIGNAL(clicked()), window, SLOT(menuItem()));
+}
+
+void dispatchOpacity(QObject& window, QSlider* slider, QSpinBox* box)
+{
+    for (QObject* control : {static_cast<QObject*>(slider), static_cast<QObject*>(box)})
+        connectToWindow(control, SIGNAL(valueChanged(int)), window, SLOT(alphaValueChanged(int)));
 }
 
 } // namespace
