@@ -14,14 +14,9 @@ protected:
     // The strip as shown: the top of the window right of the mode's logo.
     QImage strip() { return mDisplay.screenshot().copy(x().windowX() + 50, x().windowY() + 20, 800, 50); }
 
-    // Clicks the tool column's button at that height in the window (the column's buttons
-    // sit 23 pixels in from the window's left edge) and returns the strip once it shows
-    // something other than before, the same in two shots in a row.
-    QImage clickTool(int y, const QImage& before)
+    // The strip once it shows something other than before, the same in two shots in a row.
+    QImage settledStrip(const QImage& before)
     {
-        x().moveTo(x().windowX() + 23, x().windowY() + y);
-        x().button(1, true);
-        x().button(1, false);
         QImage last;
         testsupport::waitUntil([&] {
             const QImage now = strip();
@@ -31,12 +26,22 @@ protected:
         });
         return last;
     }
+
+    // Clicks the tool column's button at that height in the window (the column's buttons
+    // sit 23 pixels in from the window's left edge) and returns the strip it changes to.
+    QImage clickTool(int y, const QImage& before)
+    {
+        x().moveTo(x().windowX() + 23, x().windowY() + y);
+        x().button(1, true);
+        x().button(1, false);
+        return settledStrip(before);
+    }
 };
 
 TEST_F(ToolStripProgram, ToolColumnClicksSwitchTheOptionsAboveTheCanvas)
 {
     start();
-    const QImage paint = strip();
+    const QImage paint = settledStrip(QImage());
     ASSERT_FALSE(paint.isNull());
     const QImage fill = clickTool(245, paint);
     const QImage zoom = clickTool(496, fill);
