@@ -167,7 +167,8 @@ public:
 public slots:
     // The last start-up stage: the containers and docks completed, the key bindings loaded.
     void finishInit();
-    // Activates the window and gives the canvas the keyboard focus.
+    // While the program is the active application: activates the window and gives the
+    // canvas the keyboard focus.
     void focusOnFavels();
     // A new Document Properties dialog, shown at once.
     void openCanvasSizeWindow();

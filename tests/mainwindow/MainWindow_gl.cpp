@@ -3,9 +3,11 @@
 // zoom, the "favels" URLs and a close with unsaved changes.
 #include "mainwindow/MainWindow.h"
 
+#include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
 #include "foundation/Prefs.h"
+#include "panels/AwesomeScreen.h"
 #include "panels/FFGItem.h"
 #include "panels/FeedbackForm.h"
 #include "panels/FloaterContainer.h"
@@ -20,6 +22,8 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QGestureEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPinchGesture>
 #include <QUrl>
 
@@ -99,8 +103,10 @@ TEST_F(MainWindowTest, AFileOpenEventClosesTheNewFileDialogAndOpensTheFile)
     EXPECT_EQ(app().getFilename(), path);
 }
 
-TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStep)
+TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStepOnce)
 {
+    // As in the program, the window also filters the application's events.
+    qApp->installEventFilter(&window());
     struct Case {
         double last, now, factor;
     } const cases[] = {{1.0, 2.0, 2.0}, {0.75, 1.5, 2.0}, {1.0, 0.5, 0.5}};
@@ -115,6 +121,41 @@ TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStep)
         EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor)) << c.last << " to " << c.now;
         delete pinch;
     }
+    qApp->removeEventFilter(&window());
+}
+
+TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
+{
+    AwesomeScreen about;
+    about.show();
+    window().mAwesomeScreen = &about;
+    auto mouse = [this](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    EXPECT_TRUE(mouse(QEvent::MouseButtonPress));
+    EXPECT_TRUE(about.isVisible()) << "a press only is eaten";
+    EXPECT_TRUE(mouse(QEvent::MouseButtonRelease));
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(mouse(QEvent::MouseButtonPress)) << "once hidden, clicks go through";
+    window().mAwesomeScreen = nullptr;
+}
+
+TEST_F(MainWindowTest, TheScreenDropperTakesItsKeysAndLeavesTheOthers)
+{
+    ScreenPickWidget dropper(QMath::IVec2(16, 16), false, nullptr);
+    window().mScreenPicker = &dropper;
+    auto key = [this](int code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    dropper.show();
+    EXPECT_FALSE(key(Qt::Key_B)) << "a tool's key goes on to the canvas";
+    EXPECT_TRUE(dropper.isVisible());
+    EXPECT_TRUE(key(Qt::Key_Escape));
+    EXPECT_FALSE(dropper.isVisible()) << "Escape reached the dropper, which closes";
+    EXPECT_FALSE(key(Qt::Key_Escape)) << "a hidden dropper takes nothing";
+    window().mScreenPicker = nullptr;
 }
 
 TEST_F(MainWindowTest, OnlyTheFeedbackAddressShowsTheFeedbackForm)
