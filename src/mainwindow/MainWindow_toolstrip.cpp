@@ -2,6 +2,7 @@
 // and the window's slots for it forward with their sender.
 #include "mainwindow/MainWindow.h"
 
+#include "brush/BrushEditorWidget.h"
 #include "document/Favels.h"
 #include "mainwindow/SpinnerKeyRedirect.h"
 #include "mainwindow/ToolOptionsStrip.h"
@@ -10,7 +11,7 @@
 void MainWindow::setupToolOptionsWindow()
 {
     mToolStrip = std::make_unique<ToolOptionsStrip>(
-        *ui, FavelApp::instance(),
+        *ui, FavelApp::instance(), *mBrushEditor,
         ToolOptionsStrip::Window{*this, mRefreshing, [this](bool full) { reloadGUIValues(full); },
                                  // STAND-IN: for the opacity controls following the tool's opacity, which
                                  // come with the refresh of the controls.

@@ -1,5 +1,6 @@
 #include "mainwindow/ToolOptionsStrip.h"
 
+#include "brush/BrushEditorWidget.h"
 #include "brush/BrushTopWidget_standin.h"
 #include "brush/PixelBrush.h"
 #include "document/Favels.h"
@@ -49,8 +50,8 @@ void dispatchOpacity(QObject& window, QSlider* slider, QSpinBox* box)
 
 } // namespace
 
-ToolOptionsStrip::ToolOptionsStrip(Ui_MainWindow& form, FavelApp& app, Window window)
-    : mForm(form), mApp(app), mWindow(std::move(window))
+ToolOptionsStrip::ToolOptionsStrip(Ui_MainWindow& form, FavelApp& app, BrushEditorWidget& brushPage, Window window)
+    : mForm(form), mApp(app), mBrushPage(brushPage), mWindow(std::move(window))
 {
 }
 
@@ -65,9 +66,9 @@ void ToolOptionsStrip::setup()
         page = new QWidget(mForm.mTopArea);
         spot->addWidget(page);
     }
-    // STAND-IN: for handing the bar's pressure menu and form to the Brush page, which
-    // does not exist yet.
     mBrushBar = new BrushTopWidget(mForm.mTopArea, mApp);
+    mBrushPage.setPressureMenu(mBrushBar->pressureMenu());
+    mBrushPage.setTopUI(&mBrushBar->form());
     spot->addWidget(mBrushBar);
     share({FavelApp::PAINT, FavelApp::ERASE, FavelApp::LINE, FavelApp::SIMPLE_POLYGON, FavelApp::TWO_AXIS_POLYGON,
            FavelApp::SELECT},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class BrushEditorWidget;
 class BrushTopWidget;
 class FavelApp;
 class QWidget;
@@ -40,7 +41,8 @@ public:
         std::function<std::unique_ptr<QObject>()> makeKeyRedirect;
     };
 
-    ToolOptionsStrip(Ui_MainWindow& form, FavelApp& app, Window window);
+    // The Brush page takes the brush bar's pen-pressure menu and form.
+    ToolOptionsStrip(Ui_MainWindow& form, FavelApp& app, BrushEditorWidget& brushPage, Window window);
     ~ToolOptionsStrip() override;
 
     // Builds the pages and forms into the form's tool spot and finishes the tool column; once.
@@ -95,6 +97,7 @@ private:
 
     Ui_MainWindow& mForm;
     FavelApp& mApp;
+    BrushEditorWidget& mBrushPage;
     Window mWindow;
     std::array<QWidget*, kSlots> mPages{};
     BrushTopWidget* mBrushBar = nullptr;

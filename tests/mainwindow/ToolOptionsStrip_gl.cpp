@@ -1,6 +1,7 @@
 // The tool options strip on the main form of a plain main window: which page each
 // tool shows, what the tool buttons show, how the controls are wired, and what the
 // controls write into the application, the document settings and the preferences.
+#include "brush/BrushEditorWidget.h"
 #include "brush/BrushTopWidget_standin.h"
 #include "foundation/Prefs.h"
 #include "mainwindow/MainForm.h"
@@ -63,6 +64,7 @@ protected:
     QMainWindow window;
     PanelHost panels{window};
     Ui_MainWindow ui;
+    BrushEditorWidget brushPage{nullptr};
     Dispatcher dispatcher;
     bool refreshing = false;
     std::vector<bool> reloads;
@@ -88,7 +90,7 @@ protected:
         // The canvas paints through the window's GL set-up, which these tests do not make.
         ui.mGLWidget->hide();
         strip = std::make_unique<ToolOptionsStrip>(
-            ui, app(),
+            ui, app(), brushPage,
             ToolOptionsStrip::Window{dispatcher, refreshing, [this](bool full) { reloads.push_back(full); },
                                      [this](float alpha) { alphas.push_back(alpha); },
                                      [this] { return std::make_unique<KeyRecorder>(keysSeen); }});
@@ -142,6 +144,9 @@ TEST_F(ToolOptionsStripTest, EachToolShowsItsPageAndRelatedToolsShareOne)
         {{FavelApp::FREE_TRANSFORM}, strip->freeTransformForm().mApplyButton->parentWidget()},
         {{FavelApp::LAYER_TRANSFORM}, transform().LeftSideStuff->parentWidget()},
     };
+    // The Brush page works with the bar's form and pressure menu.
+    EXPECT_EQ(brushPage.topUI(), &strip->brushBar().form());
+    EXPECT_EQ(brushPage.pressureMenu(), strip->brushBar().pressureMenu());
     std::set<QWidget*> pages;
     for (const auto& [tools, page] : table)
         for (int slot : tools) {
