@@ -28,6 +28,21 @@ set(FAVELS_CURSOR_PICTURES
 )
 list(TRANSFORM FAVELS_CURSOR_PICTURES PREPEND cursors/)
 
+# The tool options strip's pictures: its forms' buttons and the tool groups' entries.
+set(FAVELS_TOOL_OPTION_PICTURES
+  circle_iso_normal circle_iso_over circle_iso_press circle_normal circle_over circle_press
+  gradient_normal gradient_over gradient_press gradientlinear_normal gradientlinear_over
+  gradientlinear_press gradientradial_normal gradientradial_over gradientradial_press
+  lasso_normal lasso_over lasso_press marquee_over marquee_press noise_normal noise_over
+  noise_press outline_draw_normal outline_draw_over outline_draw_press outline_erase_normal
+  outline_erase_over outline_erase_press outline_fill_normal outline_fill_over
+  outline_fill_press outline_fillerase_normal outline_fillerase_over outline_fillerase_press
+  polyLasso_normal polyLasso_over polyLasso_press selectFavels_disabled selectPixels_disabled
+  wand_normal wand_over wand_press zoom_in_normal zoom_in_over zoom_in_press zoom_out_normal
+  zoom_out_over zoom_out_press
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_TOOL_OPTION_PICTURES})
+
 set(pictures)
 foreach(name ${FAVELS_FORM_PICTURES} ${FAVELS_CURSOR_PICTURES})
   set(svg ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.svg)

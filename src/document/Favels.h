@@ -268,6 +268,10 @@ public:
     // at the pixels per cell, times the pixel scaling when scaled and in pixel mode;
     // (0, 0) below one pixel per cell.
     QMath::IVec2 getExportPixelSize(bool scaled, bool wholeCanvas);
+    // The framing tool's crop mode (0 Free, 1 Fixed Ratio) and the export size or ratio,
+    // each kept with a document-settings undo state.
+    void setExportCropMode(int mode);
+    void setExportSize(float width, float height);
 
     // Document files (src/files/): the empty path is the autosave file. Every save
     // writes the autosave file first; an explicit save then copies it to the path
@@ -589,6 +593,10 @@ public:
     float mFillTolerance = 0.0f;
     bool mFillContiguous = true;
     bool mSelectContiguous = true;
+    // Whether the fills and the selection tools sample every layer; whether the gradient swaps its colours.
+    bool mFillAllLayers = false;
+    bool mSelectAllLayers = false;
+    bool mGradientReversed = false;
     int mTabletMode = 0;
     // The colour drop's options: sample the rendered canvas, the texture, the colour,
     // the opacity; go back to the previous tool after each sample, or after the next

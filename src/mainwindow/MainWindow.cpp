@@ -17,6 +17,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScriptMenu.h"
 #include "mainwindow/Startup.h"
+#include "mainwindow/ToolOptionsStrip.h"
 #include "modes/RenderOptions.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GlowWidget.h"

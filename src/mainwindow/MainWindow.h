@@ -55,6 +55,7 @@ class StyleSheetEditor;
 class TextureTab;
 class Timeline;
 class Ui_MainWindow;
+class ToolOptionsStrip;
 class ZwFloatingWindow;
 class QUrl;
 
@@ -294,6 +295,8 @@ private:
     UpdateChecker mUpdateChecker;
     QPointer<PrefsWidget> mPrefs;
     ColorPickerHost mColorPickers{this};
+    // The options above the canvas (MainWindow_toolstrip.cpp).
+    std::unique_ptr<ToolOptionsStrip> mToolStrip;
 
 public:
     // The window's state under the names the other areas of the window use.

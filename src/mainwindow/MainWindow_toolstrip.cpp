@@ -1,0 +1,32 @@
+// The window's side of the tool options strip: the strip is made on the form once,
+// and the window's slots for it forward with their sender.
+#include "mainwindow/MainWindow.h"
+
+#include "brush/BrushEditorWidget.h"
+#include "document/Favels.h"
+#include "mainwindow/SpinnerKeyRedirect.h"
+#include "mainwindow/ToolOptionsStrip.h"
+#include "render/GLWidget.h"
+
+void MainWindow::setupToolOptionsWindow()
+{
+    mToolStrip = std::make_unique<ToolOptionsStrip>(
+        *ui, FavelApp::instance(), *mBrushEditor,
+        ToolOptionsStrip::Window{*this, mRefreshing, [this](bool full) { reloadGUIValues(full); },
+                                 // STAND-IN: for the opacity controls following the tool's opacity, which
+                                 // come with the refresh of the controls.
+                                 [](float) {},
+                                 [this] { return std::make_unique<SpinnerKeyRedirect>(*mGLWidget, *this); }});
+    mToolStrip->setup();
+}
+
+void MainWindow::toolChanged(int tool, bool temporary)
+{
+    // The model may report a tool before the strip is built.
+    if (mToolStrip)
+        mToolStrip->toolChanged(tool, temporary);
+}
+
+void MainWindow::toolSliderChanged(const int& value) { mToolStrip->toolSliderChanged(sender(), value); }
+
+void MainWindow::changeTool() { mToolStrip->changeTool(sender()); }
