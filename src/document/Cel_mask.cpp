@@ -113,10 +113,9 @@ void bakeIntoOutlines(OutlineMap& outlines, const PlacedMask& mask, const QMath:
                       FavelDrawer& drawer)
 {
     for (auto& [cell, data] : outlines.cells)
-        for (int slot = 0; slot < OutlineData::kSlots; ++slot) {
-            Outline& line = data.lines[slot];
+        data.lines.forEach([&, &cell = cell](int slot, Outline& line) {
             if (!line.width || !line.colorWord())
-                continue;
+                return;
             const int cellIndex = cell.x + cell.y * FavelApp::FAVEL_WIDTH;
             const OutlineGeometry g = drawer.getOutlineGeometry(cellIndex * OutlineData::kSlots + slot, Outline());
             const float k = line.width / 255.0f;
@@ -134,7 +133,7 @@ void bakeIntoOutlines(OutlineMap& outlines, const PlacedMask& mask, const QMath:
                     ++count;
                 }
             line.color[3] = count ? uint8_t(255.0f * std::min(1.0f, line.color[3] / 255.0f * sum / count)) : 0;
-        }
+        });
 }
 
 } // namespace

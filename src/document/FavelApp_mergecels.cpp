@@ -99,7 +99,7 @@ void blendLines(Cel& source, Cel& target, float sourceOpacity, float targetOpaci
             Outline line = data.lines[slot];
             line.color[3] = uint8_t(line.color[3] * sourceOpacity);
             if (line.hasLine() && line.colorWord() != 0)
-                into.lines[slot] = Outline::blend(into.lines[slot], line);
+                into.lines.edit(slot) = Outline::blend(into.lines[slot], line);
         }
     }
     target.outlines.updateOrderedList(false);

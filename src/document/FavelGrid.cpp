@@ -1,6 +1,8 @@
 #include "document/FavelGrid.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 FavelGrid::FavelGrid(int width, int height, bool filled)
@@ -113,6 +115,88 @@ void FavelGrid::set(int64_t index, const Favel::HData& content)
     setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&content), sizeof content);
 }
 
+namespace {
+
+// A row of kTileSide blank contents, and whether record bytes repeat it.
+class BlankRow {
+public:
+    explicit BlankRow(const Favel::HData& blank)
+    {
+        for (size_t at = 0; at < mRow.size(); at += Favel::kHDataBytes)
+            std::memcpy(&mRow[at], &blank, Favel::kHDataBytes);
+        mZero = std::all_of(mRow.begin(), mRow.end(), [](char c) { return c == 0; });
+    }
+    const char* data() const { return mRow.data(); }
+    // Whether the first bytes (a whole number of contents, at most a row) are blank.
+    bool matches(const char* bytes, size_t count) const
+    {
+        if (!mZero)
+            return std::memcmp(bytes, mRow.data(), count) == 0;
+        // Most of a sparse record is zero: its words are merged, not compared.
+        uint64_t merged = 0;
+        size_t at = 0;
+        for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
+            uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            merged |= word;
+        }
+        for (; at < count; ++at)
+            merged |= uint8_t(bytes[at]);
+        return merged == 0;
+    }
+
+private:
+    std::array<char, FavelGrid::kTileSide * Favel::kHDataBytes> mRow;
+    bool mZero;
+};
+
+// The contents of count cells copied into cells whose positions stay.
+void copyRow(const char* contents, int count, Favel* cells)
+{
+    for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes, ++cells)
+        std::memcpy(cells, contents, Favel::kHDataBytes);
+}
+
+// A whole tile row of contents copied into fresh cells, with the positions of the
+// cells from column x, row y and flat index on. All but the last are moved 16
+// bytes at a time; the position written next overwrites the 4 bytes too many.
+void copyPlacedRow(const char* contents, int x, int y, int32_t index, Favel* cells)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a cell's position is stored as it lies in memory");
+    static_assert(offsetof(Favel, y) == offsetof(Favel, x) + 2 && offsetof(Favel, index) == offsetof(Favel, x) + 4,
+                  "a cell's position is one 8-byte word");
+    // x, y and the index as they lie in the cell (little-endian): x and the index step by one.
+    uint64_t position = uint64_t(uint16_t(x)) | (uint64_t(uint16_t(y)) << 16) | (uint64_t(uint32_t(index)) << 32);
+    constexpr uint64_t kNextCell = 1 + (uint64_t(1) << 32);
+    char* cell = reinterpret_cast<char*>(cells);
+    for (int i = 0; i + 1 < FavelGrid::kTileSide; ++i, contents += Favel::kHDataBytes, cell += sizeof(Favel)) {
+        std::memcpy(cell, contents, 16);
+        std::memcpy(cell + offsetof(Favel, x), &position, sizeof position);
+        position += kNextCell;
+    }
+    std::memcpy(cell, contents, Favel::kHDataBytes);
+    std::memcpy(cell + offsetof(Favel, x), &position, sizeof position);
+}
+
+// Which of count contents (at most 32) have a colour: bit i for the i-th, and how many.
+struct PaintedRow {
+    uint32_t mask = 0;
+    int count = 0;
+};
+PaintedRow paintedCells(const char* contents, int count)
+{
+    PaintedRow row;
+    for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes) {
+        uint32_t color;
+        std::memcpy(&color, contents, sizeof color);
+        row.mask |= uint32_t(color != 0) << i;
+        row.count += color != 0;
+    }
+    return row;
+}
+
+} // namespace
+
 FavelGrid::Painted FavelGrid::setRect(int x0, int x1, int y0, int y1, const char* contents, size_t rowBytes)
 {
     Painted painted;
@@ -142,16 +226,14 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
     // First look: the tiles to write (those stored, and those with a cell that is not
     // blank), which are stored at once. A piece is left at its first cell that is not
     // blank, so that a painted tile is read once.
-    std::array<char, kTileSide * Favel::kHDataBytes> blankRow;
-    for (size_t at = 0; at < blankRow.size(); at += Favel::kHDataBytes)
-        std::memcpy(&blankRow[at], &mBlank, Favel::kHDataBytes);
+    const BlankRow blankRow(mBlank);
     int x = left;
     for (; x < x1 && count < kTilesPerRun; ++count) {
         const int right = std::min(x1, (x / kTileSide + 1) * kTileSide);
         const size_t bytes = size_t(right - x) * Favel::kHDataBytes;
         bool blank = true;
         for (int y = top; y < bottom && blank; ++y)
-            blank = std::memcmp(rowAt(x, y), blankRow.data(), bytes) == 0;
+            blank = blankRow.matches(rowAt(x, y), bytes);
         const bool stored = storedTile(x, top) != nullptr;
         pieces[size_t(count)] = Piece{x, right, !blank || stored, !blank && !stored};
         if (!blank && !stored)
@@ -191,24 +273,15 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
         for (int y = top; y < bottom; ++y) {
             const char* content = rowAt(piece.left, y);
             Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
-            int32_t index = int32_t(piece.left + int64_t(y) * mWidth);
-            uint32_t paintedMask = 0;
-            for (int cx = piece.left; cx < piece.right; ++cx, content += Favel::kHDataBytes, ++cell, ++index) {
-                // Stored field by field: a cell built aside and copied whole stalls on its own stores.
-                std::memcpy(cell, content, Favel::kHDataBytes);
-                if (place) {
-                    cell->x = int16_t(cx);
-                    cell->y = int16_t(y);
-                    cell->index = index;
-                }
-                uint32_t color;
-                std::memcpy(&color, content, sizeof color);
-                paintedCount += color != 0;
-                paintedMask |= uint32_t(color != 0) << (cx - piece.left);
-            }
-            if (paintedMask != 0) {
-                widen(piece.left + __builtin_ctz(paintedMask), piece.left + 31 - __builtin_clz(paintedMask), y);
-            }
+            const int width = piece.right - piece.left;
+            if (place)
+                copyPlacedRow(content, piece.left, y, int32_t(piece.left + int64_t(y) * mWidth), cell);
+            else
+                copyRow(content, width, cell);
+            const PaintedRow row = paintedCells(content, width);
+            paintedCount += row.count;
+            if (row.mask != 0)
+                widen(piece.left + __builtin_ctz(row.mask), piece.left + 31 - __builtin_clz(row.mask), y);
         }
     }
     painted.count += paintedCount;
@@ -222,12 +295,12 @@ namespace {
 constexpr size_t kWideCopy = 16;
 static_assert(sizeof(Favel) >= kWideCopy, "a wide copy reads inside its cell");
 
-// Copies the contents of count cells, from cells on in steps of step cells, to out.
-// All but the last are moved 16 bytes at a time: the 4 bytes past a content are the
-// cell's position, and the next content overwrites them in out.
-void copyContents(const Favel* cells, int step, int count, char* out)
+// Copies the contents of count cells, from cells on, to out. All but the last are
+// moved 16 bytes at a time: the 4 bytes past a content are the cell's position, and
+// the next content overwrites them in out.
+void copyContents(const Favel* cells, int count, char* out)
 {
-    for (int i = 0; i + 1 < count; ++i, cells += step, out += Favel::kHDataBytes)
+    for (int i = 0; i + 1 < count; ++i, ++cells, out += Favel::kHDataBytes)
         std::memcpy(out, cells, kWideCopy);
     if (count > 0)
         std::memcpy(out, cells, Favel::kHDataBytes);
@@ -237,8 +310,8 @@ void copyContents(const Favel* cells, int step, int count, char* out)
 
 void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t rowBytes) const
 {
-    Favel blank{};
-    blank.setHData(mBlank);
+    // A row of a tile never written is a piece of one blank row.
+    const BlankRow blankRow(mBlank);
     for (int top = y0; top < y1;) {
         const int bottom = std::min(y1, (top / kTileSide + 1) * kTileSide);
         for (int left = x0; left < x1;) {
@@ -247,9 +320,9 @@ void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t r
             for (int y = top; y < bottom; ++y) {
                 char* out = contents + size_t(y - y0) * rowBytes + size_t(left - x0) * Favel::kHDataBytes;
                 if (tile)
-                    copyContents(&tile->cells[offsetInTile(left, y)], 1, right - left, out);
+                    copyContents(&tile->cells[offsetInTile(left, y)], right - left, out);
                 else
-                    copyContents(&blank, 0, right - left, out);
+                    std::memcpy(out, blankRow.data(), size_t(right - left) * Favel::kHDataBytes);
             }
             left = right;
         }

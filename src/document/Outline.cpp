@@ -3,6 +3,7 @@
 #include "color/ColorMath.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,10 +70,72 @@ bool Outline::operator==(const Outline& o) const
            order == o.order;
 }
 
+const Outline OutlineSlots::kEmpty;
+
+OutlineSlots::OutlineSlots(const OutlineSlots& other)
+{
+    other.forEach([this](int slot, const Outline& line) { edit(slot) = line; });
+}
+
+OutlineSlots::OutlineSlots(OutlineSlots&& other) noexcept
+    : mStored(std::exchange(other.mStored, 0u)), mCount(std::exchange(other.mCount, 0))
+{
+    std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
+    std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
+}
+
+OutlineSlots& OutlineSlots::operator=(const OutlineSlots& other)
+{
+    if (this != &other)
+        *this = OutlineSlots(other);
+    return *this;
+}
+
+OutlineSlots& OutlineSlots::operator=(OutlineSlots&& other) noexcept
+{
+    if (this != &other) {
+        mStored = std::exchange(other.mStored, 0u);
+        mCount = std::exchange(other.mCount, 0);
+        std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
+        std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
+    }
+    return *this;
+}
+
+Outline& OutlineSlots::edit(int slot)
+{
+    if (holds(slot))
+        return lineAt(mPlace[slot]);
+    const int place = mCount++;
+    const int block = 31 - __builtin_clz(unsigned(place + 1));
+    if (!mBlocks[block])
+        mBlocks[block].reset(new Outline[size_t(1) << block]);
+    mStored |= 1u << slot;
+    mPlace[slot] = uint8_t(place);
+    return lineAt(place);
+}
+
+bool OutlineSlots::operator==(const OutlineSlots& other) const
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if ((*this)[slot] != other[slot])
+            return false;
+    }
+    return true;
+}
+
 OutlineData OutlineData::blend(OutlineData a, const OutlineData& b)
 {
-    for (int i = 0; i < kSlots; ++i)
-        a.lines[i] = Outline::blend(a.lines[i], b.lines[i]);
+    // Two empty lines blend to the empty line, so only the slots either stores change.
+    const auto blendSlot = [&a, &b](int slot, const Outline&) {
+        const Outline mixed = Outline::blend(a.lines[slot], b.lines[slot]);
+        a.lines.edit(slot) = mixed;
+    };
+    a.lines.forEach(blendSlot);
+    b.lines.forEach([&](int slot, const Outline& line) {
+        if (!a.lines.holds(slot))
+            blendSlot(slot, line);
+    });
     if (a.key == QMath::IVec2(-1, -1))
         a.key = b.key;
     return a;
@@ -80,10 +143,10 @@ OutlineData OutlineData::blend(OutlineData a, const OutlineData& b)
 
 bool OutlineData::operator==(const OutlineData& other) const
 {
-    return key == other.key && std::equal(lines, lines + kSlots, other.lines);
+    return key == other.key && lines == other.lines;
 }
 
 bool OutlineData::hasLine() const
 {
-    return std::any_of(lines, lines + kSlots, [](const Outline& o) { return o.hasLine(); });
+    return std::any_of(lines.begin(), lines.end(), [](const Outline& o) { return o.hasLine(); });
 }

@@ -5,7 +5,10 @@
 #include "foundation/QMath.h"
 #include "foundation/UtilBinary.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 
 struct Outline {
     Outline() = default;
@@ -42,8 +45,101 @@ struct Outline {
     void setColorWord(uint32_t word);
 };
 
-struct OutlineData {
+// The 30 line slots of one cell, of which only the slots written are stored: a
+// cell on an outline holds a line or two, and thirty lines a cell would make the
+// map of a large outline weigh megabytes. A slot not stored reads as the empty
+// line. A stored line stays where it is until the slots are cleared or assigned,
+// so references to several lines of a cell may be held at once.
+class OutlineSlots {
+public:
     static constexpr int kSlots = 30;
+
+    OutlineSlots() = default;
+    OutlineSlots(const OutlineSlots& other);
+    OutlineSlots(OutlineSlots&& other) noexcept;
+    OutlineSlots& operator=(const OutlineSlots& other);
+    OutlineSlots& operator=(OutlineSlots&& other) noexcept;
+
+    // The line of a slot (0..29); the empty line when none was written.
+    const Outline& operator[](int slot) const { return holds(slot) ? lineAt(mPlace[slot]) : kEmpty; }
+    // The line of a slot (0..29) to write, stored empty first when missing.
+    Outline& edit(int slot);
+    bool holds(int slot) const { return (mStored >> slot) & 1u; }
+    // Drops every stored line.
+    void clear() { *this = OutlineSlots(); }
+
+    // The stored lines in slot order; forEach gives their slots too.
+    template <typename Line> class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Outline;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Line*;
+        using reference = Line&;
+
+        Iterator(const OutlineSlots* slots, uint32_t rest) : mSlots(slots), mRest(rest) {}
+        Line& operator*() const { return mSlots->lineAt(mSlots->mPlace[__builtin_ctz(mRest)]); }
+        Iterator& operator++()
+        {
+            mRest &= mRest - 1;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return mRest == other.mRest; }
+        bool operator!=(const Iterator& other) const { return mRest != other.mRest; }
+
+    private:
+        const OutlineSlots* mSlots;
+        uint32_t mRest;
+    };
+    Iterator<Outline> begin() { return {this, mStored}; }
+    Iterator<Outline> end() { return {this, 0}; }
+    Iterator<const Outline> begin() const { return {this, mStored}; }
+    Iterator<const Outline> end() const { return {this, 0}; }
+    // Calls visit(slot, line) for each stored line, in slot order.
+    template <typename Visit> void forEach(Visit visit);
+    template <typename Visit> void forEach(Visit visit) const;
+
+    // Slot by slot, a slot not stored as the empty line.
+    bool operator==(const OutlineSlots& other) const;
+    bool operator!=(const OutlineSlots& other) const { return !(*this == other); }
+
+private:
+    static const Outline kEmpty;
+    // The n-th line stored lies in block floor(log2(n + 1)): blocks of 1, 2, 4, 8 and
+    // 16 lines, each allocated when its first line is stored and never moved.
+    static constexpr int kBlocks = 5;
+
+    Outline& lineAt(int place) const
+    {
+        const int block = 31 - __builtin_clz(unsigned(place + 1));
+        return mBlocks[block][place + 1 - (1 << block)];
+    }
+
+    // Bit s set: slot s is stored, as the mPlace[s]-th line stored.
+    uint32_t mStored = 0;
+    int mCount = 0;
+    uint8_t mPlace[kSlots] = {};
+    std::unique_ptr<Outline[]> mBlocks[kBlocks];
+};
+
+template <typename Visit> void OutlineSlots::forEach(Visit visit)
+{
+    for (uint32_t rest = mStored; rest != 0; rest &= rest - 1) {
+        const int slot = __builtin_ctz(rest);
+        visit(slot, lineAt(mPlace[slot]));
+    }
+}
+
+template <typename Visit> void OutlineSlots::forEach(Visit visit) const
+{
+    for (uint32_t rest = mStored; rest != 0; rest &= rest - 1) {
+        const int slot = __builtin_ctz(rest);
+        visit(slot, static_cast<const Outline&>(lineAt(mPlace[slot])));
+    }
+}
+
+struct OutlineData {
+    static constexpr int kSlots = OutlineSlots::kSlots;
     static constexpr int OUTLINE_DATA_VERSION = 4;
     // The smallest record: version, key and a count of 0.
     static constexpr int kMinRecordBytes = 10;
@@ -66,5 +162,5 @@ struct OutlineData {
 
     QMath::IVec2 key{-1, -1};
     // The 30 slots ("slots" is a Qt keyword).
-    Outline lines[kSlots];
+    OutlineSlots lines;
 };

@@ -37,7 +37,7 @@ Outline& OutlineMap::byIndex(int lineIndex)
         mScratch = Outline();
         return mScratch;
     }
-    return entryFor(cells, cellOfLineIndex(lineIndex)).lines[slotOfLineIndex(lineIndex)];
+    return entryFor(cells, cellOfLineIndex(lineIndex)).lines.edit(slotOfLineIndex(lineIndex));
 }
 
 void OutlineMap::addPath(const Path& path)
@@ -46,7 +46,7 @@ void OutlineMap::addPath(const Path& path)
         const QMath::IVec2 cell(segment.x, segment.y);
         if (segment.slot < 0 || segment.slot >= OutlineData::kSlots || !insideGrid(cell))
             continue;
-        Outline& line = entryFor(cells, cell).lines[segment.slot];
+        Outline& line = entryFor(cells, cell).lines.edit(segment.slot);
         line = Outline::blend(line, segment.outline);
     }
 }
@@ -60,19 +60,21 @@ void OutlineMap::updateOrderedList(bool renumber)
     for (auto& [cell, data] : cells) {
         if (!insideGrid(cell))
             continue;
-        for (int slot = 0; slot < OutlineData::kSlots; ++slot) {
-            Outline& line = data.lines[slot];
+        data.lines.forEach([&, &cell = cell](int slot, Outline& line) {
             if (!line.hasLine())
-                continue;
+                return;
             if (line.flagged)
                 hasFlagged = true;
             if (renumber)
                 line.order = uint32_t(mPairs.size());
             mPairs.push_back({lineIndexFor(cell.x, cell.y, slot), line.order, &line});
             maxOrder = std::max(maxOrder, int(line.order));
-        }
+        });
     }
-    std::stable_sort(mPairs.begin(), mPairs.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    const auto byOrder = [](const Numbered& a, const Numbered& b) { return a.order < b.order; };
+    // A read cel's lines mostly come in their order already.
+    if (!std::is_sorted(mPairs.begin(), mPairs.end(), byOrder))
+        std::stable_sort(mPairs.begin(), mPairs.end(), byOrder);
     ordered.reserve(mPairs.size());
     for (const Numbered& pair : mPairs)
         ordered.push_back({pair.lineIndex, *pair.line});

@@ -4,6 +4,8 @@
 
 #include "foundation/Loggin.h"
 
+#include <algorithm>
+
 namespace {
 
 // The field thresholds of the record versions.
@@ -85,7 +87,7 @@ bool readRecord(Util::ByteReader& in, OutlineData& data)
         const int slot = readUByte(in);
         const Outline line = readEntry(version, in);
         if (slot < OutlineData::kSlots)
-            data.lines[slot] = line;
+            data.lines.edit(slot) = line;
     }
     return in.ok();
 }
@@ -94,9 +96,7 @@ bool readRecord(Util::ByteReader& in, OutlineData& data)
 
 void OutlineData::toData(const QMath::IVec2& at, Util::ByteWriter& out) const
 {
-    int count = 0;
-    for (const Outline& line : lines)
-        count += line.hasLine() ? 1 : 0;
+    const auto count = std::count_if(lines.begin(), lines.end(), [](const Outline& line) { return line.hasLine(); });
     // The record grown once and stored field by field: a cel writes one for every outlined cell.
     unsigned char* record = out.growUnsigned(kHeadBytes + size_t(count) * kEntryBytes);
     record[0] = uint8_t(OUTLINE_DATA_VERSION);
@@ -104,12 +104,12 @@ void OutlineData::toData(const QMath::IVec2& at, Util::ByteWriter& out) const
     Util::storeUInt32(unsigned(at.y), record + 5);
     record[9] = uint8_t(count);
     unsigned char* entry = record + kHeadBytes;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (lines[slot].hasLine()) {
-            storeEntry(slot, lines[slot], entry);
+    lines.forEach([&entry](int slot, const Outline& line) {
+        if (line.hasLine()) {
+            storeEntry(slot, line, entry);
             entry += kEntryBytes;
         }
-    }
+    });
 }
 
 bool OutlineData::fromData(Util::ByteReader& in)

@@ -161,7 +161,7 @@ void Resampling::carryOutline(int x, int y, int slot)
 
     OutlineData& data = newMap.cells[IVec2(x, y)];
     data.key = IVec2(x, y);
-    data.lines[slot] = n;
+    data.lines.edit(slot) = n;
     links[source].push_back(target);
 }
 

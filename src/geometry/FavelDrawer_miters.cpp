@@ -123,9 +123,10 @@ void FavelDrawer::recalculateMiters(OutlineMap& map)
     for (auto& [cell, data] : map.cells) {
         if (!insideGrid(cell))
             continue;
-        for (int s = 0; s < OutlineData::kSlots; ++s)
-            if (data.lines[s].hasLine())
-                calculateMiter(data.lines[s], lineIndexFor(cell.x, cell.y, s));
+        data.lines.forEach([&, &cell = cell](int s, Outline& line) {
+            if (line.hasLine())
+                calculateMiter(line, lineIndexFor(cell.x, cell.y, s));
+        });
     }
     map.updateDrawCache();
 }

@@ -102,7 +102,7 @@ void FavelDrawer::flipSelection(bool horizontal, bool vertical)
                 };
                 relink(moved.nextDX, moved.nextDY, moved.nextSlot);
                 relink(moved.prevDX, moved.prevDY, moved.prevSlot);
-                entry.lines[slotOfLineIndex(to)] = moved;
+                entry.lines.edit(slotOfLineIndex(to)) = moved;
             }
         }
         cell.x = int16_t(x2);

@@ -28,10 +28,8 @@ ImageData pack(const OutlineMap& outlines)
         return image;
     unsigned char* pixel = image.pixels;
     for (const auto& entry : outlines.cells) {
-        for (const Outline& line : entry.second.lines) {
-            std::memcpy(pixel, line.color, 4);
-            pixel += 4;
-        }
+        for (int slot = 0; slot < kSlots; ++slot, pixel += 4)
+            std::memcpy(pixel, entry.second.lines[slot].color, 4);
     }
     return image;
 }
@@ -42,12 +40,13 @@ bool unpack(const ImageData& image, OutlineMap& outlines)
     if (!image.hasPixels() || image.width != size.x || image.height != size.y)
         return false;
     const unsigned char* pixel = image.pixels;
+    // Every cell has all its slots' pixels, stored or not.
     for (auto& entry : outlines.cells) {
-        for (Outline& line : entry.second.lines) {
+        entry.second.lines.forEach([pixel](int slot, Outline& line) {
             if (line.hasLine())
-                std::memcpy(line.color, pixel, 4);
-            pixel += 4;
-        }
+                std::memcpy(line.color, pixel + slot * 4, 4);
+        });
+        pixel += kSlots * 4;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -334,15 +335,17 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
 // A rectangle written whole stores the tiles that hold a cell other than the blank
 // one, a run of them at a time, and reports the painted cells; on a grid wider than
 // one run, with cut-short tiles at the right and the bottom and a rectangle that
-// starts inside a tile, each cell reads back as written, at its own place.
+// starts inside a tile or covers whole tiles, each cell reads back as written, at
+// its own place, one at a time and as a rectangle.
 TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
 {
     constexpr int side = FavelGrid::kTileSide;
     constexpr int width = side * 70 + 7, height = side + 4;
-    for (const bool filled : {false, true}) {
+    for (const auto& [filled, x0, y0] : {std::tuple(false, 5, 3), std::tuple(true, 5, 3), std::tuple(false, 0, 0),
+                                         std::tuple(true, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "from " << x0 << ", " << y0);
         FavelGrid grid(width, height, filled);
         const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
-        const int x0 = 5, y0 = 3;
         const size_t rowBytes = size_t(width - x0) * Favel::kHDataBytes;
         std::vector<Favel::HData> written(size_t(width - x0) * size_t(height - y0), blank);
         const auto at = [&](int x, int y) -> Favel::HData& { return written[size_t(x - x0) + size_t(y - y0) * (width - x0)]; };
@@ -384,6 +387,10 @@ TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
                 }
             }
         }
+        std::vector<Favel::HData> read(written.size());
+        grid.getRect(x0, width, y0, height, reinterpret_cast<char*>(read.data()), rowBytes);
+        for (size_t i = 0; i < read.size(); ++i)
+            ASSERT_TRUE(same(read[i], written[i])) << "cell " << i << " of the rectangle";
         // Written again blank: the stored tiles take the blank content and stay stored.
         const std::vector<Favel::HData> blanks(written.size(), blank);
         const Favel* kept = grid.storedCell(side * 64);

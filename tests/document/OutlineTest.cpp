@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using OutlineBlendTest = DocumentFixture;
@@ -49,7 +51,7 @@ TEST_F(OutlineBlendTest, CellBlendTakesTheSecondKeyOnlyForAnUnsetFirst)
 {
     OutlineData a, b;
     b.key = QMath::IVec2(3, 4);
-    b.lines[7] = Outline(kOpaqueRed, 50, 0, 0);
+    b.lines.edit(7) = Outline(kOpaqueRed, 50, 0, 0);
     const OutlineData unset = OutlineData::blend(a, b);
     EXPECT_EQ(unset.key, QMath::IVec2(3, 4));
     EXPECT_EQ(unset.lines[7].width, 50);
@@ -57,18 +59,83 @@ TEST_F(OutlineBlendTest, CellBlendTakesTheSecondKeyOnlyForAnUnsetFirst)
     EXPECT_EQ(OutlineData::blend(a, b).key, QMath::IVec2(-1, 7));
 }
 
+TEST_F(OutlineBlendTest, CellBlendMixesEverySlotEitherCellStores)
+{
+    OutlineData a, b;
+    a.lines.edit(3) = linked(0x800000FFu, 100, 1);
+    b.lines.edit(3) = linked(0x80FF0000u, 200, 2);
+    b.lines.edit(20) = linked(kOpaqueRed, 60, 3);
+    const OutlineData mixed = OutlineData::blend(a, b);
+    for (int slot = 0; slot < OutlineData::kSlots; ++slot)
+        EXPECT_EQ(mixed.lines[slot], Outline::blend(a.lines[slot], b.lines[slot])) << slot;
+    EXPECT_FALSE(mixed.lines.holds(0)) << "two empty slots stay unstored";
+}
+
+using OutlineSlotsTest = DocumentFixture;
+
+TEST_F(OutlineSlotsTest, SlotsReadEmptyUntilWrittenAndKeepTheirLinesWhereTheyAre)
+{
+    OutlineSlots slots;
+    EXPECT_EQ(slots[29], Outline());
+    EXPECT_FALSE(slots.holds(29));
+    // Lines stored out of slot order, each held while the next ones are stored.
+    std::vector<Outline*> held;
+    const int order[] = {29, 0, 7, 3, 12, 1};
+    for (int slot : order) {
+        held.push_back(&slots.edit(slot));
+        *held.back() = linked(kOpaqueRed, uint8_t(slot + 1), slot);
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i], &slots.edit(order[i])) << "a stored line does not move";
+        EXPECT_EQ(int(slots[order[i]].width), order[i] + 1);
+    }
+    std::vector<int> visited, widths;
+    slots.forEach([&](int slot, const Outline& line) {
+        visited.push_back(slot);
+        EXPECT_EQ(&line, &slots[slot]);
+    });
+    for (const Outline& line : slots)
+        widths.push_back(line.width - 1);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 7, 12, 29})) << "slot order";
+    EXPECT_EQ(widths, visited);
+}
+
+TEST_F(OutlineSlotsTest, CopiesAreEqualAndApartAndAStoredEmptyLineEqualsNone)
+{
+    OutlineSlots slots;
+    for (int slot = 0; slot < OutlineData::kSlots; ++slot)
+        slots.edit(slot) = linked(kOpaqueRed, 9, slot);
+    OutlineSlots copy = slots;
+    EXPECT_EQ(copy, slots);
+    copy.edit(17).width = 1;
+    EXPECT_NE(copy, slots);
+    EXPECT_EQ(int(slots[17].width), 9);
+
+    OutlineSlots moved = std::move(copy);
+    EXPECT_EQ(int(moved[17].width), 1);
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+
+    OutlineSlots none, storedEmpty;
+    storedEmpty.edit(4) = Outline();
+    EXPECT_EQ(none, storedEmpty);
+    slots.clear();
+    EXPECT_EQ(slots, none);
+    EXPECT_FALSE(slots.holds(0));
+}
+
 // Two lines of cell (2, 5): slot 0 with links back and forth, slot 29 flagged.
 OutlineData twoLines()
 {
     OutlineData data;
     data.key = QMath::IVec2(2, 5);
-    Outline& first = data.lines[0];
+    Outline& first = data.lines.edit(0);
     first = Outline(0x40302010u, 255, 9, 9);
     first.nextDX = -1;
     first.nextDY = 1;
     first.nextSlot = 3;
     first.order = 7;
-    Outline& last = data.lines[29];
+    Outline& last = data.lines.edit(29);
     last = Outline(0xFF000000u, 1, 0, 0);
     last.prevDX = 2;
     last.prevSlot = 4;
@@ -115,7 +182,7 @@ TEST_F(OutlineRecordTest, ACellWithoutLinesIsTenBytes)
     const std::vector<unsigned char> bytes = written(empty);
     EXPECT_EQ(bytes, Bytes().u8(4).u32(1).u32(2).u8(0).v);
     OutlineData back;
-    back.lines[3].width = 9;
+    back.lines.edit(3).width = 9;
     Util::ByteReader in(bytes.data(), bytes.size());
     ASSERT_TRUE(back.fromData(in));
     EXPECT_EQ(back, empty);
@@ -248,7 +315,7 @@ TEST_F(OutlineMapTest, DrawListRenumbersInMapOrderOrKeepsStoredOrdersStably)
     map.byIndex(lineIndexFor(9, 0, 1)) = linked(kOpaqueRed, 10, 4);
     map.byIndex(lineIndexFor(9, 0, 0)) = linked(kOpaqueRed, 0, 0); // no line
     map.byIndex(lineIndexFor(2, 1, 7)).flagged = 1;
-    map.cells[QMath::IVec2(-1, 3)].lines[0] = linked(kOpaqueRed, 10, 1); // a key off the grid
+    map.cells[QMath::IVec2(-1, 3)].lines.edit(0) = linked(kOpaqueRed, 10, 1); // a key off the grid
 
     map.updateOrderedList(false);
     std::vector<int> order;

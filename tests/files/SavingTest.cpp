@@ -403,7 +403,7 @@ TEST_F(SavingTest, FloatingCellsAreSavedWithoutChangingTheDocumentOrItsHistory)
     app().getMoveBuffer()->favels.push_back(floating);
     OutlineData edge;
     edge.key = QMath::IVec2(4, 4);
-    edge.lines[2] = Outline(0xFF0000FFu, 200, 0, 0);
+    edge.lines.edit(2) = Outline(0xFF0000FFu, 200, 0, 0);
     app().getMoveBuffer()->outlines.cells[edge.key] = edge;
     const std::vector<Record> history = records();
     ASSERT_EQ(history.size(), 1u);

@@ -268,7 +268,7 @@ TEST_F(SelectionGeometryTest, FlippedOutlinesAndTheirLinksLieOnTheMirroredEdges)
         OutlineData& data = buffer().outlines.cells[from];
         data.key = from;
         for (int s = 0; s < 6; ++s) {
-            Outline& line = data.lines[s];
+            Outline& line = data.lines.edit(s);
             line = Outline(0xFF000000u | uint32_t(s + 1), 100, 0, 0);
             line.nextSlot = uint8_t((s + 1) % 6);
             line.prevDX = 1;
@@ -315,7 +315,7 @@ TEST_F(SelectionGeometryTest, AnOutlineMirroredOffTheCanvasIsDropped)
     for (IVec2 cell : {IVec2(3, 0), IVec2(4, 0)}) {
         OutlineData& data = buffer().outlines.cells[cell];
         data.key = cell;
-        data.lines[2] = Outline(0xFF0000FFu, 80, 0, 0);
+        data.lines.edit(2) = Outline(0xFF0000FFu, 80, 0, 0);
     }
     drawer().flipSelection(true, false);
 

@@ -24,9 +24,9 @@ TEST(OutlineTexture, SlotsGoInKeyOrderAndComeBackOnlyWhereALineIs)
     OutlineMap map;
     OutlineData& later = map.cells[QMath::IVec2(5, 1)];
     OutlineData& first = map.cells[QMath::IVec2(0, 0)];
-    first.lines[29] = Outline(0x11223344u, 9, 0, 0);
-    later.lines[2] = Outline(0x55667788u, 9, 0, 0);
-    later.lines[3].setColorWord(0x01020304u); // a colour without a line
+    first.lines.edit(29) = Outline(0x11223344u, 9, 0, 0);
+    later.lines.edit(2) = Outline(0x55667788u, 9, 0, 0);
+    later.lines.edit(3).setColorWord(0x01020304u); // a colour without a line
 
     ImageData image = OutlineTexture::pack(map);
     ASSERT_EQ(image.width, 8);

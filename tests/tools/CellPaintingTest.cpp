@@ -111,7 +111,7 @@ TEST_F(CellPaintingTest, ErasingWithOutlinesOnlyFadesTheLinesAndKeepsTheColour)
     line.color[3] = 200;
     line.width = 40;
     cel->outlines.cells[QMath::IVec2(2, 2)].key = QMath::IVec2(2, 2);
-    cel->outlines.cells[QMath::IVec2(2, 2)].lines[0] = line;
+    cel->outlines.cells[QMath::IVec2(2, 2)].lines.edit(0) = line;
     app().setTool(FavelApp::ERASE);
     app().mEraseFavels = false;
     app().mEraserOpacity = 0.5f;

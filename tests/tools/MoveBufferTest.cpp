@@ -288,7 +288,7 @@ MoveBuffer goldenBuffer()
     buffer.favels = {a, b};
     OutlineData line;
     line.key = QMath::IVec2(3, 2);
-    line.lines[4] = Outline(0x11223344u, 200, 0, 0);
+    line.lines.edit(4) = Outline(0x11223344u, 200, 0, 0);
     buffer.outlines.cells[QMath::IVec2(3, 2)] = line;
     buffer.updateBounds();
     return buffer;
@@ -356,7 +356,7 @@ std::string payload(uint32_t n, uint32_t m, const std::vector<Favel>& records, c
 std::string outlineBlock(int x, int y)
 {
     OutlineData line;
-    line.lines[0] = Outline(0xFF0000FFu, 255, 0, 0);
+    line.lines.edit(0) = Outline(0xFF0000FFu, 255, 0, 0);
     Util::ByteWriter out;
     line.toData(QMath::IVec2(x, y), out);
     return std::string(out.data(), out.size());
