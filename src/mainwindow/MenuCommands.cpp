@@ -155,6 +155,14 @@ void saveAsTemplate(MenuHost& host)
 
 } // namespace
 
+bool warnIfLayerLocked()
+{
+    if (!app().currentLayerLocked())
+        return false;
+    app().showWarning("The selected layer is locked.");
+    return true;
+}
+
 std::string shaderFileNameFrom(const std::string& typed)
 {
     std::string name;

@@ -14,3 +14,7 @@ void addMenuCommands(MenuDispatcher& dispatcher, Ui_MainWindow& ui, MenuHost& ho
 // and no "..", so that the file stays in the add-ons shader folder; empty when nothing
 // is left.
 std::string shaderFileNameFrom(const std::string& typed);
+
+// The layer properties dialog edits the current layer, or the root when none is current;
+// when that layer is locked the on-canvas warning says so and the answer is true.
+bool warnIfLayerLocked();

@@ -479,6 +479,17 @@ TEST_F(MenusTest, FlattenCancelledOrNotExportedLeavesTheDocument)
     EXPECT_EQ(app().getLayerCount(), layers);
 }
 
+TEST_F(MenusTest, ALockedLayerGivesItsWarningInPlaceOfTheLayerDialog)
+{
+    EXPECT_FALSE(warnIfLayerLocked());
+    Layer* layer = app().getLayer(app().getCurrentLayer());
+    layer->mStatic.locked = true;
+    const size_t start = logSize();
+    EXPECT_TRUE(warnIfLayerLocked());
+    EXPECT_TRUE(loggedSince(start, "Show on-canvas warning:  The selected layer is locked."));
+    layer->mStatic.locked = false;
+}
+
 // Export progress
 
 TEST_F(MenusTest, ProgressShowsWholePercentsClampedToTheBar)
