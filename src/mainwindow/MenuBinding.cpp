@@ -31,10 +31,8 @@ void MenuBinding::bind(QAction& action)
 
 Akt::Action MenuBinding::boundAction(const QObject* sender) const
 {
-    for (const auto& [action, bound] : mBound)
-        if (action == sender)
-            return bound;
-    return Akt::None;
+    const auto found = mBound.find(const_cast<QAction*>(qobject_cast<const QAction*>(sender)));
+    return found == mBound.end() ? Akt::None : found->second;
 }
 
 bool MenuBinding::isOnMenu(Akt::Action action) const
