@@ -18,6 +18,9 @@ public:
     ZwLayerTree* getCelTable() const { return nullptr; }
     ZwLayerTree* getLayerTable() const { return nullptr; }
     void updateIconForFrame(int) {}
+    // The tick's step; there is no frame clock to advance yet.
+    using TykDockable::update;
+    void update(float) {}
 
     std::vector<TykDockArea*> getValidDockWidgets() override;
     std::string getClassName() override { return "Timeline"; }

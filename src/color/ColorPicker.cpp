@@ -127,7 +127,7 @@ void ColorPicker::setShowAlphaChannel(bool show)
 {
     mShowAlpha = show;
     mUi->mAlphaSlider->setVisible(show);
-    mUi->mGradientWidget->paintGL();
+    paintField();
 }
 
 void ColorPicker::setShowDropper(bool show)
@@ -182,7 +182,7 @@ void ColorPicker::writeControls()
         "\t\tbackground-color: qlineargradient(spread:pad, x1:1, y1:1, x2:0, y2:0, stop:0.499 rgba(%.1f, %.1f, %.1f, "
         "%.1f),\t\tstop:0.501 rgba(%.1f, %.1f, %.1f, %.1f));  border: 1px solid black;",
         R, G, B, A, R, G, B, 255));
-    ui.mGradientWidget->paintGL();
+    paintField();
 }
 
 void ColorPicker::generateVariantOffsets()
@@ -381,6 +381,14 @@ bool ColorPicker::eventFilter(QObject* watched, QEvent* event)
 }
 
 void ColorPicker::mouseReleaseEvent(QMouseEvent*) { std::printf("Mouse release on colorpicker\n"); }
+
+void ColorPicker::paintField()
+{
+    // A hidden picker may be made before the canvas has its GL; a shown one repaints
+    // its field once it has the focus.
+    if (isVisible())
+        mUi->mGradientWidget->paintGL();
+}
 
 void ColorPicker::showEvent(QShowEvent* event)
 {

@@ -80,6 +80,8 @@ protected:
 
 private:
     void writeControls();
+    // Repaints the saturation/value field while the picker shows.
+    void paintField();
 };
 
 // Seconds until a freshly shown picker takes the keyboard focus; shared by all pickers.

@@ -5,4 +5,5 @@
 class LayerPicker {
 public:
     void updateIconForCel(int) {}
+    void update(float) {}
 };

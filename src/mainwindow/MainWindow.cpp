@@ -1,35 +1,42 @@
 #include "mainwindow/MainWindow.h"
 
+#include "animation/Timeline.h"
+#include "color/ColorPicker.h"
+#include "commands/Akt.h"
 #include "commands/PrefsWidget.h"
-#include "commands/RadialMenu.h"
-
 #include "document/Favels.h"
-#include "panels/NewFileDialog.h"
-#include "mainwindow/Startup.h"
-#include "panels/FloaterContainer.h"
-#include "panels/GridWidget.h"
-#include "panels/ZwFloatingWindow.h"
 #include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
 #include "foundation/Profiler.h"
-#include "foundation/Settings.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilAlerts.h"
+#include "foundation/UtilDesktop.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilWidgets.h"
+#include "geometry/FavelDrawer.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/ScriptMenu.h"
+#include "mainwindow/Startup.h"
+#include "modes/RenderOptions.h"
+#include "panels/FloaterContainer.h"
+#include "panels/GlowWidget.h"
+#include "panels/GridWidget.h"
+#include "panels/NewFileDialog.h"
+#include "panels/StyleSheetEditor.h"
+#include "panels/TykDockArea.h"
 #include "render/GLWidget.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileOpenEvent>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 bool gQuitting = false;
 
@@ -37,42 +44,96 @@ namespace {
 
 MainWindow* gMainWindow = nullptr;
 
-// Key presses this early belong to start-up, not to the user.
-constexpr float kKeyPressesCountAfter = 15.0f;
-// Milliseconds of thumbnail rendering per 10 ms tick.
-constexpr int kPreviewBudgetMs = 10;
+// Construction's progress in the log, by fixed labels.
+void checkpoint(int line)
+{
+    Loggin::instance()(LOG_INFO, "setup line %i: time %f\n", line, Loggin::getCurrentTime());
+}
+
+// A window taller than the screens allow is shortened to fit them, less 100 pixels.
+void fitToScreens(QWidget& window)
+{
+    const QMath::Vec4 screens = Util::getScreenSize(true);
+    std::printf("screen size:  %.2f, %.2f\n", double(screens.x), double(screens.y));
+    if (float(window.height()) <= screens.y - 100.0f)
+        return;
+    std::printf("window too big!\n");
+    window.resize(window.width(), int(screens.y - 100.0f));
+}
 
 } // namespace
 
 MainWindow* MainWindow::getMW() { return gMainWindow; }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+// The order matters: the model's early set-up before the form, the form (and with it
+// the canvas) before the model's full set-up, the model's tools and modes before the
+// menus, tool options and pages that show them.
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>())
 {
-    Loggin::instance()(LOG_ECHO, "Favels was compiled with QT Version %s, and is running with QT Version %s\n",
-                       QT_VERSION_STR, qVersion());
+    ScopedBlock block("MainWindow");
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "Favels was compiled with QT Version %s, and is running with QT Version %s\n", QT_VERSION_STR,
+        qVersion());
     FavelApp& app = FavelApp::instance();
     app.earlyInit();
+    log(LOG_ECHO, "Initing main window at %f\n", Loggin::getCurrentTime());
     gMainWindow = this;
-    mGLWidget = new GLWidget(this);
-    setCentralWidget(mGLWidget);
-    resize(1000, 700);
+    mColorTarget = this;
+    log(LOG_INFO, "Preparing to init the main window UI: time %f\n", Loggin::getCurrentTime());
+    try {
+        setupMainForm(*this, mPanels, *ui);
+    } catch (const std::exception&) {
+        log(LOG_ERROR, "Caught an exception while setting up the UI!\n");
+        std::exit(EXIT_FAILURE);
+    }
+    mGLWidget = ui->mGLWidget;
+    checkpoint(253);
+    checkpoint(257);
+    showColorPicker(false, false);
+    checkpoint(259);
+    mColorPicker->hide();
+    checkpoint(261);
     app.init();
+    checkpoint(271);
     setupMenuBar();
-    connectPanels();
-    createPages();
+    connectForm();
+    checkpoint(322);
+    mRenderTimer = new QTimer(this);
+    connect(mRenderTimer, &QTimer::timeout, this, &MainWindow::renderNextFrame);
+    mRenderTimer->start(100);
     mTickTimer = new QTimer(this);
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
-    mExportTimer = new QTimer(this);
-    connect(mExportTimer, &QTimer::timeout, this, &MainWindow::renderNextFrame);
-    mExportTimer->start(100);
+    setupCursors();
+    checkpoint(340);
+    connectPanels();
+    createPages();
+    grabGesture(Qt::PinchGesture);
+    checkpoint(382);
+    mStyleSheetEditor = new StyleSheetEditor(*this, this);
+    reloadStyleSheet();
+    setupToolOptionsWindow();
+    app.setTool(FavelApp::PAINT);
+    ui->actionSave_Stylesheet->setEnabled(false);
+    ui->actionReload_Stylesheet->setEnabled(false);
+    reloadGUIValues(true);
+    mGlowWidget->updateGlowImage();
+    checkpoint(402);
+    fitToScreens(*this);
+    quickprof::Profiler& profiler = quickprof::Profiler::instance();
+    profiler.endCycle();
+    log(LOG_ECHO, "Startup profile:%s\n", profiler.getSortedSummary(quickprof::PERCENT, 0.02f).c_str());
+    move(100, 100);
     checkRequiredFiles();
-    mUpdateChecker.init();
+    checkForUpdates();
+    mGLWidget->show();
     QDesktopServices::setUrlHandler("favels", this, "handleURL");
     setupUIForCurrentVersion();
+    mWeAreFront = Util::weAreFrontApp();
+    showTimeline(true);
+    reloadGUIValues(true);
     QTimer::singleShot(500, this, &MainWindow::focusOnFavels);
-    Loggin::instance()(LOG_ECHO, "Startup profile:%s\n",
-                       quickprof::Profiler::instance().getSortedSummary(quickprof::PERCENT, 0.02f).c_str());
+    ui->mLayerDockArea->hide();
 }
 
 MainWindow::~MainWindow()
@@ -82,10 +143,39 @@ MainWindow::~MainWindow()
         gMainWindow = nullptr;
 }
 
+void MainWindow::connectForm()
+{
+    connect(ui->mFavelButton, &QToolButton::clicked, this, &MainWindow::showAwesomeScreen);
+    connect(ui->mFavelButton, &QToolButton::pressed, this, &MainWindow::awesomeClickDown);
+    for (QAbstractButton* tool :
+         {static_cast<QAbstractButton*>(ui->mLineButton), static_cast<QAbstractButton*>(ui->mFreeTransformButton),
+          static_cast<QAbstractButton*>(ui->mEraseButton), static_cast<QAbstractButton*>(ui->mPaintButton),
+          static_cast<QAbstractButton*>(ui->mLayerTransformButton), static_cast<QAbstractButton*>(ui->mFillButton),
+          static_cast<QAbstractButton*>(ui->mSelectButton), static_cast<QAbstractButton*>(ui->mColorDropButton),
+          static_cast<QAbstractButton*>(ui->mPanButton), static_cast<QAbstractButton*>(ui->mGridPaintButton),
+          static_cast<QAbstractButton*>(ui->mZoomButton), static_cast<QAbstractButton*>(ui->mSwapButton)})
+        connect(tool, &QAbstractButton::clicked, this, &MainWindow::changeTool);
+    for (QAbstractButton* toggle : {ui->mGridButton, ui->mPixelGridButton, ui->mExportOptionsButton, ui->mGlowButton})
+        connect(toggle, &QAbstractButton::clicked, this, &MainWindow::hitMiniWindowButton);
+    for (QScrollBar* bar : {ui->mScrollbarX, ui->mScrollbarY})
+        connect(bar, &QScrollBar::valueChanged, this, &MainWindow::toolSliderChanged);
+    checkpoint(300);
+    installEventFilter(this);
+    mColorButton = ui->mColorButton;
+    mBGColorButton = ui->mBGColorButton;
+    mCurrentColorBox = mColorButton;
+    checkpoint(307);
+    connect(mColorButton, &QToolButton::clicked, this, &MainWindow::clickColorBoxForeground);
+    connect(mBGColorButton, &QToolButton::clicked, this, &MainWindow::clickColorBoxBackground);
+    setAcceptDrops(true);
+    setWindowTitle("Untitled");
+    checkpoint(317);
+}
+
 // Without the final shader nothing can be shown: the program says where it looked and stops.
 void MainWindow::checkRequiredFiles()
 {
-    if (QFileInfo::exists("Resources/Shaders/HDR2SDR.frag"))
+    if (QFileInfo(QStringLiteral("Resources/Shaders/HDR2SDR.frag")).isReadable())
         return;
     Util::showAlert("Favels couldn't load some required files!  Working directory is "
                         + Util::escapeForAlert(QDir::currentPath().toLocal8Bit().toStdString()),
@@ -93,25 +183,23 @@ void MainWindow::checkRequiredFiles()
     std::exit(EXIT_FAILURE);
 }
 
-void MainWindow::setupMenuBar()
+void MainWindow::checkForUpdates()
 {
-    QMenu* file = menuBar()->addMenu(tr("File"));
-    QAction* newFile = file->addAction(tr("New..."), this, &MainWindow::newFile);
-    newFile->setObjectName("actionNew");
-    newFile->setShortcut(QKeySequence::New);
-    file->addAction(tr("Save As Template..."), this, &MainWindow::saveAsTemplate)->setObjectName("actionSave_As_Template");
-    QAction* prefs = file->addAction(tr("Preferences..."), this, [this] { showPrefs(0); });
-    prefs->setObjectName("actionPreferences");
-    prefs->setMenuRole(QAction::PreferencesRole);
-    file->addAction(tr("Configure Radial Menu..."), this, [this] { showPrefs(1); })
-        ->setObjectName("actionConfigure_Radial_Menu");
-    file->addAction(tr("Configure Keys..."), this, [this] { showPrefs(2); })->setObjectName("actionConfigure_Keys");
-    QAction* quit = file->addAction(tr("Quit"), this, &MainWindow::hitQuit);
-    quit->setObjectName("actionQuit");
-    quit->setShortcut(QKeySequence::Quit);
-    menuBar()->addMenu("NotEdit")->setObjectName("menuTedit");
-    menuBar()->addMenu(tr("Run Script"))->setObjectName("menuRun_Script");
+    Prefs& prefs = Prefs::instance();
+    if (prefs.LaunchCount != 1 || !prefs.CheckForUpdates)
+        return;
+    prefs.CheckForUpdates = Util::showAlert(
+        "Favels can automatically (and silently) check for updates when it starts up.  We don't collect any "
+        "information from you, but it will help you get the latest new features and bug fixes.  Click yes if "
+        "you're okay with that.",
+        true, true);
+    if (!prefs.CheckForUpdates)
+        Util::showAlert("You have turned off automatic update checking.  You can turn it back on or check for "
+                        "updates manually in the Preferences window.");
+    prefs.setCallback();
 }
+
+void MainWindow::setWindowTitle(const QString& title) { QMainWindow::setWindowTitle("Favels - " + title); }
 
 void MainWindow::showPrefs(int tab)
 {
@@ -128,8 +216,6 @@ void MainWindow::focusOnFavels()
     mGLWidget->setFocus(Qt::OtherFocusReason);
 }
 
-// STAND-IN: for the first showing, which also offers autosaved data, opens the queued
-// file or the New File dialog and restores the window layout.
 void MainWindow::showFirstTime()
 {
     hideSplashScreen();
@@ -140,14 +226,23 @@ void MainWindow::showFirstTime()
         openFile(QString::fromLocal8Bit(queued.c_str()), false);
     else if (!tookAutosave)
         showNewFileDialog(true, false);
+    restoreWindowState();
+    PFXMenuChanged();
+    QTimer::singleShot(1500, this, &MainWindow::showStartupTips);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+void MainWindow::finishInit()
 {
-    // The start-up's event filter sees the event as well.
-    if (event->type() == QEvent::FileOpen)
-        openFile(static_cast<QFileOpenEvent*>(event)->file(), true);
-    return QMainWindow::eventFilter(watched, event);
+    for (FloaterContainer* container : mFloatingWindows)
+        container->finishInit();
+    if (mTimeline)
+        mTimeline->finishInit();
+    ui->mTimelineArea->finishInit();
+    ui->mDockArea->finishInit();
+    // The first question for a shortcut loads the user's key bindings.
+    Akt::shortcutForAction(static_cast<Akt::Action>(24));
+    refreshGUIInAMoment(1000, false);
+    focusOnFavels();
 }
 
 // STAND-IN: for opening documents, images, palettes and brushes; of the files a
@@ -178,8 +273,22 @@ void MainWindow::openFile(const QString& path, bool)
         Util::showAlert("There was a error importing the shader file: <BR><BR>" + Util::escapeForAlert(result));
 }
 
-// STAND-IN: for the last start-up step, which completes the docks and loads the key bindings.
-void MainWindow::finishInit() { focusOnFavels(); }
+void MainWindow::fileWasLoaded()
+{
+    ScopedBlock block("fileWasLoaded");
+    FavelApp& app = FavelApp::instance();
+    if (app.hasGLContext())
+        mGLWidget->makeCurrent();
+    for (FloaterContainer* container : mFloatingWindows)
+        container->fileWasLoaded();
+    if (!mRenderOptions)
+        return;
+    mRenderOptions->fileWasLoaded();
+    if (FavelDrawer* drawer = app.getCurrentDrawer(); drawer && drawer->getName() == "Pixel")
+        showSettingsTab(1);
+    reloadGUIValues(true);
+    updateScrollBars();
+}
 
 // STAND-IN: for hiding the newer controls; only the application object and the
 // Document page have any yet.
@@ -192,71 +301,6 @@ void MainWindow::hide26Stuff()
 
 void MainWindow::splashScreenDone() {}
 
-void MainWindow::keyWasPressed()
-{
-    const float now = Loggin::getCurrentTime();
-    if (now < kKeyPressesCountAfter)
-        return;
-    mKeyPresses++;
-    mLastKeyPress = now;
-}
-
-void MainWindow::gotFileOpenRequest()
-{
-    Loggin& log = Loggin::instance();
-    log(LOG_ECHO, "Main window just found out it needs to open a file!\n");
-    // The dialog's modal loop ends, so that the file opens now.
-    if (mNewFileDialog && mNewFileDialog->isVisible()) {
-        log(LOG_ECHO, "Uh oh the new file dialog is open\n");
-        mNewFileDialog->reject();
-    }
-}
-
-void MainWindow::handleURL(const QUrl& url)
-{
-    ScopedBlock block("handleURL");
-    const QString text = url.toString();
-    Loggin::instance()(LOG_ECHO, "Handling in-app URL:  %s\n", text.toLocal8Bit().constData());
-    if (text != "favels://sendfeedback")
-        return;
-    std::printf("Feedback form!\n");
-    showFeedbackForm(false);
-}
-
-void MainWindow::update()
-{
-    ScopedBlock block("update");
-    quickprof::Profiler::instance().endCycle();
-    const TickClock::Step step = mTickClock.next(Loggin::getCurrentTime());
-    if (step.third)
-        fixEditMenu();
-    FavelApp& app = FavelApp::instance();
-    if (step.dt != 0.0f) {
-        bool alwaysRedraw = false;
-        Settings::instance().getValue("alwaysDoPartialRedraw", alwaysRedraw);
-        stepNewFileDialog(step.dt);
-        runGuardedUpdate([&] {
-            if (app.update(step.elapsed) || alwaysRedraw)
-                mGLWidget->setNeedsRepaint();
-            // The thumbnails render in the canvas's context, a tick's worth at a time.
-            if (mGLWidget->isValid()) {
-                mGLWidget->makeCurrent();
-                app.updatePreviews(kPreviewBudgetMs);
-            }
-        });
-        if (mGLWidget->needsRepaint())
-            mGLWidget->update();
-    }
-    stepPanels(step.elapsed);
-    mUpdateChecker.update();
-}
-
-void MainWindow::fixEditMenu()
-{
-    if (QMenu* edit = findChild<QMenu*>("menuTedit"))
-        edit->setTitle(" Edit");
-}
-
 // STAND-IN: for the export tick; there are no exports yet.
 void MainWindow::renderNextFrame() {}
 
@@ -267,6 +311,7 @@ bool MainWindow::hitQuit()
     Loggin::instance()(LOG_INFO, "Quit!\n");
     if (!askToSave())
         return false;
+    saveWindowPositionsAndSuch();
     finishQuit(false, 0.2f);
     return true;
 }
@@ -280,6 +325,7 @@ void MainWindow::quitWithAutosave()
                         "quitting.");
         return;
     }
+    saveWindowPositionsAndSuch();
     finishQuit(true, 0.02f);
 }
 
@@ -298,7 +344,7 @@ void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)
         log(LOG_ECHO, "Final Summary:%s\n", summary.c_str());
     gQuitting = true;
     mTickTimer->stop();
-    mExportTimer->stop();
+    mRenderTimer->stop();
     FavelApp::instance().quit(keepAutosave);
     // The lock file goes with the log, so the next start sees an ordinary end.
     log.shutDown();
@@ -327,72 +373,21 @@ float MainWindow::getTimeSinceRedraw() const
     return mGLWidget ? Loggin::getCurrentTime() - mGLWidget->lastPaintTime() : 0.0f;
 }
 
-// STAND-IN: for the refresh of the menus, tool strips and panels; of the controls
-// that show the model only the canvas exists yet.
-void MainWindow::reloadGUIValues(bool)
-{
-    if (mReloadingGUI || !mGLWidget)
-        return;
-    mReloadingGUI = true;
-    mGLWidget->setNeedsRepaint();
-    if (RadialMenu* menu = RadialMenu::instance())
-        menu->updateEnabledness();
-    mGLWidget->update();
-    for (FloaterContainer* container : mPanels.containers())
-        for (ZwFloatingWindow* floater : container->mFloaters)
-            floater->updateUI();
-    mReloadingGUI = false;
-}
-
-// STAND-IN: for the canvas scroll bars, which the stand-in window does not have.
-void MainWindow::updateScrollBars() {}
-
-// STAND-IN: for showing the tool's option strip, which the stand-in window does not have.
-void MainWindow::toolChanged(int, bool)
-{
-    reloadGUIValues(false);
-}
-
-void MainWindow::fileWasLoaded()
-{
-    for (FloaterContainer* container : mPanels.containers())
-        container->fileWasLoaded();
-    reloadGUIValues(true);
-    updateScrollBars();
-}
-
-// STAND-IN: for refilling the recent-files menu, which the stand-in window does not have.
-void MainWindow::recentFilesChanged() { Loggin::instance()(LOG_ECHO, "updating recent files menu\n"); }
-
-void MainWindow::setPlatformStylesheet(const std::string& qss) { applyStylesheetPart(mPlatformSheet, qss); }
-void MainWindow::setColorStylesheet(const std::string& qss) { applyStylesheetPart(mColorSheet, qss); }
-void MainWindow::setMainStylesheet(const std::string& qss) { applyStylesheetPart(mMainSheet, qss); }
-
-void MainWindow::applyStylesheetPart(std::string& part, const std::string& qss)
-{
-    part = qss;
-    setStyleSheet(QString::fromStdString(mPlatformSheet + mMainSheet + mColorSheet));
-}
-
 void MainWindow::setupUIForCurrentVersion()
 {
     ScopedBlock block("setupUIForCurrentVersion");
-    QMenu* scripts = findChild<QMenu*>("menuRun_Script");
-    if (!scripts)
-        return;
+    // The entries the product does not offer yet.
+    for (QAction* hidden : {ui->actionFaves_Tips, ui->actionProperties, ui->actionLayers,
+                            ui->actionSwitch_to_Animation_Mode, ui->actionSwitch_to_Layers_Mode})
+        hidden->setVisible(false);
+    for (FloaterContainer* container : mFloatingWindows)
+        container->updateInterfaceForCurrentVersion();
     const std::vector<ScriptFolder> folders = {
         {"Resources/Scripts/", false},
         {"Resources/ExtraScripts/", false},
         {Util::addOnsDirectory() + "Scripts/", true},
     };
-    fillScriptMenu(*scripts, folders, [this](QAction& entry) {
+    fillScriptMenu(*ui->menuRun_Script, folders, [this](QAction& entry) {
         connect(&entry, &QAction::triggered, this, &MainWindow::scriptMenuItem);
     });
-}
-
-void MainWindow::scriptMenuItem()
-{
-    if (const auto* entry = qobject_cast<const QAction*>(sender()))
-        Loggin::instance()(LOG_WARN, "Running scripts from the menu isn't available yet; %s doesn't run\n",
-                           entry->whatsThis().toLocal8Bit().constData());
 }

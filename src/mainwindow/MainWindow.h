@@ -1,8 +1,10 @@
 #pragma once
-// The program's one top-level window: its construction drives start-up and its
-// 10 ms tick drives the periodic update.
+// The program's one top-level window, built from its form (MainWindow.ui): its
+// construction drives start-up and its 10 ms tick drives the periodic update. The
+// later areas of the window live in files of their own (MainWindow_*.cpp).
 #include "color/ColorPickerHost.h"
 #include "files/DocumentOpener.h"
+#include "foundation/QMath.h"
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -10,12 +12,18 @@
 #include "panels/PanelHost.h"
 #include "panels/StyleSheetTarget.h"
 
+#include <QColor>
+#include <QCursor>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class AwesomeScreen;
+class BrushEditorWidget;
+class ColorPicker;
 class FFGItem;
 class FeedbackForm;
 class FloaterContainer;
@@ -25,43 +33,60 @@ class InfoTab;
 class GLWidget;
 class LayerPicker;
 class NewFileDialog;
+class PaletteWindow;
 class PrefsWidget;
+class PreviewWindow;
+class ProTipsWindow;
+class QGestureEvent;
 class QTimer;
+class QToolButton;
+class RGBPicker;
 class RenderOptions;
+class SampleDialog;
+class ScreenPickWidget;
+class StyleSheetEditor;
+class TextureTab;
 class Timeline;
+class Ui_MainWindow;
 class ZwFloatingWindow;
 class QUrl;
 
 // Set by both quits before the application stores its state; handlers that must not
 // act during the shutdown test it.
 extern bool gQuitting;
+// Set when the sample previews need drawing; the next tick draws them.
+extern bool gNeedsSPU;
 
-// STAND-IN: for the main window with its menus, panels and docks; it keeps the order
-// of start-up, the two timers, the canvas and the ordinary quit.
 class MainWindow : public QMainWindow, public StyleSheetTarget, public DocumentOpener {
     Q_OBJECT
 public:
+    static constexpr int kCursorCount = 33;
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The one main window, or null before it is constructed.
+    // The one main window, or null before its construction has reached the form.
     static MainWindow* getMW();
 
     void showFirstTime();
-    void finishInit();
     void hide26Stuff();
     void splashScreenDone();
     void keyWasPressed();
     void gotFileOpenRequest();
-    // Activates the window and gives the canvas the keyboard focus.
-    void focusOnFavels();
+    // The canvas saw a tablet event; the first one refreshes the controls.
+    void weHaveATablet();
     // A file from the desktop or the command line; a shader is installed once the
     // user agrees.
     void openFile(const QString& path, bool fromDesktop);
-    // Desktop file-open events.
+    // File-open events, pinch zoom, the About screen's clicks, the screen dropper's keys.
     bool eventFilter(QObject* watched, QEvent* event) override;
     GLWidget* getGLWidget() const { return mGLWidget; }
+    Ui_MainWindow& form() const { return *ui; }
     UpdateChecker& getUpdateChecker() { return mUpdateChecker; }
+    // Asks once, at the first launch, whether the program may look for updates.
+    void checkForUpdates();
+    // Titles the window "Favels - " followed by the text.
+    void setWindowTitle(const QString& title);
 
     // What the model's interface hooks call.
     // Queues a canvas repaint; immediate paints at once unless events are blocked.
@@ -75,30 +100,36 @@ public:
     void toolChanged(int slot, bool temporary);
     void fileWasLoaded();
     void recentFilesChanged();
-    // STAND-IN: for the window's skin loading; each setter keeps its part and styles
-    // the window with the three parts in order (platform, main, colour scheme).
+    // Each setter keeps its part and styles the window with the three parts in order
+    // (platform, main, colour scheme).
     void setPlatformStylesheet(const std::string& qss) override;
     void setColorStylesheet(const std::string& qss) override;
     void setMainStylesheet(const std::string& qss) override;
     // Toggles the brush presets menu at the mouse (MainWindow_brushmenu_standin.cpp).
     void showBrushPresetsMenuAtMouse();
-    // STAND-IN: for the panels, which do not exist yet.
-    Timeline* getTimeline() const { return nullptr; }
-    LayerPicker* getLayerPicker() const { return nullptr; }
-    RenderOptions* getRenderOptions() const { return nullptr; }
+    Timeline* getTimeline() const { return mTimeline; }
+    LayerPicker* getLayerPicker() const { return mLayerPicker; }
+    RenderOptions* getRenderOptions() const { return mRenderOptions; }
 
-    // The panels' side of the window (MainWindow_panels.cpp). STAND-IN: for the page
-    // table, the dock areas and the saved layout, which come with the main form; the
-    // host has no pages or areas yet.
+    // The panels' side of the window (MainWindow_panels.cpp).
     PanelHost& panels() { return mPanels; }
     FFGItem* getFFGItem(const std::string& tab) const { return mPanels.getFFGItem(tab); }
+    // A new hidden floating container holding the window, or a new empty one for null.
     FloaterContainer* addFloatingWindow(ZwFloatingWindow* floater) { return mPanels.addFloatingWindow(floater); }
     // Refreshes the interface after ms; rebuildFloaters also re-lays the floating windows.
     void refreshGUIInAMoment(int ms, bool rebuildFloaters);
-    // STAND-IN: for hiding the floating windows while a dialog of a docked panel runs,
-    // and showing them again; there are no floating windows to hide yet.
-    void temporarilyHideFloatingWindows() {}
-    void restoreHiddenFloatingWindows() {}
+    // Hides the floating windows while a dialog of a docked panel runs, and shows them again.
+    void temporarilyHideFloatingWindows();
+    void restoreHiddenFloatingWindows();
+    // Brings the page of tab number 0 to 8 to the front.
+    void showSettingsTab(const int& tab);
+    // Makes the timeline dock on first use and shows it unless justMake.
+    void showTimeline(bool justMake = false);
+    void reloadStyleSheet();
+    void setupCursors();
+    // Stores the window layout and the panel positions; restoreWindowState reads them back.
+    void saveWindowPositionsAndSuch();
+    void restoreWindowState();
 
     // The Document, Glow and Info pages and the dialogs they lead to (MainWindow_pages.cpp).
     GridWidget* getGridWidget() const { return mGridWidget; }
@@ -108,16 +139,18 @@ public:
     void updateInfoTab();
     // The feedback form, made once; modal runs it, else it is shown.
     void showFeedbackForm(bool modal);
-    // STAND-IN: for the colour pickers of the grid and canvas colours: a plain colour dialog.
     void changeGridColor();
     void changeCanvasColor();
     // STAND-IN: for importing image files as layers, which comes with the importer; it refuses.
     void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
     // A new preferences dialog on the given tab; the one opened before is let go.
     void showPrefs(int tab);
-    // The one colour picker that the window's clients share, made on first use as a child of the window.
+    // The one colour picker that the window's clients share, a child of the window.
     ColorPickerHost& colorPickers() { return mColorPickers; }
-    void showColorPicker(bool showAlpha, bool mono) { mColorPickers.showColorPicker(showAlpha, mono); }
+    // The first call makes the picker hidden and connects it; later calls show it.
+    void showColorPicker(bool showAlpha, bool mono);
+    // Plays the sample previews of the New File dialog and the sample browser.
+    void updateSamplePreviews();
 
     // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it
     // and shows it again while a cancelled "Open Other..." asks for that. True when the
@@ -131,6 +164,10 @@ public:
     bool askToSave() override;
 
 public slots:
+    // The last start-up stage: the containers and docks completed, the key bindings loaded.
+    void finishInit();
+    // Activates the window and gives the canvas the keyboard focus.
+    void focusOnFavels();
     // A new Document Properties dialog, shown at once.
     void openCanvasSizeWindow();
     // The 10 ms tick.
@@ -152,10 +189,34 @@ public slots:
     void handleURL(const QUrl& url);
     // Rebuilds the parts of the interface that depend on what is installed.
     void setupUIForCurrentVersion();
-    // STAND-IN: for running a script of the Run Script menu; the entry's what's-this text holds its path.
+    // Runs the Run Script entry that sent the signal; its what's-this text holds its path.
     void scriptMenuItem();
+    // Rebuilds the effect and blend-mode menus from the shaders.
+    void PFXMenuChanged();
+    // The tool column's buttons and the colour swap.
+    void changeTool();
+    // The canvas scroll bars and the tool options' sliders.
+    void toolSliderChanged(const int& value);
+    // The grid, pixel-grid, glow and export-options buttons.
+    void hitMiniWindowButton();
+    void clickColorBoxForeground();
+    void clickColorBoxBackground();
+    // The shared picker's signals while the window is its client.
+    void colorChanged(const QColor& colour);
+    void colorAccepted();
+    void colorRejected();
+    void showAwesomeScreen();
+    void awesomeClickDown();
+    void showStartupTips();
+
+signals:
+    void gotFocus();
+    void lostFocus();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // Runs the ordinary quit; the close itself is always ignored, so a cancelled quit
     // leaves the window open.
     void closeEvent(QCloseEvent* event) override;
@@ -166,41 +227,84 @@ private:
     // the log shut down, the event loop ended with exit code 0.
     void finishQuit(bool keepAutosave, float summaryThreshold);
     void setupMenuBar();
+    void setupToolOptionsWindow();
     void applyStylesheetPart(std::string& part, const std::string& qss);
+    // The form's buttons to the window's slots.
+    void connectForm();
     // Gives the panels the window's services.
     void connectPanels();
+    // The nine pages, each without a parent, in the two floating containers.
+    void createPages();
     // The containers' share of the tick.
     void stepPanels(float dt);
-    // Plays the New File dialog's previews while it shows.
-    void stepNewFileDialog(float dt);
-    // STAND-IN: for the page table of the main form: the Document, Glow and Info pages
-    // as tabs of one floating window in one container.
-    void createPages();
+    // The dialogs' and docks' share of the tick, with the capped step.
+    void stepDialogs(float dt);
+    // The tick's bookkeeping: modified marker, focus, dock column, canvas cursor.
+    void followModel();
+    void FavelsGotFocus();
+    void FavelsLostFocus();
+    // A pinch on the trackpad zooms; other gestures redraw.
+    void gestureEvent(QGestureEvent* event);
+    // Whether the screen dropper takes the key event.
+    bool screenPickerTakes(QEvent* event);
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};
     // The actions' side of the window (its hooks for the action system).
     MainWindowActions mActions{*this};
+    // The generated form; its widgets belong to the window through their parents.
+    std::unique_ptr<Ui_MainWindow> ui;
+    PanelHost mPanels{*this};
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;
-    QTimer* mExportTimer = nullptr;
     TickClock mTickClock;
-    int mKeyPresses = 0;
-    float mLastKeyPress = 0.0f;
-    bool mReloadingGUI = false;
     UpdateChecker mUpdateChecker;
     std::string mPlatformSheet, mMainSheet, mColorSheet;
-    PanelHost mPanels{*this};
-    GridWidget* mGridWidget = nullptr;
-    GlowWidget* mGlowWidget = nullptr;
-    InfoTab* mInfoTab = nullptr;
-    FeedbackForm* mFeedbackForm = nullptr;
     QPointer<PrefsWidget> mPrefs;
-    NewFileDialog* mNewFileDialog = nullptr;
     ColorPickerHost mColorPickers{this};
 
 public:
-    // Who opened the shared picker last (the host's record, declared after the host).
-    const void*& mColorPickerClient = mColorPickers.mColorPickerClient;
+    // The window's state under the names the other areas of the window use.
+    bool mRefreshing = false;
+    QTimer* mRenderTimer = nullptr;
+    QCursor mCursors[kCursorCount];
+    int mCurrentCursor = 1;
+    // All floating containers, in creation order (the panel host's list).
+    const std::vector<FloaterContainer*>& mFloatingWindows = mPanels.containers();
+    StyleSheetEditor* mStyleSheetEditor = nullptr;
+    RGBPicker* mRGBPicker = nullptr;
+    RenderOptions* mRenderOptions = nullptr;
+    GlowWidget* mGlowWidget = nullptr;
+    PreviewWindow* mPreviewWindow = nullptr;
+    BrushEditorWidget* mBrushEditor = nullptr;
+    GridWidget* mGridWidget = nullptr;
+    TextureTab* mTextureTab = nullptr;
+    PaletteWindow* mPaletteWindow = nullptr;
+    InfoTab* mInfoTab = nullptr;
+    ColorPicker* mColorPicker = nullptr;
+    ScreenPickWidget* mScreenPicker = nullptr;
+    NewFileDialog* mNewFileDialog = nullptr;
+    SampleDialog* mSampleDialog = nullptr;
+    Timeline* mTimeline = nullptr;
+    LayerPicker* mLayerPicker = nullptr;
+    ProTipsWindow* mTipsWindow = nullptr;
+    FeedbackForm* mFeedbackForm = nullptr;
+    AwesomeScreen* mAwesomeScreen = nullptr;
+    QString mCurrentFileName = "Untitled.fvd";
+    QMath::Vec4 mHighlightColor{0.5f, 0.5f, 0.0f, 1.0f};
+    bool mWeAreFront = false;
+    bool mHasTablet = false;
+    int mKeyPressCount = 0;
+    float mLastKeyPressTime = 0.0f;
+    // The colour boxes: the box being edited (null for the grid and canvas colours),
+    // what the picker edits and the colour a Cancel restores.
+    QToolButton* mColorButton = nullptr;
+    QToolButton* mBGColorButton = nullptr;
+    QToolButton* mCurrentColorBox = nullptr;
+    bool mEditingGridColor = false;
+    bool mEditingCanvasColor = false;
+    QColor mOldColor;
+    // Who uses the shared picker (the host's record of its last client); the window's
+    // colour slots act only while it is the window.
+    const void*& mColorTarget = mColorPickers.mColorPickerClient;
 };
-

@@ -51,12 +51,7 @@ void MainWindow::newFile()
     setWindowTitle("Untitled");
     setWindowFilePath("Untitled");
     setWindowIcon(QIcon("Resources/ui/appIcon2.png"));
-}
-
-void MainWindow::stepNewFileDialog(float dt)
-{
-    if (mNewFileDialog && mNewFileDialog->isVisible())
-        mNewFileDialog->update(dt);
+    mCurrentFileName = "Untitled.fvd";
 }
 
 void MainWindow::saveAsTemplate()

@@ -1,8 +1,17 @@
+// The nine panel pages in their two floating containers, the shared colour picker,
+// and the dialogs the pages lead to.
 #include "mainwindow/MainWindow.h"
 
+#include "animation/PreviewWindow.h"
+#include "brush/BrushEditorWidget.h"
+#include "color/ColorPicker.h"
+#include "color/PaletteWindow.h"
+#include "color/RGBPicker.h"
 #include "document/Favels.h"
+#include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/UtilAlerts.h"
+#include "modes/RenderOptions.h"
 #include "panels/DocumentSettingsWidget.h"
 #include "panels/FeedbackForm.h"
 #include "panels/FloaterContainer.h"
@@ -11,24 +20,18 @@
 #include "panels/InfoTab.h"
 #include "panels/ZwFloatingWindow.h"
 #include "render/GLWidget.h"
-
-#include <QColorDialog>
-#include <QMenuBar>
+#include "textures/TextureTab.h"
 
 #include <initializer_list>
 
 namespace {
 
-uint32_t pickColour(QWidget* parent, uint32_t rgba, bool alpha)
+// Fills the container's one floating window with the pages, tabs in the given order.
+void fill(FloaterContainer& container, std::initializer_list<FFGItem*> pages)
 {
-    QColorDialog dialog(QColor(int(rgba & 0xFF), int(rgba >> 8 & 0xFF), int(rgba >> 16 & 0xFF), int(rgba >> 24)),
-                        parent);
-    dialog.setOption(QColorDialog::ShowAlphaChannel, alpha);
-    if (Util::runModal(dialog) != QDialog::Accepted)
-        return rgba;
-    const QColor c = dialog.selectedColor();
-    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16 |
-           uint32_t(alpha ? c.alpha() : int(rgba >> 24)) << 24;
+    ZwFloatingWindow& floater = *container.mFloaters.front();
+    for (FFGItem* page : pages)
+        floater.addItem(page, int(floater.mPages.size()));
 }
 
 } // namespace
@@ -41,23 +44,46 @@ void MainWindow::createPages()
     hooks.importMultipleImages = [this](const std::vector<std::string>& paths) {
         importMultipleImages(paths, false, false);
     };
-    mGridWidget = new GridWidget(mPanels, this);
-    mGlowWidget = new GlowWidget(mPanels, this);
-    mInfoTab = new InfoTab(this);
-    auto* floater = new ZwFloatingWindow(mPanels);
-    for (FFGItem* page : std::initializer_list<FFGItem*>{mGridWidget, mGlowWidget, mInfoTab}) {
+    mRenderOptions = new RenderOptions(nullptr);
+    mRenderOptions->hide();
+    mRGBPicker = new RGBPicker(nullptr);
+    mTextureTab = new TextureTab(nullptr);
+    mGlowWidget = new GlowWidget(mPanels, nullptr);
+    mBrushEditor = new BrushEditorWidget(nullptr);
+    mInfoTab = new InfoTab(nullptr);
+    mGridWidget = new GridWidget(mPanels, nullptr);
+    mPaletteWindow = new PaletteWindow(nullptr, mColorPickers);
+    mPreviewWindow = new PreviewWindow(nullptr);
+    for (FFGItem* page : std::initializer_list<FFGItem*>{mRGBPicker, mRenderOptions, mGlowWidget, mGridWidget,
+                                                         mTextureTab, mPaletteWindow, mPreviewWindow, mBrushEditor,
+                                                         mInfoTab})
         mPanels.addPage(page);
-        floater->addItem(page, int(floater->mPages.size()));
+    FloaterContainer* first = addFloatingWindow(nullptr);
+    first->move(first->pos() + QPoint(300, 0));
+    fill(*first, {mRGBPicker, mRenderOptions, mGlowWidget, mPreviewWindow, mBrushEditor});
+    fill(*addFloatingWindow(nullptr), {mGridWidget, mTextureTab, mPaletteWindow, mInfoTab});
+}
+
+void MainWindow::showColorPicker(bool showAlpha, bool mono)
+{
+    ScopedBlock block("showColorPicker");
+    Loggin& log = Loggin::instance();
+    if (mColorPicker) {
+        log(LOG_INFO, "showcolor picker()?!?!  Presently it's %i\n", mColorPicker->isHidden() ? 0 : 1);
+        FavelApp::instance().releaseKeys();
+        mColorPickers.showColorPicker(showAlpha, mono);
+        return;
     }
-    FloaterContainer* container = mPanels.addFloatingWindow(floater);
-    container->updateInterfaceForCurrentVersion();
-    container->finishInit();
-    container->move(geometry().topRight() - QPoint(300, -40));
-    container->show();
-    mGlowWidget->updateGlowImage();
-    QMenu* help = menuBar()->addMenu(tr("Help"));
-    help->addAction(tr("Document Properties..."), this, &MainWindow::openCanvasSizeWindow);
-    help->addAction(tr("Send Feedback..."), this, [this] { showFeedbackForm(true); });
+    log(LOG_INFO, "Creating color dialog\n");
+    // The first call only makes the picker, hidden, and listens to it.
+    mColorPicker = mColorPickers.getColorPicker();
+    mColorPicker->setShowAlphaChannel(showAlpha);
+    mColorPicker->mMonoChannel = mono;
+    connect(mColorPicker, &ColorPicker::currentColorChanged, this, &MainWindow::colorChanged);
+    connect(mColorPicker, &ColorPicker::rejected, this, &MainWindow::colorRejected);
+    connect(mColorPicker, &ColorPicker::colorSelected, this, &MainWindow::colorChanged);
+    connect(mColorPicker, &ColorPicker::accepted, this, &MainWindow::colorAccepted);
+    mColorPicker->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::updateInfoTab()
@@ -79,22 +105,6 @@ void MainWindow::showFeedbackForm(bool modal)
         Util::runModal(*mFeedbackForm);
     else
         mFeedbackForm->show();
-}
-
-void MainWindow::changeGridColor()
-{
-    DocData& doc = FavelApp::instance().getDocData();
-    doc.gridColor = pickColour(this, doc.gridColor, true);
-    FavelApp::instance().createDocDataUndoState(false, false);
-    reloadGUIValues(false);
-}
-
-void MainWindow::changeCanvasColor()
-{
-    DocData& doc = FavelApp::instance().getDocData();
-    doc.canvasColor = pickColour(this, doc.canvasColor, false);
-    FavelApp::instance().createDocDataUndoState(false, false);
-    reloadGUIValues(false);
 }
 
 void MainWindow::importMultipleImages(const std::vector<std::string>& paths, bool, bool)

@@ -73,8 +73,9 @@ QGLWidget* TextureTab::canvas()
 void TextureTab::paintToBuffer()
 {
     ScopedBlock block("TextureTab::paintToBuffer");
+    // A hidden preview waits: the page may be built before the canvas has its GL.
     QGLWidget* gl = canvas();
-    if (!gl || !gl->isValid())
+    if (!gl || !gl->isValid() || !mUi->mPreview->isVisible())
         return;
     gl->makeCurrent();
     const int width = mUi->mPreview->width(), height = mUi->mPreview->height();

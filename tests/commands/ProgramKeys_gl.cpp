@@ -65,7 +65,7 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then its fifth entry, "Configure Keys...", until the dialog is there.
+    // File, then "Configure Keys...", fourteen steps down, until the dialog is there.
     const qint64 pid = mDisplay.processId();
     for (int attempt = 0; attempt < 10 && !x().focusWindowOf(pid, 480, 500); ++attempt) {
         x().focusWindowOf(pid);
@@ -74,7 +74,8 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
         x().moveTo(x().windowX() + 20, x().windowY() + 10);
         x().button(1, true);
         x().button(1, false);
-        for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Return"}) {
+        for (int entry = 0; entry <= 14; ++entry) {
+            const char* key = entry < 14 ? "Down" : "Return";
             mDisplay.readFor(300);
             x().key(key, true);
             x().key(key, false);

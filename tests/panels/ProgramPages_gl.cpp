@@ -7,29 +7,33 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
-// Where the main window puts the pages' container: its right edge 300 pixels in from
-// the window's, 40 below the window's top; and the Transparent box's label and square in it.
+// Where the main window puts the Document page's container: its left edge 300 pixels
+// in from the window's right edge, or the screen's where the window reaches past it,
+// 40 below the window's top; and the Transparent box's label and square in it.
 constexpr int kContainerInset = 301;
 constexpr int kContainerDrop = 40;
-constexpr QPoint kTransparentLabel(200, 279);
-constexpr QPoint kTransparentSquare(166, 279);
+constexpr QPoint kTransparentLabel(206, 266);
+constexpr QPoint kTransparentSquare(172, 266);
 // Half the side of the square read at the canvas's middle.
 constexpr int kCanvasSample = 8;
 
 class ProgramPages : public testsupport::ProgramTest {
 protected:
-    QPoint onScreen(QPoint inContainer) const
+    QPoint onScreen(QPoint inContainer, const QImage& screen) const
     {
         const testsupport::FakeXInput& x = mDisplay.input();
-        return QPoint(x.windowX() + x.windowWidth() - kContainerInset, x.windowY() + kContainerDrop) + inContainer;
+        const int right = std::min(x.windowX() + x.windowWidth(), screen.width());
+        return QPoint(right - kContainerInset, x.windowY() + kContainerDrop) + inContainer;
     }
 
     // Dark pixels inside the box's square: its check mark.
     int markPixels(const QImage& screen) const
     {
-        const QPoint centre = onScreen(kTransparentSquare);
+        const QPoint centre = onScreen(kTransparentSquare, screen);
         int dark = 0;
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx)
@@ -72,7 +76,7 @@ TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(markPixels(before), 0) << "the box starts unchecked";
     ASSERT_EQ(tilePixels(before), 0) << "the canvas starts opaque";
-    const QPoint label = onScreen(kTransparentLabel);
+    const QPoint label = onScreen(kTransparentLabel, before);
     x().moveTo(label.x(), label.y());
     x().button(1, true);
     x().button(1, false);

@@ -78,7 +78,7 @@ protected:
     }
 
     QRect canvas() const { return mCanvas; }
-    void findCanvas(const QImage& screen) { mCanvas = testsupport::findCanvas(screen, mDisplay.input()); }
+    void findCanvas() { mCanvas = testsupport::findCanvas(mDisplay.input()); }
     QPoint cellOnScreen(const PaintedCell& p) const { return testsupport::cellOnScreen(mCanvas, p.x, p.y); }
 
     // The picture holds the tile between cells, a grid line across the tile, and the
@@ -127,10 +127,9 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
 {
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << mDisplay.output().toStdString();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << mDisplay.output().toStdString();
-    QImage screen = mDisplay.screenshot();
-    ASSERT_FALSE(screen.isNull()) << "no screenshot";
-    findCanvas(screen);
-    screen = testsupport::settledScreen(
+    findCanvas();
+    ASSERT_FALSE(canvas().isNull()) << "no canvas window";
+    QImage screen = testsupport::settledScreen(
         mDisplay, [&](const QImage& shot) { return centroid(shot, canvas(), kRed.colour).count > 0; });
 
     // As opened: the geometry's places.

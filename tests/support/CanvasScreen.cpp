@@ -8,6 +8,11 @@
 
 namespace testsupport {
 
+namespace {
+// The canvas widget's least size.
+constexpr int kCanvasMinWidth = 512, kCanvasMinHeight = 300;
+} // namespace
+
 bool nearColour(QRgb pixel, Colour c, int tolerance)
 {
     return std::abs(qRed(pixel) - c.r) <= tolerance && std::abs(qGreen(pixel) - c.g) <= tolerance &&
@@ -17,6 +22,8 @@ bool nearColour(QRgb pixel, Colour c, int tolerance)
 ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance)
 {
     ScreenPoint p;
+    // The canvas may reach past the screen's edge.
+    area &= screen.rect();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             if (nearColour(screen.pixel(x, y), c, tolerance)) {
@@ -35,15 +42,7 @@ ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance)
 
 double distance(ScreenPoint a, ScreenPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-QRect findCanvas(const QImage& screen, const FakeXInput& x)
-{
-    const int left = x.windowX() + 2, bottom = x.windowY() + x.windowHeight() - 1;
-    const QRgb below = screen.pixel(left, bottom - 1);
-    int top = x.windowY();
-    while (top < bottom && screen.pixel(left, top) != below)
-        ++top;
-    return QRect(x.windowX(), top, x.windowWidth(), bottom - top + 1);
-}
+QRect findCanvas(const FakeXInput& x) { return x.innermostChildWindow(kCanvasMinWidth, kCanvasMinHeight); }
 
 QPoint cellOnScreen(QRect canvas, int column, int row)
 {

@@ -28,9 +28,9 @@ struct ScreenPoint {
 ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance = 12);
 double distance(ScreenPoint a, ScreenPoint b);
 
-// The canvas widget's rectangle on the screen: the window below its menu bar,
-// found where the column at the window's left edge takes the canvas's colour.
-QRect findCanvas(const QImage& screen, const FakeXInput& x);
+// The canvas widget's rectangle on the screen: the innermost child window of the
+// program's window that is at least the canvas's least size.
+QRect findCanvas(const FakeXInput& x);
 
 // Where the view of the document open in this process puts a cell's centre: the
 // canvas centre shows the point (-pan x, -pan y), world y upwards, zoom pixels per unit.

@@ -1,6 +1,7 @@
 #include "support/FakeXInput.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <dlfcn.h>
 
@@ -128,12 +129,42 @@ bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
     if (!best)
         return false;
     x.translateCoordinates(x.display, best, x.defaultRootWindow(x.display), 0, 0, &mX, &mY, &child);
+    mWindow = best;
     mWidth = int(w);
     mHeight = int(h);
     x.raiseWindow(x.display, best);
     x.setInputFocus(x.display, best, 2 /* RevertToParent */, 0 /* CurrentTime */);
     x.sync(x.display, 0);
     return true;
+}
+
+QRect FakeXInput::innermostChildWindow(int minWidth, int minHeight) const
+{
+    Api& x = *mApi;
+    QRect found;
+    // Depth first: a deeper window that is large enough replaces the one above it.
+    std::function<void(Window)> visit = [&](Window window) {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!x.queryTree(x.display, window, &rootReturn, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            Window r = 0, child = 0;
+            int wx = 0, wy = 0;
+            unsigned w = 0, h = 0, border = 0, depth = 0;
+            x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
+            if (int(w) < minWidth || int(h) < minHeight)
+                continue;
+            x.translateCoordinates(x.display, children[i], x.defaultRootWindow(x.display), 0, 0, &wx, &wy, &child);
+            found = QRect(wx, wy, int(w), int(h));
+            visit(children[i]);
+        }
+        if (children)
+            x.free(children);
+    };
+    if (mWindow)
+        visit(mWindow);
+    return found;
 }
 
 void FakeXInput::raiseSmallerWindowsOf(qint64 pid)

@@ -2,6 +2,7 @@
 // Synthetic keys and mouse on the X display through the XTest extension, for tests
 // that drive the program in its own process. The X libraries are opened at run time
 // (their headers are not needed to build the tests).
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     int windowY() const { return mY; }
     int windowWidth() const { return mWidth; }
     int windowHeight() const { return mHeight; }
+    // The screen rectangle of the innermost child window of that window that is at
+    // least the given size (a GL widget has a window of its own); null when none is.
+    QRect innermostChildWindow(int minWidth, int minHeight) const;
     // Raises the process's other top-level windows (its tool windows) over that one,
     // as a window manager keeps them; the focus stays.
     void raiseSmallerWindowsOf(qint64 pid);
@@ -42,6 +46,7 @@ private:
 
     struct Api;
     std::unique_ptr<Api> mApi;
+    unsigned long mWindow = 0;
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
 };
 

@@ -37,6 +37,7 @@ constexpr int kPulse = 30;
 int countPixels(const QImage& screen, QRect area, Colour c)
 {
     int n = 0;
+    area &= screen.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             n += testsupport::nearColour(screen.pixel(x, y), c, 4);
@@ -137,9 +138,8 @@ TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSave
 {
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
-    QImage screen = mDisplay.screenshot();
-    ASSERT_FALSE(screen.isNull()) << "no screenshot";
-    const QRect canvas = testsupport::findCanvas(screen, x());
+    const QRect canvas = testsupport::findCanvas(x());
+    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
     const QImage before = testsupport::settledScreen(
         mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed.colour).count > 0; });
 
@@ -168,7 +168,7 @@ TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSave
     const auto at = [](const testsupport::ScreenPoint& p, QPoint q) {
         return p.count > 0 && std::abs(p.x - q.x()) <= 4 && std::abs(p.y - q.y()) <= 4;
     };
-    screen = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
+    const QImage screen = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
         return at(testsupport::centroid(shot, canvas, kRed.colour, kPulse), redThere) &&
                at(testsupport::centroid(shot, canvas, kGreen.colour, kPulse), greenThere);
     });
