@@ -147,7 +147,8 @@ void saveAsTemplate(MenuHost& host)
     std::string name;
     if (!Util::askForTextInput("Please enter a name for this template.  The document will be available in the New "
                                "File dialog.",
-                               name, true))
+                               name, true) ||
+        name.empty())
         return;
     host.forgetNewFileDialog();
     app().saveAsTemplate(Util::changeExtension(name, "fvd"));
