@@ -5,8 +5,6 @@
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
-#include "foundation/UtilAlerts.h"
-#include "foundation/UtilFiles.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuCommands.h"
 #include "ui_MainWindow.h"
@@ -38,21 +36,7 @@ void MainWindow::updateShortcuts()
 }
 void MainWindow::PFXMenuChanged() { mMenus->PFXMenuChanged(); }
 
-void MainWindow::scriptMenuItem()
-{
-    QObject* entry = sender();
-    Loggin::instance()(LOG_ECHO, "Script Menu:  %s\n", entry ? entry->objectName().toLocal8Bit().constData() : "");
-    const auto* action = qobject_cast<const QAction*>(entry);
-    if (!action)
-        return;
-    const std::string path = action->whatsThis().toLocal8Bit().toStdString();
-    if (!Util::fileExists(path)) {
-        Util::showAlert("There was an error running the script " + Util::escapeForAlert(path));
-        return;
-    }
-    // STAND-IN: for the script interpreter's runScriptFile, which comes with scripting; it refuses.
-    Loggin::instance()(LOG_WARN, "Running scripts from the menu isn't available yet; %s doesn't run\n", path.c_str());
-}
+void MainWindow::scriptMenuItem() { runScriptEntry(sender()); }
 
 bool MainWindow::showLayerPropertiesWindow(bool, int)
 {

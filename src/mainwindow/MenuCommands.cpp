@@ -1,5 +1,6 @@
 #include "mainwindow/MenuCommands.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
 #include "foundation/Loggin.h"
@@ -156,6 +157,21 @@ void saveAsTemplate(MenuHost& host)
 
 } // namespace
 
+void runScriptEntry(const QObject* sender)
+{
+    Loggin::instance()(LOG_ECHO, "Script Menu:  %s\n", sender ? sender->objectName().toLocal8Bit().constData() : "");
+    const auto* entry = qobject_cast<const QAction*>(sender);
+    if (!entry)
+        return;
+    const std::string path = entry->whatsThis().toLocal8Bit().toStdString();
+    if (!Util::fileExists(path)) {
+        Util::showAlert("There was an error running the script " + Util::escapeForAlert(path));
+        return;
+    }
+    // STAND-IN: for the script interpreter's runScriptFile, which comes with scripting; it refuses.
+    Loggin::instance()(LOG_WARN, "Running scripts from the menu isn't available yet; %s doesn't run\n", path.c_str());
+}
+
 bool warnIfLayerLocked()
 {
     if (!app().currentLayerLocked())
@@ -192,6 +208,9 @@ void addMenuCommands(MenuDispatcher& dispatcher, Ui_MainWindow& ui, MenuHost& ho
     add(ui.actionReveal_Backups_Folder, folder([] { return Loggin::logDirectory() + "/backups"; }));
     add(ui.actionClearRecents, going([] { Prefs::instance().clearRecentFiles(); }));
     dispatcher.addSecondEntry(ui.actionSave_As_Template, going([h] { saveAsTemplate(*h); }));
+    // The selection tools' kind: cells or pixels.
+    dispatcher.addSecondEntry(ui.mSelectFavelsBox, going([] { PixelBrush::selectFavels = true; }));
+    dispatcher.addSecondEntry(ui.mSelectPixelsBox, going([] { PixelBrush::selectFavels = false; }));
 
     // Edit
     add(ui.actionUndoo, going([] {

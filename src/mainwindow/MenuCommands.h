@@ -5,6 +5,7 @@
 #include <string>
 
 class MenuDispatcher;
+class QObject;
 class MenuHost;
 class Ui_MainWindow;
 
@@ -18,3 +19,7 @@ std::string shaderFileNameFrom(const std::string& typed);
 // The layer properties dialog edits the current layer, or the root when none is current;
 // when that layer is locked the on-canvas warning says so and the answer is true.
 bool warnIfLayerLocked();
+
+// Runs the Run Script entry sender, whose what's-this text holds the script's path; a
+// script that is gone is reported.
+void runScriptEntry(const QObject* sender);

@@ -1,6 +1,7 @@
 // The menus on the real main form, offscreen: Open Recent, the binding of menu
 // actions to the action system, the dispatcher, the generated effect menus, the menu
 // commands and the export progress. A recorder stands in for the window.
+#include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -371,6 +372,24 @@ TEST(EffectMenus, OneGroupStandsInTheMenuTwoGetSubmenusAndBlendHeadings)
         EXPECT_EQ(effects.findChildren<QMenu*>().size(), 2);
         EXPECT_EQ(texts(blends), (std::vector<QString>{"(-----A-----)", "Normal", "(-----B-----)", "Add", "Multiply"}));
     }
+}
+
+TEST_F(MenusTest, AScriptEntryWhoseFileIsGoneSaysSo)
+{
+    QAction entry("Gone", &window);
+    const std::string path = (testsupport::tempHome() + "/Scripts/Gone.fvs").toStdString();
+    entry.setWhatsThis(QString::fromStdString(path));
+    runScriptEntry(&entry);
+    ASSERT_FALSE(answerer.texts().isEmpty());
+    EXPECT_EQ(answerer.texts().back().toStdString(), "There was an error running the script " + path);
+}
+
+TEST_F(MenusTest, TheSelectionKindBoxesChooseCellsOrPixels)
+{
+    dispatch(*ui.mSelectFavelsBox);
+    EXPECT_TRUE(PixelBrush::selectFavels);
+    dispatch(*ui.mSelectPixelsBox);
+    EXPECT_FALSE(PixelBrush::selectFavels);
 }
 
 // Commands
