@@ -15,6 +15,7 @@ void MainWindow::setupMenuBar()
         connect(&entry, &QAction::triggered, this, &MainWindow::menuItem);
     });
     connect(ui->actionNoo, &QAction::triggered, this, &MainWindow::newFile);
+    connect(ui->actionOpen, &QAction::triggered, this, [this] { openFileFromDialog(); });
     connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::hitQuit);
     connect(ui->actionAbout_Favels, &QAction::triggered, this, &MainWindow::showAwesomeScreen);
     mMenus->setupMenuBar();
