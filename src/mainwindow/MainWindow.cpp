@@ -39,6 +39,7 @@
 #include <exception>
 
 bool gQuitting = false;
+bool gShowShapeTab = false;
 
 namespace {
 
@@ -105,7 +106,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     connect(mTickTimer, &QTimer::timeout, this, &MainWindow::update);
     mTickTimer->start(10);
     setupCursors();
-    checkpoint(340);
+    for (int line : {333, 336, 340})
+        checkpoint(line);
     connectPanels();
     createPages();
     grabGesture(Qt::PinchGesture);
@@ -139,6 +141,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
 MainWindow::~MainWindow()
 {
     QDesktopServices::unsetUrlHandler("favels");
+    // The panels hold the panel host, a member, by reference: they go while it lives.
+    const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(widgets);
     if (gMainWindow == this)
         gMainWindow = nullptr;
 }
@@ -212,8 +217,12 @@ void MainWindow::showPrefs(int tab)
 
 void MainWindow::focusOnFavels()
 {
-    activateWindow();
-    mGLWidget->setFocus(Qt::OtherFocusReason);
+    // Another application keeps its focus; the floating colour picker keeps its window.
+    if (!Util::weAreFrontApp())
+        return;
+    if (!mColorPickers.pickerIsVisible())
+        activateWindow();
+    mGLWidget->setFocus(Qt::MouseFocusReason);
 }
 
 void MainWindow::showFirstTime()
@@ -242,7 +251,6 @@ void MainWindow::finishInit()
     // The first question for a shortcut loads the user's key bindings.
     Akt::shortcutForAction(static_cast<Akt::Action>(24));
     refreshGUIInAMoment(1000, false);
-    focusOnFavels();
 }
 
 // STAND-IN: for opening documents, images, palettes and brushes; of the files a
@@ -284,8 +292,10 @@ void MainWindow::fileWasLoaded()
     if (!mRenderOptions)
         return;
     mRenderOptions->fileWasLoaded();
-    if (FavelDrawer* drawer = app.getCurrentDrawer(); drawer && drawer->getName() == "Pixel")
+    if (FavelDrawer* drawer = app.getCurrentDrawer(); drawer && drawer->getName() == "Pixel") {
+        gShowShapeTab = true;
         showSettingsTab(1);
+    }
     reloadGUIValues(true);
     updateScrollBars();
 }

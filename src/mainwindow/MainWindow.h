@@ -58,6 +58,9 @@ class QUrl;
 extern bool gQuitting;
 // Set when the sample previews need drawing; the next tick draws them.
 extern bool gNeedsSPU;
+// Set once a document in the pixel display mode was loaded; the start-up tips then
+// bring the Shape page forward.
+extern bool gShowShapeTab;
 
 class MainWindow : public QMainWindow, public StyleSheetTarget, public DocumentOpener {
     Q_OBJECT
@@ -182,7 +185,8 @@ public slots:
     bool finishExportNow(int = 0, int = 0);
     // The last start-up stage: the containers and docks completed, the key bindings loaded.
     void finishInit();
-    // Activates the window and gives the canvas the keyboard focus.
+    // While the program is the active application: activates the window and gives the
+    // canvas the keyboard focus.
     void focusOnFavels();
     // A new Document Properties dialog, shown at once.
     void openCanvasSizeWindow();

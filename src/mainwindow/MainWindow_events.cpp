@@ -91,9 +91,15 @@ bool MainWindow::screenPickerTakes(QEvent* event)
 void MainWindow::gestureEvent(QGestureEvent* event)
 {
     if (auto* pinch = static_cast<QPinchGesture*>(event->gesture(Qt::PinchGesture))) {
-        FavelApp& app = FavelApp::instance();
-        app.setTargetZoom(app.getTargetZoom() * float(pinch->scaleFactor() / pinch->lastScaleFactor()));
-        update();
+        // The window filters the application's events as well as its own, so a pinch
+        // on it comes by twice: its step is used up once it is applied.
+        const qreal last = pinch->lastScaleFactor();
+        if (last > 0.0 && pinch->scaleFactor() != last) {
+            FavelApp& app = FavelApp::instance();
+            app.setTargetZoom(app.getTargetZoom() * float(pinch->scaleFactor() / last));
+            pinch->setLastScaleFactor(pinch->scaleFactor());
+            update();
+        }
     } else {
         Util::redrawMainViewport("Gesture Event", false, false);
     }

@@ -10,6 +10,7 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilWidgets.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -30,6 +31,8 @@ bool MainWindow::showNewFileDialog(bool modal, bool canCancel)
     } else {
         mNewFileDialog->move(prefs.NewFileX, prefs.NewFileY);
     }
+    Util::makeSureWindowIsVisible(mNewFileDialog);
+    mNewFileDialog->setFixedSize(mNewFileDialog->size());
     if (!modal) {
         mNewFileDialog->show();
         return true;

@@ -21,6 +21,23 @@ TEST_F(MainWindowProgramTest, FileQuitEndsWithSuccessAfterTheLockFileIsGone)
     EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
+// Unattended, the question about unsaved changes is answered with Cancel.
+TEST_F(MainWindowProgramTest, QuitWithUnsavedChangesCancelledKeepsTheProgramRunning)
+{
+    start();
+    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    x().button(1, true);
+    for (int dx = 0; dx <= 30; dx += 5)
+        x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
+    x().button(1, false);
+    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "Unattended dialog cancelled:  The open document has unsaved"))
+        << output();
+    const int from = mDisplay.output().size();
+    ASSERT_TRUE(mDisplay.pressUntil("e", "Used Akt shortcut for pressing E")) << output();
+    EXPECT_FALSE(mDisplay.output().mid(from).contains("lockfile removal")) << output();
+}
+
 // The New File dialog is answered with Cancel in unattended runs, which the output
 // reports by its title.
 TEST_F(MainWindowProgramTest, ADocumentArgumentOpensInPlaceOfTheNewFileDialog)

@@ -1,0 +1,186 @@
+// The main window built in the test process as the program builds it: its pages in
+// their containers, and the events it takes: the desktop's file-open requests, pinch
+// zoom, the "favels" URLs and a close with unsaved changes.
+#include "mainwindow/MainWindow.h"
+
+#include "color/ScreenPickWidget.h"
+#include "document/Favels.h"
+#include "document/OpenDemon.h"
+#include "foundation/Prefs.h"
+#include "panels/AwesomeScreen.h"
+#include "panels/FFGItem.h"
+#include "panels/FeedbackForm.h"
+#include "panels/FloaterContainer.h"
+#include "panels/NewFileDialog.h"
+#include "panels/ZwFloatingWindow.h"
+#include "render/GLResources.h"
+#include "support/ModalAnswerer.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileOpenEvent>
+#include <QGestureEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPinchGesture>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedDirectory = new QString(QDir::currentPath());
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        Prefs::loadAtStartup();
+        sWindow = new MainWindow;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sWindow;
+        sWindow = nullptr;
+        FavelApp::instance().getGLResources() = GLResources();
+        QDir::setCurrent(*sSavedDirectory);
+        delete sSavedDirectory;
+    }
+
+    MainWindow& window() { return *sWindow; }
+    static FavelApp& app() { return FavelApp::instance(); }
+
+    // The pages' titles, container by container, tab by tab.
+    std::vector<std::vector<std::string>> tabs() const
+    {
+        std::vector<std::vector<std::string>> titles;
+        for (FloaterContainer* container : sWindow->mFloatingWindows) {
+            titles.emplace_back();
+            for (ZwFloatingWindow* floater : container->mFloaters)
+                for (FFGItem* page : floater->mPages)
+                    titles.back().push_back(page->windowTitle().toStdString());
+        }
+        return titles;
+    }
+
+    bool feedbackFormShows() const { return sWindow->mFeedbackForm && sWindow->mFeedbackForm->isVisible(); }
+
+private:
+    static inline MainWindow* sWindow = nullptr;
+    static inline QString* sSavedDirectory = nullptr;
+};
+
+TEST_F(MainWindowTest, ThePagesStandInTwoContainersInTheirTabOrder)
+{
+    using Tabs = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(tabs(), (Tabs{{"Color", "Shape", "Glow", "Preview", "Brush"}, {"Document", "Texture", "Palette", "Info"}}));
+    EXPECT_EQ(MainWindow::getMW(), &window());
+    EXPECT_EQ(window().getGLWidget(), window().form().mGLWidget) << "the form's canvas, not one of its own";
+    EXPECT_TRUE(window().form().mLayerDockArea->isHidden());
+    EXPECT_EQ(window().windowTitle(), "Favels - Untitled");
+}
+
+TEST_F(MainWindowTest, AFileOpenEventClosesTheNewFileDialogAndOpensTheFile)
+{
+    OpenDemon demon;
+    qApp->installEventFilter(&demon);
+    qApp->installEventFilter(&window());
+    ASSERT_TRUE(window().showNewFileDialog(false, true));
+    ASSERT_TRUE(window().mNewFileDialog->isVisible());
+
+    const std::string path = FAVELS_FIXTURES_DIR "/fvd/rich.fvd";
+    QFileOpenEvent event(QString::fromStdString(path));
+    QCoreApplication::sendEvent(qApp, &event);
+    qApp->removeEventFilter(&window());
+    qApp->removeEventFilter(&demon);
+
+    EXPECT_FALSE(window().mNewFileDialog->isVisible());
+    EXPECT_EQ(app().getFilename(), path);
+}
+
+TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStepOnce)
+{
+    // As in the program, the window also filters the application's events.
+    qApp->installEventFilter(&window());
+    struct Case {
+        double last, now, factor;
+    } const cases[] = {{1.0, 2.0, 2.0}, {0.75, 1.5, 2.0}, {1.0, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        app().setTargetZoom(4.0f);
+        const float before = app().getTargetZoom();
+        auto* pinch = new QPinchGesture;
+        pinch->setLastScaleFactor(c.last);
+        pinch->setScaleFactor(c.now);
+        QGestureEvent event({pinch});
+        QCoreApplication::sendEvent(&window(), &event);
+        EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor)) << c.last << " to " << c.now;
+        delete pinch;
+    }
+    qApp->removeEventFilter(&window());
+}
+
+TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
+{
+    AwesomeScreen about;
+    about.show();
+    window().mAwesomeScreen = &about;
+    auto mouse = [this](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    EXPECT_TRUE(mouse(QEvent::MouseButtonPress));
+    EXPECT_TRUE(about.isVisible()) << "a press only is eaten";
+    EXPECT_TRUE(mouse(QEvent::MouseButtonRelease));
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(mouse(QEvent::MouseButtonPress)) << "once hidden, clicks go through";
+    window().mAwesomeScreen = nullptr;
+}
+
+TEST_F(MainWindowTest, TheScreenDropperTakesItsKeysAndLeavesTheOthers)
+{
+    ScreenPickWidget dropper(QMath::IVec2(16, 16), false, nullptr);
+    window().mScreenPicker = &dropper;
+    auto key = [this](int code) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        return window().eventFilter(&window(), &event);
+    };
+    dropper.show();
+    EXPECT_FALSE(key(Qt::Key_B)) << "a tool's key goes on to the canvas";
+    EXPECT_TRUE(dropper.isVisible());
+    EXPECT_TRUE(key(Qt::Key_Escape));
+    EXPECT_FALSE(dropper.isVisible()) << "Escape reached the dropper, which closes";
+    EXPECT_FALSE(key(Qt::Key_Escape)) << "a hidden dropper takes nothing";
+    window().mScreenPicker = nullptr;
+}
+
+TEST_F(MainWindowTest, OnlyTheFeedbackAddressShowsTheFeedbackForm)
+{
+    // Scheme and host are compared as URLs compare them, without case.
+    for (const char* other : {"favels://sendfeedback/", "favels://sendfeedback?now", "favels://feedback",
+                              "favels:sendfeedback"}) {
+        window().handleURL(QUrl(other));
+        EXPECT_FALSE(feedbackFormShows()) << other;
+    }
+    window().handleURL(QUrl("favels://sendfeedback"));
+    EXPECT_TRUE(feedbackFormShows());
+    window().mFeedbackForm->hide();
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAndCancelKeepsTheWindow)
+{
+    app().setNeedsSave();
+    testsupport::ModalAnswerer cancel(QMessageBox::No);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_FALSE(gQuitting);
+    ASSERT_EQ(cancel.texts().size(), 1);
+    EXPECT_TRUE(cancel.texts().front().contains("unsaved changes")) << cancel.texts().front().toStdString();
+}
+
+} // namespace
