@@ -8,6 +8,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
+#include "foundation/UtilFiles.h"
 #include "mainwindow/EffectMenus.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainMenus.h"
@@ -26,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -396,23 +398,30 @@ TEST_F(MenusTest, TheSelectionKindBoxesChooseCellsOrPixels)
 
 TEST_F(MenusTest, FolderCommandsOpenTheirFoldersByPath)
 {
-    testsupport::DesktopCatcher desktop;
-    const std::string addOns = Util::addOnsDirectory();
+    // The working folder's path has a space, "#" and "%", which a "file:" text would mangle.
     const std::string odd = (testsupport::tempHome() + "/with space#and%").toStdString();
-    QDir().mkpath(QString::fromStdString(odd) + "/Resources/Shaders");
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(odd));
-    ui.actionOpen_Built_In_Shaders_Folder->trigger();
-    QDir::setCurrent(saved);
-    QDir().mkpath(QString::fromStdString(addOns + "Shaders"));
-    ui.actionOpen_Shaders_Folder->trigger();
-    ui.actionOpen_Add_Ons_Folder->trigger();
-
-    std::vector<std::string> opened;
-    for (const QUrl& url : desktop.opened)
-        opened.push_back(url.toLocalFile().toStdString());
+    const std::string addOns = Util::addOnsDirectory();
+    const std::string logs = Util::cleanupPath(Loggin::logDirectory());
     const auto bare = [](std::string path) { return path.back() == '/' ? path.substr(0, path.size() - 1) : path; };
-    EXPECT_EQ(opened, (std::vector<std::string>{odd + "/Resources/Shaders", addOns + "Shaders", bare(addOns)}));
+    const std::pair<QAction*, std::string> cases[] = {
+        {ui.actionOpen_Built_In_Shaders_Folder, odd + "/Resources/Shaders"},
+        {ui.actionOpen_Dev_Shaders_Folder, odd + "/Add-Ons/Shaders"},
+        {ui.actionOpen_Shaders_Folder, addOns + "Shaders"},
+        {ui.actionOpen_Add_Ons_Folder, bare(addOns)},
+        {ui.actionReveal_Backups_Folder, bare(logs) + "/backups"},
+        {ui.actionShow_Shader_Log, bare(logs)},
+        {ui.actionReveal_Log_File, bare(logs)},
+    };
+    const auto restore = qScopeGuard([saved = QDir::currentPath()] { QDir::setCurrent(saved); });
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(odd)));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(odd)));
+    for (const auto& [action, folder] : cases) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        testsupport::DesktopCatcher desktop;
+        action->trigger();
+        ASSERT_EQ(desktop.opened.size(), 1u) << action->objectName().toStdString();
+        EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), folder) << action->objectName().toStdString();
+    }
 }
 
 TEST_F(MenusTest, WebEntriesOpenOnlyTheHttpsAddressOfTheirSetting)
