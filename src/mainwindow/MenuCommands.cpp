@@ -56,9 +56,9 @@ void revealLogFile()
     const quickprof::Profiler& profiler = quickprof::Profiler::instance();
     const std::string summary = profiler.getSortedSummary(quickprof::PERCENT, 0.02f);
     if (summary.size() > 14999)
-        Loggin::instance()(LOG_WARN, "Runtime summary is too big:  %i bytes\n", int(summary.size()));
+        Loggin::instance()(LOG_INFO, "Runtime summary is too big:  %i bytes\n", int(summary.size()));
     else
-        Loggin::instance()(LOG_WARN, "Runtime Summary:(Level %i)%s\n", profiler.level(), summary.c_str());
+        Loggin::instance()(LOG_INFO, "Runtime Summary:(Level %i)%s\n", profiler.level(), summary.c_str());
     openFolder(Loggin::logDirectory());
 }
 
