@@ -9,6 +9,8 @@
 #include "mainwindow/CursorTable.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainMenus.h"
+#include "mainwindow/MainWindowMenus.h"
 #include "mainwindow/MiniWindowButtons.h"
 #include "mainwindow/StyleSheets.h"
 #include "mainwindow/TimelineDocking.h"
@@ -182,14 +184,28 @@ public:
     // and shows it again while a cancelled "Open Other..." asks for that. True when the
     // dialog was accepted, or shown without waiting.
     bool showNewFileDialog(bool modal, bool canCancel);
-    // Asks for a name and saves the document as a template of that name.
-    void saveAsTemplate();
     // What the new-file and sample dialogs ask of the window.
     bool openFileFromDialog() override;
     void openFile(const std::string& path) override;
     bool askToSave() override;
 
+    // The menus (MainWindow_menus.cpp); null until the menu bar is set up.
+    MainMenus* menus() const { return mMenus.get(); }
+    void setupActionWithAkt(QAction* action);
+    // Puts the user's keys on the bound menu actions and the tool buttons.
+    void updateShortcuts();
+    // False when the layer is locked or the dialog was cancelled.
+    bool showLayerPropertiesWindow(bool blend, int effect);
+    void updateProgressBar(float fraction, const std::string& text);
+
 public slots:
+    // The one slot of the menu entries and tool option buttons, which it tells apart by sender.
+    void menuItem();
+    void menuAction(QAction* action);
+    void showLayerPicker();
+    void cancelExport();
+    // Steps the running export to its end; false when it was cancelled.
+    bool finishExportNow(int = 0, int = 0);
     // The last start-up stage: the containers and docks completed, the key bindings loaded.
     void finishInit();
     // While the program is the active application: activates the window and gives the
@@ -288,6 +304,9 @@ private:
     MainWindowActions mActions{*this};
     // The generated form; its widgets belong to the window through their parents.
     std::unique_ptr<Ui_MainWindow> ui;
+    // What the menus ask of the window, and the menus, made on the form.
+    MainWindowMenus mMenuHost{*this};
+    std::unique_ptr<MainMenus> mMenus;
     PanelHost mPanels{*this};
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;

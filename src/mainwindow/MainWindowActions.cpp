@@ -13,3 +13,17 @@ void MainWindowActions::focusOnFavels() { mWindow.focusOnFavels(); }
 void MainWindowActions::showBrushPresetsMenuAtMouse() { mWindow.showBrushPresetsMenuAtMouse(); }
 
 bool MainWindowActions::isPlaying() const { return Util::animationIsPlaying(); }
+
+bool MainWindowActions::showLayerPropertiesWindow() { return mWindow.showLayerPropertiesWindow(false, -1); }
+
+void MainWindowActions::updateShortcuts() { mWindow.updateShortcuts(); }
+
+std::map<std::string, std::string> MainWindowActions::reservedShortcuts() const
+{
+    return mWindow.menus() ? mWindow.menus()->binding().reserved() : ActionWindow::reservedShortcuts();
+}
+
+bool MainWindowActions::actionIsOnMenu(int action) const
+{
+    return mWindow.menus() && mWindow.menus()->binding().isOnMenu(Akt::Action(action));
+}

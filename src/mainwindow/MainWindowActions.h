@@ -4,10 +4,9 @@
 
 class MainWindow;
 
-// STAND-IN: for the main window's menus, dialogs, pickers and tool-group buttons:
-// what the window has is forwarded to it; the rest keeps ActionWindow's do-nothing
-// answers (dialogs cancelled, no menu owns a key, no key is reserved) until the
-// main-window and menu issues build them.
+// STAND-IN: for the main window's dialogs, pickers and tool-group buttons: what the
+// window has is forwarded to it (the menus' keys and the layer dialog among them); the
+// rest keeps ActionWindow's do-nothing answers until the main-window issue builds them.
 class MainWindowActions : public ActionWindow {
 public:
     explicit MainWindowActions(MainWindow& window);
@@ -18,6 +17,10 @@ public:
     void focusOnFavels() override;
     void showBrushPresetsMenuAtMouse() override;
     bool isPlaying() const override;
+    bool showLayerPropertiesWindow() override;
+    void updateShortcuts() override;
+    std::map<std::string, std::string> reservedShortcuts() const override;
+    bool actionIsOnMenu(int action) const override;
 
 private:
     MainWindow& mWindow;

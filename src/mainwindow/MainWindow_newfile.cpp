@@ -57,16 +57,6 @@ void MainWindow::newFile()
     mCurrentFileName = "Untitled.fvd";
 }
 
-void MainWindow::saveAsTemplate()
-{
-    std::string name;
-    if (Util::askForTextInput("Please enter a name for this template.  The document will be available in the New File "
-                              "dialog.",
-                              name, true) &&
-        !name.empty())
-        FavelApp::instance().saveAsTemplate(Util::changeExtension(name, "fvd"));
-}
-
 // STAND-IN: for the Open dialog of every file type the program reads; it offers documents.
 bool MainWindow::openFileFromDialog()
 {

@@ -1,5 +1,5 @@
 // The program in its own process on the X display, driven by synthetic keys and
-// mouse: a held key, a default binding undoing a stroke and one from the user's key
+// mouse: a held key, the Edit menu's key undoing a stroke, a binding from the user's key
 // file, the radial menu opened with the right button, and keys changed in the
 // preferences that a restart keeps. The program's output shows what ran.
 #include "support/ProgramOnDisplay.h"
@@ -45,7 +45,8 @@ TEST_F(ProgramKeys, ControlZUndoesAStroke)
         x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
     x().button(1, false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
-    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Used Akt shortcut for pressing Ctrl+Z (Undo)")) << output();
+    // The Edit menu's Undo holds the key.
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Menu item:  actionUndoo")) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel")) << output();
 }
 
@@ -110,13 +111,13 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 
     ASSERT_TRUE(mDisplay.stop());
     start();
-    ASSERT_TRUE(mDisplay.pressUntil("F9", "Used Akt shortcut for pressing F9 (Export Image)")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil("F9", "do action ExportImage")) << output();
     // Its default, Ctrl+Shift+E, no longer runs Export Again; F9 again marks the end.
     for (const char* key : {"Control_L", "Shift_L", "e"})
         x().key(key, true);
     for (const char* key : {"e", "Shift_L", "Control_L"})
         x().key(key, false);
-    const QString marker = "Used Akt shortcut for pressing F9";
+    const QString marker = "do action ExportImage";
     const int from = mDisplay.output().size();
     x().key("F9", true);
     x().key("F9", false);

@@ -9,9 +9,7 @@ using MergeProgram = testsupport::ProgramTest;
 TEST_F(MergeProgram, ControlShiftMMergesTheNewLayerDownAndControlZBringsItBack)
 {
     start();
-    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "n"},
-                                    "Used Akt shortcut for pressing Ctrl+Shift+N (New Favel Layer)"))
-        << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "n"}, "do action NewLayerFavel")) << output();
     ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
     x().moveTo(mDisplay.centre().x() - 30, mDisplay.centre().y());
     x().button(1, true);
@@ -19,13 +17,11 @@ TEST_F(MergeProgram, ControlShiftMMergesTheNewLayerDownAndControlZBringsItBack)
         x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
     x().button(1, false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
-    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "m"},
-                                    "Used Akt shortcut for pressing Ctrl+Shift+M (Merge Layer)"))
-        << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "m"}, "do action MergeLayer")) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Merge cels 1")) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Deleting layer 1")) << output();
     const int merged = int(mDisplay.output().size());
-    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Used Akt shortcut for pressing Ctrl+Z (Undo)")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Menu item:  actionUndoo")) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel", testsupport::ProgramOnDisplay::kTimeoutMs, merged)) << output();
 }
 

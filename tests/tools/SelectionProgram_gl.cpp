@@ -151,7 +151,7 @@ TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSave
     x().key("a", true);
     x().key("a", false);
     x().key("Control_L", false);
-    ASSERT_TRUE(mDisplay.waitForOutput("Used Akt shortcut for pressing Ctrl+A (Select All)")) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("do action SelectAll")) << output();
     x().key("Right", true);
     x().key("Right", false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding moveSelection undo state")) << output();
@@ -159,7 +159,7 @@ TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSave
     x().key("Right", false);
     x().key("k", true);
     x().key("k", false);
-    ASSERT_TRUE(mDisplay.waitForOutput("Used Akt shortcut for pressing K (Flip Horizontal)")) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("do action FlipHorizontal")) << output();
 
     QMath::IVec2 red(-1, -1), green(-1, -1);
     editHere(red, green);

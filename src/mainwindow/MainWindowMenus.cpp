@@ -1,0 +1,64 @@
+#include "mainwindow/MainWindowMenus.h"
+
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilWidgets.h"
+#include "mainwindow/MainWindow.h"
+#include "panels/GridWidget.h"
+#include "panels/NewFileDialog.h"
+
+#include <QTimer>
+
+namespace {
+
+void refuse(const char* what) { Loggin::instance()(LOG_WARN, "%s isn't available yet\n", what); }
+
+} // namespace
+
+void MainWindowMenus::openFile(const std::string& path) { mWindow.openFile(QString::fromUtf8(path.c_str()), false); }
+void MainWindowMenus::reloadGUIValues(bool full) { mWindow.reloadGUIValues(full); }
+void MainWindowMenus::repaintCanvas() { mWindow.repaintGL(false); }
+bool MainWindowMenus::waitingInLoop() const { return mWindow.menus()->exportProgress().finishing(); }
+bool MainWindowMenus::showLayerPropertiesWindow(bool blend, int effect)
+{
+    return mWindow.showLayerPropertiesWindow(blend, effect);
+}
+void MainWindowMenus::showLayerPicker() { mWindow.showLayerPicker(); }
+void MainWindowMenus::showPrefs(int tab) { mWindow.showPrefs(tab); }
+void MainWindowMenus::showSettingsTab(int tab) { mWindow.showSettingsTab(tab); }
+void MainWindowMenus::showTimeline() { mWindow.showTimeline(false); }
+void MainWindowMenus::showFeedbackForm(bool modal) { mWindow.showFeedbackForm(modal); }
+void MainWindowMenus::effectMenusChanged() { mWindow.PFXMenuChanged(); }
+bool MainWindowMenus::askToSave() { return mWindow.askToSave(); }
+void MainWindowMenus::toggleFullScreen() { Util::toggleFullScreen(); }
+bool MainWindowMenus::isFullScreen() const { return mWindow.isFullScreen(); }
+
+void MainWindowMenus::chooseCanvasImage()
+{
+    if (GridWidget* page = mWindow.getGridWidget())
+        page->chooseCanvasImage();
+}
+
+void MainWindowMenus::forgetNewFileDialog()
+{
+    delete mWindow.mNewFileDialog;
+    mWindow.mNewFileDialog = nullptr;
+}
+
+void MainWindowMenus::exportRenderPathLater()
+{
+    QTimer::singleShot(5000, &mWindow, [] { FavelApp::instance().exportRenderSteps(); });
+}
+
+// STAND-IN: for the legal dialog of the About screen's area; it does nothing visible.
+void MainWindowMenus::showLegalDialog() { refuse("The legal dialog"); }
+// STAND-IN: for the importer's and exporter's commands, which come with export; they refuse.
+void MainWindowMenus::importImage() { refuse("Importing an image"); }
+void MainWindowMenus::quickExport() { refuse("Quick export"); }
+bool MainWindowMenus::exportImage(const std::string&)
+{
+    refuse("Exporting an image");
+    return false;
+}
+// STAND-IN: for the built-in image tests; they refuse.
+void MainWindowMenus::runImageTests() { refuse("Running the image tests"); }

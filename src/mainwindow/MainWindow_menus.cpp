@@ -1,0 +1,70 @@
+// The window's menus (MainMenus): the menu bar set-up, the dispatching slot, the key
+// binding, the effect and script menus, the layer dialogs' launchers and the export
+// progress.
+#include "mainwindow/MainWindow.h"
+
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "mainwindow/MainMenus.h"
+#include "mainwindow/MenuCommands.h"
+#include "ui_MainWindow.h"
+
+void MainWindow::setupMenuBar()
+{
+    mMenus = std::make_unique<MainMenus>(*this, *ui, mMenuHost, [this](QAction& entry) {
+        connect(&entry, &QAction::triggered, this, &MainWindow::menuItem);
+    });
+    connect(ui->actionNoo, &QAction::triggered, this, &MainWindow::newFile);
+    connect(ui->actionOpen, &QAction::triggered, this, [this] { openFileFromDialog(); });
+    connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::hitQuit);
+    connect(ui->actionAbout_Favels, &QAction::triggered, this, &MainWindow::showAwesomeScreen);
+    mMenus->setupMenuBar();
+}
+
+void MainWindow::recentFilesChanged()
+{
+    if (mMenus)
+        mMenus->recentFilesChanged();
+}
+
+void MainWindow::menuItem() { mMenus->menuItem(sender(), mRefreshing); }
+void MainWindow::menuAction(QAction*) { reloadGUIValues(false); }
+void MainWindow::setupActionWithAkt(QAction* action) { mMenus->binding().bind(*action); }
+void MainWindow::updateShortcuts()
+{
+    if (mMenus)
+        mMenus->updateShortcuts(mRefreshing);
+}
+void MainWindow::PFXMenuChanged() { mMenus->PFXMenuChanged(); }
+
+void MainWindow::scriptMenuItem() { runScriptEntry(sender()); }
+
+bool MainWindow::showLayerPropertiesWindow(bool, int)
+{
+    if (warnIfLayerLocked())
+        return false;
+    // STAND-IN: for the layer properties dialog, which comes with the layers panel; it answers cancelled.
+    Loggin::instance()(LOG_WARN, "The layer properties dialog isn't available yet\n");
+    return false;
+}
+
+// STAND-IN: for the layer picker, which comes with the layers panel; it shows nothing.
+void MainWindow::showLayerPicker() { Loggin::instance()(LOG_WARN, "The layer picker isn't available yet\n"); }
+
+void MainWindow::updateProgressBar(float fraction, const std::string& text)
+{
+    mMenus->exportProgress().update(fraction, text);
+}
+
+void MainWindow::cancelExport() { mMenus->exportProgress().cancel(); }
+
+bool MainWindow::finishExportNow(int, int)
+{
+    ExportProgress& progress = mMenus->exportProgress();
+    return progress.finishNow([this, &progress] {
+        renderNextFrame();
+        // STAND-IN: for the export job, which comes with export: there is never one
+        // running, so its first step completes it.
+        progress.running = false;
+    });
+}

@@ -1,0 +1,561 @@
+// The menus on the real main form, offscreen: Open Recent, the binding of menu
+// actions to the action system, the dispatcher, the generated effect menus, the menu
+// commands and the export progress. A recorder stands in for the window.
+#include "brush/PixelBrush.h"
+#include "commands/Akt.h"
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
+#include "foundation/UserFolders.h"
+#include "foundation/UtilFiles.h"
+#include "mainwindow/EffectMenus.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainMenus.h"
+#include "mainwindow/MenuCommands.h"
+#include "mainwindow/MenuHost.h"
+#include "panels/PanelHost.h"
+#include "support/DesktopCatcher.h"
+#include "support/ModalAnswerer.h"
+#include "support/StartedApp.h"
+#include "support/TempHome.h"
+#include "ui_MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HostRecorder : public MenuHost {
+public:
+    std::vector<std::string> calls;
+    bool propertiesAccepted = false;
+    bool saveAnswer = true;
+    bool exportStarts = false;
+    bool timelineTakes = false;
+    bool waiting = false;
+
+    void openFile(const std::string& path) override { calls.push_back("open " + path); }
+    void reloadGUIValues(bool full) override { calls.push_back(full ? "reload full" : "reload"); }
+    bool waitingInLoop() const override { return waiting; }
+    bool showLayerPropertiesWindow(bool blend, int effect) override
+    {
+        calls.push_back("properties " + std::to_string(effect));
+        return propertiesAccepted;
+    }
+    void showPrefs(int tab) override { calls.push_back("prefs " + std::to_string(tab)); }
+    void showSettingsTab(int tab) override { calls.push_back("tab " + std::to_string(tab)); }
+    void effectMenusChanged() override { calls.push_back("effect menus"); }
+    bool askToSave() override { return saveAnswer; }
+    bool exportImage(const std::string& path) override
+    {
+        calls.push_back("export " + path);
+        return exportStarts;
+    }
+    void forgetNewFileDialog() override { calls.push_back("forget new file dialog"); }
+    bool timelineCopy() override
+    {
+        calls.push_back("timeline copy");
+        return timelineTakes;
+    }
+    bool timelinePaste() override
+    {
+        calls.push_back("timeline paste");
+        return timelineTakes;
+    }
+};
+
+// The actions run since it was made, by identifier, read from the log.
+std::vector<std::string> actionsRunSince(size_t start)
+{
+    std::vector<std::string> ran;
+    const std::string text = Loggin::instance().fullLog().substr(start);
+    const std::string mark = "do action ";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const size_t from = at + mark.size();
+        ran.push_back(text.substr(from, text.find(' ', from) - from));
+    }
+    return ran;
+}
+
+size_t logSize() { return Loggin::instance().fullLog().size(); }
+bool loggedSince(size_t start, const std::string& text)
+{
+    return Loggin::instance().fullLog().find(text, start) != std::string::npos;
+}
+
+std::string writeFile(const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    return file.fileName().toStdString();
+}
+
+class MenusTest : public testsupport::StartedApp {
+protected:
+    void SetUp() override
+    {
+        StartedApp::SetUp();
+        Akt::resetShortcutState();
+        app().newFile();
+        setupMainForm(window, panels, ui);
+        menus = std::make_unique<MainMenus>(window, ui, host, [this](QAction& action) {
+            QObject::connect(&action, &QAction::triggered, &action, [this, a = &action] {
+                menus->menuItem(a, refreshing);
+            });
+        });
+        menus->setupMenuBar();
+    }
+    void TearDown() override
+    {
+        menus.reset();
+        Prefs::instance().RecentFiles = {};
+        app().setTool(FavelApp::PAINT);
+        Akt::resetShortcutState();
+        app().newFile();
+    }
+
+    // A click as the dispatcher sees it, sent by sender.
+    void dispatch(QObject& sender) { menus->menuItem(&sender, refreshing); }
+
+    HostRecorder host;
+    QMainWindow window;
+    PanelHost panels{window};
+    Ui_MainWindow ui;
+    bool refreshing = false;
+    std::unique_ptr<MainMenus> menus;
+    testsupport::ModalAnswerer answerer{QMessageBox::Ok};
+};
+
+// Open Recent
+
+TEST(RecentFileTitles, AreTheTextAfterTheLastSlashElseBackslashElseTheWholePath)
+{
+    const std::pair<std::string, QString> cases[] = {
+        {"/home/ann/art/Sky.fvd", "Sky.fvd"},
+        {"C:\\art\\Sky.fvd", "Sky.fvd"},
+        {"Sky.fvd", "Sky.fvd"},
+        {"/mixed/a\\b.fvd", "a\\b.fvd"},
+        {"/art/Sch\xc3\xb6n.fvd", QString::fromUtf8("Sch\xc3\xb6n.fvd")},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(RecentFilesMenu::titleFor(path), title) << path;
+}
+
+TEST_F(MenusTest, OpenRecentShowsExistingFilesWithTheirPathsAndOpensTheTooltipsPath)
+{
+    const QString home = testsupport::tempHome();
+    const std::string first = writeFile(home + "/one", "Sky.fvd");
+    const std::string second = writeFile(home + "/two words#%", "Sky.fvd");
+    auto& stored = Prefs::instance().RecentFiles;
+    stored = {};
+    stored[0] = first;
+    stored[1] = (home + "/gone/Missing.fvd").toStdString();
+    stored[2] = second;
+    menus->recentFilesChanged();
+
+    RecentFilesMenu& recent = menus->recentFiles();
+    EXPECT_TRUE(recent.entry(0)->isVisible());
+    EXPECT_FALSE(recent.entry(1)->isVisible());
+    EXPECT_TRUE(recent.entry(2)->isVisible());
+    EXPECT_EQ(recent.entry(0)->text(), recent.entry(2)->text());
+    EXPECT_NE(recent.entry(0)->toolTip(), recent.entry(2)->toolTip());
+    for (int i = 3; i < RecentFilesMenu::kCount; ++i)
+        EXPECT_FALSE(recent.entry(i)->isVisible()) << i;
+
+    recent.entry(2)->trigger();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"open " + second, "reload full"}));
+}
+
+TEST_F(MenusTest, OpenRecentHoldsTheTenEntriesASeparatorAndClearWhichHidesThemAll)
+{
+    const QList<QAction*> entries = ui.menuOpen_Recent->actions();
+    ASSERT_EQ(entries.size(), RecentFilesMenu::kCount + 2);
+    EXPECT_TRUE(entries[RecentFilesMenu::kCount]->isSeparator());
+    EXPECT_EQ(entries.back(), ui.actionClearRecents);
+
+    const std::string file = writeFile(testsupport::tempHome() + "/art", "Sky.fvd");
+    Prefs::instance().RecentFiles.fill(file);
+    menus->recentFilesChanged();
+    ASSERT_TRUE(menus->recentFiles().entry(9)->isVisible());
+    ui.actionClearRecents->trigger();
+    // What the store's call back through the window does.
+    menus->recentFilesChanged();
+    for (int i = 0; i < RecentFilesMenu::kCount; ++i) {
+        EXPECT_FALSE(menus->recentFiles().entry(i)->isVisible()) << i;
+        EXPECT_EQ(Prefs::instance().RecentFiles[size_t(i)], "") << i;
+    }
+}
+
+// Binding
+
+TEST_F(MenusTest, ABoundActionRunsOnceRefreshesOnceAndSkipsTheRest)
+{
+    QPushButton fill;
+    fill.setCheckable(true);
+    fill.setChecked(true);
+    menus->dispatcher().setOutlineModeButtons({nullptr, nullptr, &fill, nullptr});
+    app().setTool(FavelApp::GRID_PAINT);
+    const size_t start = logSize();
+    ui.actionSelect_All->trigger();
+    EXPECT_EQ(actionsRunSince(start), std::vector<std::string>{"SelectAll"});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
+    EXPECT_FALSE(loggedSince(start, "Outline mode"));
+}
+
+TEST_F(MenusTest, FormNamesBindCaseInsensitivelyAndAnUnknownNameIsReportedWhenChosen)
+{
+    EXPECT_EQ(menus->binding().boundAction(ui.actionClear_Snap_Targets), Akt::ClearSnapTargets);
+    EXPECT_TRUE(menus->binding().isOnMenu(Akt::ClearSnapTargets));
+
+    QAction stray("Stray", &window);
+    stray.setObjectName("actionStray");
+    stray.setProperty("AktAction", "NoSuchAction");
+    menus->binding().bind(stray);
+    EXPECT_EQ(menus->binding().boundAction(&stray), Akt::None);
+    const size_t start = logSize();
+    dispatch(stray);
+    EXPECT_TRUE(loggedSince(start, "Invalid Akt Action NoSuchAction attached to actionStray"));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
+}
+
+TEST_F(MenusTest, AfterAShortcutRefreshMenusAndToolTipsShowTheUsersKeys)
+{
+    Akt::_setShortcutForAction(Akt::SelectAll, "Ctrl+Shift+K");
+    Akt::_setShortcutForAction(Akt::Brush, "");
+    Akt::_setShortcutForAction(Akt::ZoomTool, "Z");
+    menus->updateShortcuts(refreshing);
+    EXPECT_FALSE(refreshing);
+    EXPECT_EQ(ui.actionSelect_All->shortcut().toString(QKeySequence::PortableText), "Ctrl+Shift+K");
+    EXPECT_EQ(ui.mPaintButton->toolTip(), "Brush ()");
+    EXPECT_EQ(ui.mZoomButton->toolTip(), "Zoom Tool (Z)");
+
+    Akt::_setShortcutForAction(Akt::SelectAll, "");
+    menus->updateShortcuts(refreshing);
+    EXPECT_TRUE(ui.actionSelect_All->shortcut().isEmpty());
+}
+
+TEST_F(MenusTest, CtrlYIsReservedAndRedoes)
+{
+    EXPECT_EQ(menus->binding().reserved().at("Ctrl+Y"), "Redo(alternate key)");
+    const int layers = app().getLayerCount();
+    Akt::doAction(Akt::NewLayerFavel, 1.0f);
+    ASSERT_EQ(app().getLayerCount(), layers + 1);
+    app().undo(false);
+    ASSERT_EQ(app().getLayerCount(), layers);
+    ui.actionAlt_Redo->trigger();
+    EXPECT_EQ(app().getLayerCount(), layers + 1);
+}
+
+// Dispatch
+
+TEST_F(MenusTest, NothingRunsWhileTheWindowRefreshesOrWaitsInALoop)
+{
+    const size_t start = logSize();
+    refreshing = true;
+    ui.actionSelect_All->trigger();
+    refreshing = false;
+    host.waiting = true;
+    ui.actionSelect_All->trigger();
+    ui.actionPreferences->trigger();
+    EXPECT_TRUE(actionsRunSince(start).empty());
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(MenusTest, TheOutlineModeIsReadOnlyWhileTheOutlineToolIsCurrent)
+{
+    QPushButton normal, erase, fill, fillErase;
+    for (QPushButton* button : {&normal, &erase, &fill, &fillErase})
+        button->setCheckable(true);
+    fillErase.setChecked(true);
+    menus->dispatcher().setOutlineModeButtons({&normal, &erase, &fill, &fillErase});
+    QAction plain("Plain", &window);
+
+    size_t start = logSize();
+    dispatch(plain);
+    EXPECT_FALSE(loggedSince(start, "Outline mode"));
+
+    app().setTool(FavelApp::GRID_PAINT);
+    start = logSize();
+    dispatch(plain);
+    EXPECT_TRUE(loggedSince(start, "Outline mode 3 "));
+}
+
+TEST_F(MenusTest, AButtonNamingAnActionRunsItAndThenRefreshes)
+{
+    QPushButton screenPick;
+    screenPick.setObjectName("mScreenPickButton");
+    screenPick.setProperty("AktAction", "ScreenPicker");
+    const size_t start = logSize();
+    dispatch(screenPick);
+    EXPECT_EQ(actionsRunSince(start), std::vector<std::string>{"ScreenPicker"});
+    EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
+}
+
+TEST_F(MenusTest, ABlendEntryWithNoCurrentLayerSetsTheRootsBlendMode)
+{
+    app().setUndoSuspended(true);
+    app().setCel(-1, 0);
+    app().setUndoSuspended(false);
+    ASSERT_EQ(app().getCurrentLayer(), -1);
+    menus->PFXMenuChanged();
+    QAction* multiply = ui.menuSet_Blend_Effect->findChild<QAction*>("Blend Mode Multiply");
+    ASSERT_NE(multiply, nullptr);
+    multiply->trigger();
+    EXPECT_EQ(app().getLayer(-1)->mStatic.blendMode, "Multiply");
+}
+
+TEST_F(MenusTest, AnEffectEntryOpensThePropertiesOnItAndACancelledDialogTakesItBack)
+{
+    menus->PFXMenuChanged();
+    QAction* blur = window.findChild<QAction*>("PFX Blur");
+    ASSERT_NE(blur, nullptr);
+    Layer* layer = app().getLayer(app().getCurrentLayer());
+    ASSERT_TRUE(layer->mPostEffects.empty());
+    EXPECT_EQ(host.calls, std::vector<std::string>{"reload"});
+    host.calls.clear();
+
+    blur->trigger();
+    EXPECT_TRUE(layer->mPostEffects.empty());
+    EXPECT_EQ(host.calls.front(), "properties 0");
+
+    host.propertiesAccepted = true;
+    blur->trigger();
+    EXPECT_EQ(layer->mPostEffects.size(), 1u);
+}
+
+// Generated menus
+
+std::vector<QString> texts(const QMenu& menu)
+{
+    std::vector<QString> shown;
+    for (const QAction* action : menu.actions())
+        shown.push_back(action->isEnabled() ? action->text() : "(" + action->text() + ")");
+    return shown;
+}
+
+TEST(EffectMenus, OneGroupStandsInTheMenuTwoGetSubmenusAndBlendHeadings)
+{
+    QMenu effects, blends;
+    int connected = 0;
+    const auto connect = [&connected](QAction&) { ++connected; };
+    fillEffectMenus(effects, blends, {{"Blur", {"Blur", "Glow"}}}, {{"Basic", {"Normal", "Add"}}}, connect);
+    EXPECT_EQ(texts(effects), (std::vector<QString>{"Blur", "Glow"}));
+    EXPECT_EQ(texts(blends), (std::vector<QString>{"Normal", "Add"}));
+    EXPECT_EQ(effects.actions()[0]->statusTip(), kEffectEntryTip);
+    EXPECT_EQ(effects.actions()[0]->objectName(), "PFX Blur");
+    EXPECT_TRUE(blends.actions()[1]->isCheckable());
+    EXPECT_EQ(blends.actions()[1]->objectName(), "Blend Mode Add");
+    EXPECT_EQ(connected, 4);
+
+    const std::vector<ShaderNameGroup> twoEffects = {{"Blur", {"Blur"}}, {"Colour", {"Hue", "Tint"}}};
+    const std::vector<ShaderNameGroup> twoBlends = {{"A", {"Normal"}}, {"B", {"Add", "Multiply"}}};
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        fillEffectMenus(effects, blends, twoEffects, twoBlends, connect);
+        const QList<QAction*> groups = effects.actions();
+        ASSERT_EQ(groups.size(), 2);
+        ASSERT_NE(groups[1]->menu(), nullptr);
+        EXPECT_EQ(groups[1]->text(), "Colour");
+        EXPECT_EQ(texts(*groups[1]->menu()), (std::vector<QString>{"Hue", "Tint"}));
+        EXPECT_EQ(effects.findChildren<QMenu*>().size(), 2);
+        EXPECT_EQ(texts(blends), (std::vector<QString>{"(-----A-----)", "Normal", "(-----B-----)", "Add", "Multiply"}));
+    }
+}
+
+TEST_F(MenusTest, AScriptEntryWhoseFileIsGoneSaysSo)
+{
+    QAction entry("Gone", &window);
+    const std::string path = (testsupport::tempHome() + "/Scripts/Gone.fvs").toStdString();
+    entry.setWhatsThis(QString::fromStdString(path));
+    runScriptEntry(&entry);
+    ASSERT_FALSE(answerer.texts().isEmpty());
+    EXPECT_EQ(answerer.texts().back().toStdString(), "There was an error running the script " + path);
+}
+
+TEST_F(MenusTest, TheSelectionKindBoxesChooseCellsOrPixels)
+{
+    dispatch(*ui.mSelectFavelsBox);
+    EXPECT_TRUE(PixelBrush::selectFavels);
+    dispatch(*ui.mSelectPixelsBox);
+    EXPECT_FALSE(PixelBrush::selectFavels);
+}
+
+// Commands
+
+TEST_F(MenusTest, FolderCommandsOpenTheirFoldersByPath)
+{
+    // The working folder's path has a space, "#" and "%", which a "file:" text would mangle.
+    const std::string odd = (testsupport::tempHome() + "/with space#and%").toStdString();
+    const std::string addOns = Util::addOnsDirectory();
+    const std::string logs = Util::cleanupPath(Loggin::logDirectory());
+    const auto bare = [](std::string path) { return path.back() == '/' ? path.substr(0, path.size() - 1) : path; };
+    const std::pair<QAction*, std::string> cases[] = {
+        {ui.actionOpen_Built_In_Shaders_Folder, odd + "/Resources/Shaders"},
+        {ui.actionOpen_Dev_Shaders_Folder, odd + "/Add-Ons/Shaders"},
+        {ui.actionOpen_Shaders_Folder, addOns + "Shaders"},
+        {ui.actionOpen_Add_Ons_Folder, bare(addOns)},
+        {ui.actionReveal_Backups_Folder, bare(logs) + "/backups"},
+        {ui.actionShow_Shader_Log, bare(logs)},
+        {ui.actionReveal_Log_File, bare(logs)},
+    };
+    const auto restore = qScopeGuard([saved = QDir::currentPath()] { QDir::setCurrent(saved); });
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(odd)));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(odd)));
+    for (const auto& [action, folder] : cases) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        testsupport::DesktopCatcher desktop;
+        action->trigger();
+        ASSERT_EQ(desktop.opened.size(), 1u) << action->objectName().toStdString();
+        EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), folder) << action->objectName().toStdString();
+    }
+}
+
+TEST_F(MenusTest, WebEntriesOpenOnlyTheHttpsAddressOfTheirSetting)
+{
+    testsupport::DesktopCatcher desktop;
+    ui.actionFavels_Tutorials->trigger();
+    ui.actionFavels_Support->trigger(); // no address by default
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0].scheme(), "https");
+}
+
+TEST_F(MenusTest, CopyAndPasteTryTheTimelineFirst)
+{
+    ui.actionCopy->trigger();
+    EXPECT_TRUE(app().mCopyRequested);
+    app().mCopyRequested = false;
+    host.timelineTakes = true;
+    ui.actionCopy->trigger();
+    EXPECT_FALSE(app().mCopyRequested);
+    ui.actionPaste->trigger();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"timeline copy", "reload full", "timeline copy", "reload full",
+                                                    "timeline paste", "reload full"}));
+}
+
+TEST_F(MenusTest, SaveAsTemplateGivesTheNameTheDocumentExtension)
+{
+    answerer.setText("Sky.png");
+    ui.actionSave_As_Template->trigger();
+    EXPECT_EQ(host.calls.front(), "forget new file dialog");
+    const std::string templates = Util::addOnsDirectory() + "/Templates/";
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(templates + "Sky.fvd")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(templates + "Sky.png.fvd")));
+}
+
+TEST(ShaderFileNames, LoseSeparatorsAndParentSteps)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Glow", "Glow"}, {"../x", "x"}, {"a/b\\c", "abc"}, {"....//..", ""}, {"my.effect", "my.effect"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(shaderFileNameFrom(typed), kept) << typed;
+}
+
+TEST_F(MenusTest, CreateEffectStaysInTheShaderFolderAndRefusesAnExistingName)
+{
+    testsupport::DesktopCatcher desktop;
+    const std::string shaders = Util::addOnsDirectory() + "Shaders/";
+    answerer.setText("../x");
+    ui.actionCreate_Effect->trigger();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(shaders + "x.frag")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Util::addOnsDirectory() + "x.frag")));
+    EXPECT_EQ(host.calls.front(), "effect menus");
+
+    QFile mine(QString::fromStdString(shaders + "x.frag"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write("// mine\n");
+    mine.close();
+    host.calls.clear();
+    ui.actionCreate_Blend_Mode->trigger();
+    EXPECT_TRUE(answerer.texts().back().contains("already a shader named x.frag"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "// mine\n");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
+}
+
+TEST_F(MenusTest, FlattenCancelledOrNotExportedLeavesTheDocument)
+{
+    const int layers = app().getLayerCount();
+    testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
+    ui.actionFlattenCanvas->trigger();
+    EXPECT_TRUE(host.calls.empty());
+
+    testsupport::ModalAnswerer ok(QMessageBox::Ok);
+    host.saveAnswer = false;
+    ui.actionFlattenCanvas->trigger();
+    EXPECT_TRUE(host.calls.empty());
+
+    host.saveAnswer = true;
+    ui.actionFlattenCanvas->trigger();
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.front().rfind("export ", 0), 0u);
+    EXPECT_FALSE(host.flattenAfterExport);
+    EXPECT_EQ(app().getLayerCount(), layers);
+}
+
+TEST_F(MenusTest, ALockedLayerGivesItsWarningInPlaceOfTheLayerDialog)
+{
+    EXPECT_FALSE(warnIfLayerLocked());
+    Layer* layer = app().getLayer(app().getCurrentLayer());
+    layer->mStatic.locked = true;
+    const size_t start = logSize();
+    EXPECT_TRUE(warnIfLayerLocked());
+    EXPECT_TRUE(loggedSince(start, "Show on-canvas warning:  The selected layer is locked."));
+    layer->mStatic.locked = false;
+}
+
+// Export progress
+
+TEST_F(MenusTest, ProgressShowsWholePercentsClampedToTheBar)
+{
+    ExportProgress& progress = menus->exportProgress();
+    progress.update(0.5f, "before the panel");
+    EXPECT_EQ(progress.percentShown(), -1);
+    progress.panel().show();
+    const std::pair<float, int> cases[] = {{1.5f, 100}, {-0.2f, 0}, {0.999f, 99}, {0.5f, 50}};
+    for (const auto& [fraction, shown] : cases) {
+        progress.update(fraction, "Exporting");
+        EXPECT_EQ(progress.percentShown(), shown) << fraction;
+    }
+    progress.panel().hide();
+    progress.update(0.2f, "hidden");
+    EXPECT_EQ(progress.percentShown(), 50);
+}
+
+TEST_F(MenusTest, FinishNowRunsTheExportToItsEndUnlessCancelled)
+{
+    ExportProgress& progress = menus->exportProgress();
+    int steps = 0;
+    EXPECT_TRUE(progress.finishNow([&] {
+        if (++steps == 3)
+            progress.running = false;
+    }));
+    EXPECT_EQ(steps, 3);
+
+    steps = 0;
+    bool refusedMeanwhile = false;
+    EXPECT_FALSE(progress.finishNow([&] {
+        refusedMeanwhile = progress.finishing();
+        if (++steps == 2)
+            QTimer::singleShot(0, [&] { progress.cancel(); });
+    }));
+    EXPECT_TRUE(refusedMeanwhile);
+    EXPECT_FALSE(progress.finishing());
+    EXPECT_TRUE(progress.panel().isHidden());
+}
+
+} // namespace
