@@ -8,7 +8,6 @@
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/MenuHost.h"
 #include "mainwindow/RecentFilesMenu.h"
-#include "tools/OutlineMode_standin.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,11 +92,12 @@ void MenuDispatcher::applyOutlineMode() const
 {
     if (!app().usingOutlineTool())
         return;
-    // Normal, Erase, Fill, Fill Erase.
-    constexpr int kModes[] = {0, 2, 1, 3};
+    // The buttons stand in the order Normal, Erase, Fill, Fill Erase.
+    constexpr FavelApp::GridToolMode kModes[] = {FavelApp::GRID_MODE_NORMAL, FavelApp::GRID_MODE_ERASE,
+                                                 FavelApp::GRID_MODE_FILL, FavelApp::GRID_MODE_FILL_ERASE};
     for (size_t i = 0; i < mOutlineModes.size(); ++i)
         if (mOutlineModes[i] && mOutlineModes[i]->isChecked())
-            OutlineMode::setGridToolMode(kModes[i]);
+            app().setGridToolMode(kModes[i]);
 }
 
 bool MenuDispatcher::runShaderEntry(const QAction& action)
