@@ -285,14 +285,18 @@ TEST_F(MenusTest, TheOutlineModeIsReadOnlyWhileTheOutlineToolIsCurrent)
     menus->dispatcher().setOutlineModeButtons({&normal, &erase, &fill, &fillErase});
     QAction plain("Plain", &window);
 
-    size_t start = logSize();
+    app().setGridToolMode(FavelApp::GRID_MODE_NORMAL);
     dispatch(plain);
-    EXPECT_FALSE(loggedSince(start, "Outline mode"));
+    EXPECT_EQ(app().mGridToolMode, FavelApp::GRID_MODE_NORMAL);
 
     app().setTool(FavelApp::GRID_PAINT);
-    start = logSize();
     dispatch(plain);
-    EXPECT_TRUE(loggedSince(start, "Outline mode 3 "));
+    EXPECT_EQ(app().mGridToolMode, FavelApp::GRID_MODE_FILL_ERASE);
+    erase.setChecked(true);
+    fillErase.setChecked(false);
+    dispatch(plain);
+    EXPECT_EQ(app().mGridToolMode, FavelApp::GRID_MODE_ERASE);
+    app().setGridToolMode(FavelApp::GRID_MODE_NORMAL);
 }
 
 TEST_F(MenusTest, AButtonNamingAnActionRunsItAndThenRefreshes)

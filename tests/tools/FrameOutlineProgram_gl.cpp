@@ -132,6 +132,8 @@ protected:
 
 TEST_F(FrameOutlineProgram, AFrameDraggedAndARingOfEdgesClickedAreShownAndSaved)
 {
+    // The side column would narrow the canvas after the document has placed its view.
+    testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels());
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
     QImage screen = mDisplay.screenshot();

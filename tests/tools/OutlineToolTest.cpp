@@ -373,6 +373,13 @@ TEST_F(OutlineToolTest, EachLineKeepsOnlyTheEntriesItChangesToStepBack)
     };
     const size_t sparse = bytesForFourLines(false);
     const size_t full = bytesForFourLines(true);
-    // Copies of the map would take four times its 32 entries more.
-    EXPECT_LT(full, sparse + 32 * sizeof(OutlineData)) << sparse << " " << full;
+    gAllocated = 0;
+    gCounting = true;
+    {
+        const auto copy = cel->outlines;
+    }
+    gCounting = false;
+    const size_t mapCopy = size_t(gAllocated);
+    // The stroke's start takes one copy of the map; a copy per line would take four.
+    EXPECT_LT(full, sparse + 2 * mapCopy) << sparse << " " << full << " " << mapCopy;
 }
