@@ -11,6 +11,7 @@
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
+#include "render/TykFBO.h"
 #include "support/StartedApp.h"
 #include "support/GUIHookRecorder.h"
 #include "support/GridSize.h"
@@ -236,6 +237,35 @@ TEST_F(OffscreenGLTest, ThePixelCompositeMapsTheCanvasCornerToItsOrigin)
     EXPECT_EQ(app().mPixelCompositeOrigin, QMath::IVec2(int(-at.x), int(at.y)));
     EXPECT_NEAR(at.y, float(raster.height), 0.5f) << "the corner is the image's top left";
     expectCells(composite, raster);
+}
+
+// The glow is off in this fixture: a render makes no glow buffer, and shows what a
+// render through a glow buffer left lit from before shows, darkened as it is.
+TEST_F(OffscreenGLTest, WithTheGlowOffARenderMakesNoGlowBufferAndShowsNoLight)
+{
+    GLResources& gl = app().getGLResources();
+    gl.targets[GLResources::kGlow].reset();
+    const RenderData render = app().getDocumentRasterView(false, false);
+    const ImageData lean = app().drawToBuffer(render, true);
+    EXPECT_EQ(gl.targets[GLResources::kGlow], nullptr);
+    expectCells(lean, render);
+
+    TykFBO& lit = gl.made(GLResources::kGlow, QMath::IVec2(render.width, render.height), 0);
+    ImageData white = ImageData::blank(lit.mWidth, lit.mHeight);
+    std::memset(white.pixels, 0xFF, size_t(white.pixelCount()) * 4);
+    lit.fromData(white, 0);
+    const ImageData kept = app().drawToBuffer(render, true);
+    ASSERT_TRUE(kept.hasPixels());
+    ASSERT_EQ(kept.pixelCount(), lean.pixelCount());
+    EXPECT_EQ(std::memcmp(kept.pixels, lean.pixels, size_t(lean.pixelCount()) * 4), 0);
+
+    gl.targets[GLResources::kGlow].reset();
+    app().getDocData().glowOff = 0;
+    app().clearCache();
+    app().drawToBuffer(render, true);
+    const TykFBO* glow = gl.targets[GLResources::kGlow].get();
+    ASSERT_NE(glow, nullptr) << "the glow pass has its buffer";
+    EXPECT_EQ(glow->mNumTextures, 1);
 }
 
 TEST_F(OffscreenGLTest, TheFinalColourDropSamplesTheLastViewPicture)
