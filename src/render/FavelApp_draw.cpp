@@ -262,7 +262,7 @@ bool FavelApp::drawToFBO(RenderData render)
     if (!render.fullRender) {
         finishForViewport(view, render);
         if (mFrameDriver.saveFrame)
-            dumpBuffer(final, "final-enlarged.png");
+            dumpBuffer(*gl.targets[size_t(RenderStep::kPoolSize - 1)], "final-enlarged.png");
     }
     reportLostBlending();
     firstDrawStage(firstDone, 4);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -198,17 +199,13 @@ void FavelApp::finishForViewport(RenderData view, RenderData rendered)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glDisable(GL_TEXTURE_2D);
 
-    final->setSize(view.width, view.height);
-    if (Prefs::instance().HighSierraMode) {
-        final->enable();
-        final->capture();
-        Util::clearBuffer(QMath::Vec4(1, 1, 1, 1), true);
-        final->disable();
-    }
     if (mFrameDriver.saveFrame)
         Util::saveImage(worker.toData(0), RenderDump::folder() + "intermediate/enlargement-worker.png",
                         1.0f, true);
-    copyFBO(&worker, final, 0, 0);
+    // The enlarged picture becomes the final buffer and worker 0 takes the smaller
+    // one: no copy, and the final buffer is not grown to the view beside worker 0.
+    std::swap(gl.targets[0], gl.targets[size_t(RenderStep::kPoolSize - 1)]);
+    std::swap(worker.mName, final->mName);
 }
 
 void FavelApp::drawBackground(RenderData render)

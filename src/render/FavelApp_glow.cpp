@@ -178,16 +178,19 @@ void FavelApp::drawGlow(RenderData render)
         if (render.frame == -1.0f)
             render.frame = 0.0f;
         GLResources& gl = getGLResources();
-        const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
-        TykFBO& glow = gl.made(GLResources::kGlow, size, currentGLContext());
         if (getDocData().glowOff) {
-            glow.enable();
-            glow.capture();
-            Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-            glow.disable();
-            glDrawBuffer(GL_BACK);
+            // A glow buffer made before the glow went off is darkened; none is made for it.
+            if (TykFBO* glow = gl.targets[GLResources::kGlow].get()) {
+                glow->enable();
+                glow->capture();
+                Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
+                glow->disable();
+                glDrawBuffer(GL_BACK);
+            }
             return;
         }
+        const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
+        TykFBO& glow = gl.made(GLResources::kGlow, size, currentGLContext());
         clearFBO(&glow, false);
         preBlurGlow(render, glow, gl.made(GLResources::kAA, size, currentGLContext()));
         runGlowPasses(render, glow);

@@ -14,13 +14,14 @@ struct FramebufferKind {
     const char* name; // formatted with the context
 };
 
-// The slots after the workers, in their order.
+// The slots after the workers, in their order. The effect cache's two textures
+// are the ping-pong pair of an effect pass; the glow image is one texture.
 const FramebufferKind kOthers[] = {
-    {3, "PFX Cache, context %i"},
+    {2, "PFX Cache, context %i"},
     {1, "Combined FBO context %i"},
     {2, "AA FBO context %i"},
     {1, ""}, // the last canvas image
-    {2, "Glow FBO, context %i"},
+    {1, "Glow FBO, context %i"},
     {2, "Cache FBO, context %i"},
     {2, "Upper Cache FBO, context %i"},
 };

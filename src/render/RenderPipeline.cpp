@@ -277,12 +277,16 @@ void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene&
 }
 
 // Sized to the render and padding over the sampling factor, and cleared; the glow
-// pass fills it.
+// pass fills it. With the glow off none is made: the final pass then reads no
+// light from the empty texture unit.
 void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
 {
+    GLResources& gl = mApp.getGLResources();
+    if (mApp.getDocData().glowOff && !gl.targets[GLResources::kGlow])
+        return;
     const QMath::IVec2 size(int(float(render.width + 2 * render.paddingX) / float(gs)),
                             int(float(render.height + 2 * render.paddingX) / float(gs)));
-    TykFBO& glow = mApp.getGLResources().made(GLResources::kGlow, size, mApp.currentGLContext());
+    TykFBO& glow = gl.made(GLResources::kGlow, size, mApp.currentGLContext());
     glow.setSize(size.x, size.y);
     clearFBO(&glow, false);
 }

@@ -11,6 +11,8 @@
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
+#include "render/RenderStep.h"
+#include "render/TykFBO.h"
 #include "support/StartedApp.h"
 #include "support/GUIHookRecorder.h"
 #include "support/GridSize.h"
@@ -236,6 +238,65 @@ TEST_F(OffscreenGLTest, ThePixelCompositeMapsTheCanvasCornerToItsOrigin)
     EXPECT_EQ(app().mPixelCompositeOrigin, QMath::IVec2(int(-at.x), int(at.y)));
     EXPECT_NEAR(at.y, float(raster.height), 0.5f) << "the corner is the image's top left";
     expectCells(composite, raster);
+}
+
+// The glow is off in this fixture: a render makes no glow buffer, and shows what a
+// render through a glow buffer left lit from before shows, darkened as it is.
+TEST_F(OffscreenGLTest, WithTheGlowOffARenderMakesNoGlowBufferAndShowsNoLight)
+{
+    GLResources& gl = app().getGLResources();
+    gl.targets[GLResources::kGlow].reset();
+    const RenderData render = app().getDocumentRasterView(false, false);
+    const ImageData lean = app().drawToBuffer(render, true);
+    EXPECT_EQ(gl.targets[GLResources::kGlow], nullptr);
+    expectCells(lean, render);
+
+    TykFBO& lit = gl.made(GLResources::kGlow, QMath::IVec2(render.width, render.height), 0);
+    ImageData white = ImageData::blank(lit.mWidth, lit.mHeight);
+    std::memset(white.pixels, 0xFF, size_t(white.pixelCount()) * 4);
+    lit.fromData(white, 0);
+    const ImageData kept = app().drawToBuffer(render, true);
+    ASSERT_TRUE(kept.hasPixels());
+    ASSERT_EQ(kept.pixelCount(), lean.pixelCount());
+    EXPECT_EQ(std::memcmp(kept.pixels, lean.pixels, size_t(lean.pixelCount()) * 4), 0);
+
+    gl.targets[GLResources::kGlow].reset();
+    app().getDocData().glowOff = 0;
+    app().clearCache();
+    app().drawToBuffer(render, true);
+    const TykFBO* glow = gl.targets[GLResources::kGlow].get();
+    ASSERT_NE(glow, nullptr) << "the glow pass has its buffer";
+    EXPECT_EQ(glow->mNumTextures, 1);
+}
+
+// At zoom 8 over four pixels a cell the scene is rendered at half the view's size
+// and enlarged: the final slot then holds the view's picture under its own name,
+// which is what is shown, frame after frame.
+TEST_F(OffscreenGLTest, AnEnlargedFrameLeavesTheViewsPictureInTheFinalSlot)
+{
+    GLResources& gl = app().getGLResources();
+    std::vector<unsigned char> first;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        app().postRedraw("test", false);
+        app().draw();
+        TykFBO* final = gl.targets[size_t(RenderStep::kPoolSize - 1)].get();
+        TykFBO* combined = gl.targets[GLResources::kCombined].get();
+        ASSERT_TRUE(final && combined && gl.targets[0]);
+        EXPECT_EQ(final->mName, "Worker FBO 7, context 0");
+        EXPECT_EQ(gl.targets[0]->mName, "Worker FBO 0, context 0");
+        EXPECT_EQ(QMath::IVec2(final->mWidth, final->mHeight), QMath::IVec2(48, 32));
+        const ImageData picture = final->toData(0);
+        expectColoursShown(picture);
+        const ImageData shown = combined->toData(0);
+        ASSERT_EQ(shown.pixelCount(), picture.pixelCount());
+        const std::vector<unsigned char> bytes(picture.pixels, picture.pixels + picture.pixelCount() * 4);
+        EXPECT_EQ(std::vector<unsigned char>(shown.pixels, shown.pixels + shown.pixelCount() * 4), bytes);
+        if (frame == 0)
+            first = bytes;
+        else
+            EXPECT_EQ(bytes, first);
+    }
 }
 
 TEST_F(OffscreenGLTest, TheFinalColourDropSamplesTheLastViewPicture)
