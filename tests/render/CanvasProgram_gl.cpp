@@ -6,6 +6,7 @@
 #include "foundation/Prefs.h"
 #include "support/BackgroundTile.h"
 #include "support/CanvasScreen.h"
+#include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
 
@@ -24,10 +25,7 @@ using testsupport::Colour;
 using testsupport::distance;
 using Point = testsupport::ScreenPoint;
 
-struct PaintedCell {
-    int x, y;
-    Colour colour;
-};
+using testsupport::PaintedCell;
 
 constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
 constexpr PaintedCell kGreen{9, 4, {30, 220, 40}};
@@ -49,29 +47,8 @@ protected:
     // A 16 x 12 transparent canvas at zoom 24, its centre in the middle of the view.
     void saveDocument()
     {
-        FavelApp& app = FavelApp::instance();
-        Prefs::loadAtStartup();
-        app.earlyInit();
-        app.init();
-        app.setCanvasSize(16, 12);
-        DocData& doc = app.getDocData();
-        doc.canvasMode = 1;
-        doc.glowOff = 1;
-        doc.gridDisabled = 0;
-        doc.zoom = float(kZoom);
-        const QMath::Vec4 area = app.getCanvasArea();
-        doc.viewPanX = -(area.x + area.z * 0.5f);
-        doc.viewPanY = -(area.y - area.w * 0.5f);
-        Cel* cel = app.getCurrentCel();
-        ASSERT_NE(cel, nullptr);
-        for (const PaintedCell& p : {kRed, kGreen, kBlue}) {
-            Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
-            f.color[0] = uint8_t(p.colour.r);
-            f.color[1] = uint8_t(p.colour.g);
-            f.color[2] = uint8_t(p.colour.b);
-            f.color[3] = 255;
-        }
-        cel->dirtyCache();
+        FavelApp& app = testsupport::setUpProgramDocument(kZoom, {kRed, kGreen, kBlue});
+        app.getDocData().gridDisabled = 0;
         mPath = testfiles::inHome("cells.fvd");
         ASSERT_TRUE(app.save(mPath));
         // The wheel zooms rather than scrolls.

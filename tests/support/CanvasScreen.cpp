@@ -19,6 +19,16 @@ bool nearColour(QRgb pixel, Colour c, int tolerance)
            std::abs(qBlue(pixel) - c.b) <= tolerance;
 }
 
+int countPixels(const QImage& screen, QRect area, Colour c, int tolerance)
+{
+    int n = 0;
+    area &= screen.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += nearColour(screen.pixel(x, y), c, tolerance);
+    return n;
+}
+
 ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance)
 {
     ScreenPoint p;

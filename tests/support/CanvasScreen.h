@@ -18,6 +18,8 @@ struct Colour {
 };
 
 bool nearColour(QRgb pixel, Colour c, int tolerance);
+// How many pixels of the screen inside area are near the colour.
+int countPixels(const QImage& screen, QRect area, Colour c, int tolerance);
 
 struct ScreenPoint {
     double x = 0, y = 0;

@@ -9,6 +9,7 @@
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "support/CanvasScreen.h"
+#include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -30,14 +31,7 @@ const QMath::IVec2 kRing{12, 5};
 // The frame is dragged from the centre of one cell to the centre of another.
 const QMath::IVec2 kFrameFrom{2, 2}, kFrameTo{7, 8};
 
-int countPixels(const QImage& screen, QRect area, Colour c, int tolerance)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += testsupport::nearColour(screen.pixel(x, y), c, tolerance);
-    return n;
-}
+using testsupport::countPixels;
 
 // Pixels where red stands out: the ring, thin and blended over the dark canvas.
 int countReddish(const QImage& screen, QRect area)
@@ -64,18 +58,7 @@ protected:
     // A 16 x 12 blank canvas at zoom 24, its centre in the middle of the view.
     void saveDocument()
     {
-        FavelApp& app = FavelApp::instance();
-        Prefs::loadAtStartup();
-        app.earlyInit();
-        app.init();
-        app.setCanvasSize(16, 12);
-        DocData& doc = app.getDocData();
-        doc.canvasMode = 1;
-        doc.glowOff = 1;
-        doc.zoom = float(kZoom);
-        const QMath::Vec4 area = app.getCanvasArea();
-        doc.viewPanX = -(area.x + area.z * 0.5f);
-        doc.viewPanY = -(area.y - area.w * 0.5f);
+        FavelApp& app = testsupport::setUpProgramDocument(kZoom, {});
         app.mForegroundColor = QMath::Vec4(1, 0, 0, 1);
         mPath = testfiles::inHome("blank.fvd");
         ASSERT_TRUE(app.save(mPath));

@@ -8,6 +8,7 @@
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "support/CanvasScreen.h"
+#include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -23,10 +24,7 @@ namespace {
 
 using testsupport::Colour;
 
-struct PaintedCell {
-    int x, y;
-    Colour colour;
-};
+using testsupport::PaintedCell;
 
 constexpr PaintedCell kRed{4, 4, {230, 30, 30}};
 constexpr PaintedCell kGreen{9, 6, {30, 200, 40}};
@@ -34,15 +32,7 @@ constexpr int kZoom = 24;
 // The selected cells' colours pulse a little.
 constexpr int kPulse = 30;
 
-int countPixels(const QImage& screen, QRect area, Colour c)
-{
-    int n = 0;
-    area &= screen.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += testsupport::nearColour(screen.pixel(x, y), c, 4);
-    return n;
-}
+int countPixels(const QImage& screen, QRect area, Colour c) { return testsupport::countPixels(screen, area, c, 4); }
 
 class SelectionProgram : public testsupport::ProgramTest {
 protected:
@@ -58,28 +48,7 @@ protected:
     // K flips; every edit is autosaved at the next tick.
     void saveDocument()
     {
-        FavelApp& app = FavelApp::instance();
-        Prefs::loadAtStartup();
-        app.earlyInit();
-        app.init();
-        app.setCanvasSize(16, 12);
-        DocData& doc = app.getDocData();
-        doc.canvasMode = 1;
-        doc.glowOff = 1;
-        doc.zoom = float(kZoom);
-        const QMath::Vec4 area = app.getCanvasArea();
-        doc.viewPanX = -(area.x + area.z * 0.5f);
-        doc.viewPanY = -(area.y - area.w * 0.5f);
-        Cel* cel = app.getCurrentCel();
-        ASSERT_NE(cel, nullptr);
-        for (const PaintedCell& p : {kRed, kGreen}) {
-            Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
-            f.color[0] = uint8_t(p.colour.r);
-            f.color[1] = uint8_t(p.colour.g);
-            f.color[2] = uint8_t(p.colour.b);
-            f.color[3] = 255;
-        }
-        cel->dirtyCache();
+        FavelApp& app = testsupport::setUpProgramDocument(kZoom, {kRed, kGreen});
         mPath = testfiles::inHome("cells.fvd");
         ASSERT_TRUE(app.save(mPath));
         // Saving also wrote the autosave file; only the program's own counts.

@@ -1,0 +1,40 @@
+#include "support/ProgramDocument.h"
+
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cells)
+{
+    FavelApp& app = FavelApp::instance();
+    Prefs::loadAtStartup();
+    app.earlyInit();
+    app.init();
+    app.setCanvasSize(16, 12);
+    DocData& doc = app.getDocData();
+    doc.canvasMode = 1;
+    doc.glowOff = 1;
+    doc.zoom = float(zoom);
+    const QMath::Vec4 area = app.getCanvasArea();
+    doc.viewPanX = -(area.x + area.z * 0.5f);
+    doc.viewPanY = -(area.y - area.w * 0.5f);
+    Cel* cel = app.getCurrentCel();
+    EXPECT_NE(cel, nullptr);
+    if (!cel)
+        return app;
+    for (const PaintedCell& p : cells) {
+        Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
+        f.color[0] = uint8_t(p.colour.r);
+        f.color[1] = uint8_t(p.colour.g);
+        f.color[2] = uint8_t(p.colour.b);
+        f.color[3] = 255;
+    }
+    cel->dirtyCache();
+    return app;
+}
+
+} // namespace testsupport
