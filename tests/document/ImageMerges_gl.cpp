@@ -37,16 +37,8 @@ protected:
         StartedApp::SetUp();
         app().newFile();
         testsupport::setCanvas(0, 0, kWidth, kHeight);
-        DocData& doc = app().getDocData();
-        doc.vectorMode = 0;
-        doc.antiAliasOff = 1;
-        doc.glowOff = 1;
-        doc.gridDisabled = 1;
-        doc.showPixelGrid = 0;
-        doc.canvasMode = 1;
-        doc.pixelsPerCell = kPerCell;
-        doc.pixelScale = 1;
-        doc.focusFrame = DocData::FocusFrame();
+        exactPixelRender(kPerCell);
+        app().getDocData().canvasMode = 1;
         mBottom = app().getCurrentLayer();
         app().clearCache();
     }

@@ -34,15 +34,7 @@ protected:
         StartedApp::SetUp();
         app().newFile();
         testsupport::setCanvas(0, 0, kWidth, kHeight);
-        DocData& doc = app().getDocData();
-        doc.vectorMode = 0;
-        doc.antiAliasOff = 1;
-        doc.glowOff = 1;
-        doc.gridDisabled = 1;
-        doc.showPixelGrid = 0;
-        doc.pixelsPerCell = 4;
-        doc.pixelScale = 1;
-        doc.focusFrame = DocData::FocusFrame();
+        exactPixelRender(4);
         app().setUndoSuspended(true);
         app().addFrame(1);
         mLayer = app().getCurrentLayer();

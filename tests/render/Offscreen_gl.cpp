@@ -48,15 +48,8 @@ protected:
         testsupport::setCanvas(0, 0, 2, 2);
         app().setWindowSize(48, 32);
         DocData& doc = app().getDocData();
-        doc.vectorMode = 0;
-        doc.antiAliasOff = 1;
-        doc.glowOff = 1;
-        doc.gridDisabled = 1;
-        doc.showPixelGrid = 0;
+        exactPixelRender(kPerCell);
         doc.canvasMode = 1;
-        doc.pixelsPerCell = kPerCell;
-        doc.pixelScale = 1;
-        doc.focusFrame = DocData::FocusFrame();
         doc.zoom = 8.0f;
         const QMath::Vec4 area = app().getCanvasArea();
         doc.viewPanX = -(area.x + area.z * 0.5f);

@@ -59,16 +59,8 @@ protected:
         // Each test starts on a document of its own: the one before may end on an image cel.
         app().newFile();
         testsupport::setCanvas(0, 0, 2, 2);
-        DocData& doc = app().getDocData();
-        doc.vectorMode = 0;
-        doc.antiAliasOff = 1;
-        doc.glowOff = 1;
-        doc.gridDisabled = 1;
-        doc.showPixelGrid = 0;
-        doc.canvasMode = 1;
-        doc.pixelsPerCell = kPerCell;
-        doc.pixelScale = 1;
-        doc.focusFrame = DocData::FocusFrame();
+        exactPixelRender(kPerCell);
+        app().getDocData().canvasMode = 1;
         mLayer = app().getCurrentLayer();
         ASSERT_NE(app().getCurrentCel(), nullptr);
         paint(*app().getCurrentCel());

@@ -39,6 +39,21 @@ protected:
 
     static FavelApp& app() { return FavelApp::instance(); }
 
+    // The document settings of an exact render: no vectors, antialiasing, glow, grids or
+    // focus frame, pixelsPerCell pixels to a cell at pixel scale 1.
+    static void exactPixelRender(int pixelsPerCell)
+    {
+        DocData& doc = app().getDocData();
+        doc.vectorMode = 0;
+        doc.antiAliasOff = 1;
+        doc.glowOff = 1;
+        doc.gridDisabled = 1;
+        doc.showPixelGrid = 0;
+        doc.pixelsPerCell = pixelsPerCell;
+        doc.pixelScale = 1;
+        doc.focusFrame = DocData::FocusFrame();
+    }
+
 private:
     static inline GLContext* sContext = nullptr;
     static inline QString* sSavedDirectory = nullptr;
