@@ -111,7 +111,8 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
     EXPECT_TRUE(mDisplay.output().contains(QString("Restored floating container at %1, %2").arg(own->x).arg(own->y)))
         << output();
     quit();
-    const Floater* again = holdingOnly(floaters(), "Texture");
+    const std::vector<Floater> restored = floaters();
+    const Floater* again = holdingOnly(restored, "Texture");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(QPoint(again->x, again->y), QPoint(own->x, own->y));
     EXPECT_TRUE(again->open);
