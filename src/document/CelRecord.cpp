@@ -148,9 +148,11 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         if (!node.empty())
             at->second = node.mapped();
     }
+    // Records from before lines had orders give them all 0: they are numbered in
+    // map order, the order they are drawn in, so that later edits keep it.
     outlines.updateOrderedList(false);
     const bool unordered = std::all_of(outlines.ordered.begin(), outlines.ordered.end(),
-                                       [](const OutlineMap::Ordered& o) { return o.lineIndex == 0; });
+                                       [](const OutlineMap::Ordered& o) { return o.outline.order == 0; });
     if (unordered)
         outlines.updateOrderedList(true);
     return true;

@@ -183,7 +183,7 @@ struct PaintedRow {
     uint32_t mask = 0;
     int count = 0;
 };
-PaintedRow paintedCells(const char* contents, int count)
+inline PaintedRow paintedCells(const char* contents, int count)
 {
     PaintedRow row;
     for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes) {
@@ -278,7 +278,8 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
                 copyPlacedRow(content, piece.left, y, int32_t(piece.left + int64_t(y) * mWidth), cell);
             else
                 copyRow(content, width, cell);
-            const PaintedRow row = paintedCells(content, width);
+            // A whole tile row is counted with its length known, so the loop unrolls.
+            const PaintedRow row = width == kTileSide ? paintedCells(content, kTileSide) : paintedCells(content, width);
             paintedCount += row.count;
             if (row.mask != 0)
                 widen(piece.left + __builtin_ctz(row.mask), piece.left + 31 - __builtin_clz(row.mask), y);

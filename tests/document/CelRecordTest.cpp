@@ -271,6 +271,48 @@ TEST_F(CelRecordReadTest, OutlinesOutsideTheGridAreDroppedAndACellListedTwiceKee
     EXPECT_EQ(cel.outlines.ordered.size(), 1u);
 }
 
+TEST_F(CelRecordReadTest, LinesWithoutStoredOrdersAreNumberedInMapOrderAndStoredOrdersStay)
+{
+    struct Line {
+        uint32_t x;
+        int slot;
+        int version; // 3: the order is not stored
+        uint32_t order;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines; // in key order, as written
+        std::vector<uint32_t> orders; // read, in the draw list's order
+        int maxOrder;
+    };
+    const Case cases[] = {
+        {"records without orders", {{0, 0, 3, 0}, {1, 4, 3, 0}, {2, 2, 3, 0}}, {0, 1, 2}, 2},
+        {"one line at the first index keeps its order", {{0, 0, 4, 7}}, {7}, 7},
+        {"stored orders are drawn by", {{0, 0, 4, 5}, {1, 2, 4, 2}}, {2, 5}, 5},
+        {"one line of order 0", {{1, 3, 4, 0}}, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes record = Bytes().u8(10).u8(0).u32(0).u32(0).u32(0).u32(0).u32(uint32_t(c.lines.size()));
+        for (const Line& line : c.lines) {
+            record.u8(uint8_t(line.version)).u32(line.x).u32(0).u8(1);
+            record.u8(uint8_t(line.slot)).u8(100).u32(0xFF0000FFu).u8(0).u8(0).u8(255).u8(0).u8(0).u8(255).u8(0);
+            if (line.version >= 4)
+                record.u32(line.order);
+        }
+        record.append(trailer(10));
+        Cel cel(Cel::FavelCel);
+        ASSERT_TRUE(read(cel, record.v, record.v.size()));
+        std::vector<uint32_t> orders;
+        for (const OutlineMap::Ordered& entry : cel.outlines.ordered) {
+            orders.push_back(entry.outline.order);
+            EXPECT_EQ(cel.getOutline(entry.lineIndex).order, entry.outline.order) << "the map holds the draw list's order";
+        }
+        EXPECT_EQ(orders, c.orders);
+        EXPECT_EQ(cel.outlines.maxOrder, c.maxOrder);
+    }
+}
+
 TEST_F(CelRecordReadTest, OnlyTheCanvasRectangleTravels)
 {
     setCanvas(3, 2, 9, 7);
