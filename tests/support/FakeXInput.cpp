@@ -34,6 +34,15 @@ struct FakeXInput::Api {
     int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
     int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton)(Display*, unsigned, int, unsigned long) = nullptr;
+    // The screen's cursor picture (XFixesCursorImage), when the server has the XFixes extension.
+    struct CursorImage {
+        short x, y;
+        unsigned short width, height, xhot, yhot;
+        unsigned long serial;
+        unsigned long* pixels;
+    };
+    void* xfixes = nullptr;
+    CursorImage* (*getCursorImage)(Display*) = nullptr;
 
     template <typename F>
     bool find(void* library, F& function, const char* name)
@@ -56,13 +65,24 @@ struct FakeXInput::Api {
                find(x11, setInputFocus, "XSetInputFocus") && find(x11, sync, "XSync") &&
                find(x11, stringToKeysym, "XStringToKeysym") && find(x11, keysymToKeycode, "XKeysymToKeycode") &&
                find(xtst, fakeKey, "XTestFakeKeyEvent") && find(xtst, fakeMotion, "XTestFakeMotionEvent") &&
-               find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr;
+               find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr &&
+               loadXFixes();
+    }
+    // Optional: without it the cursor reads as a null image.
+    bool loadXFixes()
+    {
+        xfixes = dlopen("libXfixes.so.3", RTLD_NOW);
+        if (xfixes && !find(xfixes, getCursorImage, "XFixesGetCursorImage"))
+            getCursorImage = nullptr;
+        return true;
     }
 
     ~Api()
     {
         if (display)
             closeDisplay(display);
+        if (xfixes)
+            dlclose(xfixes);
         if (xtst)
             dlclose(xtst);
         if (x11)
@@ -180,6 +200,20 @@ void FakeXInput::key(const char* keysym, bool press)
 {
     mApi->fakeKey(mApi->display, mApi->keysymToKeycode(mApi->display, mApi->stringToKeysym(keysym)), press, 0);
     mApi->sync(mApi->display, 0);
+}
+
+QImage FakeXInput::cursorImage() const
+{
+    Api& x = *mApi;
+    Api::CursorImage* cursor = x.getCursorImage ? x.getCursorImage(x.display) : nullptr;
+    if (!cursor)
+        return {};
+    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < cursor->height; ++row)
+        for (int column = 0; column < cursor->width; ++column)
+            image.setPixel(column, row, QRgb(cursor->pixels[row * cursor->width + column]));
+    x.free(cursor);
+    return image;
 }
 
 void FakeXInput::moveTo(int x, int y)

@@ -2,6 +2,7 @@
 // Synthetic keys and mouse on the X display through the XTest extension, for tests
 // that drive the program in its own process. The X libraries are opened at run time
 // (their headers are not needed to build the tests).
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     // keysym names as X spells them: "space", "z", "Control_L".
     void key(const char* keysym, bool press);
     void moveTo(int x, int y);
+    // The picture of the cursor on the screen now (XFixes); null without the extension.
+    QImage cursorImage() const;
     void button(int button, bool press);
 
 private:
