@@ -29,9 +29,12 @@ public:
     int windowY() const { return mY; }
     int windowWidth() const { return mWidth; }
     int windowHeight() const { return mHeight; }
-    // The screen rectangle of the innermost child window of that window that is at
-    // least the given size (a GL widget has a window of its own); null when none is.
+    // The screen rectangle of the innermost shown child window of that window that is
+    // at least the given size (a GL widget has a window of its own); null when none is.
     QRect innermostChildWindow(int minWidth, int minHeight) const;
+    // The screen rectangles of every shown child window at any depth of that window
+    // that is at least the given size, each before the windows inside it.
+    std::vector<QRect> childWindows(int minWidth, int minHeight) const;
     // Raises the process's other top-level windows (its tool windows) over that one,
     // as a window manager keeps them; the focus stays.
     void raiseSmallerWindowsOf(qint64 pid);
