@@ -597,6 +597,10 @@ public:
     bool mFillAllLayers = false;
     bool mSelectAllLayers = false;
     bool mGradientReversed = false;
+    // The gradient's shape (0 linear, 1 shape burst) and end (true the background
+    // colour, false transparent).
+    int mGradientType = 0;
+    bool mGradientToBackground = false;
     int mTabletMode = 0;
     // The colour drop's options: sample the rendered canvas, the texture, the colour,
     // the opacity; go back to the previous tool after each sample, or after the next

@@ -4,7 +4,9 @@
 
 #include "brush/BrushEditorWidget.h"
 #include "document/Favels.h"
+#include "mainwindow/MainMenus.h"
 #include "mainwindow/SpinnerKeyRedirect.h"
+#include "mainwindow/ToolOptionCommands.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "render/GLWidget.h"
 
@@ -18,6 +20,7 @@ void MainWindow::setupToolOptionsWindow()
                                  [](float) {},
                                  [this] { return std::make_unique<SpinnerKeyRedirect>(*mGLWidget, *this); }});
     mToolStrip->setup();
+    addToolOptionCommands(mMenus->dispatcher(), *mToolStrip, FavelApp::instance());
 }
 
 void MainWindow::toolChanged(int tool, bool temporary)

@@ -24,15 +24,6 @@ namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
 
-// Runs f and lets the dispatch go on.
-template <typename F> MenuDispatcher::Command going(F f)
-{
-    return [f] {
-        f();
-        return true;
-    };
-}
-
 void openFolder(const std::string& path)
 {
     if (!Util::openFileWithOS(Util::cleanupPath(path)))

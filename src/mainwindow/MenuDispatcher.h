@@ -46,3 +46,12 @@ private:
     std::map<const QObject*, Command> mCommands, mSecond;
     std::array<QPointer<QAbstractButton>, 4> mOutlineModes;
 };
+
+// A command that runs f and lets the dispatch go on.
+template <typename F> MenuDispatcher::Command going(F f)
+{
+    return [f] {
+        f();
+        return true;
+    };
+}

@@ -75,6 +75,8 @@ void StyleSheets::setStyleSheetFromComponents()
     const QMath::Vec4 accent = getDefinedColor("UIAccentColor");
     if (accent.x >= 0.0f)
         mColours.highlight = accent;
+    // The tools' overlay marks and the tinted icons take it from there.
+    Util::setUIHighlightColor(mColours.highlight);
     Loggin::instance()(LOG_ECHO, "Detected display DPI of %.2f\n", 96.0 * Util::getDPIScaling());
     mWindow.setStyleSheet(QString::fromStdString(sheet));
     Util::recolorIconInStylesheet(&mWindow, "./Resources/ui/checkbox_pressed.png");

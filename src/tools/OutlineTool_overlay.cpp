@@ -5,6 +5,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "foundation/UtilIcons.h"
 #include "geometry/FavelDrawer.h"
 
 #include <GL/glew.h>
@@ -43,8 +44,8 @@ void drawSideMarker(const Path& chain, float r)
 // Two short strokes at each segment's midpoint, pointing back along the drawing direction.
 void drawDirectionTicks(const Path& chain, float r)
 {
-    // STAND-IN: for the main window's accent colour, which it has not yet: a fixed blue.
-    glColor3f(0.2f, 0.6f, 1.0f);
+    const QMath::Vec4 accent = Util::getUIHighlightColor();
+    glColor3f(accent.x, accent.y, accent.z);
     glBegin(GL_LINES);
     for (const OutlineGeometry& s : chain.segments) {
         const Vec3 m = (s.start + s.end) * 0.5f, d = unit(s.end - s.start), n = unit(s.normal);

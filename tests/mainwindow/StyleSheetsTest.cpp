@@ -2,6 +2,7 @@
 // substituted and handed on, the shipped sheets and the fallback to the standard scheme.
 #include "mainwindow/StyleSheets.h"
 
+#include "foundation/UtilIcons.h"
 #include "panels/StyleSheetEditor.h"
 
 #include <QWidget>
@@ -71,6 +72,7 @@ TEST_F(StyleSheetsTest, TheCanvasMaskAndAccentFollowTheLastSheetThatDefinesColou
     sheets.setColorStylesheet("#define CanvasMaskColor #ff0000\n#define UIAccentColor #0000ff\n");
     expectColor(canvasMask, 1.0f, 0.0f, 0.0f, 1.0f, "the mask as defined");
     expectColor(sheets.getHighlightColor(), 0.0f, 0.0f, 1.0f, 1.0f, "the accent as defined");
+    expectColor(Util::getUIHighlightColor(), 0.0f, 0.0f, 1.0f, 1.0f, "the accent as the tools and icons read it");
 
     sheets.setColorStylesheet("#define Other #00ff00\n");
     expectColor(canvasMask, 0.4f, 0.4f, 0.4f, 1.0f, "definitions without the mask: its default");

@@ -1,5 +1,5 @@
 // The built program's tool options strip: clicks on the tool column change the options
-// shown above the canvas.
+// shown above the canvas and the cursor over it.
 #include "support/ProgramOnDisplay.h"
 #include "support/WaitUntil.h"
 
@@ -36,6 +36,23 @@ protected:
         x().button(1, false);
         return settledStrip(before);
     }
+
+    // The cursor over the canvas once the program has switched it since the output
+    // position `from` and two reads in a row agree; null without the XFixes extension.
+    QImage canvasCursor(int from)
+    {
+        EXPECT_TRUE(mDisplay.waitForOutput("Switch from cursor", testsupport::ProgramOnDisplay::kTimeoutMs, from))
+            << output();
+        x().moveTo(mDisplay.centre().x(), mDisplay.centre().y());
+        QImage last;
+        testsupport::waitUntil([&] {
+            const QImage now = x().cursorImage();
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        });
+        return last;
+    }
 };
 
 TEST_F(ToolStripProgram, ToolColumnClicksSwitchTheOptionsAboveTheCanvas)
@@ -50,6 +67,26 @@ TEST_F(ToolStripProgram, ToolColumnClicksSwitchTheOptionsAboveTheCanvas)
     EXPECT_NE(zoom, paint);
     // Back on Paint, its options show as at the start.
     EXPECT_EQ(clickTool(95, zoom), paint);
+}
+
+TEST_F(ToolStripProgram, ToolColumnClicksSwitchTheCursorOverTheCanvas)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QImage paint = canvasCursor(0);
+    if (paint.isNull())
+        GTEST_SKIP() << "the X server does not show its cursor through XFixes";
+    QImage strip = settledStrip(QImage());
+    const auto cursorAfterClick = [&](int y) {
+        const int from = mDisplay.output().size();
+        strip = clickTool(y, strip);
+        return canvasCursor(from);
+    };
+    const QImage fill = cursorAfterClick(245);
+    const QImage zoom = cursorAfterClick(496);
+    EXPECT_NE(fill, paint);
+    EXPECT_NE(zoom, fill);
+    EXPECT_NE(zoom, paint);
+    EXPECT_EQ(cursorAfterClick(95), paint);
 }
 
 } // namespace

@@ -25,6 +25,22 @@ struct FakeXInput::Api {
     int (*getWindowProperty)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
                              unsigned long*, unsigned char**) = nullptr;
     int (*getGeometry)(Display*, Window, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
+    // XWindowAttributes, of which the map state is read.
+    struct Attributes {
+        int x, y, width, height, borderWidth, depth;
+        void* visual;
+        Window root;
+        int windowClass, bitGravity, winGravity, backingStore;
+        unsigned long backingPlanes, backingPixel;
+        int saveUnder;
+        unsigned long colormap;
+        int mapInstalled, mapState;
+        long allEventMasks, yourEventMask, doNotPropagateMask;
+        int overrideRedirect;
+        void* screen;
+    };
+    static constexpr int kIsViewable = 2;
+    int (*getWindowAttributes)(Display*, Window, Attributes*) = nullptr;
     int (*translateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
     int (*raiseWindow)(Display*, Window) = nullptr;
     int (*setInputFocus)(Display*, Window, int, unsigned long) = nullptr;
@@ -34,6 +50,15 @@ struct FakeXInput::Api {
     int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
     int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton)(Display*, unsigned, int, unsigned long) = nullptr;
+    // The screen's cursor picture (XFixesCursorImage), when the server has the XFixes extension.
+    struct CursorImage {
+        short x, y;
+        unsigned short width, height, xhot, yhot;
+        unsigned long serial;
+        unsigned long* pixels;
+    };
+    void* xfixes = nullptr;
+    CursorImage* (*getCursorImage)(Display*) = nullptr;
 
     template <typename F>
     bool find(void* library, F& function, const char* name)
@@ -52,17 +77,29 @@ struct FakeXInput::Api {
                find(x11, defaultRootWindow, "XDefaultRootWindow") && find(x11, queryTree, "XQueryTree") &&
                find(x11, free, "XFree") && find(x11, internAtom, "XInternAtom") &&
                find(x11, getWindowProperty, "XGetWindowProperty") && find(x11, getGeometry, "XGetGeometry") &&
+               find(x11, getWindowAttributes, "XGetWindowAttributes") &&
                find(x11, translateCoordinates, "XTranslateCoordinates") && find(x11, raiseWindow, "XRaiseWindow") &&
                find(x11, setInputFocus, "XSetInputFocus") && find(x11, sync, "XSync") &&
                find(x11, stringToKeysym, "XStringToKeysym") && find(x11, keysymToKeycode, "XKeysymToKeycode") &&
                find(xtst, fakeKey, "XTestFakeKeyEvent") && find(xtst, fakeMotion, "XTestFakeMotionEvent") &&
-               find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr;
+               find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr &&
+               loadXFixes();
+    }
+    // Optional: without it the cursor reads as a null image.
+    bool loadXFixes()
+    {
+        xfixes = dlopen("libXfixes.so.3", RTLD_NOW);
+        if (xfixes && !find(xfixes, getCursorImage, "XFixesGetCursorImage"))
+            getCursorImage = nullptr;
+        return true;
     }
 
     ~Api()
     {
         if (display)
             closeDisplay(display);
+        if (xfixes)
+            dlclose(xfixes);
         if (xtst)
             dlclose(xtst);
         if (x11)
@@ -140,9 +177,15 @@ bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
 
 QRect FakeXInput::innermostChildWindow(int minWidth, int minHeight) const
 {
+    const std::vector<QRect> all = childWindows(minWidth, minHeight);
+    return all.empty() ? QRect() : all.back();
+}
+
+std::vector<QRect> FakeXInput::childWindows(int minWidth, int minHeight) const
+{
     Api& x = *mApi;
-    QRect found;
-    // Depth first: a deeper window that is large enough replaces the one above it.
+    std::vector<QRect> found;
+    // Depth first: a window that is large enough, then the ones inside it.
     std::function<void(Window)> visit = [&](Window window) {
         Window rootReturn = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -153,10 +196,12 @@ QRect FakeXInput::innermostChildWindow(int minWidth, int minHeight) const
             int wx = 0, wy = 0;
             unsigned w = 0, h = 0, border = 0, depth = 0;
             x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
-            if (int(w) < minWidth || int(h) < minHeight)
+            Api::Attributes attributes{};
+            if (int(w) < minWidth || int(h) < minHeight ||
+                !x.getWindowAttributes(x.display, children[i], &attributes) || attributes.mapState != Api::kIsViewable)
                 continue;
             x.translateCoordinates(x.display, children[i], x.defaultRootWindow(x.display), 0, 0, &wx, &wy, &child);
-            found = QRect(wx, wy, int(w), int(h));
+            found.emplace_back(wx, wy, int(w), int(h));
             visit(children[i]);
         }
         if (children)
@@ -180,6 +225,20 @@ void FakeXInput::key(const char* keysym, bool press)
 {
     mApi->fakeKey(mApi->display, mApi->keysymToKeycode(mApi->display, mApi->stringToKeysym(keysym)), press, 0);
     mApi->sync(mApi->display, 0);
+}
+
+QImage FakeXInput::cursorImage() const
+{
+    Api& x = *mApi;
+    Api::CursorImage* cursor = x.getCursorImage ? x.getCursorImage(x.display) : nullptr;
+    if (!cursor)
+        return {};
+    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < cursor->height; ++row)
+        for (int column = 0; column < cursor->width; ++column)
+            image.setPixel(column, row, QRgb(cursor->pixels[row * cursor->width + column]));
+    x.free(cursor);
+    return image;
 }
 
 void FakeXInput::moveTo(int x, int y)

@@ -2,6 +2,7 @@
 // Synthetic keys and mouse on the X display through the XTest extension, for tests
 // that drive the program in its own process. The X libraries are opened at run time
 // (their headers are not needed to build the tests).
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -28,9 +29,12 @@ public:
     int windowY() const { return mY; }
     int windowWidth() const { return mWidth; }
     int windowHeight() const { return mHeight; }
-    // The screen rectangle of the innermost child window of that window that is at
-    // least the given size (a GL widget has a window of its own); null when none is.
+    // The screen rectangle of the innermost shown child window of that window that is
+    // at least the given size (a GL widget has a window of its own); null when none is.
     QRect innermostChildWindow(int minWidth, int minHeight) const;
+    // The screen rectangles of every shown child window at any depth of that window
+    // that is at least the given size, each before the windows inside it.
+    std::vector<QRect> childWindows(int minWidth, int minHeight) const;
     // Raises the process's other top-level windows (its tool windows) over that one,
     // as a window manager keeps them; the focus stays.
     void raiseSmallerWindowsOf(qint64 pid);
@@ -38,6 +42,8 @@ public:
     // keysym names as X spells them: "space", "z", "Control_L".
     void key(const char* keysym, bool press);
     void moveTo(int x, int y);
+    // The picture of the cursor on the screen now (XFixes); null without the extension.
+    QImage cursorImage() const;
     void button(int button, bool press);
 
 private:
