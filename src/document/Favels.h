@@ -1105,6 +1105,12 @@ public:
     // "Rasterize Layer". Without a pixel resolution both say so and change nothing.
     void rasterizeCel(int index, bool withEffects);
     void rasterizeLayer(int layer);
+    // Un-rasterising (same file): an image cel drawn back into cells through its image
+    // transform, one sample per cell (Scaled) or averaged per cell when smooth
+    // (Sampled), one undo group "Unrasterize Cel"; a pixel layer's cels all so, one
+    // undo group "Unrasterize Layer". What cannot be converted changes nothing.
+    void unrasterizeCel(int index, bool smooth);
+    void unrasterizeLayer(int layer, bool smooth);
 
     // How an image's pixels become cells (src/io/FavelApp_imageimport.cpp): one pixel
     // to one cell on a canvas of the image's size, one bilinear sample at each cell's
