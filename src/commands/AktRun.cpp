@@ -7,7 +7,6 @@
 #include "commands/KeyBindings.h"
 #include "commands/SelectionDialogs.h"
 #include "document/Favels.h"
-#include "document/LayerMerges_standin.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -134,7 +133,7 @@ void toggleOnion(int layer)
 void convertLayer(int layer)
 {
     if (currentLayerIsPixel())
-        LayerMerges::unrasterizeLayer(layer, false);
+        app().unrasterizeLayer(layer, false);
     else
         app().rasterizeLayer(layer);
 }

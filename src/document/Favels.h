@@ -1109,6 +1109,24 @@ public:
     // "Rasterize Layer". Without a pixel resolution both say so and change nothing.
     void rasterizeCel(int index, bool withEffects);
     void rasterizeLayer(int layer);
+    // Un-rasterising (same file): an image cel drawn back into cells through its image
+    // transform, one sample per cell (Scaled) or averaged per cell when smooth
+    // (Sampled), one undo group "Unrasterize Cel"; a pixel layer's cels all so, one
+    // undo group "Unrasterize Layer". What cannot be converted changes nothing.
+    void unrasterizeCel(int index, bool smooth);
+    void unrasterizeLayer(int layer, bool smooth);
+
+    // How an image's pixels become cells (src/io/FavelApp_imageimport.cpp): one pixel
+    // to one cell on a canvas of the image's size, one bilinear sample at each cell's
+    // centre, or the mean of jittered samples falling into each cell.
+    enum ImportMode { OneToOne = 0, Scaled = 1, Sampled = 2 };
+    // The image over the current cel's cells, every other cell cleared and the glow
+    // turned off; the canvas is sized from the image and the scale (canvas units per
+    // image pixel). No undo state: callers record one.
+    void importImage(ImageData image, ImportMode mode, float scale);
+    // The same for an image placed on the present canvas by transform (image pixels
+    // to canvas units); the canvas keeps its size.
+    void derasterizeImage(ImageData image, ImportMode mode, QMath::Matrix transform);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();

@@ -1,13 +1,16 @@
 // Rasterising: a cell cel rendered into an image cel at the document's pixel
-// resolution, and a plain layer or mask turned into a pixel layer of such cels.
+// resolution, and a plain layer or mask turned into a pixel layer of such cels;
+// and back: image cels drawn into cells again.
 #include "document/Favels.h"
 
 #include "document/Cel.h"
 #include "document/Layer.h"
+#include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilGUIHooks.h"
+#include "io/ImageCodec.h"
 
 #include <algorithm>
 #include <map>
@@ -76,6 +79,25 @@ std::vector<uint32_t> celIds(const Layer& layer)
     return ids;
 }
 
+bool isPlainOrMask(const Layer* layer)
+{
+    return layer && (layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask);
+}
+
+// An image cel with pixels that fit the codec's caps; an empty one is left alone
+// silently, an oversized one says so.
+bool canUnrasterize(Cel& cel)
+{
+    const ImageData* image = cel.mType == Cel::ImageCel ? cel.image() : nullptr;
+    if (!image || !image->hasPixels())
+        return false;
+    if (ImageCodec::sizeAllowed(image->width, image->height))
+        return true;
+    Loggin::instance()(LOG_ECHO, "Can't unrasterize cel %i: its image of %i x %i pixels is too large\n", cel.mIndex,
+                       image->width, image->height);
+    return false;
+}
+
 } // namespace
 
 void FavelApp::rasterizeCel(int index, bool withEffects)
@@ -125,7 +147,7 @@ void FavelApp::rasterizeCel(int index, bool withEffects)
 void FavelApp::rasterizeLayer(int number)
 {
     Layer* layer = number >= 0 ? getLayer(number) : nullptr;
-    if (!layer || (layer->mType != Layer::LayerPlain && layer->mType != Layer::LayerMask)) {
+    if (!isPlainOrMask(layer)) {
         Loggin::instance()(LOG_ECHO, "Trying to rasterize invalid layer!\n");
         return;
     }
@@ -193,4 +215,74 @@ void FavelApp::rasterizeLayer(int number)
     rebuildLayerFromCels(number, false);
     for (Cel* cel : layer->mCels)
         cel->trimImage(false);
+}
+
+void FavelApp::unrasterizeCel(int index, bool smooth)
+{
+    Cel* cel = getCelAtIndex(index);
+    if (!cel) {
+        Util::debuggerBreak("Trying to unrasterize an invalid cel");
+        return;
+    }
+    if (!canUnrasterize(*cel) || !hasPixelResolution(*this))
+        return;
+    UndoLinker group("Unrasterize Cel", false);
+    const ImageData image = cel->image()->clone();
+    setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
+    // The conversion writes the current cel; a cel that cannot be made current is left alone.
+    if (getCurrentCel() != cel) {
+        Loggin::instance()(LOG_ECHO, "Can't unrasterize cel %i: it isn't shown on its layer\n", index);
+        return;
+    }
+    const QMath::Matrix toCanvas = cel->getImageTransform(0);
+    UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Unrasterize Cel");
+    if (record) {
+        record->celsData.oldCel = cel->createSaveData(false, true);
+        record->layerData.layer = cel->mProperties.layer;
+        record->frameData.frame = cel->mProperties.firstFrame;
+    }
+    cel->changeType(Cel::FavelCel);
+    if (!cel->favels()) {
+        // No memory for the cells (said already): the cel keeps its image.
+        cel->changeType(Cel::ImageCel);
+        cel->setImage(image);
+    } else {
+        // The conversion turns the glow off, which belongs to imports, not to this.
+        const DocData settings = getDocData();
+        derasterizeImage(image, smooth ? Sampled : Scaled, toCanvas);
+        getDocData() = settings;
+    }
+    if (record) {
+        record->celsData.newCel = cel->createSaveData(false, true);
+        finishUndoState();
+    }
+    postRedraw("Rasterized Layer", false);
+}
+
+void FavelApp::unrasterizeLayer(int number, bool smooth)
+{
+    Layer* layer = number >= 0 ? getLayer(number) : nullptr;
+    if (!isPlainOrMask(layer)) {
+        Loggin::instance()(LOG_ECHO, "Trying to unrasterize invalid layer!\n");
+        return;
+    }
+    if (!layer->mStatic.pixelLayer || !hasPixelResolution(*this))
+        return;
+    // A cell layer holding an image it could not convert would show neither.
+    for (Cel* cel : layer->mCels) {
+        const ImageData* image = cel->mType == Cel::ImageCel ? cel->image() : nullptr;
+        if (image && image->hasPixels() && !canUnrasterize(*cel))
+            return;
+    }
+    const int frame = getCurrentFrame();
+    UndoLinker group("Unrasterize Layer", false);
+    setCel(number, frame);
+    Layer::StaticProps props = layer->mStatic;
+    props.pixelLayer = 0;
+    setStaticLayerProperties(number, props, true);
+    for (const uint32_t id : celIds(*layer)) {
+        if (Cel* cel = getCelByUID(id, -1))
+            unrasterizeCel(cel->mIndex, smooth);
+    }
+    setCel(number, frame);
 }

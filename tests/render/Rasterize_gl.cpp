@@ -1,7 +1,7 @@
 // Rasterising in a real context, after the program's own start-up: a cell layer
 // becomes a pixel layer whose image cels show the cells' colours, instances shared
 // with another layer are parted from it first, and what cannot be rasterised stays
-// as it was.
+// as it was; a pixel layer made so becomes its cells again.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
@@ -289,6 +289,101 @@ TEST_F(RasterizeGLTest, ABakeOfAnEffectThatNeedsPixelsRasterizesTheLayerFirst)
     ASSERT_FALSE(all.empty());
     for (const std::string& record : all)
         EXPECT_NE(record.find(" in Bake Layer Effects"), std::string::npos) << record;
+}
+
+// Cell layer to pixel layer and back again, outside the history.
+void rasterizeQuietly(int layer)
+{
+    app().rasterizeLayer(layer);
+    app().clearUndo();
+}
+
+// Each cell's colour, within what averaging over the pixels that straddle its
+// edges leaves of it.
+void expectNearlyPaintedCells(Cel* cel)
+{
+    ASSERT_NE(cel, nullptr);
+    ASSERT_EQ(cel->mType, Cel::FavelCel);
+    for (int i = 0; i < 4; ++i) {
+        const Favel got = cel->favels()->cell((i / 2) * FavelApp::FAVEL_WIDTH + i % 2);
+        uint8_t want[4];
+        std::memcpy(want, &kCells[size_t(i)], 4);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(int(got.color[c]), int(want[c]), 48) << "cell " << i << ", channel " << c;
+    }
+}
+
+// Averaged per cell: every cell here is an edge cell, and the canvas's edge runs
+// through the edge cells' centres, where one sample would read off the image.
+TEST_F(RasterizeGLTest, ARasterizedLayerUnrasterizesToItsCellsInOneUndoStep)
+{
+    app().getDocData().pixelsPerCell = 16;
+    rasterizeQuietly(mLayer);
+    ASSERT_EQ(celAt(mLayer)->mType, Cel::ImageCel);
+    app().getDocData().glowOff = 0;
+
+    app().unrasterizeLayer(mLayer, true);
+
+    EXPECT_EQ(layer().mStatic.pixelLayer, 0);
+    EXPECT_EQ(app().getDocData().glowOff, 0) << "the document's settings are its own";
+    expectNearlyPaintedCells(celAt(mLayer));
+    Cel& cel = *celAt(mLayer);
+    for (int row = 0; row < FavelApp::FAVEL_HEIGHT; ++row)
+        for (int column = row < 2 ? 2 : 0; column < FavelApp::FAVEL_WIDTH; ++column)
+            ASSERT_EQ(cel.favels()->cell(row * FavelApp::FAVEL_WIDTH + column).colorWord(), 0u)
+                << "off the canvas at " << column << ", " << row;
+    const std::vector<std::string> all = records();
+    ASSERT_FALSE(all.empty());
+    for (const std::string& record : all)
+        EXPECT_NE(record.find(" in Unrasterize Layer"), std::string::npos) << record;
+
+    app().undo(false);
+    EXPECT_EQ(layer().mStatic.pixelLayer, 1);
+    EXPECT_EQ(celAt(mLayer)->mType, Cel::ImageCel);
+    app().redo(false);
+    EXPECT_EQ(layer().mStatic.pixelLayer, 0);
+    expectNearlyPaintedCells(celAt(mLayer));
+}
+
+TEST_F(RasterizeGLTest, WhatCannotBeUnrasterizedStaysAsItWasWithoutARecord)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int painted)> setUp;
+        std::function<void(int painted)> unrasterize;
+    };
+    const auto layerAt = [](int number) { app().unrasterizeLayer(number, true); };
+    const Case cases[] = {
+        {"a cell layer", [](int painted) { app().getLayer(painted)->mStatic.pixelLayer = 0; }, layerAt},
+        {"a document without a pixel resolution", [](int) { app().getDocData().pixelsPerCell = 0; }, layerAt},
+        {"an image larger than images may be",
+         [](int painted) { app().getLayer(painted)->getCelAtFrame(0)->image()->width = 1 << 20; }, layerAt},
+        {"a cel that is not in the table", [](int) {}, [](int) { app().unrasterizeCel(app().getCelCount(), true); }},
+        {"a group", [](int) {}, [](int) {
+             app().setUndoSuspended(true);
+             const int group = app().addLayer(Layer::LayerGroup)->mNumber;
+             app().setUndoSuspended(false);
+             app().clearUndo();
+             app().unrasterizeLayer(group, true);
+         }}};
+    rasterizeQuietly(mLayer);
+    Cel& cel = *celAt(mLayer);
+    ASSERT_EQ(cel.mType, Cel::ImageCel);
+    const int width = cel.image()->width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp(mLayer);
+        const Layer::StaticProps before = layer().mStatic;
+        c.unrasterize(mLayer);
+
+        EXPECT_TRUE(records().empty());
+        EXPECT_EQ(layer().mStatic, before);
+        EXPECT_EQ(cel.mType, Cel::ImageCel);
+        app().getDocData().pixelsPerCell = kPerCell;
+        layer().mStatic.pixelLayer = 1;
+        cel.image()->width = width;
+    }
+    expectCellColours(cel);
 }
 
 } // namespace
