@@ -158,7 +158,9 @@ void MainWindow::updateColorPreviews()
     const FavelApp& app = FavelApp::instance();
     const Vec4 foreground = shownColor(app, false);
     Util::setWidgetBG(mColorButton, foreground);
-    if (mRGBPicker)
+    // The Color page paints its field at once, in the canvas's context: a hidden page
+    // waits for the refresh after it shows, and start-up makes no framebuffer for it.
+    if (mRGBPicker && mRGBPicker->isVisible())
         mRGBPicker->setColor(QColor(int(foreground.x * 255.0f), int(foreground.y * 255.0f),
                                     int(foreground.z * 255.0f), 255));
     Util::setWidgetBG(mBGColorButton, shownColor(app, true));
