@@ -6,6 +6,7 @@
 #include "animation/PreviewWindow.h"
 #include "animation/Timeline.h"
 #include "brush/BrushEditorWidget.h"
+#include "brush/PixelBrushSettings_standin.h"
 #include "color/ColorPicker.h"
 #include "color/PaletteWindow.h"
 #include "color/RGBPicker.h"
@@ -24,6 +25,7 @@
 #include "panels/InfoTab.h"
 #include "render/GLWidget.h"
 #include "textures/TextureTab.h"
+#include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
 #include "ui_MainWindow.h"
@@ -156,6 +158,24 @@ void placeScrollBars(Ui_MainWindow& ui, FavelApp& app)
     app.pan(0, 0);
 }
 
+// The Framing tool's options and the frame entry, from the document settings.
+void refreshFraming(Ui_MainWindow& ui, ToolOptionsStrip& strip, FavelApp& app)
+{
+    const DocData& doc = app.getDocData();
+    const bool selection = PixelBrushSettings::hasSelection() || app.hasFavelSelection();
+    const DocData::FocusFrame& frame = doc.focusFrame;
+    const bool framed = frame.x0 != frame.x1 && frame.y0 != frame.y1;
+    Ui_CropToolWidget& crop = strip.cropForm();
+    crop.mCroptionsBox->setVisible(doc.exportCropMode != 0);
+    crop.mMaskOpacitySlider->setValue(int(Prefs::instance().FrameMaskOpacity * 100.0f));
+    crop.mImageCropModeBox->setCurrentIndex(doc.exportCropMode);
+    crop.mUpdateFocusButton->setEnabled(selection);
+    crop.mClearFocusButton->setEnabled(framed);
+    crop.mCenterOnSelectionButton->setEnabled(selection);
+    ui.actionFocus_on_Selection->setText(selection ? "Frame Current Selection" : "Clear Frame");
+    ui.actionFocus_on_Selection->setEnabled(framed || selection);
+}
+
 void checkIfShown(QAction* action, const QWidget* page) { action->setChecked(page && page->isVisible()); }
 
 } // namespace
@@ -191,6 +211,7 @@ void MainWindow::reloadGUIValues(bool full)
     refreshUndo(*ui, app);
     refreshCelActions(*ui, app);
     refreshLayerActions(*ui, app, layer);
+    refreshFraming(*ui, *mToolStrip, app);
     refreshPanelMarks();
     if (mMenus)
         for (const auto& [action, akt] : mMenus->binding().bound()) {

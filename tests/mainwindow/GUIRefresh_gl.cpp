@@ -5,6 +5,7 @@
 #include "document/Cel.h"
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
 #include "ui_MainWindow.h"
@@ -246,6 +247,39 @@ TEST_F(GUIRefreshTest, BoundEntriesAreEnabledAndCheckedByTheActionSystem)
         // A canvas selection leaves Copy its own name.
         EXPECT_EQ(ui().actionCopy->text().toStdString(), "&Copy");
     }
+}
+
+TEST_F(GUIRefreshTest, TheFramingOptionsFollowTheSelectionAndTheFrame)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        bool framed;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"neither", false, false, "Clear Frame"},
+        {"a cell selection", true, false, "Frame Current Selection"},
+        {"a frame", false, true, "Clear Frame"},
+    };
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    Ui_CropToolWidget& crop = window().toolStrip().cropForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.selection)
+            app().selectAll(true, false);
+        else
+            app().setSelectionArea({}, true);
+        app().getDocData().focusFrame = c.framed ? DocData::FocusFrame{1, 5, 1, 4} : DocData::FocusFrame{};
+        refresh();
+        EXPECT_EQ(ui().actionFocus_on_Selection->text().toStdString(), c.entry);
+        EXPECT_EQ(crop.mUpdateFocusButton->isEnabled(), c.selection);
+        EXPECT_EQ(crop.mCenterOnSelectionButton->isEnabled(), c.selection);
+        EXPECT_EQ(crop.mClearFocusButton->isEnabled(), c.framed);
+    }
+    app().getDocData().focusFrame = DocData::FocusFrame{};
 }
 
 } // namespace
