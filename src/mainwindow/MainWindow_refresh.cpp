@@ -28,6 +28,7 @@
 #include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
+#include "ui_LayerTransformToolWidget.h"
 #include "ui_MainWindow.h"
 
 #include <QMenu>
@@ -176,6 +177,21 @@ void refreshFraming(Ui_MainWindow& ui, ToolOptionsStrip& strip, FavelApp& app)
     ui.actionFocus_on_Selection->setEnabled(framed || selection);
 }
 
+// The Layer Transform tool's page: locked layers can't be moved.
+void refreshLayerTransform(ToolOptionsStrip& strip, FavelApp& app)
+{
+    if (app.getCurrentToolSlot() != FavelApp::LAYER_TRANSFORM)
+        return;
+    strip.page(FavelApp::LAYER_TRANSFORM)->setEnabled(!app.currentLayerLocked());
+    const Layer::DynamicProps props = app.getCurrentLayerDynamicProperties();
+    Ui_LayerTransformToolWidget& form = strip.layerTransformForm();
+    form.itsmyxbox->setValue(double(props.x));
+    form.itsyourybox->setValue(double(props.y));
+    form.mAngleBox->setValue(double(props.angle));
+    form.mScaleXBox->setValue(double(props.scaleX));
+    form.mScaleYBox->setValue(double(props.scaleY));
+}
+
 void checkIfShown(QAction* action, const QWidget* page) { action->setChecked(page && page->isVisible()); }
 
 } // namespace
@@ -213,6 +229,7 @@ void MainWindow::reloadGUIValues(bool full)
     refreshLayerActions(*ui, app, layer);
     refreshFraming(*ui, *mToolStrip, app);
     refreshPanelMarks();
+    refreshLayerTransform(*mToolStrip, app);
     if (mMenus)
         for (const auto& [action, akt] : mMenus->binding().bound()) {
             if (akt == Akt::None)

@@ -8,6 +8,7 @@
 #include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
+#include "ui_LayerTransformToolWidget.h"
 #include "ui_MainWindow.h"
 
 #include "LiveWindow.h"
@@ -247,6 +248,36 @@ TEST_F(GUIRefreshTest, BoundEntriesAreEnabledAndCheckedByTheActionSystem)
         // A canvas selection leaves Copy its own name.
         EXPECT_EQ(ui().actionCopy->text().toStdString(), "&Copy");
     }
+}
+
+TEST_F(GUIRefreshTest, TheLayerTransformPageShowsTheCurrentLayersTransformUnlessItIsLocked)
+{
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    Layer::DynamicProps moved = app().getCurrentLayerDynamicProperties();
+    moved.transformKey = true;
+    moved.x = 3.5f;
+    moved.y = -2.0f;
+    moved.angle = 30.0f;
+    moved.scaleX = 2.0f;
+    moved.scaleY = 0.5f;
+    ASSERT_TRUE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 0, moved, true));
+    app().setTool(FavelApp::LAYER_TRANSFORM);
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        app().getLayer(0)->mStatic.locked = locked;
+        refresh();
+        EXPECT_EQ(window().toolStrip().page(FavelApp::LAYER_TRANSFORM)->isEnabled(), !locked);
+    }
+    Ui_LayerTransformToolWidget& form = window().toolStrip().layerTransformForm();
+    EXPECT_DOUBLE_EQ(form.itsmyxbox->value(), 3.5);
+    EXPECT_DOUBLE_EQ(form.itsyourybox->value(), -2.0);
+    EXPECT_DOUBLE_EQ(form.mAngleBox->value(), 30.0);
+    EXPECT_DOUBLE_EQ(form.mScaleXBox->value(), 2.0);
+    EXPECT_DOUBLE_EQ(form.mScaleYBox->value(), 0.5);
+    app().getLayer(0)->mStatic.locked = false;
+    app().setTool(FavelApp::PAINT);
 }
 
 TEST_F(GUIRefreshTest, TheFramingOptionsFollowTheSelectionAndTheFrame)
