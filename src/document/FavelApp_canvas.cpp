@@ -16,11 +16,29 @@ namespace {
 uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 } // namespace
 
+uint32_t FavelApp::packColor(QMath::Vec4 rgba)
+{
+    return uint32_t(toByte(rgba.x)) | uint32_t(toByte(rgba.y)) << 8 | uint32_t(toByte(rgba.z)) << 16 |
+           uint32_t(toByte(rgba.w)) << 24;
+}
+
 void FavelApp::setGridColor(QMath::Vec4 rgba)
 {
-    mDocData.gridColor = uint32_t(toByte(rgba.x)) | uint32_t(toByte(rgba.y)) << 8 | uint32_t(toByte(rgba.z)) << 16 |
-                         uint32_t(toByte(rgba.w)) << 24;
+    mDocData.gridColor = packColor(rgba);
     postRedraw("Grid color changed", true);
+}
+
+void FavelApp::setCanvasColor(QMath::Vec4 rgba)
+{
+    mDocData.canvasColor = packColor(rgba);
+    postRedraw("Canvas color changed", true);
+    clearCache();
+}
+
+void FavelApp::setShowOutlines(bool show)
+{
+    mDocData.gridDisabled = show ? 0 : 1;
+    postRedraw("Grid toggled", true);
 }
 
 void FavelApp::setCanvasMode(int mode)

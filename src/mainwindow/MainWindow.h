@@ -69,6 +69,8 @@ extern bool gNeedsSPU;
 // Set once a document in the pixel display mode was loaded; the start-up tips then
 // bring the Shape page forward.
 extern bool gShowShapeTab;
+// Set while the application is inactive and the colour picker is hidden for that reason.
+extern bool gCPTempHidden;
 
 class MainWindow : public QMainWindow, public StyleSheetTarget, public DocumentOpener {
     Q_OBJECT
@@ -113,7 +115,10 @@ public:
     float getTimeSinceRedraw() const;
     // Re-reads the controls from the model; full also the timeline and colour pickers.
     void reloadGUIValues(bool full);
+    // Page steps and positions of the canvas scroll bars from the view.
     void updateScrollBars();
+    // Shows an opacity of 0..1 in the tool options' four opacity controls.
+    void updateAlphaSliders(float alpha);
     // Shows the options of the tool slot; temporary leaves the tool buttons alone.
     void toolChanged(int slot, bool temporary);
     void fileWasLoaded();
@@ -132,6 +137,7 @@ public:
     Timeline* getTimeline() const { return mTimeline; }
     LayerPicker* getLayerPicker() const { return mLayerPicker; }
     RenderOptions* getRenderOptions() const { return mRenderOptions; }
+    ToolOptionsStrip& toolStrip() const { return *mToolStrip; }
 
     // The panels' side of the window (MainWindow_panels.cpp).
     PanelHost& panels() { return mPanels; }
@@ -169,6 +175,14 @@ public:
     void showFeedbackForm(bool modal);
     void changeGridColor();
     void changeCanvasColor();
+    // Opens the picker on the box's colour (MainWindow_colors.cpp).
+    void colorBox(QToolButton* box);
+    void showForegroundColorPicker();
+    // Repaints both colour boxes and the Color page from the model.
+    void updateColorPreviews();
+    // The whole-screen dropper, made on first use; its release takes the sampled colour.
+    void activateScreenPicker();
+    void deactivateScreenPicker(bool);
     // STAND-IN: for importing image files as layers, which comes with the importer; it refuses.
     void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
     // A new preferences dialog on the given tab; the one opened before is let go.
@@ -255,6 +269,10 @@ public slots:
     void colorChanged(const QColor& colour);
     void colorAccepted();
     void colorRejected();
+    // The opacity controls; a check box's state for the grid; the view menu's toggles.
+    void alphaValueChanged(const int& percent);
+    void setOutlines(const int& state);
+    void setViewOption();
     void showAwesomeScreen();
     void awesomeClickDown();
     void showStartupTips();
@@ -297,6 +315,10 @@ private:
     void gestureEvent(QGestureEvent* event);
     // Whether the screen dropper takes the key event.
     bool screenPickerTakes(QEvent* event);
+    // The refresh's colour block and the pages' check marks (MainWindow_colors.cpp,
+    // MainWindow_refresh.cpp).
+    void refreshColors();
+    void refreshPanelMarks();
 
     // First, so that the model reaches the window from the start of its construction.
     MainWindowHooks mHooks{*this};

@@ -27,3 +27,9 @@ bool MainWindowActions::actionIsOnMenu(int action) const
 {
     return mWindow.menus() && mWindow.menus()->binding().isOnMenu(Akt::Action(action));
 }
+
+void MainWindowActions::showForegroundColorPicker() { mWindow.showForegroundColorPicker(); }
+
+void MainWindowActions::activateScreenPicker() { mWindow.activateScreenPicker(); }
+
+void MainWindowActions::deactivateScreenPicker(bool accept) { mWindow.deactivateScreenPicker(accept); }

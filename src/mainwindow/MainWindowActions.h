@@ -4,7 +4,7 @@
 
 class MainWindow;
 
-// STAND-IN: for the main window's dialogs, pickers and tool-group buttons: what the
+// STAND-IN: for the main window's dialogs and tool-group buttons: what the
 // window has is forwarded to it (the menus' keys and the layer dialog among them); the
 // rest keeps ActionWindow's do-nothing answers until the main-window issue builds them.
 class MainWindowActions : public ActionWindow {
@@ -21,6 +21,9 @@ public:
     void updateShortcuts() override;
     std::map<std::string, std::string> reservedShortcuts() const override;
     bool actionIsOnMenu(int action) const override;
+    void showForegroundColorPicker() override;
+    void activateScreenPicker() override;
+    void deactivateScreenPicker(bool accept) override;
 
 private:
     MainWindow& mWindow;

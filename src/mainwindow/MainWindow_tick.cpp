@@ -31,12 +31,11 @@ namespace {
 constexpr int kPreviewBudget = 10;
 // Seconds between refreshes of the screen dropper's picture.
 constexpr float kScreenPickerInterval = 0.03f;
-// The colour picker was hidden because the program lost the focus.
-bool gCPTempHidden = false;
-
 template <typename Widget> bool isShown(const Widget* widget) { return widget && widget->isVisible(); }
 
 } // namespace
+
+bool gCPTempHidden = false;
 
 void MainWindow::update()
 {

@@ -15,9 +15,7 @@ void MainWindow::setupToolOptionsWindow()
     mToolStrip = std::make_unique<ToolOptionsStrip>(
         *ui, FavelApp::instance(), *mBrushEditor,
         ToolOptionsStrip::Window{*this, mRefreshing, [this](bool full) { reloadGUIValues(full); },
-                                 // STAND-IN: for the opacity controls following the tool's opacity, which
-                                 // come with the refresh of the controls.
-                                 [](float) {},
+                                 [this](float alpha) { updateAlphaSliders(alpha); },
                                  [this] { return std::make_unique<SpinnerKeyRedirect>(*mGLWidget, *this); }});
     mToolStrip->setup();
     addToolOptionCommands(mMenus->dispatcher(), *mToolStrip, FavelApp::instance());

@@ -22,6 +22,7 @@ public:
     Akt::Action boundAction(const QObject* sender) const;
     bool isOnMenu(Akt::Action action) const;
     const std::map<std::string, std::string>& reserved() const { return mReserved; }
+    const std::map<QAction*, Akt::Action>& bound() const { return mBound; }
 
     // Puts the user's keys on the bound actions and the form's tool buttons and
     // rewrites the tool buttons' tooltips; refreshing is raised meanwhile, so that the

@@ -1,0 +1,316 @@
+// The refresh of the window's controls from the model, over a table of model states:
+// the tool buttons, the entries' texts and enabled states, the opacity controls, the
+// scroll bars and the bound actions.
+#include "commands/Akt.h"
+#include "document/Cel.h"
+#include "mainwindow/MenuBinding.h"
+#include "mainwindow/ToolOptionsStrip.h"
+#include "ui_CropToolWidget.h"
+#include "ui_GradientToolWidget.h"
+#include "ui_GridToolWidget.h"
+#include "ui_LayerTransformToolWidget.h"
+#include "ui_MainWindow.h"
+
+#include "LiveWindow.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GUIRefreshTest : public LiveWindow {
+protected:
+    Ui_MainWindow& ui() { return window().form(); }
+    void refresh() { window().reloadGUIValues(true); }
+
+    // The four opacity controls: the grid tool's slider and box, the fill tools' box and slider.
+    std::vector<int> opacities()
+    {
+        ToolOptionsStrip& strip = window().toolStrip();
+        return {strip.gridForm().mAlphaSlider->value(), strip.gridForm().mAlphaBox->value(),
+                strip.gradientForm().mAlphaBox->value(), strip.gradientForm().mAlphaSlider->value()};
+    }
+
+    // The form's action that the window bound to the action-system action.
+    QAction* boundTo(Akt::Action akt)
+    {
+        for (const auto& [action, bound] : window().menus()->binding().bound())
+            if (bound == akt)
+                return action;
+        return nullptr;
+    }
+};
+
+TEST_F(GUIRefreshTest, AnImageCelTakesGridPaintBackToPaintUntilACellLayerIsCurrent)
+{
+    makeDocument(2, 1);
+    app().addCel(0, 0, Cel::ImageCel);
+    app().setCel(0, 0);
+    app().setTool(FavelApp::GRID_PAINT);
+    ui().mGridPaintButton->setChecked(true);
+    refresh();
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAINT);
+    EXPECT_FALSE(ui().mGridPaintButton->isEnabled());
+
+    app().setCel(1, 0);
+    refresh();
+    EXPECT_TRUE(ui().mGridPaintButton->isEnabled());
+}
+
+TEST_F(GUIRefreshTest, TheMergeEntryNamesWhatTheCurrentLayerMerges)
+{
+    struct Case {
+        const char* name;
+        int current;
+        Layer::LayerType type;
+        const char* merge;
+    };
+    const Case cases[] = {
+        {"no layer: the root stands in", -1, Layer::LayerPlain, "Flatten Document"},
+        {"a group", 0, Layer::LayerGroup, "Merge Group"},
+        {"a plain layer", 0, Layer::LayerPlain, "Merge Down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDocument(1, 1);
+        app().getLayer(0)->mType = c.type;
+        app().setCel(c.current, 0);
+        refresh();
+        EXPECT_EQ(ui().actionMerge_Current_Layer_Down->text().toStdString(), c.merge);
+        SmallDocument::TearDown();
+        SmallDocument::SetUp();
+    }
+}
+
+TEST_F(GUIRefreshTest, CelEntriesNeedTheTimelineAndACelOnTheCurrentLayer)
+{
+    makeDocument(1, 2);
+    app().getDocData().showTimeline = 1;
+    app().setCel(-1, 0);
+    refresh();
+    for (QAction* needsCel : {ui().actionInsert_Empty_Cel, ui().actionInsert_Key_Cel, ui().actionAdd_Next_Key_Cel,
+                              ui().actionRemove_Cel_and_Shift, ui().actionMake_Key_Cel})
+        EXPECT_FALSE(needsCel->isEnabled()) << needsCel->objectName().toStdString();
+    EXPECT_TRUE(ui().actionInsert_Multiple_Frames->isEnabled());
+    EXPECT_EQ(ui().actionShow_Timeline->text().toStdString(), "Timeline");
+
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    refresh();
+    EXPECT_TRUE(ui().actionInsert_Key_Cel->isEnabled());
+    EXPECT_TRUE(ui().actionMake_Empty_Cel->isEnabled());
+
+    app().getDocData().showTimeline = 0;
+    refresh();
+    EXPECT_EQ(ui().actionShow_Timeline->text().toStdString(), "Layers");
+}
+
+TEST_F(GUIRefreshTest, TheUndoAndRedoEntriesNameTheirSteps)
+{
+    makeDocument(1, 2);
+    refresh();
+    EXPECT_EQ(ui().actionUndoo->text().toStdString(), "Undo ");
+    EXPECT_FALSE(ui().actionRedoo->isEnabled());
+    EXPECT_FALSE(ui().actionAlt_Redo->isEnabled());
+
+    app().setCel(0, 1);
+    const std::string step = app().getUndoName();
+    ASSERT_FALSE(step.empty());
+    refresh();
+    EXPECT_EQ(ui().actionUndoo->text().toStdString(), "Undo " + step);
+
+    app().undo(true);
+    refresh();
+    EXPECT_TRUE(ui().actionRedoo->isEnabled());
+    EXPECT_TRUE(ui().actionAlt_Redo->isEnabled());
+    EXPECT_EQ(ui().actionRedoo->text().toStdString(), "Redo " + app().getRedoName());
+}
+
+TEST_F(GUIRefreshTest, TheOpacityControlsShowTheToolsOpacityRoundedHalfUp)
+{
+    struct Case {
+        float alpha;
+        int shown;
+    };
+    for (const Case& c : {Case{0.005f, 1}, Case{0.994f, 99}, Case{0.5f, 50}, Case{1.0f, 100}}) {
+        SCOPED_TRACE(c.alpha);
+        app().setAlpha(c.alpha);
+        refresh();
+        EXPECT_EQ(opacities(), std::vector<int>(4, c.shown));
+    }
+}
+
+TEST_F(GUIRefreshTest, OneOpacityControlSetsTheToolsOpacityAndTheOthersFollow)
+{
+    app().setAlpha(1.0f);
+    refresh();
+    window().toolStrip().gradientForm().mAlphaSlider->setValue(30);
+    EXPECT_FLOAT_EQ(app().getAlpha(), 0.3f);
+    EXPECT_EQ(opacities(), std::vector<int>(4, 30));
+
+    // What a control emits while the window pushes values is not the user's.
+    window().mRefreshing = true;
+    window().toolStrip().gridForm().mAlphaBox->setValue(70);
+    window().mRefreshing = false;
+    EXPECT_FLOAT_EQ(app().getAlpha(), 0.3f);
+}
+
+TEST_F(GUIRefreshTest, AGridCheckBoxStateReachesTheModelOnlyOutsideARefresh)
+{
+    app().getDocData().gridDisabled = 0;
+    window().mRefreshing = true;
+    window().setOutlines(0);
+    window().mRefreshing = false;
+    EXPECT_EQ(app().getDocData().gridDisabled, 0);
+
+    window().setOutlines(0);
+    EXPECT_EQ(app().getDocData().gridDisabled, 1);
+    refresh();
+    EXPECT_FALSE(ui().mGridButton->isChecked());
+    window().setOutlines(2);
+    EXPECT_EQ(app().getDocData().gridDisabled, 0);
+}
+
+TEST_F(GUIRefreshTest, TheScrollBarsFollowThePanAndABarWithoutARangeIsLeftAlone)
+{
+    makeDocument(1, 1);
+    QScrollBar* horizontal = ui().mScrollbarX;
+    QScrollBar* vertical = ui().mScrollbarY;
+    horizontal->setRange(0, 1000);
+    vertical->setRange(0, 1000);
+    const QMath::Vec4 bounds = app().getScrollBounds();
+    ASSERT_LT(bounds.x, bounds.z);
+    ASSERT_LT(bounds.y, bounds.w);
+    app().getDocData().viewPanX = bounds.x;
+    app().getDocData().viewPanY = bounds.y;
+    window().updateScrollBars();
+    // The horizontal bar runs against the pan.
+    EXPECT_EQ(horizontal->value(), 1000);
+    EXPECT_EQ(vertical->value(), 0);
+    EXPECT_GT(horizontal->pageStep(), 0);
+
+    horizontal->setRange(0, 0);
+    vertical->setPageStep(7);
+    vertical->setRange(5, 5);
+    window().updateScrollBars();
+    EXPECT_EQ(vertical->pageStep(), 7);
+    EXPECT_EQ(vertical->value(), 5);
+    EXPECT_EQ(horizontal->value(), 0);
+    horizontal->setRange(0, 1000);
+    vertical->setRange(0, 1000);
+}
+
+TEST_F(GUIRefreshTest, TheCurrentLayersBlendEntryAloneIsChecked)
+{
+    makeDocument(1, 1);
+    QMenu& blends = *ui().menuSet_Blend_Effect;
+    std::vector<QAction*> added;
+    for (const char* name : {"Normal", "Multiply", "Screen"}) {
+        added.push_back(blends.addAction(name));
+        added.back()->setCheckable(true);
+    }
+    app().getLayer(0)->mStatic.blendMode = "Multiply";
+    app().getLayer(0)->mStatic.name = "Shadows";
+    refresh();
+    for (QAction* action : added)
+        EXPECT_EQ(action->isChecked(), action->text() == "Multiply") << action->text().toStdString();
+    EXPECT_EQ(ui().actionLayerInfo->text().toStdString(), "Shadows");
+    for (QAction* action : added)
+        blends.removeAction(action);
+    qDeleteAll(added);
+}
+
+TEST_F(GUIRefreshTest, BoundEntriesAreEnabledAndCheckedByTheActionSystem)
+{
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    QAction* pixelGrid = boundTo(Akt::TogglePixelGrid);
+    QAction* selectNone = boundTo(Akt::SelectNone);
+    ASSERT_TRUE(pixelGrid && selectNone);
+    ASSERT_TRUE(pixelGrid->isCheckable());
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        app().getDocData().showPixelGrid = on ? 1 : 0;
+        if (on)
+            app().selectAll(true, false);
+        else
+            app().setSelectionArea({}, true);
+        refresh();
+        EXPECT_EQ(pixelGrid->isChecked(), on);
+        EXPECT_EQ(ui().mPixelGridButton->isChecked(), on);
+        EXPECT_EQ(selectNone->isEnabled(), on);
+        // A canvas selection leaves Copy its own name.
+        EXPECT_EQ(ui().actionCopy->text().toStdString(), "&Copy");
+    }
+}
+
+TEST_F(GUIRefreshTest, TheLayerTransformPageShowsTheCurrentLayersTransformUnlessItIsLocked)
+{
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    Layer::DynamicProps moved = app().getCurrentLayerDynamicProperties();
+    moved.transformKey = true;
+    moved.x = 3.5f;
+    moved.y = -2.0f;
+    moved.angle = 30.0f;
+    moved.scaleX = 2.0f;
+    moved.scaleY = 0.5f;
+    ASSERT_TRUE(app().setDynamicLayerProperty(Layer::TransformRow, 0, 0, moved, true));
+    app().setTool(FavelApp::LAYER_TRANSFORM);
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        app().getLayer(0)->mStatic.locked = locked;
+        refresh();
+        EXPECT_EQ(window().toolStrip().page(FavelApp::LAYER_TRANSFORM)->isEnabled(), !locked);
+    }
+    Ui_LayerTransformToolWidget& form = window().toolStrip().layerTransformForm();
+    EXPECT_DOUBLE_EQ(form.itsmyxbox->value(), 3.5);
+    EXPECT_DOUBLE_EQ(form.itsyourybox->value(), -2.0);
+    EXPECT_DOUBLE_EQ(form.mAngleBox->value(), 30.0);
+    EXPECT_DOUBLE_EQ(form.mScaleXBox->value(), 2.0);
+    EXPECT_DOUBLE_EQ(form.mScaleYBox->value(), 0.5);
+    app().getLayer(0)->mStatic.locked = false;
+    app().setTool(FavelApp::PAINT);
+}
+
+TEST_F(GUIRefreshTest, TheFramingOptionsFollowTheSelectionAndTheFrame)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        bool framed;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"neither", false, false, "Clear Frame"},
+        {"a cell selection", true, false, "Frame Current Selection"},
+        {"a frame", false, true, "Clear Frame"},
+    };
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    Ui_CropToolWidget& crop = window().toolStrip().cropForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.selection)
+            app().selectAll(true, false);
+        else
+            app().setSelectionArea({}, true);
+        app().getDocData().focusFrame = c.framed ? DocData::FocusFrame{1, 5, 1, 4} : DocData::FocusFrame{};
+        refresh();
+        EXPECT_EQ(ui().actionFocus_on_Selection->text().toStdString(), c.entry);
+        EXPECT_EQ(crop.mUpdateFocusButton->isEnabled(), c.selection);
+        EXPECT_EQ(crop.mCenterOnSelectionButton->isEnabled(), c.selection);
+        EXPECT_EQ(crop.mClearFocusButton->isEnabled(), c.framed);
+    }
+    app().getDocData().focusFrame = DocData::FocusFrame{};
+}
+
+} // namespace
