@@ -1,6 +1,5 @@
 // STAND-IN: for the refresh of the controls from the model, the colour boxes and
-// their picker slots, the About screen, the start-up tips and the sample previews:
-// of the controls only the canvas, the radial menu and the pages are refreshed, the
+// their picker slots: of the controls only the canvas, the radial menu and the pages are refreshed, the
 // colour boxes open nothing, and the grid and canvas colours take a plain colour dialog.
 #include "mainwindow/MainWindow.h"
 
@@ -12,8 +11,6 @@
 #include "render/GLWidget.h"
 
 #include <QColorDialog>
-
-bool gNeedsSPU = false;
 
 namespace {
 
@@ -69,8 +66,3 @@ void MainWindow::changeCanvasColor()
     FavelApp::instance().createDocDataUndoState(false, false);
     reloadGUIValues(false);
 }
-
-void MainWindow::showAwesomeScreen() {}
-void MainWindow::awesomeClickDown() {}
-void MainWindow::showStartupTips() {}
-void MainWindow::updateSamplePreviews() { gNeedsSPU = false; }
