@@ -145,6 +145,7 @@ MainWindow::~MainWindow()
     QDesktopServices::unsetUrlHandler("favels");
     // The About screen has no parent.
     delete mAwesomeScreen;
+    mAwesomeScreen = nullptr;
     // The panels hold the panel host, a member, by reference: they go while it lives.
     const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(widgets);
