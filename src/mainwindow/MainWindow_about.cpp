@@ -39,6 +39,7 @@ void MainWindow::showAwesomeScreen()
         return;
     }
     mAwesomeScreen->show();
+    mAwesomeScreen->activateWindow();
     mAwesomeScreen->setFocus();
     if (mTipsWindow)
         mTipsWindow->hide();
