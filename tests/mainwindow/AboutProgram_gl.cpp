@@ -1,5 +1,5 @@
 // The built program on a display of its own: the logo opens the About screen and
-// Escape closes it.
+// Escape closes it; a click on Help > Legal Stuff opens the notices.
 #include "support/ProgramOnDisplay.h"
 
 #include <QImage>
@@ -51,6 +51,20 @@ TEST_F(AboutProgram, TheLogoOpensTheAboutScreenAndEscapeClosesIt)
     const QImage after = mDisplay.screenshot();
     keep(after, "about-screen-closed.png");
     EXPECT_NE(after, about) << "Escape hides the screen";
+}
+
+TEST_F(AboutProgram, ClickingHelpLegalStuffOpensTheNotices)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Help, the last menu, then its Legal Stuff entry below it.
+    click(550, 10);
+    mDisplay.readFor(500);
+    x().moveTo(x().windowX() + 590, x().windowY() + 237);
+    mDisplay.readFor(300);
+    x().button(1, true);
+    x().button(1, false);
+    // The unattended program answers the dialog itself.
+    EXPECT_TRUE(mDisplay.waitForOutput("Show legal stuff")) << output();
 }
 
 } // namespace
