@@ -50,7 +50,7 @@ bool* toggledFlag(const QString& text)
     return nullptr;
 }
 
-const QString senderText(const QObject* sender)
+QString senderText(const QObject* sender)
 {
     const auto* action = qobject_cast<const QAction*>(sender);
     return action ? action->text() : QString();
