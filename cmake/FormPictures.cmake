@@ -18,6 +18,7 @@ set(FAVELS_FORM_PICTURES
   selectPixels_over selectPixels_press select_normal select_over select_press
   sidearrow_normal swap_normal swap_press zoom_over zoom_press
   FV settings_small_over url_over
+  splashscreen-credits
 )
 
 # The canvas cursors, 32 x 32, under Resources/ui/cursors.

@@ -35,6 +35,9 @@ public:
     int mPreviewIconUpdates = 0;
     // Selection brushes select whole cells while this is set.
     static inline bool selectFavels = false;
+    // Debug drawing of a stroke's path and of its splots.
+    static inline bool showStrokeLines = false;
+    static inline bool showStrokeDots = false;
 
     // The engine's GL objects and their estimated size; there are none yet.
     static void initGL() {}

@@ -174,6 +174,7 @@ public:
     // False while shaders are disabled or the final shader is unusable.
     bool shadersLoaded() const;
     bool shadersDisabled() const { return mShadersDisabled; }
+    void setShadersDisabled(bool disabled) { mShadersDisabled = disabled; }
 
     // The application object itself (src/document/FavelApp_init.cpp).
     // The display modes in their fixed order; a rebuild keeps the modes (and their
@@ -1193,6 +1194,19 @@ public:
     bool mGLProfiling = false;
     bool mShaderDebugMode = false;
     bool mShaderTestMode = false;
+    // Set by the debug menu for the render, export and brush code to read.
+    bool mFBOsDisabled = false;
+    bool mAlwaysFullRedraw = false;
+    bool mShowDebugText = false;
+    bool mSubpixelStrokes = false;
+    bool mLineSplots = false;
+    bool mLiveNaNScreening = false;
+    bool mPerLayerEffects = false;
+    bool mShowDrawReports = false;
+    bool mTileExportImages = false;
+    bool mExportQualityCanvas = false;
+    // Set during the self-tests: exports use a fixed tile size.
+    bool mUnitTesting = false;
     // From the current layer's coordinates to canvas coordinates.
     QMath::Matrix mCurrentLayerTransform;
     bool mGridLitUp = false;

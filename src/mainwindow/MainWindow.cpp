@@ -19,6 +19,7 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "modes/RenderOptions.h"
+#include "panels/AwesomeScreen.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GlowWidget.h"
 #include "panels/GridWidget.h"
@@ -142,6 +143,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
 MainWindow::~MainWindow()
 {
     QDesktopServices::unsetUrlHandler("favels");
+    // The About screen has no parent.
+    delete mAwesomeScreen;
+    mAwesomeScreen = nullptr;
     // The panels hold the panel host, a member, by reference: they go while it lives.
     const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(widgets);

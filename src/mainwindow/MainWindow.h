@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowMenus.h"
 #include "mainwindow/MiniWindowButtons.h"
+#include "mainwindow/SelfTests.h"
 #include "mainwindow/StyleSheets.h"
 #include "mainwindow/TimelineDocking.h"
 #include "mainwindow/TickClock.h"
@@ -193,6 +194,17 @@ public:
     void showColorPicker(bool showAlpha, bool mono);
     // Plays the sample previews of the New File dialog and the sample browser.
     void updateSamplePreviews();
+    // The next tick remakes the sample documents' previews (MainWindow_about.cpp).
+    void flagUpdateSamplePreviews();
+    void hideAwesomeScreen();
+    // The developer's "Beta/Debug" menu, which start-up leaves out (MainWindow_debug.cpp).
+    void setUpDebugMenu();
+    void resetProfiler();
+    void exportRenderPath();
+    // The self-tests (SelfTests.h): the image tests, then with andScript the script tests.
+    void runUnitTests(bool andScript);
+    void runScriptUnitTests();
+    SelfTests& selfTests() { return mSelfTests; }
 
     // The New File dialog, made on first use (MainWindow_newfile.cpp); modal waits for it
     // and shows it again while a cancelled "Open Other..." asks for that. True when the
@@ -276,6 +288,9 @@ public slots:
     void showAwesomeScreen();
     void awesomeClickDown();
     void showStartupTips();
+    // The debug menu's one-shot entries and toggles, told apart by the sender's text.
+    void debugMenuItem();
+    void debugMenuItem(bool on);
 
 signals:
     void gotFocus();
@@ -392,6 +407,7 @@ private:
     TimelineDocking mTimelineDocking{*this, mPanels, [this] { return baseMinimumHeight(); }};
     MiniWindowButtons mMiniButtons{mPanels, mRefreshing};
     TabDragHandler mTabDragHandler{mPanels};
+    SelfTests mSelfTests;
     // The minimum height without the timeline: the top strip, the canvas area and a margin.
     int baseMinimumHeight() const;
 };

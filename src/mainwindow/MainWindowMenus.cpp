@@ -2,11 +2,14 @@
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
 #include "foundation/UtilWidgets.h"
 #include "mainwindow/MainWindow.h"
 #include "panels/GridWidget.h"
 #include "panels/NewFileDialog.h"
+#include "ui_LegalDialog.h"
 
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -47,11 +50,16 @@ void MainWindowMenus::forgetNewFileDialog()
 
 void MainWindowMenus::exportRenderPathLater()
 {
-    QTimer::singleShot(5000, &mWindow, [] { FavelApp::instance().exportRenderSteps(); });
+    QTimer::singleShot(5000, &mWindow, &MainWindow::exportRenderPath);
 }
 
-// STAND-IN: for the legal dialog of the About screen's area; it does nothing visible.
-void MainWindowMenus::showLegalDialog() { refuse("The legal dialog"); }
+void MainWindowMenus::showLegalDialog()
+{
+    QDialog dialog(&mWindow);
+    Ui_LegalDialog form;
+    form.setupUi(&dialog);
+    Util::runModal(dialog);
+}
 // STAND-IN: for the importer's and exporter's commands, which come with export; they refuse.
 void MainWindowMenus::importImage() { refuse("Importing an image"); }
 void MainWindowMenus::quickExport() { refuse("Quick export"); }
@@ -60,5 +68,4 @@ bool MainWindowMenus::exportImage(const std::string&)
     refuse("Exporting an image");
     return false;
 }
-// STAND-IN: for the built-in image tests; they refuse.
-void MainWindowMenus::runImageTests() { refuse("Running the image tests"); }
+void MainWindowMenus::runImageTests() { mWindow.runUnitTests(false); }

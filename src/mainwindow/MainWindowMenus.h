@@ -1,7 +1,7 @@
 #pragma once
 // What the menus ask of the main window, forwarded to it; the parts of later areas
-// (the layer picker, the timeline's clipboard, export, image tests, the legal dialog)
-// are stand-ins that refuse or do nothing visible.
+// (the layer picker, the timeline's clipboard, export) are stand-ins that refuse or
+// do nothing visible.
 #include "mainwindow/MenuHost.h"
 
 class MainWindow;

@@ -1,0 +1,80 @@
+#pragma once
+// The program's checks on itself and the remaking of the sample previews. The image
+// tests read every document of a test folder, export it with fixed settings and
+// score the export against the document's reference image; the script test queues
+// the scripted tests. Every run first keeps the user's document in the autosave
+// file and reads it back at the end; when that file can't be written, nothing runs.
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+class FavelApp;
+class QWidget;
+
+// What the runs ask of export and scripting.
+class SelfTestServices {
+public:
+    virtual ~SelfTestServices() = default;
+    // Writes the open document's drawing as SVG at the zoom with the bleed.
+    virtual bool exportSVG(const std::string& path, float zoom, float bleed) = 0;
+    // Exports the open document (a two-row sprite sheet of its frames when asked) and
+    // returns once the image is written.
+    virtual bool exportImage(const std::string& path, float zoom, bool spriteSheet) = 0;
+    // Reads a document and exports a centred area of the width and aspect.
+    virtual bool loadAndExportFile(const std::string& document, const std::string& image, int width,
+                                   float aspect) = 0;
+    // Queues a script's lines, run on the following ticks.
+    virtual bool runScriptFile(const std::string& path) = 0;
+    virtual bool scriptQueueEmpty() const = 0;
+};
+
+// STAND-IN: for the exporter and the script interpreter, which come later: every call
+// refuses, so each image test scores as a problem and no preview is made.
+class RefusingSelfTestServices : public SelfTestServices {
+public:
+    bool exportSVG(const std::string&, float, float) override { return false; }
+    bool exportImage(const std::string&, float, bool) override { return false; }
+    bool loadAndExportFile(const std::string&, const std::string&, int, float) override { return false; }
+    bool runScriptFile(const std::string&) override { return false; }
+    bool scriptQueueEmpty() const override { return true; }
+};
+
+// Mean squared channel difference (channels 0..1) times 255; -1 when either image
+// can't be read or their sizes differ.
+float compareImages(const std::string& first, const std::string& second);
+
+class SelfTests : public QObject {
+public:
+    using Results = std::map<std::string, float>;
+
+    // Runs on the application's one document.
+    SelfTests();
+
+    // The services used from now on; the refusing stand-in until then.
+    void useServices(SelfTestServices& services) { mServices = &services; }
+
+    // Scores every document of testFolder into outputFolder, showing a progress
+    // dialog over parent; stops the render timer meanwhile and restarts it at 100 ms.
+    // False, with an alert, when the user's document couldn't be kept.
+    bool runImageTests(const std::string& testFolder, const std::string& outputFolder, QWidget* parent,
+                       QTimer* renderTimer, Results& results);
+    // The report of a run, in name order.
+    static std::string report(const Results& results);
+    // Queues the script; the user's document comes back once its lines have all run.
+    bool runScriptTests(const std::string& scriptPath);
+    bool restoringAfterScript() const { return mScriptWatch.isActive(); }
+    // Remakes the preview of every sample document in folder.
+    bool updateSamplePreviews(const std::string& folder);
+
+private:
+    bool keepUserDocument();
+    float scoreTest(const std::string& path, const std::string& testFolder, const std::string& outputFolder,
+                    const std::string& base);
+
+    FavelApp& mApp;
+    RefusingSelfTestServices mRefusing;
+    SelfTestServices* mServices = &mRefusing;
+    QTimer mScriptWatch;
+};

@@ -1,0 +1,158 @@
+// The About screen, the legal notices and the debug menu on the real main window.
+#include "mainwindow/MainWindow.h"
+
+#include "brush/PixelBrush.h"
+#include "document/Favels.h"
+#include "foundation/Prefs.h"
+#include "panels/AwesomeScreen.h"
+#include "render/GLResources.h"
+#include "support/ModalAnswerer.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class AboutAndDebugTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sSavedDirectory = new QString(QDir::currentPath());
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        Prefs::loadAtStartup();
+        sWindow = new MainWindow;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sWindow;
+        sWindow = nullptr;
+        FavelApp::instance().getGLResources() = GLResources();
+        QDir::setCurrent(*sSavedDirectory);
+        delete sSavedDirectory;
+    }
+
+    static MainWindow& window() { return *sWindow; }
+    static FavelApp& app() { return FavelApp::instance(); }
+    static bool aboutShows() { return sWindow->mAwesomeScreen && sWindow->mAwesomeScreen->isVisible(); }
+
+private:
+    static inline MainWindow* sWindow = nullptr;
+    static inline QString* sSavedDirectory = nullptr;
+};
+
+TEST_F(AboutAndDebugTest, ALogoClickWhileTheScreenShowsDoesNotReopenIt)
+{
+    QToolButton* logo = window().form().mFavelButton;
+    logo->click();
+    ASSERT_TRUE(aboutShows());
+    EXPECT_FALSE(window().mAwesomeScreen->pixmap().isNull()) << "the credits picture";
+    logo->click();
+    EXPECT_TRUE(aboutShows()) << "left to the focus loss, which closes it";
+    window().hideAwesomeScreen();
+    EXPECT_FALSE(aboutShows());
+    logo->click();
+    EXPECT_TRUE(aboutShows()) << "the next click opens it again";
+    window().form().actionAbout_Favels->trigger();
+    EXPECT_FALSE(aboutShows()) << "the About entry closes the open screen";
+}
+
+TEST_F(AboutAndDebugTest, OnlyEscapeReturnAndEnterCloseTheAboutScreen)
+{
+    const struct {
+        int key;
+        bool closes;
+    } cases[] = {{Qt::Key_Escape, true}, {Qt::Key_Return, true}, {Qt::Key_Enter, true},
+                 {Qt::Key_Space, false}, {Qt::Key_A, false},     {Qt::Key_Tab, false}};
+    AwesomeScreen about;
+    for (const auto& c : cases) {
+        about.show();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(&about, &press);
+        EXPECT_EQ(about.isVisible(), !c.closes) << c.key;
+    }
+}
+
+TEST_F(AboutAndDebugTest, LegalStuffShowsTheNoticesOfEveryLinkedPackage)
+{
+    testsupport::ModalAnswerer answerer;
+    QString notices;
+    answerer.setInspector([&](QDialog& dialog) {
+        if (auto* browser = dialog.findChild<QTextBrowser*>("textBrowser"))
+            notices = browser->toPlainText();
+        EXPECT_EQ(dialog.windowTitle(), "Legal Stuff");
+    });
+    window().form().actionLegal_Stuff->trigger();
+    ASSERT_EQ(answerer.dialogsSeen(), 1);
+    for (const char* package : {"Qt 5", "ImageMagick", "TinyXML", "GLEW", "GLU", "zlib", "libpng", "giflib"})
+        EXPECT_TRUE(notices.contains(package)) << package;
+}
+
+TEST_F(AboutAndDebugTest, EachDebugToggleStartsFromItsFlagAndSetsIt)
+{
+    ASSERT_EQ(window().form().menuBar->findChild<QMenu*>("mTebTyku"), nullptr) << "start-up leaves it out";
+    struct Case {
+        const char* text;
+        bool* flag;
+    };
+    const Case cases[] = {
+        {"Show Draw Reports", &app().mShowDrawReports},   {"Show Debug Text", &app().mShowDebugText},
+        {"Subpixel Strokes", &app().mSubpixelStrokes},    {"Line-Splots", &app().mLineSplots},
+        {"Show Pixel Stroke", &PixelBrush::showStrokeLines}, {"Show Pixel Splots", &PixelBrush::showStrokeDots},
+        {"Fast Compositing", &app().mFastCompositing},    {"Tile Export Images", &app().mTileExportImages},
+        {"Export-Quality Canvas", &app().mExportQualityCanvas},
+    };
+    bool start = true;
+    for (const Case& c : cases) {
+        *c.flag = start;
+        start = !start;
+    }
+    app().mAlwaysFullRedraw = true;
+    window().setUpDebugMenu();
+    QMenu* menu = window().form().menuBar->findChild<QMenu*>("mTebTyku");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "Beta/Debug");
+    auto entry = [menu](const char* text) { return menu->findChild<QAction*>(text); };
+    for (const Case& c : cases) {
+        QAction* action = entry(c.text);
+        ASSERT_NE(action, nullptr) << c.text;
+        const bool was = *c.flag;
+        EXPECT_EQ(action->isChecked(), was) << c.text;
+        action->toggle();
+        EXPECT_EQ(*c.flag, !was) << c.text;
+    }
+    QAction* fullRedraw = entry("Always do full redraw");
+    EXPECT_FALSE(fullRedraw->isChecked()) << "starts off whatever its flag";
+    fullRedraw->toggle();
+    EXPECT_TRUE(app().mAlwaysFullRedraw);
+    EXPECT_EQ(menu->actions().constLast()->shortcut(), QKeySequence("Alt+Ctrl+Q"));
+    delete menu;
+}
+
+TEST_F(AboutAndDebugTest, AnUnknownDebugEntryIsPrintedAndIgnored)
+{
+    QAction once("Make Coffee");
+    QAction toggle("Brew Tea");
+    toggle.setCheckable(true);
+    QObject::connect(&once, &QAction::triggered, &window(), qOverload<>(&MainWindow::debugMenuItem));
+    QObject::connect(&toggle, &QAction::toggled, &window(), qOverload<bool>(&MainWindow::debugMenuItem));
+    testing::internal::CaptureStdout();
+    once.trigger();
+    toggle.toggle();
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("can't use debug menu item Make Coffee\n"), std::string::npos);
+    EXPECT_NE(printed.find("can't use debug menu item Brew Tea\n"), std::string::npos);
+}
+
+} // namespace
