@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,6 +15,28 @@
 #include <iterator>
 
 namespace testsupport {
+
+namespace {
+
+constexpr int kProgramTurns = 2;
+
+} // namespace
+
+ProgramTurn::ProgramTurn()
+{
+    for (;;)
+        for (int turn = 0; turn < kProgramTurns; ++turn) {
+            auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QString("/favels-test-program-%1.lock").arg(turn));
+            // A turn is held as long as its test runs; one left by a test that died is taken over.
+            lock->setStaleLockTime(0);
+            if (lock->tryLock(50)) {
+                mLock = std::move(lock);
+                return;
+            }
+        }
+}
+
+ProgramTurn::~ProgramTurn() = default;
 
 ProgramOnDisplay::ProgramOnDisplay()
 {

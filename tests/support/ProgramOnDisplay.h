@@ -17,7 +17,23 @@
 #include <string>
 #include <vector>
 
+class QLockFile;
+
 namespace testsupport {
+
+// A turn to run the program: at most two programs under test run at once on the
+// machine, whichever test processes start them, so that a busy machine does not
+// starve their start-up and input. Waits for a free turn; held until destroyed.
+class ProgramTurn {
+public:
+    ProgramTurn();
+    ~ProgramTurn();
+    ProgramTurn(const ProgramTurn&) = delete;
+    ProgramTurn& operator=(const ProgramTurn&) = delete;
+
+private:
+    std::unique_ptr<QLockFile> mLock;
+};
 
 class ProgramOnDisplay {
 public:
@@ -68,6 +84,8 @@ public:
     static std::string closedPanels(const std::vector<std::string>& shown = {}, QPoint at = {});
 
 private:
+    // First, so that the turn outlasts the program and its server.
+    ProgramTurn mTurn;
     QProcess mServer;
     QString mDisplay;
     std::unique_ptr<FakeXInput> mX;
