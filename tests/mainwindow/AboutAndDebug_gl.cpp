@@ -1,4 +1,5 @@
 // The About screen, the legal notices and the debug menu on the real main window.
+#include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
 #include "brush/PixelBrush.h"
@@ -24,31 +25,11 @@
 
 namespace {
 
-class AboutAndDebugTest : public ::testing::Test {
+class AboutAndDebugTest : public WindowSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        Prefs::loadAtStartup();
-        sWindow = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sWindow;
-        sWindow = nullptr;
-        FavelApp::instance().getGLResources() = GLResources();
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
-    static MainWindow& window() { return *sWindow; }
     static FavelApp& app() { return FavelApp::instance(); }
-    static bool aboutShows() { return sWindow->mAwesomeScreen && sWindow->mAwesomeScreen->isVisible(); }
+    static bool aboutShows() { return window().mAwesomeScreen && window().mAwesomeScreen->isVisible(); }
 
-private:
-    static inline MainWindow* sWindow = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
 };
 
 TEST_F(AboutAndDebugTest, ALogoClickWhileTheScreenShowsDoesNotReopenIt)

@@ -1,6 +1,6 @@
 #pragma once
-// A main window built in the test process as the program builds it, over a small
-// document; one window serves a whole suite.
+// A main window built in the test process as the program builds it; one window serves
+// a whole suite.
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
 #include "mainwindow/MainWindow.h"
@@ -9,7 +9,9 @@
 
 #include <QDir>
 
-class LiveWindow : public SmallDocument {
+// The window's suite fixture on top of a test base: the window is made once, in the
+// source tree (for Resources/), and deleted with the GL resources it made.
+template <typename Base> class WindowSuite : public Base {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,3 +35,6 @@ private:
     static inline MainWindow* sWindow = nullptr;
     static inline QString* sSavedDirectory = nullptr;
 };
+
+// Over a small document.
+class LiveWindow : public WindowSuite<SmallDocument> {};

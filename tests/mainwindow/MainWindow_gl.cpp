@@ -1,6 +1,7 @@
 // The main window built in the test process as the program builds it: its pages in
 // their containers, and the events it takes: the desktop's file-open requests, pinch
 // zoom, the "favels" URLs and a close with unsaved changes.
+#include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
 #include "color/ScreenPickWidget.h"
@@ -34,32 +35,15 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        sSavedDirectory = new QString(QDir::currentPath());
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        Prefs::loadAtStartup();
-        sWindow = new MainWindow;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sWindow;
-        sWindow = nullptr;
-        FavelApp::instance().getGLResources() = GLResources();
-        QDir::setCurrent(*sSavedDirectory);
-        delete sSavedDirectory;
-    }
-
-    MainWindow& window() { return *sWindow; }
     static FavelApp& app() { return FavelApp::instance(); }
 
     // The pages' titles, container by container, tab by tab.
     std::vector<std::vector<std::string>> tabs() const
     {
         std::vector<std::vector<std::string>> titles;
-        for (FloaterContainer* container : sWindow->mFloatingWindows) {
+        for (FloaterContainer* container : window().mFloatingWindows) {
             titles.emplace_back();
             for (ZwFloatingWindow* floater : container->mFloaters)
                 for (FFGItem* page : floater->mPages)
@@ -68,11 +52,8 @@ protected:
         return titles;
     }
 
-    bool feedbackFormShows() const { return sWindow->mFeedbackForm && sWindow->mFeedbackForm->isVisible(); }
+    bool feedbackFormShows() const { return window().mFeedbackForm && window().mFeedbackForm->isVisible(); }
 
-private:
-    static inline MainWindow* sWindow = nullptr;
-    static inline QString* sSavedDirectory = nullptr;
 };
 
 TEST_F(MainWindowTest, ThePagesStandInTwoContainersInTheirTabOrder)
