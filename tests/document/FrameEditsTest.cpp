@@ -281,8 +281,9 @@ TEST_F(FrameEdits, EachEditAsksTheWindowForItsRefreshes)
         const Calls& calls = window.calls();
         ASSERT_GE(calls.size(), c.lastCalls.size()) << c.what;
         EXPECT_EQ(Calls(calls.end() - long(c.lastCalls.size()), calls.end()), c.lastCalls) << c.what;
-        if (c.batch)
+        if (c.batch) {
             EXPECT_EQ(calls.size(), c.lastCalls.size()) << c.what;
+        }
     }
 }
 

@@ -148,8 +148,9 @@ TEST_F(TableIndexes, ARebuiltLayerShowsItsCelsAfterEditsThatMoveThem)
         const int last = app().getNumAnimationFrames() - 1;
         for (int l = 0; l < app().getLayerCount(); ++l) {
             bool isKey = false;
-            if (!app().getCel(l, last, isKey) || !isKey)
+            if (!app().getCel(l, last, isKey) || !isKey) {
                 ASSERT_NE(app().justAddCel(l, last, Cel::FavelCel), nullptr) << "layer " << l;
+            }
         }
         std::vector<std::string> rows;
         for (int l = 0; l < app().getLayerCount(); ++l)

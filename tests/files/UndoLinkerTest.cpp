@@ -47,8 +47,9 @@ TEST_P(UndoLinkerTest, GroupsTheRecordsOfItsScope)
     records("p", c.before);
     {
         UndoLinker linker("Group", c.destructive);
-        if (c.before > 0) // the linker closed the open record before its scope began
+        if (c.before > 0) { // the linker closed the open record before its scope began
             EXPECT_TRUE(app().getUndoState(c.before - 1)->finished);
+        }
         records("s", c.inScope);
     }
     EXPECT_EQ(SmallDocument::records(), c.expected);

@@ -75,13 +75,7 @@ protected:
 
     void SetUp() override
     {
-        if (!app().getTool(FavelApp::PAINT, false)) {
-            app().earlyInit();
-            app().init();
-        }
-        SmallDocument::SetUp();
-        app().setupTools();
-        makeDocument(1, 1);
+        setUpWithTools();
         app().setWindowSize(256, 256);
         app().setTool(FavelApp::PAINT);
         Prefs::instance().PixelFreeTranformSampleMode = 2;

@@ -56,6 +56,20 @@ protected:
 
     static FavelApp& app() { return FavelApp::instance(); }
 
+    // For the fixtures that use the tools: the application started once in this
+    // process, the fixture's set-up done, the real tools in their slots and one layer
+    // of one frame.
+    void setUpWithTools()
+    {
+        if (!app().getTool(FavelApp::PAINT, false)) {
+            app().earlyInit();
+            app().init();
+        }
+        SmallDocument::SetUp();
+        app().setupTools();
+        makeDocument(1, 1);
+    }
+
     // Plain layers 0 .. layers - 1 under the root, frames frames, (0, 0) current.
     static void makeDocument(int layers, int frames)
     {

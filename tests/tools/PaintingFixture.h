@@ -16,13 +16,7 @@ protected:
 
     void SetUp() override
     {
-        if (!app().getTool(FavelApp::PAINT, false)) {
-            app().earlyInit();
-            app().init();
-        }
-        SmallDocument::SetUp();
-        app().setupTools();
-        makeDocument(1, 1);
+        setUpWithTools();
         app().getDocData().setCanvasRect(0, 0, kSide, kSide);
         app().setUndoSuspended(true);
         cel = app().justAddCel(0, 0, Cel::FavelCel);
