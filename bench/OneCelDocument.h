@@ -4,6 +4,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "QuietStdout.h"
 
 namespace bench {
 
@@ -19,6 +20,24 @@ inline Cel* addOneCelLayer(FavelApp& app)
     layer->mCels.push_back(cel);
     app.getKeyFrame(0).celInLayer[0] = cel->mIndex;
     return cel;
+}
+
+// The Classic mode over a side x side grid whose canvas is the whole grid, showing one
+// empty cel; made by the first call, which fixes the side for the benchmark program.
+inline FavelDrawer& classicModeOver(int side)
+{
+    static FavelDrawer* drawer = [side] {
+        QuietStdout quiet;
+        FavelApp::FAVEL_WIDTH = side;
+        FavelApp::FAVEL_HEIGHT = side;
+        FavelApp& app = FavelApp::instance();
+        DocData& doc = app.getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = side;
+        addOneCelLayer(app);
+        return app.getCurrentDrawer();
+    }();
+    return *drawer;
 }
 
 } // namespace bench

@@ -29,21 +29,7 @@ constexpr int kSide = 512;
 constexpr int kBatch = 4096;
 
 // A document of one layer showing one empty cel over the whole grid.
-FavelDrawer& classicMode()
-{
-    static FavelDrawer* drawer = [] {
-        bench::QuietStdout quiet;
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
-        FavelApp& app = FavelApp::instance();
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        bench::addOneCelLayer(app);
-        return app.getCurrentDrawer();
-    }();
-    return *drawer;
-}
+FavelDrawer& classicMode() { return bench::classicModeOver(kSide); }
 
 FavelCells cells()
 {

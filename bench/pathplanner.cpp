@@ -21,21 +21,7 @@ constexpr int kSide = 256;
 constexpr int kRow = 100;
 constexpr int kStartColumn = 50;
 
-FavelDrawer& classicMode()
-{
-    static FavelDrawer* drawer = [] {
-        bench::QuietStdout quiet;
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
-        FavelApp& app = FavelApp::instance();
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        bench::addOneCelLayer(app);
-        return app.getCurrentDrawer();
-    }();
-    return *drawer;
-}
+FavelDrawer& classicMode() { return bench::classicModeOver(kSide); }
 
 // A canvas point inside a cell beside the middle of its edge slot.
 QMath::Vec3 besideEdge(FavelDrawer& drawer, int x, int y, int slot)

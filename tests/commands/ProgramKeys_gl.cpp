@@ -38,13 +38,9 @@ TEST_F(ProgramKeys, ABindingInTheKeyFileRunsItsAction)
 TEST_F(ProgramKeys, ControlZUndoesAStroke)
 {
     start();
-    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
-    x().moveTo(mDisplay.centre().x() - 30, mDisplay.centre().y());
-    x().button(1, true);
-    for (int dx = -30; dx <= 30; dx += 5)
-        x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
-    x().button(1, false);
-    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
+    paintStrokeAcrossCentre();
+    if (HasFatalFailure())
+        return;
     // The Edit menu's Undo holds the key.
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "z"}, "Menu item:  actionUndoo")) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel")) << output();

@@ -10,13 +10,9 @@ TEST_F(MergeProgram, ControlShiftMMergesTheNewLayerDownAndControlZBringsItBack)
 {
     start();
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "n"}, "do action NewLayerFavel")) << output();
-    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
-    x().moveTo(mDisplay.centre().x() - 30, mDisplay.centre().y());
-    x().button(1, true);
-    for (int dx = -30; dx <= 30; dx += 5)
-        x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
-    x().button(1, false);
-    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
+    paintStrokeAcrossCentre();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "Shift_L", "m"}, "do action MergeLayer")) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Merge cels 1")) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Deleting layer 1")) << output();

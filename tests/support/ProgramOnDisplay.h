@@ -109,6 +109,20 @@ protected:
         x().moveTo(mDisplay.centre().x(), mDisplay.centre().y());
     }
 
+    // A brush stroke across the middle of the window: the Brush by its key, then a drag
+    // of 60 pixels through the centre, which the program records as a paint step.
+    void paintStrokeAcrossCentre()
+    {
+        ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+        const QPoint c = mDisplay.centre();
+        x().moveTo(c.x() - 30, c.y());
+        x().button(1, true);
+        for (int dx = -30; dx <= 30; dx += 5)
+            x().moveTo(c.x() + dx, c.y());
+        x().button(1, false);
+        ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
+    }
+
     FakeXInput& x() { return mDisplay.input(); }
     std::string output() const { return mDisplay.output().toStdString(); }
 
