@@ -20,3 +20,9 @@ BrushTopWidget::BrushTopWidget(QWidget* parent, FavelApp& app) : QWidget(parent)
     connect(mForm.mBlendingBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [&app](int index) { app.mPaintBlendMode = index; });
 }
+
+void BrushTopWidget::setBrushPreviewIcon(const ImageData& preview)
+{
+    mPreviewIcon = preview;
+    ++mPreviewIconSets;
+}

@@ -1,6 +1,9 @@
 #pragma once
 // STAND-IN: for the brush options bar, the strip's page of the brush-like tools; it
-// holds only its blending box and an empty pen-pressure menu.
+// holds only its blending box and an empty pen-pressure menu, counts its refreshes and
+// keeps the brush icon it is handed without showing it.
+#include "document/ImageData.h"
+
 #include <QWidget>
 
 class FavelApp;
@@ -21,7 +24,18 @@ public:
     Ui_BrushToolWidget& form() { return mForm; }
     QMenu* pressureMenu() const { return mPressureMenu; }
 
+    // Shows the brush settings; the bar has none to show yet.
+    void updateUI() { ++mUpdates; }
+    int updates() const { return mUpdates; }
+    // The brush's rendered icon for the bar, kept with the count of hand-overs.
+    void setBrushPreviewIcon(const ImageData& preview);
+    const ImageData& brushPreviewIcon() const { return mPreviewIcon; }
+    int brushPreviewIconSets() const { return mPreviewIconSets; }
+
 private:
     Ui_BrushToolWidget mForm;
     QMenu* mPressureMenu;
+    int mUpdates = 0;
+    ImageData mPreviewIcon;
+    int mPreviewIconSets = 0;
 };

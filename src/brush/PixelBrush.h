@@ -31,8 +31,17 @@ public:
     {
         return mAction == BDT::Select && mScope != BDT::FillRegion && mScope != BDT::DragLine && selectFavels;
     }
-    void updateBrushPreviewIcon() { ++mPreviewIconUpdates; }
-    int mPreviewIconUpdates = 0;
+    // The rendered brush icon that the brush bar shows, and whether it has been rendered
+    // since it was last flagged; the engine that renders it does not exist yet.
+    static inline ImageData brushPreview;
+    static inline bool brushPreviewRendered = false;
+    // Flags the brush icon and the brush overlay for rendering; the requests are counted.
+    static void updateBrushPreviewIcon()
+    {
+        brushPreviewRendered = false;
+        ++previewIconRequests;
+    }
+    static inline int previewIconRequests = 0;
     // Selection brushes select whole cells while this is set.
     static inline bool selectFavels = false;
     // Debug drawing of a stroke's path and of its splots.

@@ -353,6 +353,8 @@ private:
     ColorPickerHost mColorPickers{this};
     // The options above the canvas (MainWindow_toolstrip.cpp).
     std::unique_ptr<ToolOptionsStrip> mToolStrip;
+    // The hash of the brush icon last handed to the brush bar; 0 before the first.
+    unsigned int lastBrushHash = 0;
 
 public:
     // The window's state under the names the other areas of the window use.

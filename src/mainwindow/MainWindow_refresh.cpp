@@ -6,6 +6,8 @@
 #include "animation/PreviewWindow.h"
 #include "animation/Timeline.h"
 #include "brush/BrushEditorWidget.h"
+#include "brush/BrushTopWidget_standin.h"
+#include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
 #include "color/ColorPicker.h"
 #include "color/PaletteWindow.h"
@@ -64,6 +66,19 @@ void refreshToolForms(ToolOptionsStrip& strip, FavelApp& app)
     fill.mReverseBox->setChecked(app.mGradientReversed);
     fill.mReverseBox->setVisible(app.getCurrentToolSlot() == FavelApp::GRADIENT);
     fill.mAllLayersBox->setVisible(app.imageCelSelected());
+}
+
+// The brush bar gets the brush's icon once per rendering: a new rendering has a new hash.
+void refreshBrushPreview(BrushTopWidget& bar, unsigned int& lastHash)
+{
+    if (!PixelBrush::brushPreviewRendered)
+        PixelBrush::updateBrushPreviewIcon();
+    ImageData& preview = PixelBrush::brushPreview;
+    const unsigned int hash = preview.hasPixels() ? preview.getHash() : 0;
+    if (hash == lastHash || !PixelBrush::brushPreviewRendered)
+        return;
+    lastHash = hash;
+    bar.setBrushPreviewIcon(preview);
 }
 
 // An image cel has no Grid Paint: the tool falls back to Paint.
@@ -213,6 +228,9 @@ void MainWindow::reloadGUIValues(bool full)
     }
     ui->mSelectionBar->setVisible(app.usingSelectionTool());
     Layer* layer = currentLayer(app);
+    mToolStrip->brushBar().updateUI();
+    if (app.imageCelSelected())
+        refreshBrushPreview(mToolStrip->brushBar(), lastBrushHash);
     refreshGridPaint(*ui, app);
     refreshToolForms(*mToolStrip, app);
     if (full)

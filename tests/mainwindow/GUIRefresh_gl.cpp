@@ -1,6 +1,8 @@
 // The refresh of the window's controls from the model, over a table of model states:
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
-// scroll bars and the bound actions.
+// scroll bars, the bound actions and the brush bar.
+#include "brush/BrushTopWidget_standin.h"
+#include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Cel.h"
 #include "mainwindow/MenuBinding.h"
@@ -311,6 +313,56 @@ TEST_F(GUIRefreshTest, TheFramingOptionsFollowTheSelectionAndTheFrame)
         EXPECT_EQ(crop.mClearFocusButton->isEnabled(), c.framed);
     }
     app().getDocData().focusFrame = DocData::FocusFrame{};
+}
+
+TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachRenderedIconOnceOnAnImageCel)
+{
+    BrushTopWidget& bar = window().toolStrip().brushBar();
+    makeDocument(2, 1);
+    app().addCel(0, 0, Cel::ImageCel);
+    app().setCel(0, 0);
+    const int requests = PixelBrush::previewIconRequests;
+    const int sets = bar.brushPreviewIconSets();
+    const int updates = bar.updates();
+
+    // Rendered but empty: nothing to show.
+    PixelBrush::brushPreviewRendered = true;
+    refresh();
+    EXPECT_EQ(bar.updates(), updates + 1);
+    EXPECT_EQ(bar.brushPreviewIconSets(), sets);
+    EXPECT_EQ(PixelBrush::previewIconRequests, requests);
+
+    // Not rendered: the refresh asks for a rendering and hands nothing over.
+    PixelBrush::brushPreview = ImageData::blank(4, 4);
+    PixelBrush::brushPreviewRendered = false;
+    refresh();
+    EXPECT_EQ(PixelBrush::previewIconRequests, requests + 1);
+    EXPECT_EQ(bar.brushPreviewIconSets(), sets);
+
+    // Rendered: handed over once, and not again while the pixels stay.
+    PixelBrush::brushPreviewRendered = true;
+    refresh();
+    refresh();
+    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 1);
+    EXPECT_EQ(bar.brushPreviewIcon().pixels, PixelBrush::brushPreview.pixels);
+    EXPECT_EQ(PixelBrush::previewIconRequests, requests + 1);
+
+    // A new rendering has a new hash.
+    PixelBrush::brushPreview.pixels[0] = 255;
+    PixelBrush::brushPreview.clearHash();
+    refresh();
+    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 2);
+
+    // A cell layer has no brush icon, but the bar is refreshed all the same.
+    PixelBrush::brushPreview.pixels[0] = 7;
+    PixelBrush::brushPreview.clearHash();
+    app().setCel(1, 0);
+    const int onCells = bar.updates();
+    refresh();
+    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 2);
+    EXPECT_EQ(bar.updates(), onCells + 1);
+    PixelBrush::brushPreview = ImageData();
+    PixelBrush::brushPreviewRendered = false;
 }
 
 } // namespace
