@@ -19,7 +19,9 @@
 #include "document/RenderData.h"
 #include "foundation/Prefs.h"
 #include "foundation/Loggin.h"
+#include "geometry/FavelDrawer.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "modes/FavelDrawerWidget.h"
 #include "modes/RenderOptions.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GlowWidget.h"
@@ -27,6 +29,7 @@
 #include "panels/InfoTab.h"
 #include "render/GLWidget.h"
 #include "textures/TextureTab.h"
+#include "tools/ToolBase.h"
 #include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
@@ -66,6 +69,23 @@ void refreshToolForms(ToolOptionsStrip& strip, FavelApp& app)
     fill.mReverseBox->setChecked(app.mGradientReversed);
     fill.mReverseBox->setVisible(app.getCurrentToolSlot() == FavelApp::GRADIENT);
     fill.mAllLayersBox->setVisible(app.imageCelSelected());
+}
+
+// The current display mode's settings panel, or null.
+FavelDrawerWidget* modePanel(FavelApp& app)
+{
+    FavelDrawer* mode = app.getCurrentDrawer();
+    return mode ? mode->getUIWidget() : nullptr;
+}
+
+// The display mode's brush bar gives way to a tool that hides it, unless it is empty anyway.
+void refreshModeBrushSpot(Ui_MainWindow& ui, FavelApp& app)
+{
+    const FavelDrawerWidget* panel = modePanel(app);
+    const QWidget* bar = panel ? panel->getBrushOptionsWidget() : nullptr;
+    const bool empty = !bar || bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+    ToolBase* tool = app.getActiveTool();
+    ui.mModeBrushSpot->setVisible(!(tool && tool->hideTopLeftToolbar()) || empty);
 }
 
 // The brush bar gets the brush's icon once per rendering: a new rendering has a new hash.
@@ -227,6 +247,7 @@ void MainWindow::reloadGUIValues(bool full)
         ui->actionCopy->setText("&Copy");
     }
     ui->mSelectionBar->setVisible(app.usingSelectionTool());
+    refreshModeBrushSpot(*ui, app);
     Layer* layer = currentLayer(app);
     mToolStrip->brushBar().updateUI();
     if (app.imageCelSelected())
@@ -235,6 +256,10 @@ void MainWindow::reloadGUIValues(bool full)
     refreshToolForms(*mToolStrip, app);
     if (full)
         refreshColors();
+    if (FavelDrawerWidget* panel = modePanel(app)) {
+        panel->updateUI();
+        panel->repaint();
+    }
     ui->mGridButton->setChecked(app.getDocData().gridDisabled == 0);
     ui->mPixelGridButton->setChecked(app.getDocData().showPixelGrid != 0);
     ui->mExportOptionsButton->setChecked(app.getCurrentToolSlot() == FavelApp::FRAMING);

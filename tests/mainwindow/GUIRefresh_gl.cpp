@@ -1,12 +1,14 @@
 // The refresh of the window's controls from the model, over a table of model states:
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
-// scroll bars, the bound actions and the brush bar.
+// scroll bars, the bound actions, the brush bar and the display mode's panel.
 #include "brush/BrushTopWidget_standin.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Cel.h"
+#include "geometry/FavelDrawer.h"
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "modes/FavelDrawerWidget.h"
 #include "ui_CropToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
@@ -15,6 +17,7 @@
 
 #include "LiveWindow.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
@@ -315,6 +318,34 @@ TEST_F(GUIRefreshTest, TheFramingOptionsFollowTheSelectionAndTheFrame)
     app().getDocData().focusFrame = DocData::FocusFrame{};
 }
 
+TEST_F(GUIRefreshTest, TheModeBrushBarGivesWayToAToolThatHidesItUnlessTheBarIsEmpty)
+{
+    FavelDrawerWidget* panel = app().getCurrentDrawer()->getUIWidget();
+    ASSERT_TRUE(panel);
+    QWidget* bar = panel->getBrushOptionsWidget();
+    struct Case {
+        const char* name;
+        FavelApp::ClickMode tool;
+        bool filled;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"paint over an empty bar", FavelApp::PAINT, false, true},
+        {"pan over an empty bar", FavelApp::PAN, false, true},
+        {"paint over a filled bar", FavelApp::PAINT, true, true},
+        {"pan over a filled bar", FavelApp::PAN, true, false},
+        {"zoom over a filled bar", FavelApp::ZOOM_IN, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> control(c.filled ? new QWidget(bar) : nullptr);
+        app().setTool(c.tool);
+        refresh();
+        EXPECT_EQ(!ui().mModeBrushSpot->isHidden(), c.shown);
+    }
+    app().setTool(FavelApp::PAINT);
+}
+
 TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachRenderedIconOnceOnAnImageCel)
 {
     BrushTopWidget& bar = window().toolStrip().brushBar();
@@ -363,6 +394,40 @@ TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachRenderedIconOnceOnAnImag
     EXPECT_EQ(bar.updates(), onCells + 1);
     PixelBrush::brushPreview = ImageData();
     PixelBrush::brushPreviewRendered = false;
+}
+
+// A mode's settings panel that notes its refreshes and its paints, in order.
+class NotingPanel : public FavelDrawerWidget {
+public:
+    void updateUI() override
+    {
+        events.push_back("update");
+        FavelDrawerWidget::updateUI();
+    }
+    std::vector<std::string> events;
+
+protected:
+    void paintEvent(QPaintEvent*) override { events.push_back("paint"); }
+};
+
+TEST_F(GUIRefreshTest, TheModesSettingsPanelIsRefreshedThenRepaintedAtOnce)
+{
+    FavelDrawer* mode = app().getCurrentDrawer();
+    auto* panel = new NotingPanel();
+    mode->setUI(panel);
+    panel->resize(64, 64);
+    panel->show();
+    // A window paints once it is on the screen: wait for that first paint.
+    QElapsedTimer clock;
+    clock.start();
+    while (panel->events.empty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(panel->events.empty());
+    QCoreApplication::processEvents();
+    panel->events.clear();
+    refresh();
+    EXPECT_EQ(panel->events, (std::vector<std::string>{"update", "paint"}));
+    mode->setUI(DrawerPane::makePlain());
 }
 
 } // namespace
