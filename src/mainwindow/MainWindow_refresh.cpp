@@ -31,6 +31,7 @@
 #include "textures/TextureTab.h"
 #include "tools/ToolBase.h"
 #include "ui_CropToolWidget.h"
+#include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
 #include "ui_LayerTransformToolWidget.h"
@@ -194,6 +195,30 @@ void placeScrollBars(Ui_MainWindow& ui, FavelApp& app)
     app.pan(0, 0);
 }
 
+// Whether the pixel selection tools select whole cells or single pixels: the main
+// form's boxes show the choice on an image cel, except for the Magic Wand.
+void refreshSelectionKind(Ui_MainWindow& ui, Ui_FreeTransformToolWidget& free, FavelApp& app)
+{
+    const PixelBrush* brush = app.getCurrentToolAsPixelBrush();
+    const bool favelsSelector = brush ? brush->isFavelsSelector() : true;
+    const bool pixels = app.imageCelSelected();
+    const bool showKind = pixels && app.getCurrentToolSlot() != FavelApp::MAGIC_WAND;
+    ui.mSelectionTypeBox->setVisible(showKind);
+    free.mSelectionTypeBox->setVisible(showKind);
+    free.mSampleMethodBox->setVisible(pixels);
+    free.mSampleModeLabel->setVisible(pixels);
+    ui.mSelectPixelsBox->setChecked(!favelsSelector);
+    ui.mSelectFavelsBox->setChecked(favelsSelector);
+    if (showKind) {
+        ui.mSelectPixelsBox->setVisible(true);
+        ui.mSelectFavelsBox->setVisible(true);
+        ui.mSelectFavelsBox->setChecked(PixelBrush::selectFavels);
+        ui.mSelectPixelsBox->setChecked(!ui.mSelectFavelsBox->isChecked());
+    }
+    free.mSelectPixelsBox->setChecked(false);
+    free.mSelectFavelsBox->setChecked(false);
+}
+
 // The Framing tool's options and the frame entry, from the document settings.
 void refreshFraming(Ui_MainWindow& ui, ToolOptionsStrip& strip, FavelApp& app)
 {
@@ -264,6 +289,7 @@ void MainWindow::reloadGUIValues(bool full)
     ui->mPixelGridButton->setChecked(app.getDocData().showPixelGrid != 0);
     ui->mExportOptionsButton->setChecked(app.getCurrentToolSlot() == FavelApp::FRAMING);
     ui->mGlowButton->setChecked(app.getDocData().glowOff == 0);
+    refreshSelectionKind(*ui, mToolStrip->freeTransformForm(), app);
     updateAlphaSliders(app.getAlpha());
     placeScrollBars(*ui, app);
     app.pan(0, 0);

@@ -1,6 +1,7 @@
 // The refresh of the window's controls from the model, over a table of model states:
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
-// scroll bars, the bound actions, the brush bar and the display mode's panel.
+// scroll bars, the bound actions, the brush bar, the display mode's panel and the
+// selection kind.
 #include "brush/BrushTopWidget_standin.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/ToolOptionsStrip.h"
 #include "modes/FavelDrawerWidget.h"
 #include "ui_CropToolWidget.h"
+#include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"
 #include "ui_GridToolWidget.h"
 #include "ui_LayerTransformToolWidget.h"
@@ -428,6 +430,50 @@ TEST_F(GUIRefreshTest, TheModesSettingsPanelIsRefreshedThenRepaintedAtOnce)
     refresh();
     EXPECT_EQ(panel->events, (std::vector<std::string>{"update", "paint"}));
     mode->setUI(DrawerPane::makePlain());
+}
+
+TEST_F(GUIRefreshTest, TheSelectionKindBoxesShowHowPixelSelectionsSelectOnImageCels)
+{
+    struct Case {
+        const char* name;
+        bool image;
+        FavelApp::ClickMode tool;
+        bool selectFavels;
+        bool kindShown;
+        bool favelsChecked;
+    };
+    const Case cases[] = {
+        {"a cell layer", false, FavelApp::SELECT, false, false, true},
+        {"selecting cells", true, FavelApp::SELECT, true, true, true},
+        {"selecting pixels", true, FavelApp::SELECT, false, true, false},
+        {"painting pixels", true, FavelApp::PAINT, true, true, true},
+        {"the magic wand, which selects pixels", true, FavelApp::MAGIC_WAND, true, false, false},
+    };
+    Ui_FreeTransformToolWidget& free = window().toolStrip().freeTransformForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDocument(1, 1);
+        app().addCel(0, 0, c.image ? Cel::ImageCel : Cel::FavelCel);
+        app().setCel(0, 0);
+        app().setTool(c.tool);
+        PixelBrush::selectFavels = c.selectFavels;
+        free.mSelectPixelsBox->setChecked(true);
+        refresh();
+        EXPECT_EQ(!ui().mSelectionTypeBox->isHidden(), c.kindShown);
+        EXPECT_EQ(!free.mSelectionTypeBox->isHidden(), c.kindShown);
+        EXPECT_EQ(!free.mSampleMethodBox->isHidden(), c.image);
+        EXPECT_EQ(!free.mSampleModeLabel->isHidden(), c.image);
+        EXPECT_EQ(ui().mSelectFavelsBox->isChecked(), c.favelsChecked);
+        EXPECT_EQ(ui().mSelectPixelsBox->isChecked(), !c.favelsChecked);
+        EXPECT_FALSE(free.mSelectPixelsBox->isChecked());
+        EXPECT_FALSE(free.mSelectFavelsBox->isChecked());
+        // Showing the choice does not make it.
+        EXPECT_EQ(PixelBrush::selectFavels, c.selectFavels);
+        SmallDocument::TearDown();
+        SmallDocument::SetUp();
+    }
+    PixelBrush::selectFavels = false;
+    app().setTool(FavelApp::PAINT);
 }
 
 } // namespace
