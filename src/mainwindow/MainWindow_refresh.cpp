@@ -229,7 +229,16 @@ void refreshFraming(Ui_MainWindow& ui, ToolOptionsStrip& strip, FavelApp& app)
     Ui_CropToolWidget& crop = strip.cropForm();
     crop.mCroptionsBox->setVisible(doc.exportCropMode != 0);
     crop.mMaskOpacitySlider->setValue(int(Prefs::instance().FrameMaskOpacity * 100.0f));
+    // In Vector Mode the export size is a ratio, stored with the document; in Pixel Mode
+    // it is the frame's size in pixels.
+    const bool ratio = doc.vectorMode != 0;
+    const QMath::IVec2 size =
+        ratio ? QMath::IVec2(int(doc.exportWidth), int(doc.exportHeight)) : app.getExportPixelSize(true, false);
+    crop.mWidthBox->setValue(size.x);
+    crop.mHeightBox->setValue(size.y);
     crop.mImageCropModeBox->setCurrentIndex(doc.exportCropMode);
+    crop.mRatioLabel->setText(ratio ? "Ratio:" : "Pixel Size:");
+    crop.mColon->setText(ratio ? ":" : "X");
     crop.mUpdateFocusButton->setEnabled(selection);
     crop.mClearFocusButton->setEnabled(framed);
     crop.mCenterOnSelectionButton->setEnabled(selection);

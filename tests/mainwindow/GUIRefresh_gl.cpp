@@ -1,7 +1,7 @@
 // The refresh of the window's controls from the model, over a table of model states:
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
 // scroll bars, the bound actions, the brush bar, the display mode's panel and the
-// selection kind.
+// selection and framing options.
 #include "brush/BrushTopWidget_standin.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
@@ -20,6 +20,7 @@
 #include "LiveWindow.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
@@ -474,6 +475,52 @@ TEST_F(GUIRefreshTest, TheSelectionKindBoxesShowHowPixelSelectionsSelectOnImageC
     }
     PixelBrush::selectFavels = false;
     app().setTool(FavelApp::PAINT);
+}
+
+TEST_F(GUIRefreshTest, TheFramingSizeShowsTheRatioInVectorModeAndThePixelsOtherwise)
+{
+    struct Case {
+        const char* name;
+        uint8_t vectorMode;
+        uint8_t cropMode;
+        const char* label;
+        const char* colon;
+    };
+    const Case cases[] = {
+        {"Vector Mode, fixed ratio", 1, 1, "Ratio:", ":"},
+        {"Pixel Mode, free", 0, 0, "Pixel Size:", "X"},
+        {"Pixel Mode, fixed ratio", 0, 1, "Pixel Size:", "X"},
+    };
+    makeDocument(1, 1);
+    Ui_CropToolWidget& crop = window().toolStrip().cropForm();
+    Prefs::instance().FrameMaskOpacity = 0.377f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocData& doc = app().getDocData();
+        doc.vectorMode = c.vectorMode;
+        doc.exportCropMode = c.cropMode;
+        doc.exportWidth = 16.7f;
+        doc.exportHeight = 9.2f;
+        const QMath::IVec2 pixels = app().getExportPixelSize(true, false);
+        ASSERT_GT(pixels.x, 16);
+        const DocData before = doc;
+        const std::string undo = app().getUndoName();
+        refresh();
+        const QMath::IVec2 shown = c.vectorMode ? QMath::IVec2(16, 9) : pixels;
+        EXPECT_EQ(crop.mWidthBox->value(), shown.x);
+        EXPECT_EQ(crop.mHeightBox->value(), shown.y);
+        EXPECT_EQ(crop.mRatioLabel->text().toStdString(), c.label);
+        EXPECT_EQ(crop.mColon->text().toStdString(), c.colon);
+        EXPECT_EQ(!crop.mCroptionsBox->isHidden(), c.cropMode != 0);
+        EXPECT_EQ(crop.mImageCropModeBox->currentIndex(), c.cropMode);
+        EXPECT_EQ(crop.mMaskOpacitySlider->value(), 37);
+        // What the boxes emit meanwhile reaches neither the document nor the preferences.
+        EXPECT_TRUE(app().getDocData() == before);
+        EXPECT_FLOAT_EQ(app().getDocData().exportWidth, 16.7f);
+        EXPECT_FLOAT_EQ(app().getDocData().exportHeight, 9.2f);
+        EXPECT_FLOAT_EQ(Prefs::instance().FrameMaskOpacity, 0.377f);
+        EXPECT_EQ(app().getUndoName(), undo);
+    }
 }
 
 } // namespace
