@@ -11,6 +11,7 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
+#include "render/BlankBuffers.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
 #include "render/RenderDump.h"
@@ -86,16 +87,8 @@ void FavelApp::compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* 
         Util::debuggerBreak("Compositing two FBOs with different sizes!");
     destination->setSize(layerBuffer->mWidth, layerBuffer->mHeight);
     Layer* layer = render.layer;
-    std::string name = "Normal";
     ShaderProperties properties;
-    if (layer) {
-        properties = layer->getPropertiesForBlendShader(layer->mStatic.blendMode);
-        if (properties.enabled && layer->isVisible())
-            name = layer->mStatic.blendMode;
-        else
-            properties = layer->getPropertiesForBlendShader(name);
-    }
-    TykShader* shader = getBlendShader(name);
+    TykShader* shader = getBlendShader(compositeBlend(layer, properties));
     clearFBO(destination, false);
     if (!shader)
         return;

@@ -13,6 +13,7 @@
 #include "render/GLResources.h"
 #include "render/GlowSampling.h"
 #include "render/RenderFlags.h"
+#include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
@@ -57,6 +58,16 @@ ImageData decodeGlowImage(const std::string& path)
         !ImageCodec::declaredSize(data, length, width, height) || !ImageCodec::sizeAllowed(width, height))
         return ImageData();
     return ImageCodec::decode(data, length);
+}
+
+// Black light at full alpha, as the glow passes leave it from a black source.
+void darkenGlow(TykFBO& glow)
+{
+    glow.enable();
+    glow.capture();
+    Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
+    glow.disable();
+    glDrawBuffer(GL_BACK);
 }
 
 } // namespace
@@ -180,20 +191,19 @@ void FavelApp::drawGlow(RenderData render)
         GLResources& gl = getGLResources();
         if (getDocData().glowOff) {
             // A glow buffer made before the glow went off is darkened; none is made for it.
-            if (TykFBO* glow = gl.targets[GLResources::kGlow].get()) {
-                glow->enable();
-                glow->capture();
-                Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-                glow->disable();
-                glDrawBuffer(GL_BACK);
-            }
+            if (TykFBO* glow = gl.targets[GLResources::kGlow].get())
+                darkenGlow(*glow);
             return;
         }
         const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
         TykFBO& glow = gl.made(GLResources::kGlow, size, currentGLContext());
-        clearFBO(&glow, false);
-        preBlurGlow(render, glow, gl.made(GLResources::kAA, size, currentGLContext()));
-        runGlowPasses(render, glow);
+        if (getRenderPipeline().glowIsBlack(getDocData().glowAmount)) {
+            darkenGlow(glow);
+        } else {
+            clearFBO(&glow, false);
+            preBlurGlow(render, glow, gl.made(GLResources::kAA, size, currentGLContext()));
+            runGlowPasses(render, glow);
+        }
     }
     if (!render.fullRender && !render.analysisRender)
         mGlowSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);
@@ -203,6 +213,7 @@ void FavelApp::drawGlow(RenderData render)
 // image ends in the Glow framebuffer.
 void FavelApp::runGlowPasses(const RenderData& render, TykFBO& glow)
 {
+    ScopedBlock block("runGlowPasses");
     GLResources& gl = getGLResources();
     glActiveTexture(GL_TEXTURE3);
     glEnable(GL_TEXTURE_2D);

@@ -216,6 +216,7 @@ void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 void RenderPipeline::drawScene(RenderData render)
 {
     ScopedBlock block("drawScene");
+    mGlowSourceBlank = false;
     if (!render.fullRender && !render.analysisRender && !mApp.getDocData().glowOff)
         mApp.updateGlowSampling();
     mApp.mPostEffectSeconds = 0.0f;
@@ -253,7 +254,9 @@ void RenderPipeline::drawScene(RenderData render)
         mDump->addFinalPath(scene);
     }
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
-    copyToAA(runSteps(render, scene), s);
+    const int result = runSteps(render, scene);
+    mGlowSourceBlank = mBlank.known(result);
+    copyToAA(result, s);
     if (!render.fullRender && !render.analysisRender)
         keepViewSnapshot(render);
     else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
@@ -333,6 +336,7 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
         mUpperCache.valid = false;
         framebuffer(GLResources::kUpperCache).setSize(mSceneSize.x, mSceneSize.y);
     }
+    mBlank.forgetAll();
     const Locator stopAt = render.rowLocator.empty() ? Locator() : Locator(render.rowLocator);
     for (int i = scene.firstStep; i <= scene.lastStep && i < int(scene.steps.size()); ++i) {
         const RenderStep& step = scene.steps[size_t(i)];
@@ -422,6 +426,11 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
     TykFBO* target = getFBO(step.dstFBO);
     TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
     TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;
+    if (skipBlankPass(render, step, target, source, aux))
+        return true;
+    // The effect cache is every pass's scratch buffer.
+    mBlank.set(RenderStep::kPfxCacheFBO, BlankBuffers::Content::Unknown);
+    mBlank.set(step.dstFBO, contentAfter(step));
     const bool groupOrRoot =
         !render.layer || render.layer->mType == Layer::LayerGroup || render.layer->mType == Layer::LayerRoot;
     switch (step.type) {
@@ -480,6 +489,63 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
         }
         target->setSize(source->mWidth, source->mHeight);
         return true;
+    default:
+        return false;
+    }
+}
+
+bool RenderPipeline::glowIsBlack(float amount) const
+{
+    return skipBlankPasses && ((mGlowSourceBlank && std::isfinite(amount)) || amount == 0.0f);
+}
+
+BlankBuffers::Content RenderPipeline::contentAfter(const RenderStep& step) const
+{
+    switch (step.type) {
+    case RenderStep::ClearZero:
+        return BlankBuffers::Content::Blank;
+    case RenderStep::ClearBackground:
+        return BlankBuffers::background(mApp.getDocData());
+    default:
+        return BlankBuffers::Content::Unknown;
+    }
+}
+
+// A layer that draws nothing leaves its own buffer cleared and the buffer it is
+// drawn onto as it was. A blank layer composited by the Normal blend gives back
+// what lay under it when that is blank or the opaque background (source-over
+// with zero coverage over alpha 0 or 1 is exact), and adds no glow. The dump
+// shows every pass as it runs, so nothing is skipped while it is written.
+bool RenderPipeline::skipBlankPass(const RenderData& render, const RenderStep& step, TykFBO* target, TykFBO* source,
+                                   TykFBO* aux)
+{
+    if (!skipBlankPasses || mDump || !render.layer || !finiteWeights(*render.layer, render.frame))
+        return false;
+    using Content = BlankBuffers::Content;
+    switch (step.type) {
+    case RenderStep::Draw:
+    case RenderStep::DrawComposite:
+        if (!layerDrawsNothing(mApp, *render.layer, int(render.frame + 0.001f)))
+            return false;
+        if (step.type == RenderStep::Draw) {
+            target->setSize(mSceneSize.x, mSceneSize.y);
+            clearFBO(target, false);
+            mBlank.set(step.dstFBO, Content::Blank);
+        }
+        return true;
+    case RenderStep::Composite: {
+        const Content lower = mBlank.of(step.auxFBO);
+        if (mBlank.of(step.srcFBO) != Content::Blank || lower == Content::Unknown ||
+            source->mWidth != aux->mWidth || source->mHeight != aux->mHeight)
+            return false;
+        ShaderProperties properties;
+        if (compositeBlend(render.layer, properties) != "Normal" || !mApp.getBlendShader("Normal"))
+            return false;
+        target->setSize(source->mWidth, source->mHeight);
+        clearFBO(target, lower == Content::Background);
+        mBlank.set(step.dstFBO, lower);
+        return true;
+    }
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 // GL core's, made when first used at the size of the render.
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "render/BlankBuffers.h"
 #include "render/RenderDump.h"
 #include "render/RenderStep.h"
 #include "render/VerticalCache.h"
@@ -50,6 +51,13 @@ public:
     int gDrawScenes = 0;
     // Off while "Disable Caching (Temporary)" is checked.
     bool cachingEnabled = true;
+    // Passes whose inputs are known blank are replaced by clears (tests switch it
+    // off to compare pictures).
+    bool skipBlankPasses = true;
+    // Whether the glow scattered from the last scene's picture is black: its glow
+    // attachment holds only clears and the glow amount is finite, or the amount is
+    // zero (the scatter multiplies each tap's light by it).
+    bool glowIsBlack(float amount) const;
     // The scene being drawn writes the render-step dump (previews never do, so
     // that the files all tell of the view's scene).
     bool dumping() const { return mDump.has_value(); }
@@ -71,6 +79,12 @@ private:
     int runSteps(const RenderData& render, const CachedScene& scene);
     void keepViewSnapshot(const RenderData& render);
     bool runStep(const RenderData& render, const RenderStep& step);
+    // The step's pass replaced by the clear that leaves the same pixels, when its
+    // inputs are known to add nothing; false when the pass must run.
+    bool skipBlankPass(const RenderData& render, const RenderStep& step, TykFBO* target, TykFBO* source,
+                       TykFBO* aux);
+    // What the step leaves in its target, when it ran its pass.
+    BlankBuffers::Content contentAfter(const RenderStep& step) const;
     void copyToAA(int resultFBO, int supersampling);
     void downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size);
     // After an off-screen render larger than the canvas, so that an export does not
@@ -90,4 +104,6 @@ private:
     bool mWarnedStarved = false;
     std::optional<RenderDump> mDump;
     std::optional<RenderData> mLastView;
+    BlankBuffers mBlank;
+    bool mGlowSourceBlank = false;
 };
