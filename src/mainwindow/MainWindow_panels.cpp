@@ -33,6 +33,9 @@ void MainWindow::connectPanels()
 void MainWindow::refreshGUIInAMoment(int ms, bool rebuildFloaters)
 {
     QTimer::singleShot(ms, this, [this, rebuildFloaters] {
+        // The panels are not drawn again once the quit has begun.
+        if (gQuitting)
+            return;
         reloadGUIValues(true);
         if (!rebuildFloaters)
             return;

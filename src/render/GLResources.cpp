@@ -12,13 +12,16 @@ namespace {
 struct FramebufferKind {
     int textures;
     const char* name; // formatted with the context
+    bool floats = true;
 };
 
 // The slots after the workers, in their order. The effect cache's two textures
-// are the ping-pong pair of an effect pass; the glow image is one texture.
+// are the ping-pong pair of an effect pass; the glow image is one texture. The
+// combined picture is the tone-mapped one the screen shows, so it needs no more
+// than the screen's 8 bits.
 const FramebufferKind kOthers[] = {
     {2, "PFX Cache, context %i"},
-    {1, "Combined FBO context %i"},
+    {1, "Combined FBO context %i", false},
     {2, "AA FBO context %i"},
     {1, ""}, // the last canvas image
     {1, "Glow FBO, context %i"},
@@ -34,6 +37,11 @@ int texturesOf(int slot)
     return slot < GLResources::kWorkerCount ? kWorkerTextures : kOthers[slot - GLResources::kWorkerCount].textures;
 }
 
+bool floatsOf(int slot)
+{
+    return slot < GLResources::kWorkerCount || kOthers[slot - GLResources::kWorkerCount].floats;
+}
+
 std::string nameOf(int slot, int context)
 {
     if (slot < GLResources::kWorkerCount)
@@ -47,7 +55,8 @@ TykFBO& GLResources::made(int slot, QMath::IVec2 size, int context)
 {
     std::unique_ptr<TykFBO>& target = targets.at(size_t(slot));
     if (!target) {
-        target = std::make_unique<TykFBO>(size.x, size.y, Util::floatTextureSupported(), texturesOf(slot));
+        target = std::make_unique<TykFBO>(size.x, size.y, floatsOf(slot) && Util::floatTextureSupported(),
+                                          texturesOf(slot));
         target->mName = nameOf(slot, context);
         target->glInit();
     }

@@ -110,6 +110,10 @@ void GLWidget::paintGL()
     // An unchanged canvas keeps the picture it shows; only the first frames always draw.
     if (!mNeedsRepaint && mPaintCount >= kPaintsAlwaysDrawn)
         return;
+    // Once the quit has begun the window goes without showing another picture: a
+    // render then would only make buffers at the end.
+    if (gQuitting)
+        return;
     mNeedsRepaint = false;
     ScopedBlock block("paintGL");
     FavelApp& app = FavelApp::instance();

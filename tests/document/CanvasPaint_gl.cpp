@@ -2,6 +2,8 @@
 // frames are up; an unchanged repaint leaves the picture on screen as it is.
 #include "AppFixture.h"
 
+#include "mainwindow/MainWindow.h"
+#include "render/GLResources.h"
 #include "render/GLWidget.h"
 #include "support/SteppingClock.h"
 #include "support/WaitUntil.h"
@@ -9,10 +11,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,34 @@ TEST_F(CanvasPaintTest, ABlockedApplicationDrawsNoFrame)
     app.setBlocked(false);
     mCanvas.setNeedsRepaint();
     EXPECT_EQ(framesFromRepaints(1), 1);
+}
+
+// Every framebuffer made so far with its size.
+std::vector<std::pair<const TykFBO*, QSize>> framebufferSizes()
+{
+    std::vector<std::pair<const TykFBO*, QSize>> sizes;
+    for (const TykFBO* fbo : FavelApp::instance().getGLResources().framebuffers())
+        sizes.emplace_back(fbo, QSize(fbo->mWidth, fbo->mHeight));
+    return sizes;
+}
+
+TEST_F(CanvasPaintTest, OnceTheQuitHasBegunNoFrameIsDrawnNorAFramebufferMadeOrGrown)
+{
+    // Within the frames that always draw, and after a change that makes the
+    // render larger: a frame now would grow the buffers.
+    mWindow.resize(900, 700);
+    mCanvas.resize(880, 680);
+    const std::vector<std::pair<const TykFBO*, QSize>> before = framebufferSizes();
+    ASSERT_LT(mCanvas.paintCount(), kFramesAlwaysPainted);
+    gQuitting = true;
+    mCanvas.setNeedsRepaint();
+    const int frames = framesFromRepaints(2);
+    gQuitting = false;
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(framebufferSizes(), before);
+    mCanvas.setNeedsRepaint();
+    EXPECT_EQ(framesFromRepaints(1), 1);
+    EXPECT_NE(framebufferSizes(), before);
 }
 
 TEST_F(CanvasPaintTest, MousePressesAskForAtMost15FramesASecond)

@@ -12,6 +12,7 @@
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
 #include "render/TykShader.h"
+#include "render/UtilFBO.h"
 #include "support/GLFixture.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
@@ -172,6 +173,43 @@ TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWith
         glBindTexture(GL_TEXTURE_2D, fbo.getTexID(c.textures - 1));
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(width, 128) << c.name;
+    }
+}
+
+// The render's buffers keep light above 1 and fine steps; the combined picture,
+// already tone-mapped for the screen, is kept in the screen's 8 bits.
+TEST_F(AppGLTest, OnlyTheCombinedPictureIsKeptInEightBits)
+{
+    startWithGL(false);
+    ASSERT_TRUE(Util::floatTextureSupported());
+    struct Case {
+        int slot;
+        bool floats;
+    };
+    const Case cases[] = {
+        {0, true},
+        {7, true},
+        {GLResources::kPfxCache, true},
+        {GLResources::kCombined, false},
+        {GLResources::kAA, true},
+        {GLResources::kLastCanvas, true},
+        {GLResources::kGlow, true},
+        {GLResources::kCache, true},
+        {GLResources::kUpperCache, true},
+    };
+    GLResources& gl = app().getGLResources();
+    for (const Case& c : cases) {
+        gl = GLResources();
+        gl.ready = true;
+        app().setWindowSize(64, 48);
+        TykFBO& fbo = app().getFramebuffer(c.slot);
+        EXPECT_EQ(fbo.mFloat, c.floats) << fbo.mName;
+        ASSERT_TRUE(fbo.capture()) << fbo.mName;
+        GLint format = 0;
+        glBindTexture(GL_TEXTURE_2D, fbo.getTexID(0));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(format, c.floats ? GL_RGBA16F_ARB : GL_RGBA8) << fbo.mName;
     }
 }
 
