@@ -26,32 +26,25 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(3, 3);
-        app().setUndoSuspended(true);
-        DocData& doc = app().getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        app().adjustCanvasSize();
-        Cel* a = app().justAddCel(0, 0, Cel::FavelCel);
-        app().justAddCel(0, 2, Cel::FavelCel);
-        Cel* b = app().justAddCel(1, 0, Cel::FavelCel);
-        app().justAddCel(2, 1, Cel::FavelCel);
-        paint(a, 1, 1, 0xFF0000FFu);
-        paint(a, 2, 3, 0xFF00FF00u);
-        paint(b, 5, 5, 0x80FFFFFFu);
-        a->outlines.byIndex(9) = Outline(0xFF00FFFFu, 50, 0, 0);
-        Layer* group = app().justAddLayer(Layer::LayerGroup, true);
-        Layer* inside = app().justAddLayer(Layer::LayerPlain, true);
-        app().moveLayerTimeline(inside->mNumber, group->mNumber, 0);
-        app().justAddCel(inside->mNumber, 0, Cel::FavelCel);
-        app().addMaskForLayer(1);
-        for (int i = 0; i < app().getCelCount(); ++i)
-            app().getCelAtIndex(i)->recalcBounds();
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().createRenderModeUndoState(true, false);
-        app().createDocDataUndoState(true, false);
-        app().copyToPrevoiusState();
+        withoutRecords([] {
+            canvasOnWholeGrid();
+            Cel* a = app().justAddCel(0, 0, Cel::FavelCel);
+            app().justAddCel(0, 2, Cel::FavelCel);
+            Cel* b = app().justAddCel(1, 0, Cel::FavelCel);
+            app().justAddCel(2, 1, Cel::FavelCel);
+            paint(a, 1, 1, 0xFF0000FFu);
+            paint(a, 2, 3, 0xFF00FF00u);
+            paint(b, 5, 5, 0x80FFFFFFu);
+            a->outlines.byIndex(9) = Outline(0xFF00FFFFu, 50, 0, 0);
+            Layer* group = app().justAddLayer(Layer::LayerGroup, true);
+            Layer* inside = app().justAddLayer(Layer::LayerPlain, true);
+            app().moveLayerTimeline(inside->mNumber, group->mNumber, 0);
+            app().justAddCel(inside->mNumber, 0, Cel::FavelCel);
+            app().addMaskForLayer(1);
+            for (int i = 0; i < app().getCelCount(); ++i)
+                app().getCelAtIndex(i)->recalcBounds();
+            app().setCel(0, 0);
+        });
         ASSERT_TRUE(app().verifyCels());
     }
 
@@ -249,11 +242,7 @@ class UndoRedoKinds : public UndoRedo, public ::testing::WithParamInterface<Edit
 
 TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
 {
-    app().setUndoSuspended(true);
-    GetParam().setup();
-    app().setUndoSuspended(false);
-    app().clearUndo();
-    app().copyToPrevoiusState();
+    withoutRecords(GetParam().setup);
     const DocumentBytes before = documentBytes();
     GetParam().edit();
     app().finishUndoState();
@@ -328,11 +317,7 @@ TEST_F(UndoRedo, AnEffectRemovedOrCopiedIsRecordedOnItsOwnLayer)
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         quietEffect();
-        app().setUndoSuspended(true);
-        app().setCel(2, 1);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().copyToPrevoiusState();
+        withoutRecords([] { app().setCel(2, 1); });
         const DocumentBytes before = documentBytes();
         edits[i]();
         const DocumentBytes after = documentBytes();
