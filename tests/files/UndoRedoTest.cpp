@@ -1,7 +1,8 @@
 // Undo and redo of every kind of edit: undo gives back the document's bytes from
-// before the edit, redo those from after it; groups step as one; a step that does
-// not fit the document is refused whole.
+// before the edit, redo those from after it, and neither logs anything as wrong;
+// groups step as one; a step that does not fit the document is refused whole.
 #include "support/DocumentBytes.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 
@@ -234,6 +235,10 @@ const std::vector<EditCase> kEdits = {
     {"FlattenImage", [] { app().flattenImage(); }, [] { app().removeLayer(5); }},
     {"BakeLayerTransform", [] { app().bakeLayerTransform(0); }, [] { keyMove(0, 0, 2.0f); }},
     {"BakeGroupTransform", [] { app().bakeLayerTransform(3); }, [] { keyMove(3, 1, 1.0f); }},
+    {"BakeImageTransform", [] { app().bakeLayerTransform(2); }, [] {
+         app().justAddCel(2, 0, Cel::ImageCel)->setImage(ImageData::blank(4, 4));
+         keyMove(2, 0, 2.0f);
+     }},
     {"DuplicateTimeline", [] { app().duplicateTimeline(); },
      [] { app().getLayer(0)->setTimeData(opacityKey(0.25f), 1, false, false); }},
 };
@@ -259,6 +264,19 @@ TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
     EXPECT_TRUE(app().verifyCels());
     undoAll(); // and once more, from records that were redone
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
+}
+
+// Every record is read back the way it was kept: no cel or layer record it holds is
+// refused on the way, nor anything else logged as wrong.
+TEST_P(UndoRedoKinds, UndoAndRedoLogNoError)
+{
+    withoutRecords(GetParam().setup);
+    GetParam().edit();
+    app().finishUndoState();
+    const LogTail log;
+    undoAll();
+    redoAll();
+    EXPECT_FALSE(log.has("ERROR]")) << log.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEdit, UndoRedoKinds, ::testing::ValuesIn(kEdits),

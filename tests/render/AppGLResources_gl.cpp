@@ -4,7 +4,6 @@
 // into the add-ons.
 #include "CatalogueReset.h"
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
@@ -13,6 +12,7 @@
 #include "render/GLResources.h"
 #include "render/TykShader.h"
 #include "support/GLFixture.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 #include "textures/Texturer.h"
@@ -23,18 +23,6 @@
 #include <vector>
 
 namespace {
-
-class LogTail {
-public:
-    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
-    bool has(const std::string& part) const
-    {
-        return Loggin::instance().fullLog().find(part, mStart) != std::string::npos;
-    }
-
-private:
-    size_t mStart;
-};
 
 // The program's own Resources, as the shipped program reads them.
 class AppGLTest : public testsupport::GLFixture {
