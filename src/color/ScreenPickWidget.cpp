@@ -23,8 +23,10 @@ using QMath::Vec4;
 bool ScreenPickWidget::sSampling = false;
 
 ScreenPickWidget::ScreenPickWidget(IVec2 size, bool showPreview, QWidget* parent)
-    : QSplashScreen(parent, QPixmap()), mSize(size), mShowPreview(showPreview)
+    : mSize(size), mShowPreview(showPreview)
 {
+    // The parent owns the sampler, which stays a frameless window of its own.
+    setParent(parent, windowFlags());
     // The cross of the cursor image lies at (16, 16), on the pixel that is sampled.
     mCursor = QCursor(QPixmap("./Resources/ui/cursors/alt_cross.png"), 16, 16);
     setCursor(mCursor);

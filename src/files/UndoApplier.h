@@ -129,11 +129,14 @@ private:
     const UndoKind& kind;
     const bool undo;
     const int mCel;
+    // The cel a record keeps whole, read by the check for the restore that installs it.
+    mutable std::unique_ptr<Cel> mStoredCel;
 };
 
 namespace UndoApply {
-// A cel or layer record as records keep them; null when it does not read.
-std::unique_ptr<Cel> readCel(const BinaryData& data);
+// A cel or layer record as records keep them; null when it does not read. A deleted
+// cel's record is kept plain, a whole cel's change compressed.
+std::unique_ptr<Cel> readCel(const BinaryData& data, bool compressed);
 std::unique_ptr<Layer> readLayer(const BinaryData& data);
 // "layer 2, frame 3"
 std::string where(int layer, int frame);

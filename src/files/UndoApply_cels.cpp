@@ -77,10 +77,10 @@ std::string UndoApplier::checkDeletedCel() const
     std::string problem = needFreePlace(layer, frame);
     if (!problem.empty())
         return problem;
-    std::unique_ptr<Cel> cel = readCel(r.celsData.oldCel);
-    if (!cel)
+    mStoredCel = readCel(r.celsData.oldCel, false);
+    if (!mStoredCel)
         return "its cel data don't read";
-    if (cel->mProperties.layer != layer || cel->mProperties.firstFrame != frame)
+    if (mStoredCel->mProperties.layer != layer || mStoredCel->mProperties.firstFrame != frame)
         return "its cel data name another layer or frame";
     return "";
 }
@@ -101,7 +101,8 @@ std::string UndoApplier::checkCelContent() const
 {
     if (!celExists())
         return "its cel is missing";
-    return readCel(undo ? r.celsData.oldCel : r.celsData.newCel) ? "" : "its cel data don't read";
+    mStoredCel = readCel(undo ? r.celsData.oldCel : r.celsData.newCel, true);
+    return mStoredCel ? "" : "its cel data don't read";
 }
 
 // The image cel the delta was made on; null when the record's cel is none.
@@ -186,7 +187,7 @@ void UndoApplier::restoreDeletedCel()
 {
     const int layer = r.layerData.from.x;
     const int frame = r.frameData.fromFrame;
-    std::unique_ptr<Cel> cel = readCel(r.celsData.oldCel);
+    std::unique_ptr<Cel> cel = std::move(mStoredCel);
     const int number = cel->mIndex;
     const int slot = app.adoptCel(cel.get());
     Cel* restored = cel.release();
@@ -221,7 +222,7 @@ void UndoApplier::restoreCelProperties()
 
 void UndoApplier::replaceCel()
 {
-    std::unique_ptr<Cel> cel = readCel(undo ? r.celsData.oldCel : r.celsData.newCel);
+    std::unique_ptr<Cel> cel = std::move(mStoredCel);
     cel->mIndex = mCel;
     cel->dirtyCache();
     tables.replaceCel(mCel, cel.release());

@@ -18,14 +18,13 @@ constexpr int kMinPaletteBytes = 8;
 
 namespace UndoApply {
 
-std::unique_ptr<Cel> readCel(const BinaryData& data)
+std::unique_ptr<Cel> readCel(const BinaryData& data, bool compressed)
 {
     if (!data.valid || data.size <= 0)
         return nullptr;
     auto cel = std::make_unique<Cel>(Cel::FavelCel);
-    if (cel->fromData(data.data, unsigned(data.size)) || cel->fromCompressedData(data))
-        return cel;
-    return nullptr;
+    const bool read = compressed ? cel->fromCompressedData(data) : cel->fromData(data.data, unsigned(data.size));
+    return read ? std::move(cel) : nullptr;
 }
 
 std::unique_ptr<Layer> readLayer(const BinaryData& data)

@@ -53,11 +53,14 @@ void checkpoint(int line)
     Loggin::instance()(LOG_INFO, "setup line %i: time %f\n", line, Loggin::getCurrentTime());
 }
 
-// A window taller than the screens allow is shortened to fit them, less 100 pixels.
+// A window wider or taller than the screens allow, less the 100 pixels it is placed
+// from their corner, is shrunk to fit them.
 void fitToScreens(QWidget& window)
 {
     const QMath::Vec4 screens = Util::getScreenSize(true);
     std::printf("screen size:  %.2f, %.2f\n", double(screens.x), double(screens.y));
+    if (float(window.width()) > screens.x - 100.0f)
+        window.resize(int(screens.x - 100.0f), window.height());
     if (float(window.height()) <= screens.y - 100.0f)
         return;
     std::printf("window too big!\n");

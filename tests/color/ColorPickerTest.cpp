@@ -136,6 +136,23 @@ TEST_F(ColorPickerDock, OkAndCancelReport)
     EXPECT_FALSE(picker.isVisible());
 }
 
+// The window that owns the sampler deletes it; with or without one it is a frameless
+// splash window of its own.
+TEST(ScreenSampler, IsAFramelessWindowThatItsOwnerKeeps)
+{
+    QWidget owner;
+    for (QWidget* parent : {&owner, static_cast<QWidget*>(nullptr)}) {
+        auto* sampler = new ScreenPickWidget(QMath::IVec2(16, 16), false, parent);
+        EXPECT_EQ(sampler->parentWidget(), parent);
+        EXPECT_TRUE(sampler->isWindow());
+        EXPECT_EQ(sampler->windowType(), Qt::SplashScreen);
+        EXPECT_TRUE(sampler->windowFlags().testFlag(Qt::FramelessWindowHint));
+        if (!parent)
+            delete sampler;
+    }
+    EXPECT_EQ(owner.findChildren<ScreenPickWidget*>().size(), 1);
+}
+
 TEST(ScreenSampler, RefusesWhereTheScreenCannotBeRead)
 {
     // The offscreen platform keeps its pixels to itself.

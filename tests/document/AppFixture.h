@@ -2,9 +2,9 @@
 // The application object after its two start-up stages, in the test's temporary
 // home, with default settings taken from a small file of the test's own.
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
+#include "support/LogTail.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +55,4 @@ protected:
 
     static int canvasWidth() { return app().getDocData().x1 - app().getDocData().x0; }
     static int canvasHeight() { return app().getDocData().y1 - app().getDocData().y0; }
-};
-
-// What the process log gained while it lived.
-class LogTail {
-public:
-    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
-    std::string text() const { return Loggin::instance().fullLog().substr(mStart); }
-    bool has(const std::string& part) const { return text().find(part) != std::string::npos; }
-
-private:
-    size_t mStart;
 };

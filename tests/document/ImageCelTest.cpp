@@ -257,4 +257,36 @@ TEST_F(ImageCelLookup, ALayerIsSampledThroughItsTransform)
     EXPECT_EQ(layer->getColorAtCanvasPos(down + QMath::Vec3(3, 0, 0), 0), floats(kRed)) << "and is found where it went";
 }
 
+// The layer's transform has y up like the drawn geometry, while lookups take y down:
+// the cell is found where the transform shows it, and no longer where it was.
+TEST_F(ImageCelLookup, ACellOfAMovedLayerIsFoundWhereTheLayerShowsIt)
+{
+    const struct {
+        const char* name;
+        float x, y, angle;
+    } cases[] = {
+        {"across", 3, 0, 0},
+        {"up", 0, 2, 0},
+        {"across and down", 3, -2, 0},
+        {"turned and moved", 2, 3, 90},
+    };
+    Cel* cel = addCel(Cel::FavelCel);
+    show(cel);
+    app().rebuildFramesAndLayers();
+    paint(cel, 5, 6, kRed);
+    const QMath::Vec3 cell = app().getCurrentDrawer()->getPosForFavel(5, 6);
+    const auto down = [](QMath::Vec3 p) { return QMath::Vec3(p.x, -p.y, 0); };
+    for (const auto& c : cases) {
+        Layer::DynamicProps moved;
+        moved.transformKey = true;
+        moved.x = c.x;
+        moved.y = c.y;
+        moved.angle = c.angle;
+        layer->setTimeData(moved, 0, false, false);
+        const QMath::Vec3 shown = layer->getTransformf(0, true).xformPt(cell);
+        EXPECT_EQ(layer->getColorAtCanvasPos(down(shown), 0), floats(kRed)) << c.name;
+        EXPECT_EQ(layer->getColorAtCanvasPos(down(cell), 0), QMath::Vec4()) << c.name << ": the cell moved away";
+    }
+}
+
 } // namespace

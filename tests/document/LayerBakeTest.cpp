@@ -24,35 +24,28 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(2, 2);
-        app().setUndoSuspended(true);
-        DocData& doc = app().getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        app().adjustCanvasSize();
-        mCel = app().justAddCel(0, 0, Cel::FavelCel);
-        paint(mCel, 2, 3, kRed);
-        mCel->recalcBounds();
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().copyToPrevoiusState();
+        withoutRecords([this] {
+            canvasOnWholeGrid();
+            mCel = app().justAddCel(0, 0, Cel::FavelCel);
+            paint(mCel, 2, 3, kRed);
+            mCel->recalcBounds();
+            app().setCel(0, 0);
+        });
     }
 
     // Keys the layer's transform at a frame, without records.
     static void keyTransform(int layer, int frame, float x, float y, float angle, float pivotX = 0.0f)
     {
-        app().setUndoSuspended(true);
-        Layer* l = app().getLayer(layer);
-        l->mStatic.pivot = QMath::Vec3(pivotX, 0.0f, 0.0f);
-        Layer::DynamicProps props = l->dynamicData(frame, true);
-        props.transformKey = true;
-        props.x = x;
-        props.y = y;
-        props.angle = angle;
-        app().setDynamicLayerProperty(Layer::TransformRow, layer, frame, props, true);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().copyToPrevoiusState();
+        withoutRecords([=] {
+            Layer* l = app().getLayer(layer);
+            l->mStatic.pivot = QMath::Vec3(pivotX, 0.0f, 0.0f);
+            Layer::DynamicProps props = l->dynamicData(frame, true);
+            props.transformKey = true;
+            props.x = x;
+            props.y = y;
+            props.angle = angle;
+            app().setDynamicLayerProperty(Layer::TransformRow, layer, frame, props, true);
+        });
     }
 
     // The painted cells of a cel as grid indices.
@@ -75,13 +68,12 @@ protected:
     // Group 2 holding layer 1 under the root.
     static int groupAroundLayerOne()
     {
-        app().setUndoSuspended(true);
-        Layer* group = app().justAddLayer(Layer::LayerGroup, true);
-        app().moveLayerTimeline(1, group->mNumber, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().copyToPrevoiusState();
-        return group->mNumber;
+        int group = -1;
+        withoutRecords([&group] {
+            group = app().justAddLayer(Layer::LayerGroup, true)->mNumber;
+            app().moveLayerTimeline(1, group, 0);
+        });
+        return group;
     }
 
     static void undoAll()
@@ -230,11 +222,7 @@ class LayerBakeRefusals : public LayerBake, public ::testing::WithParamInterface
 
 TEST_P(LayerBakeRefusals, ChangeNothingAndRecordNothing)
 {
-    app().setUndoSuspended(true);
-    GetParam().setup();
-    app().setUndoSuspended(false);
-    app().clearUndo();
-    app().copyToPrevoiusState();
+    withoutRecords(GetParam().setup);
     const DocumentBytes before = documentBytes();
     GetParam().edit();
     app().finishUndoState();

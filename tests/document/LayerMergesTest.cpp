@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         SmallDocument::SetUp();
-        DocData& doc = app().getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        app().adjustCanvasSize();
+        canvasOnWholeGrid();
     }
 
     // Layers are set up without records; the history starts after them.
@@ -37,13 +34,7 @@ protected:
     {
         for (int i = 0; i < app().getCelCount(); ++i)
             app().getCelAtIndex(i)->recalcBounds();
-        app().setUndoSuspended(true);
-        app().setCel(layer, frame);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().createRenderModeUndoState(true, false);
-        app().createDocDataUndoState(true, false);
-        app().copyToPrevoiusState();
+        withoutRecords([&] { app().setCel(layer, frame); });
         ASSERT_TRUE(app().verifyCels());
     }
 

@@ -12,6 +12,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFalseDrag.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -46,16 +47,6 @@ int count(const std::string& text, const std::string& part)
         ++found;
     return found;
 }
-
-// What the process log gained while the test ran.
-class LogTail {
-public:
-    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
-    std::string text() const { return Loggin::instance().fullLog().substr(mStart); }
-
-private:
-    size_t mStart;
-};
 
 struct ThrowCase {
     const char* name;

@@ -35,18 +35,12 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(2, 2);
-        app().setUndoSuspended(true);
-        DocData& doc = app().getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        app().justAddCel(0, 0, Cel::FavelCel);
-        app().justAddCel(1, 1, Cel::FavelCel);
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().createRenderModeUndoState(true, false);
-        app().createDocDataUndoState(true, false);
-        app().copyToPrevoiusState();
+        withoutRecords([] {
+            canvasOnWholeGrid();
+            app().justAddCel(0, 0, Cel::FavelCel);
+            app().justAddCel(1, 1, Cel::FavelCel);
+            app().setCel(0, 0);
+        });
     }
 
     static int layers() { return app().getLayerCount(); }

@@ -1,7 +1,8 @@
 // Undo and redo of every kind of edit: undo gives back the document's bytes from
-// before the edit, redo those from after it; groups step as one; a step that does
-// not fit the document is refused whole.
+// before the edit, redo those from after it, and neither logs anything as wrong;
+// groups step as one; a step that does not fit the document is refused whole.
 #include "support/DocumentBytes.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 
@@ -26,32 +27,25 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(3, 3);
-        app().setUndoSuspended(true);
-        DocData& doc = app().getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        app().adjustCanvasSize();
-        Cel* a = app().justAddCel(0, 0, Cel::FavelCel);
-        app().justAddCel(0, 2, Cel::FavelCel);
-        Cel* b = app().justAddCel(1, 0, Cel::FavelCel);
-        app().justAddCel(2, 1, Cel::FavelCel);
-        paint(a, 1, 1, 0xFF0000FFu);
-        paint(a, 2, 3, 0xFF00FF00u);
-        paint(b, 5, 5, 0x80FFFFFFu);
-        a->outlines.byIndex(9) = Outline(0xFF00FFFFu, 50, 0, 0);
-        Layer* group = app().justAddLayer(Layer::LayerGroup, true);
-        Layer* inside = app().justAddLayer(Layer::LayerPlain, true);
-        app().moveLayerTimeline(inside->mNumber, group->mNumber, 0);
-        app().justAddCel(inside->mNumber, 0, Cel::FavelCel);
-        app().addMaskForLayer(1);
-        for (int i = 0; i < app().getCelCount(); ++i)
-            app().getCelAtIndex(i)->recalcBounds();
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().createRenderModeUndoState(true, false);
-        app().createDocDataUndoState(true, false);
-        app().copyToPrevoiusState();
+        withoutRecords([] {
+            canvasOnWholeGrid();
+            Cel* a = app().justAddCel(0, 0, Cel::FavelCel);
+            app().justAddCel(0, 2, Cel::FavelCel);
+            Cel* b = app().justAddCel(1, 0, Cel::FavelCel);
+            app().justAddCel(2, 1, Cel::FavelCel);
+            paint(a, 1, 1, 0xFF0000FFu);
+            paint(a, 2, 3, 0xFF00FF00u);
+            paint(b, 5, 5, 0x80FFFFFFu);
+            a->outlines.byIndex(9) = Outline(0xFF00FFFFu, 50, 0, 0);
+            Layer* group = app().justAddLayer(Layer::LayerGroup, true);
+            Layer* inside = app().justAddLayer(Layer::LayerPlain, true);
+            app().moveLayerTimeline(inside->mNumber, group->mNumber, 0);
+            app().justAddCel(inside->mNumber, 0, Cel::FavelCel);
+            app().addMaskForLayer(1);
+            for (int i = 0; i < app().getCelCount(); ++i)
+                app().getCelAtIndex(i)->recalcBounds();
+            app().setCel(0, 0);
+        });
         ASSERT_TRUE(app().verifyCels());
     }
 
@@ -241,6 +235,10 @@ const std::vector<EditCase> kEdits = {
     {"FlattenImage", [] { app().flattenImage(); }, [] { app().removeLayer(5); }},
     {"BakeLayerTransform", [] { app().bakeLayerTransform(0); }, [] { keyMove(0, 0, 2.0f); }},
     {"BakeGroupTransform", [] { app().bakeLayerTransform(3); }, [] { keyMove(3, 1, 1.0f); }},
+    {"BakeImageTransform", [] { app().bakeLayerTransform(2); }, [] {
+         app().justAddCel(2, 0, Cel::ImageCel)->setImage(ImageData::blank(4, 4));
+         keyMove(2, 0, 2.0f);
+     }},
     {"DuplicateTimeline", [] { app().duplicateTimeline(); },
      [] { app().getLayer(0)->setTimeData(opacityKey(0.25f), 1, false, false); }},
 };
@@ -249,11 +247,7 @@ class UndoRedoKinds : public UndoRedo, public ::testing::WithParamInterface<Edit
 
 TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
 {
-    app().setUndoSuspended(true);
-    GetParam().setup();
-    app().setUndoSuspended(false);
-    app().clearUndo();
-    app().copyToPrevoiusState();
+    withoutRecords(GetParam().setup);
     const DocumentBytes before = documentBytes();
     GetParam().edit();
     app().finishUndoState();
@@ -270,6 +264,19 @@ TEST_P(UndoRedoKinds, UndoGivesBackTheDocumentBeforeAndRedoTheDocumentAfter)
     EXPECT_TRUE(app().verifyCels());
     undoAll(); // and once more, from records that were redone
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
+}
+
+// Every record is read back the way it was kept: no cel or layer record it holds is
+// refused on the way, nor anything else logged as wrong.
+TEST_P(UndoRedoKinds, UndoAndRedoLogNoError)
+{
+    withoutRecords(GetParam().setup);
+    GetParam().edit();
+    app().finishUndoState();
+    const LogTail log;
+    undoAll();
+    redoAll();
+    EXPECT_FALSE(log.has("ERROR]")) << log.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEdit, UndoRedoKinds, ::testing::ValuesIn(kEdits),
@@ -328,11 +335,7 @@ TEST_F(UndoRedo, AnEffectRemovedOrCopiedIsRecordedOnItsOwnLayer)
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         quietEffect();
-        app().setUndoSuspended(true);
-        app().setCel(2, 1);
-        app().setUndoSuspended(false);
-        app().clearUndo();
-        app().copyToPrevoiusState();
+        withoutRecords([] { app().setCel(2, 1); });
         const DocumentBytes before = documentBytes();
         edits[i]();
         const DocumentBytes after = documentBytes();

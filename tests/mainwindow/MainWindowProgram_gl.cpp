@@ -40,6 +40,15 @@ std::vector<QRect> childrenWhere(const testsupport::FakeXInput& x, const std::fu
     return found;
 }
 
+// The display is 1280 x 1024, narrower and lower than the window's form.
+TEST_F(MainWindowProgramTest, TheWindowIsFittedInsideTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QRect window(x().windowX(), x().windowY(), x().windowWidth(), x().windowHeight());
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(window)) << window.x() << ", " << window.y() << " "
+                                                         << window.width() << " x " << window.height();
+}
+
 TEST_F(MainWindowProgramTest, FileQuitEndsWithSuccessAfterTheLockFileIsGone)
 {
     start();

@@ -4,7 +4,6 @@
 // into the add-ons.
 #include "CatalogueReset.h"
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
@@ -14,6 +13,7 @@
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
 #include "support/GLFixture.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 #include "textures/Texturer.h"
@@ -24,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-class LogTail {
-public:
-    LogTail() : mStart(Loggin::instance().fullLog().size()) {}
-    bool has(const std::string& part) const
-    {
-        return Loggin::instance().fullLog().find(part, mStart) != std::string::npos;
-    }
-
-private:
-    size_t mStart;
-};
 
 // The program's own Resources, as the shipped program reads them.
 class AppGLTest : public testsupport::GLFixture {

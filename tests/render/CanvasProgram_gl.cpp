@@ -10,6 +10,7 @@
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,25 @@ TEST_F(CanvasProgram, ShowsTheCellsWhereTheViewPutsThemAfterZoomAndPanToo)
     EXPECT_NEAR(pannedRed.x - zoomedRed.x, 60.0, 3.0);
     EXPECT_NEAR(pannedRed.y - zoomedRed.y, 40.0, 3.0);
     expectCanvas(screen, pannedRed, zoomedWidth);
+}
+
+// With the program's own layout the side column appears beside the canvas after the
+// document has placed its view: the canvas narrows and keeps the view's centre.
+TEST_F(CanvasProgram, TheSideColumnNarrowsTheCanvasAroundTheViewsCentre)
+{
+    QFile::remove(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder() + "uistate.xml"));
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << mDisplay.output().toStdString();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << mDisplay.output().toStdString();
+    const QImage screen = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
+        findCanvas();
+        return !canvas().isNull() && centroid(shot, canvas(), kRed.colour).count > 0;
+    });
+    const testsupport::FakeXInput& x = mDisplay.input();
+    ASSERT_LT(canvas().right(), x.windowX() + x.windowWidth() - 200) << "no side column beside the canvas";
+    const QPoint expected = cellOnScreen(kRed);
+    const Point red = centroid(screen, canvas(), kRed.colour);
+    EXPECT_NEAR(red.x, expected.x(), 3.0);
+    EXPECT_NEAR(red.y, expected.y(), 3.0);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,40 @@ FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cell
     }
     cel->dirtyCache();
     return app;
+}
+
+namespace {
+
+std::string autosaveFile() { return ProgramOnDisplay::dataFolder() + "Favels.autosave"; }
+
+} // namespace
+
+void AutosavedProgramTest::saveDocument(FavelApp& app, const std::string& name)
+{
+    mPath = testfiles::inHome(name);
+    ASSERT_TRUE(app.save(mPath));
+    QFile::remove(QString::fromStdString(autosaveFile()));
+    Prefs::instance().AutoSaveInterval = false;
+    Prefs::instance().write();
+}
+
+void AutosavedProgramTest::startOnDocument()
+{
+    ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels());
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+}
+
+bool AutosavedProgramTest::autosavedWhere(const std::function<bool(FavelApp&)>& holds)
+{
+    const std::string copy = testfiles::inHome("autosaved.fvd");
+    FavelApp& app = FavelApp::instance();
+    return waitUntil([&] {
+        QFile::remove(QString::fromStdString(copy));
+        // A copy, so that a write in progress is read whole or refused.
+        return QFile::copy(QString::fromStdString(autosaveFile()), QString::fromStdString(copy)) &&
+               app.read(copy, false) && holds(app);
+    }, 60000);
 }
 
 } // namespace testsupport

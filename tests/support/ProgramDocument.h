@@ -2,8 +2,11 @@
 // The document the program tests hand the program: made in this process, which keeps
 // its view so that the tests can tell where the program will show a cell.
 #include "support/CanvasScreen.h"
+#include "support/ProgramOnDisplay.h"
 
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 class FavelApp;
 
@@ -19,5 +22,23 @@ struct PaintedCell {
 // zoom pixels per unit, the canvas's centre in the middle of the view, the cells painted
 // opaque. The test adjusts what else it needs and saves it.
 FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cells);
+
+// A program test on a document saved in the test's home, whose edits the program
+// autosaves at the next tick; the test reads them back from the autosave file.
+class AutosavedProgramTest : public ProgramTest {
+protected:
+    // Saves the document for the program as name in the home. The timed autosave is
+    // off, and the autosave file that saving also wrote is removed: only the
+    // program's own counts.
+    void saveDocument(FavelApp& app, const std::string& name);
+    // Starts the program on the document with every panel closed, so that none
+    // covers the canvas, and waits until the document is loaded.
+    void startOnDocument();
+    // Waits until the autosaved document, read in this process, holds what the test
+    // looks for; false when it never did.
+    bool autosavedWhere(const std::function<bool(FavelApp&)>& holds);
+
+    std::string mPath;
+};
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -85,6 +86,28 @@ protected:
         app().setCel(0, 0);
         app().setUndoSuspended(false);
         app().clearUndo();
+    }
+
+    // The canvas covers the whole grid.
+    static void canvasOnWholeGrid()
+    {
+        DocData& doc = app().getDocData();
+        doc.x0 = doc.y0 = 0;
+        doc.x1 = doc.y1 = kSide;
+        app().adjustCanvasSize();
+    }
+
+    // Runs the set-up unrecorded and starts the history after it: later edits are
+    // recorded against the document, display mode and settings it left.
+    static void withoutRecords(const std::function<void()>& setUp)
+    {
+        app().setUndoSuspended(true);
+        setUp();
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        app().createRenderModeUndoState(true, false);
+        app().createDocDataUndoState(true, false);
+        app().copyToPrevoiusState();
     }
 
     // The cel indices one layer shows, frame by frame: "0 0 1 ." ("." for none).

@@ -6,16 +6,9 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/OutlineMap.h"
-#include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/ProgramOnDisplay.h"
-#include "support/TestFiles.h"
-#include "support/WaitUntil.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -45,29 +38,18 @@ int countReddish(const QImage& screen, QRect area)
     return n;
 }
 
-class FrameOutlineProgram : public testsupport::ProgramTest {
+class FrameOutlineProgram : public testsupport::AutosavedProgramTest {
 protected:
+    // A 16 x 12 blank canvas at zoom 24, its centre in the middle of the view.
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped())
             return;
-        saveDocument();
-    }
-
-    // A 16 x 12 blank canvas at zoom 24, its centre in the middle of the view.
-    void saveDocument()
-    {
         FavelApp& app = testsupport::setUpProgramDocument(kZoom, {});
         app.mForegroundColor = QMath::Vec4(1, 0, 0, 1);
-        mPath = testfiles::inHome("blank.fvd");
-        ASSERT_TRUE(app.save(mPath));
-        QFile::remove(QString::fromStdString(autosave()));
-        Prefs::instance().AutoSaveInterval = false;
-        Prefs::instance().write();
+        saveDocument(app, "blank.fvd");
     }
-
-    static std::string autosave() { return testsupport::ProgramOnDisplay::dataFolder() + "Favels.autosave"; }
 
     // A point inside a cell beside the middle of its edge slot, on the screen.
     static QPoint nearEdge(QRect canvas, QMath::IVec2 cell, int slot)
@@ -88,12 +70,7 @@ protected:
     // The autosaved document once it holds a frame and the ring; false when it never did.
     bool autosavedWithFrameAndRing()
     {
-        const std::string copy = testfiles::inHome("autosaved.fvd");
-        FavelApp& app = FavelApp::instance();
-        return testsupport::waitUntil([&] {
-            QFile::remove(QString::fromStdString(copy));
-            if (!QFile::copy(QString::fromStdString(autosave()), QString::fromStdString(copy)) || !app.read(copy, false))
-                return false;
+        return autosavedWhere([](FavelApp& app) {
             const DocData::FocusFrame& f = app.getDocData().focusFrame;
             Cel* cel = app.getCurrentCel();
             if (f.x0 == f.x1 || f.y0 == f.y1 || !cel)
@@ -107,18 +84,13 @@ protected:
                     return false;
             }
             return true;
-        }, 60000);
+        });
     }
-
-    std::string mPath;
 };
 
 TEST_F(FrameOutlineProgram, AFrameDraggedAndARingOfEdgesClickedAreShownAndSaved)
 {
-    // The side column would narrow the canvas after the document has placed its view.
-    testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels());
-    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
-    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    ASSERT_NO_FATAL_FAILURE(startOnDocument());
     QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull()) << "no screenshot";
     const QRect canvas = testsupport::findCanvas(x());

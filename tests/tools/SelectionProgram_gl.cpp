@@ -5,16 +5,12 @@
 // there.
 #include "document/Cel.h"
 #include "document/Favels.h"
-#include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
-#include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -34,33 +30,20 @@ constexpr int kPulse = 30;
 
 int countPixels(const QImage& screen, QRect area, Colour c) { return testsupport::countPixels(screen, area, c, 4); }
 
-class SelectionProgram : public testsupport::ProgramTest {
+class SelectionProgram : public testsupport::AutosavedProgramTest {
 protected:
+    // A 16 x 12 transparent canvas at zoom 24, its centre in the middle of the view;
+    // K flips.
     void SetUp() override
     {
         ProgramTest::SetUp();
         if (IsSkipped())
             return;
-        saveDocument();
-    }
-
-    // A 16 x 12 transparent canvas at zoom 24, its centre in the middle of the view;
-    // K flips; every edit is autosaved at the next tick.
-    void saveDocument()
-    {
-        FavelApp& app = testsupport::setUpProgramDocument(kZoom, {kRed, kGreen});
-        mPath = testfiles::inHome("cells.fvd");
-        ASSERT_TRUE(app.save(mPath));
-        // Saving also wrote the autosave file; only the program's own counts.
-        QFile::remove(QString::fromStdString(autosave()));
-        Prefs::instance().AutoSaveInterval = false;
-        Prefs::instance().write();
+        saveDocument(testsupport::setUpProgramDocument(kZoom, {kRed, kGreen}), "cells.fvd");
         QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
         testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
                              "<CustomKeys><FlipHorizontal>K</FlipHorizontal></CustomKeys>");
     }
-
-    static std::string autosave() { return testsupport::ProgramOnDisplay::dataFolder() + "Favels.autosave"; }
 
     // The same edits in this process: where the painted cells float afterwards.
     static void editHere(QMath::IVec2& red, QMath::IVec2& green)
@@ -83,32 +66,18 @@ protected:
     // it never did.
     bool autosavedWith(QMath::IVec2 red, QMath::IVec2 green)
     {
-        const std::string copy = testfiles::inHome("autosaved.fvd");
-        FavelApp& app = FavelApp::instance();
-        const auto colourAt = [&app](QMath::IVec2 at) {
-            Cel* cel = app.getCurrentCel();
-            return cel ? cel->cellAt(at).colorWord() : 0u;
-        };
         const auto word = [](Colour c) { return 0xFF000000u | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | uint32_t(c.r); };
-        return testsupport::waitUntil([&] {
-            QFile::remove(QString::fromStdString(copy));
-            // A copy, so that a write in progress is read whole or refused.
-            if (!QFile::copy(QString::fromStdString(autosave()), QString::fromStdString(copy)) ||
-                !app.read(copy, false))
-                return false;
-            return colourAt(red) == word(kRed.colour) && colourAt(green) == word(kGreen.colour);
-        }, 60000);
+        return autosavedWhere([&](FavelApp& app) {
+            Cel* cel = app.getCurrentCel();
+            return cel && cel->cellAt(red).colorWord() == word(kRed.colour) &&
+                   cel->cellAt(green).colorWord() == word(kGreen.colour);
+        });
     }
-
-    std::string mPath;
 };
 
 TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSaved)
 {
-    // No panel narrows the canvas that the document's view was saved for.
-    testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels());
-    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
-    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    ASSERT_NO_FATAL_FAILURE(startOnDocument());
     const QRect canvas = testsupport::findCanvas(x());
     ASSERT_FALSE(canvas.isNull()) << "no canvas window";
     const QImage before = testsupport::settledScreen(
