@@ -7,6 +7,7 @@
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilFiles.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ImageFiles.h"
 
 #include <QDialog>
 #include <QDir>
@@ -91,6 +92,18 @@ float compareImages(const std::string& first, const std::string& second)
     }
     const double count = double(rowBytes) * a.height();
     return count > 0 ? float(sum / count * 255.0) : 0.0f;
+}
+
+bool writeOffscreenRender(FavelApp& app, const std::string& path)
+{
+    RenderData render = app.getDocumentRasterView(true, false);
+    render.name = "Offscreen test render";
+    const ImageData image = app.drawToBuffer(render, true);
+    // The render's rows run bottom to top.
+    if (image.hasPixels() && Util::saveImage(image.pixels, image.width, image.height, path, 1.0f, true, true))
+        return true;
+    Loggin::instance()(LOG_ERROR, "Couldn't write the render of the document to %s\n", path.c_str());
+    return false;
 }
 
 SelfTests::SelfTests() : mApp(FavelApp::instance())
@@ -221,3 +234,4 @@ bool SelfTests::updateSamplePreviews(const std::string& folder)
     mApp.read("", false);
     return true;
 }
+

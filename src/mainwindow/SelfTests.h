@@ -45,6 +45,12 @@ public:
 // can't be read or their sizes differ.
 float compareImages(const std::string& first, const std::string& second);
 
+// Writes the open document rendered off screen at its export size (the pixel-exact
+// view of its export area) as a PNG. The shipped test documents' references are made
+// with it (Resources/make_documents.cpp), as long as no exporter writes the tests'
+// images. False, with a log line, when the render or the file fails.
+bool writeOffscreenRender(FavelApp& app, const std::string& path);
+
 class SelfTests : public QObject {
 public:
     using Results = std::map<std::string, float>;

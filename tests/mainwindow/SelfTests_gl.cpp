@@ -1,6 +1,7 @@
 // The self-tests and the sample previews with a fake exporter and script queue: the
 // scores against the reference images, the report, the user's document kept in the
-// autosave file (and nothing run when that file can't be written).
+// autosave file (and nothing run when that file can't be written); and the shipped
+// test documents, rendered off screen, scoring 0 against their references.
 #include "mainwindow/SelfTests.h"
 
 #include "document/Favels.h"
@@ -204,6 +205,45 @@ TEST_F(SelfTestsTest, EveryEntryNamingADocumentGetsAPreviewBesideIt)
     };
     EXPECT_EQ(previews, expected);
     EXPECT_EQ(gridColour(), kUserColour);
+}
+
+// Exports the open document as its offscreen render, as the shipped references were made.
+class OffscreenServices : public FakeServices {
+public:
+    bool exportImage(const std::string& path, float, bool) override
+    {
+        exports.push_back(path.substr(path.find_last_of('/') + 1));
+        return writeOffscreenRender(FavelApp::instance(), path);
+    }
+};
+
+TEST_F(SelfTestsTest, TheShippedTestDocumentsScoreZeroAgainstTheirReferences)
+{
+    OffscreenServices services;
+    mTests.useServices(services);
+    const std::string shipped = std::string(FAVELS_SOURCE_DIR) + "/Resources/tests";
+    testsupport::ModalAnswerer answerer;
+    SelfTests::Results results;
+    ASSERT_TRUE(mTests.runImageTests(shipped, path("out"), nullptr, nullptr, results));
+
+    const SelfTests::Results expected = {{"classic-cells", 0.0f}, {"glowing-cells", 0.0f}, {"layered-cells", 0.0f}};
+    EXPECT_EQ(results, expected) << answerer.texts().join("\n").toStdString();
+    EXPECT_EQ(gridColour(), kUserColour);
+}
+
+TEST_F(SelfTestsTest, EachShippedReferenceShowsOnlyItsOwnDocument)
+{
+    const std::string shipped = std::string(FAVELS_SOURCE_DIR) + "/Resources/tests/";
+    const char* const names[] = {"classic-cells", "glowing-cells", "layered-cells"};
+    for (const char* document : names) {
+        ASSERT_TRUE(app().read(shipped + document + ".fvd", false)) << document;
+        const std::string render = path(std::string(document) + "-test.png");
+        ASSERT_TRUE(writeOffscreenRender(app(), render));
+        for (const char* reference : names)
+            if (std::string(reference) != document)
+                EXPECT_GT(compareImages(shipped + reference + "-ref.png", render), 0.0f)
+                    << document << " against the reference of " << reference;
+    }
 }
 
 TEST(CompareImages, ScoresTheMeanSquaredChannelDifference)
