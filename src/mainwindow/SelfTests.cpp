@@ -5,7 +5,9 @@
 #include "foundation/ModalHook.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilDesktop.h"
+#include "foundation/UtilDisplay.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
 #include "io/ImageFiles.h"
 
@@ -69,6 +71,17 @@ std::string baseName(const std::string& entry)
         name.resize(name.size() - 4);
     return name;
 }
+
+// The in-memory event log put back as it was, whatever a replay or a read left in it.
+struct EventLogKeeper {
+    explicit EventLogKeeper(ScriptingData& scripting) : scripting(scripting), events(scripting.log()) {}
+    ~EventLogKeeper() { scripting.restoreLog(events); }
+    EventLogKeeper(const EventLogKeeper&) = delete;
+    EventLogKeeper& operator=(const EventLogKeeper&) = delete;
+
+    ScriptingData& scripting;
+    const std::string events;
+};
 
 bool isDocument(const std::string& path) { return path.find(".fvd") != std::string::npos; }
 
@@ -235,3 +248,46 @@ bool SelfTests::updateSamplePreviews(const std::string& folder)
     return true;
 }
 
+void SelfTests::exportView(const std::string& path)
+{
+    if (!mServices->exportView(path))
+        Loggin::instance()(LOG_WARN, "The view couldn't be exported to %s\n", path.c_str());
+}
+
+bool SelfTests::rebuildFromEventLog(const std::string& folder, bool test, const std::function<bool()>& askToSave)
+{
+    Loggin& log = Loggin::instance();
+    const EventLogKeeper kept(mApp.mScripting);
+    const std::string& events = kept.events;
+    const std::string script = folder + "/tempSpeedpaint.fvs";
+    if (!Util::writeFileAtomically(script, events.data(), int64_t(events.size())).ok()) {
+        log(LOG_ECHO, "Couldn't test rebuild from script cuz we couldn't save the script out as %s!\n",
+            script.c_str());
+        return false;
+    }
+    if (!askToSave())
+        return false;
+    if (test) {
+        if (!keepUserDocument())
+            return false;
+        exportView(folder + "/speedPaint_actual.png");
+    }
+    // The open document stays, its history with it, unless the queue takes script lines.
+    if (!mServices->runScript("DontSave", 0.0f)) {
+        log(LOG_WARN, "Rebuilding from the stored speedpaint needs the script interpreter\n");
+        return false;
+    }
+    mApp.newFile();
+    mServices->runScript(events, 0.1f);
+    if (test) {
+        while (!mServices->scriptQueueEmpty()) {
+            mServices->updateScripting(0.1f);
+            Util::sleep(0.1f);
+        }
+        Util::redrawMainViewport("Flush to verify speedpaint script", true, true);
+        exportView(folder + "/speedPaint_from_script.png");
+        mApp.read("", false);
+        Util::openFileWithOS(QDir(Util::toQPath(folder)).absolutePath().toStdString());
+    }
+    return true;
+}
