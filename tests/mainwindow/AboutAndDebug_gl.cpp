@@ -144,7 +144,7 @@ TEST_F(AboutAndDebugTest, TheBinarySpeedpaintExportAsksForItsFile)
     QAction entry("Export Binary Speedpaint...");
     QObject::connect(&entry, &QAction::triggered, &window(), qOverload<>(&MainWindow::debugMenuItem));
     testsupport::ModalAnswerer answerer;
-    for (const QString& chosen : {QString(), QDir::temp().filePath("chosen.fvr")}) {
+    for (const QString& chosen : {QString(), QString::fromStdString(testfiles::inHome("chosen.fvr"))}) {
         answerer.setFiles(chosen.isEmpty() ? QStringList() : QStringList{chosen});
         entry.trigger();
         EXPECT_FALSE(QFile::exists(chosen)) << "the recorder has no binary form yet";
