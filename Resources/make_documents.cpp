@@ -1,10 +1,13 @@
-// Makes the documents shipped in Resources/Templates and Resources/Samples with the
-// program's own edits and writer: each document, its preview strip (one 256-pixel
-// square per frame, side by side) and its description. Run it from the source tree
-// on an X display (scripts/make-documents.sh does both) after changing a document
-// here or the file format; the same program always writes the same files.
+// Makes the documents shipped in Resources/Templates, Resources/Samples and
+// Resources/tests with the program's own edits and writer. Templates and samples get
+// their preview strip (one 256-pixel square per frame, side by side) and their
+// description; the self-test documents get their reference image, the document read
+// back and rendered off screen at its export size, since no exporter writes images
+// yet. Run it from the source tree on an X display (scripts/make-documents.sh does
+// both) after changing a document here, the file format or the rendering; the same
+// program always writes the same files.
 //
-//     make_documents <output folder>   writes <output>/Templates/… and <output>/Samples/…
+//     make_documents <output folder>   writes <output>/Templates/…, <output>/Samples/… and <output>/tests/…
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "foundation/Prefs.h"
@@ -13,7 +16,9 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilMath.h"
 #include "io/ImageFiles.h"
+#include "document/Layer.h"
 #include "document/RenderData.h"
+#include "mainwindow/SelfTests.h"
 
 #include <GL/glew.h>
 
@@ -35,6 +40,7 @@ namespace {
 struct Document {
     const char* folder;
     const char* name;
+    // Null for a self-test document, which has a reference image in its place.
     const char* description;
     std::function<void(FavelApp&)> build;
 };
@@ -103,12 +109,73 @@ void spinningHexagons(FavelApp& app)
     app.setCel(0, 0);
 }
 
+
+// The self-test documents: small, 8 pixels to a cell, one frame each (the self-test
+// exports an animation as a sprite sheet, which the offscreen render does not make).
+
+// Diagonal bands of four colours over a 12 by 9 canvas, every seventh cell left empty.
+void paintBands(Cel* cel)
+{
+    const QMath::Vec4 colors[] = {{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.2f, 0.7f, 0.4f, 1},
+                                  {0.2f, 0.4f, 0.9f, 1}};
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            if ((x + 3 * y) % 7 != 0)
+                paint(cel, x, y, colors[((x + y) / 3) % 4]);
+    cel->recalcBounds();
+}
+
+void smallCanvas(FavelApp& app, bool glow)
+{
+    app.setCanvasSize(12, 9);
+    DocData& doc = app.getDocData();
+    doc.pixelsPerCell = 8;
+    doc.glowOff = glow ? 0 : 1;
+}
+
+// The bands in the hexagon mode without glow: cells, their outlines and the grid.
+void classicCells(FavelApp& app)
+{
+    smallCanvas(app, false);
+    paintBands(app.getCurrentCel());
+}
+
+// The same bands under a strong glow.
+void glowingCells(FavelApp& app)
+{
+    smallCanvas(app, true);
+    app.setGlow(0.6f);
+    paintBands(app.getCurrentCel());
+}
+
+// The bands under a second layer at half opacity that covers the canvas's middle in white.
+void layeredCells(FavelApp& app)
+{
+    smallCanvas(app, false);
+    const int bottom = app.getCurrentLayer();
+    paintBands(app.getCurrentCel());
+    Layer* top = app.addLayer(Layer::LayerPlain);
+    Cel* cel = top->getCelAtFrame(0);
+    for (int y = 2; y < 7; ++y)
+        for (int x = 3; x < 9; ++x)
+            paint(cel, x, y, QMath::Vec4(1, 1, 1, 1));
+    cel->recalcBounds();
+    Layer::DynamicProps props = top->dynamicData(0, false);
+    props.opacity = 0.5f;
+    props.opacityKey = true;
+    app.setDynamicLayerProperty(Layer::OpacityRow, top->mNumber, 0, props, true);
+    app.setCel(bottom, 0);
+}
+
 const Document kDocuments[] = {
     {"Templates", "Favels Classic", "A blank canvas of 24 by 18 hexagonal cells, ready to paint.\n", favelsClassic},
     {"Samples", "Honeycomb Sunset", "A still picture: a sky in two colours blended row by row, and the sun "
                                     "setting into the sea.\n", honeycombSunset},
     {"Samples", "Spinning Hexagons", "An animation of eight frames: each frame is its own cel, and the ring "
                                      "turns one step a frame.\n", spinningHexagons},
+    {"tests", "classic-cells", nullptr, classicCells},
+    {"tests", "glowing-cells", nullptr, glowingCells},
+    {"tests", "layered-cells", nullptr, layeredCells},
 };
 
 bool writeBytes(const std::string& path, const char* bytes, int64_t size)
@@ -138,6 +205,15 @@ ImageData previewStrip(FavelApp& app)
     return strip;
 }
 
+// The written document read back and rendered as the self-test's reference.
+bool writeReference(FavelApp& app, const std::string& base)
+{
+    if (app.read(base + ".fvd", false) && writeOffscreenRender(app, base + "-ref.png"))
+        return true;
+    std::fprintf(stderr, "Couldn't make the reference image of %s\n", base.c_str());
+    return false;
+}
+
 bool make(FavelApp& app, const Document& document, const std::string& output)
 {
     Util::seedRandom(1);
@@ -149,6 +225,9 @@ bool make(FavelApp& app, const Document& document, const std::string& output)
     QDir().mkpath(QString::fromStdString(folder));
     const std::string base = folder + document.name;
     Util::ByteWriter bytes;
+    if (!document.description)
+        return app.writeDocument(bytes) && writeBytes(base + ".fvd", bytes.data(), int64_t(bytes.size())) &&
+               writeReference(app, base);
     const ImageData strip = previewStrip(app);
     if (!app.writeDocument(bytes) || !strip.hasPixels()) {
         std::fprintf(stderr, "Couldn't make %s: %s\n", document.name,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the shipped templates and samples (Resources/Templates, Resources/Samples)
-# with the program's own edits and writer: builds make_documents and runs it from the
+# Remakes the shipped templates, samples and self-test documents (Resources/Templates,
+# Resources/Samples, Resources/tests) with the program's own edits and writer: builds make_documents and runs it from the
 # source tree on a private X server, with a temporary home so that no preference of
 # the user's reaches the documents. BUILD_DIR names the build folder (build/dev).
 set -euo pipefail

@@ -122,6 +122,8 @@ public:
     void updateAlphaSliders(float alpha);
     // Shows the options of the tool slot; temporary leaves the tool buttons alone.
     void toolChanged(int slot, bool temporary);
+    // Hands the brush preview to the brush bar of the tool options strip.
+    void setBrushPreviewIcon(const ImageData& preview);
     void fileWasLoaded();
     void recentFilesChanged();
     // Each setter keeps its part and styles the window with the three parts combined

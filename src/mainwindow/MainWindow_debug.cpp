@@ -9,12 +9,15 @@
 #include "document/OutlineMap.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
+#include "foundation/UserFolders.h"
+#include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilGUIHooks.h"
 #include "panels/FloaterContainer.h"
 #include "panels/StyleSheetEditor.h"
 #include "panels/TykDockArea.h"
 #include "render/GLWidget.h"
+#include "scripting/SpeedPaintLogger.h"
 #include "ui_MainWindow.h"
 
 #include <QMenu>
@@ -164,7 +167,18 @@ void MainWindow::debugMenuItem()
         std::printf("Fix layers window height??\n");
         if (TykDockArea* dock = mPanels.dockArea())
             dock->fixLayersTabSize();
-    } else
+    } else if (text == "Export Binary Speedpaint...") {
+        // The filter also preselected, so that the dialog offers the file name.
+        const std::string filter = "Binary Speedpaint files (*.fvr)";
+        const std::string path = Util::getSaveFileName("Entire filename for binary speedpaint",
+                                                       Util::getDefaultSaveDir(false) + "/speedpaint.fvr", filter,
+                                                       filter);
+        if (!path.empty())
+            SpeedPaintLogger::instance().writeFile(path);
+    } else if (text == "Rebuild from Stored Speedpaint" || text == "Test Stored Speedpaint")
+        mSelfTests.rebuildFromEventLog(Loggin::logDirectory(), text == "Test Stored Speedpaint",
+                                       [this] { return askToSave(); });
+    else
         std::printf("can't use debug menu item %s\n", text.toLocal8Bit().constData());
 }
 

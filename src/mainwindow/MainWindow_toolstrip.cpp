@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "brush/BrushEditorWidget.h"
+#include "brush/BrushTopWidget_standin.h"
 #include "document/Favels.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/SpinnerKeyRedirect.h"
@@ -26,6 +27,12 @@ void MainWindow::toolChanged(int tool, bool temporary)
     // The model may report a tool before the strip is built.
     if (mToolStrip)
         mToolStrip->toolChanged(tool, temporary);
+}
+
+void MainWindow::setBrushPreviewIcon(const ImageData& preview)
+{
+    if (mToolStrip)
+        mToolStrip->brushBar().setBrushPreviewIcon(preview);
 }
 
 void MainWindow::toolSliderChanged(const int& value) { mToolStrip->toolSliderChanged(sender(), value); }

@@ -5,8 +5,11 @@
 #include "foundation/ModalHook.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilDesktop.h"
+#include "foundation/UtilDisplay.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ImageFiles.h"
 
 #include <QDialog>
 #include <QDir>
@@ -69,6 +72,17 @@ std::string baseName(const std::string& entry)
     return name;
 }
 
+// The in-memory event log put back as it was, whatever a replay or a read left in it.
+struct EventLogKeeper {
+    explicit EventLogKeeper(ScriptingData& scripting) : scripting(scripting), events(scripting.log()) {}
+    ~EventLogKeeper() { scripting.restoreLog(events); }
+    EventLogKeeper(const EventLogKeeper&) = delete;
+    EventLogKeeper& operator=(const EventLogKeeper&) = delete;
+
+    ScriptingData& scripting;
+    const std::string events;
+};
+
 bool isDocument(const std::string& path) { return path.find(".fvd") != std::string::npos; }
 
 } // namespace
@@ -91,6 +105,18 @@ float compareImages(const std::string& first, const std::string& second)
     }
     const double count = double(rowBytes) * a.height();
     return count > 0 ? float(sum / count * 255.0) : 0.0f;
+}
+
+bool writeOffscreenRender(FavelApp& app, const std::string& path)
+{
+    RenderData render = app.getDocumentRasterView(true, false);
+    render.name = "Offscreen test render";
+    const ImageData image = app.drawToBuffer(render, true);
+    // The render's rows run bottom to top.
+    if (image.hasPixels() && Util::saveImage(image.pixels, image.width, image.height, path, 1.0f, true, true))
+        return true;
+    Loggin::instance()(LOG_ERROR, "Couldn't write the render of the document to %s\n", path.c_str());
+    return false;
 }
 
 SelfTests::SelfTests() : mApp(FavelApp::instance())
@@ -219,5 +245,49 @@ bool SelfTests::updateSamplePreviews(const std::string& folder)
         mServices->loadAndExportFile(document, document.substr(0, document.size() - 4) + ".png", 256, 1.0f);
     }
     mApp.read("", false);
+    return true;
+}
+
+void SelfTests::exportView(const std::string& path)
+{
+    if (!mServices->exportView(path))
+        Loggin::instance()(LOG_WARN, "The view couldn't be exported to %s\n", path.c_str());
+}
+
+bool SelfTests::rebuildFromEventLog(const std::string& folder, bool test, const std::function<bool()>& askToSave)
+{
+    Loggin& log = Loggin::instance();
+    const EventLogKeeper kept(mApp.mScripting);
+    const std::string& events = kept.events;
+    const std::string script = folder + "/tempSpeedpaint.fvs";
+    if (!Util::writeFileAtomically(script, events.data(), int64_t(events.size())).ok()) {
+        log(LOG_ECHO, "Couldn't test rebuild from script cuz we couldn't save the script out as %s!\n",
+            script.c_str());
+        return false;
+    }
+    if (!askToSave())
+        return false;
+    if (test) {
+        if (!keepUserDocument())
+            return false;
+        exportView(folder + "/speedPaint_actual.png");
+    }
+    // The open document stays, its history with it, unless the queue takes script lines.
+    if (!mServices->runScript("DontSave", 0.0f)) {
+        log(LOG_WARN, "Rebuilding from the stored speedpaint needs the script interpreter\n");
+        return false;
+    }
+    mApp.newFile();
+    mServices->runScript(events, 0.1f);
+    if (test) {
+        while (!mServices->scriptQueueEmpty()) {
+            mServices->updateScripting(0.1f);
+            Util::sleep(0.1f);
+        }
+        Util::redrawMainViewport("Flush to verify speedpaint script", true, true);
+        exportView(folder + "/speedPaint_from_script.png");
+        mApp.read("", false);
+        Util::openFileWithOS(QDir(Util::toQPath(folder)).absolutePath().toStdString());
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's checks on itself and the remaking of the sample previews. The image
+// The program's checks on itself, the remaking of the sample previews and the replay
+// of the event log that verifies it. The image
 // tests read every document of a test folder, export it with fixed settings and
 // score the export against the document's reference image; the script test queues
 // the scripted tests. Every run first keeps the user's document in the autosave
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,7 +29,13 @@ public:
                                    float aspect) = 0;
     // Queues a script's lines, run on the following ticks.
     virtual bool runScriptFile(const std::string& path) = 0;
+    // Queues script text, its lines delay seconds apart.
+    virtual bool runScript(const std::string& text, float delay) = 0;
+    // Runs the queued lines that are due after seconds more.
+    virtual void updateScripting(float seconds) = 0;
     virtual bool scriptQueueEmpty() const = 0;
+    // Exports the current view as a PNG and returns once it is written.
+    virtual bool exportView(const std::string& path) = 0;
 };
 
 // STAND-IN: for the exporter and the script interpreter, which come later: every call
@@ -38,12 +46,21 @@ public:
     bool exportImage(const std::string&, float, bool) override { return false; }
     bool loadAndExportFile(const std::string&, const std::string&, int, float) override { return false; }
     bool runScriptFile(const std::string&) override { return false; }
+    bool runScript(const std::string&, float) override { return false; }
+    void updateScripting(float) override {}
     bool scriptQueueEmpty() const override { return true; }
+    bool exportView(const std::string&) override { return false; }
 };
 
 // Mean squared channel difference (channels 0..1) times 255; -1 when either image
 // can't be read or their sizes differ.
 float compareImages(const std::string& first, const std::string& second);
+
+// Writes the open document rendered off screen at its export size (the pixel-exact
+// view of its export area) as a PNG. The shipped test documents' references are made
+// with it (Resources/make_documents.cpp), as long as no exporter writes the tests'
+// images. False, with a log line, when the render or the file fails.
+bool writeOffscreenRender(FavelApp& app, const std::string& path);
 
 class SelfTests : public QObject {
 public:
@@ -67,9 +84,15 @@ public:
     bool restoringAfterScript() const { return mScriptWatch.isActive(); }
     // Remakes the preview of every sample document in folder.
     bool updateSamplePreviews(const std::string& folder);
+    // Replays the document's event log on a new document: the log is kept in folder
+    // first, askToSave may stop the run. With test, the user's document is kept in the
+    // autosave file, the view exported before and after the replay into folder, the
+    // document read back and the folder opened. The event log ends as it began.
+    bool rebuildFromEventLog(const std::string& folder, bool test, const std::function<bool()>& askToSave);
 
 private:
     bool keepUserDocument();
+    void exportView(const std::string& path);
     float scoreTest(const std::string& path, const std::string& testFolder, const std::string& outputFolder,
                     const std::string& base);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 class ScriptingData {
 public:
@@ -32,6 +33,8 @@ public:
     // Empties the in-memory log; the file keeps everything.
     void clearLog() { mLog.clear(); }
     const std::string& log() const { return mLog; }
+    // Puts a copy of the in-memory log back; the file keeps what was written meanwhile.
+    void restoreLog(std::string log) { mLog = std::move(log); }
 
 private:
     void record(const std::string& text);

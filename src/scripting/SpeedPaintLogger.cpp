@@ -18,3 +18,9 @@ void SpeedPaintLogger::clear()
     mRecords.clear();
     mStart = Loggin::getCurrentTime();
 }
+
+bool SpeedPaintLogger::writeFile(const std::string& path)
+{
+    Loggin::instance()(LOG_WARN, "Writing a binary speedpaint (%s) isn't available yet\n", path.c_str());
+    return false;
+}

@@ -2,6 +2,7 @@
 // The speed-paint recorder: the cell changes of a painting session with their times.
 #include "document/Favel.h"
 
+#include <string>
 #include <vector>
 
 // STAND-IN: for the speed-paint recorder and replayer; it keeps the recorded cell
@@ -14,6 +15,9 @@ public:
     // Drops every record; the recording starts again now.
     void clear();
     size_t recordCount() const { return mRecords.size(); }
+    // Writes the recording in its binary form; refuses, with a log line, until the
+    // recorder's file format exists.
+    bool writeFile(const std::string& path);
     // The recording goes on from its newest event.
     void resetStartTime()
     {

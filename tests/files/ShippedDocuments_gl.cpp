@@ -1,5 +1,6 @@
-// The templates and samples shipped in Resources: each opens whole and writes back the
-// same bytes, and they are exactly what their generator makes, every time it runs.
+// The templates, samples and self-test documents shipped in Resources: each opens whole
+// and writes back the same bytes, and they are exactly what their generator makes,
+// every time it runs.
 #include "document/Favels.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFiles.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kFolders[] = {"Templates", "Samples"};
+const char* const kFolders[] = {"Templates", "Samples", "tests"};
 
 // Every file below a folder, by its path relative to it, with its bytes.
 std::map<std::string, std::string> filesBelow(const QString& folder)
@@ -90,7 +91,8 @@ TEST_F(ShippedDocuments, TheGeneratorMakesThemTheSameEveryRun)
     EXPECT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first)
         EXPECT_TRUE(second.count(name) && second.at(name) == bytes) << "two runs wrote different " << name;
-    // The documents and their texts are the shipped ones; the strips depend on the renderer.
+    // The documents and their texts are the shipped ones; the strips and references depend
+    // on the renderer.
     for (const char* suffix : {".fvd", ".txt"})
         for (const auto& [name, bytes] : shipped(suffix)) {
             ASSERT_EQ(first.count(name), 1u) << name << " is no longer made";

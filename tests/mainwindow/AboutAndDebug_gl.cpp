@@ -4,14 +4,17 @@
 
 #include "brush/PixelBrush.h"
 #include "document/Favels.h"
+#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "panels/AwesomeScreen.h"
 #include "render/GLResources.h"
 #include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,6 +137,41 @@ TEST_F(AboutAndDebugTest, AnUnknownDebugEntryIsPrintedAndIgnored)
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("can't use debug menu item Make Coffee\n"), std::string::npos);
     EXPECT_NE(printed.find("can't use debug menu item Brew Tea\n"), std::string::npos);
+}
+
+TEST_F(AboutAndDebugTest, TheBinarySpeedpaintExportAsksForItsFile)
+{
+    QAction entry("Export Binary Speedpaint...");
+    QObject::connect(&entry, &QAction::triggered, &window(), qOverload<>(&MainWindow::debugMenuItem));
+    testsupport::ModalAnswerer answerer;
+    for (const QString& chosen : {QString(), QString::fromStdString(testfiles::inHome("chosen.fvr"))}) {
+        answerer.setFiles(chosen.isEmpty() ? QStringList() : QStringList{chosen});
+        entry.trigger();
+        EXPECT_FALSE(QFile::exists(chosen)) << "the recorder has no binary form yet";
+    }
+    ASSERT_EQ(answerer.fileRequests().size(), 2u);
+    const Util::FileDialogRequest& request = answerer.fileRequests().front();
+    EXPECT_EQ(request.kind, Util::FileDialogRequest::Save);
+    EXPECT_EQ(request.caption, "Entire filename for binary speedpaint");
+    EXPECT_TRUE(request.path.endsWith("/speedpaint.fvr")) << request.path.toStdString();
+    EXPECT_EQ(request.filters, "Binary Speedpaint files (*.fvr)");
+}
+
+// Without a script interpreter both entries keep the log in the log folder and stop.
+TEST_F(AboutAndDebugTest, TheStoredSpeedpaintEntriesStopWithoutAnInterpreter)
+{
+    const std::string script = Loggin::logDirectory() + "/tempSpeedpaint.fvs";
+    for (const char* text : {"Rebuild from Stored Speedpaint", "Test Stored Speedpaint"}) {
+        QFile::remove(QString::fromStdString(script));
+        app().mScripting.restoreLog("\n<t=0.000> NewFile\n<t=0.100> SelectAll");
+        const std::string before = app().mScripting.log();
+        QAction entry(text);
+        QObject::connect(&entry, &QAction::triggered, &window(), qOverload<>(&MainWindow::debugMenuItem));
+        testsupport::ModalAnswerer answerer;
+        entry.trigger();
+        EXPECT_EQ(testfiles::readFile(script), before) << text;
+        EXPECT_EQ(app().mScripting.log(), before) << text;
+    }
 }
 
 } // namespace

@@ -1,23 +1,29 @@
 // The self-tests and the sample previews with a fake exporter and script queue: the
 // scores against the reference images, the report, the user's document kept in the
-// autosave file (and nothing run when that file can't be written).
+// autosave file (and nothing run when that file can't be written); the replay of the
+// stored event log; and the shipped test documents, rendered off screen, scoring 0
+// against their references.
 #include "mainwindow/SelfTests.h"
 
 #include "document/Favels.h"
 #include "foundation/UtilFiles.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -57,7 +63,42 @@ public:
         queueEmpty = false;
         return true;
     }
-    bool scriptQueueEmpty() const override { return queueEmpty; }
+    // Queued text runs within two updates.
+    bool runScript(const std::string& text, float delay) override
+    {
+        scripts.emplace_back(text, delay);
+        queued = 2;
+        return true;
+    }
+    void updateScripting(float) override
+    {
+        ++updates;
+        queued = std::max(queued - 1, 0);
+    }
+    bool scriptQueueEmpty() const override { return queueEmpty && queued == 0; }
+    bool exportView(const std::string& path) override
+    {
+        viewExports.push_back(path);
+        writeImage(path, Qt::black);
+        return true;
+    }
+
+    std::vector<std::pair<std::string, float>> scripts;
+    int queued = 0;
+    int updates = 0;
+    std::vector<std::string> viewExports;
+};
+
+// The folders and files the program opens with the desktop, which opens none of them.
+class OpenedWithDesktop : public QObject {
+    Q_OBJECT
+public:
+    OpenedWithDesktop() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~OpenedWithDesktop() override { QDesktopServices::unsetUrlHandler("file"); }
+    QStringList paths;
+
+public slots:
+    void open(const QUrl& url) { paths << url.toLocalFile(); }
 };
 
 class SelfTestsTest : public testsupport::StartedApp {
@@ -206,6 +247,137 @@ TEST_F(SelfTestsTest, EveryEntryNamingADocumentGetsAPreviewBesideIt)
     EXPECT_EQ(gridColour(), kUserColour);
 }
 
+// Exports the open document as its offscreen render, as the shipped references were made.
+class OffscreenServices : public FakeServices {
+public:
+    bool exportImage(const std::string& path, float, bool) override
+    {
+        exports.push_back(path.substr(path.find_last_of('/') + 1));
+        return writeOffscreenRender(FavelApp::instance(), path);
+    }
+};
+
+TEST_F(SelfTestsTest, TheShippedTestDocumentsScoreZeroAgainstTheirReferences)
+{
+    OffscreenServices services;
+    mTests.useServices(services);
+    const std::string shipped = std::string(FAVELS_SOURCE_DIR) + "/Resources/tests";
+    testsupport::ModalAnswerer answerer;
+    SelfTests::Results results;
+    ASSERT_TRUE(mTests.runImageTests(shipped, path("out"), nullptr, nullptr, results));
+
+    const SelfTests::Results expected = {{"classic-cells", 0.0f}, {"glowing-cells", 0.0f}, {"layered-cells", 0.0f}};
+    EXPECT_EQ(results, expected) << answerer.texts().join("\n").toStdString();
+    EXPECT_EQ(gridColour(), kUserColour);
+}
+
+TEST_F(SelfTestsTest, EachShippedReferenceShowsOnlyItsOwnDocument)
+{
+    const std::string shipped = std::string(FAVELS_SOURCE_DIR) + "/Resources/tests/";
+    const char* const names[] = {"classic-cells", "glowing-cells", "layered-cells"};
+    for (const char* document : names) {
+        ASSERT_TRUE(app().read(shipped + document + ".fvd", false)) << document;
+        const std::string render = path(std::string(document) + "-test.png");
+        ASSERT_TRUE(writeOffscreenRender(app(), render));
+        for (const char* reference : names)
+            if (std::string(reference) != document)
+                EXPECT_GT(compareImages(shipped + reference + "-ref.png", render), 0.0f)
+                    << document << " against the reference of " << reference;
+    }
+}
+
+class StoredSpeedpaintTest : public SelfTestsTest {
+protected:
+    void SetUp() override
+    {
+        SelfTestsTest::SetUp();
+        mKeptLog = app().mScripting.log();
+        app().mScripting.restoreLog(kLog);
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(logs())));
+    }
+    void TearDown() override { app().mScripting.restoreLog(mKeptLog); }
+
+    std::string logs() const { return path("logs"); }
+    bool rebuild(bool test, bool saveAnswer = true)
+    {
+        return mTests.rebuildFromEventLog(logs(), test, [this, saveAnswer] {
+            ++mAsked;
+            return saveAnswer;
+        });
+    }
+
+    static constexpr const char* kLog = "\n<t=0.000> NewFile\n<t=0.500> SelectAll\n<t=1.250> Clear";
+    std::string mKeptLog;
+    int mAsked = 0;
+};
+
+TEST_F(StoredSpeedpaintTest, TheTestReplaysTheLogOnANewDocumentAndLeavesEverythingAsItWas)
+{
+    OpenedWithDesktop desktop;
+    ASSERT_TRUE(rebuild(true));
+
+    EXPECT_EQ(testfiles::readFile(logs() + "/tempSpeedpaint.fvs"), kLog) << "the log is kept first";
+    EXPECT_EQ(mAsked, 1);
+    const std::vector<std::pair<std::string, float>> scripts = {{"DontSave", 0.0f}, {kLog, 0.1f}};
+    EXPECT_EQ(mServices.scripts, scripts);
+    EXPECT_GE(mServices.updates, 2) << "replayed to the end before the second export";
+    const std::vector<std::string> exports = {logs() + "/speedPaint_actual.png", logs() + "/speedPaint_from_script.png"};
+    EXPECT_EQ(mServices.viewExports, exports);
+    EXPECT_EQ(app().mScripting.log(), kLog) << "the event log is exactly as before";
+    EXPECT_EQ(gridColour(), kUserColour) << "the user's document is read back";
+    EXPECT_EQ(desktop.paths, QStringList{QDir(QString::fromStdString(logs())).absolutePath()})
+        << "the folder is opened by its path";
+}
+
+TEST_F(StoredSpeedpaintTest, TheRebuildLeavesTheReplayedDocumentOpenWithTheStoredLog)
+{
+    OpenedWithDesktop desktop;
+    ASSERT_TRUE(rebuild(false));
+
+    const std::vector<std::pair<std::string, float>> scripts = {{"DontSave", 0.0f}, {kLog, 0.1f}};
+    EXPECT_EQ(mServices.scripts, scripts);
+    EXPECT_TRUE(mServices.viewExports.empty());
+    EXPECT_EQ(mServices.updates, 0) << "the queued lines run on the following ticks";
+    EXPECT_EQ(app().mScripting.log(), kLog);
+    EXPECT_NE(gridColour(), kUserColour) << "a new document takes the replay";
+    EXPECT_TRUE(desktop.paths.isEmpty());
+}
+
+TEST_F(StoredSpeedpaintTest, AStoppedRunReplacesNothing)
+{
+    RefusingSelfTestServices refusing;
+    const struct Case {
+        const char* what;
+        bool test;
+        bool saveAnswer;
+        bool refuse;
+        bool logFolder;
+        int asked;
+    } cases[] = {
+        {"the save question cancelled", true, false, false, true, 1},
+        {"no script interpreter, testing", true, true, true, true, 1},
+        {"no script interpreter, rebuilding", false, true, true, true, 1},
+        {"the log folder unwritable", true, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        mAsked = 0;
+        mServices = FakeServices();
+        if (c.refuse)
+            mTests.useServices(refusing);
+        else
+            mTests.useServices(mServices);
+        if (!c.logFolder)
+            QDir(QString::fromStdString(logs())).removeRecursively();
+        testsupport::ModalAnswerer answerer;
+        EXPECT_FALSE(rebuild(c.test, c.saveAnswer)) << c.what;
+        EXPECT_EQ(mAsked, c.asked) << c.what;
+        EXPECT_TRUE(mServices.scripts.empty()) << c.what;
+        EXPECT_EQ(app().mScripting.log(), kLog) << c.what;
+        EXPECT_EQ(gridColour(), kUserColour) << c.what << ": the user's document stays";
+        QDir().mkpath(QString::fromStdString(logs()));
+    }
+}
+
 TEST(CompareImages, ScoresTheMeanSquaredChannelDifference)
 {
     QTemporaryDir folder;
@@ -232,3 +404,5 @@ TEST(CompareImages, ScoresTheMeanSquaredChannelDifference)
 }
 
 } // namespace
+
+#include "SelfTests_gl.moc"
