@@ -15,6 +15,7 @@
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/MenuHost.h"
 #include "panels/PanelHost.h"
+#include "render/RenderPipeline.h"
 #include "support/DesktopCatcher.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,6 +460,33 @@ TEST_F(MenusTest, SaveAsTemplateGivesTheNameTheDocumentExtension)
     const std::string templates = Util::addOnsDirectory() + "/Templates/";
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(templates + "Sky.fvd")));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(templates + "Sky.png.fvd")));
+}
+
+TEST_F(MenusTest, CheckableEntriesSetTheirSwitchFromTheCheckState)
+{
+    FavelApp& a = app();
+    struct Case {
+        QAction* action;
+        std::function<bool()> setting;
+        bool whenChecked;
+    };
+    const Case cases[] = {
+        {ui.actionShow_Histogram, [&a] { return a.frameDriver().showHistogram; }, true},
+        // The turbo decision itself, which weighs the forced flag first.
+        {ui.actionForce_Turbo_Mode, [&a] { return a.turboActive(); }, true},
+        {ui.actionTablet_Event_Logging, [] { return Loggin::instance().tabletLogging(); }, true},
+        {ui.actionEnable_GL_Profiling, [&a] { return a.mGLProfiling; }, true},
+        {ui.actionDisable_Caching, [&a] { return a.getRenderPipeline().cachingEnabled; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        ASSERT_FALSE(c.action->isChecked());
+        EXPECT_EQ(c.setting(), !c.whenChecked);
+        c.action->trigger();
+        EXPECT_EQ(c.setting(), c.whenChecked);
+        c.action->trigger();
+        EXPECT_EQ(c.setting(), !c.whenChecked);
+    }
 }
 
 TEST(ShaderFileNames, LoseSeparatorsAndParentSteps)
