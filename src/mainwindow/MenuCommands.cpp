@@ -83,9 +83,11 @@ void createShader(bool blend, MenuHost& host)
 
 void importShader(MenuHost& host)
 {
-    const std::string path = Util::getOpenFileName("Choose a fragment shader file", "", "Shader Files (*.frag)");
+    std::string& folder = app().getShaderCatalogue().lastShaderFolder;
+    const std::string path = Util::getOpenFileName("Choose a fragment shader file", folder, "Shader Files (*.frag)");
     if (path.empty())
         return;
+    folder = Util::getDirectoryForFile(path);
     const std::string result = app().addShader(path, true, false);
     if (result == "canceled")
         return;

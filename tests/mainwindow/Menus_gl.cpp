@@ -489,6 +489,27 @@ TEST_F(MenusTest, CheckableEntriesSetTheirSwitchFromTheCheckState)
     }
 }
 
+TEST_F(MenusTest, ImportEffectStartsInTheFolderOfTheLastFilePicked)
+{
+    std::string& remembered = app().getShaderCatalogue().lastShaderFolder;
+    const auto restore = qScopeGuard([&remembered, saved = remembered] { remembered = saved; });
+    remembered.clear();
+    const QString folder = testsupport::tempHome() + "/my shaders";
+    // Not a shader: the import fails with its alert, but the pick counts.
+    const std::string picked = writeFile(folder, "notes.txt");
+    answerer.setFiles({QString::fromStdString(picked)});
+    ui.actionImport_Shader->trigger();
+    EXPECT_TRUE(answerer.texts().back().contains("error importing the shader file"));
+    answerer.setFiles({});
+    ui.actionImport_Shader->trigger(); // cancelled: the folder stays
+    ui.actionImport_Shader->trigger();
+    const std::vector<Util::FileDialogRequest>& asked = answerer.fileRequests();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].path, "");
+    EXPECT_EQ(asked[1].path, folder);
+    EXPECT_EQ(asked[2].path, folder);
+}
+
 TEST(ShaderFileNames, LoseSeparatorsAndParentSteps)
 {
     const std::pair<std::string, std::string> cases[] = {
