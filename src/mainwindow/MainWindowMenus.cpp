@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowMenus.h"
 
+#include "animation/Timeline.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
@@ -7,6 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "panels/GridWidget.h"
 #include "panels/NewFileDialog.h"
+#include "panels/TykDockArea.h"
 #include "ui_LegalDialog.h"
 
 #include <QDialog>
@@ -29,7 +31,14 @@ bool MainWindowMenus::showLayerPropertiesWindow(bool blend, int effect)
 void MainWindowMenus::showLayerPicker() { mWindow.showLayerPicker(); }
 void MainWindowMenus::showPrefs(int tab) { mWindow.showPrefs(tab); }
 void MainWindowMenus::showSettingsTab(int tab) { mWindow.showSettingsTab(tab); }
-void MainWindowMenus::showTimeline() { mWindow.showTimeline(false); }
+// Docked, it may lie outside the visible part of its column.
+void MainWindowMenus::showTimeline()
+{
+    mWindow.showTimeline(false);
+    Timeline* line = mWindow.getTimeline();
+    if (line && line->mDockArea)
+        line->mDockArea->scrollToThis(line);
+}
 void MainWindowMenus::showFeedbackForm(bool modal) { mWindow.showFeedbackForm(modal); }
 void MainWindowMenus::effectMenusChanged() { mWindow.PFXMenuChanged(); }
 bool MainWindowMenus::askToSave() { return mWindow.askToSave(); }

@@ -15,6 +15,7 @@
 #include "foundation/UtilGUIHooks.h"
 #include "mainwindow/MenuDispatcher.h"
 #include "mainwindow/MenuHost.h"
+#include "render/RenderPipeline.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
@@ -82,9 +83,11 @@ void createShader(bool blend, MenuHost& host)
 
 void importShader(MenuHost& host)
 {
-    const std::string path = Util::getOpenFileName("Choose a fragment shader file", "", "Shader Files (*.frag)");
+    std::string& folder = app().getShaderCatalogue().lastShaderFolder;
+    const std::string path = Util::getOpenFileName("Choose a fragment shader file", folder, "Shader Files (*.frag)");
     if (path.empty())
         return;
+    folder = Util::getDirectoryForFile(path);
     const std::string result = app().addShader(path, true, false);
     if (result == "canceled")
         return;
@@ -189,6 +192,10 @@ void addMenuCommands(MenuDispatcher& dispatcher, Ui_MainWindow& ui, MenuHost& ho
         dispatcher.addCommand(action, std::move(command));
     };
     const auto folder = [](std::function<std::string()> path) { return going([path] { openFolder(path()); }); };
+    // A checkable entry whose setting follows its check state.
+    const auto follows = [&add](QAction* action, std::function<void(bool)> set) {
+        add(action, going([action, set] { set(action->isChecked()); }));
+    };
 
     // File
     add(ui.actionQuick_Export, going([h] { h->quickExport(); }));
@@ -223,6 +230,7 @@ void addMenuCommands(MenuDispatcher& dispatcher, Ui_MainWindow& ui, MenuHost& ho
     add(ui.actionFocus_on_Selection, going([] { app().updateFocusAreaFromSelection(); }));
 
     // View
+    follows(ui.actionShow_Histogram, [](bool on) { app().frameDriver().showHistogram = on; });
     add(ui.actionLayers, going([h] { h->showLayerPicker(); }));
     add(ui.actionShow_Timeline, going([h] { h->showTimeline(); }));
     const QAction* pages[] = {ui.actionColorPicker, ui.actionModes, ui.actionGlow,
@@ -300,8 +308,8 @@ void addMenuCommands(MenuDispatcher& dispatcher, Ui_MainWindow& ui, MenuHost& ho
         }));
     add(ui.actionExport_Render_Path, going([] { app().exportRenderSteps(); }));
     add(ui.actionExport_Render_Path_5s, going([h] { h->exportRenderPathLater(); }));
-    QAction* tablet = ui.actionTablet_Event_Logging;
-    add(tablet, going([tablet] { Loggin::instance().setTabletLogging(tablet->isChecked()); }));
-    QAction* profiling = ui.actionEnable_GL_Profiling;
-    add(profiling, going([profiling] { app().mGLProfiling = profiling->isChecked(); }));
+    follows(ui.actionForce_Turbo_Mode, [](bool on) { app().frameDriver().forceTurbo = on; });
+    follows(ui.actionTablet_Event_Logging, [](bool on) { Loggin::instance().setTabletLogging(on); });
+    follows(ui.actionEnable_GL_Profiling, [](bool on) { app().mGLProfiling = on; });
+    follows(ui.actionDisable_Caching, [](bool on) { app().getRenderPipeline().cachingEnabled = !on; });
 }

@@ -46,11 +46,14 @@ void MenuDispatcher::dispatch(QObject* sender, bool refreshing)
         return;
     Loggin& log = Loggin::instance();
     log(LOG_ECHO, "Menu item:  %s\n", nameOf(*sender).constData());
+    const auto* action = qobject_cast<const QAction*>(sender);
+    // The entry as the user read it (Undo names its step), for the log file.
+    if (action)
+        log(LOG_INFO, "Menu item text:  %s\n", action->text().toLocal8Bit().constData());
     if (mHost.waitingInLoop()) {
         log(LOG_WARN, "%s waits until the open dialog or export has finished\n", nameOf(*sender).constData());
         return;
     }
-    const auto* action = qobject_cast<const QAction*>(sender);
     const bool boundByName = !sender->property("AktAction").isNull();
     if (const auto command = mCommands.find(sender); command != mCommands.end()) {
         if (!command->second())

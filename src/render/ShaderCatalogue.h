@@ -71,6 +71,8 @@ public:
     std::vector<TykShader*> mGlowShaders;
     std::vector<TykShader*> mPixelToolShaders;
     TykShader* mGlowBlurShader = nullptr;
+    // Where the shader open dialog starts: the folder of the last file picked in it.
+    std::string lastShaderFolder;
 
 private:
     TykShader* find(const std::vector<TykShader*>& list, const std::string& name, const char* role) const;

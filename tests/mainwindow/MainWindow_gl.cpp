@@ -1,9 +1,11 @@
 // The main window built in the test process as the program builds it: its pages in
 // their containers, and the events it takes: the desktop's file-open requests, pinch
-// zoom, the "favels" URLs and a close with unsaved changes.
+// zoom, the "favels" URLs and a close with unsaved changes; the Timeline entry brings
+// the docked timeline into sight.
 #include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
+#include "animation/Timeline.h"
 #include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
@@ -13,6 +15,7 @@
 #include "panels/FeedbackForm.h"
 #include "panels/FloaterContainer.h"
 #include "panels/NewFileDialog.h"
+#include "panels/TykDockArea.h"
 #include "panels/ZwFloatingWindow.h"
 #include "render/GLResources.h"
 #include "support/ModalAnswerer.h"
@@ -26,11 +29,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPinchGesture>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,6 +157,41 @@ TEST_F(MainWindowTest, OnlyTheFeedbackAddressShowsTheFeedbackForm)
     window().handleURL(QUrl("favels://sendfeedback"));
     EXPECT_TRUE(feedbackFormShows());
     window().mFeedbackForm->hide();
+}
+
+TEST_F(MainWindowTest, TheTimelineEntryScrollsTheSideColumnToTheDockedTimeline)
+{
+    // In the Layers view the timeline docks into the side column. A short timeline in
+    // a column three views tall, scrolled to its end, is out of sight.
+    DocData& doc = app().getDocData();
+    QScrollArea* scroll = window().panels().dockScrollArea();
+    QWidget* column = scroll->widget();
+    Timeline* line = window().getTimeline();
+    ASSERT_TRUE(line);
+    const auto restore = qScopeGuard([&doc, column, line, saved = doc.showTimeline, height = column->minimumHeight(),
+                                      range = std::make_pair(line->minimumHeight(), line->maximumHeight())] {
+        line->setMinimumHeight(range.first);
+        line->setMaximumHeight(range.second);
+        column->setMinimumHeight(height);
+        window().setTimelineDocked(false);
+        doc.showTimeline = saved;
+    });
+    doc.showTimeline = 0;
+    window().show();
+    window().setTimelineDocked(true);
+    ASSERT_TRUE(line->mDockArea);
+    line->setFixedHeight(scroll->height() / 4);
+    column->setMinimumHeight(3 * scroll->height());
+    QCoreApplication::processEvents();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto inView = [&] {
+        const QRect shown(0, bar->value(), column->width(), scroll->viewport()->height());
+        return shown.contains(QRect(line->mapTo(column, QPoint(0, 0)), line->size()));
+    };
+    ASSERT_FALSE(inView());
+    window().form().actionShow_Timeline->trigger();
+    EXPECT_TRUE(inView());
 }
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAndCancelKeepsTheWindow)

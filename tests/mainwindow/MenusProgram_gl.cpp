@@ -1,5 +1,6 @@
 // The built program's menus driven with the mouse and keys on a display of its own:
-// a Layers command undone from the Edit menu, Open Recent and the open File menu.
+// a Layers command undone from the Edit menu's entry that names it, Open Recent and
+// the open File menu.
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
 
@@ -47,6 +48,11 @@ TEST_F(MenusProgram, NewLayerFromTheLayersMenuIsTakenBackByEditUndo)
     walkMenus({"Right", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionUndoo", kWait, added)) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel", kWait, added)) << output();
+    EXPECT_TRUE(mDisplay.waitForOutput("Deleting layer 1", kWait, added)) << output();
+    // What the entry read when it was chosen, which the log file keeps.
+    QFile log(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder() + "favels-log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Menu item text:  Undo Add Layer\n"));
 }
 
 TEST_F(MenusProgram, OpenRecentOpensTheDocumentOpenedBefore)

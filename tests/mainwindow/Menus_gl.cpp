@@ -15,6 +15,7 @@
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/MenuHost.h"
 #include "panels/PanelHost.h"
+#include "render/RenderPipeline.h"
 #include "support/DesktopCatcher.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,6 +460,54 @@ TEST_F(MenusTest, SaveAsTemplateGivesTheNameTheDocumentExtension)
     const std::string templates = Util::addOnsDirectory() + "/Templates/";
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(templates + "Sky.fvd")));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(templates + "Sky.png.fvd")));
+}
+
+TEST_F(MenusTest, CheckableEntriesSetTheirSwitchFromTheCheckState)
+{
+    FavelApp& a = app();
+    struct Case {
+        QAction* action;
+        std::function<bool()> setting;
+        bool whenChecked;
+    };
+    const Case cases[] = {
+        {ui.actionShow_Histogram, [&a] { return a.frameDriver().showHistogram; }, true},
+        // The turbo decision itself, which weighs the forced flag first.
+        {ui.actionForce_Turbo_Mode, [&a] { return a.turboActive(); }, true},
+        {ui.actionTablet_Event_Logging, [] { return Loggin::instance().tabletLogging(); }, true},
+        {ui.actionEnable_GL_Profiling, [&a] { return a.mGLProfiling; }, true},
+        {ui.actionDisable_Caching, [&a] { return a.getRenderPipeline().cachingEnabled; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        ASSERT_FALSE(c.action->isChecked());
+        EXPECT_EQ(c.setting(), !c.whenChecked);
+        c.action->trigger();
+        EXPECT_EQ(c.setting(), c.whenChecked);
+        c.action->trigger();
+        EXPECT_EQ(c.setting(), !c.whenChecked);
+    }
+}
+
+TEST_F(MenusTest, ImportEffectStartsInTheFolderOfTheLastFilePicked)
+{
+    std::string& remembered = app().getShaderCatalogue().lastShaderFolder;
+    const auto restore = qScopeGuard([&remembered, saved = remembered] { remembered = saved; });
+    remembered.clear();
+    const QString folder = testsupport::tempHome() + "/my shaders";
+    // Not a shader: the import fails with its alert, but the pick counts.
+    const std::string picked = writeFile(folder, "notes.txt");
+    answerer.setFiles({QString::fromStdString(picked)});
+    ui.actionImport_Shader->trigger();
+    EXPECT_TRUE(answerer.texts().back().contains("error importing the shader file"));
+    answerer.setFiles({});
+    ui.actionImport_Shader->trigger(); // cancelled: the folder stays
+    ui.actionImport_Shader->trigger();
+    const std::vector<Util::FileDialogRequest>& asked = answerer.fileRequests();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].path, "");
+    EXPECT_EQ(asked[1].path, folder);
+    EXPECT_EQ(asked[2].path, folder);
 }
 
 TEST(ShaderFileNames, LoseSeparatorsAndParentSteps)

@@ -6,11 +6,14 @@
 
 #include "document/KeyFrame.h"
 #include "foundation/Loggin.h"
+#include "foundation/Prefs.h"
 #include "foundation/Settings.h"
 #include "render/GLResources.h"
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 #include "support/GLFixture.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,36 @@ TEST_F(RenderPipelineGLTest, VerticalCachingChangesNoPixel)
         EXPECT_EQ(scene.lowerUsed && scene.upperUsed, s.cachesUsed);
         EXPECT_EQ(cached, render(false));
         EXPECT_TRUE(near(cached, filled(kPixels * kPixels, app().getDocData().canvasColor)));
+    }
+}
+
+// An unchanged scene drawn again would take both caches; switched off, neither is
+// filled or taken, and the picture stays the same.
+TEST_F(RenderPipelineGLTest, CachingSwitchedOffNeitherFillsNorTakesTheCaches)
+{
+    fiveLayers();
+    render(true);
+    const std::vector<int> cached = render(true);
+    ASSERT_TRUE(pipeline().lastScene().lowerUsed && pipeline().lastScene().upperUsed);
+    Prefs& prefs = Prefs::instance();
+    const auto restore = qScopeGuard([&prefs, saved = prefs.DisableCaching] { prefs.DisableCaching = saved; });
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool disabledInPreferences;
+    };
+    const Case cases[] = {{"the caching switch off", false, false}, {"the DisableCaching preference", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().clearCache();
+        prefs.DisableCaching = c.disabledInPreferences;
+        for (int scene = 0; scene < 2; ++scene) {
+            pipeline().cachingEnabled = c.enabled;
+            app().drawScene(mRender);
+            EXPECT_FALSE(pipeline().lastScene().lowerUsed || pipeline().lastScene().upperUsed);
+            EXPECT_EQ(picture(), cached);
+        }
+        EXPECT_FALSE(app().mLowerCacheValid || app().mUpperCacheValid);
     }
 }
 
