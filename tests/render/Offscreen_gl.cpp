@@ -18,6 +18,7 @@
 #include "support/GridSize.h"
 #include "support/ModalAnswerer.h"
 #include "support/SteppingClock.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,8 @@
 #include <QLockFile>
 #include <QImage>
 #include <QMimeData>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +451,7 @@ protected:
         // The X server's clipboard is one for every test on the display: these tests take
         // turns, across the processes that run them side by side.
         ASSERT_TRUE(mClipboardTurn.lock());
+        catchUpWithTheServersClock();
         // Cells large enough to have pixels of their own colour inside.
         app().getDocData().pixelsPerCell = 16;
         for (int f = 0; f < app().getNumAnimationFrames(); ++f)
@@ -477,6 +481,19 @@ protected:
         app().setFrame(0);
         app().clearUndo();
         OffscreenGLTest::TearDown();
+    }
+
+    // X ignores a selection owner set with a time older than the selection's last change,
+    // and Qt stamps the clipboard with the time of the last event it saw: a test that waited
+    // for its turn while another took the clipboard would lose it. A window shown now brings
+    // events stamped after that change.
+    static void catchUpWithTheServersClock()
+    {
+        QWidget window;
+        window.setWindowTitle("clipboard turn");
+        window.resize(8, 8);
+        window.show();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     }
 
     // Selects cells (0 .. 3, row by row from the top) and draws a frame with a copy
