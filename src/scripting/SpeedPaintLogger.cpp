@@ -18,3 +18,9 @@ void SpeedPaintLogger::clear()
     mRecords.clear();
     mStart = Loggin::getCurrentTime();
 }
+
+bool SpeedPaintLogger::readFile(const std::string& path)
+{
+    Loggin::instance()(LOG_WARN, "Reading speed-paint recordings isn't available yet; %s isn't read\n", path.c_str());
+    return false;
+}

@@ -2,6 +2,7 @@
 // The speed-paint recorder: the cell changes of a painting session with their times.
 #include "document/Favel.h"
 
+#include <string>
 #include <vector>
 
 // STAND-IN: for the speed-paint recorder and replayer; it keeps the recorded cell
@@ -14,6 +15,9 @@ public:
     // Drops every record; the recording starts again now.
     void clear();
     size_t recordCount() const { return mRecords.size(); }
+    // Reads a recording into the replay queue; false, with nothing queued, when it
+    // can't be read. The stand-in reads none: it logs that and answers false.
+    bool readFile(const std::string& path);
     // The recording goes on from its newest event.
     void resetStartTime()
     {
