@@ -1,6 +1,7 @@
 // The main window built in the test process as the program builds it: its pages in
 // their containers, and the events it takes: the desktop's file-open requests, pinch
-// zoom, the "favels" URLs and a close with unsaved changes.
+// zoom, the "favels" URLs, a close with unsaved changes, and the File menu's Save As,
+// Open and Save.
 #include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
@@ -16,11 +17,13 @@
 #include "panels/ZwFloatingWindow.h"
 #include "render/GLResources.h"
 #include "support/ModalAnswerer.h"
+#include "support/TempHome.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileOpenEvent>
 #include <QGestureEvent>
 #include <QKeyEvent>
@@ -161,7 +164,47 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAndCancelKeepsTheWindow)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_FALSE(gQuitting);
     ASSERT_EQ(cancel.texts().size(), 1);
-    EXPECT_TRUE(cancel.texts().front().contains("unsaved changes")) << cancel.texts().front().toStdString();
+    EXPECT_TRUE(cancel.texts().front().startsWith("Save changes to ")) << cancel.texts().front().toStdString();
+}
+
+// File > Save As names the window after the document; File > Open opens it again and
+// File > Save writes it without a dialog.
+TEST_F(MainWindowTest, TheFileMenuSavesAndOpensTheDocumentUnderItsName)
+{
+    const QString path = QString::fromUtf8("%1/My Sky #3 100% Ødegård.fvd").arg(testsupport::tempHome());
+    app().newFile();
+    app().setNeedsSave();
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({path});
+        window().form().actionSave_Ass->trigger();
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(app().needsSave());
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+    EXPECT_EQ(window().windowFilePath(), path);
+
+    app().newFile();
+    window().setWindowTitle("Untitled");
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({path});
+        window().form().actionOpen->trigger();
+        EXPECT_EQ(answerer.fileRequests().size(), 1);
+    }
+    EXPECT_EQ(QString::fromLocal8Bit(app().getFilename().c_str()), path);
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    app().setNeedsSave();
+    {
+        testsupport::ModalAnswerer answerer;
+        window().form().actionSave->trigger();
+        EXPECT_TRUE(answerer.fileRequests().empty());
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(app().needsSave());
+    app().newFile();
 }
 
 } // namespace
