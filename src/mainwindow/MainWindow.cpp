@@ -288,7 +288,7 @@ bool MainWindow::hitQuit()
     if (gQuitting)
         return true;
     Loggin::instance()(LOG_INFO, "Quit!\n");
-    if (!askToSave())
+    if (refuseQuitWhileWaiting() || !askToSave())
         return false;
     saveWindowPositionsAndSuch();
     finishQuit(false, 0.2f);
@@ -297,7 +297,7 @@ bool MainWindow::hitQuit()
 
 void MainWindow::quitWithAutosave()
 {
-    if (gQuitting)
+    if (gQuitting || refuseQuitWhileWaiting())
         return;
     if (!FavelApp::instance().save("")) {
         Util::showAlert("Favels couldn't write the autosave file, so it stays open.  Save your document before "
@@ -306,6 +306,15 @@ void MainWindow::quitWithAutosave()
     }
     saveWindowPositionsAndSuch();
     finishQuit(true, 0.02f);
+}
+
+// A quit from inside the finishing export's loop would end the program under it.
+bool MainWindow::refuseQuitWhileWaiting()
+{
+    if (!mMenus || !mMenus->exportProgress().finishing())
+        return false;
+    Loggin::instance()(LOG_WARN, "Quitting waits until the export has finished\n");
+    return true;
 }
 
 void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)

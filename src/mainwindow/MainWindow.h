@@ -317,6 +317,8 @@ private:
     // The end shared by both quits: timings logged, the application's state stored,
     // the log shut down, the event loop ended with exit code 0.
     void finishQuit(bool keepAutosave, float summaryThreshold);
+    // True, with a log line, while a finishing export waits in its loop.
+    bool refuseQuitWhileWaiting();
     void setupMenuBar();
     void setupToolOptionsWindow();
     StyleSheets& styleSheets();

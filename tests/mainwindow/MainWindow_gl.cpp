@@ -1,14 +1,17 @@
 // The main window built in the test process as the program builds it: its pages in
 // their containers, and the events it takes: the desktop's file-open requests, pinch
-// zoom, the "favels" URLs, a close with unsaved changes, and the File menu's Save As,
-// Open and Save.
+// zoom, the "favels" URLs, a close with unsaved changes or during an export's wait,
+// and the File menu's Save As, Open and Save.
 #include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
 #include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
+#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
+#include "mainwindow/ExportProgress.h"
+#include "mainwindow/MainMenus.h"
 #include "panels/AwesomeScreen.h"
 #include "panels/FFGItem.h"
 #include "panels/FeedbackForm.h"
@@ -33,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +170,36 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAndCancelKeepsTheWindow)
     EXPECT_FALSE(gQuitting);
     ASSERT_EQ(cancel.texts().size(), 1);
     EXPECT_TRUE(cancel.texts().front().startsWith("Save changes to ")) << cancel.texts().front().toStdString();
+}
+
+// A quit from inside the loop would end the program under the export.
+TEST_F(MainWindowTest, QuittingIsRefusedWhileAnExportFinishesNow)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> quits = {
+        {"close", [] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&window(), &close);
+         }},
+        {"quit", [] { EXPECT_FALSE(window().hitQuit()); }},
+        {"fast quit", [] { window().quitWithAutosave(); }},
+    };
+    for (const auto& [name, quit] : quits) {
+        SCOPED_TRACE(name);
+        app().setNeedsSave();
+        testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+        const size_t start = Loggin::instance().fullLog().size();
+        ExportProgress& progress = window().menus()->exportProgress();
+        EXPECT_TRUE(progress.finishNow([&] {
+            quit();
+            progress.running = false;
+        }));
+        progress.panel().hide();
+        EXPECT_FALSE(gQuitting);
+        EXPECT_EQ(answerer.dialogsSeen(), 0) << "no question, no autosave alert";
+        EXPECT_NE(Loggin::instance().fullLog().find("Quitting waits until the export has finished", start),
+                  std::string::npos);
+    }
+    app().newFile();
 }
 
 // File > Save As names the window after the document; File > Open opens it again and
