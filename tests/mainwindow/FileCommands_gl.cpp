@@ -242,6 +242,36 @@ TEST_F(FileCommandsTest, APictureWithASecondLayerIsSavedAsADocument)
     EXPECT_EQ(window.title, "Layered");
 }
 
+TEST_F(FileCommandsTest, ThePictureIsWrittenOnlyWhileItsDocumentIsOpen)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        bool intoPicture;
+    };
+    const Case cases[] = {
+        {"a new document", [] { app().newFile(); }, false},
+        {"a refused document",
+         [this] {
+             testsupport::ModalAnswerer refused;
+             EXPECT_FALSE(files.openFile(FAVELS_FIXTURES_DIR "/fvd/refused-image-cels-claiming-16384.fvd", true));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = writePicture("Kept.png");
+        ASSERT_TRUE(files.openFile(Util::toQPath(png), true));
+        c.between();
+        EXPECT_EQ(app().getOpenedFrom(), c.intoPicture ? png : "");
+        ASSERT_TRUE(QFile::remove(Util::toQPath(png)));
+        testsupport::ModalAnswerer answerer;
+        files.saveFile();
+        EXPECT_EQ(Util::fileExists(png), c.intoPicture);
+        EXPECT_EQ(answerer.fileRequests().size(), c.intoPicture ? 0 : 1);
+    }
+}
+
 // Opening files
 
 TEST_F(FileCommandsTest, FilesThatCantBeUsedAreRefusedWithTheirReason)
