@@ -7,7 +7,6 @@
 #include "foundation/QMath.h"
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/CursorTable.h"
-#include "mainwindow/FileCommands.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MainWindowFiles.h"
 #include "mainwindow/MainWindowActions.h"
