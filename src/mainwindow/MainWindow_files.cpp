@@ -27,7 +27,7 @@ bool MainWindow::askToSave() { return mFiles.askToSave(); }
 void MainWindow::saveFile() { mFiles.saveFile(); }
 void MainWindow::saveAs() { mFiles.saveAs(); }
 
-// The New File dialog's "Open Other..." and recent documents: the dialog stands in
-// for the save question.
+// The New File dialog's "Open Other..." and recent documents: the dialog shows only
+// after the save question, or with nothing to save.
 bool MainWindow::openFileFromDialog() { return mFiles.openFromDialog(true); }
 void MainWindow::openFile(const std::string& path) { mFiles.openFile(Util::toQPath(path), true); }
