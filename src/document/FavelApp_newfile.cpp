@@ -129,6 +129,7 @@ void FavelApp::newFile()
     std::printf("CHANGE FILENAME FROM %s to %s\n", mDocPath.c_str(), "");
     mDocPath.clear();
     mDocName.clear();
+    mOpenedFrom.clear();
     PixelBrush::reset();
     resetDocumentSettings();
     mScripting.restartLogClock();

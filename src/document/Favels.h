@@ -203,6 +203,10 @@ public:
     void setFilename(const std::string& path);
     const std::string& getFilename() const { return mDocPath; }
     const std::string& getDocumentDirectory() const { return mDocDirectory; }
+    // The file the document was last opened from or saved to under a name: for a
+    // document made from an image, that image. A new document has none.
+    void setOpenedFrom(const std::string& path) { mOpenedFrom = path; }
+    const std::string& getOpenedFrom() const { return mOpenedFrom; }
     void setWindowSize(int width, int height);
     int getWindowWidth() const { return mView.windowWidth(); }
     int getWindowHeight() const { return mView.windowHeight(); }
@@ -1290,6 +1294,7 @@ private:
     std::string mDocPath;
     std::string mDocName;
     std::string mDocDirectory;
+    std::string mOpenedFrom;
     // GL set-up and shader discovery helpers.
     void checkGLImplementation();
     void runFirstShaderTest();

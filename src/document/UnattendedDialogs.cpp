@@ -18,6 +18,11 @@ std::unique_ptr<UnattendedDialogs> UnattendedDialogs::installIfRequested()
     return hook;
 }
 
+UnattendedDialogs::UnattendedDialogs()
+    : mFiles(qEnvironmentVariable("FAVELS_UNATTENDED_FILES").split('\n', Qt::SkipEmptyParts))
+{
+}
+
 UnattendedDialogs::~UnattendedDialogs()
 {
     if (Util::modalHook() == this)
@@ -37,6 +42,12 @@ void UnattendedDialogs::answerDialog(QDialog& dialog)
 
 QStringList UnattendedDialogs::answerFileDialog(const Util::FileDialogRequest& request)
 {
+    if (!mFiles.isEmpty()) {
+        const QString path = mFiles.takeFirst();
+        Loggin::instance()(LOG_ECHO, "Unattended file dialog answered:  %s:  %s\n",
+                           request.caption.toLocal8Bit().constData(), path.toLocal8Bit().constData());
+        return {path};
+    }
     Loggin::instance()(LOG_ECHO, "Unattended file dialog cancelled:  %s\n", request.caption.toLocal8Bit().constData());
     return {};
 }

@@ -2,6 +2,8 @@
 // Unattended runs: with FAVELS_UNATTENDED set in the environment, every alert and file
 // dialog is answered at once with its cancel (escape) button and logged, so that the
 // program can start and end without anyone at the screen (tests start it that way).
+// FAVELS_UNATTENDED_FILES may hold paths, one a line: the file dialogs take them in
+// turn, and those after the last are cancelled.
 #include "foundation/ModalHook.h"
 
 #include <memory>
@@ -18,5 +20,7 @@ public:
     QStringList answerFileDialog(const Util::FileDialogRequest& request) override;
 
 private:
-    UnattendedDialogs() = default;
+    UnattendedDialogs();
+
+    QStringList mFiles;
 };

@@ -88,6 +88,7 @@ struct FavelApp::KeptDocument {
     std::vector<Cel*> cels;
     bool celsTaken = false;
     std::string name;
+    std::string openedFrom;
     bool needsSave = false;
     bool autosavePending = false;
     UndoHistory::Records undo;
@@ -101,6 +102,7 @@ std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
     kept->written = writeDocumentBlocks(kept->bytes, false);
     kept->cels = mCels;
     kept->name = mDocPath;
+    kept->openedFrom = mOpenedFrom;
     kept->needsSave = mNeedsSave;
     kept->autosavePending = mAutosavePending;
     kept->undo = mUndo.takeRecords();
@@ -126,6 +128,7 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
     load.autosave = true;
     installDocument(load, "");
     setFilename(kept.name);
+    mOpenedFrom = kept.openedFrom;
     mNeedsSave = kept.needsSave;
     mAutosavePending = kept.autosavePending;
     clearUndo();

@@ -74,7 +74,8 @@ MainWindow* MainWindow::getMW() { return gMainWindow; }
 // The order matters: the model's early set-up before the form, the form (and with it
 // the canvas) before the model's full set-up, the model's tools and modes before the
 // menus, tool options and pages that show them.
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>())
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), mFiles(FavelApp::instance(), mFileHost)
 {
     ScopedBlock block("MainWindow");
     Loggin& log = Loggin::instance();
@@ -261,34 +262,6 @@ void MainWindow::finishInit()
     refreshGUIInAMoment(1000, false);
 }
 
-// STAND-IN: for opening documents, images, palettes and brushes; of the files a
-// user can open only documents and shaders are taken yet.
-void MainWindow::openFile(const QString& path, bool)
-{
-    const std::string file = path.toLocal8Bit().toStdString();
-    // A damaged document is reported by the reader and changes nothing.
-    if (path.endsWith(".fvd", Qt::CaseInsensitive)) {
-        if (FavelApp::instance().read(file, false))
-            Util::fileWasLoaded();
-        return;
-    }
-    if (!path.endsWith(".frag", Qt::CaseInsensitive)) {
-        Loggin::instance()(LOG_WARN, "Opening documents isn't available yet; %s stays closed\n", file.c_str());
-        return;
-    }
-    const std::string name = Util::escapeForAlert(QFileInfo(path).fileName().toLocal8Bit().toStdString());
-    // Nothing that arrives from outside is installed without the user's word.
-    if (!Util::showAlert("Do you want to install the shader " + name + " into your Add-Ons folder?", true, true))
-        return;
-    const std::string result = FavelApp::instance().addShader(file, true, false);
-    if (result == "canceled")
-        return;
-    if (result.empty())
-        Util::showAlert("Successfully added shader " + name);
-    else
-        Util::showAlert("There was a error importing the shader file: <BR><BR>" + Util::escapeForAlert(result));
-}
-
 void MainWindow::fileWasLoaded()
 {
     ScopedBlock block("fileWasLoaded");
@@ -318,7 +291,7 @@ bool MainWindow::hitQuit()
     if (gQuitting)
         return true;
     Loggin::instance()(LOG_INFO, "Quit!\n");
-    if (!askToSave())
+    if (refuseQuitWhileWaiting() || !askToSave())
         return false;
     saveWindowPositionsAndSuch();
     finishQuit(false, 0.2f);
@@ -327,7 +300,7 @@ bool MainWindow::hitQuit()
 
 void MainWindow::quitWithAutosave()
 {
-    if (gQuitting)
+    if (gQuitting || refuseQuitWhileWaiting())
         return;
     if (!FavelApp::instance().save("")) {
         Util::showAlert("Favels couldn't write the autosave file, so it stays open.  Save your document before "
@@ -336,6 +309,15 @@ void MainWindow::quitWithAutosave()
     }
     saveWindowPositionsAndSuch();
     finishQuit(true, 0.02f);
+}
+
+// A quit from inside the finishing export's loop would end the program under it.
+bool MainWindow::refuseQuitWhileWaiting()
+{
+    if (!mMenus || !mMenus->exportProgress().finishing())
+        return false;
+    Loggin::instance()(LOG_WARN, "Quitting waits until the export has finished\n");
+    return true;
 }
 
 void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)

@@ -8,6 +8,7 @@
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/CursorTable.h"
 #include "mainwindow/MainMenus.h"
+#include "mainwindow/MainWindowFiles.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWindowMenus.h"
@@ -96,9 +97,10 @@ public:
     void gotFileOpenRequest();
     // The canvas saw a tablet event; the first one refreshes the controls.
     void weHaveATablet();
-    // A file from the desktop or the command line; a shader is installed once the
-    // user agrees.
-    void openFile(const QString& path, bool fromDesktop);
+    // Opens any file the program reads (MainWindow_files.cpp); true when it was taken.
+    // alreadyAsked skips the save question before a document replaces the open one; a
+    // shader is installed once the user agrees.
+    bool openFile(const QString& path, bool alreadyAsked);
     // File-open events, pinch zoom, the About screen's clicks, the screen dropper's keys.
     bool eventFilter(QObject* watched, QEvent* event) override;
     GLWidget* getGLWidget() const { return mGLWidget; }
@@ -245,6 +247,11 @@ public slots:
     void update();
     // The 100 ms export tick.
     void renderNextFrame();
+    // The Open, Save and Save As commands (MainWindow_files.cpp); Open is false when
+    // nothing was opened.
+    bool openFile();
+    void saveFile();
+    void saveAs();
     // The Quit command: asks about unsaved changes (false when the user keeps the
     // document), then stores the layout and preferences, shuts the log down and ends
     // the event loop with exit code 0.
@@ -311,6 +318,8 @@ private:
     // The end shared by both quits: timings logged, the application's state stored,
     // the log shut down, the event loop ended with exit code 0.
     void finishQuit(bool keepAutosave, float summaryThreshold);
+    // True, with a log line, while a finishing export waits in its loop.
+    bool refuseQuitWhileWaiting();
     void setupMenuBar();
     void setupToolOptionsWindow();
     StyleSheets& styleSheets();
@@ -346,6 +355,9 @@ private:
     // What the menus ask of the window, and the menus, made on the form.
     MainWindowMenus mMenuHost{*this};
     std::unique_ptr<MainMenus> mMenus;
+    // The file commands, and what they ask of the window.
+    MainWindowFiles mFileHost{*this};
+    FileCommands mFiles;
     PanelHost mPanels{*this};
     GLWidget* mGLWidget = nullptr;
     QTimer* mTickTimer = nullptr;
@@ -385,7 +397,6 @@ public:
     ProTipsWindow* mTipsWindow = nullptr;
     FeedbackForm* mFeedbackForm = nullptr;
     AwesomeScreen* mAwesomeScreen = nullptr;
-    QString mCurrentFileName = "Untitled.fvd";
     QMath::Vec4 mHighlightColor{0.5f, 0.5f, 0.0f, 1.0f};
     bool mWeAreFront = false;
     bool mHasTablet = false;

@@ -9,6 +9,7 @@ MainWindowActions::MainWindowActions(MainWindow& window) : mWindow(window) { Akt
 MainWindowActions::~MainWindowActions() { Akt::setActionWindow(nullptr); }
 
 void MainWindowActions::focusOnFavels() { mWindow.focusOnFavels(); }
+void MainWindowActions::saveFile() { mWindow.saveFile(); }
 
 void MainWindowActions::showBrushPresetsMenuAtMouse() { mWindow.showBrushPresetsMenuAtMouse(); }
 

@@ -15,6 +15,7 @@ public:
     MainWindowActions& operator=(const MainWindowActions&) = delete;
 
     void focusOnFavels() override;
+    void saveFile() override;
     void showBrushPresetsMenuAtMouse() override;
     bool isPlaying() const override;
     bool showLayerPropertiesWindow() override;

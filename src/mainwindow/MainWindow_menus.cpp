@@ -15,7 +15,9 @@ void MainWindow::setupMenuBar()
         connect(&entry, &QAction::triggered, this, &MainWindow::menuItem);
     });
     connect(ui->actionNoo, &QAction::triggered, this, &MainWindow::newFile);
-    connect(ui->actionOpen, &QAction::triggered, this, [this] { openFileFromDialog(); });
+    connect(ui->actionOpen, &QAction::triggered, this, qOverload<>(&MainWindow::openFile));
+    connect(ui->actionSave, &QAction::triggered, this, &MainWindow::saveFile);
+    connect(ui->actionSave_Ass, &QAction::triggered, this, &MainWindow::saveAs);
     connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::hitQuit);
     connect(ui->actionAbout_Favels, &QAction::triggered, this, &MainWindow::showAwesomeScreen);
     mMenus->setupMenuBar();

@@ -1,15 +1,10 @@
-// The window's side of the New File dialog, and what it and the sample dialog ask of
-// the window: opening a file and giving up unsaved work.
+// The window's side of the New File dialog and the New command.
 #include "mainwindow/MainWindow.h"
 
-#include "document/Favels.h"
 #include "panels/NewFileDialog.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Prefs.h"
-#include "foundation/UtilAlerts.h"
-#include "foundation/UtilFileDialogs.h"
-#include "foundation/UtilFiles.h"
 #include "foundation/UtilWidgets.h"
 
 #include <QGuiApplication>
@@ -54,26 +49,5 @@ void MainWindow::newFile()
     setWindowTitle("Untitled");
     setWindowFilePath("Untitled");
     setWindowIcon(QIcon("Resources/ui/appIcon2.png"));
-    mCurrentFileName = "Untitled.fvd";
-}
-
-// STAND-IN: for the Open dialog of every file type the program reads; it offers documents.
-bool MainWindow::openFileFromDialog()
-{
-    const std::string path = Util::openFileDialog("Favels documents (*.fvd)");
-    if (path.empty())
-        return false;
-    openFile(QString::fromLocal8Bit(path.c_str()), false);
-    return true;
-}
-
-void MainWindow::openFile(const std::string& path) { openFile(QString::fromLocal8Bit(path.c_str()), true); }
-
-// STAND-IN: for the save question with its Save choice; here the user may only give up
-// the unsaved work or keep the document open.
-bool MainWindow::askToSave()
-{
-    if (!FavelApp::instance().needsSave())
-        return true;
-    return Util::showAlert("The open document has unsaved changes.  Do you want to discard them?", true, true);
+    mFiles.setCurrentFile("Untitled.fvd");
 }

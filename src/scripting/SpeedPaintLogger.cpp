@@ -24,3 +24,9 @@ bool SpeedPaintLogger::writeFile(const std::string& path)
     Loggin::instance()(LOG_WARN, "Writing a binary speedpaint (%s) isn't available yet\n", path.c_str());
     return false;
 }
+
+bool SpeedPaintLogger::readFile(const std::string& path)
+{
+    Loggin::instance()(LOG_WARN, "Reading speed-paint recordings isn't available yet; %s isn't read\n", path.c_str());
+    return false;
+}

@@ -18,6 +18,9 @@ public:
     // Writes the recording in its binary form; refuses, with a log line, until the
     // recorder's file format exists.
     bool writeFile(const std::string& path);
+    // Reads a recording into the replay queue; false, with nothing queued, when it
+    // can't be read. The stand-in reads none: it logs that and answers false.
+    bool readFile(const std::string& path);
     // The recording goes on from its newest event.
     void resetStartTime()
     {

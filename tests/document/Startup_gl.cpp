@@ -2,6 +2,7 @@
 // file, the ordinary quit on SIGTERM and the crash report after a killed run, and
 // its first frame.
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ namespace {
 // Software GL under the sanitizers starts slowly.
 constexpr int kStartTimeoutMs = 120000;
 constexpr int kQuitTimeoutMs = 60000;
+// A post-effect that the running program is handed: only a file that exists is offered for installing.
+constexpr char kShader[] = "void main() { gl_FragColor = vec4(1.0); }\n";
 
 QString readAll(const QString& path)
 {
@@ -201,6 +204,7 @@ TEST_F(AppStartupTest, SimultaneousStartsHandEveryFileToTheOneRunningProgram)
         QStringList names;
         for (int i = 0; i < starts; ++i) {
             names << QString("start%1-%2.frag").arg(starts).arg(i);
+            testfiles::writeFile(testfiles::inHome(names.back().toStdString()), kShader);
             processes.push_back(std::make_unique<QProcess>());
             processes.back()->setProgram(builtProgram());
             processes.back()->setArguments({testsupport::tempHome() + "/" + names.back()});
@@ -267,6 +271,7 @@ TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningProgram)
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
 
+    testfiles::writeFile(testfiles::inHome("Glow_Spot.frag"), kShader);
     QProcess second;
     second.setProgram(builtProgram());
     second.setArguments({testsupport::tempHome() + "/Glow_Spot.frag"});

@@ -69,7 +69,7 @@ TEST_F(MainWindowProgramTest, QuitWithUnsavedChangesCancelledKeepsTheProgramRunn
         x().moveTo(mDisplay.centre().x() + dx, mDisplay.centre().y());
     x().button(1, false);
     ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
-    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "Unattended dialog cancelled:  The open document has unsaved"))
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "Unattended dialog cancelled:  Save changes to "))
         << output();
     const int from = mDisplay.output().size();
     ASSERT_TRUE(mDisplay.pressUntil("e", "Used Akt shortcut for pressing E")) << output();

@@ -1,7 +1,8 @@
 // The main window built in the test process as the program builds it: its pages in
 // their containers, and the events it takes: the desktop's file-open requests, pinch
-// zoom, the "favels" URLs and a close with unsaved changes; the Timeline entry brings
-// the docked timeline into sight.
+// zoom, the "favels" URLs, a close with unsaved changes or during an export's wait,
+// and the File menu's Save As, Open and Save; the Timeline entry brings the docked
+// timeline into sight.
 #include "LiveWindow.h"
 #include "mainwindow/MainWindow.h"
 
@@ -9,7 +10,10 @@
 #include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
+#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
+#include "mainwindow/ExportProgress.h"
+#include "mainwindow/MainMenus.h"
 #include "panels/AwesomeScreen.h"
 #include "panels/FFGItem.h"
 #include "panels/FeedbackForm.h"
@@ -19,11 +23,13 @@
 #include "panels/ZwFloatingWindow.h"
 #include "render/GLResources.h"
 #include "support/ModalAnswerer.h"
+#include "support/TempHome.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileOpenEvent>
 #include <QGestureEvent>
 #include <QKeyEvent>
@@ -36,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,7 +210,77 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAndCancelKeepsTheWindow)
     EXPECT_FALSE(close.isAccepted());
     EXPECT_FALSE(gQuitting);
     ASSERT_EQ(cancel.texts().size(), 1);
-    EXPECT_TRUE(cancel.texts().front().contains("unsaved changes")) << cancel.texts().front().toStdString();
+    EXPECT_TRUE(cancel.texts().front().startsWith("Save changes to ")) << cancel.texts().front().toStdString();
+}
+
+// A quit from inside the loop would end the program under the export.
+TEST_F(MainWindowTest, QuittingIsRefusedWhileAnExportFinishesNow)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> quits = {
+        {"close", [] {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&window(), &close);
+         }},
+        {"quit", [] { EXPECT_FALSE(window().hitQuit()); }},
+        {"fast quit", [] { window().quitWithAutosave(); }},
+    };
+    for (const auto& [name, quit] : quits) {
+        SCOPED_TRACE(name);
+        app().setNeedsSave();
+        testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+        const size_t start = Loggin::instance().fullLog().size();
+        ExportProgress& progress = window().menus()->exportProgress();
+        EXPECT_TRUE(progress.finishNow([&] {
+            quit();
+            progress.running = false;
+        }));
+        progress.panel().hide();
+        EXPECT_FALSE(gQuitting);
+        EXPECT_EQ(answerer.dialogsSeen(), 0) << "no question, no autosave alert";
+        EXPECT_NE(Loggin::instance().fullLog().find("Quitting waits until the export has finished", start),
+                  std::string::npos);
+    }
+    app().newFile();
+}
+
+// File > Save As names the window after the document; File > Open opens it again and
+// File > Save writes it without a dialog.
+TEST_F(MainWindowTest, TheFileMenuSavesAndOpensTheDocumentUnderItsName)
+{
+    const QString path = QString::fromUtf8("%1/My Sky #3 100% Ødegård.fvd").arg(testsupport::tempHome());
+    app().newFile();
+    app().setNeedsSave();
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({path});
+        window().form().actionSave_Ass->trigger();
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(app().needsSave());
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+    EXPECT_EQ(window().windowFilePath(), path);
+
+    app().newFile();
+    window().setWindowTitle("Untitled");
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({path});
+        window().form().actionOpen->trigger();
+        EXPECT_EQ(answerer.fileRequests().size(), 1);
+    }
+    EXPECT_EQ(QString::fromLocal8Bit(app().getFilename().c_str()), path);
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    app().setNeedsSave();
+    {
+        testsupport::ModalAnswerer answerer;
+        window().form().actionSave->trigger();
+        EXPECT_TRUE(answerer.fileRequests().empty());
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(app().needsSave());
+    app().newFile();
 }
 
 } // namespace

@@ -175,6 +175,24 @@ bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
     return true;
 }
 
+QString FakeXInput::windowTitle() const
+{
+    Api& x = *mApi;
+    const Atom name = x.internAtom(x.display, "_NET_WM_NAME", 1);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString title;
+    if (name && x.getWindowProperty(x.display, mWindow, name, 0, 1024, 0, 0, &type, &format, &items, &after, &data) ==
+                    0 &&
+        data && format == 8)
+        title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));
+    if (data)
+        x.free(data);
+    return title;
+}
+
 QRect FakeXInput::innermostChildWindow(int minWidth, int minHeight) const
 {
     const std::vector<QRect> all = childWindows(minWidth, minHeight);

@@ -29,6 +29,8 @@ public:
     int windowY() const { return mY; }
     int windowWidth() const { return mWidth; }
     int windowHeight() const { return mHeight; }
+    // Its title as the window manager reads it (_NET_WM_NAME); empty when it has none.
+    QString windowTitle() const;
     // The screen rectangle of the innermost shown child window of that window that is
     // at least the given size (a GL widget has a window of its own); null when none is.
     QRect innermostChildWindow(int minWidth, int minHeight) const;

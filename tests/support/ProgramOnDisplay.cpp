@@ -77,6 +77,7 @@ bool ProgramOnDisplay::start(const QStringList& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("FAVELS_UNATTENDED", "1");
     environment.insert("DISPLAY", mDisplay);
+    environment.insert(mEnvironment);
     mProgram->setProcessEnvironment(environment);
     mOutput.clear();
     mProgram->start();

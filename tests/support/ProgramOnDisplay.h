@@ -51,6 +51,8 @@ public:
     // waits until its start-up is complete and its window has the focus; false when
     // either never happened.
     bool start(const QStringList& arguments = {});
+    // Puts the variable into the environment of the starts that follow.
+    void setEnvironment(const QString& name, const QString& value) { mEnvironment.insert(name, value); }
     // Ends the program; false when it would not end.
     bool stop();
     // Waits until the program ends by itself: its exit code, or -1 when it crashed or
@@ -90,6 +92,7 @@ private:
     QString mDisplay;
     std::unique_ptr<FakeXInput> mX;
     std::unique_ptr<QProcess> mProgram;
+    QProcessEnvironment mEnvironment;
     QString mOutput;
 };
 

@@ -1,0 +1,62 @@
+// Unattended runs: the file dialogs take the paths the environment lists, in turn,
+// and are cancelled after the last.
+#include "document/UnattendedDialogs.h"
+
+#include "foundation/UtilFileDialogs.h"
+
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class UnattendedDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override { qputenv("FAVELS_UNATTENDED", "1"); }
+    void TearDown() override
+    {
+        qunsetenv("FAVELS_UNATTENDED");
+        qunsetenv("FAVELS_UNATTENDED_FILES");
+    }
+
+    // What each of three open dialogs answers.
+    static std::vector<std::string> threeAnswers()
+    {
+        Util::ModalHook* const previous = Util::modalHook();
+        std::vector<std::string> answers;
+        {
+            const auto hook = UnattendedDialogs::installIfRequested();
+            for (int i = 0; i < 3; ++i)
+                answers.push_back(Util::getOpenFileName("Open Document", "/", "All files (*.*)"));
+        }
+        // The test's own answerer takes over again.
+        Util::setModalHook(previous);
+        return answers;
+    }
+};
+
+TEST_F(UnattendedDialogsTest, FileDialogsTakeTheListedPathsInTurn)
+{
+    struct Case {
+        const char* listed;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {nullptr, {"", "", ""}},
+        {"/art/Sky #1.fvd", {"/art/Sky #1.fvd", "", ""}},
+        {"/art/a b.fvd\n\n/art/100%.png\n", {"/art/a b.fvd", "/art/100%.png", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed ? c.listed : "none");
+        if (c.listed)
+            qputenv("FAVELS_UNATTENDED_FILES", c.listed);
+        else
+            qunsetenv("FAVELS_UNATTENDED_FILES");
+        EXPECT_EQ(threeAnswers(), c.answers);
+    }
+}
+
+} // namespace

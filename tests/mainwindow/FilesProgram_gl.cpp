@@ -1,0 +1,72 @@
+// The built program's File menu driven with the mouse and keys on a display of its
+// own: Save As writes a document under its name, which File > Open opens again in the
+// next run. The file dialogs take their answers from the environment.
+#include "support/ProgramOnDisplay.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+class FilesProgram : public testsupport::ProgramTest {
+protected:
+    // Clicks File in the menu bar, then walks the keys through the open menu.
+    void walkFileMenu(std::initializer_list<const char*> keys)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        x().moveTo(x().windowX() + 20, x().windowY() + 10);
+        x().button(1, true);
+        x().button(1, false);
+        for (const char* key : keys) {
+            mDisplay.readFor(300);
+            x().key(key, true);
+            x().key(key, false);
+        }
+    }
+
+    // Reads the program's output until the window's title is the text; false when
+    // the time ran out.
+    bool waitForTitle(const QString& title)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (x().windowTitle() != title && clock.elapsed() < testsupport::ProgramOnDisplay::kTimeoutMs)
+            mDisplay.readFor(200);
+        return x().windowTitle() == title;
+    }
+};
+
+TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
+{
+    const QString folder = testsupport::tempHome() + "/art #1";
+    const QString document = folder + "/Sky at 5%.fvd";
+    QDir().mkpath(folder);
+    // Each run's first file dialog takes the document.
+    mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", document);
+
+    start();
+    // New, Open, Open Recent, Import Image, Save, Save As.
+    walkFileMenu({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Save Document")) << output();
+    // The title changes once the document is written.
+    EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(document));
+    ASSERT_TRUE(mDisplay.stop());
+
+    start();
+    EXPECT_TRUE(waitForTitle("Favels - Untitled")) << x().windowTitle().toStdString();
+    // New, Open.
+    walkFileMenu({"Down", "Down", "Return"});
+    ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Open Document")) << output();
+    EXPECT_TRUE(mDisplay.waitForOutput("got request for file open " + document)) << output();
+    EXPECT_TRUE(mDisplay.waitForOutput("This file is ")) << output();
+    EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();
+}
+
+} // namespace
