@@ -128,25 +128,20 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         return false;
     if (int64_t(count) > GridLimits::cellCount() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
         return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
-    // Each record is read straight into a node of the map: a record's value is large,
-    // and a copy of each would cost as much as reading it. The node is made aside,
-    // since the record names its cell; one not taken (a cell outside the grid) takes
-    // the next record, and the later of two records of a cell wins.
-    using Cells = decltype(outlines.cells);
-    Cells aside;
-    Cells::node_type node;
+    // Each record is read into one value and moved into the map, which takes its
+    // lines without copying them; a cell outside the grid is dropped, and the later
+    // of two records of a cell wins.
+    OutlineData data;
     for (uint32_t i = 0; i < count; ++i) {
-        if (node.empty())
-            node = aside.extract(aside.try_emplace(aside.end(), QMath::IVec2()));
-        OutlineData& data = node.mapped();
         if (!data.fromData(in))
             return false;
         if (!GridLimits::contains(data.key.x, data.key.y))
             continue;
-        node.key() = data.key;
-        const auto at = outlines.cells.insert(outlines.cells.end(), std::move(node)); // written in key order
-        if (!node.empty())
-            at->second = node.mapped();
+        const size_t before = outlines.cells.size();
+        // Written in key order, so each goes at the end.
+        const auto at = outlines.cells.try_emplace(outlines.cells.end(), data.key, std::move(data));
+        if (outlines.cells.size() == before)
+            at->second = std::move(data);
     }
     // Records from before lines had orders give them all 0: they are numbered in
     // map order, the order they are drawn in, so that later edits keep it.

@@ -132,7 +132,14 @@ public:
     {
         if (!mZero)
             return std::memcmp(bytes, mRow.data(), count) == 0;
-        // Most of a sparse record is zero: its words are merged, not compared.
+        // Most of a sparse record is zero: its words are merged, not compared. A
+        // whole row is merged with its length known, so the loop unrolls.
+        return (count == mRow.size() ? merged(bytes, mRow.size()) : merged(bytes, count)) == 0;
+    }
+
+private:
+    static uint64_t merged(const char* bytes, size_t count)
+    {
         uint64_t merged = 0;
         size_t at = 0;
         for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
@@ -142,10 +149,9 @@ public:
         }
         for (; at < count; ++at)
             merged |= uint8_t(bytes[at]);
-        return merged == 0;
+        return merged;
     }
 
-private:
     std::array<char, FavelGrid::kTileSide * Favel::kHDataBytes> mRow;
     bool mZero;
 };

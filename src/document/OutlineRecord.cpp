@@ -33,33 +33,32 @@ void storeEntry(int slot, const Outline& line, unsigned char* at)
     Util::storeUInt32(line.order, at + 13);
 }
 
-uint8_t readUByte(Util::ByteReader& in)
+// An entry's bytes in a record of this version.
+size_t entryBytes(int version)
 {
-    return uint8_t(Util::readByte(in));
+    if (version >= kOrderFromVersion)
+        return kEntryBytes;
+    return version >= kFlagFromVersion ? 13 : version >= kLinksFromVersion ? 12 : 6;
 }
 
-int readSignedByte(Util::ByteReader& in)
-{
-    return int(static_cast<signed char>(Util::readByte(in)));
-}
-
-Outline readEntry(int version, Util::ByteReader& in)
+// The line of an entry, from its width on: a cel reads one for every outlined cell.
+Outline loadEntry(int version, const unsigned char* at)
 {
     Outline line;
-    line.width = readUByte(in);
-    line.setColorWord(Util::readUInt32(in));
+    line.width = at[0];
+    line.setColorWord(Util::loadUInt32(at + 1));
     if (version >= kLinksFromVersion) {
-        line.nextDX = readSignedByte(in);
-        line.nextDY = readSignedByte(in);
-        line.nextSlot = readUByte(in);
-        line.prevDX = readSignedByte(in);
-        line.prevDY = readSignedByte(in);
-        line.prevSlot = readUByte(in);
+        line.nextDX = int(static_cast<signed char>(at[5]));
+        line.nextDY = int(static_cast<signed char>(at[6]));
+        line.nextSlot = at[7];
+        line.prevDX = int(static_cast<signed char>(at[8]));
+        line.prevDY = int(static_cast<signed char>(at[9]));
+        line.prevSlot = at[10];
     }
     if (version >= kFlagFromVersion)
-        line.flagged = readUByte(in);
+        line.flagged = at[11];
     if (version >= kOrderFromVersion)
-        line.order = Util::readUInt32(in);
+        line.order = Util::loadUInt32(at + 12);
     return line;
 }
 
@@ -70,26 +69,29 @@ bool refuse(Util::ByteReader& in, const char* why, int value)
     return false;
 }
 
-// A record read over a reset value.
+// A record read over a reset value: its head, then its entries, each consumed whole.
 bool readRecord(Util::ByteReader& in, OutlineData& data)
 {
-    const int version = readSignedByte(in);
-    data.key.x = int(Util::readUInt32(in));
-    data.key.y = int(Util::readUInt32(in));
-    const int count = readSignedByte(in);
-    if (in.failed())
+    const unsigned char* head = in.consumeUnsigned(kHeadBytes);
+    if (!head)
         return false;
+    const int version = int(static_cast<signed char>(head[0]));
+    data.key.x = int(Util::loadUInt32(head + 1));
+    data.key.y = int(Util::loadUInt32(head + 5));
+    const int count = int(static_cast<signed char>(head[9]));
     if (version < 1 || version > OutlineData::OUTLINE_DATA_VERSION)
         return refuse(in, "unknown version", version);
     if (count > OutlineData::kSlots)
         return refuse(in, "more lines than a cell has slots", count);
-    for (int i = 0; i < count && in.ok(); ++i) {
-        const int slot = readUByte(in);
-        const Outline line = readEntry(version, in);
-        if (slot < OutlineData::kSlots)
-            data.lines.edit(slot) = line;
+    const size_t bytes = entryBytes(version);
+    const unsigned char* entry = count > 0 ? in.consumeUnsigned(size_t(count) * bytes) : head;
+    if (!entry)
+        return false;
+    for (int i = 0; i < count; ++i, entry += bytes) {
+        if (entry[0] < OutlineData::kSlots)
+            data.lines.edit(entry[0]) = loadEntry(version, entry + 1);
     }
-    return in.ok();
+    return true;
 }
 
 } // namespace

@@ -22,8 +22,11 @@ TEST(OutlineTexture, IsNearSquareUntil4096SlotsThen1024Wide)
 TEST(OutlineTexture, SlotsGoInKeyOrderAndComeBackOnlyWhereALineIs)
 {
     OutlineMap map;
-    OutlineData& later = map.cells[QMath::IVec2(5, 1)];
-    OutlineData& first = map.cells[QMath::IVec2(0, 0)];
+    map.cells[QMath::IVec2(5, 1)];
+    map.cells[QMath::IVec2(0, 0)];
+    // Held only once both cells exist: inserting a cell may move the others' entries.
+    OutlineData& later = map.cells.at(QMath::IVec2(5, 1));
+    OutlineData& first = map.cells.at(QMath::IVec2(0, 0));
     first.lines.edit(29) = Outline(0x11223344u, 9, 0, 0);
     later.lines.edit(2) = Outline(0x55667788u, 9, 0, 0);
     later.lines.edit(3).setColorWord(0x01020304u); // a colour without a line
