@@ -10,26 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 namespace {
 
 class FilesProgram : public testsupport::ProgramTest {
 protected:
-    // Clicks File in the menu bar, then walks the keys through the open menu.
-    void walkFileMenu(std::initializer_list<const char*> keys)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        x().moveTo(x().windowX() + 20, x().windowY() + 10);
-        x().button(1, true);
-        x().button(1, false);
-        for (const char* key : keys) {
-            mDisplay.readFor(300);
-            x().key(key, true);
-            x().key(key, false);
-        }
-    }
-
     // Reads the program's output until the window's title is the text; false when
     // the time ran out.
     bool waitForTitle(const QString& title)
@@ -52,7 +36,7 @@ TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
 
     start();
     // New, Open, Open Recent, Import Image, Save, Save As.
-    walkFileMenu({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    walkMenus({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Save Document")) << output();
     // The title changes once the document is written.
     EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();
@@ -62,7 +46,7 @@ TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
     start();
     EXPECT_TRUE(waitForTitle("Favels - Untitled")) << x().windowTitle().toStdString();
     // New, Open.
-    walkFileMenu({"Down", "Down", "Return"});
+    walkMenus({"Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Open Document")) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("got request for file open " + document)) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("This file is ")) << output();

@@ -10,27 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 namespace {
 
 class MenusProgram : public testsupport::ProgramTest {
 protected:
     static constexpr int kWait = testsupport::ProgramOnDisplay::kTimeoutMs;
-
-    // Clicks File in the menu bar, then walks the keys through the open menus.
-    void walkMenus(std::initializer_list<const char*> keys)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        x().moveTo(x().windowX() + 20, x().windowY() + 10);
-        x().button(1, true);
-        x().button(1, false);
-        for (const char* key : keys) {
-            mDisplay.readFor(300);
-            x().key(key, true);
-            x().key(key, false);
-        }
-    }
 };
 
 TEST_F(MenusProgram, NewLayerFromTheLayersMenuIsTakenBackByEditUndo)

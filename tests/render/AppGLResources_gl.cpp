@@ -42,6 +42,16 @@ protected:
         GLFixture::TearDown();
     }
 
+    // The slot's framebuffer made anew, with no other, for a 64 x 48 canvas.
+    static TykFBO& freshFramebuffer(int slot)
+    {
+        GLResources& gl = app().getGLResources();
+        gl = GLResources();
+        gl.ready = true;
+        app().setWindowSize(64, 48);
+        return app().getFramebuffer(slot);
+    }
+
     // Start-up and the canvas's first set-up, with the GL objects of an earlier test
     // of this process gone with its context.
     void startWithGL(bool shaderCrashBefore)
@@ -135,10 +145,7 @@ TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWith
     };
     GLResources& gl = app().getGLResources();
     for (const Case& c : cases) {
-        gl = GLResources();
-        gl.ready = true;
-        app().setWindowSize(64, 48);
-        TykFBO& fbo = app().getFramebuffer(c.slot);
+        TykFBO& fbo = freshFramebuffer(c.slot);
         EXPECT_EQ(fbo.mName, c.name);
         EXPECT_EQ(fbo.mNumTextures, c.textures) << c.name;
         EXPECT_EQ(fbo.mWidth, 64) << c.name;
@@ -185,12 +192,8 @@ TEST_F(AppGLTest, OnlyTheCombinedPictureIsKeptInEightBits)
         {GLResources::kCache, true},
         {GLResources::kUpperCache, true},
     };
-    GLResources& gl = app().getGLResources();
     for (const Case& c : cases) {
-        gl = GLResources();
-        gl.ready = true;
-        app().setWindowSize(64, 48);
-        TykFBO& fbo = app().getFramebuffer(c.slot);
+        TykFBO& fbo = freshFramebuffer(c.slot);
         EXPECT_EQ(fbo.mFloat, c.floats) << fbo.mName;
         ASSERT_TRUE(fbo.capture()) << fbo.mName;
         GLint format = 0;

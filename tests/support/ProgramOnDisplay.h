@@ -126,6 +126,20 @@ protected:
         ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
     }
 
+    // Clicks File in the menu bar, then walks the keys through the open menus.
+    void walkMenus(std::initializer_list<const char*> keys)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        x().moveTo(x().windowX() + 20, x().windowY() + 10);
+        x().button(1, true);
+        x().button(1, false);
+        for (const char* key : keys) {
+            mDisplay.readFor(300);
+            x().key(key, true);
+            x().key(key, false);
+        }
+    }
+
     FakeXInput& x() { return mDisplay.input(); }
     std::string output() const { return mDisplay.output().toStdString(); }
 
