@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace Util {
 namespace {
@@ -55,6 +56,17 @@ bool folderIsWritable(const std::string& folder)
     return canWrite;
 }
 
+// A copy tinted in the same colour on an earlier run is left as it is: start-up tints
+// every icon again, and a synchronised write per icon costs far more than the tint.
+bool writeIfChanged(const std::string& path, const char* bytes, unsigned int length)
+{
+    QByteArray existing;
+    if (readWholeFile(path, length, existing) && existing.size() == int(length) &&
+        std::memcmp(existing.constData(), bytes, length) == 0)
+        return true;
+    return writeFileAtomically(path, bytes, length).ok();
+}
+
 } // namespace
 
 void setUIHighlightColor(const QMath::Vec4& colour)
@@ -96,8 +108,7 @@ IconTint tintIconFile(const QMath::Vec4& colour, const std::string& sourcePath, 
     const ImageData tinted = recolorIcon(icon, colour);
     unsigned int length = 0;
     unsigned char* png = compressImage(tinted.pixels, tinted.width, tinted.height, "png", length);
-    const bool written =
-        png && writeFileAtomically(targetPath, reinterpret_cast<const char*>(png), length).ok();
+    const bool written = png && writeIfChanged(targetPath, reinterpret_cast<const char*>(png), length);
     delete[] png;
     if (!written) {
         Loggin::instance()(LOG_ERROR, "There was a problem saving recolored icon to %s\n", targetPath.c_str());

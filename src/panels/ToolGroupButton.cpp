@@ -102,13 +102,9 @@ void ToolGroupButton::setIcon(std::string path)
 
 void ToolGroupButton::addTool(int tool, std::string name, std::string iconPath)
 {
+    // Only the icon's name is kept: its style sheet finds the pictures and their tinted copies.
     const std::string folder = Util::getColoredIconsDirectory();
     const std::string base = Util::getFileSansDirectory(iconPath);
-    if (!folder.empty() && Util::createDirectory(folder)) {
-        for (const char* suffix : {"_normal.png", "_over.png"})
-            Util::createFileIfNecessary(folder + base + suffix, iconPath + suffix, true);
-        Util::recolorIcon(Util::getUIHighlightColor(), iconPath + "_press.png", folder + base + "_press.png");
-    }
     std::string recorded = folder + base;
     std::replace(recorded.begin(), recorded.end(), '\\', '/');
 

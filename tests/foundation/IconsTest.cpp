@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Pixel = std::array<unsigned char, 4>;
@@ -84,6 +86,44 @@ TEST(IconFiles, AnUnreadableIconIsAFailureAndNothingIsWritten)
     EXPECT_FALSE(Util::fileExists(target));
     EXPECT_TRUE(Util::recolorIcon(kBlue, writeIcon("icon.png"), target));
     EXPECT_EQ(firstPixel(target), (Pixel{0, 0, 255, 255}));
+}
+
+// The file behind the path: a rewritten copy is a new file in its place.
+ino_t fileIdentity(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(IconFiles, ACopyAlreadyTintedInTheColourIsKeptAndAnyOtherIsReplaced)
+{
+    struct Case {
+        const char* what;
+        QMath::Vec4 colour;
+        bool damage; // the copy cut short before the second tint
+        bool kept;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"the same colour again", kBlue, false, true, {0, 0, 255, 255}},
+        {"another colour", kGreen, false, false, {0, 255, 0, 255}},
+        {"a copy cut short", kBlue, true, false, {0, 0, 255, 255}},
+    };
+    const std::string icon = writeIcon("ui/keep.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = testfiles::inHome(std::string("kept-") + c.what + ".png");
+        ASSERT_EQ(Util::tintIconFile(kBlue, icon, target), Util::IconTint::Written);
+        if (c.damage) {
+            QFile file(QString::fromStdString(target));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
+        const ino_t before = fileIdentity(target);
+        EXPECT_EQ(Util::tintIconFile(c.colour, icon, target), Util::IconTint::Written);
+        EXPECT_EQ(fileIdentity(target) == before, c.kept);
+        EXPECT_EQ(firstPixel(target), c.expected);
+    }
 }
 
 class IconCopies : public ::testing::Test {
