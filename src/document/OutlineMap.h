@@ -5,8 +5,56 @@
 #include "document/OutlineGeometry.h"
 
 #include <map>
+#include <memory>
+#include <memory_resource>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+// The allocator of an outline map's nodes: each map takes them from a pool of its
+// own, made with its first node, so that reading a cel's outlines allocates in
+// chunks and dropping a map frees them in chunks. A copy of a map gets a pool of its
+// own; moving or swapping maps moves the pools along with their nodes, and the
+// source of a move makes a new pool if it is filled again, so that no two maps
+// share one (each may live on a thread of its own). A pool lives as long as any
+// allocator holding it, and so as long as its nodes.
+template <typename T> class OutlineNodes {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    OutlineNodes() noexcept = default;
+    OutlineNodes(const OutlineNodes&) noexcept = default;
+    OutlineNodes(OutlineNodes&&) noexcept = default;
+    template <typename U> OutlineNodes(const OutlineNodes<U>& other) noexcept : mPool(other.mPool) {}
+    OutlineNodes& operator=(const OutlineNodes&) noexcept = default;
+    // The pools trade places, so that the source keeps none of the target's nodes.
+    OutlineNodes& operator=(OutlineNodes&& other) noexcept
+    {
+        mPool.swap(other.mPool);
+        return *this;
+    }
+
+    OutlineNodes select_on_container_copy_construction() const { return OutlineNodes(); }
+
+    T* allocate(size_t n)
+    {
+        if (!mPool)
+            mPool = std::make_shared<std::pmr::unsynchronized_pool_resource>();
+        return static_cast<T*>(mPool->allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept { mPool->deallocate(p, n * sizeof(T), alignof(T)); }
+
+    template <typename U> bool operator==(const OutlineNodes<U>& other) const noexcept { return mPool == other.mPool; }
+    template <typename U> bool operator!=(const OutlineNodes<U>& other) const noexcept { return mPool != other.mPool; }
+
+private:
+    template <typename U> friend class OutlineNodes;
+    std::shared_ptr<std::pmr::unsynchronized_pool_resource> mPool;
+};
 
 class OutlineMap {
 public:
@@ -27,7 +75,9 @@ public:
     void clear();
     void printData() const;
 
-    std::map<QMath::IVec2, OutlineData> cells;
+    using Cells = std::map<QMath::IVec2, OutlineData, std::less<QMath::IVec2>,
+                           OutlineNodes<std::pair<const QMath::IVec2, OutlineData>>>;
+    Cells cells;
     int maxOrder = -1;
     std::vector<Ordered> ordered;
     bool hasFlagged = false;
