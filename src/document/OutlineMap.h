@@ -6,14 +6,59 @@
 
 #include <map>
 #include <memory>
-#include <memory_resource>
+#include <algorithm>
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+// Blocks of one size carved from chunks, a freed block kept for the next: a map's
+// nodes all have one size, and a map read from a record takes thousands at once.
+// A block of another size comes from the heap.
+class OutlineBlocks {
+public:
+    void* take(size_t bytes, size_t align)
+    {
+        if (mBlockBytes == 0)
+            mBlockBytes = rounded(bytes);
+        if (!pooled(bytes, align))
+            return ::operator new(bytes);
+        if (mFree)
+            return std::exchange(mFree, *static_cast<void**>(mFree));
+        if (mLeft == 0) {
+            mChunks.emplace_back(new std::max_align_t[kChunkBlocks * mBlockBytes / kAlign]);
+            mNext = reinterpret_cast<unsigned char*>(mChunks.back().get());
+            mLeft = kChunkBlocks;
+        }
+        --mLeft;
+        return std::exchange(mNext, mNext + mBlockBytes);
+    }
+    void give(void* block, size_t bytes, size_t align) noexcept
+    {
+        if (!pooled(bytes, align))
+            return ::operator delete(block);
+        *static_cast<void**>(block) = mFree;
+        mFree = block;
+    }
+
+private:
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    static constexpr size_t kChunkBlocks = 64;
+
+    static size_t rounded(size_t bytes) { return (std::max(bytes, sizeof(void*)) + kAlign - 1) / kAlign * kAlign; }
+    bool pooled(size_t bytes, size_t align) const { return rounded(bytes) == mBlockBytes && align <= kAlign; }
+
+    size_t mBlockBytes = 0;
+    void* mFree = nullptr;
+    unsigned char* mNext = nullptr;
+    size_t mLeft = 0;
+    std::vector<std::unique_ptr<std::max_align_t[]>> mChunks;
+};
+
 // The allocator of an outline map's nodes: each map takes them from a pool of its
 // own, made with its first node, so that reading a cel's outlines allocates in
-// chunks and dropping a map frees them in chunks. A copy of a map gets a pool of its
+// chunks and dropping a map frees them in chunks (a map cleared keeps its blocks
+// for its next cells). A copy of a map gets a pool of its
 // own; moving or swapping maps moves the pools along with their nodes, and the
 // source of a move makes a new pool if it is filled again, so that no two maps
 // share one (each may live on a thread of its own). A pool lives as long as any
@@ -43,17 +88,17 @@ public:
     T* allocate(size_t n)
     {
         if (!mPool)
-            mPool = std::make_shared<std::pmr::unsynchronized_pool_resource>();
-        return static_cast<T*>(mPool->allocate(n * sizeof(T), alignof(T)));
+            mPool = std::make_shared<OutlineBlocks>();
+        return static_cast<T*>(mPool->take(n * sizeof(T), alignof(T)));
     }
-    void deallocate(T* p, size_t n) noexcept { mPool->deallocate(p, n * sizeof(T), alignof(T)); }
+    void deallocate(T* p, size_t n) noexcept { mPool->give(p, n * sizeof(T), alignof(T)); }
 
     template <typename U> bool operator==(const OutlineNodes<U>& other) const noexcept { return mPool == other.mPool; }
     template <typename U> bool operator!=(const OutlineNodes<U>& other) const noexcept { return mPool != other.mPool; }
 
 private:
     template <typename U> friend class OutlineNodes;
-    std::shared_ptr<std::pmr::unsynchronized_pool_resource> mPool;
+    std::shared_ptr<OutlineBlocks> mPool;
 };
 
 class OutlineMap {

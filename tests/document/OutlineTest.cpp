@@ -364,7 +364,7 @@ TEST_F(OutlineMapTest, CellsOutliveCopiesMovesAndSwapsInEitherOrderOfDestruction
         }
         return map;
     };
-    // Each operation leaves in `second` the cells of the first map (rows 0 to 2);
+    // Each operation leaves in `second` the cells of the first map (rows 0 to 4);
     // `first` is then whatever the operation leaves it.
     struct Case {
         const char* name;
@@ -381,7 +381,7 @@ TEST_F(OutlineMapTest, CellsOutliveCopiesMovesAndSwapsInEitherOrderOfDestruction
     for (const Case& c : cases) {
         for (const bool firstDiesFirst : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (firstDiesFirst ? ", source dropped first" : ", target dropped first"));
-            Maps maps{filled(0, 3), filled(8, 2)};
+            Maps maps{filled(0, 5), filled(8, 2)};
             c.apply(maps);
             std::unique_ptr<OutlineMap>& survivor = firstDiesFirst ? maps.second : maps.first;
             (firstDiesFirst ? maps.first : maps.second).reset();
@@ -391,15 +391,19 @@ TEST_F(OutlineMapTest, CellsOutliveCopiesMovesAndSwapsInEitherOrderOfDestruction
                 EXPECT_EQ(survivor->cells[QMath::IVec2(7, 7)].lines[7].width, 9);
                 continue;
             }
-            ASSERT_EQ(survivor->cells.size(), size_t(3 * kSide));
+            ASSERT_EQ(survivor->cells.size(), size_t(5 * kSide));
             for (const auto& [cell, data] : survivor->cells) {
                 EXPECT_EQ(data.key, cell);
                 EXPECT_EQ(data.lines[0].width, width(cell));
                 EXPECT_EQ(data.lines[9].colorWord(), kClearBlue);
             }
-            survivor->byIndex(lineIndexFor(5, 12, 4)).width = 5;
+            // A cell dropped leaves room that the next cell takes.
             survivor->cells.erase(QMath::IVec2(0, 1));
-            EXPECT_EQ(survivor->cells.size(), size_t(3 * kSide));
+            survivor->byIndex(lineIndexFor(5, 12, 4)).width = 5;
+            survivor->byIndex(lineIndexFor(6, 12, 4)).width = 6;
+            ASSERT_EQ(survivor->cells.size(), size_t(5 * kSide + 1));
+            for (const auto& [cell, data] : survivor->cells)
+                EXPECT_EQ(data.lines[cell.y == 12 ? 4 : 0].width, cell.y == 12 ? cell.x : width(cell));
         }
     }
 }
