@@ -18,7 +18,7 @@ bool validLineIndex(int lineIndex)
     return lineIndex >= 0 && cellOfLineIndex(lineIndex).y < GridLimits::height;
 }
 
-OutlineData& entryFor(std::map<QMath::IVec2, OutlineData>& cells, const QMath::IVec2& cell)
+OutlineData& entryFor(OutlineMap::Cells& cells, const QMath::IVec2& cell)
 {
     auto it = cells.find(cell);
     if (it == cells.end()) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -341,6 +344,89 @@ TEST_F(OutlineMapTest, DrawListRenumbersInMapOrderOrKeepsStoredOrdersStably)
     map.clear();
     EXPECT_TRUE(map.cells.empty());
     EXPECT_TRUE(map.ordered.empty());
+}
+
+// A map's cells live in its own storage: whatever copies, moves and swaps pass
+// between two maps, and whichever of them is dropped first, the survivor reads
+// its cells and takes new ones.
+TEST_F(OutlineMapTest, CellsOutliveCopiesMovesAndSwapsInEitherOrderOfDestruction)
+{
+    using Maps = std::pair<std::unique_ptr<OutlineMap>, std::unique_ptr<OutlineMap>>;
+    const auto width = [](const QMath::IVec2& cell) { return uint8_t(cell.y * kSide + cell.x + 1); };
+    // Every cell of the rows from y0 on.
+    const auto filled = [&width](int y0, int rows) {
+        auto map = std::make_unique<OutlineMap>();
+        for (int y = y0; y < y0 + rows; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                map->byIndex(lineIndexFor(x, y, 0)) = Outline(kOpaqueRed, width({x, y}), 0, 0);
+                map->byIndex(lineIndexFor(x, y, 9)) = Outline(kClearBlue, 3, 0, 0);
+            }
+        }
+        return map;
+    };
+    // Each operation leaves in `second` the cells of the first map (rows 0 to 4);
+    // `first` is then whatever the operation leaves it.
+    struct Case {
+        const char* name;
+        void (*apply)(Maps&);
+    };
+    const Case cases[] = {
+        {"copy construction", [](Maps& m) { m.second = std::make_unique<OutlineMap>(*m.first); }},
+        {"copy assignment", [](Maps& m) { *m.second = *m.first; }},
+        {"move construction", [](Maps& m) { m.second = std::make_unique<OutlineMap>(std::move(*m.first)); }},
+        {"move assignment", [](Maps& m) { *m.second = std::move(*m.first); }},
+        {"swap of maps", [](Maps& m) { std::swap(*m.first, *m.second); }},
+        {"swap of cells", [](Maps& m) { m.first->cells.swap(m.second->cells); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool firstDiesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (firstDiesFirst ? ", source dropped first" : ", target dropped first"));
+            Maps maps{filled(0, 5), filled(8, 2)};
+            c.apply(maps);
+            std::unique_ptr<OutlineMap>& survivor = firstDiesFirst ? maps.second : maps.first;
+            (firstDiesFirst ? maps.first : maps.second).reset();
+            if (!firstDiesFirst) {
+                // The source of a move or swap is still a map to fill.
+                survivor->byIndex(lineIndexFor(7, 7, 7)).width = 9;
+                EXPECT_EQ(survivor->cells[QMath::IVec2(7, 7)].lines[7].width, 9);
+                continue;
+            }
+            ASSERT_EQ(survivor->cells.size(), size_t(5 * kSide));
+            for (const auto& [cell, data] : survivor->cells) {
+                EXPECT_EQ(data.key, cell);
+                EXPECT_EQ(data.lines[0].width, width(cell));
+                EXPECT_EQ(data.lines[9].colorWord(), kClearBlue);
+            }
+            // A cell dropped leaves room that the next cell takes.
+            survivor->cells.erase(QMath::IVec2(0, 1));
+            survivor->byIndex(lineIndexFor(5, 12, 4)).width = 5;
+            survivor->byIndex(lineIndexFor(6, 12, 4)).width = 6;
+            ASSERT_EQ(survivor->cells.size(), size_t(5 * kSide + 1));
+            for (const auto& [cell, data] : survivor->cells)
+                EXPECT_EQ(data.lines[cell.y == 12 ? 4 : 0].width, cell.y == 12 ? cell.x : width(cell));
+        }
+    }
+}
+
+// Two maps never draw on one store after a move, so each may be used on a thread of its own.
+TEST_F(OutlineMapTest, MovedAndSwappedMapsShareNoStorage)
+{
+    OutlineMap a, b;
+    a.byIndex(lineIndexFor(1, 1, 1)).width = 4;
+    b.byIndex(lineIndexFor(2, 1, 1)).width = 4;
+    OutlineMap moved(std::move(a));
+    a.byIndex(lineIndexFor(3, 1, 1)).width = 4;
+    EXPECT_NE(a.cells.get_allocator(), moved.cells.get_allocator());
+    b = std::move(moved);
+    moved.byIndex(lineIndexFor(4, 1, 1)).width = 4;
+    EXPECT_NE(moved.cells.get_allocator(), b.cells.get_allocator());
+    EXPECT_NE(a.cells.get_allocator(), b.cells.get_allocator());
+    std::swap(a, b);
+    EXPECT_NE(a.cells.get_allocator(), b.cells.get_allocator());
+    const OutlineMap copy(a);
+    EXPECT_NE(copy.cells.get_allocator(), a.cells.get_allocator());
+    EXPECT_EQ(a.cells.begin()->first, QMath::IVec2(1, 1));
+    EXPECT_EQ(b.cells.begin()->first, QMath::IVec2(3, 1));
 }
 
 using OutlinePathTest = DocumentFixture;
