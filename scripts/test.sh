@@ -16,7 +16,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="$(mktemp -d)"
-(cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The server stays up between tests: by default it resets whenever its last client
+# leaves, and a test connecting during the reset finds no display.
+(cd build/test && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@")
 
 fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
