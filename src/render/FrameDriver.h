@@ -65,7 +65,7 @@ public:
     const std::vector<DrawReport>& reports() const { return mReports; }
 
     // Debug menu: "Per Layer Effects", "Export-Quality Canvas", "Show Draw Reports",
-    // "Force Turbo Mode", "Live NaNcer Screening".
+    // "Live NaNcer Screening"; forceTurbo is the Diagnostics menu's "Force Turbo Mode".
     bool perLayerEffects = false;
     bool exportQualityCanvas = false;
     bool showDrawReports = false;
