@@ -2,6 +2,7 @@
 // size, and what the application knows about the window and the document's file.
 #include "document/Favels.h"
 
+#include "color/Palette.h"
 #include "document/ImageData.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
@@ -12,25 +13,15 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
-} // namespace
-
-uint32_t FavelApp::packColor(QMath::Vec4 rgba)
-{
-    return uint32_t(toByte(rgba.x)) | uint32_t(toByte(rgba.y)) << 8 | uint32_t(toByte(rgba.z)) << 16 |
-           uint32_t(toByte(rgba.w)) << 24;
-}
-
 void FavelApp::setGridColor(QMath::Vec4 rgba)
 {
-    mDocData.gridColor = packColor(rgba);
+    mDocData.gridColor = packRGBA8(rgba);
     postRedraw("Grid color changed", true);
 }
 
 void FavelApp::setCanvasColor(QMath::Vec4 rgba)
 {
-    mDocData.canvasColor = packColor(rgba);
+    mDocData.canvasColor = packRGBA8(rgba);
     postRedraw("Canvas color changed", true);
     clearCache();
 }

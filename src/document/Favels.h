@@ -189,8 +189,6 @@ public:
     void setGridColor(QMath::Vec4 rgba);
     // The canvas colour; redraws and drops the cached layers.
     void setCanvasColor(QMath::Vec4 rgba);
-    // A colour as the document stores it: each channel clamped, times 255, truncated.
-    static uint32_t packColor(QMath::Vec4 rgba);
     // The grid shown or hidden.
     void setShowOutlines(bool show);
     void setCanvasMode(int mode);

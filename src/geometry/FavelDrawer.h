@@ -453,6 +453,9 @@ protected:
     float mGlowFactor = 1.0f;
 
 private:
+    // Calls visit(cell, slot) for each visible edge of the 7 x 7 cells around centre,
+    // skipping cells off the canvas or the grid when skipOutside is set.
+    template <typename Visit> void forEachVisibleEdgeNear(QMath::IVec2 centre, bool skipOutside, Visit visit);
     // Narrows an area wider or taller than the lists are meant for, logging each
     // narrowing once until the area changes.
     void narrowOversizeArea(QMath::Vec4& area);

@@ -279,6 +279,23 @@ QMath::Vec3 FavelDrawer::getEndPoint(int lineA, int lineB)
     return startShared ? bEnd : bStart;
 }
 
+template <typename Visit> void FavelDrawer::forEachVisibleEdgeNear(QMath::IVec2 centre, bool skipOutside, Visit visit)
+{
+    const DocData& doc = FavelApp::instance().getDocData();
+    const int edges = std::min(numLines(), int(kLineSlots));
+    for (int c = centre.x - 3; c <= centre.x + 3; ++c)
+        for (int r = centre.y - 3; r <= centre.y + 3; ++r) {
+            const QMath::IVec2 cell(c, r);
+            if (skipOutside && (!insideDocument(cell) || !insideGrid(cell)))
+                continue;
+            // A cell beyond the canvas keeps its lines in the tile's own cell.
+            const QMath::IVec2 stored = doc.wrapIndex(cell);
+            for (int s = 0; s < edges; ++s)
+                if (lineIsVisible(lineIndexFor(stored.x, stored.y, s)))
+                    visit(cell, s);
+        }
+}
+
 std::vector<OutlineIndex> FavelDrawer::getConnectedLinesForLine(int lineIndex, bool includeCoincident, bool)
 {
     ScopedBlock block("getConnectedLinesForLine");
@@ -287,26 +304,16 @@ std::vector<OutlineIndex> FavelDrawer::getConnectedLinesForLine(int lineIndex, b
         return result;
     QMath::Vec3 ends[2], unused0, unused1;
     getFavelLineByIndex(lineIndex, ends[0], ends[1], unused0, unused1, 0, 0);
-    const QMath::IVec2 cell = cellOfLineIndex(lineIndex);
-    const int edges = std::min(numLines(), int(kLineSlots));
-    for (int c = cell.x - 3; c <= cell.x + 3; ++c)
-        for (int r = cell.y - 3; r <= cell.y + 3; ++r) {
-            if (!insideDocument(QMath::IVec2(c, r)) || !insideGrid(QMath::IVec2(c, r)))
-                continue;
-            for (int s = 0; s < edges; ++s) {
-                const int candidate = lineIndexFor(c, r, s);
-                if (!lineIsVisible(candidate))
-                    continue;
-                QMath::Vec3 other[2];
-                getFavelLineByIndex(candidate, other[0], other[1], unused0, unused1, 0, 0);
-                int shared = 0;
-                for (const QMath::Vec3& mine : ends)
-                    for (const QMath::Vec3& theirs : other)
-                        shared += sameCorner(mine, theirs) ? 1 : 0;
-                if (shared == 1 || (shared == 2 && includeCoincident))
-                    result.emplace_back(c, r, s);
-            }
-        }
+    forEachVisibleEdgeNear(cellOfLineIndex(lineIndex), true, [&](QMath::IVec2 cell, int slot) {
+        QMath::Vec3 other[2];
+        getFavelLineByIndex(lineIndexFor(cell.x, cell.y, slot), other[0], other[1], unused0, unused1, 0, 0);
+        int shared = 0;
+        for (const QMath::Vec3& mine : ends)
+            for (const QMath::Vec3& theirs : other)
+                shared += sameCorner(mine, theirs) ? 1 : 0;
+        if (shared == 1 || (shared == 2 && includeCoincident))
+            result.emplace_back(cell.x, cell.y, slot);
+    });
     return result;
 }
 
@@ -319,21 +326,12 @@ std::vector<OutlineIndex> FavelDrawer::getConnectedLinesForPoint(QMath::Vec3 p, 
         return result;
     // The cells around the corner as they lie, so that a corner on the canvas border
     // finds the edges of both tiles; each edge sits on its own grid cell.
-    const int edges = std::min(numLines(), int(kLineSlots));
-    for (int c = k.cell.x - 3; c <= k.cell.x + 3; ++c)
-        for (int r = k.cell.y - 3; r <= k.cell.y + 3; ++r) {
-            const QMath::IVec2 cell(c, r);
-            if (!wrap && (!insideDocument(cell) || !insideGrid(cell)))
-                continue;
-            for (int s = 0; s < edges; ++s) {
-                const OutlineIndex candidate(cell, s);
-                if (!lineIsVisible(candidate.lineIndex()))
-                    continue;
-                const OutlineGeometry g = getOutlineGeometry(candidate, Outline());
-                if (sameCorner(g.start, p) || sameCorner(g.end, p))
-                    result.push_back(candidate);
-            }
-        }
+    forEachVisibleEdgeNear(k.cell, !wrap, [&](QMath::IVec2 cell, int slot) {
+        const OutlineIndex candidate(cell, slot);
+        const OutlineGeometry g = getOutlineGeometry(candidate, Outline());
+        if (sameCorner(g.start, p) || sameCorner(g.end, p))
+            result.push_back(candidate);
+    });
     return result;
 }
 

@@ -41,9 +41,6 @@ uint32_t pixelAt(const ImageData& image, int x, int y)
     return rgba;
 }
 
-// The current cel's cells, every colour cleared, ready for a conversion; null when
-// the image gives nothing to convert (nothing changes) or there are no cells (the
-// glow is off by then, as with any conversion).
 // Every painted cell's colour cleared; cells never written stay unstored.
 void clearColours(FavelCells cells)
 {
@@ -57,6 +54,9 @@ void clearColours(FavelCells cells)
         std::memset(cells[i].color, 0, 4);
 }
 
+// The current cel's cells, every colour cleared, ready for a conversion; null when
+// the image gives nothing to convert (nothing changes) or there are no cells (the
+// glow is off by then, as with any conversion).
 FavelCells clearedCells(FavelApp& app, const ImageData& image)
 {
     if (!image.valid)
@@ -279,7 +279,6 @@ void averageSupershapes(FavelApp& app, FavelCells cells, const ImageData& image,
             table.add(k, image.samplePixel(pixel.x, pixel.y, ImageData::SAMPLE_NEAREST), 1.0f / 255.0f);
         }
     }
-    clearColours(cells);
     int x0, x1, y0, y1;
     canvasRange(app.getDocData(), x0, x1, y0, y1);
     for (int j = y0; j < y1; ++j) {

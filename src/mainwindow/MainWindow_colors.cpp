@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "color/ColorPicker.h"
+#include "color/Palette.h"
 #include "color/PaletteWindow.h"
 #include "color/RGBPicker.h"
 #include "color/ScreenPickWidget.h"
@@ -33,13 +34,6 @@ Vec4 shownColor(const FavelApp& app, bool background)
     }
     const Vec4& c = background ? app.mBackgroundColor : app.mForegroundColor;
     return Vec4(c.x, c.y, c.z, 1.0f);
-}
-
-// Stored document colours are bytes r, g, b, a from the lowest.
-Vec4 fromBytes(uint32_t rgba)
-{
-    return Vec4(float(rgba & 0xFF) / 255.0f, float(rgba >> 8 & 0xFF) / 255.0f, float(rgba >> 16 & 0xFF) / 255.0f,
-                float(rgba >> 24) / 255.0f);
 }
 
 QColor toQColor(Vec4 c) { return QColor::fromRgbF(c.x, c.y, c.z, c.w); }
@@ -80,7 +74,7 @@ void MainWindow::colorBox(QToolButton* box)
 
 void MainWindow::changeGridColor()
 {
-    mOldColor = toQColor(fromBytes(FavelApp::instance().getDocData().gridColor));
+    mOldColor = toQColor(unpackRGBA8(FavelApp::instance().getDocData().gridColor));
     mColorTarget = this;
     mEditingGridColor = true;
     mCurrentColorBox = nullptr;
@@ -90,7 +84,7 @@ void MainWindow::changeGridColor()
 
 void MainWindow::changeCanvasColor()
 {
-    mOldColor = toQColor(fromBytes(FavelApp::instance().getDocData().canvasColor));
+    mOldColor = toQColor(unpackRGBA8(FavelApp::instance().getDocData().canvasColor));
     mColorTarget = this;
     mEditingGridColor = false;
     mEditingCanvasColor = true;
@@ -120,7 +114,7 @@ void MainWindow::colorChanged(const QColor& colour)
     } else if (mEditingCanvasColor) {
         std::printf("Changing canvas color!\n");
         const Vec4 canvas(float(c.redF()), float(c.greenF()), float(c.blueF()), 1.0f);
-        if (FavelApp::packColor(canvas) == FavelApp::packColor(fromBytes(app.getDocData().canvasColor)))
+        if (packRGBA8(canvas) == packRGBA8(unpackRGBA8(app.getDocData().canvasColor)))
             return;
         app.setCanvasColor(canvas);
         mGridWidget->updateUI();

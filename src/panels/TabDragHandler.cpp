@@ -57,7 +57,7 @@ bool TabDragHandler::eventFilter(QObject* watched, QEvent* event)
                 timeline->move(global);
             Util::setFalseDrag();
         } else {
-            const std::string title = QString::fromLocal8Bit(data.data("TabName")).toLocal8Bit().toStdString();
+            const std::string title = data.data("TabName").toStdString();
             if (FloaterContainer* container = mHost.addFloatingWindow(title, floaterPosition(global, data))) {
                 container->finishInit();
                 container->show();

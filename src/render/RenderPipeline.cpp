@@ -519,7 +519,9 @@ BlankBuffers::Content RenderPipeline::contentAfter(const RenderStep& step) const
 bool RenderPipeline::skipBlankPass(const RenderData& render, const RenderStep& step, TykFBO* target, TykFBO* source,
                                    TykFBO* aux)
 {
-    if (!skipBlankPasses || mDump || !render.layer || !finiteWeights(*render.layer, render.frame))
+    const bool skippable =
+        step.type == RenderStep::Draw || step.type == RenderStep::DrawComposite || step.type == RenderStep::Composite;
+    if (!skippable || !skipBlankPasses || mDump || !render.layer || !finiteWeights(*render.layer, render.frame))
         return false;
     using Content = BlankBuffers::Content;
     switch (step.type) {

@@ -253,7 +253,7 @@ void FrameTool::snapFocusFrame()
     const bool symmetric = app.optionDown() && b != DragNone && b != DragMove;
     const float twice = symmetric ? 2.0f : 1.0f;
     if (d != 0.0f && f.x1 - f.x0 != 0.0f && f.y1 - f.y0 != 0.0f) {
-        if (moves(b, {2, 4, 6, 8, 9})) {
+        if (moves(b, {DragBottomRight, DragBottomLeft, DragTopLeft, DragTopRight, DragNew})) {
             const float w = std::max(f.x1, f.x0 - (f.y1 - f.y0) * d);
             if (b == DragBottomRight || b == DragTopRight)
                 f.x1 = w;
@@ -282,12 +282,12 @@ void FrameTool::snapFocusFrame()
     const auto opposite = [symmetric](float start, float moved, float otherStart) {
         return symmetric ? start + otherStart - moved : start;
     };
-    if (moves(b, {4, 5, 6}))
+    if (movesLeft(b))
         f.x1 = opposite(s.right, f.x0, s.left);
-    if (moves(b, {1, 2, 8}))
+    if (movesRight(b))
         f.x0 = opposite(s.left, f.x1, s.right);
-    if (moves(b, {6, 7, 8, 9}))
+    if (movesTop(b) || b == DragNew)
         f.y1 = opposite(s.bottom, f.y0, s.top);
-    if (moves(b, {2, 3, 4}))
+    if (movesBottom(b))
         f.y0 = opposite(s.top, f.y1, s.bottom);
 }

@@ -396,14 +396,19 @@ int OutlineTool::getCursor(bool precise)
 
 // ---- Which chain a press takes
 
-Path OutlineTool::getConnectablePathAtPos(Path current, Vec3 pos, float maxDistance)
+Path OutlineTool::getConnectablePathAtPos(Path current, Vec3 pos, float maxDistance,
+                                          const std::vector<Path>* candidates)
 {
     if (erasing())
         return getFilledPathAtPos(pos, maxDistance);
     FavelDrawer& drawer = *FavelApp::instance().getCurrentDrawer();
-    const std::vector<Path> candidates = drawer.getPotentialLines(pos, current, current.segments.size() > 3);
+    std::vector<Path> asked;
+    if (!candidates) {
+        asked = drawer.getPotentialLines(pos, current, current.segments.size() > 3);
+        candidates = &asked;
+    }
     const Path under = drawer.pathAtPos(pos, current, maxDistance);
-    for (const Path& c : candidates)
+    for (const Path& c : *candidates)
         if (c.segments == under.segments)
             return under;
     if (!current.segments.empty() && !mIsEraser)

@@ -36,7 +36,10 @@ public:
     // noJoin they join the stroke's path and are linked to its ends.
     void modifyLines(Path path, bool noJoin, bool keepWidth);
     // The chain a press at pos would add to current.
-    Path getConnectablePathAtPos(Path current, QMath::Vec3 pos, float maxDistance);
+    // candidates, when given, are the drawer's potential lines from pos for current,
+    // already asked for.
+    Path getConnectablePathAtPos(Path current, QMath::Vec3 pos, float maxDistance,
+                                 const std::vector<Path>* candidates = nullptr);
     // The chain under pos with its painted outline data, for erasing.
     Path getFilledPathAtPos(QMath::Vec3 pos, float maxDistance);
     void outlineFavelArea(QMath::Vec3 pos, float tolerance);

@@ -89,7 +89,7 @@ void OutlineTool::drawOverlay()
     }
     const bool drawsOn = !mIsEraser;
     std::vector<Path> chains = drawer.getPotentialLines(mouse, drawsOn ? mPath : Path(), mPath.segments.size() > 3);
-    const Path pressed = getConnectablePathAtPos(mPath, mouse, 100.0f);
+    const Path pressed = getConnectablePathAtPos(mPath, mouse, 100.0f, drawsOn ? &chains : nullptr);
     const auto at = std::find_if(chains.begin(), chains.end(),
                                  [&pressed](const Path& c) { return c.segments == pressed.segments; });
     const bool planned = !pressed.segments.empty() && at == chains.end();
