@@ -9,6 +9,7 @@
 #include "geometry/FavelDrawer.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TestFiles.h"
@@ -87,11 +88,6 @@ protected:
         return QImage(Util::toQPath(path)).convertToFormat(QImage::Format_ARGB32);
     }
 
-    static size_t logSize() { return Loggin::instance().fullLog().size(); }
-    static bool loggedSince(size_t start, const std::string& text)
-    {
-        return Loggin::instance().fullLog().find(text, start) != std::string::npos;
-    }
 
     WindowRecorder window;
     FileCommands files{app(), window};
@@ -317,10 +313,10 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testfiles::writeFile(inFolder(c.file), "void main() { gl_FragColor = vec4(1.0); }\n");
-        const size_t start = logSize();
+        const LogTail tail;
         testsupport::ModalAnswerer answerer(c.answer);
         EXPECT_EQ(files.openFile(Util::toQPath(inFolder(c.file)), false), c.taken);
-        EXPECT_TRUE(loggedSince(start, c.logged));
+        EXPECT_TRUE(tail.has(c.logged));
         EXPECT_EQ(app().getFilename(), "");
         EXPECT_EQ(window.title, "before");
     }
@@ -335,9 +331,9 @@ TEST_F(FileCommandsTest, ARecordingWaitsForTheSaveQuestion)
     testfiles::writeFile(path, "x");
     app().setNeedsSave();
     testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
-    const size_t start = logSize();
+    const LogTail tail;
     EXPECT_FALSE(files.openFile(Util::toQPath(path), false));
-    EXPECT_FALSE(loggedSince(start, "isn't read"));
+    EXPECT_FALSE(tail.has("isn't read"));
     EXPECT_TRUE(app().needsSave());
 }
 

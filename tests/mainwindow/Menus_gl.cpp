@@ -17,6 +17,7 @@
 #include "panels/PanelHost.h"
 #include "render/RenderPipeline.h"
 #include "support/DesktopCatcher.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TempHome.h"
@@ -79,11 +80,11 @@ public:
     }
 };
 
-// The actions run since it was made, by identifier, read from the log.
-std::vector<std::string> actionsRunSince(size_t start)
+// The actions the log tail names as run, by identifier.
+std::vector<std::string> actionsRun(const LogTail& tail)
 {
     std::vector<std::string> ran;
-    const std::string text = Loggin::instance().fullLog().substr(start);
+    const std::string text = tail.text();
     const std::string mark = "do action ";
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
         const size_t from = at + mark.size();
@@ -92,11 +93,6 @@ std::vector<std::string> actionsRunSince(size_t start)
     return ran;
 }
 
-size_t logSize() { return Loggin::instance().fullLog().size(); }
-bool loggedSince(size_t start, const std::string& text)
-{
-    return Loggin::instance().fullLog().find(text, start) != std::string::npos;
-}
 
 std::string writeFile(const QString& folder, const QString& name)
 {
@@ -212,11 +208,11 @@ TEST_F(MenusTest, ABoundActionRunsOnceRefreshesOnceAndSkipsTheRest)
     fill.setChecked(true);
     menus->dispatcher().setOutlineModeButtons({nullptr, nullptr, &fill, nullptr});
     app().setTool(FavelApp::GRID_PAINT);
-    const size_t start = logSize();
+    const LogTail tail;
     ui.actionSelect_All->trigger();
-    EXPECT_EQ(actionsRunSince(start), std::vector<std::string>{"SelectAll"});
+    EXPECT_EQ(actionsRun(tail), std::vector<std::string>{"SelectAll"});
     EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
-    EXPECT_FALSE(loggedSince(start, "Outline mode"));
+    EXPECT_FALSE(tail.has("Outline mode"));
 }
 
 TEST_F(MenusTest, FormNamesBindCaseInsensitivelyAndAnUnknownNameIsReportedWhenChosen)
@@ -229,9 +225,9 @@ TEST_F(MenusTest, FormNamesBindCaseInsensitivelyAndAnUnknownNameIsReportedWhenCh
     stray.setProperty("AktAction", "NoSuchAction");
     menus->binding().bind(stray);
     EXPECT_EQ(menus->binding().boundAction(&stray), Akt::None);
-    const size_t start = logSize();
+    const LogTail tail;
     dispatch(stray);
-    EXPECT_TRUE(loggedSince(start, "Invalid Akt Action NoSuchAction attached to actionStray"));
+    EXPECT_TRUE(tail.has("Invalid Akt Action NoSuchAction attached to actionStray"));
     EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
 }
 
@@ -267,14 +263,14 @@ TEST_F(MenusTest, CtrlYIsReservedAndRedoes)
 
 TEST_F(MenusTest, NothingRunsWhileTheWindowRefreshesOrWaitsInALoop)
 {
-    const size_t start = logSize();
+    const LogTail tail;
     refreshing = true;
     ui.actionSelect_All->trigger();
     refreshing = false;
     host.waiting = true;
     ui.actionSelect_All->trigger();
     ui.actionPreferences->trigger();
-    EXPECT_TRUE(actionsRunSince(start).empty());
+    EXPECT_TRUE(actionsRun(tail).empty());
     EXPECT_TRUE(host.calls.empty());
 }
 
@@ -306,9 +302,9 @@ TEST_F(MenusTest, AButtonNamingAnActionRunsItAndThenRefreshes)
     QPushButton screenPick;
     screenPick.setObjectName("mScreenPickButton");
     screenPick.setProperty("AktAction", "ScreenPicker");
-    const size_t start = logSize();
+    const LogTail tail;
     dispatch(screenPick);
-    EXPECT_EQ(actionsRunSince(start), std::vector<std::string>{"ScreenPicker"});
+    EXPECT_EQ(actionsRun(tail), std::vector<std::string>{"ScreenPicker"});
     EXPECT_EQ(host.calls, std::vector<std::string>{"reload full"});
 }
 
@@ -566,9 +562,9 @@ TEST_F(MenusTest, ALockedLayerGivesItsWarningInPlaceOfTheLayerDialog)
     EXPECT_FALSE(warnIfLayerLocked());
     Layer* layer = app().getLayer(app().getCurrentLayer());
     layer->mStatic.locked = true;
-    const size_t start = logSize();
+    const LogTail tail;
     EXPECT_TRUE(warnIfLayerLocked());
-    EXPECT_TRUE(loggedSince(start, "Show on-canvas warning:  The selected layer is locked."));
+    EXPECT_TRUE(tail.has("Show on-canvas warning:  The selected layer is locked."));
     layer->mStatic.locked = false;
 }
 
