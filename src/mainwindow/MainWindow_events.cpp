@@ -62,8 +62,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (type == QEvent::Gesture) {
-        gestureEvent(static_cast<QGestureEvent*>(event));
-        return false;
+        auto* gesture = static_cast<QGestureEvent*>(event);
+        gestureEvent(gesture);
+        // The window filters the application's events as well as its own, so a pinch
+        // on it comes to both filters: the first applies it and keeps it from the second.
+        return gesture->gesture(Qt::PinchGesture) != nullptr;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -91,13 +94,10 @@ bool MainWindow::screenPickerTakes(QEvent* event)
 void MainWindow::gestureEvent(QGestureEvent* event)
 {
     if (auto* pinch = static_cast<QPinchGesture*>(event->gesture(Qt::PinchGesture))) {
-        // The window filters the application's events as well as its own, so a pinch
-        // on it comes by twice: its step is used up once it is applied.
         const qreal last = pinch->lastScaleFactor();
-        if (last > 0.0 && pinch->scaleFactor() != last) {
+        if (last > 0.0) {
             FavelApp& app = FavelApp::instance();
             app.setTargetZoom(app.getTargetZoom() * float(pinch->scaleFactor() / last));
-            pinch->setLastScaleFactor(pinch->scaleFactor());
             update();
         }
     } else {

@@ -100,23 +100,28 @@ TEST_F(MainWindowTest, AFileOpenEventClosesTheNewFileDialogAndOpensTheFile)
 
 TEST_F(MainWindowTest, APinchScalesTheTargetZoomByItsStepOnce)
 {
-    // As in the program, the window also filters the application's events.
-    qApp->installEventFilter(&window());
     struct Case {
         double last, now, factor;
     } const cases[] = {{1.0, 2.0, 2.0}, {0.75, 1.5, 2.0}, {1.0, 0.5, 0.5}};
-    for (const Case& c : cases) {
-        app().setTargetZoom(4.0f);
-        const float before = app().getTargetZoom();
-        auto* pinch = new QPinchGesture;
-        pinch->setLastScaleFactor(c.last);
-        pinch->setScaleFactor(c.now);
-        QGestureEvent event({pinch});
-        QCoreApplication::sendEvent(&window(), &event);
-        EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor)) << c.last << " to " << c.now;
-        delete pinch;
+    // As in the program once it runs, the window also filters the application's
+    // events; before that only its own.
+    for (const bool appFilter : {true, false}) {
+        if (appFilter)
+            qApp->installEventFilter(&window());
+        for (const Case& c : cases) {
+            app().setTargetZoom(4.0f);
+            const float before = app().getTargetZoom();
+            auto* pinch = new QPinchGesture;
+            pinch->setLastScaleFactor(c.last);
+            pinch->setScaleFactor(c.now);
+            QGestureEvent event({pinch});
+            QCoreApplication::sendEvent(&window(), &event);
+            EXPECT_FLOAT_EQ(app().getTargetZoom(), before * float(c.factor))
+                << c.last << " to " << c.now << (appFilter ? " with" : " without") << " the application filter";
+            delete pinch;
+        }
+        qApp->removeEventFilter(&window());
     }
-    qApp->removeEventFilter(&window());
 }
 
 TEST_F(MainWindowTest, TheAboutScreenEatsTheMouseAndAReleaseHidesIt)
