@@ -54,9 +54,9 @@ void clearColours(FavelCells cells)
         std::memset(cells[i].color, 0, 4);
 }
 
-// The current cel's cells, every colour cleared, ready for a conversion; null when
-// the image gives nothing to convert (nothing changes) or there are no cells (the
-// glow is off by then, as with any conversion).
+// The current cel's cells, every colour cleared, ready for a conversion, which also
+// turns the document's glow off; null when the image gives nothing to convert or
+// there are no cells, and then nothing changes.
 FavelCells clearedCells(FavelApp& app, const ImageData& image)
 {
     if (!image.valid)
@@ -65,7 +65,6 @@ FavelCells clearedCells(FavelApp& app, const ImageData& image)
         Loggin::instance()(LOG_ECHO, "Can't turn an image of %i x %i pixels into favels\n", image.width, image.height);
         return FavelCells();
     }
-    app.getDocData().glowOff = 1;
     Cel* cel = app.getCurrentCel();
     const FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells || !app.getCurrentDrawer()) {
@@ -73,6 +72,7 @@ FavelCells clearedCells(FavelApp& app, const ImageData& image)
         return FavelCells();
     }
     clearColours(cells);
+    app.getDocData().glowOff = 1;
     return cells;
 }
 

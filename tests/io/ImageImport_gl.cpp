@@ -1,8 +1,9 @@
 // Images turned into the current cel's cells after the program's own start-up: one
 // pixel to one cell, or rescaled onto a canvas sized from the image; an image that
-// cannot be converted changes nothing.
+// cannot be converted, or a document with no cells to write, changes nothing.
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
 #include "support/GridSize.h"
 #include "support/StartedApp.h"
@@ -170,6 +171,25 @@ TEST_F(ImageImportGLTest, AnImageThatCannotBeConvertedChangesNothing)
             EXPECT_EQ(cell(0, 0).colorWord(), 0xFF808080u);
             EXPECT_EQ(cell(0, 0).texID, kStaleTexture);
         }
+    }
+}
+
+TEST_F(ImageImportGLTest, WithoutCellsToWriteNothingChanges)
+{
+    app().setUndoSuspended(true);
+    const int group = app().addLayer(Layer::LayerGroup)->mNumber;
+    app().setUndoSuspended(false);
+    app().setCel(group, 0);
+    ASSERT_EQ(app().getCurrentCel(), nullptr);
+    for (const FavelApp::ImportMode mode : {FavelApp::OneToOne, FavelApp::Scaled, FavelApp::Sampled}) {
+        SCOPED_TRACE(int(mode));
+        app().importImage(imageOf(2, 2, distinct), mode, 1.0f);
+        app().derasterizeImage(imageOf(2, 2, distinct), mode, QMath::Matrix());
+
+        const DocData& doc = app().getDocData();
+        EXPECT_EQ(doc.glowOff, 0);
+        EXPECT_EQ(doc.x1, 4);
+        EXPECT_EQ(doc.y1, 4);
     }
 }
 

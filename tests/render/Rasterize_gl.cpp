@@ -345,6 +345,35 @@ TEST_F(RasterizeGLTest, ARasterizedLayerUnrasterizesToItsCellsInOneUndoStep)
     expectNearlyPaintedCells(celAt(mLayer));
 }
 
+// The conversion back into cells turns the glow off as an import does; the cel's
+// document keeps its own glow through the step, its undo and its redo.
+TEST_F(RasterizeGLTest, AnUnrasterizedCelLeavesTheDocumentsGlowOnThroughUndoAndRedo)
+{
+    rasterizeQuietly(mLayer);
+    app().getDocData().glowOff = 0;
+    app().createDocDataUndoState(true, false);
+    const int cel = celAt(mLayer)->mIndex;
+    const auto expectGlowAndNoSettingsRecord = [] {
+        EXPECT_EQ(app().getDocData().glowOff, 0);
+        for (const std::string& record : records())
+            EXPECT_EQ(record.find("Change Document Settings"), std::string::npos) << record;
+        // Nothing is left over for the next settings check to record.
+        const int count = app().getUndoCount();
+        app().createDocDataUndoState(false, false);
+        EXPECT_EQ(app().getUndoCount(), count);
+    };
+
+    app().unrasterizeCel(cel, false);
+    ASSERT_EQ(celAt(mLayer)->mType, Cel::FavelCel);
+    expectGlowAndNoSettingsRecord();
+    app().undo(false);
+    EXPECT_EQ(celAt(mLayer)->mType, Cel::ImageCel);
+    expectGlowAndNoSettingsRecord();
+    app().redo(false);
+    EXPECT_EQ(celAt(mLayer)->mType, Cel::FavelCel);
+    expectGlowAndNoSettingsRecord();
+}
+
 TEST_F(RasterizeGLTest, WhatCannotBeUnrasterizedStaysAsItWasWithoutARecord)
 {
     struct Case {
