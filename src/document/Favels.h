@@ -331,6 +331,8 @@ public:
     void redrawDone() { mNeedsRedraw = false; }
     // The render pipeline marks turbo drawing in use while it draws with it.
     void setTurboPending() { mTick.turboPending = true; }
+    // The debug menu's "Always do full redraw": every tick redraws the whole document.
+    bool& alwaysRedraw() { return mTick.alwaysRedraw; }
 
     // The tool slots (src/document/FavelApp_toolslots.cpp): a cell (column 0) and a
     // pixel (column 1) tool object per slot; the pixel one serves on image cels.
@@ -1194,19 +1196,12 @@ public:
     // The latest broken shader's compile log; the canvas shows it with ShowShaderErrors.
     std::string mShaderErrorText;
     bool mGLProfiling = false;
-    bool mShaderDebugMode = false;
     bool mShaderTestMode = false;
     // Set by the debug menu for the render, export and brush code to read.
-    bool mFBOsDisabled = false;
-    bool mAlwaysFullRedraw = false;
     bool mShowDebugText = false;
     bool mSubpixelStrokes = false;
     bool mLineSplots = false;
-    bool mLiveNaNScreening = false;
-    bool mPerLayerEffects = false;
-    bool mShowDrawReports = false;
     bool mTileExportImages = false;
-    bool mExportQualityCanvas = false;
     // Set during the self-tests: exports use a fixed tile size.
     bool mUnitTesting = false;
     // From the current layer's coordinates to canvas coordinates.

@@ -16,6 +16,7 @@
 #include "panels/FloaterContainer.h"
 #include "panels/StyleSheetEditor.h"
 #include "panels/TykDockArea.h"
+#include "render/FrameDriver.h"
 #include "render/GLWidget.h"
 #include "scripting/SpeedPaintLogger.h"
 #include "ui_MainWindow.h"
@@ -33,16 +34,17 @@ FavelApp& app() { return FavelApp::instance(); }
 bool* toggledFlag(const QString& text)
 {
     FavelApp& a = app();
+    FrameDriver& frames = a.frameDriver();
     const std::pair<const char*, bool*> flags[] = {
-        {"Always do full redraw", &a.mAlwaysFullRedraw},
+        {"Always do full redraw", &a.alwaysRedraw()},
         {"Show Debug Text", &a.mShowDebugText},
         {"Fast Compositing", &a.mFastCompositing},
         {"Line-Splots", &a.mLineSplots},
-        {"Live NaNcer Screening", &a.mLiveNaNScreening},
-        {"Per Layer Effects", &a.mPerLayerEffects},
-        {"Show Draw Reports", &a.mShowDrawReports},
+        {"Live NaNcer Screening", &frames.liveNaNScreening},
+        {"Per Layer Effects", &frames.perLayerEffects},
+        {"Show Draw Reports", &frames.showDrawReports},
         {"Tile Export Images", &a.mTileExportImages},
-        {"Export-Quality Canvas", &a.mExportQualityCanvas},
+        {"Export-Quality Canvas", &frames.exportQualityCanvas},
         {"Subpixel Strokes", &a.mSubpixelStrokes},
         {"Show Pixel Stroke", &PixelBrush::showStrokeLines},
         {"Show Pixel Splots", &PixelBrush::showStrokeDots},
@@ -102,8 +104,6 @@ void MainWindow::debugMenuItem(bool on)
     FavelApp& a = app();
     if (text == "Allow Shaders")
         a.setShadersDisabled(!on);
-    else if (text == "Allow FBOs")
-        a.mFBOsDisabled = !on;
     else if (text == "Debug Shader")
         a.setShaderDebugMode(on);
     else if (text == "Draw Debugging Stuff")

@@ -51,7 +51,6 @@ void FavelApp::saveShaderLogs()
 
 void FavelApp::setShaderDebugMode(bool on)
 {
-    mShaderDebugMode = on;
     mShaders.setShaderDebugMode(on);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "panels/AwesomeScreen.h"
+#include "render/FrameDriver.h"
 #include "render/GLResources.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,19 +92,29 @@ TEST_F(AboutAndDebugTest, EachDebugToggleStartsFromItsFlagAndSetsIt)
         const char* text;
         bool* flag;
     };
+    // The flags those who act on them read.
+    FrameDriver& frames = app().frameDriver();
     const Case cases[] = {
-        {"Show Draw Reports", &app().mShowDrawReports},   {"Show Debug Text", &app().mShowDebugText},
+        {"Show Draw Reports", &frames.showDrawReports},   {"Show Debug Text", &app().mShowDebugText},
         {"Subpixel Strokes", &app().mSubpixelStrokes},    {"Line-Splots", &app().mLineSplots},
         {"Show Pixel Stroke", &PixelBrush::showStrokeLines}, {"Show Pixel Splots", &PixelBrush::showStrokeDots},
         {"Fast Compositing", &app().mFastCompositing},    {"Tile Export Images", &app().mTileExportImages},
-        {"Export-Quality Canvas", &app().mExportQualityCanvas},
+        {"Export-Quality Canvas", &frames.exportQualityCanvas},
     };
+    // The render reads some of them: the next tests find them as they were.
+    std::vector<bool> saved;
+    for (const Case& c : cases)
+        saved.push_back(*c.flag);
+    const auto restore = qScopeGuard([&] {
+        for (size_t i = 0; i < saved.size(); ++i)
+            *cases[i].flag = saved[i];
+    });
     bool start = true;
     for (const Case& c : cases) {
         *c.flag = start;
         start = !start;
     }
-    app().mAlwaysFullRedraw = true;
+    app().alwaysRedraw() = true;
     window().setUpDebugMenu();
     QMenu* menu = window().form().menuBar->findChild<QMenu*>("mTebTyku");
     ASSERT_NE(menu, nullptr);
@@ -118,9 +131,34 @@ TEST_F(AboutAndDebugTest, EachDebugToggleStartsFromItsFlagAndSetsIt)
     QAction* fullRedraw = entry("Always do full redraw");
     EXPECT_FALSE(fullRedraw->isChecked()) << "starts off whatever its flag";
     fullRedraw->toggle();
-    EXPECT_TRUE(app().mAlwaysFullRedraw);
+    EXPECT_TRUE(app().alwaysRedraw());
+    fullRedraw->toggle();
+    EXPECT_FALSE(app().alwaysRedraw());
     EXPECT_EQ(menu->actions().constLast()->shortcut(), QKeySequence("Alt+Ctrl+Q"));
     delete menu;
+}
+
+// "Per Layer Effects" has no entry of its own; the handler takes it by name.
+TEST_F(AboutAndDebugTest, TheViewsRenderFollowsThePerLayerEffectsAndExportQualityToggles)
+{
+    FrameDriver& frames = app().frameDriver();
+    const bool perLayer = frames.perLayerEffects, exportQuality = frames.exportQualityCanvas;
+    frames.perLayerEffects = frames.exportQualityCanvas = false;
+    QAction effects("Per Layer Effects");
+    QAction quality("Export-Quality Canvas");
+    for (QAction* toggle : {&effects, &quality}) {
+        toggle->setCheckable(true);
+        QObject::connect(toggle, &QAction::toggled, &window(), qOverload<bool>(&MainWindow::debugMenuItem));
+    }
+    for (const bool on : {true, false}) {
+        effects.setChecked(on);
+        quality.setChecked(on);
+        const RenderData view = app().getCurrentRenderData();
+        EXPECT_EQ(view.postEffectMode, on ? 1 : 0);
+        EXPECT_EQ(view.fullRender, on);
+    }
+    frames.perLayerEffects = perLayer;
+    frames.exportQualityCanvas = exportQuality;
 }
 
 TEST_F(AboutAndDebugTest, AnUnknownDebugEntryIsPrintedAndIgnored)
