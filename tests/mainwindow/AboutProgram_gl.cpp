@@ -7,27 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
 class AboutProgram : public testsupport::ProgramTest {
 protected:
-    void keys(std::initializer_list<const char*> names)
-    {
-        for (const char* key : names) {
-            mDisplay.readFor(300);
-            x().key(key, true);
-            x().key(key, false);
-        }
-    }
-    void click(int dx, int dy)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        x().moveTo(x().windowX() + dx, x().windowY() + dy);
-        x().button(1, true);
-        x().button(1, false);
-    }
     void keep(const QImage& shot, const char* name)
     {
         const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
@@ -40,13 +24,13 @@ TEST_F(AboutProgram, TheLogoOpensTheAboutScreenAndEscapeClosesIt)
     ASSERT_NO_FATAL_FAILURE(start());
     const QImage before = mDisplay.screenshot();
     // The logo is the top-left button below the menu bar.
-    click(20, 45);
+    clickInWindow(20, 45);
     ASSERT_TRUE(mDisplay.waitForOutput("Awesome!")) << output();
     mDisplay.readFor(500);
     const QImage about = mDisplay.screenshot();
     keep(about, "about-screen.png");
     EXPECT_NE(about, before);
-    keys({"Escape"});
+    pressKeys({"Escape"});
     mDisplay.readFor(500);
     const QImage after = mDisplay.screenshot();
     keep(after, "about-screen-closed.png");
@@ -57,12 +41,11 @@ TEST_F(AboutProgram, ClickingHelpLegalStuffOpensTheNotices)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     // Help, the last menu, then its Legal Stuff entry below it.
-    click(550, 10);
+    clickInWindow(550, 10);
     mDisplay.readFor(500);
     x().moveTo(x().windowX() + 590, x().windowY() + 237);
     mDisplay.readFor(300);
-    x().button(1, true);
-    x().button(1, false);
+    click({x().windowX() + 590, x().windowY() + 237});
     // The unattended program answers the dialog itself.
     EXPECT_TRUE(mDisplay.waitForOutput("Show legal stuff")) << output();
 }

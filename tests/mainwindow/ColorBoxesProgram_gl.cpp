@@ -17,13 +17,6 @@ protected:
     QColor boxColor() { return mDisplay.screenshot().pixelColor(foregroundBox()); }
     // The floating picker opens at the top left of the screen, over the window's corner.
     QImage pickerCorner() { return mDisplay.screenshot().copy(0, 0, 640, 410); }
-
-    void click(QPoint at)
-    {
-        x().moveTo(at.x(), at.y());
-        x().button(1, true);
-        x().button(1, false);
-    }
 };
 
 TEST_F(ColorBoxesProgram, TheForegroundBoxOpensThePickerWhichRecoloursItLiveUntilCancel)

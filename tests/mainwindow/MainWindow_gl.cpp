@@ -10,7 +10,6 @@
 #include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "document/OpenDemon.h"
-#include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "mainwindow/ExportProgress.h"
 #include "mainwindow/MainMenus.h"
@@ -22,6 +21,7 @@
 #include "panels/TykDockArea.h"
 #include "panels/ZwFloatingWindow.h"
 #include "render/GLResources.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempHome.h"
 #include "ui_MainWindow.h"
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, QuittingIsRefusedWhileAnExportFinishesNow)
         SCOPED_TRACE(name);
         app().setNeedsSave();
         testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
-        const size_t start = Loggin::instance().fullLog().size();
+        const LogTail log;
         ExportProgress& progress = window().menus()->exportProgress();
         EXPECT_TRUE(progress.finishNow([&] {
             quit();
@@ -242,8 +242,7 @@ TEST_F(MainWindowTest, QuittingIsRefusedWhileAnExportFinishesNow)
         progress.panel().hide();
         EXPECT_FALSE(gQuitting);
         EXPECT_EQ(answerer.dialogsSeen(), 0) << "no question, no autosave alert";
-        EXPECT_NE(Loggin::instance().fullLog().find("Quitting waits until the export has finished", start),
-                  std::string::npos);
+        EXPECT_TRUE(log.has("Quitting waits until the export has finished"));
     }
     app().newFile();
 }

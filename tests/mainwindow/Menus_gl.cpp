@@ -21,6 +21,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -93,16 +94,6 @@ std::vector<std::string> actionsRun(const LogTail& tail)
     return ran;
 }
 
-
-std::string writeFile(const QString& folder, const QString& name)
-{
-    QDir().mkpath(folder);
-    QFile file(folder + "/" + name);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-    return file.fileName().toStdString();
-}
-
 class MenusTest : public testsupport::StartedApp {
 protected:
     void SetUp() override
@@ -157,8 +148,10 @@ TEST(RecentFileTitles, AreTheTextAfterTheLastSlashElseBackslashElseTheWholePath)
 TEST_F(MenusTest, OpenRecentShowsExistingFilesWithTheirPathsAndOpensTheTooltipsPath)
 {
     const QString home = testsupport::tempHome();
-    const std::string first = writeFile(home + "/one", "Sky.fvd");
-    const std::string second = writeFile(home + "/two words#%", "Sky.fvd");
+    const std::string first = testfiles::inHome("one/Sky.fvd");
+    const std::string second = testfiles::inHome("two words#%/Sky.fvd");
+    ASSERT_TRUE(testfiles::writeFile(first, "x"));
+    ASSERT_TRUE(testfiles::writeFile(second, "x"));
     auto& stored = Prefs::instance().RecentFiles;
     stored = {};
     stored[0] = first;
@@ -186,7 +179,8 @@ TEST_F(MenusTest, OpenRecentHoldsTheTenEntriesASeparatorAndClearWhichHidesThemAl
     EXPECT_TRUE(entries[RecentFilesMenu::kCount]->isSeparator());
     EXPECT_EQ(entries.back(), ui.actionClearRecents);
 
-    const std::string file = writeFile(testsupport::tempHome() + "/art", "Sky.fvd");
+    const std::string file = testfiles::inHome("art/Sky.fvd");
+    ASSERT_TRUE(testfiles::writeFile(file, "x"));
     Prefs::instance().RecentFiles.fill(file);
     menus->recentFilesChanged();
     ASSERT_TRUE(menus->recentFiles().entry(9)->isVisible());
@@ -492,7 +486,8 @@ TEST_F(MenusTest, ImportEffectStartsInTheFolderOfTheLastFilePicked)
     remembered.clear();
     const QString folder = testsupport::tempHome() + "/my shaders";
     // Not a shader: the import fails with its alert, but the pick counts.
-    const std::string picked = writeFile(folder, "notes.txt");
+    const std::string picked = (folder + "/notes.txt").toStdString();
+    ASSERT_TRUE(testfiles::writeFile(picked, "x"));
     answerer.setFiles({QString::fromStdString(picked)});
     ui.actionImport_Shader->trigger();
     EXPECT_TRUE(answerer.texts().back().contains("error importing the shader file"));

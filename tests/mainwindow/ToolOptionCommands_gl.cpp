@@ -2,7 +2,6 @@
 // each runs its command once, and the outline mode buttons set the application's
 // mode while the outline tool is current.
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
 #include "brush/BrushEditorWidget.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainMenus.h"
@@ -10,6 +9,7 @@
 #include "mainwindow/ToolOptionCommands.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "panels/PanelHost.h"
+#include "support/LogTail.h"
 #include "support/SmallDocument.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
@@ -38,15 +38,6 @@ public slots:
     void menuItem() { dispatch(sender()); }
     void alphaValueChanged(const int&) {}
 };
-
-int countSince(size_t start, const std::string& text)
-{
-    const std::string log = Loggin::instance().fullLog().substr(start);
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-        ++count;
-    return count;
-}
 
 class ToolOptionCommandsTest : public SmallDocument {
 protected:
@@ -99,10 +90,10 @@ TEST_F(ToolOptionCommandsTest, EachLoggingButtonRunsItsCommandOnce)
         {strip->freeTransformForm().mResetLever, "finish(drop) does nothing"},
     };
     for (const auto& row : table) {
-        const size_t start = Loggin::instance().fullLog().size();
+        const LogTail log;
         row.button->click();
-        EXPECT_EQ(countSince(start, row.logged), 1) << row.button->objectName().toStdString();
-        EXPECT_EQ(countSince(start, "Menu item:  "), 1) << row.button->objectName().toStdString();
+        EXPECT_EQ(log.count(row.logged), 1) << row.button->objectName().toStdString();
+        EXPECT_EQ(log.count("Menu item:  "), 1) << row.button->objectName().toStdString();
     }
 }
 

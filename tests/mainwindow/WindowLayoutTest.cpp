@@ -6,6 +6,7 @@
 #include "panels/DockingFixture.h"
 #include "panels/ToolGroupButton.h"
 #include "foundation/UtilWidgets.h"
+#include "support/LogTail.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -175,9 +176,9 @@ TEST_F(WindowLayoutTest, ADamagedFileFallsBackToTheDefaultAndAFailedWriteKeepsWh
     // A folder where the file should be: the write fails and the folder stays.
     QFile::remove(QString::fromStdString(WindowLayout::layoutPath()));
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(WindowLayout::layoutPath() + "/kept")));
-    const size_t logged = Loggin::instance().fullLog().size();
+    const LogTail log;
     run.layout.saveWindowState();
-    EXPECT_NE(Loggin::instance().fullLog().substr(logged).find("Couldn't save the window layout"), std::string::npos);
+    EXPECT_TRUE(log.has("Couldn't save the window layout"));
     EXPECT_TRUE(QDir(QString::fromStdString(WindowLayout::layoutPath() + "/kept")).exists());
 }
 

@@ -126,18 +126,34 @@ protected:
         ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
     }
 
-    // Clicks File in the menu bar, then walks the keys through the open menus.
-    void walkMenus(std::initializer_list<const char*> keys)
+    // A left click at the point on the screen.
+    void click(QPoint at)
     {
-        x().focusWindowOf(mDisplay.processId());
-        x().moveTo(x().windowX() + 20, x().windowY() + 10);
+        x().moveTo(at.x(), at.y());
         x().button(1, true);
         x().button(1, false);
+    }
+    // A left click at the offset from the corner of the program's main window, which
+    // it raises and focuses first.
+    void clickInWindow(int dx, int dy)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        click({x().windowX() + dx, x().windowY() + dy});
+    }
+    // Presses and releases each key, the program given a moment before each.
+    void pressKeys(std::initializer_list<const char*> keys)
+    {
         for (const char* key : keys) {
             mDisplay.readFor(300);
             x().key(key, true);
             x().key(key, false);
         }
+    }
+    // Clicks File in the menu bar, then walks the keys through the open menus.
+    void walkMenus(std::initializer_list<const char*> keys)
+    {
+        clickInWindow(20, 10);
+        pressKeys(keys);
     }
 
     FakeXInput& x() { return mDisplay.input(); }

@@ -16,14 +16,14 @@ inline std::string inHome(const std::string& relative)
     return (testsupport::tempHome() + "/").toStdString() + relative;
 }
 
-// Writes bytes to path, making its folders.
-inline void writeFile(const std::string& path, const std::string& bytes)
+// Writes bytes to path, making its folders; false when they were not all written.
+inline bool writeFile(const std::string& path, const std::string& bytes)
 {
     const QString qpath = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(qpath).absolutePath());
     QFile file(qpath);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 inline std::string readFile(const std::string& path)

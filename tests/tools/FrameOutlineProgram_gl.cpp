@@ -60,13 +60,6 @@ protected:
         return c + QPoint(int(mid.x * kZoom * 0.7f), int(-mid.y * kZoom * 0.7f));
     }
 
-    void click(QPoint p)
-    {
-        x().moveTo(p.x(), p.y());
-        x().button(1, true);
-        x().button(1, false);
-    }
-
     // The autosaved document once it holds a frame and the ring; false when it never did.
     bool autosavedWithFrameAndRing()
     {
