@@ -4,8 +4,11 @@
 // preferences that a restart keeps. The program's output shows what ran.
 #include "support/ProgramOnDisplay.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QImage>
+#include <QRect>
 
 namespace {
 
@@ -62,26 +65,47 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then "Configure Keys...", fourteen steps down, until the dialog is there.
+    // File, then "Configure Keys...", fourteen steps down, until the program takes the
+    // entry: keys that come before the menu opens go to the canvas. Each walk gives the
+    // program time to take it, so that the next walk's Escape closes no dialog.
     const qint64 pid = mDisplay.processId();
-    for (int attempt = 0; attempt < 10 && !x().focusWindowOf(pid, 480, 500); ++attempt) {
+    const QImage beforeDialog = mDisplay.screenshot();
+    const int walked = mDisplay.output().size();
+    const QString configure = "Menu item:  actionConfigure_Keys";
+    const auto taken = [&] { return mDisplay.output().indexOf(configure, walked) >= 0; };
+    for (int attempt = 0; attempt < 5 && !taken(); ++attempt) {
         x().focusWindowOf(pid);
         x().key("Escape", true);
         x().key("Escape", false);
-        x().moveTo(x().windowX() + 20, x().windowY() + 10);
-        x().button(1, true);
-        x().button(1, false);
-        for (int entry = 0; entry <= 14; ++entry) {
-            const char* key = entry < 14 ? "Down" : "Return";
-            mDisplay.readFor(300);
-            x().key(key, true);
-            x().key(key, false);
-        }
-        mDisplay.readFor(500);
+        clickInWindow(20, 10);
+        for (int entry = 0; entry < 14; ++entry)
+            pressKeys({"Down"});
+        pressKeys({"Return"});
+        mDisplay.waitForOutput(configure, 10000, walked);
     }
-    // Placed and shown before its rows are clicked.
-    mDisplay.readFor(300);
-    ASSERT_TRUE(x().focusWindowOf(pid, 480, 500)) << "no preferences dialog";
+    ASSERT_TRUE(taken()) << output();
+    // A click reaches a row once the dialog stands in its place (it opens at the
+    // screen's corner first) with the rows' names drawn, the same in two looks in a row.
+    const auto namesIn = [](const QImage& rows) {
+        int differing = 0;
+        for (int row = 0; row < rows.height(); ++row)
+            for (int column = 0; column < rows.width(); ++column)
+                differing += rows.pixel(column, row) != rows.pixel(0, 0);
+        return differing > 20;
+    };
+    QRect lastRows;
+    QImage lastShot;
+    const bool shown = testsupport::waitUntil([&] {
+        if (!x().focusWindowOf(pid, 480, 500))
+            return false;
+        const QRect rows(x().windowX() + 26, x().windowY() + 44, 200, 17 * 3);
+        const QImage shot = mDisplay.screenshot().copy(rows);
+        const bool settled = rows == lastRows && shot == lastShot && shot != beforeDialog.copy(rows) && namesIn(shot);
+        lastRows = rows;
+        lastShot = shot;
+        return settled;
+    }, 60000);
+    ASSERT_TRUE(shown) << "no preferences dialog showing its key list";
     // The key list's rows, 17 pixels apart: File's entries below it once it is open.
     const int rowX = x().windowX() + 46;
     auto rowY = [this](int row) { return x().windowY() + 52 + 17 * row; };
