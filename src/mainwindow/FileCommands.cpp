@@ -59,10 +59,9 @@ bool FileCommands::openCustomShape(const std::string& path)
 // A recording replays into a new document; one that can't be read leaves the open one.
 bool FileCommands::openRecording(const std::string& path)
 {
-    if (!askToSave())
+    if (!askToSave() || !SpeedPaintLogger::instance().readFile(path))
         return false;
-    if (SpeedPaintLogger::instance().readFile(path))
-        mApp.newFile();
+    mApp.newFile();
     return true;
 }
 

@@ -302,8 +302,9 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     };
     const Case cases[] = {
         {"Star.fvc", QMessageBox::Ok, true, ""},
-        // The new shape mode is a change to the document, which may be given up.
-        {"Session.FVR", QMessageBox::Discard, true, "isn't read"},
+        // The new shape mode is a change to the document, which may be given up; a
+        // recording that can't be read is not opened.
+        {"Session.FVR", QMessageBox::Discard, false, "isn't read"},
         {"Grid.fvs", QMessageBox::Ok, true, "doesn't run"},
         // The test looks anywhere in the path: a document in a script's folder runs as a script.
         {"old.fvs/Picture.fvd", QMessageBox::Ok, true, "doesn't run"},
