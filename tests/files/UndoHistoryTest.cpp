@@ -115,8 +115,8 @@ TEST_F(UndoHistory, FrameRecordsKeepOnlyTheLayerSlotsInUse)
     EXPECT_TRUE((*record->frameData.newKeyFrames)[0] == app().getKeyFrame(0));
     EXPECT_EQ((*record->frameData.oldKeyFrames)[0].celInLayer[0], 0);
     EXPECT_EQ((*record->frameData.oldKeyFrames)[1].celInLayer[KeyFrame::kLayerSlots - 1], -1);
-    // Whole tables of both frames, before and after, would take four KeyFrames.
-    EXPECT_LT(record->memorySize(), 2 * sizeof(KeyFrame));
+    // Whole tables of both frames, before and after, would take four tables of every slot.
+    EXPECT_LT(record->memorySize(), 2 * size_t(KeyFrame::kLayerSlots) * sizeof(int32_t));
     EXPECT_GE(app().getUndoMemory(), record->memorySize());
 }
 
