@@ -91,7 +91,8 @@ public:
     // or before the first snapshot of a cel with cells.
     std::optional<Favel> previousFavel(int64_t index) const
     {
-        if (!mPreviousFavels || index < 0 || size_t(index) >= mPreviousFavelCount || index >= mPreviousFavels->cellCount())
+        if (!mPreviousFavels || index < 0 || size_t(index) >= mPreviousFavelCount ||
+            index >= mPreviousFavels->cellCount())
             return std::nullopt;
         return mPreviousFavels->cell(index);
     }
