@@ -6,7 +6,6 @@
 // (cells_MB), within 1.5x the bare window's (memory_ratio). Needs a display:
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_startup
 #include "BenchHome.h"
-#include "document/Favel.h"
 #include "document/GridLimits.h"
 
 #include <benchmark/benchmark.h>
@@ -83,13 +82,13 @@ Run launch(const char* program, const char* option)
     return run;
 }
 
-// A new document's cell arrays at the default grid: its first cel, the combined
-// cel, the copy that undo compares with, the selection lookup and the weights of
-// the shared cell list.
+// A new document's cell arrays at the default grid: the selection lookup and the
+// weights of the shared cell list. Its cels, the combined cel and the copy that
+// undo compares with keep painted tiles only, none in a new document.
 double newDocumentCellsMB()
 {
     const double cells = double(GridLimits::kDefaultSide) * GridLimits::kDefaultSide;
-    return cells * double(3 * sizeof(Favel) + sizeof(int64_t) + sizeof(float)) / kMB;
+    return cells * double(sizeof(int64_t) + sizeof(float)) / kMB;
 }
 
 // One launch of each per repetition; the repetitions' medians are the figures, as

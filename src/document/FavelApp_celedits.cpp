@@ -352,8 +352,8 @@ void FavelApp::syncAnimationDataToFrames()
     // A frame like the one before, which named no invalid cel, places nothing new.
     bool aboveValid = false;
     for (int f = 0; f < mFrameCount; ++f) {
-        const int32_t* row = mFrames[size_t(f)].celInLayer;
-        if (aboveValid && std::equal(row, row + columns, mFrames[size_t(f) - 1].celInLayer))
+        const CelSlots& row = mFrames[size_t(f)].celInLayer;
+        if (aboveValid && row.samePrefix(mFrames[size_t(f) - 1].celInLayer, size_t(columns)))
             continue;
         aboveValid = true;
         for (int l = 0; l < columns; ++l) {

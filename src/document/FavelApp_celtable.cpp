@@ -55,7 +55,7 @@ void FavelApp::clearCels()
     mCelsByLayer.forget();
     freeDeletedCels();
     for (KeyFrame& frame : mFrames)
-        std::fill(frame.celInLayer, frame.celInLayer + KeyFrame::kLayerSlots, -1);
+        frame.celInLayer.clear();
     for (Layer* layer : mLayers)
         layer->mCels.clear();
 }

@@ -139,7 +139,7 @@ void FavelApp::rebuildFrames()
     for (int f = 0; f < mFrameCount; ++f) {
         KeyFrame& frame = fresh[size_t(f)];
         if (f > 0)
-            std::copy_n(fresh[size_t(f) - 1].celInLayer, slots, frame.celInLayer);
+            frame.celInLayer.copyFrom(fresh[size_t(f) - 1].celInLayer, slots);
         for (; k < keys.size() && keys[k].frame == f; ++k)
             frame.celInLayer[keys[k].layer] = keys[k].cel;
         frame.number = f;

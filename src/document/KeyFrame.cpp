@@ -5,10 +5,11 @@
 #include "foundation/UtilBinary.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr int kNoCel = -1;
+constexpr int kNoCel = CelSlots::kNoCel;
 
 bool refuse(const char* why, long long value)
 {
@@ -18,22 +19,63 @@ bool refuse(const char* why, long long value)
 
 } // namespace
 
-KeyFrame::KeyFrame()
+int32_t& CelSlots::operator[](size_t slot)
 {
-    std::fill(celInLayer, celInLayer + kLayerSlots, kNoCel);
+    if (slot >= mCels.size())
+        mCels.resize(slot + 1, kNoCel);
+    return mCels[slot];
+}
+
+size_t CelSlots::used() const
+{
+    size_t count = mCels.size();
+    while (count > 0 && mCels[count - 1] == kNoCel)
+        --count;
+    return count;
+}
+
+void CelSlots::clear()
+{
+    std::vector<int32_t>().swap(mCels);
+}
+
+void CelSlots::copyFrom(const CelSlots& other, size_t count)
+{
+    const size_t end = std::min(count, std::max(mCels.size(), other.used()));
+    for (size_t i = 0; i < end; ++i)
+        (*this)[i] = other[i];
+}
+
+bool CelSlots::samePrefix(const CelSlots& other, size_t count) const
+{
+    for (size_t i = 0; i < count; ++i)
+        if ((*this)[i] != other[i])
+            return false;
+    return true;
+}
+
+bool CelSlots::contains(int32_t cel, size_t count) const
+{
+    for (size_t i = 0; i < count; ++i)
+        if ((*this)[i] == cel)
+            return true;
+    return false;
+}
+
+bool CelSlots::operator==(const CelSlots& other) const
+{
+    return samePrefix(other, std::max(mCels.size(), other.mCels.size()));
 }
 
 bool KeyFrame::operator==(const KeyFrame& other) const
 {
-    return number == other.number && std::equal(celInLayer, celInLayer + kLayerSlots, other.celInLayer);
+    return number == other.number && celInLayer == other.celInLayer;
 }
 
 std::vector<char> KeyFrame::createSaveData() const
 {
     ScopedBlock block("createSaveData");
-    int count = kLayerSlots;
-    while (count > 0 && celInLayer[count - 1] == kNoCel)
-        --count;
+    const int count = int(celInLayer.used());
     Util::ByteWriter out(9 + 4 * size_t(count));
     Util::writeByte(char(kRecordVersion), out);
     Util::writeUInt32(unsigned(number), out);
@@ -62,11 +104,11 @@ bool KeyFrame::fromData(const unsigned char* data, unsigned int size)
         const int cel = int(Util::readUInt32(in));
         if (cel < kNoCel || cel >= GridLimits::kMaxCels)
             return refuse("cel index out of range", cel);
-        if (i < uint32_t(kLayerSlots))
+        if (i < uint32_t(kLayerSlots) && cel != kNoCel)
             read.celInLayer[i] = cel;
     }
     number = read.number;
-    std::copy(read.celInLayer, read.celInLayer + kLayerSlots, celInLayer);
+    celInLayer = std::move(read.celInLayer);
     preview = ImageData();
     previewStatus = read.previewStatus;
     return true;
@@ -80,6 +122,5 @@ void KeyFrame::setPreviewData(const ImageData& image)
 
 bool KeyFrame::usesCel(int celIndex, int layerCount) const
 {
-    const int layers = std::clamp(layerCount, 0, kLayerSlots);
-    return std::find(celInLayer, celInLayer + layers, celIndex) != celInLayer + layers;
+    return celInLayer.contains(celIndex, size_t(std::clamp(layerCount, 0, kLayerSlots)));
 }

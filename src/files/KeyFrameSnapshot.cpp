@@ -4,19 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// One past the last slot of the frame that names a cel.
-int usedSlots(const KeyFrame& frame)
-{
-    int used = KeyFrame::kLayerSlots;
-    while (used > 0 && frame.celInLayer[used - 1] == -1)
-        --used;
-    return used;
-}
-
-} // namespace
-
 KeyFrameSnapshot KeyFrameSnapshot::ofDocument(const std::string& note)
 {
     FavelApp& app = FavelApp::instance();
@@ -24,7 +11,7 @@ KeyFrameSnapshot KeyFrameSnapshot::ofDocument(const std::string& note)
     snapshot.mNote = note;
     const int count = app.getNumAnimationFrames();
     for (int f = 0; f < count; ++f)
-        snapshot.mSlots = std::max(snapshot.mSlots, usedSlots(app.getKeyFrame(f)));
+        snapshot.mSlots = std::max(snapshot.mSlots, int(app.getKeyFrame(f).celInLayer.used()));
     snapshot.mNumbers.reserve(size_t(count));
     snapshot.mPreviews.reserve(size_t(count));
     snapshot.mCels.reserve(size_t(count) * size_t(snapshot.mSlots));
@@ -37,7 +24,8 @@ void KeyFrameSnapshot::add(const KeyFrame& frame)
 {
     mNumbers.push_back(frame.number);
     mPreviews.push_back(frame.preview);
-    mCels.insert(mCels.end(), frame.celInLayer, frame.celInLayer + mSlots);
+    for (int s = 0; s < mSlots; ++s)
+        mCels.push_back(frame.celInLayer[size_t(s)]);
 }
 
 KeyFrame KeyFrameSnapshot::operator[](size_t i) const
@@ -46,8 +34,10 @@ KeyFrame KeyFrameSnapshot::operator[](size_t i) const
     frame.number = mNumbers[i];
     frame.preview = mPreviews[i];
     frame.previewStatus = mNote;
-    const auto first = mCels.begin() + std::ptrdiff_t(i * size_t(mSlots));
-    std::copy(first, first + mSlots, frame.celInLayer);
+    const size_t first = i * size_t(mSlots);
+    for (int s = 0; s < mSlots; ++s)
+        if (mCels[first + size_t(s)] != CelSlots::kNoCel)
+            frame.celInLayer[size_t(s)] = mCels[first + size_t(s)];
     return frame;
 }
 

@@ -145,14 +145,11 @@ void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector
     const FavelCells cells = current ? current->favels() : nullptr;
     if (!cells)
         return;
-    if (!mPreviousFavels || mPreviousFavelCount != cellCount) {
-        mPreviousFavels = std::make_unique<Favel[]>(cellCount);
-        mPreviousFavelCount = cellCount;
-    }
-    const int width = GridLimits::width;
-    cells->forEach(0, width, 0, GridLimits::height, [&](int x, int y, const Favel& cell) {
-        mPreviousFavels[size_t(x) + size_t(y) * size_t(width)] = cell;
-    });
+    if (mPreviousFavels)
+        *mPreviousFavels = *cells;
+    else
+        mPreviousFavels = std::make_unique<FavelGrid>(*cells);
+    mPreviousFavelCount = cellCount;
     mPreviousCelUID = current->mUID;
     if (Cel* shown = current->resolve())
         mPreviousOutlines = shown->outlines;
@@ -166,10 +163,11 @@ void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t ce
         current = nullptr;
     const FavelCells cells = current ? current->favels() : nullptr;
     const bool comparesCells = !undoKind(record.action).has(UndoKind::SkipsCells);
-    if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount) {
+    if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount &&
+        mPreviousFavels->width() == cells->width() && mPreviousFavels->height() == cells->height()) {
         const int width = GridLimits::width;
         cells->forEach(0, width, 0, GridLimits::height, [&](int x, int y, const Favel& cell) {
-            const Favel& before = mPreviousFavels[size_t(x) + size_t(y) * size_t(width)];
+            const Favel before = mPreviousFavels->cell(x + int64_t(y) * mPreviousFavels->width());
             if (cellChanged(before, cell))
                 record.add(x + y * width, before.hdata(), cell.hdata());
         });

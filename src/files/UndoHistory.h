@@ -5,6 +5,7 @@
 // holds one and opens and closes the records, which need the document.
 #include "document/DocData.h"
 #include "document/Favel.h"
+#include "document/FavelGrid.h"
 #include "document/OutlineMap.h"
 #include "textures/Texturer.h"
 #include "tools/MoveBuffer.h"
@@ -86,13 +87,17 @@ public:
     // taken of is compared.
     void compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const;
 
-    // A cell and the outline lines as the snapshot holds them; null outside the grid
+    // A cell and the outline lines as the snapshot holds them; none outside the grid
     // or before the first snapshot of a cel with cells.
-    const Favel* previousFavel(int64_t index) const
+    std::optional<Favel> previousFavel(int64_t index) const
     {
-        return mPreviousFavels && index >= 0 && size_t(index) < mPreviousFavelCount ? &mPreviousFavels[size_t(index)]
-                                                                                      : nullptr;
+        if (!mPreviousFavels || index < 0 || size_t(index) >= mPreviousFavelCount ||
+            index >= mPreviousFavels->cellCount())
+            return std::nullopt;
+        return mPreviousFavels->cell(index);
     }
+    // The heap bytes of the cells the snapshot keeps.
+    size_t snapshotBytes() const { return mPreviousFavels ? mPreviousFavels->storedBytes() : 0; }
     const OutlineMap& previousOutlines() const { return mPreviousOutlines; }
     const std::vector<ZizIndex>& previousSelection() const { return mPreviousSelection; }
     const MoveBuffer& previousMoveBuffer() const { return mPreviousMoveBuffer; }
@@ -109,7 +114,8 @@ private:
     std::deque<UndoField*> mStates;
     int mIndex = 0;
     bool mSuspended = false;
-    std::unique_ptr<Favel[]> mPreviousFavels;
+    // A copy of the cel's grid: only its painted tiles take memory.
+    std::unique_ptr<FavelGrid> mPreviousFavels;
     size_t mPreviousFavelCount = 0;
     // The id of the cel the cell and outline snapshots were taken from: a record
     // compares only that cel, so an edit that changes the current cel leaves no cells.

@@ -25,11 +25,11 @@ void FavelDrawer::TileDrawList::alloc8(int n)
     capacity = unsigned(size);
 }
 
-// The cell position table is made at its first use: only the current mode needs one.
+// Every mode's drawer is made at start-up; the draw-time line list grows only in
+// the modes that draw lines.
 FavelDrawer::FavelDrawer()
 {
     std::fill(std::begin(mCornerLimits), std::end(mCornerLimits), 1.0f);
-    mDrawtimeLinePoints.reserve(kMaxLineVertices);
     setUI(DrawerPane::makePlain());
     // recalcLines is virtual, but a subclass is not built yet: this is the hexagon's table.
     recalcLines();

@@ -191,7 +191,7 @@ public:
     virtual void canvasSizeChanged() {}
     // The mode as an element named after it, owned by the caller.
     virtual TiXmlElement* toXML();
-    // World position of a cell centre, from a table rebuilt when marked dirty.
+    // World position of a cell centre, on the spacing read again when marked dirty.
     virtual QMath::Vec3 getPosForFavel(int x, int y);
     virtual QMath::Vec3 calcPosForFavel(int x, int y);
     virtual void colorChanged(QMath::Vec4 color) {}
@@ -459,12 +459,9 @@ private:
     // Narrows an area wider or taller than the lists are meant for, logging each
     // narrowing once until the area changes.
     void narrowOversizeArea(QMath::Vec4& area);
-    // The cell's position from the table, without the wrap offset.
-    QMath::Vec3 positionOf(const TileDrawRef& ref);
     // The uniforms every body pass sets, before the slot's.
     void setCommonUniforms(TykShader& shader);
 
-    void rebuildPositions();
     const CellTables& cellTables()
     {
         if (mCellTablesDirty)
@@ -487,9 +484,9 @@ private:
     bool edgeOnListBoundary(const Favel& favel, int slot, FavelList* list);
     void computeCornerLimits(const QMath::Vec3* corners, const QMath::Vec3* miters, int count);
 
-    std::vector<float> mFavelPositions;
-    int mPositionsWidth = 0;
-    int mPositionsHeight = 0;
+    // The shape's row offset and column width as the centres last read them.
+    float mRowOffset = 0.0f;
+    float mColumnWidth = 0.0f;
     // [kind][slot][0 start, 1 end].
     QMath::Vec3 mLineOffsets[3][kLineSlots][2];
     float mCornerLimits[kLineSlots];

@@ -186,7 +186,6 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
     FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells)
         return;
-    getPosForFavel(0, 0);
     const int wrap = wrapModeOf(rd.layer);
     QMath::Vec4 area = getDrawableArea(rd, forGlow, wrap == 0);
     const QMath::Vec3 spacing = getWrapSpacing(rd.cel);

@@ -169,7 +169,7 @@ void FavelDrawer::drawBodiesBegin(bool quality)
 
 void FavelDrawer::drawFavelBody(TileDrawRef ref)
 {
-    const QMath::Vec3 p = positionOf(ref);
+    const QMath::Vec3 p = getPosForFavel(ref.x, ref.y);
     glMultiTexCoord4f(GL_TEXTURE1, p.x + ref.offset.x, p.y + ref.offset.y, 0, 0);
     glColor4ubv(ref.favelCopy);
     for (int k : {0, 1, 2, 3, 0, 3, 4, 5})
@@ -200,7 +200,7 @@ void FavelDrawer::drawFavelBodies(const TileDrawList& list, int textureSlot)
         const TileDrawRef& ref = list.items[i];
         if (textureSlot >= 0 && ref.textureSlot() != textureSlot)
             continue;
-        const QMath::Vec3 p = positionOf(ref);
+        const QMath::Vec3 p = getPosForFavel(ref.x, ref.y);
         BodyVertex v{{0, 0}, {p.x + ref.offset.x, p.y + ref.offset.y}, {ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], ref.favelCopy[3]}};
         for (int k : {0, 1, 2, 3, 0, 3, 4, 5}) {
             v.corner[0] = Favel::zizPoints[k].x;
@@ -223,15 +223,6 @@ void FavelDrawer::drawFavelBodies(const TileDrawList& list, int textureSlot)
     }
     // Each body pass leaves a primitive open for the next to end.
     glBegin(primitive);
-}
-
-QMath::Vec3 FavelDrawer::positionOf(const TileDrawRef& ref)
-{
-    if (ref.x >= 0 && ref.y >= 0 && ref.x < mPositionsWidth && ref.y < mPositionsHeight && !mPositionsDirty) {
-        const float* stored = &mFavelPositions[(size_t(ref.x) + size_t(ref.y) * size_t(mPositionsWidth)) * 3];
-        return QMath::Vec3(stored[0], stored[1], stored[2]);
-    }
-    return getPosForFavel(ref.x, ref.y);
 }
 
 void FavelDrawer::drawBodiesEnd(bool)

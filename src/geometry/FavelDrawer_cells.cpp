@@ -59,42 +59,29 @@ void addNeighbors(const FavelDrawer::CellContext& context, QMath::IVec2 pos, con
     }
 }
 
+// Odd rows shift by the row offset, in columns.
+QMath::Vec3 cellCentre(int x, int y, float rowOffset, float columnWidth)
+{
+    return QMath::Vec3((float(x) + rowOffset * float(parityOf(y))) * columnWidth, -float(y), 0);
+}
+
 } // namespace
 
 QMath::Vec3 FavelDrawer::calcPosForFavel(int x, int y)
 {
-    const float r = getRowOffset(), w = getColumnWidth();
-    return QMath::Vec3((float(x) + r * float(parityOf(y))) * w, -float(y), 0);
-}
-
-void FavelDrawer::rebuildPositions()
-{
-    const int width = FavelApp::FAVEL_WIDTH, height = FavelApp::FAVEL_HEIGHT;
-    if (width != mPositionsWidth || height != mPositionsHeight) {
-        mFavelPositions.assign(size_t(width) * size_t(height) * 3, 0.0f);
-        mPositionsWidth = width;
-        mPositionsHeight = height;
-    }
-    float* out = mFavelPositions.data();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, out += 3) {
-            const QMath::Vec3 p = calcPosForFavel(x, y);
-            out[0] = p.x;
-            out[1] = p.y;
-            out[2] = p.z;
-        }
-    mPositionsDirty = false;
+    return cellCentre(x, y, getRowOffset(), getColumnWidth());
 }
 
 QMath::Vec3 FavelDrawer::getPosForFavel(int x, int y)
 {
-    if (!insideGrid(QMath::IVec2(x, y)))
-        return calcPosForFavel(x, y);
-    // The grid size is fixed for a run but not for tests; a resized grid rebuilds the table.
-    if (mPositionsDirty || mPositionsWidth != FavelApp::FAVEL_WIDTH || mPositionsHeight != FavelApp::FAVEL_HEIGHT)
-        rebuildPositions();
-    const float* p = &mFavelPositions[(size_t(x) + size_t(y) * size_t(mPositionsWidth)) * 3];
-    return QMath::Vec3(p[0], p[1], p[2]);
+    // The spacing is read once per shape change rather than kept per cell: the
+    // centre costs a few operations, a table of every cell megabytes.
+    if (mPositionsDirty) {
+        mRowOffset = getRowOffset();
+        mColumnWidth = getColumnWidth();
+        mPositionsDirty = false;
+    }
+    return cellCentre(x, y, mRowOffset, mColumnWidth);
 }
 
 QMath::Vec3 FavelDrawer::getFavelPoint(int k, int x, int y)

@@ -214,7 +214,7 @@ void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
                 return;
         } else {
             // A stronger application starts again from the cell as it was before the stroke.
-            if (const Favel* before = mUndo.previousFavel(w))
+            if (const std::optional<Favel> before = mUndo.previousFavel(w))
                 std::copy(before->color, before->color + 4, cell->color);
             const OutlineMap& previousLines = mUndo.previousOutlines();
             if (const auto found = previousLines.cells.find(pos); found != previousLines.cells.end())

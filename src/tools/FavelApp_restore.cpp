@@ -21,7 +21,7 @@ void FavelApp::restorePreviousState()
         {
             ScopedBlock copy("CopyPreviousFavels");
             for (int64_t i = 0; i < count; ++i) {
-                if (const Favel* before = mUndo.previousFavel(i))
+                if (const std::optional<Favel> before = mUndo.previousFavel(i))
                     cells->set(i, before->hdata());
             }
         }

@@ -113,4 +113,46 @@ TEST_F(KeyFrameUseTest, OnlyLayersOfTheDocumentCountAndPreviewsDoNotCompare)
     EXPECT_EQ(same.previewStatus, "No preview data");
 }
 
+// A table stores only up to its highest written slot; what it stores never shows
+// in what it reads, compares or copies.
+TEST_F(KeyFrameUseTest, SlotsReadTheSameHoweverMuchIsStored)
+{
+    const CelSlots empty;
+    EXPECT_EQ(empty[KeyFrame::kLayerSlots - 1], -1);
+    EXPECT_EQ(empty.memorySize(), 0u) << "a read of a const table grows nothing";
+
+    CelSlots wide;
+    wide[700] = 4;
+    wide[700] = -1; // stored, but reads as the empty table
+    EXPECT_EQ(wide.used(), 0u);
+    EXPECT_TRUE(wide == empty);
+    wide[2] = 9;
+    EXPECT_TRUE(wide != empty);
+    EXPECT_EQ(wide.used(), 3u);
+
+    const struct {
+        size_t count;
+        std::vector<int32_t> expected; // slots 0 .. 3 after copying the count from {5, 6}
+    } copies[] = {{0, {1, 1, 1, 1}}, {1, {5, 1, 1, 1}}, {3, {5, 6, -1, 1}}, {KeyFrame::kLayerSlots, {5, 6, -1, -1}}};
+    CelSlots source;
+    source[0] = 5;
+    source[1] = 6;
+    for (const auto& copy : copies) {
+        CelSlots target;
+        for (size_t i = 0; i < 4; ++i)
+            target[i] = 1;
+        target.copyFrom(source, copy.count);
+        const std::vector<int32_t> got = {target[0], target[1], target[2], target[3]};
+        EXPECT_EQ(got, copy.expected) << copy.count;
+        EXPECT_LE(target.memorySize(), 8 * sizeof(int32_t)) << "copying reads no further than the stored slots";
+    }
+
+    wide.clear();
+    EXPECT_EQ(wide.memorySize(), 0u);
+    EXPECT_TRUE(wide == empty);
+    EXPECT_TRUE(source.contains(6, 2));
+    EXPECT_FALSE(source.contains(6, 1));
+    EXPECT_TRUE(source.contains(-1, 3)) << "a slot past the stored ones shows no cel";
+}
+
 } // namespace

@@ -96,6 +96,33 @@ TEST_F(Rebuild, OfTwoCelsAtOneKeyTheLaterInTheTableIsShown)
     EXPECT_EQ(app().getKeyFrame(2).celInLayer[0], later->mIndex);
 }
 
+// A frame stores the slots up to the highest layer that shows a cel and no more:
+// a new document's frames hold one slot, frames past the count none, and a cel
+// on the last layer of the largest table grows every frame to all slots.
+TEST_F(Rebuild, FrameTablesHoldTheSlotsOfTheLayersInUse)
+{
+    const struct {
+        int layers, frames, keyedLayer;
+    } cases[] = {{1, 1, 0}, {3, 10, 2}, {64, GridLimits::kMaxFrames, 40}, {GridLimits::kMaxLayers, 4, 1023},
+                 {GridLimits::kMaxLayers, GridLimits::kMaxFrames, GridLimits::kMaxLayers - 1}};
+    for (const auto& c : cases) {
+        TearDown(); // each case on a new document
+        SetUp();
+        makeDocument(c.layers, c.frames);
+        const Cel* cel = keyCel(c.keyedLayer, 0);
+        app().rebuildFrames();
+        const size_t slots = size_t(c.keyedLayer) + 1;
+        for (int f = 0; f < GridLimits::kMaxFrames; ++f) {
+            const CelSlots& row = app().getKeyFrame(f).celInLayer;
+            const bool shown = f < c.frames;
+            ASSERT_EQ(row.used(), shown ? slots : 0) << c.layers << " x " << c.frames << " frame " << f;
+            EXPECT_LE(row.memorySize(), shown ? 2 * slots * sizeof(int32_t) : 0) << c.layers << " x " << c.frames;
+            EXPECT_EQ(row[slots - 1], shown ? cel->mIndex : -1);
+            EXPECT_EQ(row[slots], -1);
+        }
+    }
+}
+
 TEST_F(Rebuild, LoopsThatCannotRunChangeNothing)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include "support/SmallDocument.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -115,9 +117,51 @@ TEST_F(UndoHistory, FrameRecordsKeepOnlyTheLayerSlotsInUse)
     EXPECT_TRUE((*record->frameData.newKeyFrames)[0] == app().getKeyFrame(0));
     EXPECT_EQ((*record->frameData.oldKeyFrames)[0].celInLayer[0], 0);
     EXPECT_EQ((*record->frameData.oldKeyFrames)[1].celInLayer[KeyFrame::kLayerSlots - 1], -1);
-    // Whole tables of both frames, before and after, would take four KeyFrames.
-    EXPECT_LT(record->memorySize(), 2 * sizeof(KeyFrame));
+    // Whole tables of both frames, before and after, would take four tables of every slot.
+    EXPECT_LT(record->memorySize(), 2 * size_t(KeyFrame::kLayerSlots) * sizeof(int32_t));
     EXPECT_GE(app().getUndoMemory(), record->memorySize());
+}
+
+// The copy that the next record is compared with keeps the painted tiles of the
+// cel only, at the default grid: nothing for a new cel, a tile for a few cells
+// together; it reads every cell back as the cel held it.
+TEST_F(UndoHistory, TheSnapshotKeepsOnlyThePaintedTilesOfTheCel)
+{
+    const struct {
+        const char* what;
+        std::vector<QMath::IVec2> painted;
+        size_t tiles;
+    } cases[] = {
+        {"a new cel", {}, 0},
+        {"one cell", {{3, 2}}, 1},
+        {"two corners of one tile", {{0, 0}, {15, 15}}, 1},
+        {"cells far apart", {{0, 0}, {511, 511}, {256, 3}}, 3},
+    };
+    testsupport::GridSize grid;
+    grid.set(GridLimits::kDefaultSide);
+    const int side = GridLimits::kDefaultSide;
+    const size_t cells = size_t(side) * size_t(side);
+    const size_t tileBytes = size_t(FavelGrid::kTileSide * FavelGrid::kTileSide) * sizeof(Favel);
+    const size_t tableBytes = cells / size_t(FavelGrid::kTileSide * FavelGrid::kTileSide) * sizeof(void*);
+    for (const auto& c : cases) {
+        Cel painted(Cel::FavelCel);
+        painted.allocate(false);
+        for (const QMath::IVec2 p : c.painted)
+            painted.favels()[p.x + int64_t(p.y) * side].color[3] = 0xFF;
+        ::UndoHistory history;
+        history.takeSnapshot(&painted, cells, {}, app().getDocData(), MoveBuffer());
+        EXPECT_LE(history.snapshotBytes(), c.tiles * tileBytes + (c.tiles ? tableBytes + 64 : 0)) << c.what;
+        for (const QMath::IVec2 p : c.painted) {
+            const std::optional<Favel> before = history.previousFavel(p.x + int64_t(p.y) * side);
+            ASSERT_TRUE(before) << c.what;
+            EXPECT_EQ(before->color[3], 0xFF) << c.what;
+        }
+        const std::optional<Favel> blank = history.previousFavel(int64_t(cells) - 2);
+        ASSERT_TRUE(blank) << c.what;
+        EXPECT_EQ(blank->color[3], 0) << c.what;
+        EXPECT_FALSE(history.previousFavel(int64_t(cells))) << c.what;
+    }
+    grid.restore();
 }
 
 TEST_F(UndoHistory, LinkingNeedsAnAppliedRecordAndUndoNotSuspended)
