@@ -123,7 +123,7 @@ void FavelApp::finishRender(RenderData render)
     TykFBO& final = gl.made(RenderStep::kPoolSize - 1, QMath::IVec2(render.width, render.height), mGLContext);
     final.setSize(render.width, render.height);
     final.enable();
-    final.capture();
+    final.capture(1); // the picture only: the output shader writes one colour
     glDisable(GL_DEPTH_TEST);
     shader->enable();
     shader->setIntParameter("inputTex", 0);
@@ -179,7 +179,7 @@ void FavelApp::finishForViewport(RenderData view, RenderData rendered)
     TykFBO& worker = gl.made(0, QMath::IVec2(view.width, view.height), mGLContext);
     worker.setSize(view.width, view.height);
     worker.enable();
-    worker.capture();
+    worker.capture(1); // the enlarged picture only
     Util::clearBuffer(QMath::Vec4(0, 0, 0, 0), true);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, final->getTexID(0));

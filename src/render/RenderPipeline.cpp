@@ -105,7 +105,7 @@ void drawInto(TykFBO& source, int sa, TykFBO& target, int ta, QMath::IVec2 quad,
 {
     const GLuint texture = source.getTexID(sa);
     target.enable();
-    target.capture();
+    target.capture(ta + 1);
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT + GLenum(ta));
     Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
     glBlendFunc(GL_ONE, GL_ZERO);

@@ -115,6 +115,7 @@ void TykFBO::deleteGLObjects()
     }
     mFramebuffer = 0;
     std::fill(std::begin(mTextures), std::end(mTextures), 0u);
+    mTexturesMade = 0;
     mInited = false;
 }
 
@@ -168,12 +169,14 @@ bool TykFBO::setSize(int width, int height, bool fromInit)
         glDeleteTextures(mNumTextures, mTextures);
         glGenTextures(mNumTextures, mTextures);
     }
-    return allocateTextures();
+    // The new textures hold nothing yet: the others are made when next drawn or read.
+    mTexturesMade = 0;
+    return makeTextures(1);
 }
 
-bool TykFBO::allocateTextures()
+bool TykFBO::makeTextures(int count)
 {
-    for (int i = 0; i < mNumTextures; ++i) {
+    for (int i = mTexturesMade; i < count; ++i) {
         TextureScope scope(mTextures[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -186,6 +189,7 @@ bool TykFBO::allocateTextures()
             Loggin::instance()(LOG_ERROR, "Failed to resize fbo %s: out of GPU memory\n", mName.c_str());
             return false;
         }
+        mTexturesMade = i + 1;
     }
     return true;
 }
@@ -221,7 +225,7 @@ void TykFBO::disable()
     CHECK_GL_ERRORS("TykFBO::disable");
 }
 
-bool TykFBO::capture()
+bool TykFBO::capture(int count)
 {
     if (!mSupported)
         return false;
@@ -230,19 +234,29 @@ bool TykFBO::capture()
         enable();
     if (!mBound)
         return false;
+    const int used = std::clamp(count, 1, mNumTextures);
+    if (!makeTextures(used)) {
+        if (!wasBound)
+            disable();
+        return false;
+    }
     static bool logged = false;
     logFunctionsOnce(logged,
                      {{"glFramebufferTexture2DEXT", reinterpret_cast<const void*>(glFramebufferTexture2DEXT)},
                       {"glFramebufferRenderbuffer", reinterpret_cast<const void*>(glFramebufferRenderbuffer)},
                       {"glFramebufferRenderbufferEXT", reinterpret_cast<const void*>(glFramebufferRenderbufferEXT)}});
     const int attachments = std::min(mNumTextures, int(glInteger(GL_MAX_COLOR_ATTACHMENTS_EXT)));
-    const int drawBuffers = std::min({attachments, 4, int(glInteger(GL_MAX_DRAW_BUFFERS))});
+    const int attached = std::min(used, attachments);
+    const int drawBuffers = std::min({attached, 4, int(glInteger(GL_MAX_DRAW_BUFFERS))});
     GLenum buffers[4];
     for (int i = 0; i < drawBuffers; ++i)
         buffers[i] = GL_COLOR_ATTACHMENT0_EXT + GLenum(i);
     glDrawBuffers(drawBuffers, buffers);
+    // A texture left attached by an earlier capture would still be drawn into by a
+    // clear or a fixed-function draw, which write every draw buffer.
     for (int i = 0; i < attachments; ++i)
-        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + GLenum(i), mTarget, mTextures[i], 0);
+        glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT + GLenum(i), mTarget,
+                                  i < attached ? mTextures[i] : 0, 0);
 
     const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     if (mLogNextCapture) {
@@ -269,7 +283,9 @@ bool TykFBO::capture()
 
 bool TykFBO::texturesAreValid() const
 {
-    for (int i = 0; i < mNumTextures; ++i) {
+    if (mTexturesMade < 1)
+        return false;
+    for (int i = 0; i < mTexturesMade; ++i) {
         if (!mTextures[i] || !glIsTexture(mTextures[i]))
             return false;
     }
@@ -280,7 +296,9 @@ GLuint TykFBO::getTexID(int i)
 {
     if (!mInited)
         glInit();
-    return i >= 0 && i < mNumTextures ? mTextures[i] : 0;
+    if (i < 0 || i >= mNumTextures || !mSupported || !makeTextures(i + 1))
+        return 0;
+    return mTextures[i];
 }
 
 GLuint TykFBO::getID()
@@ -334,7 +352,7 @@ GLuint TykFBO::textureForRead(int i, const char* operation)
 {
     if (!mInited)
         glInit();
-    if (!mInited || i < 0 || i >= mNumTextures) {
+    if (!mInited || i < 0 || i >= mNumTextures || !mSupported || !makeTextures(i + 1)) {
         Util::debuggerBreak("Invalid buffer in FBO::%s()", operation);
         return 0;
     }
@@ -397,7 +415,7 @@ template <typename Draw> void TykFBO::drawCropped(int i, int dataWidth, int data
 {
     const bool wasBound = mBound;
     enable();
-    if (!capture()) {
+    if (!capture(i + 1)) {
         if (!wasBound)
             disable();
         return;
@@ -423,7 +441,7 @@ bool TykFBO::readyForUpload(int i)
         Util::debuggerBreak("Invalid buffer in FBO::fromData()");
         return false;
     }
-    return (mInited || glInit()) && mSupported;
+    return (mInited || glInit()) && mSupported && makeTextures(i + 1);
 }
 
 void TykFBO::fromData(const ImageData& image, int i)

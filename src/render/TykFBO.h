@@ -1,8 +1,10 @@
 #pragma once
 // One framebuffer object with one or more colour textures of the same size, 8-bit
 // or 16-bit float RGBA: every off-screen render target of the program. The GL
-// objects are made at first use. Binds do not nest: disable() always returns to
-// the window's framebuffer.
+// objects are made at first use, and a texture's storage when a pass first draws
+// into it or it is first read, so that a pass drawing one picture into a buffer of
+// two costs one. Binds do not nest: disable() always returns to the window's
+// framebuffer.
 #include "document/ImageData.h"
 #include "foundation/BinaryData.h"
 #include "render/GLContextRef.h"
@@ -24,20 +26,26 @@ public:
 
     // Makes the framebuffer and textures; false when framebuffers cannot be used.
     bool glInit();
-    // Resizes within what the GPU allows (a side below 1 does nothing) and makes new
-    // textures; capture() attaches them. False when the GPU refused the buffer,
-    // which then stays unusable.
+    // Resizes within what the GPU allows (a side below 1 does nothing) and makes the
+    // first texture anew, the others when next drawn into or read; capture()
+    // attaches them. False when the GPU refused the buffer, which then stays
+    // unusable.
     bool setSize(int width, int height, bool fromInit = false);
     // Binds for drawing with a viewport of the buffer's size.
     void enable();
     // Binds the window's framebuffer and restores the viewport saved by enable().
     void disable();
-    // Attaches the colour textures and makes them the draw buffers; true when the
-    // framebuffer is then complete.
-    bool capture();
+    // Attaches the first count colour textures (all by default), making those not
+    // made yet, detaches the others and makes the attached ones the draw buffers;
+    // true when the framebuffer is then complete.
+    bool capture(int count = kMaxTextures);
 
+    // True when every texture made so far is a texture of this context.
     bool texturesAreValid() const;
-    // Texture of attachment i; 0 for an index outside the buffer's textures.
+    // How many textures, from the first, have their storage.
+    int texturesMade() const { return mTexturesMade; }
+    // Texture of attachment i, made first if it was not; 0 for an index outside the
+    // buffer's textures.
     GLuint getTexID(int i);
     GLuint getID();
     // The status of whichever framebuffer is bound.
@@ -74,7 +82,8 @@ public:
 private:
     // The texture of attachment i after lazy set-up, or 0 with a report.
     GLuint textureForRead(int i, const char* operation);
-    bool allocateTextures();
+    // Gives the textures up to count their storage at the buffer's size.
+    bool makeTextures(int count);
     // Index check and lazy set-up before an upload.
     bool readyForUpload(int i);
     // Clears attachment i and lets draw place data larger than the buffer centred
@@ -84,4 +93,5 @@ private:
     void deleteGLObjects();
 
     GLContextRef mContext;
+    int mTexturesMade = 0;
 };

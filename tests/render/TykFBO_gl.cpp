@@ -214,3 +214,66 @@ TEST_F(TykFBOTest, TexturesAreDeletedWhenReplacedOrDestroyed)
 }
 
 } // namespace
+
+namespace {
+
+// The first pixel of attachment i, as bytes.
+std::vector<unsigned char> firstPixel(TykFBO& fbo, int i)
+{
+    const ImageData image = fbo.toData(i);
+    return image.valid ? std::vector<unsigned char>(image.pixels, image.pixels + 4) : std::vector<unsigned char>{};
+}
+
+void clearTo(TykFBO& fbo, int attachments, QMath::Vec4 colour)
+{
+    fbo.enable();
+    ASSERT_TRUE(fbo.capture(attachments));
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo.disable();
+}
+
+} // namespace
+
+// A pass that draws one picture into a buffer of two makes and touches only the
+// first texture; the second is made when a pass draws into it or it is read, and
+// a later one-picture pass leaves what it holds.
+TEST_F(TykFBOTest, ATextureIsMadeWhenAPassFirstDrawsIntoItOrReadsIt)
+{
+    const std::vector<unsigned char> red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    for (const bool floats : {false, true}) {
+        SCOPED_TRACE(floats ? "float" : "8-bit");
+        TykFBO fbo(8, 8, floats, 2);
+        ASSERT_TRUE(fbo.glInit());
+        EXPECT_EQ(fbo.texturesMade(), 1);
+        clearTo(fbo, 1, QMath::Vec4(1, 0, 0, 1));
+        EXPECT_EQ(fbo.texturesMade(), 1) << "a one-picture pass";
+        EXPECT_EQ(firstPixel(fbo, 0), red);
+
+        clearTo(fbo, 2, QMath::Vec4(1, 0, 0, 1));
+        EXPECT_EQ(fbo.texturesMade(), 2);
+        EXPECT_EQ(firstPixel(fbo, 1), red);
+        clearTo(fbo, 1, QMath::Vec4(0, 1, 0, 1));
+        EXPECT_EQ(firstPixel(fbo, 0), green);
+        EXPECT_EQ(firstPixel(fbo, 1), red) << "the second texture was detached, not cleared";
+
+        // A resize remakes the first texture; the second waits for its next pass.
+        fbo.setSize(16, 8);
+        EXPECT_EQ(fbo.texturesMade(), 1);
+        EXPECT_TRUE(fbo.texturesAreValid());
+        clearTo(fbo, 2, QMath::Vec4(0, 1, 0, 1));
+        EXPECT_EQ(fbo.texturesMade(), 2);
+        EXPECT_EQ(fbo.toData(1).width, 16);
+        EXPECT_EQ(firstPixel(fbo, 1), green);
+    }
+
+    TykFBO read(4, 4, false, 2);
+    ASSERT_TRUE(read.glInit());
+    const GLuint second = read.getTexID(1);
+    EXPECT_EQ(read.texturesMade(), 2) << "reading a texture makes it";
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, second);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(width, 4);
+}
