@@ -93,9 +93,10 @@ void StyleSheets::setStyleSheetFromComponents()
         Util::replaceInString(sheet, checkboxPressed, Util::recoloredIcon(checkboxPressed), true);
     // Last, so that the buttons' pictures win over the user's sheets as their own sheets would.
     sheet += pictures.sheet();
-    // Qt restyles the widgets below a window for its new sheet only once the window is
-    // polished; before, those already polished would keep the rules of the old sheet.
-    mWindow.ensurePolished();
+    // Qt restyles the widgets below a window for a changed sheet only once the window is
+    // polished; until then those already polished would keep the rules of the old one.
+    if (!mWindow.styleSheet().isEmpty())
+        mWindow.ensurePolished();
     mWindow.setStyleSheet(QString::fromStdString(sheet));
     if (mRedraw)
         mRedraw();
