@@ -9,7 +9,7 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilWidgets.h"
 #include "mainwindow/MainWindow.h"
-#include "panels/ToolGroupButton.h"
+#include "panels/ButtonPictures.h"
 #include "panels/ZwFloatingWindow.h"
 
 #include <QCoreApplication>
@@ -59,8 +59,10 @@ RGBPicker::RGBPicker(QWidget* parent) : FFGItem(parent), mUi(new Ui_RGBWidget), 
         connect(s, qOverload<int>(&QSpinBox::valueChanged), this, &RGBPicker::RGBSpinnerChanged);
     connect(mUi->mZizBox, &QLineEdit::textChanged, this, &RGBPicker::zizTextChanged);
     connect(mUi->mZizBox, &QLineEdit::cursorPositionChanged, this, &RGBPicker::cursorMoved);
-    for (QToolButton* b : {mUi->mSwitchPickerButton, mAltUi->mSwitchPickerButton})
+    for (QToolButton* b : {mUi->mSwitchPickerButton, mAltUi->mSwitchPickerButton}) {
         connect(b, &QToolButton::clicked, this, &RGBPicker::buttonPressed);
+        ButtonPictures::instance().show(*b, "colorpicker_switch");
+    }
     connect(mAltUi->mGradientWidget, &GradientWidget::satAndValChanged, this, &RGBPicker::satAndValChanged);
     connect(mAltUi->mGradientWidget, &GradientWidget::editingFinished, this, &RGBPicker::editingFinished);
     const bool alternative = Prefs::instance().UseAltColorPicker;
@@ -335,12 +337,3 @@ void RGBPicker::leaveEvent(QEvent* event)
     FFGItem::leaveEvent(event);
 }
 
-void RGBPicker::finishInit()
-{
-    if (mInitialised)
-        return;
-    mInitialised = true;
-    const QString sheet = QString::fromStdString(ToolGroupButton::createStylesheetFromIconName("colorpicker_switch"));
-    mUi->mSwitchPickerButton->setStyleSheet(sheet);
-    mAltUi->mSwitchPickerButton->setStyleSheet(sheet);
-}

@@ -25,7 +25,6 @@ public:
     void updateComponents();
     void updateSliderStyle();
     void setHSVSliders(int h, int s, int v);
-    void finishInit() override;
 
     std::unique_ptr<Ui_RGBWidget> mUi;
     std::unique_ptr<Ui_AltColorPicker> mAltUi;

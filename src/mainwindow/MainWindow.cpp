@@ -20,6 +20,7 @@
 #include "mainwindow/ToolOptionsStrip.h"
 #include "modes/RenderOptions.h"
 #include "panels/AwesomeScreen.h"
+#include "panels/ButtonPictures.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GlowWidget.h"
 #include "panels/GridWidget.h"
@@ -119,8 +120,12 @@ MainWindow::MainWindow(QWidget* parent)
     grabGesture(Qt::PinchGesture);
     checkpoint(382);
     mStyleSheetEditor = new StyleSheetEditor(*this, this);
-    reloadStyleSheet();
-    setupToolOptionsWindow();
+    {
+        // The window's sheet is set once, with the pictures of the tool column.
+        const ButtonPictures::Batch pictures;
+        reloadStyleSheet();
+        setupToolOptionsWindow();
+    }
     app.setTool(FavelApp::PAINT);
     ui->actionSave_Stylesheet->setEnabled(false);
     ui->actionReload_Stylesheet->setEnabled(false);

@@ -14,10 +14,9 @@
 bool MainWindow::showNewFileDialog(bool modal, bool canCancel)
 {
     ScopedBlock block("showNewFileDialog");
-    if (!mNewFileDialog) {
+    // The dialog takes the window's sheet as its child.
+    if (!mNewFileDialog)
         mNewFileDialog = new NewFileDialog(*this, this);
-        mNewFileDialog->setStyleSheet(styleSheet());
-    }
     mNewFileDialog->setCanCancel(canCancel);
     const Prefs& prefs = Prefs::instance();
     if (prefs.NewFileX < -9998 || prefs.NewFileY < -9998) {

@@ -2,7 +2,10 @@
 
 #include "foundation/Loggin.h"
 #include "foundation/UtilDisplay.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/UtilIcons.h"
+#include "foundation/UtilStrings.h"
+#include "panels/ButtonPictures.h"
 #include "panels/StyleSheetEditor.h"
 
 #include <QFile>
@@ -21,7 +24,10 @@ StyleSheets::StyleSheets(QWidget& window, StyleSheetEditor& editor, Colours colo
                          std::string root)
     : mWindow(window), mEditor(editor), mColours(colours), mRedraw(std::move(redraw)), mRoot(std::move(root))
 {
+    ButtonPictures::instance().setOnNewRules([this] { setStyleSheetFromComponents(); });
 }
+
+StyleSheets::~StyleSheets() { ButtonPictures::instance().setOnNewRules(nullptr); }
 
 void StyleSheets::reload(const std::string& colorSchemePath, QWidget* colorPage)
 {
@@ -77,9 +83,21 @@ void StyleSheets::setStyleSheetFromComponents()
         mColours.highlight = accent;
     // The tools' overlay marks and the tinted icons take it from there.
     Util::setUIHighlightColor(mColours.highlight);
+    ButtonPictures& pictures = ButtonPictures::instance();
+    if (pictures.deferSheet())
+        return;
     Loggin::instance()(LOG_ECHO, "Detected display DPI of %.2f\n", 96.0 * Util::getDPIScaling());
+    // The pressed check box shows the highlight colour.
+    const std::string checkboxPressed = "./Resources/ui/checkbox_pressed.png";
+    if (Util::fileExists(checkboxPressed))
+        Util::replaceInString(sheet, checkboxPressed, Util::recoloredIcon(checkboxPressed), true);
+    // Last, so that the buttons' pictures win over the user's sheets as their own sheets would.
+    sheet += pictures.sheet();
+    // Qt restyles the widgets below a window for a changed sheet only once the window is
+    // polished; until then those already polished would keep the rules of the old one.
+    if (!mWindow.styleSheet().isEmpty())
+        mWindow.ensurePolished();
     mWindow.setStyleSheet(QString::fromStdString(sheet));
-    Util::recolorIconInStylesheet(&mWindow, "./Resources/ui/checkbox_pressed.png");
     if (mRedraw)
         mRedraw();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The interface's one style sheet, set on the main window: the main sheet, the platform
 // sheet and the chosen colour scheme, combined in that order, their "#define" lines
-// taken out and substituted, and two of the colours they name (the canvas mask, the
-// accent) handed on to what draws with them.
+// taken out and substituted, then the picture buttons' rules; two of the colours they
+// name (the canvas mask, the accent) are handed on to what draws with them.
 #include "foundation/QMath.h"
 #include "panels/StyleSheetTarget.h"
 
@@ -24,6 +24,9 @@ public:
     // slash); the named-colour table is the editor's; redraw asks for a new frame.
     StyleSheets(QWidget& window, StyleSheetEditor& editor, Colours colours, std::function<void()> redraw,
                 std::string root = "");
+    ~StyleSheets() override;
+    StyleSheets(const StyleSheets&) = delete;
+    StyleSheets& operator=(const StyleSheets&) = delete;
 
     // Reads the three sheets (the colour scheme from colorSchemePath, else the
     // standard one) and applies them; the colour page, when given, gets its own sheet.

@@ -7,6 +7,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilIcons.h"
+#include "panels/ButtonPictures.h"
 #include "panels/ToolGroupButton.h"
 #include "render/GLWidget.h"
 #include "ui_ColorDropToolWidget.h"
@@ -120,7 +121,7 @@ void ToolOptionsStrip::finishToolColumn()
         {mForm.mPixelGridButton, "pixelgrid"},  {mForm.mGlowButton, "glow"},
     };
     for (const auto& [button, base] : sheets)
-        button->setStyleSheet(QString::fromStdString(ToolGroupButton::createStylesheetFromIconName(base)));
+        ButtonPictures::instance().show(*button, base);
 }
 
 void ToolOptionsStrip::share(std::initializer_list<int> tools, QWidget* page)

@@ -1,6 +1,6 @@
 #include "panels/FloaterTitleBar.h"
 
-#include "panels/ToolGroupButton.h"
+#include "panels/ButtonPictures.h"
 #include "panels/TykDockArea.h"
 #include "panels/TykDockable.h"
 
@@ -30,7 +30,7 @@ FloaterTitleBar::FloaterTitleBar(TykDockable* dockable)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* close = new QToolButton(this);
     close->setObjectName("FloaterCloseButton");
-    close->setStyleSheet(QString::fromStdString(ToolGroupButton::createStylesheetFromIconName("titlebarclose")));
+    ButtonPictures::instance().show(*close, "titlebarclose");
     layout->addWidget(close);
     layout->addWidget(mTitleLabel, 1);
     connect(close, &QToolButton::clicked, mDockable, &QWidget::close);

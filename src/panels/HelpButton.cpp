@@ -3,6 +3,7 @@
 #include "document/Favels.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilDesktop.h"
+#include "panels/ButtonPictures.h"
 #include "panels/DockRules.h"
 #include "panels/FFGItem.h"
 #include "panels/ZwFloatingWindow.h"
@@ -13,9 +14,7 @@
 
 HelpButton::HelpButton(QWidget* parent) : QToolButton(parent)
 {
-    setStyleSheet("QToolButton { image: url(./Resources/ui/halp_normal.png); }\n"
-                  "QToolButton:hover { image: url(./Resources/ui/halp_over.png); }\n"
-                  "QToolButton:pressed { image: url(./Resources/ui/halp_press.png); }");
+    ButtonPictures::instance().show(*this, "halp", ButtonPictures::Kind::PlainPush);
     hide();
 }
 

@@ -1,5 +1,7 @@
 #include "panels/ToolGroupButton.h"
 
+#include "panels/ButtonPictures.h"
+
 #include "document/Favels.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFiles.h"
@@ -78,26 +80,12 @@ ToolGroupButton::ToolGroupButton(QWidget* parent)
     window->addAction(mCycleAction);
 }
 
-std::string ToolGroupButton::createStylesheetFromIconName(std::string base)
-{
-    const std::string path = kIconFolder + base;
-    const std::string pressed = Util::recoloredIcon(path + "_press.png");
-    std::string sheet = Util::stringWithFormat(
-        "QToolButton:hover { \timage: url(%s); }\n QToolButton:checked:!hover {image: url(%s); }\n "
-        "QToolButton:pressed:hover {image: url(%s); }\n QToolButton:!checked:!hover { image: url(%s); }\n "
-        "QToolButton:disabled, QToolButton:disabled:!hover, QToolButton:disabled:!checked:!hover {image: url(%s); }\n",
-        (path + "_over.png").c_str(), pressed.c_str(), pressed.c_str(), (path + "_normal.png").c_str(),
-        (path + "_disabled.png").c_str());
-    std::replace(sheet.begin(), sheet.end(), '\\', '/');
-    return sheet;
-}
+std::string ToolGroupButton::createStylesheetFromIconName(std::string base) { return ButtonPictures::rules(base); }
 
 void ToolGroupButton::setIcon(std::string path)
 {
-    std::string sheet = createStylesheetFromIconName(Util::getFileSansDirectory(path));
-    if (mTools.size() < 2)
-        sheet += "QToolButton::menu-indicator{image:none;}";
-    setStyleSheet(QString::fromStdString(sheet));
+    ButtonPictures::instance().show(*this, Util::getFileSansDirectory(path));
+    setStyleSheet(mTools.size() < 2 ? "QToolButton::menu-indicator{image:none;}" : "");
 }
 
 void ToolGroupButton::addTool(int tool, std::string name, std::string iconPath)
@@ -109,7 +97,10 @@ void ToolGroupButton::addTool(int tool, std::string name, std::string iconPath)
     std::replace(recorded.begin(), recorded.end(), '\\', '/');
 
     auto* entry = new ToolGroupMenuButton(this, mMenu);
-    entry->setStyleSheet(QString::fromStdString(createStylesheetFromIconName(base)));
+    ButtonPictures& pictures = ButtonPictures::instance();
+    pictures.show(*entry, base);
+    // The group shows each of its tools' pictures in turn.
+    pictures.add(objectName().toStdString(), base);
     mMenu->layout()->addWidget(entry);
     entry->setMinimumSize(mButtonSize, mButtonSize);
     entry->resize(mButtonSize, mButtonSize);

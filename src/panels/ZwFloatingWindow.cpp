@@ -1,9 +1,9 @@
 #include "panels/ZwFloatingWindow.h"
 
 #include "foundation/Loggin.h"
-#include "foundation/UtilIcons.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilWidgets.h"
+#include "panels/ButtonPictures.h"
 #include "panels/DockRules.h"
 #include "panels/FFGItem.h"
 #include "panels/FloaterContainer.h"
@@ -50,6 +50,10 @@ ZwFloatingWindow::ZwFloatingWindow(PanelHost& host, QWidget* parent)
             Qt::QueuedConnection);
     connect(mUi->mFloatButton, &QToolButton::clicked, this, &ZwFloatingWindow::buttonPressed);
     connect(mUi->mCollapseButton, &QToolButton::clicked, this, &ZwFloatingWindow::buttonPressed);
+    ButtonPictures& pictures = ButtonPictures::instance();
+    pictures.show(*mUi->mFloatButton, "detach", ButtonPictures::Kind::Push);
+    pictures.add(mUi->mCollapseButton->objectName().toStdString(), "expand", ButtonPictures::Kind::Push);
+    showCollapsePictures(false);
     Util::dewheelWidgetContents(this);
 }
 
@@ -171,11 +175,15 @@ void ZwFloatingWindow::setCollapsed(bool collapsed)
     std::printf("set collapsed for %s to %i\n", Util::SillyName(reinterpret_cast<unsigned long>(this)).c_str(),
                 int(collapsed));
     mToggleTime = 0.0f;
-    mUi->mCollapseButton->setProperty("altIcon", collapsed);
-    mUi->mCollapseButton->style()->unpolish(mUi->mCollapseButton);
-    mUi->mCollapseButton->style()->polish(mUi->mCollapseButton);
+    showCollapsePictures(collapsed);
     mUi->mTabArea->setVisible(!collapsed);
     refitContainer();
+}
+
+void ZwFloatingWindow::showCollapsePictures(bool collapsed)
+{
+    ButtonPictures::instance().show(*mUi->mCollapseButton, collapsed ? "expand" : "collapse",
+                                    ButtonPictures::Kind::Push);
 }
 
 bool ZwFloatingWindow::isCollapsed() const { return mUi->mTabArea->isHidden(); }
@@ -267,9 +275,6 @@ void ZwFloatingWindow::finishInit()
     mInitialised = true;
     for (FFGItem* page : mPages)
         page->finishInit();
-    Util::recolorIconInStylesheet(mUi->mCollapseButton, "./Resources/ui/collapse_press.png");
-    Util::recolorIconInStylesheet(mUi->mCollapseButton, "./Resources/ui/expand_press.png");
-    Util::recolorIconInStylesheet(mUi->mFloatButton, "./Resources/ui/detach_press.png");
 }
 
 QColor ZwFloatingWindow::getFlashColor() const

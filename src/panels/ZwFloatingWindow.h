@@ -88,6 +88,8 @@ private:
     bool tabsMatchPages() const;
     // The container re-fits around this window, or around nothing while collapsed.
     void refitContainer();
+    // The collapse button shows the expand pictures while collapsed.
+    void showCollapsePictures(bool collapsed);
 
     PanelHost& mHost;
     std::unique_ptr<Ui_Floater> mUi;

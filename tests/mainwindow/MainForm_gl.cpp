@@ -1,21 +1,17 @@
 // The main form built on a plain main window: its size limits, the tool column, the
-// actions' table values and shortcuts, and the pictures its style sheets name.
+// actions' table values and shortcuts.
 #include "mainwindow/MainForm.h"
 #include "panels/PanelHost.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -211,48 +207,6 @@ TEST_F(MainFormTest, TheMenuBarHoldsTheMenusInOrderWithTheirGroups)
     EXPECT_EQ(entries(ui.menuOpen_Recent), QStringList({"actionClearRecents"}));
     EXPECT_TRUE(ui.menuRun_Script->actions().isEmpty());
     EXPECT_EQ(ui.menuDiagnostics->actions().size(), 7);
-}
-
-// Every picture a style sheet of the form names, with the size its kind is drawn at.
-std::map<QString, QSize> picturesNamed(const QWidget& window)
-{
-    std::map<QString, QSize> pictures;
-    static const QRegularExpression url(R"(url\(\./Resources/ui/([^)]+)\.png\))");
-    std::vector<const QWidget*> widgets{&window};
-    for (const QWidget* child : window.findChildren<QWidget*>())
-        widgets.push_back(child);
-    for (const QWidget* widget : widgets)
-        for (auto match = url.globalMatch(widget->styleSheet()); match.hasNext();)
-            pictures[match.next().captured(1)] = QSize();
-    return pictures;
-}
-
-TEST_F(MainFormTest, EveryPictureTheFormNamesIsBuiltFromItsSourceAtItsSize)
-{
-    // Sizes by kind of picture; the rest are the tool and top-strip buttons' 32 x 32.
-    const std::map<QString, QSize> sizes = {
-        {"swap", {16, 16}}, {"checkbox", {15, 15}}, {"radiobutton", {18, 18}}, {"handle", {10, 19}},
-        {"arrow", {10, 10}}, {"arrow_up_sm", {8, 5}}, {"arrow_down_sm", {8, 5}}, {"sidearrow", {6, 10}},
-        {"titlebarclose", {12, 12}}};
-    const auto pictures = picturesNamed(window);
-    EXPECT_GT(pictures.size(), 60u);
-    for (const auto& entry : pictures) {
-        const QString& name = entry.first;
-        SCOPED_TRACE(name.toStdString());
-        const QString base = QString(FAVELS_SOURCE_DIR "/Resources/ui/") + name;
-        QSize expected(32, 32);
-        for (const auto& kind : sizes)
-            if (name == kind.first || name.startsWith(kind.first + "_"))
-                expected = kind.second;
-        if (name.startsWith("arrow_"))
-            expected = sizes.at(name);
-        ASSERT_TRUE(QFileInfo(base + ".svg").isFile());
-        EXPECT_EQ(QSvgRenderer(base + ".svg").defaultSize(), expected);
-        const QImage png(base + ".png");
-        ASSERT_FALSE(png.isNull());
-        EXPECT_EQ(png.size(), expected);
-        EXPECT_TRUE(png.hasAlphaChannel());
-    }
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 // The interface's style sheet: the three parts combined, their "#define" colours
-// substituted and handed on, the shipped sheets and the fallback to the standard scheme.
+// substituted and handed on, the shipped sheets and the fallback to the standard scheme,
+// and the picture buttons' rules after them.
 #include "mainwindow/StyleSheets.h"
 
 #include "foundation/UtilIcons.h"
+#include "panels/ButtonPictures.h"
 #include "panels/StyleSheetEditor.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -116,6 +122,37 @@ TEST_F(StyleSheetsTest, AnEditedPartReplacesOnlyItselfUntilTheNextFullReload)
 
     sheets.reload(sheets.standardSchemePath(), nullptr);
     EXPECT_EQ(applied(), full);
+}
+
+TEST_F(StyleSheetsTest, AButtonStyledBeforeItsRulesCameShowsThePicturesTheyName)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(FAVELS_SOURCE_DIR);
+    const auto button = [](QWidget& parent, const QString& ownSheet) {
+        auto* made = new QToolButton(&parent);
+        made->setFixedSize(32, 32);
+        made->setStyleSheet(ownSheet);
+        return made;
+    };
+    QWidget own;
+    const QImage alone =
+        button(own, "QToolButton { border: none; background: black; image: url(./Resources/ui/fill_normal.png); }")
+            ->grab()
+            .toImage();
+
+    // A rule of the user's sheet naming another picture yields to the button's rules.
+    sheets.setMainStylesheet("QToolButton { border: none; background: black; }\n"
+                             "QToolButton#Early { image: url(./Resources/ui/pan_normal.png); }\n");
+    QToolButton* early = button(window, "");
+    early->setObjectName("Early");
+    // Its size asked for before the window is shown, and so before its pictures' rules.
+    early->ensurePolished();
+    ButtonPictures::instance().show(*early, "fill");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(early->grab().toImage(), alone);
+    const std::string rules = ButtonPictures::instance().sheet();
+    EXPECT_EQ(applied().substr(applied().size() - rules.size()), rules);
+    QDir::setCurrent(saved);
 }
 
 } // namespace

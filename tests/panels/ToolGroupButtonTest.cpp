@@ -18,13 +18,15 @@ using namespace panelstest;
 
 TEST(ToolGroupIcons, TheStyleSheetNamesTheFourPictures)
 {
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(FAVELS_SOURCE_DIR);
     EXPECT_EQ(ToolGroupButton::createStylesheetFromIconName("fill"),
               "QToolButton:hover { \timage: url(./Resources/ui/fill_over.png); }\n"
-              " QToolButton:checked:!hover {image: url(./Resources/ui/fill_press.png); }\n"
-              " QToolButton:pressed:hover {image: url(./Resources/ui/fill_press.png); }\n"
+              " QToolButton:checked:!hover, QToolButton:pressed:hover {image: url(./Resources/ui/fill_press.png); }\n"
               " QToolButton:!checked:!hover { image: url(./Resources/ui/fill_normal.png); }\n"
               " QToolButton:disabled, QToolButton:disabled:!hover, QToolButton:disabled:!checked:!hover "
               "{image: url(./Resources/ui/fill_disabled.png); }\n");
+    QDir::setCurrent(saved);
 }
 
 namespace {
