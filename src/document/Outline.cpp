@@ -78,10 +78,8 @@ OutlineSlots::OutlineSlots(const OutlineSlots& other)
 }
 
 OutlineSlots::OutlineSlots(OutlineSlots&& other) noexcept
-    : mStored(std::exchange(other.mStored, 0u)), mCount(std::exchange(other.mCount, 0))
 {
-    std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
-    std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
+    *this = std::move(other);
 }
 
 OutlineSlots& OutlineSlots::operator=(const OutlineSlots& other)
@@ -97,9 +95,19 @@ OutlineSlots& OutlineSlots::operator=(OutlineSlots&& other) noexcept
         mStored = std::exchange(other.mStored, 0u);
         mCount = std::exchange(other.mCount, 0);
         std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
+        std::copy(other.mInline, other.mInline + std::min(mCount, kInline), mInline);
         std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
     }
     return *this;
+}
+
+void OutlineSlots::clear()
+{
+    // In place: the places are written again as lines are stored.
+    mStored = 0;
+    mCount = 0;
+    for (std::unique_ptr<Outline[]>& block : mBlocks)
+        block.reset();
 }
 
 Outline& OutlineSlots::edit(int slot)
@@ -107,12 +115,15 @@ Outline& OutlineSlots::edit(int slot)
     if (holds(slot))
         return lineAt(mPlace[slot]);
     const int place = mCount++;
-    const int block = 31 - __builtin_clz(unsigned(place + 1));
-    if (!mBlocks[block])
-        mBlocks[block].reset(new Outline[size_t(1) << block]);
+    const int shift = 31 - __builtin_clz(unsigned(place + kInline));
+    if (place >= kInline && !mBlocks[shift - 2])
+        mBlocks[shift - 2].reset(new Outline[size_t(1) << shift]);
     mStored |= 1u << slot;
     mPlace[slot] = uint8_t(place);
-    return lineAt(place);
+    // A place in the slots themselves may still hold a line from before a move or a clear.
+    Outline& line = lineAt(place);
+    line = kEmpty;
+    return line;
 }
 
 bool OutlineSlots::operator==(const OutlineSlots& other) const
