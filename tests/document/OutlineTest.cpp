@@ -227,6 +227,26 @@ TEST_F(OutlineRecordTest, GoldenBytesAndRoundTrip)
     EXPECT_EQ(back.lines[0].spareA, 0) << "spares are not stored";
 }
 
+// The key is seen without reading: a cel reads each record into its cell's entry.
+TEST_F(OutlineRecordTest, PeekingGivesTheKeyOfAWholeHeadAndReadsNothing)
+{
+    const std::vector<unsigned char>& full = twoLinesRecord().v;
+    for (const size_t size : {size_t(0), size_t(OutlineData::kMinRecordBytes - 1), size_t(OutlineData::kMinRecordBytes),
+                              full.size()}) {
+        Util::ByteReader in(full.data(), size);
+        QMath::IVec2 key(-7, -7);
+        const bool seen = OutlineData::peekKey(in, key);
+        EXPECT_EQ(seen, size >= size_t(OutlineData::kMinRecordBytes)) << size;
+        EXPECT_EQ(key, seen ? QMath::IVec2(2, 5) : QMath::IVec2(-7, -7)) << size;
+        EXPECT_EQ(in.offset(), 0u) << size;
+        EXPECT_FALSE(in.failed()) << size;
+    }
+    Util::ByteReader failed(full.data(), full.size());
+    failed.fail();
+    QMath::IVec2 key;
+    EXPECT_FALSE(OutlineData::peekKey(failed, key)) << "a failed reader has no record to show";
+}
+
 TEST_F(OutlineRecordTest, ACellWithoutLinesIsTenBytes)
 {
     OutlineData empty;
