@@ -3,6 +3,8 @@
 #include "color/ColorMath.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -71,6 +73,7 @@ bool Outline::operator==(const Outline& o) const
 }
 
 const Outline OutlineSlots::kEmpty;
+static_assert(std::is_trivially_destructible_v<Outline>, "the lines in a cell's slots are dropped unmade");
 
 OutlineSlots::OutlineSlots(const OutlineSlots& other)
 {
@@ -95,7 +98,8 @@ OutlineSlots& OutlineSlots::operator=(OutlineSlots&& other) noexcept
         mStored = std::exchange(other.mStored, 0u);
         mCount = std::exchange(other.mCount, 0);
         std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
-        std::copy(other.mInline, other.mInline + std::min(mCount, kInline), mInline);
+        for (int place = 0; place < std::min(mCount, kInline); ++place)
+            new (&mInline.lines[place]) Outline(other.mInline.lines[place]);
         std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
     }
     return *this;
@@ -120,10 +124,10 @@ Outline& OutlineSlots::edit(int slot)
         mBlocks[shift - 2].reset(new Outline[size_t(1) << shift]);
     mStored |= 1u << slot;
     mPlace[slot] = uint8_t(place);
-    // A place in the slots themselves may still hold a line from before a move or a clear.
-    Outline& line = lineAt(place);
-    line = kEmpty;
-    return line;
+    // A line in the slots themselves is made here; one in a block was made with it.
+    if (place < kInline)
+        return *new (&mInline.lines[place]) Outline();
+    return lineAt(place);
 }
 
 bool OutlineSlots::operator==(const OutlineSlots& other) const

@@ -57,7 +57,8 @@ class OutlineSlots {
 public:
     static constexpr int kSlots = 30;
 
-    OutlineSlots() = default;
+    // Given a body, so that a value made as OutlineSlots() leaves its unmade lines unwritten.
+    OutlineSlots() {}
     OutlineSlots(const OutlineSlots& other);
     OutlineSlots(OutlineSlots&& other) noexcept;
     OutlineSlots& operator=(const OutlineSlots& other);
@@ -119,17 +120,22 @@ private:
     const Outline& lineAt(int place) const
     {
         if (place < kInline)
-            return mInline[place];
+            return mInline.lines[place];
         const int shift = 31 - __builtin_clz(unsigned(place + kInline));
         return mBlocks[shift - 2][place + kInline - (1 << shift)];
     }
     Outline& lineAt(int place) { return const_cast<Outline&>(std::as_const(*this).lineAt(place)); }
 
-    // Bit s set: slot s is stored, as the mPlace[s]-th line stored.
+    // Bit s set: slot s is stored, as the mPlace[s]-th line stored (read only then).
     uint32_t mStored = 0;
     int mCount = 0;
-    uint8_t mPlace[kSlots] = {};
-    Outline mInline[kInline];
+    uint8_t mPlace[kSlots];
+    // Left unmade until edit makes each: a map read from a record makes thousands
+    // of slots at once.
+    union Inline {
+        Inline() {}
+        Outline lines[kInline];
+    } mInline;
     std::unique_ptr<Outline[]> mBlocks[kBlocks];
 };
 
@@ -155,7 +161,8 @@ struct OutlineData {
     // The smallest record: version, key and a count of 0.
     static constexpr int kMinRecordBytes = 10;
 
-    OutlineData() = default;
+    // Given a body, so that an entry made in a map leaves its slots' unmade lines unwritten.
+    OutlineData() {}
 
     // Each slot is Outline::blend of a's and b's; the key is a's unless a's is (-1, -1).
     static OutlineData blend(OutlineData a, const OutlineData& b);
