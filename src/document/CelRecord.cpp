@@ -128,20 +128,17 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
         return false;
     if (int64_t(count) > GridLimits::cellCount() || !in.canReadItems(count, OutlineData::kMinRecordBytes))
         return refuse("Cel announces %lli outlined cells; the record or the grid holds fewer\n", count);
-    // Each record is read into one value and moved into the map, which takes its
-    // lines without copying them; a cell outside the grid is dropped, and the later
-    // of two records of a cell wins.
-    OutlineData data;
+    // Each record is read straight into its cell's entry, found by the key at its
+    // head; a cell outside the grid is read into a value that is dropped, and the
+    // later of two records of a cell wins. A record that fails refuses the whole cel.
+    OutlineData dropped;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!data.fromData(in))
-            return false;
-        if (!GridLimits::contains(data.key.x, data.key.y))
-            continue;
-        const size_t before = outlines.cells.size();
+        QMath::IVec2 key;
+        const bool kept = OutlineData::peekKey(in, key) && GridLimits::contains(key.x, key.y);
         // Written in key order, so each goes at the end.
-        const auto at = outlines.cells.try_emplace(outlines.cells.end(), data.key, std::move(data));
-        if (outlines.cells.size() == before)
-            at->second = std::move(data);
+        OutlineData& into = kept ? outlines.cells.try_emplace(outlines.cells.end(), key)->second : dropped;
+        if (!into.fromData(in))
+            return false;
     }
     // Records from before lines had orders give them all 0: they are numbered in
     // map order, the order they are drawn in, so that later edits keep it.

@@ -156,49 +156,48 @@ private:
     bool mZero;
 };
 
-// The contents of count cells copied into cells whose positions stay.
-void copyRow(const char* contents, int count, Favel* cells)
+// x, y and the flat index of a cell as they lie in it (little-endian), and the step
+// to the next cell of its row: x and the index step by one.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a cell's position is stored as it lies in memory");
+static_assert(offsetof(Favel, y) == offsetof(Favel, x) + 2 && offsetof(Favel, index) == offsetof(Favel, x) + 4,
+              "a cell's position is one 8-byte word");
+uint64_t positionWord(int x, int y, int32_t index)
 {
-    for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes, ++cells)
-        std::memcpy(cells, contents, Favel::kHDataBytes);
+    return uint64_t(uint16_t(x)) | (uint64_t(uint16_t(y)) << 16) | (uint64_t(uint32_t(index)) << 32);
 }
+constexpr uint64_t kNextCell = 1 + (uint64_t(1) << 32);
 
-// A whole tile row of contents copied into fresh cells, with the positions of the
-// cells from column x, row y and flat index on. All but the last are moved 16
-// bytes at a time; the position written next overwrites the 4 bytes too many.
-void copyPlacedRow(const char* contents, int x, int y, int32_t index, Favel* cells)
+// Copies count contents (at most 32) into cells and gives which have a colour, bit i
+// for the i-th. With Place the cells are fresh and get the positions from position
+// on; their contents but the last are moved 16 bytes at a time, the position written
+// next overwriting the 4 bytes too many. Without it the cells keep their positions.
+template <bool Place> uint32_t copyRow(const char* contents, int count, Favel* cells, uint64_t position)
 {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a cell's position is stored as it lies in memory");
-    static_assert(offsetof(Favel, y) == offsetof(Favel, x) + 2 && offsetof(Favel, index) == offsetof(Favel, x) + 4,
-                  "a cell's position is one 8-byte word");
-    // x, y and the index as they lie in the cell (little-endian): x and the index step by one.
-    uint64_t position = uint64_t(uint16_t(x)) | (uint64_t(uint16_t(y)) << 16) | (uint64_t(uint32_t(index)) << 32);
-    constexpr uint64_t kNextCell = 1 + (uint64_t(1) << 32);
+    uint32_t painted = 0;
     char* cell = reinterpret_cast<char*>(cells);
-    for (int i = 0; i + 1 < FavelGrid::kTileSide; ++i, contents += Favel::kHDataBytes, cell += sizeof(Favel)) {
-        std::memcpy(cell, contents, 16);
-        std::memcpy(cell + offsetof(Favel, x), &position, sizeof position);
-        position += kNextCell;
-    }
-    std::memcpy(cell, contents, Favel::kHDataBytes);
-    std::memcpy(cell + offsetof(Favel, x), &position, sizeof position);
-}
-
-// Which of count contents (at most 32) have a colour: bit i for the i-th, and how many.
-struct PaintedRow {
-    uint32_t mask = 0;
-    int count = 0;
-};
-inline PaintedRow paintedCells(const char* contents, int count)
-{
-    PaintedRow row;
-    for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes) {
+    for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes, cell += sizeof(Favel)) {
         uint32_t color;
         std::memcpy(&color, contents, sizeof color);
-        row.mask |= uint32_t(color != 0) << i;
-        row.count += color != 0;
+        painted |= uint32_t(color != 0) << i;
+        if (Place && i + 1 < count) {
+            std::memcpy(cell, contents, 16);
+        } else {
+            std::memcpy(cell, contents, Favel::kHDataBytes);
+        }
+        if (Place) {
+            std::memcpy(cell + offsetof(Favel, x), &position, sizeof position);
+            position += kNextCell;
+        }
     }
-    return row;
+    return painted;
+}
+
+// The number of bits set: the build targets processors without a count instruction.
+int bitCount(uint32_t bits)
+{
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return int((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
 
 } // namespace
@@ -253,11 +252,11 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
     // Kept in locals: stores through the cells could alias a field of the result.
     int64_t paintedCount = 0;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    const auto widen = [&](int first, int last, int y) {
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
+    const auto widen = [&](int firstX, int lastX, int firstY, int lastY) {
+        minX = std::min(minX, firstX);
+        maxX = std::max(maxX, lastX);
+        minY = std::min(minY, firstY);
+        maxY = std::max(maxY, lastY);
     };
     // A piece left unwritten is all blank cells, painted in a filled grid.
     const bool blankPainted = (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0;
@@ -266,30 +265,34 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
         if (!piece.write) {
             if (blankPainted) {
                 paintedCount += int64_t(piece.right - piece.left) * (bottom - top);
-                widen(piece.left, piece.right - 1, top);
-                widen(piece.left, piece.right - 1, bottom - 1);
+                widen(piece.left, piece.right - 1, top, bottom - 1);
             }
             continue;
         }
         const size_t number = size_t(tileNumber(piece.left, top));
-        const bool place = piece.fresh && piece.right - piece.left == kTileSide && bottom - top == kTileSide;
+        const int width = piece.right - piece.left;
+        const bool place = piece.fresh && width == kTileSide && bottom - top == kTileSide;
         if (piece.fresh && !place)
             placeCells(number, true);
         Tile& tile = *mTiles[number];
+        // The piece's painted columns and rows as masks, boxed once it is copied.
+        uint32_t columns = 0, rows = 0;
         for (int y = top; y < bottom; ++y) {
             const char* content = rowAt(piece.left, y);
             Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
-            const int width = piece.right - piece.left;
-            if (place)
-                copyPlacedRow(content, piece.left, y, int32_t(piece.left + int64_t(y) * mWidth), cell);
-            else
-                copyRow(content, width, cell);
-            // A whole tile row is counted with its length known, so the loop unrolls.
-            const PaintedRow row = width == kTileSide ? paintedCells(content, kTileSide) : paintedCells(content, width);
-            paintedCount += row.count;
-            if (row.mask != 0)
-                widen(piece.left + __builtin_ctz(row.mask), piece.left + 31 - __builtin_clz(row.mask), y);
+            // A whole tile row is copied with its length known, so the loop unrolls.
+            const uint32_t row =
+                place ? copyRow<true>(content, kTileSide, cell,
+                                      positionWord(piece.left, y, int32_t(piece.left + int64_t(y) * mWidth)))
+                : width == kTileSide ? copyRow<false>(content, kTileSide, cell, 0)
+                                     : copyRow<false>(content, width, cell, 0);
+            paintedCount += bitCount(row);
+            columns |= row;
+            rows |= uint32_t(row != 0) << (y - top);
         }
+        if (columns != 0)
+            widen(piece.left + __builtin_ctz(columns), piece.left + 31 - __builtin_clz(columns),
+                  top + __builtin_ctz(rows), top + 31 - __builtin_clz(rows));
     }
     painted.count += paintedCount;
     painted.min = QMath::IVec2(std::min(painted.min.x, minX), std::min(painted.min.y, minY));

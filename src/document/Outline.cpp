@@ -3,6 +3,8 @@
 #include "color/ColorMath.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -71,6 +73,7 @@ bool Outline::operator==(const Outline& o) const
 }
 
 const Outline OutlineSlots::kEmpty;
+static_assert(std::is_trivially_destructible_v<Outline>, "the lines in a cell's slots are dropped unmade");
 
 OutlineSlots::OutlineSlots(const OutlineSlots& other)
 {
@@ -78,10 +81,8 @@ OutlineSlots::OutlineSlots(const OutlineSlots& other)
 }
 
 OutlineSlots::OutlineSlots(OutlineSlots&& other) noexcept
-    : mStored(std::exchange(other.mStored, 0u)), mCount(std::exchange(other.mCount, 0))
 {
-    std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
-    std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
+    *this = std::move(other);
 }
 
 OutlineSlots& OutlineSlots::operator=(const OutlineSlots& other)
@@ -97,9 +98,20 @@ OutlineSlots& OutlineSlots::operator=(OutlineSlots&& other) noexcept
         mStored = std::exchange(other.mStored, 0u);
         mCount = std::exchange(other.mCount, 0);
         std::copy(other.mPlace, other.mPlace + kSlots, mPlace);
+        for (int place = 0; place < std::min(mCount, kInline); ++place)
+            new (&mInline.lines[place]) Outline(other.mInline.lines[place]);
         std::move(other.mBlocks, other.mBlocks + kBlocks, mBlocks);
     }
     return *this;
+}
+
+void OutlineSlots::clear()
+{
+    // In place: the places are written again as lines are stored.
+    mStored = 0;
+    mCount = 0;
+    for (std::unique_ptr<Outline[]>& block : mBlocks)
+        block.reset();
 }
 
 Outline& OutlineSlots::edit(int slot)
@@ -107,11 +119,14 @@ Outline& OutlineSlots::edit(int slot)
     if (holds(slot))
         return lineAt(mPlace[slot]);
     const int place = mCount++;
-    const int block = 31 - __builtin_clz(unsigned(place + 1));
-    if (!mBlocks[block])
-        mBlocks[block].reset(new Outline[size_t(1) << block]);
+    const int shift = 31 - __builtin_clz(unsigned(place + kInline));
+    if (place >= kInline && !mBlocks[shift - 2])
+        mBlocks[shift - 2].reset(new Outline[size_t(1) << shift]);
     mStored |= 1u << slot;
     mPlace[slot] = uint8_t(place);
+    // A line in the slots themselves is made here; one in a block was made with it.
+    if (place < kInline)
+        return *new (&mInline.lines[place]) Outline();
     return lineAt(place);
 }
 

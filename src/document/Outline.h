@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 struct Outline {
     Outline() = default;
@@ -48,13 +50,15 @@ struct Outline {
 // The 30 line slots of one cell, of which only the slots written are stored: a
 // cell on an outline holds a line or two, and thirty lines a cell would make the
 // map of a large outline weigh megabytes. A slot not stored reads as the empty
-// line. A stored line stays where it is until the slots are cleared or assigned,
-// so references to several lines of a cell may be held at once.
+// line. A stored line stays where it is while more lines are stored, so references
+// to several lines of a cell may be held at once; clearing, assigning or moving
+// the slots moves their lines (a map's cells stay where they are).
 class OutlineSlots {
 public:
     static constexpr int kSlots = 30;
 
-    OutlineSlots() = default;
+    // Given a body, so that a value made as OutlineSlots() leaves its unmade lines unwritten.
+    OutlineSlots() {}
     OutlineSlots(const OutlineSlots& other);
     OutlineSlots(OutlineSlots&& other) noexcept;
     OutlineSlots& operator=(const OutlineSlots& other);
@@ -66,7 +70,7 @@ public:
     Outline& edit(int slot);
     bool holds(int slot) const { return (mStored >> slot) & 1u; }
     // Drops every stored line.
-    void clear() { *this = OutlineSlots(); }
+    void clear();
 
     // The stored lines in slot order; forEach gives their slots too.
     template <typename Line> class Iterator {
@@ -77,7 +81,9 @@ public:
         using pointer = Line*;
         using reference = Line&;
 
-        Iterator(const OutlineSlots* slots, uint32_t rest) : mSlots(slots), mRest(rest) {}
+        using Slots = std::conditional_t<std::is_const_v<Line>, const OutlineSlots, OutlineSlots>;
+
+        Iterator(Slots* slots, uint32_t rest) : mSlots(slots), mRest(rest) {}
         Line& operator*() const { return mSlots->lineAt(mSlots->mPlace[__builtin_ctz(mRest)]); }
         Iterator& operator++()
         {
@@ -88,7 +94,7 @@ public:
         bool operator!=(const Iterator& other) const { return mRest != other.mRest; }
 
     private:
-        const OutlineSlots* mSlots;
+        Slots* mSlots;
         uint32_t mRest;
     };
     Iterator<Outline> begin() { return {this, mStored}; }
@@ -105,20 +111,31 @@ public:
 
 private:
     static const Outline kEmpty;
-    // The n-th line stored lies in block floor(log2(n + 1)): blocks of 1, 2, 4, 8 and
-    // 16 lines, each allocated when its first line is stored and never moved.
-    static constexpr int kBlocks = 5;
+    // The first two lines stored lie in the slots themselves, so that most cells
+    // allocate nothing; the n-th after them in block floor(log2(n + 4)) - 2: blocks
+    // of 4, 8 and 16 lines, each allocated when its first line is stored.
+    static constexpr int kInline = 2;
+    static constexpr int kBlocks = 3;
 
-    Outline& lineAt(int place) const
+    const Outline& lineAt(int place) const
     {
-        const int block = 31 - __builtin_clz(unsigned(place + 1));
-        return mBlocks[block][place + 1 - (1 << block)];
+        if (place < kInline)
+            return mInline.lines[place];
+        const int shift = 31 - __builtin_clz(unsigned(place + kInline));
+        return mBlocks[shift - 2][place + kInline - (1 << shift)];
     }
+    Outline& lineAt(int place) { return const_cast<Outline&>(std::as_const(*this).lineAt(place)); }
 
-    // Bit s set: slot s is stored, as the mPlace[s]-th line stored.
+    // Bit s set: slot s is stored, as the mPlace[s]-th line stored (read only then).
     uint32_t mStored = 0;
     int mCount = 0;
-    uint8_t mPlace[kSlots] = {};
+    uint8_t mPlace[kSlots];
+    // Left unmade until edit makes each: a map read from a record makes thousands
+    // of slots at once.
+    union Inline {
+        Inline() {}
+        Outline lines[kInline];
+    } mInline;
     std::unique_ptr<Outline[]> mBlocks[kBlocks];
 };
 
@@ -144,7 +161,8 @@ struct OutlineData {
     // The smallest record: version, key and a count of 0.
     static constexpr int kMinRecordBytes = 10;
 
-    OutlineData() = default;
+    // Given a body, so that an entry made in a map leaves its slots' unmade lines unwritten.
+    OutlineData() {}
 
     // Each slot is Outline::blend of a's and b's; the key is a's unless a's is (-1, -1).
     static OutlineData blend(OutlineData a, const OutlineData& b);
@@ -159,8 +177,15 @@ struct OutlineData {
     // more than 30 lines or comes from a newer version fails the reader and gives
     // false; entries naming a slot outside 0..29 are read past and not stored.
     bool fromData(Util::ByteReader& in);
+    // The key of the record the reader stands at, left unread; false when fewer
+    // bytes than a record's head remain.
+    static bool peekKey(const Util::ByteReader& in, QMath::IVec2& key);
 
     QMath::IVec2 key{-1, -1};
     // The 30 slots ("slots" is a Qt keyword).
     OutlineSlots lines;
+
+private:
+    // The value a default one has, made in place.
+    void reset();
 };

@@ -56,6 +56,8 @@ void OutlineMap::updateOrderedList(bool renumber)
     hasFlagged = false;
     ordered.clear();
     mPairs.clear();
+    // Most outlined cells hold a line.
+    mPairs.reserve(cells.size());
     maxOrder = -1;
     for (auto& [cell, data] : cells) {
         if (!insideGrid(cell))

@@ -41,10 +41,14 @@ size_t entryBytes(int version)
     return version >= kFlagFromVersion ? 13 : version >= kLinksFromVersion ? 12 : 6;
 }
 
-// The line of an entry, from its width on: a cel reads one for every outlined cell.
-Outline loadEntry(int version, const unsigned char* at)
+// The line of an entry, from its width on, written in place field by field (a
+// slot named twice takes the later entry whole): a cel reads one for every
+// outlined cell.
+void loadEntry(int version, const unsigned char* at, Outline& line)
 {
-    Outline line;
+    // Copied from a kept value: one made on the stack would be written and read back.
+    static const Outline kEmpty;
+    line = kEmpty;
     line.width = at[0];
     line.setColorWord(Util::loadUInt32(at + 1));
     if (version >= kLinksFromVersion) {
@@ -59,7 +63,6 @@ Outline loadEntry(int version, const unsigned char* at)
         line.flagged = at[11];
     if (version >= kOrderFromVersion)
         line.order = Util::loadUInt32(at + 12);
-    return line;
 }
 
 bool refuse(Util::ByteReader& in, const char* why, int value)
@@ -69,6 +72,11 @@ bool refuse(Util::ByteReader& in, const char* why, int value)
     return false;
 }
 
+QMath::IVec2 loadKey(const unsigned char* head)
+{
+    return QMath::IVec2(int(Util::loadUInt32(head + 1)), int(Util::loadUInt32(head + 5)));
+}
+
 // A record read over a reset value: its head, then its entries, each consumed whole.
 bool readRecord(Util::ByteReader& in, OutlineData& data)
 {
@@ -76,8 +84,7 @@ bool readRecord(Util::ByteReader& in, OutlineData& data)
     if (!head)
         return false;
     const int version = int(static_cast<signed char>(head[0]));
-    data.key.x = int(Util::loadUInt32(head + 1));
-    data.key.y = int(Util::loadUInt32(head + 5));
+    data.key = loadKey(head);
     const int count = int(static_cast<signed char>(head[9]));
     if (version < 1 || version > OutlineData::OUTLINE_DATA_VERSION)
         return refuse(in, "unknown version", version);
@@ -89,7 +96,7 @@ bool readRecord(Util::ByteReader& in, OutlineData& data)
         return false;
     for (int i = 0; i < count; ++i, entry += bytes) {
         if (entry[0] < OutlineData::kSlots)
-            data.lines.edit(entry[0]) = loadEntry(version, entry + 1);
+            loadEntry(version, entry + 1, data.lines.edit(entry[0]));
     }
     return true;
 }
@@ -118,9 +125,23 @@ bool OutlineData::fromData(Util::ByteReader& in)
 {
     // Read in place and reset again when refused: a cel reads one record for every
     // outlined cell.
-    *this = OutlineData();
+    reset();
     if (readRecord(in, *this))
         return true;
-    *this = OutlineData();
+    reset();
     return false;
+}
+
+bool OutlineData::peekKey(const Util::ByteReader& in, QMath::IVec2& key)
+{
+    if (in.failed() || in.remaining() < kHeadBytes)
+        return false;
+    key = loadKey(reinterpret_cast<const unsigned char*>(in.data() + in.offset()));
+    return true;
+}
+
+void OutlineData::reset()
+{
+    key = QMath::IVec2(-1, -1);
+    lines.clear();
 }

@@ -127,6 +127,55 @@ TEST_F(OutlineSlotsTest, CopiesAreEqualAndApartAndAStoredEmptyLineEqualsNone)
     EXPECT_FALSE(slots.holds(0));
 }
 
+// Slots filled to each count about the boundaries of where lines are kept (the
+// first two in the slots themselves, then blocks of 4, 8 and 16), in slot order
+// from the back so that places and slots differ.
+TEST_F(OutlineSlotsTest, LinesStayPutAsSlotsFillAndMovesCarryThemAndLeaveTheSourceEmpty)
+{
+    const auto filled = [](int count) {
+        OutlineSlots slots;
+        for (int i = 0; i < count; ++i)
+            slots.edit(OutlineData::kSlots - 1 - i) = linked(kOpaqueRed, uint8_t(i + 1), i);
+        return slots;
+    };
+    for (const int count : {1, 2, 3, 6, 7, 14, 15, 29, 30}) {
+        SCOPED_TRACE(count);
+        OutlineSlots slots;
+        std::vector<const Outline*> held;
+        for (int i = 0; i < count; ++i) {
+            held.push_back(&slots.edit(OutlineData::kSlots - 1 - i));
+            slots.edit(OutlineData::kSlots - 1 - i) = linked(kOpaqueRed, uint8_t(i + 1), i);
+        }
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(held[size_t(i)], &slots[OutlineData::kSlots - 1 - i]) << "a stored line does not move";
+        const OutlineSlots expected = filled(count);
+        ASSERT_EQ(slots, expected);
+
+        // A move carries every line, into a new value or over one holding more or fewer.
+        OutlineSlots constructed(std::move(slots));
+        EXPECT_EQ(constructed, expected);
+        for (const int before : {0, 3, 30}) {
+            OutlineSlots assigned = filled(before);
+            assigned.edit(0) = linked(kClearBlue, 77, 9);
+            assigned = std::move(constructed);
+            EXPECT_EQ(assigned, expected) << "over " << before;
+            EXPECT_EQ(constructed, OutlineSlots()) << "over " << before;
+            constructed = std::move(assigned);
+        }
+        OutlineSlots& self = constructed;
+        constructed = std::move(self);
+        EXPECT_EQ(constructed, expected) << "moved onto itself";
+
+        // The source is empty and its lines come back empty when it is filled again.
+        EXPECT_EQ(slots, OutlineSlots());
+        EXPECT_FALSE(slots.holds(OutlineData::kSlots - 1));
+        for (int i = 0; i < OutlineData::kSlots; ++i)
+            EXPECT_EQ(slots.edit(i), Outline()) << "slot " << i;
+        constructed.clear();
+        EXPECT_EQ(constructed.edit(OutlineData::kSlots - 1), Outline());
+    }
+}
+
 // Two lines of cell (2, 5): slot 0 with links back and forth, slot 29 flagged.
 OutlineData twoLines()
 {
@@ -176,6 +225,26 @@ TEST_F(OutlineRecordTest, GoldenBytesAndRoundTrip)
     EXPECT_EQ(back.lines[0].nextDX, -1);
     EXPECT_EQ(back.lines[29].flagged, 1);
     EXPECT_EQ(back.lines[0].spareA, 0) << "spares are not stored";
+}
+
+// The key is seen without reading: a cel reads each record into its cell's entry.
+TEST_F(OutlineRecordTest, PeekingGivesTheKeyOfAWholeHeadAndReadsNothing)
+{
+    const std::vector<unsigned char>& full = twoLinesRecord().v;
+    for (const size_t size : {size_t(0), size_t(OutlineData::kMinRecordBytes - 1), size_t(OutlineData::kMinRecordBytes),
+                              full.size()}) {
+        Util::ByteReader in(full.data(), size);
+        QMath::IVec2 key(-7, -7);
+        const bool seen = OutlineData::peekKey(in, key);
+        EXPECT_EQ(seen, size >= size_t(OutlineData::kMinRecordBytes)) << size;
+        EXPECT_EQ(key, seen ? QMath::IVec2(2, 5) : QMath::IVec2(-7, -7)) << size;
+        EXPECT_EQ(in.offset(), 0u) << size;
+        EXPECT_FALSE(in.failed()) << size;
+    }
+    Util::ByteReader failed(full.data(), full.size());
+    failed.fail();
+    QMath::IVec2 key;
+    EXPECT_FALSE(OutlineData::peekKey(failed, key)) << "a failed reader has no record to show";
 }
 
 TEST_F(OutlineRecordTest, ACellWithoutLinesIsTenBytes)
