@@ -147,20 +147,27 @@ std::string getColoredIconsDirectory()
     return folderIsWritable(folder) ? folder + "colorIcons/" : std::string();
 }
 
-void recolorIconInStylesheet(QWidget* widget, std::string iconPath)
+void recolorIconsInStylesheet(QWidget* widget, const std::vector<std::string>& iconPaths)
 {
-    ScopedBlock block("recolorIconInStylesheet");
-    if (!widget || !fileExists(iconPath))
-        return;
-    const std::string tinted = recoloredIcon(iconPath);
-    if (tinted.empty() || tinted == iconPath)
+    ScopedBlock block("recolorIconsInStylesheet");
+    if (!widget)
         return;
     std::string sheet = fromQPath(widget->styleSheet());
-    if (replaceInString(sheet, iconPath, tinted, true))
+    bool changed = false;
+    for (const std::string& iconPath : iconPaths) {
+        if (!fileExists(iconPath))
+            continue;
+        const std::string tinted = recoloredIcon(iconPath);
+        if (tinted.empty() || tinted == iconPath)
+            continue;
+        if (replaceInString(sheet, iconPath, tinted, true))
+            changed = true;
+        else
+            Loggin::instance()(LOG_ECHO, "The icon file %s wasn't found in the stylesheet for %s!\n",
+                               iconPath.c_str(), widget->objectName().toLocal8Bit().constData());
+    }
+    if (changed)
         widget->setStyleSheet(toQPath(sheet));
-    else
-        Loggin::instance()(LOG_ECHO, "The icon file %s wasn't found in the stylesheet for %s!\n", iconPath.c_str(),
-                           widget->objectName().toLocal8Bit().constData());
 }
 
 } // namespace Util

@@ -6,6 +6,7 @@
 #include "foundation/QMath.h"
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -35,7 +36,8 @@ std::string recoloredIcon(std::string iconPath);
 std::string getColoredIconsDirectory();
 // The folder for temporary files: the log folder.
 std::string tempDirectory();
-// Points the widget's style sheet at the tinted copy of the icon, when the icon exists.
-void recolorIconInStylesheet(QWidget* widget, std::string iconPath);
+// Points the widget's style sheet at the tinted copies of the icons that exist,
+// setting the sheet (which restyles the widget) once for them all.
+void recolorIconsInStylesheet(QWidget* widget, const std::vector<std::string>& iconPaths);
 
 } // namespace Util

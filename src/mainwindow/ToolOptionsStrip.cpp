@@ -242,9 +242,12 @@ void ToolOptionsStrip::tintPressedIcons()
         {mGrid->mFillEraseButton,
          {"outline_fillerase_normal.png", "outline_fillerase_press.png", "outline_fillerase_over.png"}},
     };
-    for (const auto& [widget, names] : icons)
+    for (const auto& [widget, names] : icons) {
+        std::vector<std::string> paths;
         for (const char* name : names)
-            Util::recolorIconInStylesheet(widget, kUI + name);
+            paths.push_back(kUI + name);
+        Util::recolorIconsInStylesheet(widget, paths);
+    }
 
     Ui_FreeTransformToolWidget& form = *mFreeTransform;
     dispatchClicks(mWindow.dispatcher, {form.mResetLever});

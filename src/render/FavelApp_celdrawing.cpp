@@ -347,6 +347,13 @@ void FavelApp::updateFavelTexture(const RenderData& render)
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, mCellTexels.data());
     }
+    if (!stored) {
+        // The texels are cells: never blended with their neighbours, nor wrapped.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     mCellTextureGrid = grid;
     mCellTextureSize = QMath::IVec2(tw, th);
     glDisable(GL_TEXTURE_2D);

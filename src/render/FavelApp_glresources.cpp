@@ -41,14 +41,6 @@ GLint glInteger(GLenum name)
     return value;
 }
 
-int nextPowerOfTwo(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
-
 void setSampling(GLint minFilter, GLint magFilter, GLint wrap)
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -242,11 +234,8 @@ void FavelApp::makeTextures()
                        &gl.shardTableTexture, &gl.dropPreviewTexture})
         glGenTextures(1, id);
     makeShardTableTexture();
-
-    glBindTexture(GL_TEXTURE_2D, gl.cellTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, nextPowerOfTwo(FAVEL_WIDTH), nextPowerOfTwo(FAVEL_HEIGHT), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    // The cell texture gets its storage from the first cel it shows.
+    mCellTextureGrid = nullptr;
 
     const std::vector<unsigned char> white(size_t(GLResources::kWhiteSide * GLResources::kWhiteSide * 4), 255);
     glGenTextures(1, &gl.whiteTexture);

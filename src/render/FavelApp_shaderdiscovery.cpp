@@ -34,16 +34,6 @@ bool isListed(const std::vector<TykShader*>& list, const std::string& baseName)
     return false;
 }
 
-// A shader on base with one more fragment file linked, named name.
-TykShader* newLinkedShader(const std::string& base, const std::string& fragment, const std::string& name)
-{
-    bool ok = false;
-    auto* shader = new TykShader(base, ok);
-    shader->linkFragmentShader(fragment);
-    shader->setBaseName(name);
-    return shader;
-}
-
 bool underFolder(const std::string& path, const std::string& folder)
 {
     return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
@@ -110,7 +100,7 @@ void FavelApp::discoverGlowShaders()
         const std::string name = nameWithoutExtension(file);
         if (name.empty() || name == "Blur" || name == "Scatter")
             continue;
-        TykShader* shader = newLinkedShader(kGlow + "Scatter", kGlow + file, kGlow + name);
+        auto* shader = new TykShader(kGlow + "Scatter", kGlow + file, kGlow + name, ok);
         std::printf("Got glow shader named %s\n", name.c_str());
         mShaders.mGlowShaders.push_back(shader);
     }
@@ -128,9 +118,7 @@ void FavelApp::discoverPixelToolShaders(const std::string& folder)
         if (name.empty() || name == "Pixel_Base" || isListed(mShaders.mPixelToolShaders, kPixelTools + name))
             continue;
         bool ok = false;
-        auto* shader = new TykShader(kPixelTools + "Pixel_Base", ok);
-        shader->setBaseName(folder + name);
-        shader->linkFragmentShader(folder + file);
+        auto* shader = new TykShader(kPixelTools + "Pixel_Base", folder + file, folder + name, ok);
         Loggin::instance()(LOG_ECHO, "Got Pixel Tool shader named %s\n", name.c_str());
         mShaders.mPixelToolShaders.push_back(shader);
     }

@@ -61,9 +61,7 @@ std::unique_ptr<TykShader> ShaderCatalogue::makeEffectShader(const std::string& 
                                                              const std::string& addOnsDirectory)
 {
     bool ok = false;
-    auto shader = std::make_unique<TykShader>(kHeaderBase, ok);
-    shader->setBaseName(Util::changeExtension(path, ""));
-    shader->linkFragmentShader(path);
+    auto shader = std::make_unique<TykShader>(kHeaderBase, path, Util::changeExtension(path, ""), ok);
     shader->mBuiltIn = addOnsDirectory.empty() || path.find(addOnsDirectory) == std::string::npos;
     return shader;
 }

@@ -61,13 +61,18 @@ bool coreShaderEntryPoints()
 
 } // namespace
 
-TykShader::TykShader(const std::string& basePath, bool& ok)
+TykShader::TykShader(const std::string& basePath, bool& ok) : TykShader(basePath, std::string(), basePath, ok) {}
+
+TykShader::TykShader(const std::string& basePath, const std::string& linkedFragment, const std::string& name,
+                     bool& ok)
 {
-    setBaseName(basePath);
+    setBaseName(name);
     mLoadVersion = 0;
     ok = true;
     mVertexFiles.push_back(basePath + ".vert");
     mFragmentFiles.push_back(basePath + ".frag");
+    if (!linkedFragment.empty() && linkedFragment != mFragmentFiles.front())
+        mFragmentFiles.push_back(linkedFragment);
     reload();
 }
 

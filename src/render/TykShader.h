@@ -18,6 +18,9 @@ class TykShader : public ShaderFlags {
 public:
     // Reads base + ".vert" and base + ".frag"; compiling waits for the first enable().
     TykShader(const std::string& basePath, bool& ok);
+    // The same with one more fragment file after the base's, named name: the files are
+    // read once, where linking after construction reads the base's twice.
+    TykShader(const std::string& basePath, const std::string& linkedFragment, const std::string& name, bool& ok);
     // Deletes the program and shader objects while their context is current.
     ~TykShader();
     TykShader(const TykShader&) = delete;

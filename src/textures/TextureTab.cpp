@@ -139,8 +139,6 @@ TextureTab::TextureTab(QWidget* parent) : FFGItem(parent), mUi(new Ui_TextureWid
     ui.mTextureTableWidget->horizontalHeader()->setMinimumSectionSize(0);
     ui.mTextureTableWidget->verticalHeader()->setMinimumSectionSize(0);
 
-    loadLibrary();
-
     const Prefs& prefs = Prefs::instance();
     mColumns = std::clamp(prefs.TextureCols, 1, 12);
     mMaxVisibleRows = std::clamp(prefs.TextureRows, 1, 100);
@@ -187,9 +185,17 @@ void TextureTab::finishInit()
 
 void TextureTab::addUndoState() { FavelApp::instance().createTextureUndoState(); }
 
+void TextureTab::showEvent(QShowEvent* event)
+{
+    if (!mLibraryLoaded)
+        loadLibrary();
+    FFGItem::showEvent(event);
+}
+
 void TextureTab::loadLibrary(const LibraryFolders& folders)
 {
     ScopedBlock block("TextureTab::loadLibrary");
+    mLibraryLoaded = true;
     std::vector<std::string> names = Util::listDir(folders.builtIn, false);
     for (const std::string& name : Util::listDir(folders.addOns, true))
         names.push_back("+" + name);

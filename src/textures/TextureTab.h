@@ -56,6 +56,7 @@ public:
     // The grid's shape, clamped (columns 1..12, visible rows 1..100) and kept in the preferences.
     void setupPreviewTable(unsigned cols, unsigned maxVisibleRows);
     void adjustSize();
+    // The library is read, and its thumbnails made, when the panel is first shown.
     void loadLibrary() { loadLibrary(LibraryFolders::standard()); }
     void loadLibrary(const LibraryFolders& folders);
     void repopulateMappingBox();
@@ -77,6 +78,7 @@ public:
 
     Ui_TextureWidget* mUi;
     std::vector<std::string> mLibraryPaths;
+    bool mLibraryLoaded = false;
     unsigned mPreviewTexture = kNoPreviewTexture;
     bool mNeedsRefresh = true;
     bool mUpdating = false;
@@ -117,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Texturer& store() const;

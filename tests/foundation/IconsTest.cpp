@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QFile>
 #include <QWidget>
 
@@ -200,7 +201,7 @@ TEST(IconStyleSheets, TheWidgetsSheetPointsAtTheTintedCopy)
     const QString sheet = QString("QPushButton{image: url(%1);} QPushButton:hover{image: url(%1);}")
                               .arg(QString::fromStdString(icon));
     widget.setStyleSheet(sheet);
-    Util::recolorIconInStylesheet(&widget, icon);
+    Util::recolorIconsInStylesheet(&widget, {icon});
     const std::string copy = Util::recoloredIcon(icon);
     ASSERT_NE(copy, icon);
     EXPECT_EQ(widget.styleSheet(), QString(sheet).replace(QString::fromStdString(icon), QString::fromStdString(copy)));
@@ -208,8 +209,42 @@ TEST(IconStyleSheets, TheWidgetsSheetPointsAtTheTintedCopy)
 
     const QString untouched = "QPushButton{image: url(./Resources/ui/none.png);}";
     widget.setStyleSheet(untouched);
-    Util::recolorIconInStylesheet(&widget, "./Resources/ui/none.png");
+    Util::recolorIconsInStylesheet(&widget, {"./Resources/ui/none.png"});
     EXPECT_EQ(widget.styleSheet(), untouched);
+}
+
+// Counts the restyles a widget goes through.
+class StyleChanges : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+
+TEST(IconStyleSheets, AWidgetsIconsAreTintedInOneRestyle)
+{
+    Util::setUIHighlightColor(kBlue);
+    const std::vector<std::string> icons = {writeIcon("ui/fill_normal.png"), writeIcon("ui/fill_press.png"),
+                                            writeIcon("ui/fill_over.png"), testfiles::inHome("ui/missing.png")};
+    QString sheet;
+    for (const std::string& icon : icons)
+        sheet += QString("QPushButton{image: url(%1);}").arg(QString::fromStdString(icon));
+    QWidget widget;
+    widget.setStyleSheet(sheet);
+    widget.ensurePolished();
+    StyleChanges changes;
+    widget.installEventFilter(&changes);
+    Util::recolorIconsInStylesheet(&widget, icons);
+    EXPECT_EQ(changes.count, 1);
+    for (size_t i = 0; i + 1 < icons.size(); ++i)
+        sheet.replace(QString::fromStdString(icons[i]), QString::fromStdString(Util::recoloredIcon(icons[i])));
+    EXPECT_EQ(widget.styleSheet(), sheet) << "every icon there is points at its copy, the missing one stays";
+
+    Util::recolorIconsInStylesheet(&widget, {icons.back()});
+    EXPECT_EQ(changes.count, 1) << "nothing to tint restyles nothing";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // first asked for, the refresh of flagged textures, and installing a user's shader
 // into the add-ons.
 #include "CatalogueReset.h"
+#include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/RenderData.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,9 +117,10 @@ TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
     EXPECT_TRUE(tail.has("Est GPU memory:  0.0 MB\n"));
     EXPECT_EQ(app().getGPUMemory(), 0ul);
     EXPECT_EQ(app().getStrokeMask().floatsMade(), 0u); // made by the first stroke
-    for (GLuint texture : {gl.glowTexture, gl.backgroundTexture, gl.canvasTexture, gl.cellTexture,
-                           gl.shardTableTexture, gl.whiteTexture})
+    for (GLuint texture : {gl.glowTexture, gl.backgroundTexture, gl.canvasTexture, gl.shardTableTexture,
+                           gl.whiteTexture})
         EXPECT_TRUE(glIsTexture(texture)) << texture;
+    EXPECT_FALSE(glIsTexture(gl.cellTexture)) << "the cell texture waits for the first cel it shows";
     EXPECT_EQ(gl.backgroundWidth, 32);
     EXPECT_EQ(gl.favtures.size(), 1u); // the new document's empty texture slot
     EXPECT_FALSE(gl.glowNeedsRefresh || gl.canvasNeedsRefresh || gl.favtureNeedsRefresh);
@@ -202,6 +206,35 @@ TEST_F(AppGLTest, OnlyTheCombinedPictureIsKeptInEightBits)
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(format, c.floats ? GL_RGBA16F_ARB : GL_RGBA8) << fbo.mName;
     }
+}
+
+// The cell texture gets its storage, one texel per cell, from the first cel it shows.
+TEST_F(AppGLTest, TheCellTextureIsMadeByTheFirstCelItShows)
+{
+    startWithGL(false);
+    RenderData render;
+    render.cel = app().getCurrentCel();
+    ASSERT_NE(render.cel, nullptr);
+    const uint8_t colour[4] = {200, 100, 50, 255};
+    std::copy(colour, colour + 4, render.cel->favels()[3 + 2 * FavelApp::FAVEL_WIDTH].color);
+    app().updateFavelTexture(render);
+
+    const GLuint texture = app().getGLResources().cellTexture;
+    ASSERT_TRUE(glIsTexture(texture));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0, filter = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    std::vector<uint8_t> texels(size_t(width) * size_t(height) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_GE(width, FavelApp::FAVEL_WIDTH);
+    EXPECT_GE(height, FavelApp::FAVEL_HEIGHT);
+    EXPECT_EQ(filter, GL_NEAREST) << "cells are never blended with their neighbours";
+    ASSERT_FALSE(texels.empty());
+    const auto cell = texels.begin() + (2 * width + 3) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(cell, cell + 4), std::vector<uint8_t>(colour, colour + 4));
 }
 
 TEST_F(AppGLTest, LaterCallsOnlyRebuildFlaggedTextures)

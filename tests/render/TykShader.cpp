@@ -4,6 +4,7 @@
 #include "render/TykShader.h"
 #include "render/TykShaderator.h"
 
+#include "support/LogTail.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,33 @@ TEST_F(TykShaderTest, LinkedFilesFollowTheBaseOnce)
     EXPECT_EQ(shader.mProperties.name, "My Effect");
     EXPECT_EQ(shader.mProperties.uniforms.size(), 1u);
     EXPECT_FALSE(shader.mHasVertex);
+}
+
+TEST_F(TykShaderTest, AShaderMadeWithItsLinkedFileReadsThemOnceAndMatchesOneLinkedAfter)
+{
+    write("Base.frag", "float base;\n");
+    write("Base.vert", "void main() { gl_Position = ftransform(); }\n");
+    const std::string effect = write("Effect.frag", "#define CATEGORY Blur\nUI_Uniform_Checkbox(Invert, 1)\n");
+    bool ok = false;
+    TykShader after(path("Base"), ok);
+    after.setBaseName(path("My_Effect"));
+    after.linkFragmentShader(effect);
+    LogTail reads;
+    TykShader once(path("Base"), effect, path("My_Effect"), ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(reads.count("Reloading "), 1);
+    EXPECT_EQ(once.mLoadVersion, 1);
+    EXPECT_EQ(once.mFragmentFiles, after.mFragmentFiles);
+    EXPECT_EQ(once.mFragmentSources, after.mFragmentSources);
+    EXPECT_EQ(once.mVertexSources, after.mVertexSources);
+    EXPECT_EQ(once.mShortName, "My Effect");
+    EXPECT_EQ(once.mProperties.name, after.mProperties.name);
+    EXPECT_EQ(once.mProperties.uniforms.size(), 1u);
+    EXPECT_EQ(once.mCategory, "Blur");
+    EXPECT_EQ(once.mCompileLog, after.mCompileLog);
+
+    TykShader itself(path("Base"), path("Base.frag"), path("Same"), ok);
+    EXPECT_EQ(itself.mFragmentFiles.size(), 1u) << "the base's own file is read once";
 }
 
 TEST_F(TykShaderTest, PassesComeFromRenderPasses)

@@ -130,6 +130,33 @@ protected:
     }
 };
 
+TEST_F(TextureLibrary, IsReadWhenThePanelIsFirstShownUnlessReadBefore)
+{
+    const std::string lib = testfiles::inHome("lib");
+    // The shipped library, as the program finds it beside its Resources.
+    const QString savedDirectory = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(FAVELS_SOURCE_DIR));
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { QDir::setCurrent(savedDirectory); });
+    for (const bool readBefore : {false, true}) {
+        SCOPED_TRACE(readBefore);
+        TextureTab fresh(nullptr);
+        const ZwGridComboBox& box = *fresh.mUi->mLibraryBox;
+        EXPECT_EQ(box.mCount, 0) << "a panel never shown makes no thumbnails";
+        EXPECT_TRUE(fresh.mLibraryPaths.empty());
+        if (readBefore)
+            fresh.loadLibrary(folders());
+        fresh.show();
+        ASSERT_FALSE(fresh.mLibraryPaths.empty());
+        EXPECT_EQ(box.mCount, int(fresh.mLibraryPaths.size()));
+        EXPECT_EQ(fresh.mLibraryPaths.front().rfind(lib, 0) == 0, readBefore)
+            << "showing keeps a library read before, else reads the shipped one";
+        const std::vector<std::string> shown = fresh.mLibraryPaths;
+        fresh.hide();
+        fresh.show();
+        EXPECT_EQ(box.mCount, int(shown.size())) << "shown again, the library is not read again";
+    }
+}
+
 TEST_F(TextureLibrary, ListsLowerCaseImagesOfTheFolderAndTheAddOnsSubfolders)
 {
     panel->loadLibrary(folders());
