@@ -58,17 +58,28 @@ const Floater* holdingOnly(const std::vector<Floater>& all, const std::string& t
 
 class LayoutProgram : public testsupport::ProgramTest {
 protected:
-    // The shown tab of the strip: the row of the selection's colour in the container's top.
-    QRect shownTab(const QImage& screen) const
+    // The container's strip of two tabs: the bounds of their black frames in its top;
+    // null before its window shows them.
+    static QRect tabStrip(const QImage& screen)
     {
-        QRect tab;
+        QRect strip;
         for (int y = kContainer.y(); y < kContainer.y() + 80; ++y)
-            for (int x = kContainer.x(); x < kContainer.x() + 295; ++x) {
-                const QColor c = screen.pixelColor(x, y);
-                if (c.blue() > 150 && c.red() < 120 && c.blue() - c.red() > 80)
-                    tab |= QRect(x, y, 1, 1);
-            }
-        return tab;
+            for (int x = kContainer.x(); x < kContainer.x() + 295; ++x)
+                if (screen.pixel(x, y) == qRgb(0, 0, 0))
+                    strip |= QRect(x, y, 1, 1);
+        // A window not painted yet shows the black screen below it.
+        return strip.height() <= 40 && strip.width() > 100 ? strip : QRect();
+    }
+
+    // The shown tab opens onto its page: its fill, inside its frame's bottom left corner,
+    // is the page's colour below the strip, and the other tab's is not.
+    static bool showsFirstTab(const QImage& screen, QRect strip)
+    {
+        const QRgb page = screen.pixel(strip.left() + 3, strip.bottom() + 4);
+        const QPoint inside(3, -3);
+        const QPoint second(strip.width() / 2, 0);
+        return screen.pixel(strip.bottomLeft() + inside) == page &&
+               screen.pixel(strip.bottomLeft() + inside + second) != page;
     }
 
     void quit()
@@ -83,11 +94,12 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
     ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels({"Color", "Texture"}, kContainer));
     start();
     x().raiseSmallerWindowsOf(mDisplay.processId());
-    mDisplay.readFor(500);
-    const QRect color = shownTab(mDisplay.screenshot());
-    ASSERT_FALSE(color.isEmpty()) << "the Color tab shows selected";
+    const QImage screen = mDisplay.screenshotShowing([](const QImage& s) { return !tabStrip(s).isNull(); });
+    const QRect strip = tabStrip(screen);
+    ASSERT_FALSE(strip.isNull()) << "the container shows its tabs";
+    ASSERT_TRUE(showsFirstTab(screen, strip)) << "the Color tab shows selected";
     // The Texture tab is the strip's second, as wide as the first.
-    const QPoint texture(color.right() + color.width() / 2, color.center().y());
+    const QPoint texture(strip.left() + strip.width() * 3 / 4, strip.center().y());
     const QPoint drop(300, 600);
     x().moveTo(texture.x(), texture.y());
     x().button(1, true);
@@ -108,7 +120,7 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
 
     start();
     x().raiseSmallerWindowsOf(mDisplay.processId());
-    EXPECT_TRUE(mDisplay.output().contains(QString("Restored floating container at %1, %2").arg(own->x).arg(own->y)))
+    EXPECT_TRUE(mDisplay.waitForOutput(QString("Restored floating container at %1, %2").arg(own->x).arg(own->y)))
         << output();
     quit();
     const std::vector<Floater> restored = floaters();

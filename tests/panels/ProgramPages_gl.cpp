@@ -49,14 +49,12 @@ protected:
     // neither; false when it never did.
     bool screenShows(bool transparent)
     {
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            const QImage screen = mDisplay.screenshot();
-            if (!screen.isNull() && (markPixels(screen) > 0) == transparent &&
-                (tilePixels(screen) > kCanvasSample * kCanvasSample) == transparent)
-                return true;
-            mDisplay.readFor(100);
-        }
-        return false;
+        const auto shows = [&](const QImage& screen) {
+            return (markPixels(screen) > 0) == transparent &&
+                   (tilePixels(screen) > kCanvasSample * kCanvasSample) == transparent;
+        };
+        const QImage screen = mDisplay.screenshotShowing(shows);
+        return !screen.isNull() && shows(screen);
     }
 };
 

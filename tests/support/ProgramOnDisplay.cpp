@@ -185,4 +185,16 @@ QImage ProgramOnDisplay::screenshot() const
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage ProgramOnDisplay::screenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QImage screen = screenshot();
+    while ((screen.isNull() || !shows(screen)) && clock.elapsed() < timeoutMs) {
+        readFor(100);
+        screen = screenshot();
+    }
+    return screen;
+}
+
 } // namespace testsupport

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -77,6 +78,9 @@ public:
     QPoint centre() const;
     // The whole screen; a null image when it could not be read.
     QImage screenshot() const;
+    // The screen once it shows what the test looks for, read again while the program
+    // paints; the last one read when the time ran out first.
+    QImage screenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs = 10000);
     // The program's user data folder in the tests' temporary home.
     static std::string dataFolder();
     // Gives the next start this panel layout (the program's uistate.xml).
