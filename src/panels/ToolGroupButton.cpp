@@ -1,13 +1,12 @@
 #include "panels/ToolGroupButton.h"
 
-#include "panels/ButtonPictures.h"
-
 #include "document/Favels.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilIcons.h"
 #include "foundation/UtilStrings.h"
 #include "mainwindow/MainWindow.h"
+#include "panels/ButtonPictures.h"
 
 #include <QAction>
 #include <QApplication>
