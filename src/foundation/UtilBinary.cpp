@@ -55,18 +55,6 @@ bool ByteReader::canReadItems(uint64_t count, uint64_t itemBytes)
     return canRead(count * itemBytes);
 }
 
-bool ByteReader::readBytes(void* out, uint64_t n)
-{
-    const char* at = consume(n);
-    if (!at) {
-        std::memset(out, 0, n);
-        return false;
-    }
-    if (n > 0)
-        std::memcpy(out, at, n);
-    return true;
-}
-
 ByteReader ByteReader::take(uint64_t n)
 {
     const char* at = consume(n);

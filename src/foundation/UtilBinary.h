@@ -60,7 +60,17 @@ public:
     }
     const unsigned char* consumeUnsigned(uint64_t n) { return reinterpret_cast<const unsigned char*>(consume(n)); }
     // Copies the next n bytes; on failure out is zero-filled.
-    bool readBytes(void* out, uint64_t n);
+    bool readBytes(void* out, uint64_t n)
+    {
+        const char* at = consume(n);
+        if (!at) {
+            std::memset(out, 0, n);
+            return false;
+        }
+        if (n > 0)
+            std::memcpy(out, at, n);
+        return true;
+    }
     bool skip(uint64_t n) { return consume(n) != nullptr; }
     // A reader over the next n bytes, e.g. a block with a length prefix; the
     // cursor moves past them. An empty, failed reader when fewer remain.
