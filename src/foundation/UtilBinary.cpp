@@ -70,30 +70,33 @@ ByteReader ByteReader::take(uint64_t n)
 
 void ByteWriter::reserve(std::size_t capacity)
 {
-    if (capacity <= mCapacity)
+    if (capacity <= this->capacity())
         return;
+    const std::size_t written = size();
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[capacity]);
-    if (mSize > 0)
-        std::memcpy(bytes.get(), mBytes.get(), mSize);
+    if (written > 0)
+        std::memcpy(bytes.get(), mBytes.get(), written);
     mBytes = std::move(bytes);
-    mCapacity = capacity;
+    mEnd = mBytes.get() + written;
+    mLimit = mBytes.get() + capacity;
 }
 
 std::vector<char> ByteWriter::take()
 {
-    std::vector<char> bytes(data(), data() + mSize);
+    std::vector<char> bytes(data(), data() + size());
     *this = ByteWriter();
     return bytes;
 }
 
 BinaryData ByteWriter::toBinaryData(bool skipHash)
 {
-    const int size = int(mSize);
+    const std::size_t written = size();
+    const int size = int(written);
     // A buffer reserved far beyond what was written is not kept for the life of the block.
-    if (!mBytes || mSize < mCapacity / 2) {
-        auto* bytes = new unsigned char[std::max<std::size_t>(mSize, 1)];
-        if (mSize > 0)
-            std::memcpy(bytes, mBytes.get(), mSize);
+    if (!mBytes || written < capacity() / 2) {
+        auto* bytes = new unsigned char[std::max<std::size_t>(written, 1)];
+        if (written > 0)
+            std::memcpy(bytes, mBytes.get(), written);
         *this = ByteWriter();
         return BinaryData(bytes, size, skipHash);
     }

@@ -89,8 +89,18 @@ class ByteWriter {
 public:
     ByteWriter() = default;
     explicit ByteWriter(std::size_t reserveBytes) { reserve(reserveBytes); }
+    // The write position and the end of the room are pointers into the buffer, so
+    // the source of a move is left empty rather than pointing into what it gave away.
+    ByteWriter(ByteWriter&& other) noexcept { *this = std::move(other); }
+    ByteWriter& operator=(ByteWriter&& other) noexcept
+    {
+        mBytes = std::move(other.mBytes);
+        mEnd = std::exchange(other.mEnd, nullptr);
+        mLimit = std::exchange(other.mLimit, nullptr);
+        return *this;
+    }
 
-    std::size_t size() const { return mSize; }
+    std::size_t size() const { return std::size_t(mEnd - mBytes.get()); }
     // The bytes written so far; writable, so that a length can be filled in afterwards.
     char* data() { return reinterpret_cast<char*>(mBytes.get()); }
     const char* data() const { return reinterpret_cast<const char*>(mBytes.get()); }
@@ -100,16 +110,16 @@ public:
     // Makes room for n more bytes, at least doubling the buffer when it moves.
     void makeRoom(std::size_t n)
     {
-        if (n > mCapacity - mSize)
-            reserve(std::max({mSize + n, mCapacity * 2, std::size_t(64)}));
+        if (n > std::size_t(mLimit - mEnd))
+            reserve(std::max({size() + n, capacity() * 2, std::size_t(64)}));
     }
-    // Appends n bytes and returns where they go.
+    // Appends n bytes and returns where they go. A write through the answer may
+    // alias the writer's own fields as far as the compiler knows, so the next
+    // field costs two loads: the write position and the end of the room.
     char* grow(std::size_t n)
     {
         makeRoom(n);
-        char* at = data() + mSize;
-        mSize += n;
-        return at;
+        return reinterpret_cast<char*>(std::exchange(mEnd, mEnd + n));
     }
     unsigned char* growUnsigned(std::size_t n) { return reinterpret_cast<unsigned char*>(grow(n)); }
     void writeBytes(const void* bytes, std::size_t n)
@@ -117,7 +127,7 @@ public:
         if (n > 0)
             std::memcpy(grow(n), bytes, n);
     }
-    void clear() { mSize = 0; }
+    void clear() { mEnd = mBytes.get(); }
 
     // A copy of the bytes; the writer is left empty.
     std::vector<char> take();
@@ -126,9 +136,11 @@ public:
     BinaryData toBinaryData(bool skipHash = false);
 
 private:
+    std::size_t capacity() const { return std::size_t(mLimit - mBytes.get()); }
+
     std::unique_ptr<unsigned char[]> mBytes;
-    std::size_t mCapacity = 0;
-    std::size_t mSize = 0;
+    unsigned char* mEnd = nullptr;
+    unsigned char* mLimit = nullptr;
 };
 
 // The fixed layouts on bytes in memory, for records consumed or grown whole.
