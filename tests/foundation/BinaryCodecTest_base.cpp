@@ -303,3 +303,36 @@ TEST(ByteWriter, GrowsAndHandsOverItsBytes)
     EXPECT_EQ(bytes, std::vector<char>({0, 0, 0, 3}));
     EXPECT_EQ(w.size(), 0u);
 }
+
+TEST(ByteWriter, AMovedWriterLeavesItsSourceEmptyAndApart)
+{
+    ByteWriter source(64);
+    Util::writeUInt32(1, source);
+    ByteWriter moved(std::move(source));
+    EXPECT_EQ(moved.size(), 4u);
+    // The source writes into a buffer of its own, never into the one it gave away.
+    EXPECT_EQ(source.size(), 0u);
+    Util::writeUInt32(2, source);
+    Util::writeUInt32(3, moved);
+    EXPECT_EQ(source.take(), std::vector<char>({0, 0, 0, 2}));
+    EXPECT_EQ(moved.take(), std::vector<char>({0, 0, 0, 1, 0, 0, 0, 3}));
+
+    ByteWriter assigned;
+    Util::writeUInt32(4, moved);
+    assigned = std::move(moved);
+    Util::writeUInt32(5, moved);
+    EXPECT_EQ(assigned.take(), std::vector<char>({0, 0, 0, 4}));
+    EXPECT_EQ(moved.take(), std::vector<char>({0, 0, 0, 5}));
+}
+
+TEST(ByteWriter, ClearKeepsTheRoomForTheNextRecord)
+{
+    ByteWriter w(16);
+    Util::writeUInt32(7, w);
+    const char* buffer = w.data();
+    w.clear();
+    EXPECT_EQ(w.size(), 0u);
+    Util::writeUInt32(8, w);
+    EXPECT_EQ(w.data(), buffer);
+    EXPECT_EQ(w.take(), std::vector<char>({0, 0, 0, 8}));
+}
