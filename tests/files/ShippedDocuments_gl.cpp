@@ -46,6 +46,16 @@ std::map<std::string, std::string> generate(const std::string& name)
     return filesBelow(output);
 }
 
+// A document ends with the version block of the program that wrote it, whose build
+// number is the day the program was built and whose text names the system it runs
+// on: a shipped document is compared with one written now up to that block's tag.
+std::string upToTheVersionText(const std::string& document)
+{
+    const std::string tag("VersionData\0", 12);
+    const size_t at = document.rfind(tag);
+    return at == std::string::npos ? document : document.substr(0, at + tag.size());
+}
+
 std::map<std::string, std::string> shipped(const char* suffix)
 {
     std::map<std::string, std::string> files;
@@ -75,12 +85,13 @@ TEST_F(ShippedDocuments, EachOpensWholeAndWritesBackTheSameBytes)
         app.stripToTemplate(false);
         Util::ByteWriter out;
         ASSERT_TRUE(app.writeDocument(out)) << name;
-        const std::string again(out.data(), out.size());
+        const std::string again = upToTheVersionText(std::string(out.data(), out.size()));
+        const std::string before = upToTheVersionText(bytes);
         size_t at = 0;
-        while (at < again.size() && at < bytes.size() && again[at] == bytes[at])
+        while (at < again.size() && at < before.size() && again[at] == before[at])
             ++at;
-        EXPECT_TRUE(again == bytes) << name << " writes other bytes from byte " << at << " of " << bytes.size()
-                                    << " (now " << again.size() << ")";
+        EXPECT_TRUE(again == before) << name << " writes other bytes from byte " << at << " of " << before.size()
+                                     << " (now " << again.size() << ")";
     }
 }
 
@@ -96,7 +107,9 @@ TEST_F(ShippedDocuments, TheGeneratorMakesThemTheSameEveryRun)
     for (const char* suffix : {".fvd", ".txt"})
         for (const auto& [name, bytes] : shipped(suffix)) {
             ASSERT_EQ(first.count(name), 1u) << name << " is no longer made";
-            EXPECT_TRUE(first.at(name) == bytes) << name << " differs from what the generator makes now: "
-                                                 << "run scripts/make-documents.sh";
+            const bool document = std::string(suffix) == ".fvd";
+            const bool same = document ? upToTheVersionText(first.at(name)) == upToTheVersionText(bytes)
+                                       : first.at(name) == bytes;
+            EXPECT_TRUE(same) << name << " differs from what the generator makes now: run scripts/make-documents.sh";
         }
 }
