@@ -129,21 +129,42 @@ namespace {
 constexpr int64_t kAnySize = std::numeric_limits<int64_t>::max();
 } // namespace
 
-Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
+FileReplacement::FileReplacement(const std::string& path) : mFile(std::make_unique<QSaveFile>(toQPath(path)))
 {
-    const bool existed = QFileInfo::exists(toQPath(path));
     // Unbuffered, so that a short write (a full disk) shows here: commit does not
     // report a failed flush.
-    QSaveFile file(toQPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Refusal{existed ? "A file with that name was already there."
-                               : "We weren't able to create the file or read a file that was there."};
-    const bool written = file.write(bytes, size) == size;
-    if (!written)
-        file.cancelWriting(); // commit then removes the temporary file
-    if (!file.commit() || !written)
+    if (!mFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        mOpened = Refusal{QFileInfo::exists(toQPath(path))
+                              ? "A file with that name was already there."
+                              : "We weren't able to create the file or read a file that was there."};
+}
+
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::write(const char* bytes, int64_t size)
+{
+    if (!failed() && mFile->write(bytes, size) == size)
+        return true;
+    mWritten = false;
+    return false;
+}
+
+Result FileReplacement::commit()
+{
+    if (!mOpened.ok())
+        return mOpened;
+    if (!mWritten)
+        mFile->cancelWriting(); // commit then removes the temporary file
+    if (!mFile->commit() || !mWritten)
         return Refusal{"The file was opened, but there was another error saving."};
     return Result();
+}
+
+Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
+{
+    FileReplacement file(path);
+    file.write(bytes, size);
+    return file.commit();
 }
 
 namespace {
