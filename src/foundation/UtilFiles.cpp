@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -226,6 +227,20 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Puts the temporary file in the place of the destination. An existing file is
+// exchanged with it and then removed, not renamed over: a rename over a file makes
+// some file systems (ext4) start writing the whole copy at once, and the next sync
+// of any file waits for it, while the copy is not meant to be synced.
+bool replaceWith(const std::string& temporary, const std::string& destination, bool destinationIsFile)
+{
+    if (destinationIsFile &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), destination.c_str()) == 0;
+}
+
 } // namespace
 
 Result copyFileAtomically(const std::string& source, const std::string& destination)
@@ -239,9 +254,10 @@ Result copyFileAtomically(const std::string& source, const std::string& destinat
     if (out.get() < 0)
         return Refusal{"We weren't able to create the file."};
     struct stat existing {};
-    const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    const bool exists = ::stat(destination.c_str(), &existing) == 0;
+    const mode_t mode = exists ? existing.st_mode & 07777 : newFileMode();
     const bool copied = ::fchmod(out.get(), mode) == 0 && copyBytes(in.get(), out.get(), int64_t(from.st_size));
-    if (!out.close() || !copied || ::rename(temporary.c_str(), destination.c_str()) != 0) {
+    if (!out.close() || !copied || !replaceWith(temporary, destination, exists && S_ISREG(existing.st_mode))) {
         ::unlink(temporary.c_str());
         return Refusal{"The file was opened, but there was another error saving."};
     }

@@ -73,9 +73,10 @@ private:
 // only when every write succeeded, so that a failed write leaves the old file whole.
 Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size);
 // Copies the source file to a temporary file beside the destination, in the kernel
-// (the bytes do not pass through this program), and renames it over the
-// destination; on failure the destination is as it was and no temporary file is
-// left. The copy is not synced: it is for copies of a file that was.
+// (the bytes do not pass through this program), and puts it in the destination's
+// place in one step; on failure the destination is as it was and no temporary file
+// is left. The copy is not synced, nor written out at once: it is for copies of a
+// file that was synced.
 Result copyFileAtomically(const std::string& source, const std::string& destination);
 // The whole file, when it opens and holds at most maxBytes.
 bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);
