@@ -49,6 +49,7 @@ struct RenderStep;
 class UndoField;
 namespace Util {
 class ByteWriter;
+class FileReplacement;
 }
 namespace DocumentFile {
 struct DocumentLoad;
@@ -321,6 +322,8 @@ public:
     bool mPreviewRefreshPending = false;
     // The whole document in the file format, appended to out; false when it can't be written.
     bool writeDocument(Util::ByteWriter& out);
+    // The same bytes written to the file in pieces, so that they are never held whole.
+    bool writeDocument(Util::FileReplacement& file);
 
     // The periodic update (src/document/FavelApp_update.cpp).
     bool checkForAutosavedData();
@@ -1233,9 +1236,10 @@ private:
     bool putBackAfterFailedInstall(KeptDocument& kept);
     bool reclaimKeptCels(KeptDocument& kept, DocumentFile::DocumentLoad& load);
     // The document's blocks, its cels' blocks left out when cels is false
-    // (src/files/FavelApp_docwriter.cpp).
-    bool writeDocumentBlocks(Util::ByteWriter& out, bool cels);
-    bool writeCelBlocks(Util::ByteWriter& out);
+    // (src/files/FavelApp_docwriter.cpp). With a file, out is written to it and
+    // emptied after each cel block that fills it past a piece.
+    bool writeDocumentBlocks(Util::ByteWriter& out, bool cels, Util::FileReplacement* file = nullptr);
+    bool writeCelBlocks(Util::ByteWriter& out, Util::FileReplacement* file);
     void installBlocks(DocumentFile::DocumentLoad& load);
     void installPaletteBlock(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);

@@ -10,6 +10,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilDesktop.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilVersion.h"
 #include "foundation/WorkerPool.h"
@@ -20,6 +21,10 @@
 #include <memory>
 
 namespace {
+
+// Saving to a file, the writer writes out what it has gathered once a cel block
+// takes it past this.
+constexpr size_t kFilePieceBytes = size_t(1) << 20;
 
 void writeInt32LE(int32_t value, Util::ByteWriter& out)
 {
@@ -115,7 +120,13 @@ bool FavelApp::writeDocument(Util::ByteWriter& out)
     return writeDocumentBlocks(out, true);
 }
 
-bool FavelApp::writeDocumentBlocks(Util::ByteWriter& out, bool cels)
+bool FavelApp::writeDocument(Util::FileReplacement& file)
+{
+    Util::ByteWriter out;
+    return writeDocumentBlocks(out, true, &file) && file.write(out.data(), int64_t(out.size()));
+}
+
+bool FavelApp::writeDocumentBlocks(Util::ByteWriter& out, bool cels, Util::FileReplacement* file)
 {
     ScopedBlock profile("writeDocument");
     Loggin& log = Loggin::instance();
@@ -158,7 +169,7 @@ bool FavelApp::writeDocumentBlocks(Util::ByteWriter& out, bool cels)
         writeBlock("CanvasImageCompressed", mDocData.CIBufferCompressed, size_t(mDocData.CIBufferCompressedSize), out);
     }
 
-    if (cels && !writeCelBlocks(out))
+    if (cels && !writeCelBlocks(out, file))
         return false;
     for (int f = 0; f < mFrameCount; ++f) {
         const std::vector<char> record = mFrames[size_t(f)].createSaveData();
@@ -188,23 +199,31 @@ bool FavelApp::writeDocumentBlocks(Util::ByteWriter& out, bool cels)
     return true;
 }
 
-bool FavelApp::writeCelBlocks(Util::ByteWriter& out)
+bool FavelApp::writeCelBlocks(Util::ByteWriter& out, Util::FileReplacement* file)
 {
     const bool compressed = Prefs::instance().CompressSaves;
     if (compressed)
         compressCelRecords(mCels);
-    // Room for every cel block at once, so that the buffer is not moved (and its
-    // fresh pages touched again) as it grows.
-    int64_t bound = 0;
-    for (const Cel* cel : mCels) {
-        const bool cached = compressed && cel->mCompressedCache.valid;
-        bound += (cached ? int64_t(cel->mCompressedCache.size) : cel->recordBound()) + 32;
+    // Into a file, out holds a piece at a time and its pages are reused from cel to
+    // cel; otherwise room for every cel block at once, so that the buffer is not
+    // moved (and its fresh pages touched again) as it grows.
+    if (!file) {
+        int64_t bound = 0;
+        for (const Cel* cel : mCels) {
+            const bool cached = compressed && cel->mCompressedCache.valid;
+            bound += (cached ? int64_t(cel->mCompressedCache.size) : cel->recordBound()) + 32;
+        }
+        out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
     }
-    out.makeRoom(size_t(std::min<int64_t>(bound, INT_MAX)));
     for (int i = 0; i < getCelCount(); ++i) {
         if (!writeCelBlock(*mCels[size_t(i)], i, compressed, out)) {
             Loggin::instance()(LOG_ERROR, "Cel %i could not be written\n", i);
             return false;
+        }
+        if (file && out.size() >= kFilePieceBytes) {
+            if (!file->write(out.data(), int64_t(out.size())))
+                return false;
+            out.clear();
         }
     }
     return true;

@@ -1,9 +1,10 @@
-// Saving. The document is written once, through a temporary file and a rename: an
-// autosave to the autosave file, then copied to the rotating autosave slot; an
-// explicit save to the chosen path, synced, then copied to the autosave file and
-// the rotating backup slot with its preview. The copies are made in the kernel from
-// the written file and not synced: the file they copy is. A failed save leaves the
-// target, the autosave, the backups and the needs-save flag as they were.
+// Saving. The document is written once, a piece at a time, through a temporary file
+// and a rename: an autosave to the autosave file, then copied to the rotating
+// autosave slot; an explicit save to the chosen path, synced, then copied to the
+// autosave file and the rotating backup slot with its preview. The copies are made
+// in the kernel from the written file and not synced: the file they copy is. A
+// failed save leaves the target, the autosave, the backups and the needs-save flag
+// as they were.
 #include "document/Favels.h"
 
 #include "foundation/Loggin.h"
@@ -181,12 +182,13 @@ bool FavelApp::writeSaveFile(const std::string& target)
         for (Cel* cel : mCels)
             cel->dirtyCache();
     }
-    Util::ByteWriter bytes;
-    if (!writeDocument(bytes)) {
+    // A file that could not be made or written is reported by its commit.
+    Util::FileReplacement replacement(file);
+    if (!replacement.failed() && !writeDocument(replacement) && !replacement.failed()) {
         Loggin::instance()(LOG_WARN, "Couldn't put the document into the file format\n");
         return false;
     }
-    const Util::Result written = Util::writeFileAtomically(file, bytes.data(), int64_t(bytes.size()));
+    const Util::Result written = replacement.commit();
     if (!written.ok()) {
         Loggin::instance()(LOG_WARN, "Couldn't write save file %s: %s\n", file.c_str(), written.message().c_str());
         return false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -129,21 +130,42 @@ namespace {
 constexpr int64_t kAnySize = std::numeric_limits<int64_t>::max();
 } // namespace
 
-Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
+FileReplacement::FileReplacement(const std::string& path) : mFile(std::make_unique<QSaveFile>(toQPath(path)))
 {
-    const bool existed = QFileInfo::exists(toQPath(path));
     // Unbuffered, so that a short write (a full disk) shows here: commit does not
     // report a failed flush.
-    QSaveFile file(toQPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Refusal{existed ? "A file with that name was already there."
-                               : "We weren't able to create the file or read a file that was there."};
-    const bool written = file.write(bytes, size) == size;
-    if (!written)
-        file.cancelWriting(); // commit then removes the temporary file
-    if (!file.commit() || !written)
+    if (!mFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        mOpened = Refusal{QFileInfo::exists(toQPath(path))
+                              ? "A file with that name was already there."
+                              : "We weren't able to create the file or read a file that was there."};
+}
+
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::write(const char* bytes, int64_t size)
+{
+    if (!failed() && mFile->write(bytes, size) == size)
+        return true;
+    mWritten = false;
+    return false;
+}
+
+Result FileReplacement::commit()
+{
+    if (!mOpened.ok())
+        return mOpened;
+    if (!mWritten)
+        mFile->cancelWriting(); // commit then removes the temporary file
+    if (!mFile->commit() || !mWritten)
         return Refusal{"The file was opened, but there was another error saving."};
     return Result();
+}
+
+Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size)
+{
+    FileReplacement file(path);
+    file.write(bytes, size);
+    return file.commit();
 }
 
 namespace {
@@ -205,6 +227,20 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Puts the temporary file in the place of the destination. An existing file is
+// exchanged with it and then removed, not renamed over: a rename over a file makes
+// some file systems (ext4) start writing the whole copy at once, and the next sync
+// of any file waits for it, while the copy is not meant to be synced.
+bool replaceWith(const std::string& temporary, const std::string& destination, bool destinationIsFile)
+{
+    if (destinationIsFile &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    return ::rename(temporary.c_str(), destination.c_str()) == 0;
+}
+
 } // namespace
 
 Result copyFileAtomically(const std::string& source, const std::string& destination)
@@ -218,9 +254,10 @@ Result copyFileAtomically(const std::string& source, const std::string& destinat
     if (out.get() < 0)
         return Refusal{"We weren't able to create the file."};
     struct stat existing {};
-    const mode_t mode = ::stat(destination.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
+    const bool exists = ::stat(destination.c_str(), &existing) == 0;
+    const mode_t mode = exists ? existing.st_mode & 07777 : newFileMode();
     const bool copied = ::fchmod(out.get(), mode) == 0 && copyBytes(in.get(), out.get(), int64_t(from.st_size));
-    if (!out.close() || !copied || ::rename(temporary.c_str(), destination.c_str()) != 0) {
+    if (!out.close() || !copied || !replaceWith(temporary, destination, exists && S_ISREG(existing.st_mode))) {
         ::unlink(temporary.c_str());
         return Refusal{"The file was opened, but there was another error saving."};
     }

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QSaveFile;
 
 namespace Util {
 
@@ -43,13 +46,37 @@ std::string cleanupPath(const std::string& path);
 // source (always: in any case); false when nothing usable is there afterwards.
 bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always);
 
+// A file written in pieces to a temporary file beside its path. commit() syncs it
+// and renames it over the path only when every piece was written; a replacement
+// dropped without a commit removes the temporary file and leaves the path as it was.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The temporary file could not be made, or a piece was not written whole: the
+    // commit refuses, saying why, and writes are ignored.
+    bool failed() const { return !mOpened.ok() || !mWritten; }
+    // False when the piece was not written whole.
+    bool write(const char* bytes, int64_t size);
+    Result commit();
+
+private:
+    std::unique_ptr<QSaveFile> mFile;
+    Result mOpened;
+    bool mWritten = true;
+};
+
 // Writes the bytes to a temporary file beside the path and renames it over the path
 // only when every write succeeded, so that a failed write leaves the old file whole.
 Result writeFileAtomically(const std::string& path, const char* bytes, int64_t size);
 // Copies the source file to a temporary file beside the destination, in the kernel
-// (the bytes do not pass through this program), and renames it over the
-// destination; on failure the destination is as it was and no temporary file is
-// left. The copy is not synced: it is for copies of a file that was.
+// (the bytes do not pass through this program), and puts it in the destination's
+// place in one step; on failure the destination is as it was and no temporary file
+// is left. The copy is not synced, nor written out at once: it is for copies of a
+// file that was synced.
 Result copyFileAtomically(const std::string& source, const std::string& destination);
 // The whole file, when it opens and holds at most maxBytes.
 bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);

@@ -64,6 +64,7 @@ protected:
 
     void TearDown() override
     {
+        Prefs::instance().CompressSaves = mCompressed;
         app().getMoveBuffer()->favels.clear();
         app().getMoveBuffer()->outlines = OutlineMap();
         app().mImportInProgress = false;
@@ -78,7 +79,29 @@ protected:
         app().setNeedsSave();
     }
 
+    // A cel block of megabytes, more than the writer gathers before it writes to the
+    // file: the canvas reaches far past the grid, and its cells there are empty.
+    static void celBlockOfMegabytes(bool compressed)
+    {
+        Prefs::instance().CompressSaves = compressed;
+        DocData& doc = app().getDocData();
+        doc.x1 = doc.y1 = 400;
+        Cel* cel = app().getCelAtIndex(0);
+        cel->favels()[3].color[0] = 9;
+        cel->dirtyCache();
+    }
+
+    // The document as the writer makes it in memory.
+    static std::string written()
+    {
+        Util::ByteWriter out;
+        EXPECT_TRUE(app().writeDocument(out));
+        return std::string(out.data(), out.size());
+    }
+
     static bool exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+
+    const bool mCompressed = Prefs::instance().CompressSaves;
 
     // The files of a folder besides "." and "..", temporary files included.
     static QStringList folderEntries(const std::string& folder)
@@ -118,6 +141,23 @@ TEST_F(SavingTest, AnExplicitSaveCopiesTheAutosaveToTheTargetAndABackup)
     EXPECT_EQ(app().getDocumentDirectory(), inHome("work"));
     EXPECT_TRUE(app().mPreviewRefreshPending);
     EXPECT_EQ(Prefs::instance().BackupSlot, 1);
+}
+
+// The file gets the bytes the writer makes in memory, whether it is written in
+// pieces or at once.
+TEST_F(SavingTest, ASavedFileHoldsTheDocumentByteForByte)
+{
+    for (const bool compressed : {false, true}) {
+        celBlockOfMegabytes(compressed);
+        const std::string target = inHome(compressed ? "compressed.fvd" : "plain.fvd");
+        ASSERT_TRUE(app().save(target)) << compressed;
+        const std::string bytes = written();
+        EXPECT_EQ(bytes.size() > (1u << 20), !compressed);
+        EXPECT_TRUE(readFile(target) == bytes) << compressed;
+        change(0xFF101010u);
+        ASSERT_TRUE(app().save("")) << compressed;
+        EXPECT_TRUE(readFile(FavelApp::getAutosaveName()) == written()) << compressed;
+    }
 }
 
 TEST_F(SavingTest, TenBackupSlotsRotateAndTheEleventhSaveOverwritesTheOldest)
@@ -327,6 +367,12 @@ protected:
             << "no temporary file is left behind";
     }
 
+    // Whether the log, from its first logged bytes on, tells of a save file not written.
+    static bool loggedAFailedWriteSince(size_t logged)
+    {
+        return Loggin::instance().fullLog().find("Couldn't write save file", logged) != std::string::npos;
+    }
+
     std::string mOurs = inHome("ours.fvd");
     std::string mPrevious;
     std::string mBackup;
@@ -364,11 +410,26 @@ TEST_F(FailingSave, OnAFullDiskTheSaveFailsAndThePreviousFilesAreIntact)
         testsupport::ModalAnswerer answerer;
         const size_t logged = Loggin::instance().fullLog().size();
         const bool saved = app().save("");
-        const bool writeFailed = Loggin::instance().fullLog().find("Couldn't write save file", logged) != std::string::npos;
+        const bool writeFailed = loggedAFailedWriteSince(logged);
         return (failedSaveBits(saved, answerer, "") & (1 | 2 | 4)) | (answerer.texts().empty() ? 8 : 0) |
                (writeFailed ? 16 : 0);
     });
     EXPECT_EQ(autosave, 1 | 2 | 4 | 8 | 16) << "false, pending, silent, and it was the write that failed";
+    expectFilesAsBefore();
+}
+
+// The disk fills at the first of the pieces: the writer stops there.
+TEST_F(FailingSave, OnAFullDiskAFileOfManyPiecesIsNotWrittenAndThePreviousFilesAreIntact)
+{
+    celBlockOfMegabytes(false);
+    const int bits = runInChild(fullDisk(64), [&] {
+        testsupport::ModalAnswerer answerer;
+        const size_t logged = Loggin::instance().fullLog().size();
+        const bool saved = app().save(mOurs);
+        const bool writeFailed = loggedAFailedWriteSince(logged);
+        return failedSaveBits(saved, answerer, "ours.fvd") | (writeFailed ? 64 : 0);
+    });
+    EXPECT_EQ(bits, kFailedExplicitSave | 64) << "it was the write that failed";
     expectFilesAsBefore();
 }
 

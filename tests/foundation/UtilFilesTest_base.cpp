@@ -8,11 +8,15 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testfiles::inHome;
 using testfiles::readFile;
@@ -175,6 +179,51 @@ TEST(UtilFiles, CopyingAFileIsAllOrNothingAndKeepsTheDestinationsMode)
     ASSERT_EQ(stat((folder + "/old.bin").c_str(), &old), 0);
     EXPECT_EQ(old.st_mode & 0777, 0640u);
     EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"new.bin", "old.bin", "source.bin", "taken"}))
+        << "no temporary file is left behind";
+}
+
+// A file written in pieces appears whole at the commit, and not before; dropped
+// uncommitted or with a piece that did not fit, it leaves the old file and nothing else.
+TEST(UtilFiles, AFileReplacedInPiecesIsAllOrNothing)
+{
+    const std::string folder = inHome("pieces");
+    const std::string path = folder + "/doc.bin";
+    writeFile(path, "previous");
+    {
+        Util::FileReplacement dropped(path);
+        EXPECT_TRUE(dropped.write("abc", 3));
+    }
+    EXPECT_EQ(readFile(path), "previous");
+
+    Util::FileReplacement file(path);
+    EXPECT_FALSE(file.failed());
+    EXPECT_TRUE(file.write("one ", 4) && file.write("", 0) && file.write("two", 3));
+    EXPECT_EQ(readFile(path), "previous") << "nothing shows before the commit";
+    EXPECT_TRUE(file.commit().ok());
+    EXPECT_EQ(readFile(path), "one two");
+
+    // A full disk, as a limit on the size of files in a child process.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit cap{4, 4};
+        setrlimit(RLIMIT_FSIZE, &cap);
+        Util::FileReplacement full(path);
+        const bool firstFits = full.write("1234", 4);
+        const bool secondFails = !full.write("5", 1) && full.failed() && !full.write("6", 1);
+        const bool refused = full.commit().message() == "The file was opened, but there was another error saving.";
+        _exit(firstFits && secondFails && refused ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readFile(path), "one two");
+
+    Util::FileReplacement nowhere(folder + "/none/doc.bin");
+    EXPECT_TRUE(nowhere.failed());
+    EXPECT_FALSE(nowhere.write("x", 1));
+    EXPECT_EQ(nowhere.commit().message(), "We weren't able to create the file or read a file that was there.");
+    EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"doc.bin"}))
         << "no temporary file is left behind";
 }
 
