@@ -8,21 +8,48 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilWidgets.h"
 #include "foundation/UtilXml.h"
+#include "panels/FFGItem.h"
 #include "panels/FloaterContainer.h"
 #include "panels/PanelHost.h"
 #include "panels/ToolGroupButton.h"
 #include "panels/TykDockArea.h"
+#include "panels/ZwFloatingWindow.h"
 
 #include <QMainWindow>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char* const kGroupKeys[3] = {"FillGroupIndex", "SelectGroupIndex", "SelectLineGroupIndex"};
 
 bool named(const TiXmlElement* element, const char* name) { return Util::CICompare(element->Value(), name); }
+
+// The pages the layout's containers name in their tab sets.
+std::set<FFGItem*> placedPages(TiXmlDocument& layout, const PanelHost& panels)
+{
+    std::set<FFGItem*> placed;
+    for (TiXmlElement* e = layout.FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (!named(e, "FloaterContainer"))
+            continue;
+        for (TiXmlElement* tabSet = e->FirstChildElement(); tabSet; tabSet = tabSet->NextSiblingElement()) {
+            if (!named(tabSet, "TabSet"))
+                continue;
+            for (TiXmlElement* tab = tabSet->FirstChildElement(); tab; tab = tab->NextSiblingElement()) {
+                std::string name;
+                if (named(tab, "Tab") && Util::readValue(tab, name))
+                    if (FFGItem* page = panels.findPage(name))
+                        placed.insert(page);
+            }
+        }
+    }
+    return placed;
+}
 
 QSettings store() { return QSettings("Ostrelin", "FavelsUI"); }
 
@@ -77,10 +104,33 @@ void WindowLayout::restoreWindowState()
     settleDocks();
 }
 
+// A window that loses its shown page shows the next one, which builds, refreshes and
+// styles it: a window whose every page the layout moves gives them up beforehand, the
+// shown one last, so that none of them is shown there on its way out.
+void WindowLayout::releasePlacedPages(TiXmlDocument& layout)
+{
+    const std::set<FFGItem*> placed = placedPages(layout, mPanels);
+    for (FloaterContainer* container : mPanels.containers()) {
+        const std::vector<ZwFloatingWindow*> floaters = container->mFloaters;
+        for (ZwFloatingWindow* floater : floaters) {
+            const std::vector<FFGItem*> pages = floater->mPages;
+            if (!std::all_of(pages.begin(), pages.end(), [&placed](FFGItem* page) { return placed.count(page) != 0; }))
+                continue;
+            FFGItem* shown = floater->currentItem();
+            for (FFGItem* page : pages)
+                if (page != shown)
+                    floater->removeItem(page);
+            if (shown)
+                floater->removeItem(shown);
+        }
+    }
+}
+
 void WindowLayout::applyLayout(TiXmlDocument& layout)
 {
     Loggin& log = Loggin::instance();
     log(LOG_ECHO, "Restoring UI state from XML...\n");
+    releasePlacedPages(layout);
     TykDockable* timeline = mPanels.timeline();
     for (TiXmlElement* e = layout.FirstChildElement(); e; e = e->NextSiblingElement()) {
         log(LOG_ECHO, "Got element %s\n", e->Value());

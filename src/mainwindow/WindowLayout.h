@@ -40,6 +40,7 @@ public:
     static int distanceFromRightEdge(const QWidget& window, float screensWidth);
 
 private:
+    void releasePlacedPages(TiXmlDocument& layout);
     void applyLayout(TiXmlDocument& layout);
     void settleDocks();
 

@@ -13,15 +13,21 @@
 const char* const PanelHost::kSettingsTabs[9] = {"Color",   "Shape",   "Glow",  "Document", "Texture",
                                                    "Palette", "Preview", "Brush", "Info"};
 
-FFGItem* PanelHost::getFFGItem(const std::string& tab) const
+FFGItem* PanelHost::findPage(const std::string& tab) const
 {
     const std::string title = Util::CICompare(tab, "Modes") ? "Shape" : tab;
     for (FFGItem* page : mPages)
         if (Util::CICompare(page->windowTitle().toLocal8Bit().toStdString(), title))
             return page;
-    if (!Util::CICompare(tab, "Layers"))
-        Util::debuggerBreak("Tab %s wasn't found", tab.c_str());
     return nullptr;
+}
+
+FFGItem* PanelHost::getFFGItem(const std::string& tab) const
+{
+    FFGItem* page = findPage(tab);
+    if (!page && !Util::CICompare(tab, "Layers"))
+        Util::debuggerBreak("Tab %s wasn't found", tab.c_str());
+    return page;
 }
 
 void PanelHost::showSettingsTab(int tab) const

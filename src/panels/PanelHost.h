@@ -48,10 +48,11 @@ public:
     QWidget& window() const { return mWindow; }
     Hooks& hooks() { return mHooks; }
 
-    // The pages the window made; getFFGItem finds them by title in any letter case,
-    // "Modes" being the Shape page's other name. "Layers" names no page; any other
-    // name that finds none is reported.
+    // The pages the window made; findPage finds them by title in any letter case,
+    // "Modes" being the Shape page's other name; getFFGItem also reports a name that
+    // finds none, but "Layers", which names no page.
     void addPage(FFGItem* page) { mPages.push_back(page); }
+    FFGItem* findPage(const std::string& tab) const;
     FFGItem* getFFGItem(const std::string& tab) const;
     // Brings the page of a settings tab number forward in the container that holds it;
     // a number outside the table does nothing.

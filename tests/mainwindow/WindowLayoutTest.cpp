@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+#include <string>
+
 using namespace panelstest;
 
 namespace {
@@ -151,6 +154,42 @@ TEST_F(WindowLayoutTest, ElementNamesAreReadInAnyCase)
     EXPECT_EQ(run.holding("Shape")->mDockArea, run.dock.side);
     EXPECT_EQ(run.holding("Color")->mDockArea, nullptr) << "an unknown element is ignored";
     EXPECT_EQ(run.dockedCalls, std::vector<bool>{true});
+}
+
+// A window that loses its shown page shows the next; one whose every page the layout
+// moves gives them up without showing any, so that a page the layout hides is never
+// built and styled on its way. One keeping a page the layout leaves out still shows it.
+TEST_F(WindowLayoutTest, APageTheLayoutHidesIsNotShownOnItsWay)
+{
+    testfiles::writeFile(WindowLayout::layoutPath(),
+                         "<FloaterContainer><Floating>1</Floating><TabSet><Tab>Color</Tab><Tab>Glow</Tab></TabSet>"
+                         "</FloaterContainer>"
+                         "<FloaterContainer><Floating>1</Floating><TabSet><Tab>Document</Tab><Tab>Shape</Tab>"
+                         "</TabSet></FloaterContainer>");
+    ProgramRun run;
+    FloaterContainer* start = run.dock.container({{"Color", "Shape", "Glow"}, {"Document", "Info"}});
+    ZwFloatingWindow* keeping = start->mFloaters[1];
+    std::map<std::string, bool> polished;
+    for (const auto& [title, page] : run.dock.pages)
+        polished[title] = page->testAttribute(Qt::WA_WState_Polished);
+    ASSERT_FALSE(polished["Shape"]);
+    ASSERT_FALSE(polished["Glow"]);
+
+    run.layout.restoreWindowState();
+
+    ZwFloatingWindow* first = run.dock.pages["Color"]->mFloatingWindow;
+    ZwFloatingWindow* second = run.dock.pages["Document"]->mFloatingWindow;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(titles(first), (Names{"Color", "Glow"}));
+    EXPECT_EQ(titles(second), (Names{"Document", "Shape"}));
+    for (const auto& [title, page] : run.dock.pages) {
+        if (page->isHidden()) {
+            EXPECT_EQ(page->testAttribute(Qt::WA_WState_Polished), polished[title]) << title << " was shown on its way";
+        }
+    }
+    EXPECT_EQ(run.dock.pages["Info"]->mFloatingWindow, keeping);
+    EXPECT_EQ(keeping->currentItem(), run.dock.pages["Info"]);
+    EXPECT_FALSE(run.dock.pages["Info"]->isHidden()) << "the window keeping a page shows it";
 }
 
 TEST_F(WindowLayoutTest, WithoutAFileOfItsOwnTheShippedDefaultDocksThePages)
