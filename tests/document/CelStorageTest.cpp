@@ -297,6 +297,7 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         const char* what;
         std::vector<int> written, read;
         bool painted;
+        bool outlined = false;
     };
     const Case cases[] = {
         {"the whole grid both times", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, true},
@@ -304,6 +305,8 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         {"written past the grid's edges", {-3, -4, kWidth + 6, 30}, {0, 0, kWidth, kHeight}, true},
         {"written from a patch inside one tile", {1, 1, 6, 5}, {0, 0, kWidth, kHeight}, true},
         {"only unpainted content", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false},
+        {"outlined cells beside the painted ones", {5, 3, 30, 20}, {5, 3, 30, 20}, true, true},
+        {"only outlined cells", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false, true},
     };
     for (const Case& c : cases) {
         reference = DenseGrid();
@@ -312,6 +315,13 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         if (c.painted) {
             for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {17, 4}, {33, 21}, {kWidth - 1, 15}, {6, 23}})
                 paint(x, y, content(0xFF000000u + uint32_t(x * 64 + y)));
+        }
+        cel->outlines.clear();
+        if (c.outlined) {
+            // Off the canvas of their case, and outside the painted cells' box.
+            for (const auto& [x, y, slot] : std::vector<std::tuple<int, int, int>>{{1, 0, 2}, {kWidth - 1, 22, 0}, {9, 1, 5}})
+                cel->outlines.byIndex(lineIndexFor(x, y, slot)) = Outline(0xFF00FFFFu, 128, 0, 0);
+            cel->outlines.updateOrderedList(true);
         }
         setCanvas(c.written[0], c.written[1], c.written[2], c.written[3]);
         const BinaryData record = cel->createSaveData(true, false);
@@ -323,7 +333,7 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         const bool empty = back.mBoundsEmpty;
         back.recalcBounds();
         EXPECT_EQ(empty, back.mBoundsEmpty) << c.what;
-        EXPECT_EQ(empty, !c.painted) << c.what;
+        EXPECT_EQ(empty, !c.painted && !c.outlined) << c.what;
         if (!empty) {
             EXPECT_EQ(min, back.mBoundsMin) << c.what;
             EXPECT_EQ(max, back.mBoundsMax) << c.what;
