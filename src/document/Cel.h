@@ -136,7 +136,8 @@ public:
         Properties properties;
         int32_t index = -1;
         uint32_t uid = 0;
-        // Of a cell cel: its painted cells, and the box of those on the canvas.
+        // Of a cell cel: its painted cells, and the box of those on the canvas and of
+        // the outlined cells.
         int64_t paintedCells = 0;
         QMath::IVec2 boundsMin;
         QMath::IVec2 boundsMax;
@@ -236,6 +237,8 @@ private:
     void releaseTextures();
     // The bounds from the box of the painted cells on the canvas and the outlined cells.
     void setCellBounds(QMath::IVec2 min, QMath::IVec2 max);
+    // The bounds from a box that holds the outlined cells already; none when it is empty.
+    void setBox(QMath::IVec2 min, QMath::IVec2 max);
     QMath::Vec4 favelPreciseBounds();
     QMath::Vec4 imagePreciseBounds();
     void writeRecord(Util::ByteWriter& out);

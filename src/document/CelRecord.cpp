@@ -121,8 +121,10 @@ void copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, 
     }
 }
 
-bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
+// Reads the outlined cells into the record's map and widens its box by them.
+bool readOutlines(Util::ByteReader& in, Cel::Record& content)
 {
+    OutlineMap& outlines = content.outlines;
     const uint32_t count = Util::readUInt32(in);
     if (in.failed())
         return false;
@@ -135,6 +137,8 @@ bool readOutlines(Util::ByteReader& in, OutlineMap& outlines)
     for (uint32_t i = 0; i < count; ++i) {
         QMath::IVec2 key;
         const bool kept = OutlineData::peekKey(in, key) && GridLimits::contains(key.x, key.y);
+        if (kept)
+            celbounds::widen(content.boundsMin, content.boundsMax, key);
         // Written in key order, so each goes at the end.
         OutlineData& into = kept ? outlines.cells.try_emplace(outlines.cells.end(), key)->second : dropped;
         if (!into.fromData(in))
@@ -174,7 +178,7 @@ bool readFavels(Util::ByteReader& in, Cel::Record& content)
         return refuse("Out of memory for a cel of %lli x %lli cells\n", GridLimits::width, GridLimits::height);
     copyCells(cells, x0, y0, w, h, content);
     std::printf("This cel had %i filled favels\n", int(content.paintedCells));
-    return content.version < kOutlinesFrom || readOutlines(in, content.outlines);
+    return content.version < kOutlinesFrom || readOutlines(in, content);
 }
 
 bool readTrailer(Util::ByteReader& in, Cel::Record& content)
@@ -417,7 +421,7 @@ void Cel::install(Record& content)
     std::fill(mTexNeedsUpload, mTexNeedsUpload + kGLSlots, 1);
     // A cell cel's box was found as its record was read.
     if (mType == FavelCel && mFavels)
-        setCellBounds(content.boundsMin, content.boundsMax);
+        setBox(content.boundsMin, content.boundsMax);
     else
         recalcBounds();
     closeEditing();

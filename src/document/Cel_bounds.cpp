@@ -31,14 +31,19 @@ void Cel::recalcBounds()
 
 void Cel::setCellBounds(QMath::IVec2 min, QMath::IVec2 max)
 {
-    mBoundsEmpty = true;
     for (const auto& entry : outlines.cells)
         widen(min, max, entry.first);
-    if (outlines.cells.empty() && min.x > max.x)
+    setBox(min, max);
+}
+
+void Cel::setBox(QMath::IVec2 min, QMath::IVec2 max)
+{
+    // A box widened by any cell has min.x <= max.x.
+    mBoundsEmpty = min.x > max.x;
+    if (mBoundsEmpty)
         return;
     mBoundsMin = min;
     mBoundsMax = max;
-    mBoundsEmpty = false;
 }
 
 void Cel::expandBounds(QMath::IVec2 cell)

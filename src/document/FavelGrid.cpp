@@ -167,18 +167,24 @@ uint64_t positionWord(int x, int y, int32_t index)
 }
 constexpr uint64_t kNextCell = 1 + (uint64_t(1) << 32);
 
-// Copies count contents (at most 32) into cells and gives which have a colour, bit i
-// for the i-th. With Place the cells are fresh and get the positions from position
-// on; their contents but the last are moved 16 bytes at a time, the position written
-// next overwriting the 4 bytes too many. Without it the cells keep their positions.
-template <bool Place> uint32_t copyRow(const char* contents, int count, Favel* cells, uint64_t position)
+// Whether the i-th of the contents from contents on has a colour.
+bool paintedAt(const char* contents, int i)
 {
-    uint32_t painted = 0;
+    uint32_t color;
+    std::memcpy(&color, contents + size_t(i) * Favel::kHDataBytes, sizeof color);
+    return color != 0;
+}
+
+// Copies count contents into cells and gives how many have a colour. With Place the
+// cells are fresh and get the positions from position on; their contents but the
+// last are moved 16 bytes at a time, the position written next overwriting the 4
+// bytes too many. Without it the cells keep their positions.
+template <bool Place> int copyRow(const char* contents, int count, Favel* cells, uint64_t position)
+{
+    int painted = 0;
     char* cell = reinterpret_cast<char*>(cells);
     for (int i = 0; i < count; ++i, contents += Favel::kHDataBytes, cell += sizeof(Favel)) {
-        uint32_t color;
-        std::memcpy(&color, contents, sizeof color);
-        painted |= uint32_t(color != 0) << i;
+        painted += paintedAt(contents, 0);
         if (Place && i + 1 < count) {
             std::memcpy(cell, contents, 16);
         } else {
@@ -190,14 +196,6 @@ template <bool Place> uint32_t copyRow(const char* contents, int count, Favel* c
         }
     }
     return painted;
-}
-
-// The number of bits set: the build targets processors without a count instruction.
-int bitCount(uint32_t bits)
-{
-    bits -= (bits >> 1) & 0x55555555u;
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    return int((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
 
 } // namespace
@@ -275,24 +273,34 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
         if (piece.fresh && !place)
             placeCells(number, true);
         Tile& tile = *mTiles[number];
-        // The piece's painted columns and rows as masks, boxed once it is copied.
-        uint32_t columns = 0, rows = 0;
+        // The piece's box of painted cells: a row with any widens it by its first and
+        // last painted cells, looked for only outside the box, so that a row painted
+        // to its ends costs two looks.
+        int firstColumn = width, lastColumn = -1, firstRow = -1, lastRow = -1;
         for (int y = top; y < bottom; ++y) {
             const char* content = rowAt(piece.left, y);
             Favel* cell = &tile.cells[offsetInTile(piece.left, y)];
             // A whole tile row is copied with its length known, so the loop unrolls.
-            const uint32_t row =
+            const int row =
                 place ? copyRow<true>(content, kTileSide, cell,
                                       positionWord(piece.left, y, int32_t(piece.left + int64_t(y) * mWidth)))
                 : width == kTileSide ? copyRow<false>(content, kTileSide, cell, 0)
                                      : copyRow<false>(content, width, cell, 0);
-            paintedCount += bitCount(row);
-            columns |= row;
-            rows |= uint32_t(row != 0) << (y - top);
+            if (row == 0)
+                continue;
+            paintedCount += row;
+            firstRow = firstRow < 0 ? y : firstRow;
+            lastRow = y;
+            int first = 0, last = width - 1;
+            while (first < firstColumn && !paintedAt(content, first))
+                ++first;
+            while (last > lastColumn && !paintedAt(content, last))
+                --last;
+            firstColumn = std::min(firstColumn, first);
+            lastColumn = std::max(lastColumn, last);
         }
-        if (columns != 0)
-            widen(piece.left + __builtin_ctz(columns), piece.left + 31 - __builtin_clz(columns),
-                  top + __builtin_ctz(rows), top + 31 - __builtin_clz(rows));
+        if (firstRow >= 0)
+            widen(piece.left + firstColumn, piece.left + lastColumn, firstRow, lastRow);
     }
     painted.count += paintedCount;
     painted.min = QMath::IVec2(std::min(painted.min.x, minX), std::min(painted.min.y, minY));

@@ -69,7 +69,12 @@ void OutlineMap::updateOrderedList(bool renumber)
                 hasFlagged = true;
             if (renumber)
                 line.order = uint32_t(mPairs.size());
-            mPairs.push_back({lineIndexFor(cell.x, cell.y, slot), line.order, &line});
+            // Filled in place: a pair made first and copied in would be written in
+            // pieces and read back whole, which stalls the copy.
+            Numbered& pair = mPairs.emplace_back();
+            pair.lineIndex = lineIndexFor(cell.x, cell.y, slot);
+            pair.order = line.order;
+            pair.line = &line;
             maxOrder = std::max(maxOrder, int(line.order));
         });
     }
@@ -78,8 +83,11 @@ void OutlineMap::updateOrderedList(bool renumber)
     if (!std::is_sorted(mPairs.begin(), mPairs.end(), byOrder))
         std::stable_sort(mPairs.begin(), mPairs.end(), byOrder);
     ordered.reserve(mPairs.size());
-    for (const Numbered& pair : mPairs)
-        ordered.push_back({pair.lineIndex, *pair.line});
+    for (const Numbered& pair : mPairs) {
+        Ordered& entry = ordered.emplace_back();
+        entry.lineIndex = pair.lineIndex;
+        entry.outline = *pair.line;
+    }
 }
 
 void OutlineMap::updateDrawCache()

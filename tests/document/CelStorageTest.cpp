@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -296,6 +297,7 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         const char* what;
         std::vector<int> written, read;
         bool painted;
+        bool outlined = false;
     };
     const Case cases[] = {
         {"the whole grid both times", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, true},
@@ -303,6 +305,8 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         {"written past the grid's edges", {-3, -4, kWidth + 6, 30}, {0, 0, kWidth, kHeight}, true},
         {"written from a patch inside one tile", {1, 1, 6, 5}, {0, 0, kWidth, kHeight}, true},
         {"only unpainted content", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false},
+        {"outlined cells beside the painted ones", {5, 3, 30, 20}, {5, 3, 30, 20}, true, true},
+        {"only outlined cells", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false, true},
     };
     for (const Case& c : cases) {
         reference = DenseGrid();
@@ -311,6 +315,13 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         if (c.painted) {
             for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {17, 4}, {33, 21}, {kWidth - 1, 15}, {6, 23}})
                 paint(x, y, content(0xFF000000u + uint32_t(x * 64 + y)));
+        }
+        cel->outlines.clear();
+        if (c.outlined) {
+            // Off the canvas of their case, and outside the painted cells' box.
+            for (const auto& [x, y, slot] : std::vector<std::tuple<int, int, int>>{{1, 0, 2}, {kWidth - 1, 22, 0}, {9, 1, 5}})
+                cel->outlines.byIndex(lineIndexFor(x, y, slot)) = Outline(0xFF00FFFFu, 128, 0, 0);
+            cel->outlines.updateOrderedList(true);
         }
         setCanvas(c.written[0], c.written[1], c.written[2], c.written[3]);
         const BinaryData record = cel->createSaveData(true, false);
@@ -322,7 +333,7 @@ TEST_F(CelStorage, ARecordReadFindsTheBoundsThatRecalculatingFinds)
         const bool empty = back.mBoundsEmpty;
         back.recalcBounds();
         EXPECT_EQ(empty, back.mBoundsEmpty) << c.what;
-        EXPECT_EQ(empty, !c.painted) << c.what;
+        EXPECT_EQ(empty, !c.painted && !c.outlined) << c.what;
         if (!empty) {
             EXPECT_EQ(min, back.mBoundsMin) << c.what;
             EXPECT_EQ(max, back.mBoundsMax) << c.what;
@@ -402,3 +413,55 @@ TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
 }
 
 } // namespace
+
+// The painted cells a written rectangle reports are those with a colour, and their
+// box is found whichever rows hold its edges: shapes whose left and right edges lie
+// in different rows, and in tiles written whole, in part and a second time.
+TEST(FavelGridRect, ThePaintedCountAndBoxAreThoseOfTheCellsWithAColour)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3, height = side * 2;
+    struct Case {
+        const char* what;
+        std::function<bool(int, int)> painted;
+    };
+    const Case cases[] = {
+        {"a diamond, widest in its middle row", [](int x, int y) { return std::abs(x - 20) + std::abs(y - 15) < 9; }},
+        {"a falling diagonal", [](int x, int y) { return x == y + 3; }},
+        {"a rising diagonal", [](int x, int y) { return x + y == 40; }},
+        {"a row's ends in other rows than its middle",
+         [](int x, int y) { return (y == 4 && x == 30) || (y == 9 && x == 17) || (y == 20 && x == 41); }},
+        {"one cell in a tile's last column and row", [](int x, int y) { return x == 31 && y == 15; }},
+        {"every cell", [](int, int) { return true; }},
+        {"none", [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [x0, y0] : {std::pair(0, 0), std::pair(3, 5)}) {
+            SCOPED_TRACE(testing::Message() << c.what << " from " << x0 << ", " << y0);
+            const size_t rowBytes = size_t(width - x0) * Favel::kHDataBytes;
+            std::vector<Favel::HData> written;
+            FavelGrid::Painted expected;
+            for (int y = y0; y < height; ++y) {
+                for (int x = x0; x < width; ++x) {
+                    const bool painted = c.painted(x, y);
+                    // Content without a colour beside the painted cells is not painted.
+                    written.push_back(painted ? content(0x80000000u + uint32_t(x)) : content(0, uint8_t(x % 2)));
+                    if (painted) {
+                        ++expected.count;
+                        expected.min = QMath::IVec2(std::min(expected.min.x, x), std::min(expected.min.y, y));
+                        expected.max = QMath::IVec2(std::max(expected.max.x, x), std::max(expected.max.y, y));
+                    }
+                }
+            }
+            FavelGrid grid(width, height, false);
+            // The second time every tile is stored already.
+            for (int time = 0; time < 2; ++time) {
+                const FavelGrid::Painted painted =
+                    grid.setRect(x0, width, y0, height, reinterpret_cast<const char*>(written.data()), rowBytes);
+                EXPECT_EQ(painted.count, expected.count) << time;
+                EXPECT_EQ(painted.min, expected.min) << time;
+                EXPECT_EQ(painted.max, expected.max) << time;
+            }
+        }
+    }
+}
