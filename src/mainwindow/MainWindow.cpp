@@ -21,6 +21,7 @@
 #include "modes/RenderOptions.h"
 #include "panels/AwesomeScreen.h"
 #include "panels/ButtonPictures.h"
+#include "panels/FFGItem.h"
 #include "panels/FloaterContainer.h"
 #include "panels/GlowWidget.h"
 #include "panels/GridWidget.h"
@@ -156,6 +157,10 @@ MainWindow::~MainWindow()
     delete mAwesomeScreen;
     mAwesomeScreen = nullptr;
     // The panels hold the panel host, a member, by reference: they go while it lives.
+    // A page waiting in a tab that was never shown is held by no widget.
+    for (FFGItem* page : mPanels.pages())
+        if (!page->parentWidget())
+            delete page;
     const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(widgets);
     if (gMainWindow == this)

@@ -52,6 +52,7 @@ public:
     // "Modes" being the Shape page's other name; getFFGItem also reports a name that
     // finds none, but "Layers", which names no page.
     void addPage(FFGItem* page) { mPages.push_back(page); }
+    const std::vector<FFGItem*>& pages() const { return mPages; }
     FFGItem* findPage(const std::string& tab) const;
     FFGItem* getFFGItem(const std::string& tab) const;
     // Brings the page of a settings tab number forward in the container that holds it;
