@@ -310,18 +310,36 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
 
 namespace {
 
-constexpr size_t kWideCopy = 16;
-static_assert(sizeof(Favel) >= kWideCopy, "a wide copy reads inside its cell");
+static_assert(Favel::kHDataBytes == 12, "two contents are three words");
 
-// Copies the contents of count cells, from cells on, to out. All but the last are
-// moved 16 bytes at a time: the 4 bytes past a content are the cell's position, and
-// the next content overwrites them in out.
+uint64_t loadWord(const void* at)
+{
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+uint32_t loadHalf(const void* at)
+{
+    uint32_t half;
+    std::memcpy(&half, at, sizeof half);
+    return half;
+}
+void storeWord(uint64_t word, char* at) { std::memcpy(at, &word, sizeof word); }
+
+// Copies the contents of count cells, from cells on, to out. Two contents are 24
+// bytes, three whole words: the middle one joins the tail of the first to the head
+// of the second, so that no store overlaps another or carries a position.
 void copyContents(const Favel* cells, int count, char* out)
 {
-    for (int i = 0; i + 1 < count; ++i, ++cells, out += Favel::kHDataBytes)
-        std::memcpy(out, cells, kWideCopy);
-    if (count > 0)
-        std::memcpy(out, cells, Favel::kHDataBytes);
+    const char* in = reinterpret_cast<const char*>(cells);
+    int i = 0;
+    for (; i + 2 <= count; i += 2, in += 2 * sizeof(Favel), out += 2 * Favel::kHDataBytes) {
+        storeWord(loadWord(in), out);
+        storeWord(uint64_t(loadHalf(in + 8)) | (uint64_t(loadHalf(in + sizeof(Favel))) << 32), out + 8);
+        storeWord(loadWord(in + sizeof(Favel) + 4), out + 16);
+    }
+    if (i < count)
+        std::memcpy(out, in, Favel::kHDataBytes);
 }
 
 } // namespace

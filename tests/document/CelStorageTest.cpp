@@ -414,6 +414,40 @@ TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
 
 } // namespace
 
+// A rectangle reads back every byte of each content in its place, whatever the
+// length of its rows and where in a tile they start and end: the twelve bytes of a
+// cell differ from one another and from those of its neighbours, and nothing is
+// written past the rectangle.
+TEST(FavelGridRect, ARectangleReadsBackEveryByteOfEachContentAtAnyStartAndLength)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3, height = 2;
+    FavelGrid grid(width, height, false);
+    std::vector<Favel::HData> written(size_t(width) * height);
+    for (size_t i = 0; i < written.size(); ++i) {
+        auto* bytes = reinterpret_cast<unsigned char*>(&written[i]);
+        for (int b = 0; b < Favel::kHDataBytes; ++b)
+            bytes[b] = uint8_t(i * Favel::kHDataBytes + size_t(b) + 1);
+    }
+    grid.setRect(0, width, 0, height, reinterpret_cast<const char*>(written.data()), size_t(width) * Favel::kHDataBytes);
+    const Favel::HData guard = content(0xA5A5A5A5u, 0xA5, 0xA5);
+    for (int x0 = 0; x0 <= side; ++x0) {
+        for (int x1 = x0; x1 <= width; ++x1) {
+            const size_t columns = size_t(x1 - x0);
+            std::vector<Favel::HData> read(columns * height + 1, guard);
+            grid.getRect(x0, x1, 0, height, reinterpret_cast<char*>(read.data()), columns * Favel::kHDataBytes);
+            for (int y = 0; y < height; ++y) {
+                for (size_t i = 0; i < columns; ++i)
+                    ASSERT_EQ(std::memcmp(&read[size_t(y) * columns + i], &written[size_t(y) * width + size_t(x0) + i],
+                                          Favel::kHDataBytes),
+                              0)
+                        << "columns " << x0 << " to " << x1 << ", cell " << i << " of row " << y;
+            }
+            ASSERT_TRUE(same(read.back(), guard)) << "columns " << x0 << " to " << x1;
+        }
+    }
+}
+
 // The painted cells a written rectangle reports are those with a colour, and their
 // box is found whichever rows hold its edges: shapes whose left and right edges lie
 // in different rows, and in tiles written whole, in part and a second time.
