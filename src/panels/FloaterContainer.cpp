@@ -62,7 +62,11 @@ FloaterContainer::FloaterContainer(PanelHost& host, QWidget* parent)
 
 FloaterContainer::~FloaterContainer()
 {
-    // The style outlives every widget that uses it.
+    // The style outlives every widget that uses it. The windows and the title bar go
+    // first: taking the style from them would restyle each of their widgets (its
+    // sheet's pictures read again) on its way out.
+    delete widget();
+    delete titleBarWidget();
     setStyle(nullptr);
     delete mStyle;
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 
 using namespace panelstest;
 
@@ -345,4 +346,46 @@ TEST_F(DockingTest, WithoutADockAreaAContainerStaysFloating)
     EXPECT_TRUE(c->isFloating());
     Timeline timeline(bare, &plain);
     EXPECT_TRUE(timeline.getValidDockWidgets().empty());
+}
+
+namespace {
+
+// Counts the style changes the given widgets receive while it is installed.
+class StyleChangeCounter : public QObject {
+public:
+    explicit StyleChangeCounter(QList<QWidget*> watched) : mWatched(std::move(watched))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StyleChangeCounter() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        count += event->type() == QEvent::StyleChange && mWatched.contains(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QWidget*> mWatched;
+};
+
+} // namespace
+
+TEST_F(DockingTest, AContainerGoingAwayRestylesNoneOfItsWindowsWidgets)
+{
+    // Under a sheet, as in the program, a widget's style reaches its children.
+    dock->window.setStyleSheet("QToolButton { margin: 1px; }");
+    FloaterContainer* c = dock->container({{"Color", "Shape"}, {"Glow"}});
+    c->show();
+    QApplication::processEvents();
+    QList<QWidget*> inside = c->widget()->findChildren<QWidget*>() + c->titleBarWidget()->findChildren<QWidget*>();
+    inside << c->widget() << c->titleBarWidget();
+    ASSERT_GT(inside.size(), 20);
+    QPointer<FFGItem> page = dock->pages["Glow"];
+    StyleChangeCounter changes(inside);
+    delete c;
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(changes.count, 0);
 }
