@@ -38,6 +38,9 @@ bool hasModifier(const std::string& key)
 
 namespace Akt {
 
+// The root and at most one binding per action, its name and key well under 256 bytes.
+const Util::XmlLimits kKeyFileLimits = {int64_t(kActionCount + 1) * 256, kActionCount + 1};
+
 std::string userShortcutsFile() { return Loggin::logDirectory() + "keys.xml"; }
 
 void loadDefaultShortcuts()
@@ -52,7 +55,7 @@ void loadDefaultShortcuts()
 
 bool loadShortcuts(const std::string& path)
 {
-    std::unique_ptr<TiXmlDocument> doc = Util::loadXmlFile(path);
+    std::unique_ptr<TiXmlDocument> doc = Util::loadXmlFile(path, kKeyFileLimits);
     if (!doc)
         return false;
     TiXmlElement* root = doc->FirstChildElement();

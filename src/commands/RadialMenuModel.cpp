@@ -16,6 +16,11 @@ constexpr float kPi = 3.14159f;
 constexpr float kTwoPi = 6.28318f;
 constexpr float kRadPerDeg = kPi / 180.0f;
 
+// What toXML writes at most: the menu's element and three values, and per ring its
+// element, three values and a split and an action per item, each well under 128 bytes.
+constexpr int kMaxMenuElements = 4 + kMaxMenuRings * (4 + 2 * kMaxRingItems);
+const Util::XmlLimits kMenuFileLimits = {int64_t(kMaxMenuElements) * 128, kMaxMenuElements};
+
 bool named(const TiXmlElement* e, const char* name)
 {
     return strcasecmp(e->Value(), name) == 0;
@@ -117,7 +122,7 @@ bool RadialMenuTemplate::fromXML(const TiXmlElement* element)
 
 bool RadialMenuTemplate::readFile(const std::string& path)
 {
-    const std::unique_ptr<TiXmlDocument> doc = Util::loadXmlFile(path);
+    const std::unique_ptr<TiXmlDocument> doc = Util::loadXmlFile(path, kMenuFileLimits);
     RadialMenuTemplate read;
     if (!doc || !read.fromXML(doc->FirstChildElement()))
         return false;

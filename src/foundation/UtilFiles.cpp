@@ -273,6 +273,18 @@ bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes)
     return bytes.size() == file.size();
 }
 
+Result readFileAtMost(const std::string& path, int64_t maxBytes, std::string& bytes)
+{
+    QFile file(toQPath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Refusal{"it can't be opened"};
+    const QByteArray read = file.read(maxBytes + 1);
+    if (read.size() > maxBytes)
+        return Refusal{"it is larger than " + std::to_string(maxBytes) + " bytes"};
+    bytes = read.toStdString();
+    return {};
+}
+
 bool createFileIfNecessary(const std::string& destination, const std::string& source, bool always)
 {
     Loggin& log = Loggin::instance();

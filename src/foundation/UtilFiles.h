@@ -80,6 +80,10 @@ Result writeFileAtomically(const std::string& path, const char* bytes, int64_t s
 Result copyFileAtomically(const std::string& source, const std::string& destination);
 // The whole file, when it opens and holds at most maxBytes.
 bool readWholeFile(const std::string& path, int64_t maxBytes, QByteArray& bytes);
+// The same for files that a size or position cannot be trusted on (a pipe, a device,
+// a file still growing): reads no more than one byte past maxBytes, and refuses, saying
+// why, a file that can't be opened or holds more.
+Result readFileAtMost(const std::string& path, int64_t maxBytes, std::string& bytes);
 
 // The whole file, every line followed by "\n"; ok is false when it cannot be opened.
 std::string loadTextFile(const std::string& path, bool& ok);

@@ -1,14 +1,13 @@
 #include "foundation/UtilXml.h"
 
 #include "foundation/Loggin.h"
+#include "foundation/UtilFiles.h"
 #include "foundation/UtilXmlNesting.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <cstdlib>
 #include <locale.h>
 #include <strings.h>
@@ -57,13 +56,12 @@ bool readTruncated(TiXmlNode* element, T& out, const char* blockName)
 }
 
 // The file as the parser reads it: up to its first zero byte, with every line ending
-// made '\n', followed by the zero bytes that findTooDeepElement asks for.
-bool readParserText(const std::string& path, std::string& text)
+// made '\n', followed by the zero bytes that findXmlExcess asks for.
+Result readParserText(const std::string& path, int64_t maxBytes, std::string& text)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string raw;
+    if (Result read = readFileAtMost(path, maxBytes, raw); !read.ok())
+        return read;
     const size_t end = std::min(raw.find('\0'), raw.size());
     text.clear();
     text.reserve(end + 3);
@@ -73,7 +71,7 @@ bool readParserText(const std::string& path, std::string& text)
             ++i;
     }
     text.append(3, '\0');
-    return true;
+    return {};
 }
 
 // The one-based row and column of offset in text.
@@ -86,7 +84,7 @@ void rowAndColumn(const std::string& text, size_t offset, int& row, int& column)
 
 } // namespace
 
-std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path)
+std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits)
 {
     ScopedBlock block("loadXmlFile");
     if (path.empty())
@@ -94,12 +92,13 @@ std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path)
     std::string text, error;
     int row = 0, column = 0;
     auto document = std::make_unique<TiXmlDocument>();
+    const XmlShapeLimits shape = {kMaxXmlDepth, limits.maxElements, limits.maxAttributes};
     // The text is read once, so that what was checked is what gets parsed.
-    if (!readParserText(path, text)) {
-        error = "Failed to open file";
-    } else if (const size_t tooDeep = findTooDeepElement(text.c_str(), kMaxXmlDepth); tooDeep != std::string::npos) {
-        error = "Elements are nested too deeply";
-        rowAndColumn(text, tooDeep, row, column);
+    if (const Result read = readParserText(path, limits.maxBytes, text); !read.ok()) {
+        error = "The file can't be read: " + read.message();
+    } else if (const XmlExcess excess = findXmlExcess(text.c_str(), shape); excess.what) {
+        error = excess.what;
+        rowAndColumn(text, excess.offset, row, column);
     } else {
         document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (!document->Error())

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,20 @@ namespace Util {
 // The deepest nesting of elements that loadXmlFile accepts.
 constexpr int kMaxXmlDepth = 1000;
 
-// The parsed UTF-8 file, or null (an empty path, an unreadable file, elements nested
-// deeper than kMaxXmlDepth or a parse error, which is logged with its row and column).
-std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path);
+// What a file may hold before loadXmlFile refuses it unparsed: its bytes, its elements
+// and the attributes of any one element. The program's own settings files set theirs
+// from what their writers write; these serve the files of other sizes.
+struct XmlLimits {
+    int64_t maxBytes = int64_t(4) << 20;
+    int64_t maxElements = 100000;
+    // The program writes at most one attribute to an element.
+    int maxAttributes = 16;
+};
+
+// The parsed UTF-8 file, or null (an empty path, an unreadable file, one past its
+// limits or with elements nested deeper than kMaxXmlDepth, or a parse error), which is
+// logged with its row and column.
+std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits = XmlLimits());
 
 // New elements, owned by the caller until linked into a document.
 TiXmlElement* makeElementWithNameAndValue(const std::string& name, float value);

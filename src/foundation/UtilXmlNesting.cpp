@@ -122,8 +122,9 @@ const char* skipAttribute(const char* p)
     return p;
 }
 
-// From '<' past the '>' of a start tag (open) or the "/>" of an empty element.
-const char* skipStartTag(const char* p, bool& open)
+// From '<' past the '>' of a start tag (open) or the "/>" of an empty element, counting
+// its attributes.
+const char* skipStartTag(const char* p, bool& open, int& attributes)
 {
     p = skipName(skipSpace(p + 1));
     while (p && *p) {
@@ -135,6 +136,7 @@ const char* skipStartTag(const char* p, bool& open)
             return p + 1;
         }
         p = *p ? skipAttribute(p) : nullptr;
+        ++attributes;
     }
     return nullptr;
 }
@@ -175,9 +177,10 @@ const char* skipPast(const char* p, const char* mark)
     return end ? end + std::strlen(mark) : p + std::strlen(p);
 }
 
-// One node from its '<'. Processing instructions, DOCTYPE and other declarations end
-// at their first '>', quoted or not, as the parser ends them.
-const char* skipNode(const char* p, bool& open)
+// One node from its '<' (element: whether it is a start tag). Processing instructions,
+// DOCTYPE and other declarations end at their first '>', quoted or not, as the parser
+// ends them.
+const char* skipNode(const char* p, bool& element, bool& open, int& attributes)
 {
     if (startsWith(p, "<?xml", true))
         return skipDeclaration(p);
@@ -185,16 +188,18 @@ const char* skipNode(const char* p, bool& open)
         return skipPast(p + 4, "-->");
     if (startsWith(p, "<![CDATA[", false))
         return skipPast(p + 9, "]]>");
-    if (p[1] != '!' && isNameStart(p[1]))
-        return skipStartTag(p, open);
+    element = p[1] != '!' && isNameStart(p[1]);
+    if (element)
+        return skipStartTag(p, open, attributes);
     return skipPast(p + 1, ">");
 }
 
 } // namespace
 
-size_t findTooDeepElement(const char* text, int maxDepth)
+XmlExcess findXmlExcess(const char* text, const XmlShapeLimits& limits)
 {
     int depth = 0;
+    int64_t elements = 0;
     for (const char* p = skipSpace(text); p && *p; p = p ? skipSpace(p) : p) {
         if (*p != '<') {
             if (depth == 0)
@@ -204,14 +209,20 @@ size_t findTooDeepElement(const char* text, int maxDepth)
             p = skipEndTag(p);
             --depth;
         } else {
-            bool open = false;
+            bool element = false, open = false;
+            int attributes = 0;
             const char* start = p;
-            p = skipNode(p, open);
-            if (open && ++depth > maxDepth)
-                return size_t(start - text);
+            p = skipNode(p, element, open, attributes);
+            const size_t at = size_t(start - text);
+            if (open && ++depth > limits.maxDepth)
+                return {"Elements are nested too deeply", at};
+            if (element && ++elements > limits.maxElements)
+                return {"The file has too many elements", at};
+            if (attributes > limits.maxAttributes)
+                return {"An element has too many attributes", at};
         }
     }
-    return std::string::npos;
+    return {};
 }
 
 } // namespace Util

@@ -28,6 +28,13 @@ namespace {
 
 const char* const kGroupKeys[3] = {"FillGroupIndex", "SelectGroupIndex", "SelectLineGroupIndex"};
 
+// More pages than the window has. At most, each is in a container of its own: the
+// container's element and six values, a tab set with its tab and collapsed flag, and
+// its entry in the side column; with the timeline's seven, each well under 128 bytes.
+constexpr int kMaxLayoutPages = 64;
+constexpr int kMaxLayoutElements = kMaxLayoutPages * 11 + 7 + 2;
+const Util::XmlLimits kLayoutLimits = {int64_t(kMaxLayoutElements) * 128, kMaxLayoutElements};
+
 bool named(const TiXmlElement* element, const char* name) { return Util::CICompare(element->Value(), name); }
 
 // The pages the layout's containers name in their tab sets.
@@ -76,6 +83,11 @@ WindowLayout::WindowLayout(QMainWindow& window, PanelHost& panels, std::string d
 
 std::string WindowLayout::layoutPath() { return Loggin::logDirectory() + "uistate.xml"; }
 
+std::unique_ptr<TiXmlDocument> WindowLayout::readLayoutFile(const std::string& path)
+{
+    return Util::loadXmlFile(path, kLayoutLimits);
+}
+
 int WindowLayout::distanceFromRightEdge(const QWidget& window, float screensWidth)
 {
     return int(screensWidth - float(window.width()) - float(window.x()));
@@ -96,9 +108,9 @@ void WindowLayout::restoreWindowState()
     if (TykDockable* timeline = mPanels.timeline())
         timeline->mStoredFloating = false;
 
-    std::unique_ptr<TiXmlDocument> layout = Util::loadXmlFile(layoutPath());
+    std::unique_ptr<TiXmlDocument> layout = readLayoutFile(layoutPath());
     if (!layout)
-        layout = Util::loadXmlFile(mDefaultLayoutPath);
+        layout = readLayoutFile(mDefaultLayoutPath);
     if (layout)
         applyLayout(*layout);
     settleDocks();

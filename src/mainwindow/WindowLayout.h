@@ -5,6 +5,7 @@
 // data folder, else the shipped default); the layer picker's, palette's and timeline's
 // places in the preferences.
 #include <array>
+#include <memory>
 #include <string>
 
 class PanelHost;
@@ -35,6 +36,9 @@ public:
     // What saveWindowState writes to the layout file.
     std::string layoutText() const;
     static std::string layoutPath();
+    // A layout file, parsed; null (logged) when it can't be read or holds more than
+    // layoutText can write.
+    static std::unique_ptr<TiXmlDocument> readLayoutFile(const std::string& path);
     // The X the preferences keep for a window: its distance from the right edge of the
     // area all screens span.
     static int distanceFromRightEdge(const QWidget& window, float screensWidth);

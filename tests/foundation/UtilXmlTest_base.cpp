@@ -291,3 +291,43 @@ TEST(UtilXmlFiles, TrickyValidDocumentsCountOnlyTheirElements)
         EXPECT_TRUE(refusedAsTooDeep(document(Util::kMaxXmlDepth + 1))) << c.name;
     }
 }
+
+// The program's settings files give their own limits; a file past one is refused
+// before it is parsed (the parser takes seconds over an element of 80,000 attributes),
+// with the reason and its place in the log. One at every limit loads.
+TEST(UtilXmlFiles, AFilePastItsLimitsIsRefusedUnparsedWithTheReason)
+{
+    const Util::XmlLimits small = {64, 4, 2};
+    std::string manyAttributes = "<CustomKeys";
+    for (int i = 0; i < 80000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    manyAttributes += "/>";
+    struct Case {
+        const char* name;
+        std::string xml;
+        Util::XmlLimits limits;
+        const char* reason; // null: loads
+    };
+    const Case cases[] = {
+        {"at every limit", "<r a='1' b='2'><e/><e/>" + std::string(64 - 31, ' ') + "<e/></r>", small, nullptr},
+        {"a byte too many", "<r a='1' b='2'><e/><e/>" + std::string(65 - 31, ' ') + "<e/></r>", small,
+         "The file can't be read: it is larger than 64 bytes"},
+        {"an element too many", "<r><e/><e/><e/><e x='1'/></r>", small,
+         "The file has too many elements\nat row 1, column 16"},
+        {"an attribute too many", "<r>\n<e a='1' b='2' c='3'/></r>", small,
+         "An element has too many attributes\nat row 2, column 1"},
+        {"80,000 attributes, with the limits of any file", manyAttributes, Util::XmlLimits(),
+         "An element has too many attributes\nat row 1, column 1"},
+    };
+    for (const Case& c : cases) {
+        const size_t logged = Loggin::instance().fullLog().size();
+        const std::string path = writeFile("limits.xml", c.xml);
+        const bool loaded = Util::loadXmlFile(path, c.limits) != nullptr;
+        EXPECT_EQ(loaded, c.reason == nullptr) << c.name;
+        if (c.reason) {
+            const std::string log = Loggin::instance().fullLog().substr(logged);
+            EXPECT_NE(log.find("Unable to load XML file " + path), std::string::npos) << c.name;
+            EXPECT_NE(log.find(c.reason), std::string::npos) << c.name << "\n" << log;
+        }
+    }
+}
