@@ -1,16 +1,20 @@
 #include "foundation/Settings.h"
 
 #include "foundation/Loggin.h"
+#include "foundation/UtilFiles.h"
+
+#include <QFileInfo>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <locale>
 #include <optional>
 #include <sstream>
 
 namespace {
+
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The numeric getters read from at most this many characters of a value.
 constexpr size_t kMaxNumberText = 55;
@@ -98,13 +102,21 @@ bool Settings::reload()
     mLoadAttempted = true;
     mMissing.clear();
     mValues.clear();
-    std::ifstream in(mFileName, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!QFileInfo::exists(QString::fromStdString(mFileName))) {
         printf("Unable to find settings file %s\n", mFileName.c_str());
         mFileFound = false;
         return false;
     }
     mFileFound = true;
+    if (const Util::Result read = Util::readFileAtMost(mFileName, kMaxBytes, text); !read.ok()) {
+        Loggin::instance()(LOG_WARN, "Not reading the settings file %s: %s; every setting keeps its default\n",
+                           mFileName.c_str(), read.message().c_str());
+        return false;
+    }
+    if (text.compare(0, 3, kByteOrderMark) == 0)
+        text.erase(0, 3);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
         readLine(line);

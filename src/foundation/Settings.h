@@ -1,12 +1,17 @@
 #pragma once
 // The read-only built-in defaults from Resources/defaults.txt, and the small text
 // functions its reader shares with the rest of the program.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 class Settings {
 public:
+    // The shipped file holds two kilobytes; one many times larger is no defaults file,
+    // and is not read.
+    static constexpr int64_t kMaxBytes = int64_t(64) << 10;
+
     static Settings& instance();
     // Loads the defaults file into the process-wide table.
     static bool load(const std::string& path);
@@ -17,6 +22,8 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
+    // False when the file is missing, or larger than kMaxBytes (logged; every setting
+    // keeps its caller's fallback). A byte-order mark before the first line is skipped.
     bool loadFile(const std::string& path);
     // Re-reads the file from scratch; false when it cannot be opened.
     bool reload();

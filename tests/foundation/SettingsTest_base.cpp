@@ -2,6 +2,7 @@
 // fallback, the report of missing keys, and the shared text splitting.
 #include "foundation/Settings.h"
 
+#include "foundation/Loggin.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,39 @@ TEST(Settings, MissingFileLeavesEveryFallback)
     EXPECT_FALSE(settings.getValue("canvasColor", value));
     EXPECT_EQ(value, "mine");
     EXPECT_NE(settings.missingReport().find("wasn't found"), std::string::npos);
+}
+
+TEST(Settings, AByteOrderMarkIsNoPartOfTheFirstKey)
+{
+    const std::string path = testfiles::inHome("defaults.txt");
+    ASSERT_TRUE(testfiles::writeFile(path, "\xEF\xBB\xBF" "canvasWidth = 64\nglowRadius = 3\n"));
+    Settings settings;
+    ASSERT_TRUE(settings.loadFile(path));
+    int width = 0, radius = 0;
+    EXPECT_TRUE(settings.getValue("canvasWidth", width));
+    EXPECT_EQ(width, 64);
+    EXPECT_TRUE(settings.getValue("glowRadius", radius));
+    EXPECT_EQ(radius, 3);
+}
+
+TEST(Settings, AFileLargerThanAnyDefaultsIsNotReadAndLeavesEveryFallback)
+{
+    const std::string path = testfiles::inHome("defaults.txt");
+    const std::string line = "canvasWidth = 64\n";
+    for (const int64_t size : {Settings::kMaxBytes, Settings::kMaxBytes + 1}) {
+        ASSERT_TRUE(testfiles::writeFile(path, line + std::string(size_t(size) - line.size(), 'x')));
+        const size_t logged = Loggin::instance().fullLog().size();
+        Settings settings;
+        const bool refused = size > Settings::kMaxBytes;
+        EXPECT_EQ(settings.loadFile(path), !refused) << size;
+        int width = 36;
+        EXPECT_EQ(settings.getValue("canvasWidth", width), !refused) << size;
+        EXPECT_EQ(width, refused ? 36 : 64) << size;
+        EXPECT_EQ(Loggin::instance().fullLog().find("Not reading the settings file " + path, logged) !=
+                      std::string::npos,
+                  refused)
+            << size;
+    }
 }
 
 TEST(SettingsText, TokenizeDropsEmptyPieces)
