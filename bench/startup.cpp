@@ -3,16 +3,22 @@
 // timed from launch to its line saying the frame was shown; its peak resident
 // memory is its own, from wait4. Targets: the program's time within 2x the bare
 // window's (time_ratio), and its peak, less the cell arrays its new document needs
-// (cells_MB), within 1.5x the bare window's (memory_ratio). Needs a display:
+// (cells_MB), within 1.5x the bare window's (memory_ratio). Also the start-up with
+// hostile settings files in the data folder (keys.xml and uistate.xml, each one
+// element of 80,000 attributes) beside one with the files a start writes; target:
+// time_ratio within 2x. Needs a display:
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_startup
 #include "BenchHome.h"
+#include "commands/Akt.h"
 #include "document/GridLimits.h"
+#include "foundation/Loggin.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -115,6 +121,45 @@ void BM_FirstFrameBesideABareWindow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstFrameBesideABareWindow)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void writeManyAttributes(const std::string& path, const char* root)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "<" << root;
+    for (int i = 0; i < 80000; ++i)
+        out << " a" << i << "=\"1\"";
+    out << "/>\n";
+}
+
+// Each repetition starts with the files a start writes (the layout the last quit
+// wrote), then with hostile ones in their place; the times are the repetitions' medians.
+void BM_FirstFrameWithHostileSettingsFiles(benchmark::State& state)
+{
+    setenv("FAVELS_UNATTENDED", "1", 1);
+    const std::string data = Loggin::logDirectory();
+    for (auto _ : state) {
+        Akt::loadDefaultShortcuts();
+        Akt::saveShortcuts(data + "keys.xml");
+        const Run ordinary = launch(FAVELS_PROGRAM, "--quit-after-first-frame");
+        writeManyAttributes(data + "keys.xml", "CustomKeys");
+        writeManyAttributes(data + "uistate.xml", "FloaterContainer");
+        const Run hostile = launch(FAVELS_PROGRAM, "--quit-after-first-frame");
+        if (!ordinary.ok || !hostile.ok) {
+            state.SkipWithError("a start did not show its first frame and quit (is there a display?)");
+            return;
+        }
+        state.SetIterationTime(hostile.seconds);
+        state.counters["ordinary_ms"] = ordinary.seconds * 1000.0;
+        state.counters["hostile_ms"] = hostile.seconds * 1000.0;
+        state.counters["time_ratio"] = hostile.seconds / ordinary.seconds;
+    }
+}
+BENCHMARK(BM_FirstFrameWithHostileSettingsFiles)
     ->Iterations(1)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
