@@ -29,6 +29,8 @@ constexpr char kLockFileName[] = "favels-instance-lock";
 constexpr char kSocketFolderName[] = "favels-instance";
 constexpr char kReceived = 'k';
 constexpr int kRetryMs = 50;
+// Numbered socket folders tried after the first, when its name is taken.
+constexpr int kSocketFolderTries = 16;
 
 // The socket that claimOrHandOff opened, until SingleInstance takes it over.
 int gListening = -1;
@@ -38,6 +40,42 @@ bool isPrivateFolder(const QString& path)
     struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The folder, made if need be, as one that only this user can enter: a folder of
+// theirs that others could enter is closed to them again. False for what can't be
+// made so: another user's folder, a link, a file.
+bool makePrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ::mkdir(name.constData(), 0700);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    bool ours = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid();
+    if (ours && (info.st_mode & 077) != 0) {
+        ours = ::fchmod(fd, 0700) == 0;
+        Loggin::instance()(LOG_WARN, "The hand-off folder %s was open to other users; %s\n", name.constData(),
+                           ours ? "it is closed to them again" : "it can't be closed to them");
+    }
+    ::close(fd);
+    return ours;
+}
+
+// The first folder below dataFolder that makePrivateFolder makes private, so that every
+// start of this user finds the same one: the folder of the hand-off's name, else its
+// numbered siblings.
+QString socketFolderIn(const std::string& dataFolder)
+{
+    QDir().mkpath(QString::fromStdString(dataFolder));
+    const QString first = QString::fromStdString(dataFolder) + kSocketFolderName;
+    for (int i = 0; i < kSocketFolderTries; ++i) {
+        const QString folder = i == 0 ? first : first + "-" + QString::number(i);
+        if (makePrivateFolder(folder))
+            return folder;
+    }
+    return QString();
 }
 
 bool peerIsThisUser(int fd)
@@ -181,14 +219,9 @@ QString SingleInstance::serverName(const std::string& dataFolder)
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromStdString(dataFolder), QCryptographicHash::Sha1).toHex().left(16);
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !isPrivateFolder(folder)) {
-        folder = QString::fromStdString(dataFolder) + kSocketFolderName;
-        QDir().mkpath(QString::fromStdString(dataFolder));
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-        if (!isPrivateFolder(folder))
-            return QString();
-    }
-    return folder + "/favels-" + QString::fromLatin1(digest);
+    if (folder.isEmpty() || !isPrivateFolder(folder))
+        folder = socketFolderIn(dataFolder);
+    return folder.isEmpty() ? QString() : folder + "/favels-" + QString::fromLatin1(digest);
 }
 
 void SingleInstance::open(const QStringList& paths)

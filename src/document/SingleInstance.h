@@ -32,7 +32,8 @@ public:
     static Start claimOrHandOff(const std::string& dataFolder, const QStringList& paths,
                                 int waitMs = kHandOffWaitMs);
     // The hand-off socket for dataFolder: in the user's runtime folder, else in a folder
-    // of dataFolder; empty when neither is a folder that only the user can enter.
+    // of dataFolder that this makes one only the user can enter (the first of a few
+    // numbered ones that can be); empty when there is none.
     static QString serverName(const std::string& dataFolder);
     // Delivers each absolute path as a desktop file-open event to the application.
     static void open(const QStringList& paths);

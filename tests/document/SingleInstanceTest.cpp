@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -122,13 +123,82 @@ TEST(SingleInstanceSocket, LiesInAFolderOnlyTheUserCanEnter)
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime).constData(), 1);
 }
 
-TEST(SingleInstanceSocket, WithoutAPrivateFolderThereIsNoSocket)
+// Without a runtime folder for the whole test.
+class NoRuntimeFolder : public ::testing::Test {
+protected:
+    void SetUp() override { ::unsetenv("XDG_RUNTIME_DIR"); }
+    void TearDown() override { ::setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1); }
+
+private:
+    const std::string mRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+};
+
+// What lay at the socket folder's place before the first start: a folder of ours is
+// closed to others again; what can't be made private is passed over for a numbered
+// folder beside it, the same for every start.
+TEST_F(NoRuntimeFolder, ASocketFolderOthersCouldEnterIsClosedOrPassedOver)
 {
-    ::unsetenv("XDG_RUNTIME_DIR");
     const std::string inData = dataFolder() + "favels-instance";
-    ASSERT_FALSE(SingleInstance::serverName(dataFolder()).isEmpty());
-    ASSERT_EQ(::chmod(inData.c_str(), 0755), 0);
-    EXPECT_TRUE(SingleInstance::serverName(dataFolder()).isEmpty());
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string expectedFolder;
+    };
+    const Case cases[] = {
+        {"our folder, open to all",
+         [&] {
+             ::mkdir(inData.c_str(), 0700);
+             ::chmod(inData.c_str(), 0777);
+         },
+         inData},
+        {"our folder, readable by all", [&] { ::mkdir(inData.c_str(), 0755); }, inData},
+        {"a file", [&] { ::close(::open(inData.c_str(), O_CREAT | O_WRONLY, 0600)); }, inData + "-1"},
+        {"a link to an open folder",
+         [&] {
+             const std::string open = dataFolder() + "open";
+             ::mkdir(open.c_str(), 0777);
+             ::symlink(open.c_str(), inData.c_str());
+         },
+         inData + "-1"},
+        {"another user's folder and a file after it",
+         [&] {
+             ::mkdir(inData.c_str(), 0700);
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::chown(inData.c_str(), kOtherUser, kOtherUser), 0);
+             else
+                 ::chmod(inData.c_str(), 0); // one we cannot enter stands in for it
+             ::close(::open((inData + "-1").c_str(), O_CREAT | O_WRONLY, 0600));
+         },
+         inData + "-2"},
+    };
+    for (const Case& c : cases) {
+        QDir(QString::fromStdString(dataFolder())).removeRecursively();
+        QDir().mkpath(QString::fromStdString(dataFolder()));
+        c.prepare();
+        const QString folder = QFileInfo(SingleInstance::serverName(dataFolder())).absolutePath();
+        EXPECT_EQ(folder.toStdString(), c.expectedFolder) << c.name;
+        EXPECT_TRUE(isPrivateToUs(folder)) << c.name;
+        EXPECT_EQ(QFileInfo(SingleInstance::serverName(dataFolder())).absolutePath(), folder) << c.name;
+    }
+}
+
+TEST_F(NoRuntimeFolder, ASecondStartHandsOverThroughASocketFolderLeftOpenBeforehand)
+{
+    const std::string inData = dataFolder() + "favels-instance";
+    QDir().mkpath(QString::fromStdString(dataFolder()));
+    ASSERT_EQ(::mkdir(inData.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(inData.c_str(), 0777), 0);
+    ASSERT_EQ(SingleInstance::claimOrHandOff(dataFolder(), {}), Start::Claimed);
+    SingleInstance server(dataFolder());
+    ASSERT_TRUE(server.listening());
+    OpenedFiles opened;
+    const int start = runChild([] { return int(SingleInstance::claimOrHandOff(dataFolder(), {"/second/start.fvd"})); });
+    EXPECT_EQ(start, int(Start::HandedOver));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !opened.paths.isEmpty(); }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.paths.join(" ").toStdString(), "/second/start.fvd");
+    EXPECT_NE(Loggin::instance().fullLog().find("was open to other users; it is closed to them again"),
+              std::string::npos);
 }
 
 TEST(SingleInstancePeers, TheRunningProgramTakesPathsOnlyFromItsOwnUser)

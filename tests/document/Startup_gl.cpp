@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -263,33 +264,53 @@ TEST_F(AppStartupTest, TheFirstFrameNeedsNoFramebufferAndTheOptionQuitsAfterIt)
     EXPECT_TRUE(log.contains("INFO]  Final Summary:"));
 }
 
+// Also when the socket's folder in the data folder was left open to every user before
+// the first start (without a runtime folder, the programs meet there).
 TEST_F(AppStartupTest, ASecondStartHandsItsFilesToTheRunningProgram)
 {
-    std::unique_ptr<QProcess> first = start();
-    const QString autosave = logFolder() + "Favels.autosave";
-    QFile marker(autosave);
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    const struct RuntimeFolderBack {
+        ~RuntimeFolderBack() { qputenv("XDG_RUNTIME_DIR", folder); }
+        QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    } runtimeFolderBack;
+    const struct {
+        const char* shader;
+        bool openSocketFolder;
+    } cases[] = {{"Glow_Spot.frag", false}, {"Glow_Open.frag", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shader);
+        if (c.openSocketFolder) {
+            qunsetenv("XDG_RUNTIME_DIR");
+            const QByteArray folder = QFile::encodeName(logFolder() + "favels-instance");
+            QDir().mkpath(logFolder());
+            ASSERT_EQ(::mkdir(folder.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+        }
+        std::unique_ptr<QProcess> first = start();
+        const QString autosave = logFolder() + "Favels.autosave";
+        QFile marker(autosave);
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.close();
 
-    testfiles::writeFile(testfiles::inHome("Glow_Spot.frag"), kShader);
-    QProcess second;
-    second.setProgram(builtProgram());
-    second.setArguments({testsupport::tempHome() + "/Glow_Spot.frag"});
-    second.start();
-    ASSERT_TRUE(second.waitForFinished(kStartTimeoutMs));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardOutput()).contains("Favels is already running"));
-    EXPECT_TRUE(QFileInfo::exists(lockFile()));
-    EXPECT_TRUE(QFileInfo::exists(autosave));
-    // The running program asks before it installs the shader it was handed.
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            return readAll(logFolder() + "favels-log.txt")
-                .contains("Unattended dialog cancelled:  Do you want to install the shader Glow_Spot.frag");
-        },
-        kStartTimeoutMs));
-    EXPECT_FALSE(QFileInfo::exists(logFolder() + "Add-Ons/Shaders/Glow_Spot.frag"));
-    quitOrdinarily(*first);
+        testfiles::writeFile(testfiles::inHome(c.shader), kShader);
+        QProcess second;
+        second.setProgram(builtProgram());
+        second.setArguments({testsupport::tempHome() + "/" + c.shader});
+        second.start();
+        ASSERT_TRUE(second.waitForFinished(kStartTimeoutMs));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardOutput()).contains("Favels is already running"));
+        EXPECT_TRUE(QFileInfo::exists(lockFile()));
+        EXPECT_TRUE(QFileInfo::exists(autosave));
+        // The running program asks before it installs the shader it was handed.
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                return readAll(logFolder() + "favels-log.txt")
+                    .contains(QString("Unattended dialog cancelled:  Do you want to install the shader ") + c.shader);
+            },
+            kStartTimeoutMs));
+        EXPECT_FALSE(QFileInfo::exists(logFolder() + "Add-Ons/Shaders/" + c.shader));
+        quitOrdinarily(*first);
+    }
 }
 
 } // namespace
