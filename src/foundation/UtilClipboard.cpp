@@ -23,6 +23,7 @@ namespace Util {
 const char* const kCellsMimeType = "application/x-favels-cells";
 const char* const kPixelsMimeType = "application/x-favels-pixels";
 const char* const kImageMimeType = "image/png";
+const char* const kRefusedPicture = "REFUSED";
 
 namespace {
 
@@ -104,44 +105,68 @@ void refusePaste(const std::string& why)
     showAlert("The picture on the clipboard could not be pasted: " + escapeForAlert(why) + ".");
 }
 
-// The picture the bytes hold, within a load's budget with keptCopies copies of
-// its pixels; refused with a message beyond it.
-ImageData decodePicture(const QByteArray& bytes, int keptCopies)
+// The picture the bytes hold, within the image size limits and a load's budget with
+// keptCopies copies of its pixels; without pixels, and why, otherwise.
+ImageData decodePicture(const QByteArray& bytes, int keptCopies, std::string& why)
 {
     KeptPicture& kept = keptPicture();
     if (kept.image.pixels && kept.bytes == bytes)
         return kept.image;
     kept = KeptPicture();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    int64_t width = 0, height = 0;
+    if (ImageCodec::declaredSize(data, size_t(bytes.size()), width, height) && !ImageCodec::sizeAllowed(width, height)) {
+        why = swf("it is %lld x %lld pixels, and Favels pastes pictures of at most %d pixels a side and %lld in all",
+                  static_cast<long long>(width), static_cast<long long>(height), ImageCodec::kMaxSide,
+                  static_cast<long long>(ImageCodec::kMaxPixels));
+        return ImageData();
+    }
     LoadBudget budget;
     budget.keep(uint64_t(bytes.size()));
     ImageCodec::chargeDecode(data, size_t(bytes.size()), budget, keptCopies);
     if (!budget.fits()) {
-        refusePaste(budget.refusal("a paste"));
+        why = budget.refusal("a paste");
         return ImageData();
     }
     kept.image = ImageCodec::decode(data, size_t(bytes.size()));
     if (kept.image.pixels)
         kept.bytes = bytes;
+    else
+        why = "Favels could not read it";
     return kept.image;
 }
 
 // The first image the clipboard offers that an allow-listed decoder reads within
-// the image size limits and the budget; PNG first.
-ImageData clipboardImage(const QMimeData& mime, int keptCopies)
+// the image size limits and the budget; PNG first. When it offers images but none
+// of them can be pasted, the user is told why and refused is set.
+ImageData clipboardImage(const QMimeData& mime, int keptCopies, bool& refused)
 {
     QStringList formats;
     for (const QString& format : mime.formats())
         if (format.startsWith("image/"))
             format == kImageMimeType ? formats.prepend(format) : formats.append(format);
+    std::string why;
     for (const QString& format : formats) {
-        const ImageData image = decodePicture(mime.data(format), keptCopies);
+        std::string formatWhy;
+        const ImageData image = decodePicture(mime.data(format), keptCopies, formatWhy);
         if (image.pixels) {
             Loggin::instance()(LOG_INFO, "Uncompressed clipboardImage to size %i x %i\n", image.width, image.height);
             return image;
         }
+        if (why.empty())
+            why = formatWhy;
     }
+    refused = !formats.isEmpty();
+    if (refused)
+        refusePaste(why);
     return ImageData();
+}
+
+BinaryData refusedPicture()
+{
+    BinaryData refused;
+    refused.name = kRefusedPicture;
+    return refused;
 }
 
 BinaryData rawImage(const ImageData& image)
@@ -217,11 +242,12 @@ BinaryData getGenericDataFromClipboard()
             return own;
         std::printf("No favels or pixels data on the clipboard\n");
         // The picture with its raw copy; the picture is kept for the paste that asks for it next.
-        const ImageData image = clipboardImage(*mime, 2);
-        return image.pixels ? rawImage(image) : BinaryData();
+        bool refused = false;
+        const ImageData image = clipboardImage(*mime, 2, refused);
+        return image.pixels ? rawImage(image) : refused ? refusedPicture() : BinaryData();
     } catch (const std::bad_alloc&) {
         refusePaste("Favels ran out of memory reading it");
-        return BinaryData();
+        return refusedPicture();
     }
 }
 
@@ -229,7 +255,8 @@ ImageData getImageFromClipboard()
 {
     try {
         const QMimeData* mime = QApplication::clipboard()->mimeData();
-        const ImageData image = mime ? clipboardImage(*mime, 1) : ImageData();
+        bool refused = false;
+        const ImageData image = mime ? clipboardImage(*mime, 1, refused) : ImageData();
         keptPicture() = KeptPicture();
         return image;
     } catch (const std::bad_alloc&) {

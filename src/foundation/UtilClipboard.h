@@ -13,6 +13,8 @@ extern const char* const kCellsMimeType;
 // A serialised pixel selection, as the pixel move buffer writes it (starts "px").
 extern const char* const kPixelsMimeType;
 extern const char* const kImageMimeType;
+// The name of what the clipboard gives when it offers pictures that can't be pasted.
+extern const char* const kRefusedPicture;
 
 // Puts a serialised selection on the clipboard, typed by its first two bytes, and
 // with it the picture when that has pixels. False (the clipboard untouched) when
@@ -24,8 +26,9 @@ bool copyToClipboard(const unsigned char* rgba, int width, int height);
 
 // What the clipboard holds, by its name: "FAVELS" or "PIXELS" with the selection's
 // bytes as they were put; "IMAGE_RAW <width> <height>" with width x height x 4
-// bytes B, G, R, A per pixel, rows from the top; or an invalid buffer with no name
-// when nothing usable is there.
+// bytes B, G, R, A per pixel, rows from the top; an invalid buffer named
+// kRefusedPicture when it offers a picture that can't be pasted, which the user was
+// told about; or an invalid buffer with no name when nothing usable is there.
 BinaryData getGenericDataFromClipboard();
 // The clipboard's image, rows from the top; without pixels when there is none.
 ImageData getImageFromClipboard();

@@ -46,6 +46,10 @@ void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
 void FavelApp::paste()
 {
     const BinaryData data = Util::getGenericDataFromClipboard();
+    // The user was told why the clipboard's picture can't be pasted; it is not
+    // replaced by the last copy.
+    if (data.name == Util::kRefusedPicture)
+        return;
     if (!data.valid || !data.data || data.size <= 0) {
         std::printf("no system clipboard stuff\n");
         pasteCopyBuffer();

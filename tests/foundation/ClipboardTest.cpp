@@ -156,30 +156,40 @@ TEST_F(ClipboardTest, RawImageComesBackUprightInBothByteOrders)
     EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + 16), kPicture);
 }
 
+// Malformed selections count as nothing there; a picture that can't be pasted is
+// refused, and the user told why, so that a paste does not put in something else.
 TEST_F(ClipboardTest, MalformedPayloadsAreRefused)
 {
     struct Case {
         const char* what;
         QString format;
         QByteArray bytes;
+        const char* why; // null: nothing on the clipboard to refuse
     };
     const std::vector<Case> cases = {
-        {"truncated cells", Util::kCellsMimeType, QByteArray("f")},
-        {"empty pixels", Util::kPixelsMimeType, QByteArray()},
-        {"pixels that are cells", Util::kPixelsMimeType, QByteArray("fv-cells")},
-        {"cells that are text", Util::kCellsMimeType, QByteArray("hello")},
-        {"truncated picture", Util::kImageMimeType, pngOf(kPicture, 2, 2).left(40)},
-        {"picture claiming 100000 x 100000", Util::kImageMimeType, pngClaiming(100000, 100000)},
-        {"picture claiming 2^28 + 1 pixels", Util::kImageMimeType, pngClaiming(16385, 16385)},
-        {"picture in no format we read", "image/x-unknown", QByteArray("\x01\x02\x03\x04 not an image")},
-        {"text only", "text/plain", QByteArray("fv")},
+        {"truncated cells", Util::kCellsMimeType, QByteArray("f"), nullptr},
+        {"empty pixels", Util::kPixelsMimeType, QByteArray(), nullptr},
+        {"pixels that are cells", Util::kPixelsMimeType, QByteArray("fv-cells"), nullptr},
+        {"cells that are text", Util::kCellsMimeType, QByteArray("hello"), nullptr},
+        {"text only", "text/plain", QByteArray("fv"), nullptr},
+        {"truncated picture", Util::kImageMimeType, pngOf(kPicture, 2, 2).left(40), "Favels could not read it"},
+        {"picture claiming 100000 x 100000", Util::kImageMimeType, pngClaiming(100000, 100000),
+         "it is 100000 x 100000 pixels, and Favels pastes pictures of at most 65536 pixels a side"},
+        {"picture claiming 2^28 + 1 pixels", Util::kImageMimeType, pngClaiming(16385, 16385),
+         "it is 16385 x 16385 pixels"},
+        {"picture in no format we read", "image/x-unknown", QByteArray("\x01\x02\x03\x04 not an image"),
+         "Favels could not read it"},
     };
     for (const Case& c : cases) {
         putOnClipboard(c.format, c.bytes);
+        ModalAnswerer answer(QMessageBox::Ok);
         const BinaryData back = Util::getGenericDataFromClipboard();
         EXPECT_FALSE(back.valid) << c.what;
-        EXPECT_EQ(back.name, "") << c.what;
+        EXPECT_EQ(back.name, c.why ? Util::kRefusedPicture : "") << c.what;
         EXPECT_FALSE(Util::getImageFromClipboard().pixels) << c.what;
+        ASSERT_EQ(answer.texts().size(), c.why ? 2 : 0) << c.what;
+        for (const QString& text : answer.texts())
+            EXPECT_TRUE(text.contains(QString("could not be pasted: ") + c.why)) << c.what << ": " << text.toStdString();
     }
 }
 

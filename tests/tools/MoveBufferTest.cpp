@@ -10,8 +10,12 @@
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilClipboard.h"
 
+#include "support/ModalAnswerer.h"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 
 #include <cstring>
@@ -338,6 +342,45 @@ TEST_F(MoveBufferTest, CopiedCellsComeBackThroughTheSystemClipboardAsFloatingCel
     EXPECT_FALSE(floating().hasContent());
     app().dropMoveBuffer();
     EXPECT_EQ(state(), before);
+}
+
+// Another program's picture that can't be pasted is refused with the reason; the
+// cells copied last are not pasted in its place.
+TEST_F(MoveBufferTest, APictureThatCantBePastedSaysWhyAndPastesNotTheLastCopy)
+{
+    QByteArray wide;
+    QBuffer buffer(&wide);
+    buffer.open(QIODevice::WriteOnly);
+    QImage line(70000, 1, QImage::Format_Mono);
+    line.fill(1);
+    ASSERT_TRUE(line.save(&buffer, "PNG"));
+    const struct {
+        const char* what;
+        QString format;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"a picture wider than any Favels pastes", Util::kImageMimeType, wide, "it is 70000 x 1 pixels"},
+        {"a picture in no format Favels reads", "image/x-unknown", QByteArray("not a picture"), "could not read it"},
+    };
+    paintAndSelectPair();
+    app().copyCellsToClipboard(false, ImageData());
+    ASSERT_TRUE(app().getCopyBuffer()->hasContent());
+    app().selectNone(false);
+    app().clearUndo();
+    const std::string before = state();
+    for (const auto& c : cases) {
+        auto* mime = new QMimeData;
+        mime->setData(c.format, c.bytes);
+        QApplication::clipboard()->setMimeData(mime);
+        testsupport::ModalAnswerer answer;
+        app().paste();
+        EXPECT_FALSE(floating().hasContent()) << c.what;
+        EXPECT_EQ(state(), before) << c.what;
+        EXPECT_EQ(app().getUndoCount(), 0) << c.what;
+        ASSERT_EQ(answer.texts().size(), 1) << c.what;
+        EXPECT_TRUE(answer.texts()[0].contains(c.why)) << c.what << ": " << answer.texts()[0].toStdString();
+    }
 }
 
 // Clipboard payloads built from a header and raw pieces.
