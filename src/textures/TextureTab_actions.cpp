@@ -99,8 +99,7 @@ void TextureTab::loadTexture(bool toSelected)
         return;
     }
     const uint8_t sampling = current().samplingMode;
-    textures.addImage(path);
-    if (textures.slotCount() == 0)
+    if (!textures.addImage(path))
         return;
     mNeedsRefresh = true;
     textures.setCurrentIndex(std::max(0, textures.slotCount() - 1));
@@ -359,8 +358,7 @@ void TextureTab::chooseLibraryEntry()
 
     Texturer& textures = store();
     if (form.mAddBox->isChecked()) {
-        if (roomForAnotherSlot()) {
-            textures.addImage(path);
+        if (roomForAnotherSlot() && textures.addImage(path)) {
             textures.loadDefaultsForTexture(textures.slotCount() - 1);
             updatePreview(textures.getCurrentIndex());
             mNeedsRefresh = true;

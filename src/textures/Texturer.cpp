@@ -4,7 +4,9 @@
 
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilStrings.h"
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageCodec.h"
 #include "io/ImageFiles.h"
@@ -58,20 +60,32 @@ std::string fileInsideFolder(const std::string& folder, const std::string& relat
 
 Texturer::Texturer(TextureHost& host) : mHost(host) { addImage(""); }
 
-void Texturer::addImage(std::string path)
+bool Texturer::addImage(std::string path)
 {
     if (slotCount() >= kMaxSlots)
-        return;
+        return false;
+    const ImageData loaded = path.empty() ? ImageData() : Util::loadImage(path, true);
+    if (!path.empty() && !loaded.valid) {
+        Loggin::instance()(LOG_WARN, "No texture added: couldn't read the image %s\n", path.c_str());
+        Util::showAlert("Favels couldn't add the texture " + Util::escapeForAlert(path) +
+                        ": the file could not be read as an image.");
+        return false;
+    }
     favtures.emplace_back();
-    replaceImage(slotCount() - 1, path);
+    placeImage(slotCount() - 1, path, loaded);
     mCurrentIndex = slotCount() - 1;
+    return true;
 }
 
 bool Texturer::replaceImage(int index, std::string path)
 {
+    Loggin::instance()(LOG_ECHO, "Replacing favture at index %i with %s\n", index, path.c_str());
+    return placeImage(index, path, path.empty() ? ImageData() : Util::loadImage(path, true));
+}
+
+bool Texturer::placeImage(int index, const std::string& path, const ImageData& loaded)
+{
     Loggin& log = Loggin::instance();
-    log(LOG_ECHO, "Replacing favture at index %i with %s\n", index, path.c_str());
-    ImageData loaded = path.empty() ? ImageData() : Util::loadImage(path, true);
     if (!validIndex(index)) {
         if (slotCount() >= kMaxSlots)
             return false;

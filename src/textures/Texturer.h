@@ -110,8 +110,10 @@ public:
     bool slotHasPixels(int index) const { return validIndex(index) && favtures[size_t(index)].hasPixels(); }
     int getCurrentIndex() const { return mCurrentIndex; }
     void setCurrentIndex(int index) { mCurrentIndex = index; }
-    // Appends a slot with the image file (none for "") and makes it current; nothing at kMaxSlots.
-    void addImage(std::string path);
+    // Appends a slot with the image file (none for "") and makes it current; true when
+    // it did. Nothing at kMaxSlots, nor for a file that can't be read, which an alert
+    // reports.
+    bool addImage(std::string path);
     // Loads an image file into a slot (a new one for an index outside the list); true
     // when a file was given and loaded.
     bool replaceImage(int index, std::string path);
@@ -169,6 +171,9 @@ public:
 
 private:
     bool validIndex(int index) const { return index >= 0 && index < slotCount(); }
+    // replaceImage with the image read from path; a failed read (no pixels for a
+    // path) leaves the slot's image.
+    bool placeImage(int index, const std::string& path, const ImageData& loaded);
     void logMatrix(int index, const QMath::Matrix& m, float aspect, int level) const;
 
     TextureHost& mHost;

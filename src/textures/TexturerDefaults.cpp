@@ -155,9 +155,7 @@ bool Texturer::importTileMap(std::string path, int columns, int rows, bool neare
         return true;
     const int tileWidth = image.width / columns;
     const int tileHeight = image.height / rows;
-    const int before = slotCount();
-    addImage(path);
-    if (slotCount() == before)
+    if (!addImage(path))
         return true;
     // The tiles after the first share its image, file bytes included.
     const Favture source = favtures.back();

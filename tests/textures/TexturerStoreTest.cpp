@@ -1,5 +1,6 @@
 // The texture store: its slots, crops, matrices and the live update of their files.
 #include "TextureFixture.h"
+#include "support/ModalAnswerer.h"
 
 #include <cmath>
 #include <functional>
@@ -44,17 +45,19 @@ TEST_F(TextureStore, BehavesAsEachCaseSays)
                  ASSERT_EQ(cropped(slot, i % 16, i / 16), 0xFFFFFFFFu);
              EXPECT_EQ(s.getCurrentIndex(), 0);
          }},
-        {"an unreadable file added",
+        {"an unreadable file refused with an alert",
          [](Texturer& s) {
              const std::string path = testfiles::inHome("broken.png");
              testfiles::writeFile(path, "not an image");
-             s.addImage(path);
+             testsupport::ModalAnswerer answer;
+             EXPECT_FALSE(s.addImage(path));
+             ASSERT_EQ(answer.texts().size(), 1);
+             EXPECT_TRUE(answer.texts()[0].contains("couldn't add the texture")) << answer.texts()[0].toStdString();
+             EXPECT_TRUE(answer.texts()[0].contains("broken.png"));
          },
          [](Texturer& s) {
-             ASSERT_EQ(s.slotCount(), 2);
-             EXPECT_EQ(s.getCurrentIndex(), 1);
-             EXPECT_FALSE(s.favtures[1].hasPixels());
-             EXPECT_EQ(cropped(s.favtures[1], 15, 15), 0xFFFFFFFFu);
+             EXPECT_EQ(s.slotCount(), 1);
+             EXPECT_EQ(s.getCurrentIndex(), 0);
          }},
         {"the 255 limit",
          [](Texturer& s) {
