@@ -121,6 +121,7 @@ Util::Result readPaletteSaveData(const unsigned char* bytes, uint64_t length, Pa
         for (uint32_t& word : data.recentColors)
             word = Util::readUInt32(in);
     }
+    data.length = length - in.remaining();
     out = std::move(data);
     return {};
 }

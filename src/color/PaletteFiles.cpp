@@ -3,6 +3,7 @@
 // hands it over only when the whole file was sound.
 #include "color/ColorMath.h"
 #include "color/Palette.h"
+#include "color/PaletteSaveData.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFileTypes.h"
@@ -25,9 +26,23 @@ Util::Result refuse(const std::string& why)
     return Util::Refusal{why};
 }
 
+// Zero bytes, line ends and the other control characters but tabs, which no name
+// shows and which would break a line of a GIMP palette, taken out.
+std::string withoutControls(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) {
+                                  const auto u = static_cast<unsigned char>(c);
+                                  return (u < 0x20 && c != '\t') || u == 0x7f;
+                              }),
+               text.end());
+    return text;
+}
+
+// A palette's name from its file's.
 std::string stem(const std::string& path)
 {
-    return Util::changeExtension(Util::getFileSansDirectory(path), "");
+    return withoutControls(Util::changeExtension(Util::getFileSansDirectory(path), ""));
 }
 
 bool hasExtension(const std::string& path, const char* extension)
@@ -49,6 +64,22 @@ Util::Result readPaletteFile(const std::string& path, QByteArray& bytes)
         Loggin::instance()(LOG_ERROR, "Palette couldn't open the file %s for reading\n", path.c_str());
         return refuse("The file could not be opened.");
     }
+    return {};
+}
+
+// An own palette file: one save record and nothing after it, so that a file that is
+// taken is the one its palette writes.
+Util::Result readOwnFile(const std::string& path, QByteArray& bytes)
+{
+    if (Util::Result read = readPaletteFile(path, bytes); !read.ok())
+        return read;
+    PaletteSaveData data;
+    const auto* record = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (Util::Result parsed = readPaletteSaveData(record, uint64_t(bytes.size()), data); !parsed.ok())
+        return parsed;
+    if (const uint64_t after = uint64_t(bytes.size()) - data.length; after > 0)
+        return refuse("The file holds " + std::to_string(after) + (after == 1 ? " byte" : " bytes") +
+                      " after its palette.");
     return {};
 }
 
@@ -228,16 +259,14 @@ QMath::Vec3 lab2rgb(float L, float a, float b)
 
 Util::Result PaletteData::loadGimpFormat(const std::string& text)
 {
+    // Lines end in LF, CR LF or CR alone; empty lines are dropped.
     std::vector<std::string> lines;
     for (size_t begin = 0; begin < text.size();) {
-        size_t end = text.find('\n', begin);
+        size_t end = text.find_first_of("\r\n", begin);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(std::move(line));
+        if (end > begin)
+            lines.push_back(text.substr(begin, end - begin));
         begin = end + 1;
     }
     if (lines.empty() || Util::CIFind(lines[0], "GIMP Palette") < 0) {
@@ -253,7 +282,7 @@ Util::Result PaletteData::loadGimpFormat(const std::string& text)
         if (line[0] == '#') {
             continue;
         } else if (line.compare(0, 5, "Name:") == 0) {
-            read.name = trimmed(line.substr(5));
+            read.name = trimmed(withoutControls(line.substr(5)));
         } else if (parseGimpColor(line, rgb)) {
             if (read.entries.size() == size_t(PaletteLimits::kMaxColors))
                 return refuse(kTooManyColors);
@@ -307,7 +336,7 @@ Util::Result PaletteData::importPhotoshopPalette(const std::string& path, Palett
 Util::Result PaletteData::readOwnFormat(const std::string& path)
 {
     QByteArray bytes;
-    if (Util::Result read = readPaletteFile(path, bytes); !read.ok())
+    if (Util::Result read = readOwnFile(path, bytes); !read.ok())
         return read;
     PaletteData read;
     if (Util::Result parsed = read.fromData(reinterpret_cast<const unsigned char*>(bytes.constData()),
@@ -359,10 +388,7 @@ Util::Result PaletteData::loadFile(const std::string& path)
 
 Util::Result PaletteData::exportGimpPalette(const std::string& path) const
 {
-    std::string paletteName = name.empty() ? stem(path) : name;
-    paletteName.erase(std::remove_if(paletteName.begin(), paletteName.end(),
-                                     [](char c) { return c == '\n' || c == '\r'; }),
-                      paletteName.end());
+    const std::string paletteName = withoutControls(name.empty() ? stem(path) : name);
     std::string text = "GIMP Palette\nName: " + paletteName + "\nColumns: " +
                        std::to_string(PaletteLimits::kColumns) + "\n#Made in Favels\n#Colors:  " +
                        std::to_string(entries.size()) + "\n";
@@ -447,7 +473,7 @@ Util::Result Palette::readFile(const std::string& path)
     if (hasExtension(path, "aco"))
         return importPhotoshopPalette(path);
     QByteArray bytes;
-    if (Util::Result read = readPaletteFile(path, bytes); !read.ok())
+    if (Util::Result read = readOwnFile(path, bytes); !read.ok())
         return read;
     return takeSaveData(reinterpret_cast<const unsigned char*>(bytes.constData()), uint64_t(bytes.size()));
 }

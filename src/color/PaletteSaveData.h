@@ -19,6 +19,8 @@ struct PaletteSaveData {
     std::vector<PaletteEntry> entries;
     // Only version 4 carries them.
     std::vector<uint32_t> recentColors;
+    // The bytes the record takes; any after it are not read.
+    uint64_t length = 0;
 };
 
 // A refusal names what was wrong; out is filled only when the record is sound.

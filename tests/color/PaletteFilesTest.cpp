@@ -108,6 +108,7 @@ TEST(PaletteFiles, TheFixturesReadAsTheirFormatsDescribe)
     } cases[] = {
         {"gimp_named.gpl", "Sky Tones", "ff0000@0,0 0080ff@1,0 0a141e@2,0"},
         {"gimp_crlf.gpl", "Sky Tones", "ff0000@0,0 0080ff@1,0 0a141e@2,0"},
+        {"gimp_cr.gpl", "Sky Tones", "ff0000@0,0 0080ff@1,0 0a141e@2,0"},
         {"gimp_old.gpl", "gimp_old", "ffffff@0,0 000000@1,0"},
         {"gimp_unicode.gpl", "Gr\xc3\xbcn", "0a141e@0,0"},
         {"aco_v1.aco", "aco_v1", rgb},
@@ -163,6 +164,8 @@ TEST(PaletteFiles, HostileFilesAreRefusedWithTheirReasonAndChangeNothing)
         {fixture("palette_bad_row.fvp"), "outside its grid (column 0, row 1024)"},
         {fixture("palette_bad_column.fvp"), "outside its grid (column 16, row 0)"},
         {fixture("palette_lying_recent.fvp"), "recent colors"},
+        {fixture("palette_trailing_bytes.fvp"), "holds 3 bytes after its palette"},
+        {fixture("palette_trailing_bytes_v3.fvp"), "holds 1 byte after its palette"},
         {fixture("missing.fvp"), "could not be opened"},
         {fixture("missing.gpl"), "could not be opened"},
         {huge, "larger than 4 MiB"},
@@ -181,6 +184,33 @@ TEST(PaletteFiles, HostileFilesAreRefusedWithTheirReasonAndChangeNothing)
         PaletteData data = threeEntries();
         EXPECT_FALSE(data.loadFile(c.path).ok()) << c.path;
         EXPECT_EQ(layout(data.entries), layout(threeEntries().entries)) << c.path;
+    }
+}
+
+// Names come from a Name line or the file's name; neither keeps a zero byte, a line
+// end or another control character, which would break the line a GIMP palette
+// writes the name on.
+TEST(PaletteFiles, NamesKeepNoControlCharacters)
+{
+    const std::string own = testfiles::inHome("Sky\rTones\x01.fvp");
+    const std::string old = testfiles::inHome("Sky\rTones\x01.gpl");
+    ASSERT_TRUE(testfiles::writeFile(own, testfiles::readFile(fixture("palette_v4.fvp"))));
+    ASSERT_TRUE(testfiles::writeFile(old, testfiles::readFile(fixture("gimp_old.gpl"))));
+    const struct {
+        std::string path;
+        const char* name;
+    } cases[] = {
+        {fixture("gimp_control_name.gpl"), "Sky Tones"},
+        {own, "SkyTones"},
+        {old, "SkyTones"},
+    };
+    for (const auto& c : cases) {
+        PaletteData data;
+        ASSERT_TRUE(data.loadFile(c.path).ok()) << c.path;
+        EXPECT_EQ(data.name, c.name) << c.path;
+        const std::string written = testfiles::inHome("written.gpl");
+        ASSERT_TRUE(data.exportGimpPalette(written).ok());
+        EXPECT_NE(testfiles::readFile(written).find("\nName: " + std::string(c.name) + "\n"), std::string::npos);
     }
 }
 
