@@ -122,7 +122,7 @@ void NewFileDialog::setCanCancel(bool canCancel)
 
 void NewFileDialog::addSample(const std::string& path, List list)
 {
-    if (Util::CIFind(Util::getFileSansDirectory(path), ".fvd") < 0)
+    if (!Util::CICompare(Util::getFileExtension(path), "fvd"))
         return;
     SamplePanel panel;
     panel.name = baseName(path);

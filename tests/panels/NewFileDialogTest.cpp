@@ -114,6 +114,17 @@ TEST_F(Dialogs, TemplatesListTheBuiltInOnesThenAddOnsThenTheFolderOnceEachAndRan
     EXPECT_EQ(dialog.panels(NewFileDialog::kTemplates).back().path, "random");
 }
 
+// Only documents are templates: a file whose name merely holds ".fvd" is not one.
+TEST_F(Dialogs, TheTemplatesFolderListsOnlyFilesEndingInFvd)
+{
+    for (const char* file : {"Plain.fvd", "Shouting.FVD", "Notes.fvd.txt", "Backup.fvd~", "Other.fvdx", "fvd"})
+        testfiles::writeFile("Resources/Templates/" + std::string(file), "x");
+    NewFileDialog dialog(opener);
+    const std::vector<std::string> listed = names(dialog.panels(NewFileDialog::kTemplates));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+              (std::set<std::string>{"Plain", "Shouting", "Random"}));
+}
+
 TEST_F(Dialogs, AStripPlaysItsFramesAndANarrowStripKeepsAFixedIcon)
 {
     writeStrip("Resources/Templates/Favels Classic.png", 3 * 256);
