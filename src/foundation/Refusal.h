@@ -18,6 +18,7 @@ public:
     Result(Refusal refusal) : mRefused(true), mMessage(std::move(refusal.message)) {}
 
     bool ok() const { return !mRefused; }
+    explicit operator bool() const { return ok(); }
     // Why it was refused; empty when ok.
     const std::string& message() const { return mMessage; }
 

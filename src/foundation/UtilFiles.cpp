@@ -134,18 +134,28 @@ FileReplacement::FileReplacement(const std::string& path) : mFile(std::make_uniq
 {
     // Unbuffered, so that a short write (a full disk) shows here: commit does not
     // report a failed flush.
-    if (!mFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!mFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        noteSystemReason();
         mOpened = Refusal{QFileInfo::exists(toQPath(path))
                               ? "A file with that name was already there."
                               : "We weren't able to create the file or read a file that was there."};
+    }
 }
 
 FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::noteSystemReason()
+{
+    if (mSystemReason.empty())
+        mSystemReason = mFile->errorString().toStdString();
+}
 
 bool FileReplacement::write(const char* bytes, int64_t size)
 {
     if (!failed() && mFile->write(bytes, size) == size)
         return true;
+    if (mOpened.ok())
+        noteSystemReason();
     mWritten = false;
     return false;
 }
@@ -156,7 +166,10 @@ Result FileReplacement::commit()
         return mOpened;
     if (!mWritten)
         mFile->cancelWriting(); // commit then removes the temporary file
-    if (!mFile->commit() || !mWritten)
+    const bool committed = mFile->commit();
+    if (!committed)
+        noteSystemReason();
+    if (!committed || !mWritten)
         return Refusal{"The file was opened, but there was another error saving."};
     return Result();
 }

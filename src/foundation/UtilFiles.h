@@ -62,11 +62,17 @@ public:
     // False when the piece was not written whole.
     bool write(const char* bytes, int64_t size);
     Result commit();
+    // What the system said of the first failure, in its words ("Permission denied");
+    // empty while nothing failed.
+    const std::string& systemReason() const { return mSystemReason; }
 
 private:
     std::unique_ptr<QSaveFile> mFile;
     Result mOpened;
     bool mWritten = true;
+    std::string mSystemReason;
+
+    void noteSystemReason();
 };
 
 // Writes the bytes to a temporary file beside the path and renames it over the path

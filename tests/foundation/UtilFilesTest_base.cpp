@@ -211,7 +211,8 @@ TEST(UtilFiles, AFileReplacedInPiecesIsAllOrNothing)
         Util::FileReplacement full(path);
         const bool firstFits = full.write("1234", 4);
         const bool secondFails = !full.write("5", 1) && full.failed() && !full.write("6", 1);
-        const bool refused = full.commit().message() == "The file was opened, but there was another error saving.";
+        const bool refused = full.commit().message() == "The file was opened, but there was another error saving." &&
+                             full.systemReason() == "File too large";
         _exit(firstFits && secondFails && refused ? 0 : 1);
     }
     int status = -1;
@@ -223,6 +224,7 @@ TEST(UtilFiles, AFileReplacedInPiecesIsAllOrNothing)
     EXPECT_TRUE(nowhere.failed());
     EXPECT_FALSE(nowhere.write("x", 1));
     EXPECT_EQ(nowhere.commit().message(), "We weren't able to create the file or read a file that was there.");
+    EXPECT_EQ(nowhere.systemReason(), "No such file or directory");
     EXPECT_EQ(Util::listDir(folder, false), (std::vector<std::string>{"doc.bin"}))
         << "no temporary file is left behind";
 }
