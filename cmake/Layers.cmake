@@ -65,6 +65,7 @@ set(FAVELS_FORMAT_GLOBS
   src/document/PreviewIcon.h
   src/files/DocumentFile.h
   src/files/DocumentParser.cpp
+  src/files/DocumentWriter.cpp
   src/io/ExportSettings.*
   src/io/ImageCodec.*
   src/io/MagickBridge.*

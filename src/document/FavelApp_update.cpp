@@ -114,7 +114,7 @@ void FavelApp::runAutosave()
     ToolBase* tool = getActiveTool();
     if (!mAutosavePending || mTick.autosaveCountdown > 0.0f || anyMouseButtonDown() || (tool && !tool->canAutoSave()))
         return;
-    const bool saved = save("");
+    const bool saved = save("").ok();
     // A failed autosave waits a whole interval, so that a full disk is not written every tick.
     const Prefs& prefs = Prefs::instance();
     mTick.autosaveCountdown =

@@ -16,6 +16,7 @@
 #include "document/ViewState.h"
 #include "files/UndoHistory.h"
 #include "foundation/QMath.h"
+#include "foundation/Refusal.h"
 #include "io/ExportSettings.h"
 #include "render/FrameDriver.h"
 #include "render/GlowSampling.h"
@@ -53,6 +54,7 @@ class FileReplacement;
 }
 namespace DocumentFile {
 struct DocumentLoad;
+struct DocumentSave;
 }
 
 // The application and its open document: the cel, layer and frame tables and the
@@ -283,10 +285,11 @@ public:
     void setExportCropMode(int mode);
     void setExportSize(float width, float height);
 
-    // Document files (src/files/): the empty path is the autosave file. Every save
-    // writes the autosave file first; an explicit save then copies it to the path
-    // and to the rotating backup slot (src/files/FavelApp_save.cpp).
-    bool save(std::string path);
+    // Document files (src/files/): the empty path is the autosave file. An explicit
+    // save writes the path, then copies it to the autosave file and the rotating
+    // backup slot (src/files/FavelApp_save.cpp). A save that wrote nothing is refused
+    // with the reason, which an explicit save has also shown the user.
+    Util::Result save(std::string path);
     // Replaces the open document with a file's (src/files/FavelApp_docreader.cpp);
     // asCopy opens it untitled (templates, samples). A damaged file changes nothing.
     bool read(std::string path, bool asCopy);
@@ -320,10 +323,11 @@ public:
     void updatePreview();
     ImageData mPreviewImage;
     bool mPreviewRefreshPending = false;
-    // The whole document in the file format, appended to out; false when it can't be written.
-    bool writeDocument(Util::ByteWriter& out);
+    // The whole document in the file format, appended to out; refused, saying why,
+    // when it can't be written (src/files/FavelApp_docwriter.cpp).
+    Util::Result writeDocument(Util::ByteWriter& out);
     // The same bytes written to the file in pieces, so that they are never held whole.
-    bool writeDocument(Util::FileReplacement& file);
+    Util::Result writeDocument(Util::FileReplacement& file);
 
     // The periodic update (src/document/FavelApp_update.cpp).
     bool checkForAutosavedData();
@@ -1235,11 +1239,8 @@ private:
     bool restoreDocument(KeptDocument& kept);
     bool putBackAfterFailedInstall(KeptDocument& kept);
     bool reclaimKeptCels(KeptDocument& kept, DocumentFile::DocumentLoad& load);
-    // The document's blocks, its cels' blocks left out when cels is false
-    // (src/files/FavelApp_docwriter.cpp). With a file, out is written to it and
-    // emptied after each cel block that fills it past a piece.
-    bool writeDocumentBlocks(Util::ByteWriter& out, bool cels, Util::FileReplacement* file = nullptr);
-    bool writeCelBlocks(Util::ByteWriter& out, Util::FileReplacement* file);
+    // The open document lent to the document writer.
+    DocumentFile::DocumentSave gatherDocument();
     void installBlocks(DocumentFile::DocumentLoad& load);
     void installPaletteBlock(DocumentFile::DocumentLoad& load);
     int installModeStates(DocumentFile::DocumentLoad& load, const std::string& path);
@@ -1274,10 +1275,10 @@ private:
     void runAutosave();
     // Saving's helpers (src/files/FavelApp_save.cpp).
     class FloatingMerge;
-    bool writeSaveFile(const std::string& target);
+    Util::Result writeSaveFile(const std::string& target);
     void copySavedFile(const std::string& target);
     void rotateAutosaveBackup();
-    void reportFailedSave(const std::string& target);
+    void reportFailedSave(const std::string& target, const std::string& reason);
     void advanceLightup(float dt);
     void followCanvasAspect();
     bool throttledRedrawDue();

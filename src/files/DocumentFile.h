@@ -1,7 +1,9 @@
 #pragma once
-// The document file: its framing constants, and a document read from a file
-// before it replaces the open one. Reading fills a DocumentLoad from the bytes
-// alone; only when all of it was accepted does the application install it.
+// The document file: its framing constants, a document read from a file before it
+// replaces the open one, and a document gathered to be written. Reading fills a
+// DocumentLoad from the bytes alone; only when all of it was accepted does the
+// application install it. Writing takes a DocumentSave, which lends the open
+// document's records, and makes the bytes from it alone.
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/GridLimits.h"
@@ -9,13 +11,22 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/OutlineMap.h"
+#include "foundation/BinaryData.h"
+#include "foundation/Refusal.h"
 #include "io/ExportSettings.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class LoadBudget;
+namespace Util {
+class ByteWriter;
+class FileReplacement;
+} // namespace Util
 
 namespace DocumentFile {
 
@@ -40,6 +51,8 @@ constexpr int kCanvasImageHeightAt = 84;
 constexpr int kCanvasImageBytesAt = 104;
 // A glow pattern larger than this on either side is not believed.
 constexpr int kMaxGlowSide = 4096;
+// The largest file the reader takes.
+constexpr int64_t kMaxFileBytes = INT32_MAX - 1;
 
 // Both answer the user's choice; the reader asks only through them.
 struct Questions {
@@ -109,5 +122,39 @@ struct DocumentLoad {
 // are skipped, and they and a file cut short among its blocks are noted in
 // load.repaired.
 bool parse(const char* bytes, uint64_t size, const Questions& ask, DocumentLoad& load, std::string& problem);
+
+// Charges to the budget what reading these framed blocks will allocate, as the
+// parser does before it reads them.
+void chargeBlocks(const char* bytes, uint64_t size, LoadBudget& budget);
+
+// The open document gathered for writing. The records are the document's own,
+// lent for the write; what lives outside the format (the display modes, the
+// textures, the palette, the script log) comes as the bytes of its block.
+struct DocumentSave {
+    // The legacy grid's one cell, which readers put at the canvas origin.
+    Favel::HData origin{};
+    const DocData* settings = nullptr;
+    std::vector<ModeState> modes;
+    // The canvas image is written while the canvas background shows it.
+    bool canvasImage = false;
+    const ExportSettings* exportSettings = nullptr;
+    std::vector<Cel*> cels;
+    Layer* root = nullptr;
+    std::vector<Layer*> layers;
+    std::vector<const KeyFrame*> frames;
+    BinaryData textureBlock;
+    BinaryData paletteBlock;
+    std::string speedPaint;
+    int writerVersion = 0;
+    std::string writerVersionText;
+};
+
+// Writes the document, appended to out, its cell cels' records deflated when
+// compressed is set (made on the worker pool where they are not cached). With a
+// file, out goes to it a piece at a time and is emptied. Refused, with the reason,
+// when a record cannot be written, when a piece cannot be written to the file, and
+// when reading the file back would be refused for its size or the memory it needs:
+// then nothing more is written, and the file must not be committed.
+Util::Result write(DocumentSave& save, bool compressed, Util::ByteWriter& out, Util::FileReplacement* file = nullptr);
 
 } // namespace DocumentFile

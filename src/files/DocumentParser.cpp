@@ -660,4 +660,9 @@ bool parse(const char* bytes, uint64_t size, const Questions& ask, DocumentLoad&
     return Parser(Util::ByteReader(bytes, size), ask, load, problem).run();
 }
 
+void chargeBlocks(const char* bytes, uint64_t size, LoadBudget& budget)
+{
+    Parser::chargeBlocks(Util::ByteReader(bytes, size), budget);
+}
+
 } // namespace DocumentFile

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <deque>
 #include <iterator>
@@ -99,7 +98,9 @@ struct FavelApp::KeptDocument {
 std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
 {
     auto kept = std::make_unique<KeptDocument>();
-    kept->written = writeDocumentBlocks(kept->bytes, false);
+    DocumentFile::DocumentSave save = gatherDocument();
+    save.cels.clear(); // kept as they are
+    kept->written = DocumentFile::write(save, false, kept->bytes).ok();
     kept->cels = mCels;
     kept->name = mDocPath;
     kept->openedFrom = mOpenedFrom;
@@ -196,7 +197,7 @@ bool FavelApp::read(std::string path, bool asCopy)
         log(LOG_WARN, "Opened the file, but couldn't read any data from it\n");
         return false;
     }
-    if (size >= INT_MAX) {
+    if (size > DocumentFile::kMaxFileBytes) {
         Util::showAlert("The file " + Util::escapeForAlert(path) + " is too large to be a Favels document.");
         return false;
     }

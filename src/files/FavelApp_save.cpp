@@ -18,6 +18,7 @@
 #include "io/ImageFiles.h"
 #include "tools/MoveBuffer.h"
 
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -125,27 +126,18 @@ bool FavelApp::hasCanvasImage() const
     return mDocData.CIBuffer && (mDocData.canvasMode == 2 || mDocData.canvasMode == 3);
 }
 
-bool FavelApp::save(std::string path)
+Util::Result FavelApp::save(std::string path)
 {
     ScopedBlock block("save");
     Loggin& log = Loggin::instance();
     log(LOG_INFO, "Saving as %s\n", path.c_str());
     const bool autosave = path.empty();
-    if (!verifyCels()) {
-        Util::debuggerBreak("Can't save if cels are broken\n");
-        if (!autosave)
-            reportFailedSave(path);
-        return false;
-    }
-    if (autosave && mImportInProgress) {
-        log(LOG_INFO, "Not autosaving while an import is open\n");
-        return false;
-    }
     const double start = nowMilliseconds();
-    if (!writeSaveFile(path)) {
+    const Util::Result written = writeSaveFile(path);
+    if (!written.ok()) {
         if (!autosave)
-            reportFailedSave(path);
-        return false;
+            reportFailedSave(path, written.message());
+        return written;
     }
     if (!autosave)
         copySavedFile(path);
@@ -154,7 +146,7 @@ bool FavelApp::save(std::string path)
     if (autosave) {
         rotateAutosaveBackup();
         log(LOG_INFO, "autosaving took %.1f ms!\n", nowMilliseconds() - start);
-        return true;
+        return {};
     }
     mNeedsSave = false;
     log(LOG_INFO, "NO LONGER NEEDS SAVE\n");
@@ -165,16 +157,25 @@ bool FavelApp::save(std::string path)
         setFVDDirectory(folder);
     }
     mPreviewRefreshPending = true;
-    return true;
+    return {};
 }
 
 // The document as it shows, floating cells put down, into the target, or for an
-// autosave into the autosave file.
-bool FavelApp::writeSaveFile(const std::string& target)
+// autosave into the autosave file. Refused, with the reason, when the file was not
+// replaced.
+Util::Result FavelApp::writeSaveFile(const std::string& target)
 {
+    if (!verifyCels()) {
+        Util::debuggerBreak("Can't save if cels are broken\n");
+        return Util::Refusal{"the document's tables do not hold together"};
+    }
+    if (target.empty() && mImportInProgress) {
+        Loggin::instance()(LOG_INFO, "Not autosaving while an import is open\n");
+        return Util::Refusal{"an import is open"};
+    }
     FloatingMerge merged(*this);
     if (!merged.ok())
-        return false;
+        return Util::Refusal{"the floating cells could not be put down"};
     const std::string file = target.empty() ? getAutosaveName() : target;
     Loggin::instance()(LOG_INFO, "Writing %s\n", file.c_str());
     // An explicit save writes every cel from its cells, not from a cached record.
@@ -182,18 +183,25 @@ bool FavelApp::writeSaveFile(const std::string& target)
         for (Cel* cel : mCels)
             cel->dirtyCache();
     }
-    // A file that could not be made or written is reported by its commit.
+    // A file that could not be made or written is reported by its commit, in the
+    // system's words where it gave some.
     Util::FileReplacement replacement(file);
-    if (!replacement.failed() && !writeDocument(replacement) && !replacement.failed()) {
-        Loggin::instance()(LOG_WARN, "Couldn't put the document into the file format\n");
-        return false;
+    if (!replacement.failed()) {
+        const Util::Result written = writeDocument(replacement);
+        if (!written.ok() && !replacement.failed()) {
+            Loggin::instance()(LOG_WARN, "Couldn't put the document into the file format: %s\n",
+                               written.message().c_str());
+            return written;
+        }
     }
-    const Util::Result written = replacement.commit();
-    if (!written.ok()) {
-        Loggin::instance()(LOG_WARN, "Couldn't write save file %s: %s\n", file.c_str(), written.message().c_str());
-        return false;
+    const Util::Result committed = replacement.commit();
+    if (!committed.ok()) {
+        const std::string& reason =
+            replacement.systemReason().empty() ? committed.message() : replacement.systemReason();
+        Loggin::instance()(LOG_WARN, "Couldn't write save file %s: %s\n", file.c_str(), reason.c_str());
+        return Util::Refusal{reason};
     }
-    return true;
+    return {};
 }
 
 // The saved target to the autosave file and to the next backup slot with its
@@ -234,9 +242,16 @@ void FavelApp::rotateAutosaveBackup()
     prefs.write();
 }
 
-void FavelApp::reportFailedSave(const std::string& target)
+// The document's own file and why it was not written, as a sentence of its own;
+// that file is as it was.
+void FavelApp::reportFailedSave(const std::string& target, const std::string& reason)
 {
-    Util::showAlert(Util::swf("There was an error saving the file %s.  Favels was unable to save a backup",
-                              Util::escapeForAlert(target).c_str()),
+    std::string why = reason;
+    if (!why.empty() && why.back() == '.')
+        why.pop_back();
+    if (!why.empty())
+        why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+    Util::showAlert(Util::swf("There was an error saving the file %s.  %s.  The file was left as it was.",
+                              Util::escapeForAlert(target).c_str(), Util::escapeForAlert(why).c_str()),
                     false, false, 0.0f, true);
 }

@@ -174,7 +174,7 @@ bool FileCommands::saveFile()
     }
     // A failed save reports itself.
     const std::string name = mApp.getFilename();
-    const bool saved = name.empty() ? saveAs() : mApp.save(name);
+    const bool saved = name.empty() ? saveAs() : mApp.save(name).ok();
     mWindow.reloadGUIValues();
     return saved;
 }

@@ -3,12 +3,14 @@
 // (broken tables, an import open, a folder that cannot be written, a full disk, a
 // process killed while it writes) without touching the previous file, the backups
 // or the needs-save flag.
+#include "support/LoadLimit.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
 
 #include "mainwindow/Startup.h"
 
+#include "files/DocumentFile.h"
 #include "files/DocumentPreviews.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -310,13 +312,16 @@ std::function<void()> fullDisk(rlim_t limit)
     };
 }
 
-// The file modes bind the process even when it runs as the superuser.
+// The file modes bind the process even when it runs as the superuser, also where
+// the superuser's permitted set would answer (access(), which Qt asks).
 void withoutPermissionOverride()
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct caps[2] = {};
     syscall(SYS_capget, &header, caps);
-    caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    const uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    caps[0].effective &= ~overrides;
+    caps[0].permitted &= ~overrides;
     syscall(SYS_capset, &header, caps);
 }
 
@@ -386,7 +391,7 @@ TEST_F(FailingSave, IntoAFolderThatCannotBeWrittenTheSaveFailsAndThePreviousFile
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     const int bits = runInChild(withoutPermissionOverride, [&] {
         testsupport::ModalAnswerer answerer;
-        const bool saved = app().save(target);
+        const bool saved = app().save(target).ok();
         return failedSaveBits(saved, answerer, "locked &lt;b&gt;in&lt;/b&gt;/doc.fvd") |
                (answerer.texts().join("").contains("<b>in</b>") ? 64 : 0);
     });
@@ -398,18 +403,69 @@ TEST_F(FailingSave, IntoAFolderThatCannotBeWrittenTheSaveFailsAndThePreviousFile
     EXPECT_FALSE(exists(FavelApp::getBackupName(1)));
 }
 
+// The alert names the document's own file and the system's reason, which the caller
+// is also given; no backup is spoken of.
+TEST_F(FailingSave, AReadOnlyPlaceIsReportedWithTheSystemsReason)
+{
+    struct Case {
+        std::string what;
+        mode_t folderMode, fileMode;
+        const char* reason;
+    } cases[] = {
+        {"a read-only folder", 0555, 0644, "Permission denied"},
+        {"a read-only file", 0755, 0444, "is not writable"},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = inHome(c.what);
+        const std::string target = folder + "/doc.fvd";
+        writeFile(target, "the previous document");
+        ASSERT_EQ(chmod(target.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+        const int bits = runInChild(withoutPermissionOverride, [&] {
+            testsupport::ModalAnswerer answerer;
+            const Util::Result saved = app().save(target);
+            const QString shown = answerer.texts().join("");
+            return failedSaveBits(saved.ok(), answerer, c.what + "/doc.fvd") |
+                   (saved.message().find(c.reason) != std::string::npos ? 64 : 0) |
+                   (shown.contains(c.reason) ? 128 : 0) | (shown.contains("backup") ? 256 : 0);
+        });
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(bits, kFailedExplicitSave | 64 | 128) << c.what << ": the reason reaches the caller and the alert";
+        EXPECT_EQ(readFile(target), "the previous document") << c.what;
+    }
+}
+
+// A document that could not be opened again is not saved: the user is given the
+// reader's reason, and neither the file nor the autosave changes.
+TEST_F(FailingSave, ADocumentTheReaderWouldRefuseIsNotSaved)
+{
+    const testsupport::LoadLimit limit(mPrevious.size());
+    DocumentFile::DocumentLoad load;
+    std::string problem;
+    ASSERT_FALSE(DocumentFile::parse(mPrevious.data(), mPrevious.size(), {}, load, problem));
+    ASSERT_TRUE(load.overBudget) << problem;
+    testsupport::ModalAnswerer answerer;
+    const Util::Result saved = app().save(mOurs);
+    EXPECT_EQ(failedSaveBits(saved.ok(), answerer, "ours.fvd"), kFailedExplicitSave);
+    EXPECT_EQ(saved.message(), "it could not be opened again: " + problem);
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts()[0].contains(QString::fromStdString(problem))) << answerer.texts()[0].toStdString();
+    EXPECT_EQ(app().save("").message(), saved.message());
+    expectFilesAsBefore();
+}
+
 TEST_F(FailingSave, OnAFullDiskTheSaveFailsAndThePreviousFilesAreIntact)
 {
     ASSERT_GT(mPrevious.size(), 64u);
     const int explicitSave = runInChild(fullDisk(64), [&] {
         testsupport::ModalAnswerer answerer;
-        return failedSaveBits(app().save(mOurs), answerer, "ours.fvd");
+        return failedSaveBits(app().save(mOurs).ok(), answerer, "ours.fvd");
     });
     EXPECT_EQ(explicitSave, kFailedExplicitSave);
     const int autosave = runInChild(fullDisk(64), [&] {
         testsupport::ModalAnswerer answerer;
         const size_t logged = Loggin::instance().fullLog().size();
-        const bool saved = app().save("");
+        const bool saved = app().save("").ok();
         const bool writeFailed = loggedAFailedWriteSince(logged);
         return (failedSaveBits(saved, answerer, "") & (1 | 2 | 4)) | (answerer.texts().empty() ? 8 : 0) |
                (writeFailed ? 16 : 0);
@@ -425,7 +481,7 @@ TEST_F(FailingSave, OnAFullDiskAFileOfManyPiecesIsNotWrittenAndThePreviousFilesA
     const int bits = runInChild(fullDisk(64), [&] {
         testsupport::ModalAnswerer answerer;
         const size_t logged = Loggin::instance().fullLog().size();
-        const bool saved = app().save(mOurs);
+        const bool saved = app().save(mOurs).ok();
         const bool writeFailed = loggedAFailedWriteSince(logged);
         return failedSaveBits(saved, answerer, "ours.fvd") | (writeFailed ? 64 : 0);
     });
