@@ -136,6 +136,8 @@ void GLWidget::paintGL()
         mPainter = nullptr;
         return;
     }
+    if (!mPaintedOnce)
+        app.windowShown();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawFrame();
     {
