@@ -137,7 +137,9 @@ public:
         int32_t index = -1;
         uint32_t uid = 0;
         // Of a cell cel: its painted cells, and the box of those on the canvas and of
-        // the outlined cells.
+        // the outlined cells. The canvas (x0, y0, x1, y1) is the open document's, or
+        // that of the document a parser reads the record for.
+        QMath::IVec4 canvas;
         int64_t paintedCells = 0;
         QMath::IVec2 boundsMin;
         QMath::IVec2 boundsMax;

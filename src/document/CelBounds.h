@@ -16,16 +16,31 @@ struct Span {
     int end;
 };
 
+// The canvas rectangle of a document's settings: x0, y0, x1, y1.
+inline QMath::IVec4 canvasOf(const DocData& doc)
+{
+    return QMath::IVec4(doc.x0, doc.y0, doc.x1, doc.y1);
+}
+
+inline Span columnsOf(const QMath::IVec4& canvas)
+{
+    return {std::max(0, canvas.x), std::min(canvas.z, GridLimits::width)};
+}
+
+inline Span rowsOf(const QMath::IVec4& canvas)
+{
+    return {std::max(0, canvas.y), std::min(canvas.w, GridLimits::height)};
+}
+
+// Of the open document.
 inline Span canvasColumns()
 {
-    const DocData& doc = celDocument().getDocData();
-    return {std::max(0, doc.x0), std::min(doc.x1, GridLimits::width)};
+    return columnsOf(canvasOf(celDocument().getDocData()));
 }
 
 inline Span canvasRows()
 {
-    const DocData& doc = celDocument().getDocData();
-    return {std::max(0, doc.y0), std::min(doc.y1, GridLimits::height)};
+    return rowsOf(canvasOf(celDocument().getDocData()));
 }
 
 // Where a box of cells starts before its first cell: the minimum past any grid,

@@ -95,7 +95,7 @@ bool readImage(Util::ByteReader& in, int version, ImageData& image)
 void copyCells(const char* bytes, int64_t x0, int64_t y0, int64_t w, int64_t h, Cel::Record& content)
 {
     FavelGrid& grid = *content.grid;
-    const Span canvasColumns = celbounds::canvasColumns(), canvasRows = celbounds::canvasRows();
+    const Span canvasColumns = celbounds::columnsOf(content.canvas), canvasRows = celbounds::rowsOf(content.canvas);
     const int64_t firstX = std::max<int64_t>(x0, 0), endX = std::min<int64_t>(x0 + w, grid.width());
     const int64_t firstY = std::max<int64_t>(y0, 0), endY = std::min<int64_t>(y0 + h, grid.height());
     // The rectangle cut where the canvas begins and ends; only the middle piece is on the canvas.
@@ -381,6 +381,7 @@ Cel::Record Cel::startRecord() const
     record.image.offsetX = mImage.offsetX;
     record.image.offsetY = mImage.offsetY;
     record.boundsMin = celbounds::noBoundsMin();
+    record.canvas = celbounds::canvasOf(celDocument().getDocData());
     return record;
 }
 

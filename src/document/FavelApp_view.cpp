@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 using QMath::IVec2;
 using QMath::Matrix;
@@ -208,6 +209,13 @@ void FavelApp::zoomTo(ZoomTarget target)
     pan(0, 0);
     std::printf("zoomed all:  pan is %.2f, %.2f\n", double(mView.panX()), double(mView.panY()));
     postRedraw("ZoomAll", true);
+    mView.fitWhenShown(target);
+}
+
+void FavelApp::windowShown()
+{
+    if (const std::optional<int> fit = mView.windowShown())
+        zoomTo(ZoomTarget(*fit));
 }
 
 void FavelApp::pan(float dx, float dy)

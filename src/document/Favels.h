@@ -224,7 +224,11 @@ public:
     void zoomIn();
     void zoomOut();
     void zoomStandard();
+    // Fits the canvas (or the export area, or one cell per image pixel) to the window,
+    // and again once the window is shown when it was not yet.
     void zoomTo(ZoomTarget target);
+    // The canvas's first frame: the window has the size it is shown at.
+    void windowShown();
     void mouseWheel(int dx, int dy);
     float snapZoomForPixels(float zoom, float tolerance, float offset);
     // Min pan x, min pan y, max pan x, max pan y; ends a zoom animation at once.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 using QMath::IVec2;
 using QMath::Matrix;
@@ -91,6 +92,18 @@ float ViewState::easeZoom(float dt)
     mDoc.zoom += dt * d;
     mZoomVelocity = mDoc.zoom != 0.0f ? std::fabs(d / mDoc.zoom) : 0.0f;
     return d;
+}
+
+void ViewState::fitWhenShown(int target)
+{
+    if (!mShown)
+        mFitWhenShown = target;
+}
+
+std::optional<int> ViewState::windowShown()
+{
+    mShown = true;
+    return std::exchange(mFitWhenShown, std::nullopt);
 }
 
 void ViewState::endZoomAnimation()

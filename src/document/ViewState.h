@@ -23,6 +23,13 @@ public:
     void setWindowSize(int width, int height);
     int windowWidth() const { return mWindowWidth; }
     int windowHeight() const { return mWindowHeight; }
+    // A fit of the canvas to the window made before the window was shown was made for
+    // a size the window does not keep: it is remembered (target is the caller's kind of
+    // fit) until the canvas's first frame takes it with windowShown(). A document that
+    // brings its own view forgets it with keepView().
+    void fitWhenShown(int target);
+    void keepView() { mFitWhenShown.reset(); }
+    std::optional<int> windowShown();
     bool inWindow(QMath::Vec3 p) const;
 
     // The zoom keys' table, from the closest zoom to the farthest; empty until set.
@@ -91,6 +98,8 @@ private:
     float mZoomVelocity = 0.0f;
     int mWindowWidth = 1000;
     int mWindowHeight = 700;
+    bool mShown = false;
+    std::optional<int> mFitWhenShown;
     bool mFlipH = false;
     bool mFlipV = false;
     bool mPixelOverview = false;

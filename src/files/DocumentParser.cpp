@@ -5,6 +5,7 @@
 // anything is allocated for it.
 #include "files/DocumentFile.h"
 
+#include "document/CelBounds.h"
 #include "document/GridLimits.h"
 #include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
@@ -520,6 +521,8 @@ struct Parser {
         pending.cel = std::make_unique<Cel>(Cel::FavelCel, 0u);
         pending.cel->mProperties.name = "From Save";
         pending.record = pending.cel->startRecord();
+        // Its box is of the cells on this document's canvas, not the open one's.
+        pending.record.canvas = celbounds::canvasOf(load.settings);
         pendingCels.push_back(std::move(pending));
     }
 

@@ -440,11 +440,13 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))
         shiftDocData();
 
-    if (mDocData.zoom == 0.0f) {
+    const bool savedView = mDocData.zoom != 0.0f;
+    if (savedView) {
+        setTargetZoom(mDocData.zoom);
+        mView.keepView();
+    } else {
         log()(LOG_INFO, "No pan/zoom info\n");
         mDocData.zoom = getTargetZoom();
-    } else {
-        setTargetZoom(mDocData.zoom);
     }
     log()(LOG_INFO, "Pan:  %.2f, %.2f.  zoom:  %.2f\n", double(mDocData.viewPanX), double(mDocData.viewPanY),
           double(mDocData.zoom));
@@ -510,6 +512,9 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         Util::debuggerBreak("Inconsistent Selection");
     for (Cel* cel : mCels)
         cel->mPreviewNote = "Loaded File";
+    // A document saved without a view opens as a new one does: fitted to the window.
+    if (!savedView)
+        zoomTo(ZOOM_CANVAS);
     updateUnsnappedFocusFrame();
     postCelUpdate();
     // The snapshot the first edit is compared with.

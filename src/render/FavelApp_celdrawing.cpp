@@ -27,17 +27,18 @@ constexpr int kNoGrids = 0x20 | 0x40;
 constexpr int kCellLines = 0x80;
 
 // The cel of a layer at frame f, wrapped into the animation when it loops; null
-// when the frame lies outside or the layer has no cel there.
+// when the frame lies outside or the layer has no cel there. A frame past a whole
+// one (the previews' 0.001 after it) still shows that one, the last one too.
 Cel* onionCel(FavelApp& app, const Layer& layer, float& f)
 {
     const int count = app.getNumAnimationFrames();
     if (app.getDocData().loopPlayback) {
-        if (f > float(count - 1))
+        if (f >= float(count))
             f -= float(count);
         if (f < 0.0f)
             f += float(count);
     }
-    if (f < 0.0f || f > float(count - 1))
+    if (f < 0.0f || f >= float(count))
         return nullptr;
     const int index = app.getKeyFrame(int(std::floor(f))).celInLayer[size_t(layer.mNumber)];
     return index < 0 ? nullptr : app.getCelAtIndex(index);

@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QPainter>
+#include <QWindow>
 
 #include <cstdarg>
 #include <cstdio>
@@ -61,6 +62,10 @@ void GLWidget::initializeGL()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    // The canvas's own window hears of exposures (a menu, tool tip or dialog over it
+    // closing), which leave parts of the window to be drawn again.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     log(LOG_ECHO, "GL Format: Direct:  %i, swap interval: %i\n", int(format().directRendering()),
         format().swapInterval());
     CHECK_GL_ERRORS("GLWidget::initializeGL");
@@ -80,6 +85,8 @@ void GLWidget::paintEvent(QPaintEvent* event)
 
 bool GLWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        mNeedsRepaint = true;
     // The pointer entering the canvas brings the keys along, unless a number is being typed.
     if (event->type() == QEvent::Enter && !qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
@@ -129,6 +136,8 @@ void GLWidget::paintGL()
         mPainter = nullptr;
         return;
     }
+    if (!mPaintedOnce)
+        app.windowShown();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawFrame();
     {

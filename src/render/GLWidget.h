@@ -1,7 +1,7 @@
 #pragma once
 // The canvas: the one OpenGL widget, with a 2.1 compatibility context. It paints a
-// frame when something changed and gates all canvas input on its way to the
-// application object.
+// frame when something changed or a window over it went away, and gates all canvas
+// input on its way to the application object.
 #include "render/GLWidgetTabletFilter.h"
 
 #include <GL/glew.h>

@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -79,8 +80,11 @@ TEST_F(AppObjectTest, StartsIntoAnEmptyDocument)
     EXPECT_EQ(canvasHeight(), 36);
     EXPECT_EQ(doc.gridColor, rgba(58, 58, 58, 255));
     EXPECT_EQ(doc.canvasColor, rgba(63, 63, 63, 255));
-    EXPECT_FLOAT_EQ(doc.zoom, 25.0f);
-    EXPECT_FLOAT_EQ(a.getTargetZoom(), 25.0f);
+    // Fitted to the window: the canvas's longer side across nine tenths of it.
+    const QMath::Vec3 canvas = a.getCanvasSize();
+    const float fitted = std::min(a.getWindowWidth() / canvas.x, a.getWindowHeight() / canvas.y) * 0.9f;
+    EXPECT_NEAR(doc.zoom, fitted, 0.5f);
+    EXPECT_FLOAT_EQ(a.getTargetZoom(), doc.zoom);
     EXPECT_EQ(doc.newDocument, 1);
     EXPECT_EQ(a.getLayerCount(), 1);
     ASSERT_EQ(a.getCelCount(), 1);

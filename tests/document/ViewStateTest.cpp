@@ -1,9 +1,11 @@
 // The view on its own, over document settings of the test's own: window pixels to
-// canvas points and back.
+// canvas points and back, and a fit that waits for the window to be shown.
 #include "document/DocData.h"
 #include "document/ViewState.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -47,6 +49,25 @@ TEST(ViewStateTest, WindowPixelsMapToTheCanvasAndBackAtSeveralZoomsPansAndMirror
         EXPECT_EQ(view.canvasToWindow(p), QMath::IVec2(c.x, c.y))
             << c.zoom << " " << c.panX << "," << c.panY << " " << c.flipH << c.flipV << c.overview;
     }
+}
+
+// A fit made before the window is shown is made again when it is, once; a document
+// that brings its own view cancels it, and fits made later need no second turn.
+TEST(ViewStateTest, AFitMadeBeforeTheWindowIsShownWaitsForIt)
+{
+    DocData doc;
+    ViewState view(doc);
+    view.fitWhenShown(1);
+    view.fitWhenShown(2);
+    ViewState kept(doc);
+    kept.fitWhenShown(1);
+    kept.keepView();
+
+    EXPECT_EQ(view.windowShown(), std::optional<int>(2)) << "the last fit asked for";
+    EXPECT_EQ(view.windowShown(), std::nullopt);
+    view.fitWhenShown(0);
+    EXPECT_EQ(view.windowShown(), std::nullopt) << "made at once in a shown window";
+    EXPECT_EQ(kept.windowShown(), std::nullopt);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // Off-screen renders in a real context, after the program's own start-up: the
 // document rendered into an image at its pixel resolution, the fitted preview,
 // refusals that leave the document alone, the images the tools sample, the
-// timeline thumbnails drawn within a budget of the profiler's clock, and the
-// picture of a copied selection.
+// timeline thumbnails drawn within a budget of the profiler's clock, the previews
+// beside a saved document, and the picture of a copied selection.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
+#include "files/DocumentPreviews.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilClipboard.h"
+#include "foundation/UtilFiles.h"
+#include "io/ImageFiles.h"
 #include "geometry/FavelDrawer.h"
 #include "render/GLCaps.h"
 #include "render/GLResources.h"
@@ -18,6 +21,7 @@
 #include "support/GridSize.h"
 #include "support/ModalAnswerer.h"
 #include "support/SteppingClock.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -217,6 +221,20 @@ TEST_F(OffscreenGLTest, APreviewAsLargeAsTheDocumentIsPixelExact)
     EXPECT_EQ(fitted.width, 64);
     EXPECT_EQ(fitted.height, 64);
     expectColoursShown(fitted);
+}
+
+// The recent-file thumbnail and the backup's picture beside a saved document show its cells.
+TEST_F(OffscreenGLTest, SavingWritesPreviewsThatShowTheCells)
+{
+    const std::string path = testfiles::inHome("previewed.fvd");
+    ASSERT_TRUE(app().save(path));
+    const int backupSlot = (Prefs::instance().BackupSlot + 9) % 10;
+    for (const std::string& picture :
+         {documentPreviewPath(path), Util::changeExtension(FavelApp::getBackupName(backupSlot), "png")}) {
+        const ImageData preview = Util::loadImage(picture);
+        ASSERT_TRUE(preview.valid) << picture;
+        expectColoursShown(preview);
+    }
 }
 
 TEST_F(OffscreenGLTest, ThePixelCompositeMapsTheCanvasCornerToItsOrigin)

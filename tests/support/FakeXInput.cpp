@@ -117,6 +117,12 @@ FakeXInput::~FakeXInput() = default;
 
 bool FakeXInput::ok() const { return mApi != nullptr; }
 
+bool FakeXInput::viewable(unsigned long window) const
+{
+    Api::Attributes attributes{};
+    return mApi->getWindowAttributes(mApi->display, window, &attributes) && attributes.mapState == Api::kIsViewable;
+}
+
 std::vector<std::pair<unsigned long, unsigned>> FakeXInput::windowsOf(qint64 pid) const
 {
     Api& x = *mApi;
@@ -133,7 +139,7 @@ std::vector<std::pair<unsigned long, unsigned>> FakeXInput::windowsOf(qint64 pid
         unsigned char* data = nullptr;
         if (x.getWindowProperty(x.display, children[i], pidAtom, 0, 1, 0, 0, &type, &format, &items, &after, &data) ==
                 0 &&
-            data && items == 1 && qint64(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            data && items == 1 && qint64(*reinterpret_cast<unsigned long*>(data)) == pid && viewable(children[i])) {
             Window r = 0;
             int wx = 0, wy = 0;
             unsigned w = 0, h = 0, border = 0, depth = 0;
@@ -214,9 +220,7 @@ std::vector<QRect> FakeXInput::childWindows(int minWidth, int minHeight) const
             int wx = 0, wy = 0;
             unsigned w = 0, h = 0, border = 0, depth = 0;
             x.getGeometry(x.display, children[i], &r, &wx, &wy, &w, &h, &border, &depth);
-            Api::Attributes attributes{};
-            if (int(w) < minWidth || int(h) < minHeight ||
-                !x.getWindowAttributes(x.display, children[i], &attributes) || attributes.mapState != Api::kIsViewable)
+            if (int(w) < minWidth || int(h) < minHeight || !viewable(children[i]))
                 continue;
             x.translateCoordinates(x.display, children[i], x.defaultRootWindow(x.display), 0, 0, &wx, &wy, &child);
             found.emplace_back(wx, wy, int(w), int(h));

@@ -49,8 +49,10 @@ public:
     void button(int button, bool press);
 
 private:
-    // The process's top-level windows and their areas, largest first.
+    // The process's shown top-level windows and their areas, largest first: a window
+    // made but not shown (the main window behind a start-up dialog) takes no focus.
     std::vector<std::pair<unsigned long, unsigned>> windowsOf(qint64 pid) const;
+    bool viewable(unsigned long window) const;
 
     struct Api;
     std::unique_ptr<Api> mApi;

@@ -26,10 +26,16 @@ FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cell
     const QMath::Vec4 area = app.getCanvasArea();
     doc.viewPanX = -(area.x + area.z * 0.5f);
     doc.viewPanY = -(area.y - area.w * 0.5f);
+    paintCells(app, cells);
+    return app;
+}
+
+void paintCells(FavelApp& app, const std::vector<PaintedCell>& cells)
+{
     Cel* cel = app.getCurrentCel();
     EXPECT_NE(cel, nullptr);
     if (!cel)
-        return app;
+        return;
     for (const PaintedCell& p : cells) {
         Favel& f = cel->favels()[p.x + p.y * FavelApp::FAVEL_WIDTH];
         f.color[0] = uint8_t(p.colour.r);
@@ -37,8 +43,8 @@ FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cell
         f.color[2] = uint8_t(p.colour.b);
         f.color[3] = 255;
     }
+    cel->recalcBounds();
     cel->dirtyCache();
-    return app;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class FavelApp;
 
@@ -22,6 +23,8 @@ struct PaintedCell {
 // zoom pixels per unit, the canvas's centre in the middle of the view, the cells painted
 // opaque. The test adjusts what else it needs and saves it.
 FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cells);
+// Paints the cells opaque on the current cel of the document open in this process.
+void paintCells(FavelApp& app, const std::vector<PaintedCell>& cells);
 
 // A program test on a document saved in the test's home, whose edits the program
 // autosaves at the next tick; the test reads them back from the autosave file.
