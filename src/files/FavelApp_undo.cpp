@@ -20,11 +20,6 @@ void FavelApp::interruptActiveTool(int reason)
         tool->interrupt(ToolBase::Interrupt(reason));
 }
 
-Layer* FavelApp::currentLayerOrRoot() const
-{
-    return mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : mRootLayer;
-}
-
 UndoField* FavelApp::addUndoState(int action, std::string name)
 {
     ScopedBlock block("addUndoState");
