@@ -149,7 +149,7 @@ TykFBO* RenderPipeline::getFBO(int id)
     log(LOG_WARN, "Requesting invalid FBO(%i)\n", id);
     log(LOG_WARN, "Render path:  \n");
     RenderData view = mApp.getCurrentRenderData();
-    for (const RenderStep& step : LayerTraversal(mApp, view).createRenderPath(-1, false).steps)
+    for (const RenderStep& step : LayerTraversal(mApp.document(), view).createRenderPath(-1, false).steps)
         log(LOG_WARN, "%s\n", step.toString().c_str());
     Util::debuggerBreak("Requesting more FBOs than we have (%i)", id);
     return nullptr;
@@ -170,7 +170,7 @@ bool RenderPipeline::cachingUsed(const RenderData& render) const
 
 RenderPath RenderPipeline::planScene(RenderData& render, bool caching)
 {
-    LayerTraversal planner(mApp, render);
+    LayerTraversal planner(mApp.document(), render);
     if (render.layer) {
         // The scene stops after the adjustment's own effect.
         if (render.layer->mType == Layer::LayerAdjustment && render.rowLocator.empty())

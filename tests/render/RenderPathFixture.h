@@ -73,7 +73,7 @@ protected:
 
     RenderPath plan(int layerNumber = -1, bool caching = false) const
     {
-        return LayerTraversal(app(), mRender).createRenderPath(layerNumber, caching);
+        return LayerTraversal(app().document(), mRender).createRenderPath(layerNumber, caching);
     }
 
     RenderData mRender;
