@@ -93,7 +93,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
         record->celsData.celUid = cel->mUID;
         record->layerData.to.x = layer;
         record->frameData.toFrame = frame;
-        record->finish();
+        record->finish(mDocument);
     }
     setNeedsSave();
     return cel;
@@ -223,7 +223,7 @@ void FavelApp::reSortCels()
         rebuildFrames();
     }
     if (UndoField* newest = newestUndoState(); newest && !undoSuspended())
-        newest->finish();
+        newest->finish(mDocument);
     if (!moved)
         return;
     postCelUpdate();
