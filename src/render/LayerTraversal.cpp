@@ -96,6 +96,8 @@ RenderPath LayerTraversal::createRenderPath(int layer, bool verticalCaching)
         path.resultFBO = w;
     }
     path.starvedLayers = mStarved;
+    for (const RenderStep& step : path.steps)
+        step.verifyStep(mDocument);
     return path;
 }
 

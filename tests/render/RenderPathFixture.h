@@ -67,7 +67,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const RenderStep& s : steps)
-            out.push_back(s.toString());
+            out.push_back(s.toString(app().document()));
         return out;
     }
 
