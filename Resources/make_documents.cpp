@@ -37,7 +37,7 @@
 
 namespace {
 
-struct Document {
+struct SampleDocument {
     const char* folder;
     const char* name;
     // Null for a self-test document, which has a reference image in its place.
@@ -167,7 +167,7 @@ void layeredCells(FavelApp& app)
     app.setCel(bottom, 0);
 }
 
-const Document kDocuments[] = {
+const SampleDocument kDocuments[] = {
     {"Templates", "Favels Classic", "A blank canvas of 24 by 18 hexagonal cells, ready to paint.\n", favelsClassic},
     {"Samples", "Honeycomb Sunset", "A still picture: a sky in two colours blended row by row, and the sun "
                                     "setting into the sea.\n", honeycombSunset},
@@ -214,7 +214,7 @@ bool writeReference(FavelApp& app, const std::string& base)
     return false;
 }
 
-bool make(FavelApp& app, const Document& document, const std::string& output)
+bool make(FavelApp& app, const SampleDocument& document, const std::string& output)
 {
     Util::seedRandom(1);
     app.newFile();
@@ -274,7 +274,7 @@ int main(int argc, char** argv)
     app.setGLContext(0);
     const StillClock still;
     quickprof::setClock(&still);
-    for (const Document& document : kDocuments)
+    for (const SampleDocument& document : kDocuments)
         if (!make(app, document, output))
             return 1;
     quickprof::setClock(nullptr);

@@ -84,7 +84,7 @@ void BM_PlanRenderPath(benchmark::State& state)
     const RenderData render = viewRender();
     size_t steps = 0;
     for (auto _ : state) {
-        const RenderPath path = LayerTraversal(app, render).createRenderPath(-1, false);
+        const RenderPath path = LayerTraversal(app.document(), render).createRenderPath(-1, false);
         steps = path.steps.size();
         benchmark::DoNotOptimize(path.resultFBO);
     }
@@ -105,7 +105,7 @@ void BM_PlanAndRewriteAroundTheCaches(benchmark::State& state)
     const SceneCache empty;
     size_t steps = 0;
     for (auto _ : state) {
-        const RenderPath path = LayerTraversal(app, render).createRenderPath(-1, true);
+        const RenderPath path = LayerTraversal(app.document(), render).createRenderPath(-1, true);
         const CachedScene scene = applyVerticalCaching(app, path, {render, view, empty, empty, false});
         steps = scene.steps.size();
         benchmark::DoNotOptimize(scene.resultFBO);

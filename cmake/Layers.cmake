@@ -41,6 +41,8 @@ set(FAVELS_FORMAT_GLOBS
   src/document/Cel_colors.cpp
   src/document/Cel_image.cpp
   src/document/DocData.*
+  src/document/Document.*
+  src/document/Document_*.cpp
   src/document/Favel.*
   src/document/FavelGrid.*
   src/document/FavelStore.*
@@ -63,6 +65,7 @@ set(FAVELS_FORMAT_GLOBS
   src/document/OutlinePath.cpp
   src/document/OutlineRecord.cpp
   src/document/PreviewIcon.h
+  src/document/TableIndexes.*
   src/files/DocumentFile.h
   src/files/DocumentParser.cpp
   src/files/DocumentWriter.cpp
@@ -78,7 +81,8 @@ set(FAVELS_FORMAT_GLOBS
   src/layers/ShaderPropertiesLookup.cpp
   src/layers/ShaderPropertiesRecord.cpp
   src/layers/ShaderProperties_interpolate.cpp
-  src/render/ShaderAnnotations.*)
+  src/render/ShaderAnnotations.*
+  src/tools/MoveBuffer.*)
 
 # favels_core, the application, is every other file of these folders but the program's main.
 set(FAVELS_CORE_GLOBS src/*.cpp src/*.h src/*.ui TolvarTempsies/*.cpp TolvarTempsies/*.h)

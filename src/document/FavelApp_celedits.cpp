@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kNewImageSide = 2;
 
-void placeCel(CelsByLayer& index, Cel& cel, int layer, int frame)
-{
-    cel.dirtyCache();
-    cel.mProperties.firstFrame = int16_t(frame);
-    cel.dirtyCache();
-    const int from = cel.mProperties.layer;
-    cel.mProperties.layer = int16_t(layer);
-    index.move(&cel, from);
-}
-
 } // namespace
 
 bool FavelApp::refuseFullCelTable()
@@ -96,14 +86,14 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     UndoRecordScope scope(*this, UndoField::AddCel, "Add Cel");
     // The record closes as it stands: a new cel's cells are no change to compare.
     scope.release();
-    placeCel(mCelsByLayer, *cel, layer, frame);
+    mDocument.placeCel(*cel, layer, frame);
     rebuildLayerFrames(layer);
     if (UndoField* record = scope.record()) {
         record->celsData.celType = type;
         record->celsData.celUid = cel->mUID;
         record->layerData.to.x = layer;
         record->frameData.toFrame = frame;
-        record->finish();
+        record->finish(mDocument);
     }
     setNeedsSave();
     return cel;
@@ -134,7 +124,7 @@ Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
     adoptCel(copy);
     copy->mInstanceHint = source->mInstanceHint;
     copyCelContent(*source, *copy);
-    placeCel(mCelsByLayer, *copy, layer, frame);
+    mDocument.placeCel(*copy, layer, frame);
     copy->recalcBounds();
     rebuildFrames();
     rebuildLayerFromCels(layer, false);
@@ -204,13 +194,6 @@ void FavelApp::justRemoveCel(int index)
     Loggin::instance()(LOG_INFO, "Cel delete finished");
 }
 
-void FavelApp::freeDeletedCels()
-{
-    for (Cel* cel : mDeletedCels)
-        delete cel;
-    mDeletedCels.clear();
-}
-
 void FavelApp::fixCelNumbers()
 {
     for (int i = 0; i < getCelCount(); ++i) {
@@ -240,7 +223,7 @@ void FavelApp::reSortCels()
         rebuildFrames();
     }
     if (UndoField* newest = newestUndoState(); newest && !undoSuspended())
-        newest->finish();
+        newest->finish(mDocument);
     if (!moved)
         return;
     postCelUpdate();
@@ -343,33 +326,4 @@ void FavelApp::recordCelProperties(const Cel& cel, const Cel::Properties& old, c
         record->celsData.celUid = cel.mUID;
     }
     record->celsData.newProperties = props;
-}
-
-void FavelApp::syncAnimationDataToFrames()
-{
-    std::vector<bool> placed(size_t(getCelCount()), false);
-    const int columns = std::min(getLayerCount(), int(KeyFrame::kLayerSlots));
-    // A frame like the one before, which named no invalid cel, places nothing new.
-    bool aboveValid = false;
-    for (int f = 0; f < mFrameCount; ++f) {
-        const CelSlots& row = mFrames[size_t(f)].celInLayer;
-        if (aboveValid && row.samePrefix(mFrames[size_t(f) - 1].celInLayer, size_t(columns)))
-            continue;
-        aboveValid = true;
-        for (int l = 0; l < columns; ++l) {
-            const int index = row[l];
-            if (index < 0)
-                continue;
-            if (index >= getCelCount()) {
-                std::printf("Found cel %i in layer %i frame %i, but it's not valid!\n", index, l, f);
-                aboveValid = false;
-                continue;
-            }
-            if (!placed[size_t(index)]) {
-                placed[size_t(index)] = true;
-                placeCel(mCelsByLayer, *mCels[size_t(index)], l, f);
-            }
-        }
-    }
-    rebuildAllLayersFromCels();
 }

@@ -77,14 +77,6 @@ void FavelApp::postUpdatesForLayer(int layer)
     Util::redrawMainViewport("Want to update previews", true, false);
 }
 
-void FavelApp::updateAllFrames(const std::string& note)
-{
-    clearCache();
-    mTweenPreviews.clear();
-    for (Cel* cel : mCels)
-        cel->mPreviewNote = note;
-}
-
 ImageData FavelApp::getPreviewForFramef(float frame) const
 {
     const int d = int(float(mDocData.tweening + 1) * frame + 0.001f);

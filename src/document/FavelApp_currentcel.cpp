@@ -82,7 +82,7 @@ void FavelApp::recordCelChange(int layer, int frame)
     record->layerData.to.x = layer;
     record->frameData.toFrame = frame;
     copyToPrevoiusState();
-    record->finish();
+    record->finish(mDocument);
 }
 
 void FavelApp::switchEditing(Cel* from, Cel* to)

@@ -1,7 +1,6 @@
 // The application object: its two start-up stages and quitting.
 #include "document/Favels.h"
 
-#include "document/AppCelDocument.h"
 #include "document/AppModelHooks.h"
 #include "document/GridMemory.h"
 #include "document/Layer.h"
@@ -75,26 +74,22 @@ FavelApp::FavelApp() = default;
 FavelApp& FavelApp::instance()
 {
     static FavelApp app;
-    // Built after the application and so gone before it: the hooks and the cels
-    // never reach a destroyed application.
+    // Built after the application and so gone before it: the hooks never reach a
+    // destroyed application.
     static AppModelHooks hooks(app);
-    static AppCelDocument document(app);
     return app;
 }
 
 // The GL objects outlive the context they were made in (the process ends right
 // after this), so they are left to the driver instead of being deleted without it.
+// The document's cels and layers go with it, after the application's other parts:
+// what they ask on their way out the stand-alone document answers.
 FavelApp::~FavelApp()
 {
+    installCelDocument(nullptr);
     if (mGLResources && mGLResources->ready)
         mGLResources.release();
     clearUndo();
-    freeDeletedCels();
-    clearCels();
-    // Not clearLayers, which would make a new root, looking up its blend shader at exit.
-    for (Layer* layer : mLayers)
-        delete layer;
-    delete mRootLayer;
     for (FavelDrawer* drawer : mDrawers)
         delete drawer;
     releaseDocumentBuffers();

@@ -299,27 +299,3 @@ void FavelApp::buildGlowTexture()
     std::copy(pattern.begin(), pattern.end(), doc.GPBuffer);
     getGLResources().glowNeedsRefresh = true;
 }
-
-void FavelApp::updateSLUT()
-{
-    const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
-    mSLUT.assign(size_t(cells), -1);
-    for (size_t i = 0; i < mSelection.size(); ++i) {
-        const int index = mSelection[i].index;
-        if (index >= 0 && index < cells)
-            mSLUT[size_t(index)] = int64_t(i);
-    }
-    verifySLUT();
-}
-
-bool FavelApp::verifySLUT() const
-{
-    for (size_t i = 0; i < mSLUT.size(); ++i) {
-        const int64_t entry = mSLUT[i];
-        if (entry >= 0 && (size_t(entry) >= mSelection.size() || mSelection[size_t(entry)].index != int(i))) {
-            Util::debuggerBreak("Selection lookup entry %i points at %lli", int(i), static_cast<long long>(entry));
-            return false;
-        }
-    }
-    return true;
-}

@@ -2,6 +2,7 @@
 // The application and document object, one per process.
 #include "color/DocumentColors.h"
 #include "color/Palette.h"
+#include "document/AppDocument.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
@@ -11,7 +12,6 @@
 #include "document/Layer.h"
 #include "document/RenderData.h"
 #include "document/StrokeMask.h"
-#include "document/TableIndexes.h"
 #include "document/TickState.h"
 #include "document/ViewState.h"
 #include "files/UndoHistory.h"
@@ -57,12 +57,38 @@ struct DocumentLoad;
 struct DocumentSave;
 }
 
-// The application and its open document: the cel, layer and frame tables and the
-// document settings, with start-up, the periodic update and quitting. The other
-// subsystems are reached through it by the names their callers use.
+// The application and its open document (the cel, layer and frame tables and the
+// document settings, a Document), with start-up, the periodic update and quitting.
+// The document and the other subsystems are reached through it by the names their
+// callers use.
 class FavelApp {
+    // The open document, made first: the view and the floating cells refer to its
+    // settings and selection. The application's files reach its tables under the
+    // names below, which are the document's own members.
+    AppDocument mDocument{*this};
+    std::vector<Cel*>& mCels = mDocument.mCels;
+    CelIdIndex& mCelIds = mDocument.mCelIds;
+    Layer*& mRootLayer = mDocument.mRootLayer;
+    std::vector<Layer*>& mLayers = mDocument.mLayers;
+    LayerTypeTally& mLayerTypes = mDocument.mLayerTypes;
+    CelsByLayer& mCelsByLayer = mDocument.mCelsByLayer;
+    std::vector<KeyFrame>& mFrames = mDocument.mFrames;
+    int& mFrameCount = mDocument.mFrameCount;
+    int& mCurrentLayer = mDocument.mCurrentLayer;
+    int& mCurrentFrame = mDocument.mCurrentFrame;
+    DocData& mDocData = mDocument.mDocData;
+    std::vector<ZizIndex>& mSelection = mDocument.mSelection;
+    std::vector<int64_t>& mSLUT = mDocument.mSLUT;
+    std::vector<int>& mUncheckedLayers = mDocument.mUncheckedLayers;
+    bool& mAllLayersUnchecked = mDocument.mAllLayersUnchecked;
+    std::vector<Cel*>& mDeletedCels = mDocument.mDeletedCels;
+    Cel*& mCombinedCel = mDocument.mCombinedCel;
+    bool& mCombinedCelDirty = mDocument.mCombinedCelDirty;
+
 public:
     static FavelApp& instance();
+    Document& document() { return mDocument; }
+    const Document& document() const { return mDocument; }
 
     // The cell grid's columns and rows (GridLimits): 512 until earlyInit reads them
     // from the preferences, then fixed for the run.
@@ -577,8 +603,8 @@ public:
     // A new document (src/document/FavelApp_newfile.cpp).
     void newFile();
     void buildGlowTexture();
-    void updateSLUT();
-    bool verifySLUT() const;
+    void updateSLUT() { mDocument.updateSLUT(); }
+    bool verifySLUT() const { return mDocument.verifySLUT(); }
 
     // Painting colours and sizes that start-up reads and quitting stores.
     QMath::Vec4 mForegroundColor{1.0f, 0.0f, 0.21f, 1.0f};
@@ -667,29 +693,22 @@ public:
     static constexpr int kMaxLayers = GridLimits::kMaxLayers;
     static constexpr int kMaxFrames = GridLimits::kMaxFrames;
 
-    // The cel table (FavelApp_celtable.cpp); a cel's index is its table position.
-    int getCelCount() const { return int(mCels.size()); }
-    Cel* getCelAtIndex(int index) const;
-    // The cel at hint when it has the id, else the first with it; null when none.
-    Cel* getCelByUID(unsigned int uid, int hint) const;
-    // A random cel id that is neither 0 nor used by a cel of the table.
-    unsigned int newCelUID() const;
-    // Appends a cel, which the table then owns, and stores its index; -1 when full.
-    int adoptCel(Cel* cel);
-    // Gives a cel of the table another id.
-    void setCelUID(Cel& cel, uint32_t uid);
-    // Deletes every cel and empties the frame table.
-    void clearCels();
-    // The cel the frame table names for a layer and frame; isKey when it starts there.
-    Cel* getCel(int layer, int frame, bool& isKey) const;
-    Cel* getCurrentCel() const;
-    bool celResolvesToCurrentCel(Cel* cel) const;
-    KeyFrame& getKeyFrame(int frame) { return mFrames[frame]; }
-    int getNumAnimationFrames() const { return mFrameCount; }
-    // The document's frame count, 1 .. kMaxFrames (a document read sets it).
-    void setNumAnimationFrames(int count) { mFrameCount = count < 1 ? 1 : count > kMaxFrames ? kMaxFrames : count; }
-    int getCurrentLayer() const { return mCurrentLayer; }
-    int getCurrentFrame() const { return mCurrentFrame; }
+    // The cel and frame tables (the document's, src/document/Document.h).
+    int getCelCount() const { return mDocument.getCelCount(); }
+    Cel* getCelAtIndex(int index) const { return mDocument.getCelAtIndex(index); }
+    Cel* getCelByUID(unsigned int uid, int hint) const { return mDocument.getCelByUID(uid, hint); }
+    unsigned int newCelUID() const { return mDocument.newCelUID(); }
+    int adoptCel(Cel* cel) { return mDocument.adoptCel(cel); }
+    void setCelUID(Cel& cel, uint32_t uid) { mDocument.setCelUID(cel, uid); }
+    void clearCels() { mDocument.clearCels(); }
+    Cel* getCel(int layer, int frame, bool& isKey) const { return mDocument.getCel(layer, frame, isKey); }
+    Cel* getCurrentCel() const { return mDocument.getCurrentCel(); }
+    bool celResolvesToCurrentCel(Cel* cel) const { return mDocument.celResolvesToCurrentCel(cel); }
+    KeyFrame& getKeyFrame(int frame) { return mDocument.getKeyFrame(frame); }
+    int getNumAnimationFrames() const { return mDocument.getNumAnimationFrames(); }
+    void setNumAnimationFrames(int count) { mDocument.setNumAnimationFrames(count); }
+    int getCurrentLayer() const { return mDocument.getCurrentLayer(); }
+    int getCurrentFrame() const { return mDocument.getCurrentFrame(); }
 
     // The load pass over the cel table (FavelApp_celrepair.cpp): ids made unique
     // and instance chains cut, before the layers are rebuilt from the cels.
@@ -698,12 +717,11 @@ public:
     // cel of its own. True when one had to.
     bool repairBrokenInstances();
 
-    // The layer table (FavelApp_layertable.cpp): -1 is the root, -2 no layer.
-    Layer* getLayer(int n) const;
-    int getLayerCount() const { return int(mLayers.size()); }
-    // Appends a layer, which the table then owns, and numbers it; -1 when full.
-    int adoptLayer(Layer* layer);
-    void clearLayers();
+    // The layer table (the document's): -1 is the root, -2 no layer.
+    Layer* getLayer(int n) const { return mDocument.getLayer(n); }
+    int getLayerCount() const { return mDocument.getLayerCount(); }
+    int adoptLayer(Layer* layer) { return mDocument.adoptLayer(layer); }
+    void clearLayers() { mDocument.clearLayers(); }
     // The layer numbers in drawing order, the root (-1) last (FavelApp_layertree.cpp).
     std::vector<int> getLayerOrder(bool all) const;
     // A layer and its subtree at a frame as indented text, for draw reports
@@ -815,7 +833,7 @@ public:
     // transforms, and then reset (src/document/FavelApp_baketransform.cpp).
     void bakeLayerTransform(int layer);
 
-    DocData& getDocData() { return mDocData; }
+    DocData& getDocData() { return mDocument.docData(); }
     // The settings of an empty document, freeing the buffers the old ones own.
     void resetDocumentSettings();
     FavelDrawer* getCurrentDrawer();
@@ -826,25 +844,19 @@ public:
     // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
     // Some plain or mask layer tiles, so edge tests must consider tile copies.
     bool shouldDoTileableImageThings() const;
-    // The cell selection (src/document/FavelApp_cellselection.cpp), in selection order.
-    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelection; }
-    // Wrapped into the canvas rectangle when the current layer wraps the document.
-    bool favelIsSelected(int x, int y) const;
-    // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
-    void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
+    // The cell selection (the document's), in selection order; its commands are
+    // src/document/FavelApp_selectcommands.cpp.
+    const std::vector<ZizIndex>& getSelectedFavels() const { return mDocument.getSelectedFavels(); }
+    bool favelIsSelected(int x, int y) const { return mDocument.favelIsSelected(x, y); }
+    void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs) { mDocument.setSelectionArea(cells, asIs); }
+    // The pixel tools and the current display mode's outline follow the selection.
     void selectionChanged();
-    bool hasFavelSelection() const { return !mSelection.empty(); }
-    // The position of a grid cell's selection entry; -1 when it is not selected.
-    int64_t selectionPositionOf(int index) const
-    {
-        return index >= 0 && size_t(index) < mSLUT.size() ? mSLUT[size_t(index)] : -1;
-    }
-    // Adds a cell with weight 1; force skips only the already-selected test.
-    void selectFavel(Favel* cell, bool force);
-    // Adds an entry with its weight, or raises a selected cell's weight to it.
-    void selectFavel(const ZizIndex& entry);
-    // Removal swaps the last entry into the gap, so the order is not kept.
-    void deselectFavel(int x, int y);
+    bool hasFavelSelection() const { return mDocument.hasFavelSelection(); }
+    int64_t selectionPositionOf(int index) const { return mDocument.selectionPositionOf(index); }
+    void selectFavel(Favel* cell, bool force) { mDocument.selectFavel(cell, force); }
+    void selectFavel(const ZizIndex& entry) { mDocument.selectFavel(entry); }
+    void deselectFavel(int x, int y) { mDocument.deselectFavel(x, y); }
+    // Only a cell the current cel can paint.
     void deselectFavel(Favel* cell);
     // Every canvas cell (or every painted one), column by column; quiet: no undo
     // record and no script event.
@@ -897,38 +909,38 @@ public:
     Cel* justDuplicateCel(int index, int layer, int frame);
     // The cel waits on the deleted list; freeDeletedCels frees it at the next tick.
     void justRemoveCel(int index);
-    void freeDeletedCels();
-    const std::vector<Cel*>& getDeletedCels() const { return mDeletedCels; }
+    void freeDeletedCels() { mDocument.freeDeletedCels(); }
+    const std::vector<Cel*>& getDeletedCels() const { return mDocument.getDeletedCels(); }
     void fixCelNumbers();
     void reSortCels();
     void moveCel(int from, int to, bool unused);
     // final false keeps one record open over a run of changes (a drag).
     void setBasicCelProperties(int index, const Cel::Properties& props, bool final);
-    void syncAnimationDataToFrames();
-    // Cel queries (FavelApp_celqueries.cpp); layer -1 is the current layer.
-    Cel* getCurrentCelInLayer(int layer) const;
-    Cel* getFirstCelInLayer(int layer) const;
-    Cel* getCelForFavel(Favel* favel) const;
-    std::vector<Cel*> getInstancesOfCel(int index) const;
-    bool currentLayerLocked() const;
-    bool currentLayerHidden() const;
-    // (parent, position among its children) to the child's number; -1 when there is none.
-    int layerSpotToLayerID(QMath::IVec2 spot) const;
-    // A layer's animated values at a frame; the defaults, reported, for a missing layer.
-    Layer::DynamicProps getLayerDynamicPropertiesAtFrame(int layer, int frame) const;
-    Layer::DynamicProps getLayerDynamicPropertiesAtFramef(int layer, float frame) const;
-    Layer::DynamicProps getCurrentLayerDynamicProperties() const;
+    void syncAnimationDataToFrames() { mDocument.syncAnimationDataToFrames(); }
+    // Cel queries (the document's); layer -1 is the current layer.
+    Cel* getCurrentCelInLayer(int layer) const { return mDocument.getCurrentCelInLayer(layer); }
+    Cel* getFirstCelInLayer(int layer) const { return mDocument.getFirstCelInLayer(layer); }
+    Cel* getCelForFavel(Favel* favel) const { return mDocument.getCelForFavel(favel); }
+    std::vector<Cel*> getInstancesOfCel(int index) const { return mDocument.getInstancesOfCel(index); }
+    bool currentLayerLocked() const { return mDocument.currentLayerLocked(); }
+    bool currentLayerHidden() const { return mDocument.currentLayerHidden(); }
+    int layerSpotToLayerID(QMath::IVec2 spot) const { return mDocument.layerSpotToLayerID(spot); }
+    Layer::DynamicProps getLayerDynamicPropertiesAtFrame(int layer, int frame) const
+    {
+        return mDocument.getLayerDynamicPropertiesAtFrame(layer, frame);
+    }
+    Layer::DynamicProps getLayerDynamicPropertiesAtFramef(int layer, float frame) const
+    {
+        return mDocument.getLayerDynamicPropertiesAtFramef(layer, frame);
+    }
+    Layer::DynamicProps getCurrentLayerDynamicProperties() const { return mDocument.getCurrentLayerDynamicProperties(); }
 
-    // The frame tables and each layer's cel table derived from the cels again
-    // (src/document/FavelApp_rebuild.cpp); deferred while gDontRebuildFrames > 0.
-    void rebuildFrames();
-    // One layer's column of the frame tables and its own tables, after an edit that
-    // changed that layer's cels alone: no cel renumbered, the timeline's length kept.
-    void rebuildLayerFrames(int layer);
-    void rebuildLayerFromCels(int layer, bool fromCels);
-    // rebuildLayerFromCels for every layer, the root first.
-    void rebuildAllLayersFromCels();
-    void rebuildFramesAndLayers();
+    // The rebuilds of the frame tables and the layers' tables (the document's).
+    void rebuildFrames() { mDocument.rebuildFrames(); }
+    void rebuildLayerFrames(int layer) { mDocument.rebuildLayerFrames(layer); }
+    void rebuildLayerFromCels(int layer, bool fromCels) { mDocument.rebuildLayerFromCels(layer, fromCels); }
+    void rebuildAllLayersFromCels() { mDocument.rebuildAllLayersFromCels(); }
+    void rebuildFramesAndLayers() { mDocument.rebuildFramesAndLayers(); }
     // Each cell record's x, y and index from its place in the grid (FavelApp_docedits.cpp).
     void resetFavelIndices();
     // False in Pixel Mode and while a pixel layer's image follows the document's size.
@@ -946,9 +958,8 @@ public:
     void offerToConvertSquares();
     // Turns the open document into the start of a new one made from it.
     void stripToTemplate(bool removeLayers);
-    // Installs count frame records (the frame count becomes count).
-    void replaceFrames(const KeyFrame* records, int count);
-    static int gDontRebuildFrames;
+    void replaceFrames(const KeyFrame* records, int count) { mDocument.replaceFrames(records, count); }
+    static inline int& gDontRebuildFrames = Document::gDontRebuildFrames;
 
     // The undo history (src/files/UndoHistory.cpp; opening and closing records in
     // src/files/FavelApp_undo.cpp): records 0 .. getUndoIndex() - 1 are applied, the
@@ -1004,16 +1015,20 @@ public:
     void currentCelWasModified();
     void postUpdatesForFramesWithCel(int index);
     void postUpdatesForLayer(int layer);
-    void updateAllFrames(const std::string& note);
+    void updateAllFrames(const std::string& note) { mDocument.updateAllFrames(note); }
     ImageData getPreviewForFramef(float frame) const;
-    // The flattened cells of all visible layers at a frame (FavelApp_combinedcel.cpp);
-    // onlyMark only grows the grid upload rectangle.
-    void updateCombinedCel(int frame, bool wholeGrid);
-    void updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool withGlow);
-    void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow);
-    Cel* getCombinedCel();
-    // Min x, min y, max x, max y in cells of the grid's stale GPU copy; empty when max < min.
-    QMath::Vec4 mGridUploadRect{0.0f, 0.0f, 99999.0f, 99999.0f};
+    // The combined cel (the document's).
+    void updateCombinedCel(int frame, bool wholeGrid) { mDocument.updateCombinedCel(frame, wholeGrid); }
+    void updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool withGlow)
+    {
+        mDocument.updateCombinedCelForFavels(frame, x0, x1, y0, y1, onlyMark, withGlow);
+    }
+    void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow)
+    {
+        mDocument.updateCombinedCelForFavel(frame, x, y, onlyMark, withGlow);
+    }
+    Cel* getCombinedCel() { return mDocument.getCombinedCel(); }
+    QMath::Vec4& mGridUploadRect = mDocument.mGridUploadRect;
     // Rendered previews of the exported frame sequence; an invalid entry must be redrawn.
     std::vector<ImageData> mTweenPreviews;
     // Cel previews wait this many seconds (the periodic update counts it down).
@@ -1327,18 +1342,14 @@ private:
     int mTabletPenSlot = -1;
     // The list getFavelsBetween and getFavelgon fill, made again when the grid size changed.
     FavelList* reusableFavelList();
-    bool selectionCoversCanvas() const;
-    void appendToSelection(const ZizIndex& entry);
-    void addCanvasCells(FavelCells cells, bool paintedOnly);
+    bool selectionCoversCanvas() const { return mDocument.selectionCoversCanvas(); }
+    void addCanvasCells(FavelCells cells, bool paintedOnly) { mDocument.addCanvasCells(cells, paintedOnly); }
     void rollBackSelectAll(size_t before, UndoField* record, const char* what);
     // Moves every selection entry by a grid step (src/tools/FavelApp_moveselection.cpp).
     void moveEntries(QMath::IVec2 delta);
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
     void pasteCopyBuffer();
     void keepPasteOnCanvas();
-    std::vector<ZizIndex> mSelection;
-    // Per grid cell, the position of its selection entry; -1 when not selected.
-    std::vector<int64_t> mSLUT;
     MoveBuffer mMoveBuffer{&mSLUT};
     MoveBuffer mCopyBuffer;
     int mBrushSize = 1;
@@ -1347,20 +1358,6 @@ private:
     bool mNeedsRedraw = true;
     bool mFirstLaunchOfVersion = false;
 
-    std::vector<Cel*> mCels;
-    CelIdIndex mCelIds; // every id of mCels
-    Layer* mRootLayer = nullptr;
-    std::vector<Layer*> mLayers;
-    LayerTypeTally mLayerTypes;
-    CelsByLayer mCelsByLayer; // mCels by their layers
-    std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
-    int mFrameCount = 1;
-    // What every layer's property rows were last filled for: the count of stale
-    // marks, the timeline length and the property looping then.
-    std::array<int64_t, 3> mRowsFilledFor{-1, -1, -1};
-    int mCurrentLayer = 0;
-    int mCurrentFrame = 0;
-    DocData mDocData;
     // Declared after the settings, which hold its pan and the zoom shown.
     ViewState mView{mDocData};
     Palette mPalette;
@@ -1378,7 +1375,7 @@ private:
     void interruptActiveTool(int reason);
     // Counts the key releases of the experimental-mode sequence (FavelApp_input.cpp).
     void checkHiddenMode(int key, bool pressed);
-    Layer* currentLayerOrRoot() const;
+    Layer* currentLayerOrRoot() const { return mDocument.currentLayerOrRoot(); }
     void openRecord(int action, const std::string& name);
     void takeLayerData(UndoField& record, bool before);
     void takeSlicesAfter(UndoField& record);
@@ -1405,9 +1402,6 @@ private:
     void logLayerList();
     bool mLayerAuditionMode = false;
     bool verifyCelPlaces() const;
-    // The layers rebuilt since the last check, or every layer.
-    std::vector<int> mUncheckedLayers;
-    bool mAllLayersUnchecked = true;
 
     // The cel table and the current cel (src/document/).
     void recordCelChange(int layer, int frame);
@@ -1419,23 +1413,13 @@ private:
     void copyCelContent(Cel& source, Cel& copy);
     bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
     void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
-    void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels);
-    void refillStaleRows();
-    // Whether every layer's property rows are filled; marking them filled is for an
-    // edit that filled the only rows it made stale.
-    bool rowsFilled() const;
-    void markRowsFilled();
-    void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
-    void takePropertiesFromCels(Layer& layer);
+    void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels)
+    {
+        mDocument.rebuildLayerFromCels(layer, std::move(cels), fromCels);
+    }
+    bool rowsFilled() const { return mDocument.rowsFilled(); }
+    void markRowsFilled() { mDocument.markRowsFilled(); }
     void invalidateLayerIcon(Layer& layer, int frame);
-    const Layer* layerForProperties(int layer) const;
-
-    // Removed cels live until the next tick: undo records and the renderer may still hold them.
-    std::vector<Cel*> mDeletedCels;
-    Cel* mCombinedCel = nullptr;
-    size_t mCombinedCelCells = 0;
-    bool mCombinedCelDirty = true;
-    int mLastCombinedFrame = -1;
     // Seconds until the document's preview icon is made.
     float mDocumentIconTimer = 0.0f;
 

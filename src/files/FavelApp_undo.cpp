@@ -20,11 +20,6 @@ void FavelApp::interruptActiveTool(int reason)
         tool->interrupt(ToolBase::Interrupt(reason));
 }
 
-Layer* FavelApp::currentLayerOrRoot() const
-{
-    return mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : mRootLayer;
-}
-
 UndoField* FavelApp::addUndoState(int action, std::string name)
 {
     ScopedBlock block("addUndoState");
@@ -60,7 +55,7 @@ void FavelApp::openRecord(int action, const std::string& name)
     if (record->keepsSelections())
         record->oldSelection = getSelectedFavels();
     if (record->affectsFrames())
-        record->grabKeyframes(true);
+        record->grabKeyframes(mDocument, true);
     if (const ImageData* image = PixelBrush::currentImage()) {
         record->oldImageSize = record->newImageSize = QMath::IVec2(image->width, image->height);
         record->oldImageOffset = record->newImageOffset = QMath::IVec2(image->offsetX, image->offsetY);
@@ -106,14 +101,14 @@ void FavelApp::finishUndoState()
     if (record->action == UndoField::ModifyMovebuffer)
         record->newMoveBuffer = *getMoveBuffer();
     if (record->frameData.oldKeyFrames)
-        record->grabKeyframes(false);
+        record->grabKeyframes(mDocument, false);
     const bool comparedCells = record->pieces.empty();
     if (comparedCells)
         mUndo.compareWithSnapshot(*record, getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT));
     record->newPalette = getPalette().createSaveData();
     if (record->action == UndoField::ModifyPalette)
         postRedraw("Color Palette Changed", true);
-    record->finish();
+    record->finish(mDocument);
     if (comparedCells && record->pieces.empty() && record->isEmpty()) {
         Loggin::instance()(LOG_ECHO, "Throwing away empty undo state (%s)\n", record->name.c_str());
         mUndo.pop();

@@ -100,7 +100,7 @@ void FavelApp::undo(bool singleStep)
     DocumentTables tables(*this);
     do {
         record = getUndoState(getUndoIndex() - 1);
-        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(), getUndoIndex() - 1);
+        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(mDocument), getUndoIndex() - 1);
         if (!record->apply(tables)) {
             refuseStep(*record, start, true);
             return;
@@ -110,7 +110,7 @@ void FavelApp::undo(bool singleStep)
             Util::debuggerBreak("Cels broke after applying undo");
         if (record->requiresCelUpdate()) {
             celUpdate = true;
-            if (Cel* cel = getCelAtIndex(record->recordCel()))
+            if (Cel* cel = getCelAtIndex(record->recordCel(mDocument)))
                 cel->mPreviewNote = "Requested by UndoState: " + record->name;
         }
     } while (!singleStep && getUndoIndex() > 0 && getUndoState(getUndoIndex() - 1)->linked);
@@ -141,7 +141,7 @@ void FavelApp::redo(bool singleStep)
         }
         if (record->requiresCelUpdate()) {
             celUpdate = true;
-            Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel());
+            Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel(mDocument));
             currentCelWasModified();
         }
         mUndo.stepForward();

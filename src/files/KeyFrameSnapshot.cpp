@@ -1,22 +1,21 @@
 #include "files/KeyFrameSnapshot.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include <algorithm>
 
-KeyFrameSnapshot KeyFrameSnapshot::ofDocument(const std::string& note)
+KeyFrameSnapshot KeyFrameSnapshot::ofDocument(const Document& document, const std::string& note)
 {
-    FavelApp& app = FavelApp::instance();
     KeyFrameSnapshot snapshot;
     snapshot.mNote = note;
-    const int count = app.getNumAnimationFrames();
+    const int count = document.getNumAnimationFrames();
     for (int f = 0; f < count; ++f)
-        snapshot.mSlots = std::max(snapshot.mSlots, int(app.getKeyFrame(f).celInLayer.used()));
+        snapshot.mSlots = std::max(snapshot.mSlots, int(document.getKeyFrame(f).celInLayer.used()));
     snapshot.mNumbers.reserve(size_t(count));
     snapshot.mPreviews.reserve(size_t(count));
     snapshot.mCels.reserve(size_t(count) * size_t(snapshot.mSlots));
     for (int f = 0; f < count; ++f)
-        snapshot.add(app.getKeyFrame(f));
+        snapshot.add(document.getKeyFrame(f));
     return snapshot;
 }
 

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+class Document;
+
 class KeyFrameSnapshot {
 public:
     KeyFrameSnapshot() = default;
     // Every frame the document has, with the given preview note.
-    static KeyFrameSnapshot ofDocument(const std::string& note);
+    static KeyFrameSnapshot ofDocument(const Document& document, const std::string& note);
 
     size_t size() const { return mNumbers.size(); }
     // Frame i as it was taken.

@@ -1,6 +1,6 @@
 #include "files/UndoField.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "files/UndoKinds.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
@@ -67,18 +67,18 @@ void UndoField::add(int index, const Favel::HData& before, const Favel::HData& a
     pieces.push_back(UndoPiece{index, before, after});
 }
 
-void UndoField::finish()
+void UndoField::finish(const Document& document)
 {
     if (keepsSelections())
-        newSelection = FavelApp::instance().getSelectedFavels();
+        newSelection = document.getSelectedFavels();
     celsData.newLayerSelection = Util::getLayerSelection(true);
     finished = true;
 }
 
-void UndoField::grabKeyframes(bool before)
+void UndoField::grabKeyframes(const Document& document, bool before)
 {
     (before ? frameData.oldKeyFrames : frameData.newKeyFrames) =
-        KeyFrameSnapshot::ofDocument("Grabbed as keyframe for undo");
+        KeyFrameSnapshot::ofDocument(document, "Grabbed as keyframe for undo");
 }
 
 bool UndoField::keepsSelections() const

@@ -29,6 +29,7 @@ struct UndoPiece {
     Favel::HData after{};
 };
 
+class Document;
 class UndoTables;
 
 class UndoField {
@@ -151,11 +152,11 @@ public:
     bool apply(UndoTables& tables);
     bool unapply(UndoTables& tables);
     // The cel the record is about: the one its frame shows on its layer; -1 for none.
-    int recordCel() const;
-    // Marks the record closed, taking the closing selections.
-    void finish();
+    int recordCel(const Document& document) const;
+    // Marks the record closed, taking the document's closing selections.
+    void finish(const Document& document);
     // Copies every key frame of the document into the old (before) or new list.
-    void grabKeyframes(bool before);
+    void grabKeyframes(const Document& document, bool before);
 
     // The selection kinds keep the cell selection at opening and closing.
     bool keepsSelections() const;

@@ -44,7 +44,7 @@ std::string where(int layer, int frame)
 
 UndoApplier::UndoApplier(UndoField& record, bool undo, UndoTables& tables)
     : r(record), app(FavelApp::instance()), tables(tables), kind(undoKind(record.action)), undo(undo),
-      mCel(record.recordCel())
+      mCel(record.recordCel(app.document()))
 {
 }
 
@@ -167,13 +167,12 @@ bool UndoField::unapply(UndoTables& tables)
     return UndoApplier(*this, false, tables).run();
 }
 
-int UndoField::recordCel() const
+int UndoField::recordCel(const Document& document) const
 {
-    FavelApp& app = FavelApp::instance();
     const int layer = layerData.layer;
     const int frame = frameData.frame;
-    if (layer < 0 || layer >= app.getLayerCount() || layer >= KeyFrame::kLayerSlots || frame < 0 ||
-        frame >= app.getNumAnimationFrames())
+    if (layer < 0 || layer >= document.getLayerCount() || layer >= KeyFrame::kLayerSlots || frame < 0 ||
+        frame >= document.getNumAnimationFrames())
         return -1;
-    return app.getKeyFrame(frame).celInLayer[layer];
+    return document.getKeyFrame(frame).celInLayer[layer];
 }

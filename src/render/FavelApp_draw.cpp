@@ -178,7 +178,7 @@ void FavelApp::draw()
     report.scenes = mRenderPipeline->gDrawScenes;
     report.cels = gCelsDrawn;
     if (report.fullRedraw && mFrameDriver.showDrawReports) {
-        report.path = LayerTraversal(*this, render).createRenderPath(-1, false);
+        report.path = LayerTraversal(mDocument, render).createRenderPath(-1, false);
         mFrameDriver.addReport(std::move(report));
     }
 

@@ -1,6 +1,6 @@
 #include "render/LayerTraversal.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
@@ -19,8 +19,8 @@ bool isGroupOrRoot(const Layer& l) { return l.mType == Layer::LayerGroup || l.mT
 
 } // namespace
 
-LayerTraversal::LayerTraversal(const FavelApp& app, const RenderData& render)
-    : mApp(app), mRender(render), mCelFrame(int(render.frame + 0.001f)), mIconFrame(int(render.frame + 0.01f))
+LayerTraversal::LayerTraversal(const Document& document, const RenderData& render)
+    : mDocument(document), mRender(render), mCelFrame(int(render.frame + 0.001f)), mIconFrame(int(render.frame + 0.01f))
 {
 }
 
@@ -74,7 +74,7 @@ RenderPath LayerTraversal::createRenderPath(int layer, bool verticalCaching)
     gAuditionLayer = layer;
     int planned = layer;
     // An adjustment needs what lies under it: its parent is planned.
-    if (const Layer* asked = layer >= 0 ? mApp.getLayer(layer) : nullptr) {
+    if (const Layer* asked = layer >= 0 ? mDocument.getLayer(layer) : nullptr) {
         if (asked->mType == Layer::LayerAdjustment)
             planned = asked->mParent;
     }
@@ -96,6 +96,8 @@ RenderPath LayerTraversal::createRenderPath(int layer, bool verticalCaching)
         path.resultFBO = w;
     }
     path.starvedLayers = mStarved;
+    for (const RenderStep& step : path.steps)
+        step.verifyStep(mDocument);
     return path;
 }
 
@@ -103,7 +105,7 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
 {
     RenderPath path;
     std::vector<RenderStep>& steps = path.steps;
-    const Layer* found = mApp.getLayer(n < 0 ? -1 : n);
+    const Layer* found = mDocument.getLayer(n < 0 ? -1 : n);
     if (!found) {
         Util::debuggerBreak("Asking for render path of null layer");
         return path;
@@ -186,10 +188,10 @@ RenderPath LayerTraversal::getRenderPathForLayer(int n, int in)
 void LayerTraversal::addChildren(const Layer& L, RenderPath& path, int& result)
 {
     std::vector<RenderStep>& steps = path.steps;
-    const int current = mApp.getCurrentLayer();
-    const Layer* currentLayer = mApp.getLayer(current);
+    const int current = mDocument.getCurrentLayer();
+    const Layer* currentLayer = mDocument.getLayer(current);
     for (int n : L.mChildren) {
-        const Layer* child = mApp.getLayer(n);
+        const Layer* child = mDocument.getLayer(n);
         if (!child) {
             getRenderPathForLayer(n, result); // reports the missing layer
             continue;
@@ -198,7 +200,7 @@ void LayerTraversal::addChildren(const Layer& L, RenderPath& path, int& result)
         S.depth = depth();
         const bool hiddenInPreview = wholeFramePreview() && !child->mStatic.visible;
         // Everything from the current layer on may change while the user works.
-        if (n == current || mApp.celResolvesToCurrentCel(child->getCelAtFrame(mCelFrame)) ||
+        if (n == current || mDocument.celResolvesToCurrentCel(child->getCelAtFrame(mCelFrame)) ||
             (child->mType != Layer::LayerMask && child->mStatic.maskLayer == current))
             canCache = false;
 
@@ -276,7 +278,7 @@ void LayerTraversal::addChildren(const Layer& L, RenderPath& path, int& result)
 
 void LayerTraversal::clipToBase(int n, int k, RenderPath& sub, int lower)
 {
-    const float opacity = clipOpacity(mApp.getLayer(k));
+    const float opacity = clipOpacity(mDocument.getLayer(k));
     if (clipFBO != -1 && clipFBOLayer == k) {
         const int s = getFBO(n);
         sub.steps.push_back(RenderStep::clip(n, sub.resultFBO, clipFBO, lower, s, opacity, 0, "", depth(), fbosLeft()));

@@ -11,12 +11,12 @@
 #include <array>
 #include <vector>
 
-class FavelApp;
+class Document;
 class Layer;
 
 class LayerTraversal {
 public:
-    LayerTraversal(const FavelApp& app, const RenderData& render);
+    LayerTraversal(const Document& document, const RenderData& render);
 
     // The path of the whole document (layer -1) or of one layer composited over
     // transparency; the layer is drawn even when hidden.
@@ -42,7 +42,7 @@ private:
     // The nesting depth the next step is made with.
     int depth() const { return _depth; }
 
-    const FavelApp& mApp;
+    const Document& mDocument;
     const RenderData mRender;
     const int mCelFrame;
     const int mIconFrame;

@@ -22,15 +22,15 @@ RenderDump::RenderDump(FavelApp& app, const RenderData& render, const RenderPath
     mText += "----------Layer Tree----------\n" + app.getLayerAsText(app.getLayer(-1), int(render.frame));
     mText += "\nInitial Render Path:\n";
     for (size_t i = 0; i < path.steps.size(); ++i)
-        mText += Util::stringWithFormat("%i  %s\n", int(i), path.steps[i].toString().c_str());
+        mText += Util::stringWithFormat("%i  %s\n", int(i), path.steps[i].toString(app.document()).c_str());
     mText += "\n";
 }
 
-void RenderDump::addFinalPath(const CachedScene& scene)
+void RenderDump::addFinalPath(const Document& document, const CachedScene& scene)
 {
     mText += "\nFinal Render Path:\n";
     for (int i = scene.firstStep; i <= scene.lastStep && i < int(scene.steps.size()); ++i)
-        mText += Util::stringWithFormat("%i:  %s\n", i, scene.steps[size_t(i)].toString().c_str());
+        mText += Util::stringWithFormat("%i:  %s\n", i, scene.steps[size_t(i)].toString(document).c_str());
 }
 
 void RenderDump::write()

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class Document;
 class FavelApp;
 class TykFBO;
 
@@ -22,7 +23,7 @@ public:
 
     // Where the rewrite around the caches writes its verdicts.
     std::string* verdicts() { return &mText; }
-    void addFinalPath(const CachedScene& scene);
+    void addFinalPath(const Document& document, const CachedScene& scene);
     // Appends the whole log and writes the file; a folder that cannot be written
     // only loses the file.
     void write();

@@ -149,8 +149,8 @@ TykFBO* RenderPipeline::getFBO(int id)
     log(LOG_WARN, "Requesting invalid FBO(%i)\n", id);
     log(LOG_WARN, "Render path:  \n");
     RenderData view = mApp.getCurrentRenderData();
-    for (const RenderStep& step : LayerTraversal(mApp, view).createRenderPath(-1, false).steps)
-        log(LOG_WARN, "%s\n", step.toString().c_str());
+    for (const RenderStep& step : LayerTraversal(mApp.document(), view).createRenderPath(-1, false).steps)
+        log(LOG_WARN, "%s\n", step.toString(mApp.document()).c_str());
     Util::debuggerBreak("Requesting more FBOs than we have (%i)", id);
     return nullptr;
 }
@@ -170,7 +170,7 @@ bool RenderPipeline::cachingUsed(const RenderData& render) const
 
 RenderPath RenderPipeline::planScene(RenderData& render, bool caching)
 {
-    LayerTraversal planner(mApp, render);
+    LayerTraversal planner(mApp.document(), render);
     if (render.layer) {
         // The scene stops after the adjustment's own effect.
         if (render.layer->mType == Layer::LayerAdjustment && render.rowLocator.empty())
@@ -251,7 +251,7 @@ void RenderPipeline::drawScene(RenderData render)
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
     if (mDump) {
         dumpCachedImages(path, scene);
-        mDump->addFinalPath(scene);
+        mDump->addFinalPath(mApp.document(), scene);
     }
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     const int result = runSteps(render, scene);
@@ -274,7 +274,7 @@ void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene&
 {
     if (scene.lowerUsed)
         RenderDump::saveImage(getFBO(RenderStep::kLowerCacheFBO), "steps/lowerCachedImage.png",
-                              "Cache: " + path.steps[size_t(scene.lowerBoundary)].toString());
+                              "Cache: " + path.steps[size_t(scene.lowerBoundary)].toString(mApp.document()));
     if (scene.upperUsed)
         RenderDump::saveImage(getFBO(RenderStep::kUpperCacheFBO), "steps/upperCachedImage.png", "TopCache: ");
 }
@@ -344,7 +344,7 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
         if (mDump && RenderStep::validFBO(step.dstFBO)) {
             char name[32];
             std::snprintf(name, sizeof name, "steps/Step%02i.png", i);
-            RenderDump::saveImage(getFBO(step.dstFBO), name, step.toString());
+            RenderDump::saveImage(getFBO(step.dstFBO), name, step.toString(mApp.document()));
         }
         if (ran && i == scene.lowerCaptureStep)
             mLowerCache = SceneCache{true, render.paddingX, scene.lowerKey};
@@ -403,7 +403,7 @@ void RenderPipeline::shrinkLargeBuffers()
 
 bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 {
-    if (!step.verifyStep())
+    if (!step.verifyStep(mApp.document()))
         return false;
     CHECK_GL_ERRORS("doRenderStep");
     Util::checkFramebuffers();

@@ -1,6 +1,6 @@
 #include "render/RenderStep.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
@@ -10,12 +10,11 @@
 
 namespace {
 
-std::string layerName(int n)
+std::string layerName(const Document& document, int n)
 {
-    const FavelApp& app = FavelApp::instance();
-    if (n < -1 || n >= app.getLayerCount())
+    if (n < -1 || n >= document.getLayerCount())
         return "(No Layer)";
-    const Layer* layer = app.getLayer(n);
+    const Layer* layer = document.getLayer(n);
     return layer ? layer->mStatic.name : "(No Layer)";
 }
 
@@ -48,7 +47,6 @@ RenderStep RenderStep::empty(int buffer, const std::string& note, int depth, int
 {
     RenderStep s = made(ClearZero, note, depth, fbosLeft);
     s.dstFBO = buffer;
-    s.verifyStep();
     return s;
 }
 
@@ -57,7 +55,6 @@ RenderStep RenderStep::layer(int layer, int buffer, const std::string& note, int
     RenderStep s = made(Draw, note, depth, fbosLeft);
     s.layerNum = layer;
     s.dstFBO = buffer;
-    s.verifyStep();
     return s;
 }
 
@@ -66,7 +63,6 @@ RenderStep RenderStep::layerFastComposite(int layer, int buffer, const std::stri
     RenderStep s = made(DrawComposite, note, depth, fbosLeft);
     s.layerNum = layer;
     s.dstFBO = buffer;
-    s.verifyStep();
     return s;
 }
 
@@ -80,7 +76,6 @@ RenderStep RenderStep::composite(int layer, int source, int under, int target, c
     s.srcFBO = source;
     s.auxFBO = under;
     s.dstFBO = target;
-    s.verifyStep();
     return s;
 }
 
@@ -89,7 +84,6 @@ RenderStep RenderStep::postProcess(int layer, int buffer, const std::string& not
     RenderStep s = made(PostProcess, note, depth, fbosLeft);
     s.layerNum = layer;
     s.srcFBO = s.dstFBO = buffer;
-    s.verifyStep();
     return s;
 }
 
@@ -98,7 +92,6 @@ RenderStep RenderStep::copy(int source, int target, const std::string& note, int
     RenderStep s = made(Copy, note, depth, fbosLeft);
     s.srcFBO = source;
     s.dstFBO = target;
-    s.verifyStep();
     return s;
 }
 
@@ -106,7 +99,6 @@ RenderStep RenderStep::background(int buffer, const std::string& note, int depth
 {
     RenderStep s = made(ClearBackground, note, depth, fbosLeft);
     s.dstFBO = buffer;
-    s.verifyStep();
     return s;
 }
 
@@ -121,7 +113,6 @@ RenderStep RenderStep::clip(int layer, int source, int clipBuffer, int lower, in
     s.dstFBO = target;
     s.opacity = opacity;
     s.clipMode = mode;
-    s.verifyStep();
     return s;
 }
 
@@ -130,13 +121,12 @@ RenderStep RenderStep::matchSize(int source, int target, const std::string& note
     RenderStep s = made(MatchSize, note, depth, fbosLeft);
     s.srcFBO = source;
     s.dstFBO = target;
-    s.verifyStep();
     return s;
 }
 
-std::string RenderStep::toString() const
+std::string RenderStep::toString(const Document& document) const
 {
-    const std::string layer = layerName(layerNum);
+    const std::string layer = layerName(document, layerNum);
     std::string text;
     switch (type) {
     case Draw:
@@ -211,12 +201,12 @@ const char* RenderStep::brokenBecause() const
     return nullptr;
 }
 
-bool RenderStep::verifyStep(bool quiet) const
+bool RenderStep::verifyStep(const Document& document, bool quiet) const
 {
     const char* reason = brokenBecause();
     if (!reason)
         return true;
-    const std::string text = toString();
+    const std::string text = toString(document);
     if (!quiet && firstReport(text)) {
         Loggin::instance()(LOG_ECHO, "Broken render step:  %s (%s)\n", text.c_str(), reason);
         Util::debuggerBreak("Broken render step");

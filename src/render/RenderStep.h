@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Document;
+
 struct RenderStep {
     enum Type : int {
         Draw = 0,
@@ -28,9 +30,9 @@ struct RenderStep {
     // layerNum of a cache composite that the scene executor inserts.
     static constexpr int kCacheLayer = -2;
 
-    // The factories fill the fields of their kind, store the note and check the
-    // step (a broken one is reported and still returned). depth and fbosLeft are
-    // the planner's nesting depth and free pool slots at the time.
+    // The factories fill the fields of their kind and store the note; the planner
+    // checks the steps it made. depth and fbosLeft are the planner's nesting depth
+    // and free pool slots at the time.
     static RenderStep empty(int buffer, const std::string& note, int depth = 0, int fbosLeft = 0);
     static RenderStep layer(int layer, int buffer, const std::string& note, int depth = 0, int fbosLeft = 0);
     static RenderStep layerFastComposite(int layer, int buffer, const std::string& note, int depth = 0,
@@ -44,14 +46,14 @@ struct RenderStep {
                            const std::string& note, int depth = 0, int fbosLeft = 0);
     static RenderStep matchSize(int source, int target, const std::string& note, int depth = 0, int fbosLeft = 0);
 
-    // The kind's text with the layer's name, the note in parentheses, then depth
-    // and free slots.
-    std::string toString() const;
+    // The kind's text with the name of the document's layer, the note in
+    // parentheses, then depth and free slots.
+    std::string toString(const Document& document) const;
     // Whether the step is well formed: its target is set, the inputs its kind
     // reads are set, every id names a pool slot or a cache, and no input is the
     // target (Post-process works in place on purpose). Unless quiet, a broken
     // step is logged and reported, the first time its text is seen.
-    bool verifyStep(bool quiet = false) const;
+    bool verifyStep(const Document& document, bool quiet = false) const;
     // The buffer ids the step names, target first; -1 where it names none.
     std::array<int, 4> buffers() const { return {dstFBO, srcFBO, auxFBO, lowerFBO}; }
     static bool validFBO(int id);

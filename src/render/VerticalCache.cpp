@@ -178,7 +178,7 @@ private:
             if (!y)
                 continue;
             const Weighed w = weighUpper(s, *y);
-            note("\ncheck step %i:%s...%s", i, s.toString().c_str(), w.reason);
+            note("\ncheck step %i:%s...%s", i, s.toString(mApp.document()).c_str(), w.reason);
             if (w.verdict == Verdict::Quit)
                 break;
             if (w.verdict == Verdict::Cache) {

@@ -67,13 +67,13 @@ protected:
     {
         std::vector<std::string> out;
         for (const RenderStep& s : steps)
-            out.push_back(s.toString());
+            out.push_back(s.toString(app().document()));
         return out;
     }
 
     RenderPath plan(int layerNumber = -1, bool caching = false) const
     {
-        return LayerTraversal(app(), mRender).createRenderPath(layerNumber, caching);
+        return LayerTraversal(app().document(), mRender).createRenderPath(layerNumber, caching);
     }
 
     RenderData mRender;

@@ -360,7 +360,7 @@ TEST_F(RenderPathTest, ARunOutPoolNamesTheLayersLeftOut)
     EXPECT_EQ(path.starvedLayers, std::vector<int>{deep});
     int broken = 0;
     for (const RenderStep& s : path.steps)
-        broken += s.verifyStep(true) ? 0 : 1;
+        broken += s.verifyStep(app().document(), true) ? 0 : 1;
     EXPECT_GT(broken, 0);
     EXPECT_GT(int(path.steps.size()) - broken, 10);
     EXPECT_NE(path.resultFBO, -1);

@@ -1,5 +1,6 @@
 #include "RenderPathFixture.h"
 
+#include "document/Document.h"
 #include "foundation/Loggin.h"
 #include "render/RenderStep.h"
 
@@ -65,8 +66,9 @@ TEST(RenderStepTest, VerifyStepAcceptsOnlyStepsThatCanRun)
         {"clear of a negative buffer", step(RenderStep::ClearBackground, -5), false},
         {"unknown kind", step(12, 0), false},
     };
+    const Document document;
     for (const Case& c : cases)
-        EXPECT_EQ(c.step.verifyStep(true), c.valid) << c.name;
+        EXPECT_EQ(c.step.verifyStep(document, true), c.valid) << c.name;
 }
 
 TEST(RenderStepTest, FBOMaskNamesThePoolSlotsOnly)
@@ -101,7 +103,7 @@ TEST_F(RenderStepReportTest, ABrokenStepIsReportedOnce)
 {
     const size_t start = Loggin::instance().fullLog().size();
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(RenderStep::copy(5, 5, "feedback").verifyStep());
+        EXPECT_FALSE(RenderStep::copy(5, 5, "feedback").verifyStep(app().document()));
     const std::string log = Loggin::instance().fullLog().substr(start);
     EXPECT_EQ(count(log, "Broken render step:  Copy FBO 5's contents onto FBO 5(feedback)"), 1u);
 }
@@ -129,5 +131,5 @@ TEST_F(RenderStepReportTest, TextsNameTheLayerOrNone)
         {step(42, 0), "invalid selection.  Yo what kind of pizza you guys want?"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.step.toString(), c.text);
+        EXPECT_EQ(c.step.toString(app().document()), c.text);
 }

@@ -1,10 +1,9 @@
-// The cell selection: the selected cells in selection order (mSelection), and a
-// lookup table from grid cell to its position in that list (mSLUT), so that
-// membership, adding and removing a cell take constant time.
+// The selection commands: Select All (its quick repeat on the profiler clock takes
+// the painted cells), inversion, the cells in a rectangle or lasso, and what follows
+// a change of the selection.
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
-#include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
@@ -13,123 +12,23 @@
 #include "foundation/UtilMath.h"
 #include "geometry/FavelDrawer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace {
 
-int64_t gridCells() { return int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT; }
-
 // Seconds since program start on the profiler's clock, in whole steps of 10 microseconds.
 double clockSeconds() { return double(quickprof::Profiler::instance().getTimeMicroseconds() / 10) * 1e-5; }
 
-// Single-cell edits keep the table in step with the list; the floating cells'
-// records are parallel to the list, so they must not be floating.
-void reportFloatingCells(FavelApp& app, const char* operation)
-{
-    if (app.getMoveBuffer()->hasContent())
-        Util::debuggerBreak("Movebuffer should be empty! (%s)", operation);
-}
-
 } // namespace
-
-bool FavelApp::favelIsSelected(int x, int y) const
-{
-    const int n = mCurrentLayer;
-    const Layer* layer = n >= 0 && n < getLayerCount() ? mLayers[size_t(n)] : mRootLayer;
-    QMath::IVec2 cell(x, y);
-    if (layer && layer->mStatic.tilingMode == 1)
-        cell = mDocData.wrapIndex(cell);
-    else if (x < mDocData.x0 || x >= mDocData.x1 || y < mDocData.y0 || y >= mDocData.y1)
-        return false;
-    if (cell.x < 0 || cell.x >= FAVEL_WIDTH || cell.y < 0 || cell.y >= FAVEL_HEIGHT)
-        return false;
-    const size_t index = size_t(cell.x) + size_t(cell.y) * size_t(FAVEL_WIDTH);
-    return index < mSLUT.size() && mSLUT[index] != -1;
-}
-
-bool FavelApp::selectionCoversCanvas() const
-{
-    const int64_t canvas = int64_t(mDocData.x1 - mDocData.x0) * (mDocData.y1 - mDocData.y0);
-    return int64_t(mSelection.size()) == canvas;
-}
-
-void FavelApp::appendToSelection(const ZizIndex& entry)
-{
-    mSLUT[size_t(entry.index)] = int64_t(mSelection.size());
-    mSelection.push_back(entry);
-}
-
-void FavelApp::selectFavel(Favel* cell, bool force)
-{
-    reportFloatingCells(*this, "selectFavel");
-    const int index = cell->index;
-    if (index < 0 || index >= gridCells() || size_t(index) >= mSLUT.size())
-        return;
-    if ((!force && mSLUT[size_t(index)] != -1) || selectionCoversCanvas())
-        return;
-    appendToSelection(ZizIndex(index));
-}
-
-void FavelApp::selectFavel(const ZizIndex& entry)
-{
-    reportFloatingCells(*this, "selectFavel");
-    if (entry.index < 0 || entry.index >= gridCells() || size_t(entry.index) >= mSLUT.size())
-        return;
-    const int64_t at = mSLUT[size_t(entry.index)];
-    if (at != -1) {
-        float& weight = mSelection[size_t(at)].weight;
-        weight = std::max(weight, entry.weight);
-        return;
-    }
-    appendToSelection(entry);
-}
-
-void FavelApp::deselectFavel(int x, int y)
-{
-    reportFloatingCells(*this, "deselectFavel");
-    if (x < 0 || y < 0 || x >= FAVEL_WIDTH || y >= FAVEL_HEIGHT || mSelection.empty())
-        return;
-    const size_t index = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
-    if (index >= mSLUT.size() || mSLUT[index] == -1)
-        return;
-    // The last entry fills the gap; its slot is written before the removed cell's,
-    // so that removing the last entry itself leaves its slot at -1.
-    const int64_t at = mSLUT[index];
-    mSelection[size_t(at)] = mSelection.back();
-    mSelection.pop_back();
-    // A list taken as it is may hold entries outside the grid, which have no slot.
-    const int moved = size_t(at) < mSelection.size() ? mSelection[size_t(at)].index : -1;
-    if (moved >= 0 && size_t(moved) < mSLUT.size())
-        mSLUT[size_t(moved)] = at;
-    mSLUT[index] = -1;
-}
 
 void FavelApp::deselectFavel(Favel* cell)
 {
-    reportFloatingCells(*this, "deselectFavel");
+    mDocument.reportFloatingCells("deselectFavel");
     if (mSelection.empty() || cell->x < 0 || cell->y < 0 || cell->x >= FAVEL_WIDTH || cell->y >= FAVEL_HEIGHT)
         return;
     if (getPaintFavelAt(cell->x, cell->y, -1))
         deselectFavel(cell->x, cell->y);
-}
-
-void FavelApp::setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs)
-{
-    if (asIs) {
-        mSelection = cells;
-        updateSLUT();
-        return;
-    }
-    mSLUT.assign(size_t(gridCells()), -1);
-    mSelection.clear();
-    for (const ZizIndex& cell : cells) {
-        if (cell.index >= 0 && cell.index < gridCells() && mSLUT[size_t(cell.index)] == -1)
-            appendToSelection(cell);
-    }
-    verifySLUT();
-    selectionChanged();
 }
 
 void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
@@ -162,24 +61,6 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
     if (!quiet)
         finishUndoState();
     selectionChanged();
-}
-
-// Column by column, so that the selection order runs down each column in turn.
-void FavelApp::addCanvasCells(FavelCells cells, bool paintedOnly)
-{
-    const DocData& doc = mDocData;
-    const int64_t canvas = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
-    mSelection.reserve(mSelection.size() + size_t(std::min(canvas, gridCells())));
-    for (int x = doc.x0; x < doc.x1; ++x) {
-        for (int y = doc.y0; y < doc.y1; ++y) {
-            const int64_t index = int64_t(x) + int64_t(y) * FAVEL_WIDTH;
-            if (index < 0 || size_t(index) >= mSLUT.size() || mSLUT[size_t(index)] != -1)
-                continue;
-            if (paintedOnly && (!cells || cells->cell(index).color[3] == 0))
-                continue;
-            appendToSelection(ZizIndex(int(index)));
-        }
-    }
 }
 
 // The cells added since before leave the selection again, the half-made record

@@ -1,10 +1,11 @@
 // The grid upload rectangle and the combined cel: the flattened cells of every
 // visible layer at a frame, which the XML and CSV exports read.
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include "color/ColorMath.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "tools/MoveBuffer.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,7 +57,7 @@ uint8_t toByte(float v)
 
 } // namespace
 
-Cel* FavelApp::getCombinedCel()
+Cel* Document::getCombinedCel()
 {
     const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
     if (!mCombinedCel || mCombinedCelCells != cells) {
@@ -69,7 +70,7 @@ Cel* FavelApp::getCombinedCel()
     return mCombinedCel;
 }
 
-void FavelApp::updateCombinedCel(int frame, bool wholeGrid)
+void Document::updateCombinedCel(int frame, bool wholeGrid)
 {
     if (frame < 0 || frame >= mFrameCount)
         frame = 0;
@@ -83,13 +84,13 @@ void FavelApp::updateCombinedCel(int frame, bool wholeGrid)
         updateCombinedCelForFavels(frame, mDocData.x0, mDocData.x1, mDocData.y0, mDocData.y1, true, true);
 }
 
-void FavelApp::updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow)
+void Document::updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow)
 {
     updateCombinedCelForFavels(frame, x, x + 1, y, y + 1, onlyMark, withGlow);
 }
 
 // The combined cel carries colour, texture and shard shape only, so glow is not combined.
-void FavelApp::updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool)
+void Document::updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool)
 {
     x0 = std::clamp(x0, 0, FAVEL_WIDTH);
     x1 = std::clamp(x1, 0, FAVEL_WIDTH);
@@ -119,12 +120,13 @@ void FavelApp::updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int
         const FavelCells cells = cel->favels();
         if (!cells)
             continue;
-        const bool floating = getMoveBuffer()->hasContent() && cel == getCurrentCel();
+        MoveBuffer* buffer = floatingCells();
+        const bool floating = buffer && buffer->hasContent() && cel == getCurrentCel();
         cells->forEach(x0, x1, y0, y1, [&](int x, int y, const Favel& cell) {
             const size_t i = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
             if (cell.isVisible())
                 work.add(i, cell, opacity);
-            const Favel* moved = floating ? getMoveBuffer()->favelAt(QMath::IVec2(x, y)) : nullptr;
+            const Favel* moved = floating ? buffer->favelAt(QMath::IVec2(x, y)) : nullptr;
             if (moved && moved->isVisible())
                 work.add(i, *moved, opacity);
         });

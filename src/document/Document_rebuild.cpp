@@ -1,6 +1,6 @@
 // The frame tables and each layer's cel list and per-frame table are derived from
 // the cels (their layer and key frame) after every structural edit.
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-int FavelApp::gDontRebuildFrames = 0;
+int Document::gDontRebuildFrames = 0;
 
 namespace {
 
@@ -95,19 +95,19 @@ bool framesAreCurrent(const Layer& layer, const std::vector<Cel*>& sorted, int f
     return layer.mFrames.size() == length;
 }
 
-// A frame whose cel changed gets a note, and the rendered frame previews go.
-void noteChangedFrames(FavelApp& app, const std::vector<Layer::PerFrameData>& before,
+// A frame whose cel changed gets a note; true when one did, so that the rendered
+// frame previews go.
+bool noteChangedFrames(Document& document, const std::vector<Layer::PerFrameData>& before,
                        const std::vector<Layer::PerFrameData>& after)
 {
     bool changed = false;
-    for (size_t f = 0; f < after.size() && f < size_t(app.getNumAnimationFrames()); ++f) {
+    for (size_t f = 0; f < after.size() && f < size_t(document.getNumAnimationFrames()); ++f) {
         if (f < before.size() && before[f].cel == after[f].cel && before[f].isKey == after[f].isKey)
             continue;
-        app.getKeyFrame(int(f)).previewStatus = "Animation Changed";
+        document.getKeyFrame(int(f)).previewStatus = "Animation Changed";
         changed = true;
     }
-    if (changed)
-        app.mTweenPreviews.clear();
+    return changed;
 }
 
 // A frame whose cel or number changes is left as a new frame's record leaves it:
@@ -123,7 +123,7 @@ void showAnotherCel(KeyFrame& frame, int number, int layer, int cel)
 
 } // namespace
 
-void FavelApp::rebuildFrames()
+void Document::rebuildFrames()
 {
     if (gDontRebuildFrames > 0 || mFrameCount == 0)
         return;
@@ -148,7 +148,7 @@ void FavelApp::rebuildFrames()
 }
 
 // Unchanged frames keep their previews; the layers follow the new tables.
-void FavelApp::replaceFrames(const KeyFrame* records, int count)
+void Document::replaceFrames(const KeyFrame* records, int count)
 {
     if (!records)
         return;
@@ -156,7 +156,7 @@ void FavelApp::replaceFrames(const KeyFrame* records, int count)
     // Moving the current frame while it is still a frame of both tables keeps the
     // rebuilds below from asking for a cel at a frame the document no longer has.
     if (count > 0 && mCurrentFrame >= count && count <= mFrameCount)
-        setCel(mCurrentLayer, count - 1);
+        moveCurrentCel(mCurrentLayer, count - 1);
     int differing = 0;
     for (int f = 0; f < count; ++f) {
         if (records[f] != mFrames[size_t(f)]) {
@@ -171,12 +171,19 @@ void FavelApp::replaceFrames(const KeyFrame* records, int count)
         return;
     syncAnimationDataToFrames();
     if (mCurrentFrame >= count)
-        setCel(mCurrentLayer, count - 1);
+        moveCurrentCel(mCurrentLayer, count - 1);
+}
+
+void Document::updateAllFrames(const std::string& note)
+{
+    tablesChanged();
+    for (Cel* cel : mCels)
+        cel->mPreviewNote = note;
 }
 
 // The column is written as rebuildFrames writes it: a key cel shows until the next
 // key cel, of two at one frame the later in the cel table.
-void FavelApp::rebuildLayerFrames(int layer)
+void Document::rebuildLayerFrames(int layer)
 {
     if (gDontRebuildFrames > 0 || mFrameCount == 0 || layer < 0 || layer >= getLayerCount() ||
         layer >= KeyFrame::kLayerSlots) {
@@ -202,15 +209,14 @@ void FavelApp::rebuildLayerFrames(int layer)
         if (frame.number != f || frame.celInLayer[layer] != shown)
             showAnotherCel(mFrames[size_t(f)], f, layer, shown);
     }
-    clearCache();
-    mTweenPreviews.clear();
+    tablesChanged();
     for (Cel* cel : cels)
         cel->mPreviewNote = "Keyframes replaced";
     rebuildLayerFromCels(layer, std::move(cels), false);
     refillStaleRows();
 }
 
-void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
+void Document::rebuildLayerFromCels(int layer, bool fromCels)
 {
     std::vector<Cel*> cels;
     if (layer >= -1 && layer < getLayerCount() && getLayer(layer))
@@ -219,7 +225,7 @@ void FavelApp::rebuildLayerFromCels(int layer, bool fromCels)
 }
 
 // The cels given are the layer's own, in cel-table order.
-void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels)
+void Document::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels)
 {
     ScopedBlock block("rebuildLayerFromCels");
     if (Cel* current = getCurrentCel())
@@ -239,7 +245,7 @@ void FavelApp::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
 
 // Every layer is handed its cels from the index; a layer whose tables show them
 // already only has its stale property rows refilled.
-void FavelApp::rebuildAllLayersFromCels()
+void Document::rebuildAllLayersFromCels()
 {
     const int count = getLayerCount();
     if (Cel* current = getCurrentCel())
@@ -261,7 +267,7 @@ void FavelApp::rebuildAllLayersFromCels()
 
 // Every layer's stale property rows are refilled, unless no set was marked stale and
 // the timeline kept its length and looping since the last refill.
-void FavelApp::refillStaleRows()
+void Document::refillStaleRows()
 {
     if (rowsFilled())
         return;
@@ -272,17 +278,46 @@ void FavelApp::refillStaleRows()
     markRowsFilled();
 }
 
-bool FavelApp::rowsFilled() const
+bool Document::rowsFilled() const
 {
     return mRowsFilledFor == std::array<int64_t, 3>{ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
 }
 
-void FavelApp::markRowsFilled()
+void Document::markRowsFilled()
 {
     mRowsFilledFor = {ShaderProperties::staleMarks(), mFrameCount, mDocData.propertyLooping};
 }
 
-void FavelApp::rebuildFramesAndLayers()
+void Document::syncAnimationDataToFrames()
+{
+    std::vector<bool> placed(size_t(getCelCount()), false);
+    const int columns = std::min(getLayerCount(), int(KeyFrame::kLayerSlots));
+    // A frame like the one before, which named no invalid cel, places nothing new.
+    bool aboveValid = false;
+    for (int f = 0; f < mFrameCount; ++f) {
+        const CelSlots& row = mFrames[size_t(f)].celInLayer;
+        if (aboveValid && row.samePrefix(mFrames[size_t(f) - 1].celInLayer, size_t(columns)))
+            continue;
+        aboveValid = true;
+        for (int l = 0; l < columns; ++l) {
+            const int index = row[l];
+            if (index < 0)
+                continue;
+            if (index >= getCelCount()) {
+                std::printf("Found cel %i in layer %i frame %i, but it's not valid!\n", index, l, f);
+                aboveValid = false;
+                continue;
+            }
+            if (!placed[size_t(index)]) {
+                placed[size_t(index)] = true;
+                placeCel(*mCels[size_t(index)], l, f);
+            }
+        }
+    }
+    rebuildAllLayersFromCels();
+}
+
+void Document::rebuildFramesAndLayers()
 {
     // It follows every edit that may change layers' types or cels' layers (a read, an undone layer edit).
     mLayerTypes.forget();
@@ -291,7 +326,7 @@ void FavelApp::rebuildFramesAndLayers()
     rebuildAllLayersFromCels();
 }
 
-void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
+void Document::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
 {
     keyCelsInOrder(cels);
     if (framesAreCurrent(layer, cels, mFrameCount))
@@ -320,11 +355,12 @@ void FavelApp::layerFramesFromCels(Layer& layer, std::vector<Cel*> cels)
             mFrames[size_t(f)].celInLayer[layer.mNumber] = cel ? cel->mIndex : -1;
         }
     }
-    noteChangedFrames(*this, kept, layer.mFrames);
+    if (noteChangedFrames(*this, kept, layer.mFrames))
+        framePreviewsChanged();
 }
 
 // Documents older than version 13 kept opacity and glow in their cels.
-void FavelApp::takePropertiesFromCels(Layer& layer)
+void Document::takePropertiesFromCels(Layer& layer)
 {
     layer.resetTimeData();
     const bool perCelGlow = mDocData.perCelGlow != 0;

@@ -1,5 +1,5 @@
 // The cel table, the frame table's view of it and the current cel.
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -7,12 +7,23 @@
 
 #include <algorithm>
 
-Cel* FavelApp::getCelAtIndex(int index) const
+// Not clearLayers, which would make a new root.
+Document::~Document()
+{
+    freeDeletedCels();
+    clearCels();
+    for (Layer* layer : mLayers)
+        delete layer;
+    delete mRootLayer;
+    delete mCombinedCel;
+}
+
+Cel* Document::getCelAtIndex(int index) const
 {
     return index >= 0 && index < getCelCount() ? mCels[size_t(index)] : nullptr;
 }
 
-Cel* FavelApp::getCelByUID(unsigned int uid, int hint) const
+Cel* Document::getCelByUID(uint32_t uid, int hint) const
 {
     if (Cel* hinted = getCelAtIndex(hint); hinted && hinted->mUID == uid)
         return hinted;
@@ -20,16 +31,16 @@ Cel* FavelApp::getCelByUID(unsigned int uid, int hint) const
     return it == mCels.end() ? nullptr : *it;
 }
 
-unsigned int FavelApp::newCelUID() const
+uint32_t Document::newCelUID() const
 {
     for (;;) {
-        const unsigned int uid = unsigned(Util::randomInt());
+        const uint32_t uid = unsigned(Util::randomInt());
         if (uid != 0 && (!mCelIds.mayHold(uid) || !getCelByUID(uid, -1)))
             return uid;
     }
 }
 
-int FavelApp::adoptCel(Cel* cel)
+int Document::adoptCel(Cel* cel)
 {
     if (getCelCount() >= kMaxCels)
         return -1;
@@ -40,13 +51,13 @@ int FavelApp::adoptCel(Cel* cel)
     return cel->mIndex;
 }
 
-void FavelApp::setCelUID(Cel& cel, uint32_t uid)
+void Document::setCelUID(Cel& cel, uint32_t uid)
 {
     cel.mUID = uid;
     mCelIds.add(uid, mCels);
 }
 
-void FavelApp::clearCels()
+void Document::clearCels()
 {
     for (Cel* cel : mCels)
         delete cel;
@@ -60,7 +71,14 @@ void FavelApp::clearCels()
         layer->mCels.clear();
 }
 
-Cel* FavelApp::getCel(int layer, int frame, bool& isKey) const
+void Document::freeDeletedCels()
+{
+    for (Cel* cel : mDeletedCels)
+        delete cel;
+    mDeletedCels.clear();
+}
+
+Cel* Document::getCel(int layer, int frame, bool& isKey) const
 {
     isKey = false;
     if (layer == -1)
@@ -78,17 +96,39 @@ Cel* FavelApp::getCel(int layer, int frame, bool& isKey) const
     return cel;
 }
 
-Cel* FavelApp::getCurrentCel() const
+Cel* Document::getCurrentCel() const
 {
     bool isKey = false;
     return getCel(mCurrentLayer, mCurrentFrame, isKey);
 }
 
-bool FavelApp::celResolvesToCurrentCel(Cel* cel) const
+bool Document::celResolvesToCurrentCel(Cel* cel) const
 {
     Cel* current = getCurrentCel();
     if (!cel || !current)
         return false;
     Cel* shown = cel->resolve();
     return shown && shown == current->resolve();
+}
+
+void Document::placeCel(Cel& cel, int layer, int frame)
+{
+    cel.dirtyCache();
+    cel.mProperties.firstFrame = int16_t(frame);
+    cel.dirtyCache();
+    const int from = cel.mProperties.layer;
+    cel.mProperties.layer = int16_t(layer);
+    mCelsByLayer.move(&cel, from);
+}
+
+Layer* Document::layerOf(const Cel& cel) const
+{
+    const int n = cel.mProperties.layer;
+    return n >= -1 && n < getLayerCount() ? getLayer(n) : nullptr;
+}
+
+void Document::moveCurrentCel(int layer, int frame)
+{
+    mCurrentLayer = layer;
+    mCurrentFrame = frame;
 }

@@ -1,5 +1,5 @@
 // The layer table: layers by number, the root as -1.
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -8,7 +8,7 @@ namespace {
 constexpr int kNoLayer = -2;
 } // namespace
 
-Layer* FavelApp::getLayer(int n) const
+Layer* Document::getLayer(int n) const
 {
     if (n == -1)
         return mRootLayer;
@@ -20,7 +20,7 @@ Layer* FavelApp::getLayer(int n) const
     return nullptr;
 }
 
-int FavelApp::adoptLayer(Layer* layer)
+int Document::adoptLayer(Layer* layer)
 {
     if (getLayerCount() >= kMaxLayers)
         return -1;
@@ -30,7 +30,7 @@ int FavelApp::adoptLayer(Layer* layer)
     return layer->mNumber;
 }
 
-void FavelApp::clearLayers()
+void Document::clearLayers()
 {
     for (Layer* layer : mLayers)
         delete layer;
@@ -39,4 +39,9 @@ void FavelApp::clearLayers()
     if (!mRootLayer)
         mRootLayer = new Layer(Layer::LayerRoot);
     mRootLayer->mCels.clear();
+}
+
+Layer* Document::currentLayerOrRoot() const
+{
+    return mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : mRootLayer;
 }

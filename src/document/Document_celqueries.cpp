@@ -1,10 +1,10 @@
 // Questions tools, panels and the file code ask about cels and layers.
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 
-Cel* FavelApp::getCurrentCelInLayer(int layer) const
+Cel* Document::getCurrentCelInLayer(int layer) const
 {
     const int n = layer == -1 ? mCurrentLayer : layer;
     if (n < 0 || n >= getLayerCount() || n >= KeyFrame::kLayerSlots || mCurrentFrame < 0 || mCurrentFrame >= mFrameCount)
@@ -12,7 +12,7 @@ Cel* FavelApp::getCurrentCelInLayer(int layer) const
     return getCelAtIndex(mFrames[size_t(mCurrentFrame)].celInLayer[n]);
 }
 
-Cel* FavelApp::getFirstCelInLayer(int layer) const
+Cel* Document::getFirstCelInLayer(int layer) const
 {
     Cel* first = nullptr;
     for (Cel* cel : mCels) {
@@ -22,7 +22,7 @@ Cel* FavelApp::getFirstCelInLayer(int layer) const
     return first;
 }
 
-Cel* FavelApp::getCelForFavel(Favel* favel) const
+Cel* Document::getCelForFavel(Favel* favel) const
 {
     const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
     if (!favel || favel->index < 0 || favel->index >= cells)
@@ -34,7 +34,7 @@ Cel* FavelApp::getCelForFavel(Favel* favel) const
     return nullptr;
 }
 
-std::vector<Cel*> FavelApp::getInstancesOfCel(int index) const
+std::vector<Cel*> Document::getInstancesOfCel(int index) const
 {
     std::vector<Cel*> instances;
     const Cel* target = getCelAtIndex(index);
@@ -47,19 +47,19 @@ std::vector<Cel*> FavelApp::getInstancesOfCel(int index) const
     return instances;
 }
 
-bool FavelApp::currentLayerLocked() const
+bool Document::currentLayerLocked() const
 {
     const Layer* layer = currentLayerOrRoot();
     return layer && layer->mStatic.locked;
 }
 
-bool FavelApp::currentLayerHidden() const
+bool Document::currentLayerHidden() const
 {
     const Layer* layer = currentLayerOrRoot();
     return layer && !layer->mStatic.visible;
 }
 
-int FavelApp::layerSpotToLayerID(QMath::IVec2 spot) const
+int Document::layerSpotToLayerID(QMath::IVec2 spot) const
 {
     if (spot.x >= getLayerCount()) {
         Util::debuggerBreak("Bad parent layer");
@@ -77,26 +77,26 @@ int FavelApp::layerSpotToLayerID(QMath::IVec2 spot) const
     return parent->mChildren[size_t(spot.y)];
 }
 
-Layer::DynamicProps FavelApp::getLayerDynamicPropertiesAtFrame(int layer, int frame) const
+Layer::DynamicProps Document::getLayerDynamicPropertiesAtFrame(int layer, int frame) const
 {
     if (const Layer* found = layerForProperties(layer))
         return found->dynamicData(frame, false);
     return Layer::DynamicProps();
 }
 
-Layer::DynamicProps FavelApp::getLayerDynamicPropertiesAtFramef(int layer, float frame) const
+Layer::DynamicProps Document::getLayerDynamicPropertiesAtFramef(int layer, float frame) const
 {
     if (const Layer* found = layerForProperties(layer))
         return found->dynamicDataf(frame);
     return Layer::DynamicProps();
 }
 
-Layer::DynamicProps FavelApp::getCurrentLayerDynamicProperties() const
+Layer::DynamicProps Document::getCurrentLayerDynamicProperties() const
 {
     return getLayerDynamicPropertiesAtFrame(mCurrentLayer, mCurrentFrame);
 }
 
-const Layer* FavelApp::layerForProperties(int layer) const
+const Layer* Document::layerForProperties(int layer) const
 {
     const Layer* found = getLayer(layer);
     if (!found)

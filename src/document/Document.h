@@ -1,0 +1,227 @@
+#pragma once
+// The open document: the cel table, the layer table and tree, the frame table
+// (each frame keeps its cels up to the highest layer slot that shows one), the
+// document settings, the indexes over the tables, the current cel's place and the
+// cell selection. It is the document its cels and layers ask (CelDocument). What
+// only the program knows (the canvas, the display mode, the stroke, the floating
+// cells, the shaders) and what follows a change of the tables (caches, previews,
+// the current tool) a program adds by deriving; a plain Document answers as a
+// document without a program, so that the tables also live without one.
+#include "document/Cel.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
+#include "document/Favel.h"
+#include "document/GridLimits.h"
+#include "document/KeyFrame.h"
+#include "document/Layer.h"
+#include "document/TableIndexes.h"
+#include "foundation/QMath.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MoveBuffer;
+
+class Document : public CelDocument {
+public:
+    Document() = default;
+    virtual ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The cell grid's columns and rows (GridLimits), and the tables' limits.
+    static inline int& FAVEL_WIDTH = GridLimits::width;
+    static inline int& FAVEL_HEIGHT = GridLimits::height;
+    static constexpr int kMaxCels = GridLimits::kMaxCels;
+    static constexpr int kMaxLayers = GridLimits::kMaxLayers;
+    static constexpr int kMaxFrames = GridLimits::kMaxFrames;
+
+    // The cel table (Document_celtable.cpp); a cel's index is its table position.
+    int getCelCount() const { return int(mCels.size()); }
+    Cel* getCelAtIndex(int index) const;
+    // The cel at hint when it has the id, else the first with it; null when none.
+    Cel* getCelByUID(uint32_t uid, int hint) const final;
+    // A random cel id that is neither 0 nor used by a cel of the table.
+    uint32_t newCelUID() const final;
+    // Appends a cel, which the table then owns, and stores its index; -1 when full.
+    int adoptCel(Cel* cel);
+    // Gives a cel of the table another id.
+    void setCelUID(Cel& cel, uint32_t uid);
+    // Deletes every cel and empties the frame table.
+    void clearCels();
+    // Removed cels live until the next tick: undo records and the renderer may still hold them.
+    const std::vector<Cel*>& getDeletedCels() const { return mDeletedCels; }
+    void freeDeletedCels();
+    // The cel the frame table names for a layer and frame; isKey when it starts there.
+    Cel* getCel(int layer, int frame, bool& isKey) const;
+    Cel* getCurrentCel() const;
+    bool celResolvesToCurrentCel(Cel* cel) const;
+    // The cel's first frame and layer, the index told of its move.
+    void placeCel(Cel& cel, int layer, int frame);
+    Layer* layerOf(const Cel& cel) const final;
+
+    // The frame table.
+    KeyFrame& getKeyFrame(int frame) { return mFrames[size_t(frame)]; }
+    const KeyFrame& getKeyFrame(int frame) const { return mFrames[size_t(frame)]; }
+    int getNumAnimationFrames() const final { return mFrameCount; }
+    // The document's frame count, 1 .. kMaxFrames (a document read sets it).
+    void setNumAnimationFrames(int count) { mFrameCount = count < 1 ? 1 : count > kMaxFrames ? kMaxFrames : count; }
+    void markFramePreview(int frame, const char* reason) final { getKeyFrame(frame).previewStatus = reason; }
+
+    // The current cel's place. Only the program's switch (which closes and opens
+    // editing, records the change and tells the tools) moves it in a document
+    // that is edited; moveCurrentCel is that switch.
+    int getCurrentLayer() const { return mCurrentLayer; }
+    int getCurrentFrame() const final { return mCurrentFrame; }
+    virtual void moveCurrentCel(int layer, int frame);
+
+    // The layer table (Document_layertable.cpp): -1 is the root, -2 no layer.
+    Layer* getLayer(int n) const final;
+    int getLayerCount() const final { return int(mLayers.size()); }
+    // Appends a layer, which the table then owns, and numbers it; -1 when full.
+    int adoptLayer(Layer* layer);
+    void clearLayers();
+    // The current layer, the root when there is none.
+    Layer* currentLayerOrRoot() const;
+
+    // The document settings.
+    DocData& docData() { return mDocData; }
+    const DocData& docData() const { return mDocData; }
+    const DocData& getDocData() final { return mDocData; }
+
+    // Cel queries (Document_celqueries.cpp); layer -1 is the current layer.
+    Cel* getCurrentCelInLayer(int layer) const;
+    Cel* getFirstCelInLayer(int layer) const;
+    Cel* getCelForFavel(Favel* favel) const;
+    std::vector<Cel*> getInstancesOfCel(int index) const;
+    bool currentLayerLocked() const;
+    bool currentLayerHidden() const;
+    // (parent, position among its children) to the child's number; -1 when there is none.
+    int layerSpotToLayerID(QMath::IVec2 spot) const;
+    // A layer's animated values at a frame; the defaults, reported, for a missing layer.
+    Layer::DynamicProps getLayerDynamicPropertiesAtFrame(int layer, int frame) const;
+    Layer::DynamicProps getLayerDynamicPropertiesAtFramef(int layer, float frame) const;
+    Layer::DynamicProps getCurrentLayerDynamicProperties() const;
+
+    // The frame tables and each layer's cel table derived from the cels again
+    // (Document_rebuild.cpp); deferred while gDontRebuildFrames > 0.
+    void rebuildFrames();
+    // One layer's column of the frame tables and its own tables, after an edit that
+    // changed that layer's cels alone: no cel renumbered, the timeline's length kept.
+    void rebuildLayerFrames(int layer);
+    void rebuildLayerFromCels(int layer, bool fromCels);
+    // The cels given are the layer's own, in cel-table order.
+    void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels);
+    // rebuildLayerFromCels for every layer, the root first.
+    void rebuildAllLayersFromCels();
+    void rebuildFramesAndLayers();
+    // Installs count frame records (the frame count becomes count).
+    void replaceFrames(const KeyFrame* records, int count);
+    // Each cel takes its layer and first frame from the frame table.
+    void syncAnimationDataToFrames();
+    // Every cel gets the note, and the pictures made of the tables go.
+    void updateAllFrames(const std::string& note);
+    // Whether every layer's property rows are filled; marking them filled is for an
+    // edit that filled the only rows it made stale.
+    bool rowsFilled() const;
+    void markRowsFilled();
+    static int gDontRebuildFrames;
+
+    // The cell selection (Document_cellselection.cpp), in selection order; per grid
+    // cell, the position of its entry in that list or -1, so that membership, adding
+    // and removing a cell take constant time.
+    const std::vector<ZizIndex>& getSelectedFavels() const { return mSelection; }
+    bool hasFavelSelection() const { return !mSelection.empty(); }
+    // The position of a grid cell's selection entry; -1 when it is not selected.
+    int64_t selectionPositionOf(int index) const
+    {
+        return index >= 0 && size_t(index) < mSLUT.size() ? mSLUT[size_t(index)] : -1;
+    }
+    // Wrapped into the canvas rectangle when the current layer wraps the document.
+    bool favelIsSelected(int x, int y) const;
+    // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
+    void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs);
+    // Adds a cell with weight 1; force skips only the already-selected test.
+    void selectFavel(Favel* cell, bool force);
+    // Adds an entry with its weight, or raises a selected cell's weight to it.
+    void selectFavel(const ZizIndex& entry);
+    // Removal swaps the last entry into the gap, so the order is not kept.
+    void deselectFavel(int x, int y);
+    // Every canvas cell not selected yet (or every painted one of cells), column by
+    // column, so that the selection order runs down each column in turn.
+    void addCanvasCells(FavelCells cells, bool paintedOnly);
+    bool selectionCoversCanvas() const;
+    // Reports floating cells, which single-cell selection edits must not meet.
+    void reportFloatingCells(const char* operation) const;
+    // The lookup table made again from the list, for the grid size now.
+    void updateSLUT();
+    bool verifySLUT() const;
+    // The program's outlines and tools follow the selection.
+    virtual void selectionChanged() {}
+
+    // The flattened cells of all visible layers at a frame (Document_combinedcel.cpp);
+    // onlyMark only grows the grid upload rectangle.
+    void updateCombinedCel(int frame, bool wholeGrid);
+    void updateCombinedCelForFavels(int frame, int x0, int x1, int y0, int y1, bool onlyMark, bool withGlow);
+    void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow);
+    Cel* getCombinedCel();
+
+    // What a document without a program answers: no canvas, display mode, stroke,
+    // floating cells or shaders.
+    void markDocumentColorsStale() override {}
+    QMath::Vec4 getCanvasArea() override { return QMath::Vec4(); }
+    QMath::Vec3 getCanvasSize() override { return QMath::Vec3(); }
+    FavelDrawer* getCurrentDrawer() override { return nullptr; }
+    bool doingStroke() const override { return false; }
+    MoveBuffer* floatingCellsOver(Cel*) override { return nullptr; }
+    const ShaderProperties* loadedShader(const std::string&, bool) const override { return nullptr; }
+
+protected:
+    // The picked-up cells, which float over the current cel; null without a program.
+    virtual MoveBuffer* floatingCells() const { return nullptr; }
+    // The pictures made of the tables are stale: the cached layers and the
+    // exported frames' previews.
+    virtual void tablesChanged() {}
+    // The exported frames' previews are stale.
+    virtual void framePreviewsChanged() {}
+
+private:
+    // The program's application object still reaches the tables under their names.
+    friend class FavelApp;
+
+    void appendToSelection(const ZizIndex& entry);
+    void refillStaleRows();
+    void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
+    void takePropertiesFromCels(Layer& layer);
+    const Layer* layerForProperties(int layer) const;
+
+    std::vector<Cel*> mCels;
+    CelIdIndex mCelIds; // every id of mCels
+    Layer* mRootLayer = nullptr;
+    std::vector<Layer*> mLayers;
+    LayerTypeTally mLayerTypes;
+    CelsByLayer mCelsByLayer; // mCels by their layers
+    std::vector<KeyFrame> mFrames = std::vector<KeyFrame>(kMaxFrames);
+    int mFrameCount = 1;
+    // What every layer's property rows were last filled for: the count of stale
+    // marks, the timeline length and the property looping then.
+    std::array<int64_t, 3> mRowsFilledFor{-1, -1, -1};
+    int mCurrentLayer = 0;
+    int mCurrentFrame = 0;
+    DocData mDocData;
+    std::vector<ZizIndex> mSelection;
+    std::vector<int64_t> mSLUT;
+    // The layers rebuilt since the last check, or every layer.
+    std::vector<int> mUncheckedLayers;
+    bool mAllLayersUnchecked = true;
+    std::vector<Cel*> mDeletedCels;
+    // Min x, min y, max x, max y in cells of the grid's stale GPU copy; empty when max < min.
+    QMath::Vec4 mGridUploadRect{0.0f, 0.0f, 99999.0f, 99999.0f};
+    Cel* mCombinedCel = nullptr;
+    bool mCombinedCelDirty = true;
+    size_t mCombinedCelCells = 0;
+    int mLastCombinedFrame = -1;
+};

@@ -1,0 +1,155 @@
+// The cell selection: the selected cells in selection order (mSelection), and a
+// lookup table from grid cell to its position in that list (mSLUT), so that
+// membership, adding and removing a cell take constant time.
+#include "document/Document.h"
+
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "tools/MoveBuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+int64_t gridCells() { return int64_t(Document::FAVEL_WIDTH) * Document::FAVEL_HEIGHT; }
+
+} // namespace
+
+// Single-cell edits keep the table in step with the list; the floating cells'
+// records are parallel to the list, so they must not be floating.
+void Document::reportFloatingCells(const char* operation) const
+{
+    const MoveBuffer* floating = floatingCells();
+    if (floating && floating->hasContent())
+        Util::debuggerBreak("Movebuffer should be empty! (%s)", operation);
+}
+
+bool Document::favelIsSelected(int x, int y) const
+{
+    const int n = mCurrentLayer;
+    const Layer* layer = n >= 0 && n < getLayerCount() ? mLayers[size_t(n)] : mRootLayer;
+    QMath::IVec2 cell(x, y);
+    if (layer && layer->mStatic.tilingMode == 1)
+        cell = mDocData.wrapIndex(cell);
+    else if (x < mDocData.x0 || x >= mDocData.x1 || y < mDocData.y0 || y >= mDocData.y1)
+        return false;
+    if (cell.x < 0 || cell.x >= FAVEL_WIDTH || cell.y < 0 || cell.y >= FAVEL_HEIGHT)
+        return false;
+    const size_t index = size_t(cell.x) + size_t(cell.y) * size_t(FAVEL_WIDTH);
+    return index < mSLUT.size() && mSLUT[index] != -1;
+}
+
+bool Document::selectionCoversCanvas() const
+{
+    const int64_t canvas = int64_t(mDocData.x1 - mDocData.x0) * (mDocData.y1 - mDocData.y0);
+    return int64_t(mSelection.size()) == canvas;
+}
+
+void Document::appendToSelection(const ZizIndex& entry)
+{
+    mSLUT[size_t(entry.index)] = int64_t(mSelection.size());
+    mSelection.push_back(entry);
+}
+
+void Document::selectFavel(Favel* cell, bool force)
+{
+    reportFloatingCells("selectFavel");
+    const int index = cell->index;
+    if (index < 0 || index >= gridCells() || size_t(index) >= mSLUT.size())
+        return;
+    if ((!force && mSLUT[size_t(index)] != -1) || selectionCoversCanvas())
+        return;
+    appendToSelection(ZizIndex(index));
+}
+
+void Document::selectFavel(const ZizIndex& entry)
+{
+    reportFloatingCells("selectFavel");
+    if (entry.index < 0 || entry.index >= gridCells() || size_t(entry.index) >= mSLUT.size())
+        return;
+    const int64_t at = mSLUT[size_t(entry.index)];
+    if (at != -1) {
+        float& weight = mSelection[size_t(at)].weight;
+        weight = std::max(weight, entry.weight);
+        return;
+    }
+    appendToSelection(entry);
+}
+
+void Document::deselectFavel(int x, int y)
+{
+    reportFloatingCells("deselectFavel");
+    if (x < 0 || y < 0 || x >= FAVEL_WIDTH || y >= FAVEL_HEIGHT || mSelection.empty())
+        return;
+    const size_t index = size_t(x) + size_t(y) * size_t(FAVEL_WIDTH);
+    if (index >= mSLUT.size() || mSLUT[index] == -1)
+        return;
+    // The last entry fills the gap; its slot is written before the removed cell's,
+    // so that removing the last entry itself leaves its slot at -1.
+    const int64_t at = mSLUT[index];
+    mSelection[size_t(at)] = mSelection.back();
+    mSelection.pop_back();
+    // A list taken as it is may hold entries outside the grid, which have no slot.
+    const int moved = size_t(at) < mSelection.size() ? mSelection[size_t(at)].index : -1;
+    if (moved >= 0 && size_t(moved) < mSLUT.size())
+        mSLUT[size_t(moved)] = at;
+    mSLUT[index] = -1;
+}
+
+void Document::setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs)
+{
+    if (asIs) {
+        mSelection = cells;
+        updateSLUT();
+        return;
+    }
+    mSLUT.assign(size_t(gridCells()), -1);
+    mSelection.clear();
+    for (const ZizIndex& cell : cells) {
+        if (cell.index >= 0 && cell.index < gridCells() && mSLUT[size_t(cell.index)] == -1)
+            appendToSelection(cell);
+    }
+    verifySLUT();
+    selectionChanged();
+}
+
+void Document::addCanvasCells(FavelCells cells, bool paintedOnly)
+{
+    const DocData& doc = mDocData;
+    const int64_t canvas = int64_t(std::max(0, doc.x1 - doc.x0)) * std::max(0, doc.y1 - doc.y0);
+    mSelection.reserve(mSelection.size() + size_t(std::min(canvas, gridCells())));
+    for (int x = doc.x0; x < doc.x1; ++x) {
+        for (int y = doc.y0; y < doc.y1; ++y) {
+            const int64_t index = int64_t(x) + int64_t(y) * FAVEL_WIDTH;
+            if (index < 0 || size_t(index) >= mSLUT.size() || mSLUT[size_t(index)] != -1)
+                continue;
+            if (paintedOnly && (!cells || cells->cell(index).color[3] == 0))
+                continue;
+            appendToSelection(ZizIndex(int(index)));
+        }
+    }
+}
+
+void Document::updateSLUT()
+{
+    const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    mSLUT.assign(size_t(cells), -1);
+    for (size_t i = 0; i < mSelection.size(); ++i) {
+        const int index = mSelection[i].index;
+        if (index >= 0 && index < cells)
+            mSLUT[size_t(index)] = int64_t(i);
+    }
+    verifySLUT();
+}
+
+bool Document::verifySLUT() const
+{
+    for (size_t i = 0; i < mSLUT.size(); ++i) {
+        const int64_t entry = mSLUT[i];
+        if (entry >= 0 && (size_t(entry) >= mSelection.size() || mSelection[size_t(entry)].index != int(i))) {
+            Util::debuggerBreak("Selection lookup entry %i points at %lli", int(i), static_cast<long long>(entry));
+            return false;
+        }
+    }
+    return true;
+}
