@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
 // Counts the cell colour writes of painting.
@@ -971,6 +972,8 @@ public:
     // Sets the current layer and frame with no record or refresh, and takes a new snapshot.
     void setLayerAndFrameDirectly(int layer, int frame);
     // While set, no edit records or links anything (undo and redo run under it).
+    // The record pushed last; null when there is none.
+    UndoField* newestUndoState() const { return mUndo.newest(); }
     bool undoSuspended() const { return mUndo.suspended(); }
     void setUndoSuspended(bool on) { mUndo.setSuspended(on); }
     void setNeedsSave();
@@ -983,7 +986,8 @@ public:
     void createTextureUndoState();
     void createInsertSliceUndo(int frame);
     void createRemoveSliceUndo(int frame);
-    void createModifySliceUndo(int frame);
+    // One record of every layer's slices at the frame around the edit.
+    void editPropertySlice(int frame, const std::function<void()>& edit);
     // The consistency of cels, layers and frames (src/files/FavelApp_verify.cpp);
     // each fault is logged, nothing is repaired. Unless sCheckWholeDocument is set
     // (debug builds and the tests), it checks only the layers rebuilt since the last
@@ -1108,6 +1112,8 @@ public:
     // recording it as one step named after the effect.
     void bakeShaders(Layer* target, Layer* source, bool removeAfter);
     void bakeShaders(Cel* cel, Layer* source, int frame);
+    // One undoable edit of the palette under the name; the panels refresh after it.
+    void editPalette(const std::string& name, const std::function<void(Palette&)>& edit);
     void bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw);
     // Runs one post effect or blend shader over the image on the GPU through worker
     // framebuffers 0 to 2 and replaces it with the result (src/render/FavelApp_processimage.cpp);
@@ -1369,7 +1375,6 @@ private:
     std::vector<FavelDrawer*> mDrawers;
 
     // Undo (src/files/): helpers of opening and closing records.
-    UndoField* newestUndoState() const { return mUndo.newest(); }
     void interruptActiveTool(int reason);
     // Counts the key releases of the experimental-mode sequence (FavelApp_input.cpp).
     void checkHiddenMode(int key, bool pressed);
@@ -1379,7 +1384,8 @@ private:
     void takeSlicesAfter(UndoField& record);
     void recordDrawerState(const std::vector<char>& state);
     void recordDocData();
-    bool openSliceRecord(int action, const std::string& name, int frame);
+    // A record of every layer's slice at the frame, taken before the edit.
+    void recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit);
     void refuseStep(UndoField& refused, int start, bool undoing);
     void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
@@ -1413,7 +1419,6 @@ private:
     bool keyCelAt(int layer, int frame) const;
     void copyCelContent(Cel& source, Cel& copy);
     bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
-    void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
     void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels);
     void refillStaleRows();
     // Whether every layer's property rows are filled; marking them filled is for an
