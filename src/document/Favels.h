@@ -22,7 +22,9 @@
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
+#include "tools/EditHost.h"
 #include "tools/MoveBuffer.h"
+#include "tools/ToolSlots.h"
 
 #include <array>
 #include <cstdint>
@@ -59,7 +61,7 @@ struct DocumentLoad;
 // The application and its open document: the cel, layer and frame tables and the
 // document settings, with start-up, the periodic update and quitting. The other
 // subsystems are reached through it by the names their callers use.
-class FavelApp {
+class FavelApp : public EditHost {
 public:
     static FavelApp& instance();
 
@@ -431,7 +433,7 @@ public:
     float getMaxLineDistance(bool wide) const;
     // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing,
     // an undo state ("Select" for a select tool, else "Paint") and the snapshot.
-    void startStroke();
+    void startStroke() override;
     // Idle housekeeping within 0.1 s: prunes empty outline entries of the cels.
     void weHaveAMoment();
     // The tool slots' names; "Bad value in FavelsApp::nameFor Tool" outside 0 .. 23.
@@ -442,8 +444,14 @@ public:
 
     // Cell painting (src/tools/FavelApp_painting.cpp): a stroke is opened by startStroke,
     // painted by modifyFavels and closed by finishStroke, which keeps one undo step.
-    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke);
-    void setFavelColor(Favel* cell, QMath::Vec4 colour, float amount);
+    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke) override;
+    void setFavelColor(const StrokeContext& stroke, Favel* cell, QMath::Vec4 colour, float amount);
+    // A context for painting with the tool in use and the settings as they are now,
+    // without an undo record: the open stroke's, or one for an edit outside a stroke.
+    StrokeContext strokeSettings();
+    const StrokeContext* openStroke() const override { return mToolSlots.stroke(); }
+    // The colours, opacity and pressure settings of the tool in use.
+    StrokePen strokePen();
     void setFavelTexID(Favel* cell, unsigned char id, bool unused);
     // The texture painting puts on cells (0: none).
     unsigned char currentTextureIndex();
@@ -458,7 +466,7 @@ public:
     Favel* getModifyableFavelAt(int x, int y, int cel);
     bool indexIsOnCanvas(int index) const;
     // The cells one brush segment from a to b covers, with weights.
-    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b);
+    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b) override;
     // True, after one warning on the canvas, when the current cel can't be edited
     // (src/tools/FavelApp_refusals.cpp); the reason alone, "" when it can.
     bool showWarningIfWeCantDraw();
@@ -875,7 +883,7 @@ public:
     QMath::Vec4 getCanvasArea();
     // The floating cells.
     MoveBuffer* getMoveBuffer() { return &mMoveBuffer; }
-    bool doingStroke() const;
+    bool doingStroke() const override;
     // The document's colour list and count must be recomputed.
     void markDocumentColorsStale();
 
@@ -1163,7 +1171,7 @@ public:
     // What other subsystems own (stand-ins until they exist): the selection check.
     // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
-    void finishStroke();
+    void finishStroke() override;
     void dropMoveBuffer();
     bool verifySelectionConsistency();
 
@@ -1291,8 +1299,7 @@ private:
     void releaseDocumentBuffers();
     void applyNewDocumentSettings();
     TickState mTick;
-    std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
-    ToolBase* mTools[NUM_CLICK_MODES][2] = {};
+    ToolSlots mToolSlots;
     InputState mInput;
     std::string mDocPath;
     std::string mDocName;
@@ -1366,7 +1373,6 @@ private:
     ViewState mView{mDocData};
     Palette mPalette;
     DocumentColors mDocumentColors;
-    bool mDoingStroke = false;
     std::string mRedrawReason;
     bool mBlocked = false;
     int mClickMode = 0;
