@@ -28,9 +28,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <functional>
 #include <vector>
 
 // Counts the cell colour writes of painting.
@@ -53,6 +53,7 @@ class UndoField;
 namespace Util {
 class ByteWriter;
 class FileReplacement;
+class Result;
 }
 namespace DocumentFile {
 struct DocumentLoad;
@@ -600,6 +601,17 @@ public:
     // (outlined while Grid Paint or Grid Erase is in use).
     void selectionOutline();
     void fillSelection();
+    // The selection grown or shrunk by one ring of cells in the current display mode,
+    // and the band count rings wide along its edge, each one undo step
+    // (src/tools/FavelApp_selectionrings.cpp).
+    void expandSelection();
+    void contractSelection();
+    void selectBorder(int count, bool outward);
+    // The whole drawing scaled, rotated about the canvas centre and moved from one
+    // display mode's grid into another's as one undo step; null modes are the current
+    // one (src/document/FavelApp_convertshape.cpp). A refusal is shown and changes nothing.
+    Util::Result convertShape(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                              QMath::Vec3 scale, float angle);
     float mBrushOpacity = 1.0f;
     float mEraserOpacity = 1.0f;
     float mBrushFlow = 1.0f;
@@ -960,6 +972,8 @@ public:
     // The snapshot the next record's cells, outlines and settings are compared with.
     void copyToPrevoiusState();
     UndoField* getCurrentUndoField() const { return mUndo.current(); }
+    // The record pushed last; null when there is none.
+    UndoField* newestUndoState() const { return mUndo.newest(); }
     UndoField* getUndoState(int i) const { return mUndo.state(i); }
     int getUndoCount() const { return mUndo.count(); }
     int getUndoIndex() const { return mUndo.index(); }
@@ -980,8 +994,6 @@ public:
     // Sets the current layer and frame with no record or refresh, and takes a new snapshot.
     void setLayerAndFrameDirectly(int layer, int frame);
     // While set, no edit records or links anything (undo and redo run under it).
-    // The record pushed last; null when there is none.
-    UndoField* newestUndoState() const { return mUndo.newest(); }
     bool undoSuspended() const { return mUndo.suspended(); }
     void setUndoSuspended(bool on) { mUndo.setSuspended(on); }
     void setNeedsSave();
@@ -1100,6 +1112,8 @@ public:
     ScriptingData mScripting;
     // The document palette and its edits (src/color/FavelApp_palette.cpp), each one undo step.
     Palette& getPalette() { return mPalette; }
+    // One undoable edit of the palette under the name; the panels refresh after it.
+    void editPalette(const std::string& name, const std::function<void(Palette&)>& edit);
     void clearPalette();
     void removePaletteEntry(QMath::IVec2 cell);
     void changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color);
@@ -1120,8 +1134,6 @@ public:
     // recording it as one step named after the effect.
     void bakeShaders(Layer* target, Layer* source, bool removeAfter);
     void bakeShaders(Cel* cel, Layer* source, int frame);
-    // One undoable edit of the palette under the name; the panels refresh after it.
-    void editPalette(const std::string& name, const std::function<void(Palette&)>& edit);
     void bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw);
     // Runs one post effect or blend shader over the image on the GPU through worker
     // framebuffers 0 to 2 and replaces it with the result (src/render/FavelApp_processimage.cpp);
