@@ -232,7 +232,7 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
     setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     copyToPrevoiusState();
     // An image cel's bake is recorded as the whole cel, cells as a stroke on their cel.
-    CelRecordScope scope(*this, *content, "Bake Effects", image);
+    CelRecordScope scope(*this, image ? *content : *cel, "Bake Effects", image);
     if (!image)
         scope.placeOn(*cel);
     for (const std::shared_ptr<ShaderProperties>& effect : source->mPostEffects) {
