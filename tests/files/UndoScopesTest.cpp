@@ -94,6 +94,7 @@ TEST_F(UndoScopes, AReleasedRecordIsLeftOpen)
 
 TEST_F(UndoScopes, ASharedRecordContinuesOnlyTheOpenRecordOfItsRun)
 {
+    // Layer settings records are kept even when nothing changed, which empty cel ones are not.
     const auto sameName = [](const UndoField& open) { return open.name == "Drag"; };
     const struct {
         const char* what;
@@ -102,10 +103,10 @@ TEST_F(UndoScopes, ASharedRecordContinuesOnlyTheOpenRecordOfItsRun)
         bool finishFirst;
         bool continues;
     } cases[] = {
-        {"the open record of the run", UndoField::SetCelProperties, "Drag", false, true},
-        {"a record of another run", UndoField::SetCelProperties, "Other", false, false},
+        {"the open record of the run", UndoField::SetLayerStaticProperties, "Drag", false, true},
+        {"a record of another run", UndoField::SetLayerStaticProperties, "Other", false, false},
         {"a record of another kind", UndoField::Select, "Drag", false, false},
-        {"a finished record", UndoField::SetCelProperties, "Drag", true, false},
+        {"a finished record", UndoField::SetLayerStaticProperties, "Drag", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +114,7 @@ TEST_F(UndoScopes, ASharedRecordContinuesOnlyTheOpenRecordOfItsRun)
         UndoField* before = app().addUndoState(c.openAction, c.openName);
         if (c.finishFirst)
             app().finishUndoState();
-        SharedRecordScope scope(app(), UndoField::SetCelProperties, "Drag", sameName, false);
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", sameName, false);
         EXPECT_EQ(scope.record() == before, c.continues);
         EXPECT_EQ(scope.opened(), !c.continues);
         EXPECT_EQ(app().getUndoCount(), c.continues ? 1 : 2);
@@ -125,13 +126,13 @@ TEST_F(UndoScopes, OnlyTheCallThatCommitsFinishesTheSharedRecord)
     const auto any = [](const UndoField&) { return true; };
     UndoField* record = nullptr;
     for (int step = 0; step < 3; ++step) {
-        SharedRecordScope scope(app(), UndoField::SetCelProperties, "Drag", any, false);
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, false);
         record = record ? record : scope.record();
         EXPECT_EQ(scope.record(), record);
     }
     EXPECT_FALSE(record->finished);
     {
-        SharedRecordScope scope(app(), UndoField::SetCelProperties, "Drag", any, true);
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, true);
         EXPECT_EQ(scope.record(), record);
     }
     EXPECT_TRUE(record->finished);
@@ -139,7 +140,7 @@ TEST_F(UndoScopes, OnlyTheCallThatCommitsFinishesTheSharedRecord)
 
     app().setUndoSuspended(true);
     {
-        SharedRecordScope scope(app(), UndoField::SetCelProperties, "Drag", any, true);
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, true);
         EXPECT_EQ(scope.record(), nullptr);
     }
     app().setUndoSuspended(false);
