@@ -8,6 +8,7 @@
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
+#include "tools/EditHost.h"
 #include "tools/OutlineTool.h"
 
 using QMath::Vec3;
@@ -97,7 +98,7 @@ void BasicDrawingTool::mouseUp(Vec3 pos, bool rightButton)
     ToolBase::mouseUp(pos, rightButton);
     if (rightButton)
         return;
-    if (FavelApp::instance().doingStroke())
+    if (host().doingStroke())
         finishStroke();
     mFillingLines = false;
     mAngleSnapIndex = -1;
@@ -111,7 +112,7 @@ void BasicDrawingTool::acquire()
     mIndices.clear();
     const Vec3 m = app.getLocalMousePos();
     if (mScope == BDT::Freehand) {
-        mIndices = app.getIndicesBetweenpoint(mLastPos, m);
+        mIndices = host().getIndicesBetweenpoint(mLastPos, m);
     } else if (mScope == BDT::FillRegion) {
         const float dragged = (mDownPos - m).length() * app.view().zoom() * 0.0025f;
         const bool byDrag = mAction != BDT::Gradient && mAction != BDT::Noise && dragged != 0.0f;
@@ -124,7 +125,7 @@ void BasicDrawingTool::execute(bool first)
     FavelApp& app = FavelApp::instance();
     if (app.showWarningIfWeCantDraw() || !paintsOrErases())
         return;
-    app.modifyFavels(mIndices, first);
+    host().modifyFavels(mIndices, first);
     if (mScope == BDT::FillRegion)
         app.updateCombinedCel(app.getCurrentFrame(), true);
 }
@@ -143,13 +144,13 @@ void BasicDrawingTool::startStroke()
     FavelApp& app = FavelApp::instance();
     if (Cel* cel = app.getCurrentCel())
         cel->openEditing();
-    if (!app.doingStroke())
-        app.startStroke();
+    if (!host().doingStroke())
+        host().startStroke();
 }
 
 void BasicDrawingTool::finishStroke()
 {
-    FavelApp::instance().finishStroke();
+    host().finishStroke();
     mLassoPoints.clear();
     mTwoAxisStage = 0;
 }
@@ -166,7 +167,7 @@ bool BasicDrawingTool::interrupt(Interrupt reason)
     case InterruptShift: updatePreviewablePreview(); return true;
     default:
         // Opening the stroke's own undo state interrupts too, before the stroke is open.
-        if (FavelApp::instance().doingStroke())
+        if (host().doingStroke())
             finishStroke();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
@@ -97,7 +98,8 @@ void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightn
     const float f = k > 1 ? k * k : k;
     const bool contrastChanged = std::fabs(contrastPercent - 100) > 0.01f;
     // The cells' edits are the record the link names.
-    addUndoState(UndoField::Stroke, "Adjust Color");
+    UndoRecordScope scope(*this, UndoField::Stroke, "Adjust Color");
+    const StrokeContext stroke = strokeSettings();
     for (FavelStore* store : stores) {
         FavelList* list = getAllEditableFavels(store);
         float pivot = 0.5f;
@@ -112,10 +114,10 @@ void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightn
             Vec4 out = c;
             for (int i = 0; i < 3; ++i)
                 out[i] = c[i] * f + pivot - f * pivot;
-            setFavelColor(entry.favel, out, 1.0f);
+            setFavelColor(stroke, entry.favel, out, 1.0f);
         }
     }
-    finishUndoState();
+    scope.finish();
     mCombinedCelDirty = true;
     Util::redrawMainViewport("Color adjustment", true, false);
 }

@@ -3,38 +3,34 @@
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
 
-namespace {
-
-// One palette edit between an undo state's opening and closing.
-template <typename Edit>
-void inPaletteUndoState(FavelApp& app, const char* name, Edit edit)
+void FavelApp::editPalette(const std::string& name, const std::function<void(Palette&)>& edit)
 {
-    app.addUndoState(UndoField::ModifyPalette, name);
-    edit(app.getPalette());
-    app.finishUndoState();
+    {
+        UndoRecordScope scope(*this, UndoField::ModifyPalette, name);
+        edit(mPalette);
+    }
     Util::updateGUIValues(true);
 }
 
-} // namespace
-
 void FavelApp::clearPalette()
 {
-    inPaletteUndoState(*this, "Clear Palette", [](Palette& palette) { palette.clear(); });
+    editPalette("Clear Palette", [](Palette& palette) { palette.clear(); });
 }
 
 void FavelApp::removePaletteEntry(QMath::IVec2 cell)
 {
     if (PaletteEntry* entry = mPalette.atGridPos(cell))
-        inPaletteUndoState(*this, "Remove Color", [&](Palette& palette) { palette.removeEntry(entry); });
+        editPalette("Remove Color", [&](Palette& palette) { palette.removeEntry(entry); });
 }
 
 void FavelApp::changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color)
 {
     if (PaletteEntry* entry = mPalette.atGridPos(cell))
-        inPaletteUndoState(*this, "Modify Palette Color", [&](Palette&) { entry->color = quantizeColor(color); });
+        editPalette("Modify Palette Color", [&](Palette&) { entry->color = quantizeColor(color); });
 }
 
 // The file is read into a copy first, so that a refused file leaves the palette and
@@ -50,8 +46,5 @@ void FavelApp::importPalette(const std::string& path)
                         Util::escapeForAlert(read.message()));
         return;
     }
-    addUndoState(UndoField::ModifyPalette, "Import Palette");
-    mPalette = std::move(imported);
-    Util::updateGUIValues(true);
-    finishUndoState();
+    editPalette("Import Palette", [&](Palette& palette) { palette = std::move(imported); });
 }

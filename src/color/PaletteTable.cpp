@@ -6,7 +6,6 @@
 #include "color/PaletteWindow.h"
 #include "document/Favels.h"
 #include "document/Locator.h"
-#include "files/UndoField.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilFileTypes.h"
@@ -28,16 +27,6 @@ namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
 Palette& docPalette() { return app().getPalette(); }
-
-// One palette edit inside an undo state of the kind Modify Palette.
-template <typename Edit>
-void inUndoState(const char* name, Edit edit)
-{
-    app().addUndoState(UndoField::ModifyPalette, name);
-    edit(docPalette());
-    Util::updateGUIValues(true);
-    app().finishUndoState();
-}
 
 Vec4 opaque(const QColor& c) { return quantizeColor(Vec4(float(c.redF()), float(c.greenF()), float(c.blueF()), 1.0f)); }
 
@@ -74,7 +63,7 @@ IVec2 PaletteTable::getCellAtPos(int x, int y) const
 void PaletteTable::addPaintingColorAt(IVec2 cell)
 {
     Loggin::instance()(LOG_ECHO, "Adding current color to palette\n");
-    inUndoState("Add to Palette", [&](Palette& p) {
+    app().editPalette("Add to Palette", [&](Palette& p) {
         if (PaletteEntry* entry = p.addColor(quantizeColor(PaintingColor::get(app())))) {
             entry->gridX = cell.x;
             entry->gridY = cell.y;
@@ -226,12 +215,12 @@ void PaletteTable::dropEvent(QDropEvent* event)
     PaletteEntry* source = docPalette().atGridPos(mDragStartCell);
     PaletteEntry* target = docPalette().atGridPos(drop);
     if (source && target) {
-        inUndoState("Create Gradient", [&](Palette& p) { p.generateGradient(source, target, false); });
+        app().editPalette("Create Gradient", [&](Palette& p) { p.generateGradient(source, target, false); });
         event->acceptProposedAction();
     } else if (source && drop.x >= 0 && drop.y >= 0 && drop.y < PaletteLimits::kRows) {
         // Ctrl, the copy modifier, copies the swatch.
         const bool copy = event->keyboardModifiers() & Qt::ControlModifier;
-        inUndoState("Modify Palette", [&](Palette& p) {
+        app().editPalette("Modify Palette", [&](Palette& p) {
             PaletteEntry* moved = copy ? p.addColor(quantizeColor(Vec4(source->color.x, source->color.y, source->color.z, 1)))
                                        : source;
             if (moved) {

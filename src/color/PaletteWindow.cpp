@@ -4,7 +4,6 @@
 #include "color/PaintingColor.h"
 #include "color/PaletteTable.h"
 #include "document/Favels.h"
-#include "files/UndoField.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Prefs.h"
@@ -283,10 +282,7 @@ void PaletteWindow::buttonHit()
 {
     QObject* from = sender();
     if (from == mUi->mGOLButton) {
-        app().addUndoState(UndoField::ModifyPalette, "Game of Life");
-        docPalette().GOL();
-        Util::updateGUIValues(true);
-        app().finishUndoState();
+        app().editPalette("Game of Life", [](Palette& palette) { palette.GOL(); });
     } else if (from == mUi->mTrashButton) {
         removeCurrentSwatch();
     } else if (from == mUi->mRGBRadio || from == mUi->mHSVRadio) {
@@ -391,10 +387,7 @@ void PaletteWindow::loadPreset(QAction* action)
         Util::showAlert(Util::swf("There was an error loading the color palette %s.", path.c_str()));
         return;
     }
-    app().addUndoState(UndoField::ModifyPalette, "Load Palette");
-    docPalette().fromData(data);
-    Util::updateGUIValues(true);
-    app().finishUndoState();
+    app().editPalette("Load Palette", [&](Palette& palette) { palette.fromData(data); });
 }
 
 void PaletteWindow::finishInit()

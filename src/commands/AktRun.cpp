@@ -60,16 +60,16 @@ void selectBorder()
         return;
     if (pixels)
         PixelBrushSettings::selectBorder(choice->width, choice->outside);
-    else if (FavelDrawer* mode = app().getCurrentDrawer())
-        mode->selectBorder(choice->width, choice->outside);
+    else
+        app().selectBorder(choice->width, choice->outside);
 }
 
 void expandOrContract(bool expand)
 {
     if (currentCelIsImage())
         expand ? PixelBrushSettings::expandSelection() : PixelBrushSettings::contractSelection();
-    else if (FavelDrawer* mode = app().getCurrentDrawer())
-        expand ? mode->expandSelection() : mode->contractSelection();
+    else
+        expand ? app().expandSelection() : app().contractSelection();
 }
 
 void subgrid(bool (*step)(FavelDrawer&))

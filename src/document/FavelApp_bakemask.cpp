@@ -8,6 +8,7 @@
 #include "document/RenderData.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 
@@ -105,15 +106,8 @@ Cel* independentKeyCel(FavelApp& app, const Layer& layer, int frame)
 void bakeMaskIntoCel(FavelApp& app, Cel& cel, const ImageData& mask, bool clip)
 {
     const bool cells = cel.mType == Cel::FavelCel;
-    UndoField* record = app.undoSuspended() ? nullptr
-                                            : app.addUndoState(cells ? UndoField::Stroke : UndoField::ModifyCel,
-                                                               cells ? "Paint" : "Bake Layer Mask");
-    if (record && !cells)
-        record->celsData.oldCel = cel.createSaveData(false, true);
+    CelRecordScope scope(app, cel, cells ? "Paint" : "Bake Layer Mask", !cells);
     cel.bakeMask(mask, !clip);
-    if (record && !cells)
-        record->celsData.newCel = cel.createSaveData(false, true);
-    app.finishUndoState();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
@@ -50,13 +51,8 @@ void bakeIntoImage(FavelApp& app, Layer& layer, Cel& cel)
             std::memcpy(after.pixels + (int64_t(y) * after.width + x) * 4, &rgba, 4);
         }
     app.setCel(layer.mNumber, cel.mProperties.firstFrame);
-    UndoField* record = app.undoSuspended() ? nullptr : app.addUndoState(UndoField::ModifyCel, "Bake Layer Transform");
-    if (record)
-        record->celsData.oldCel = cel.createSaveData(false, true);
+    CelRecordScope scope(app, cel, "Bake Layer Transform");
     cel.setImage(after);
-    if (record)
-        record->celsData.newCel = cel.createSaveData(false, true);
-    app.finishUndoState();
 }
 
 // The cells and outlines of each cell cel move through the layer's transform at the
@@ -72,7 +68,8 @@ void bakeIntoCels(FavelApp& app, Layer& layer)
         if (!cel || cel->mType != Cel::FavelCel || !cel->favels() || !drawer)
             continue;
         app.setCel(layer.mNumber, cel->mProperties.firstFrame);
-        app.addUndoState(UndoField::Stroke, "Visual convert layer");
+        // Left open until the next cel's record, or the bake's next record.
+        UndoRecordScope(app, UndoField::Stroke, "Visual convert layer").release();
         Layer::DynamicProps props = layer.dynamicData(cel->mProperties.firstFrame, true);
         QMath::Vec3 position(props.x, props.y, 0.0f), scale(props.scaleX, props.scaleY, 1.0f);
         drawer->snapLayerTransformToGrid(position, props.angle, scale);

@@ -277,8 +277,17 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
     mCelsByLayer.move(cel, old.layer);
     cel->dirtyCache();
     cel->closeEditing();
-    if (!undoSuspended())
-        recordCelProperties(*cel, old, props);
+    // An open record of the same cel is reused, so that a drag makes one record.
+    SharedRecordScope scope(
+        *this, UndoField::SetCelProperties, "Set Cel Data",
+        [&](const UndoField& open) { return open.celsData.celUid == cel->mUID; }, final);
+    if (scope.opened()) {
+        Loggin::instance()(LOG_INFO, "Added Cel Properties Undo State for cel %i", cel->mIndex);
+        scope.record()->celsData.oldProperties = old;
+        scope.record()->celsData.celUid = cel->mUID;
+    }
+    if (UndoField* record = scope.record())
+        record->celsData.newProperties = props;
     if (props.layer != old.layer || props.firstFrame != old.firstFrame) {
         Loggin::instance()(LOG_INFO, "Set cel %i Layer to %i and frame to %i", index, props.layer, props.firstFrame);
         rebuildLayerFromCels(props.layer, false);
@@ -287,8 +296,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
         if (props.layer != old.layer)
             rebuildLayerFromCels(old.layer, false);
     }
-    if (!undoSuspended() && final)
-        finishUndoState();
+    scope.finish();
     postRedraw("cel properties set", !final);
     if (final)
         Util::updateGUIValues(true);
@@ -309,21 +317,4 @@ bool FavelApp::celPlaceAllowed(const Cel& cel, int layer, int frame) const
         return false;
     }
     return true;
-}
-
-// An open record of the same cel is reused, so that a drag makes one record.
-void FavelApp::recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props)
-{
-    UndoField* record = newestUndoState();
-    const bool reuse = record && !record->finished && record->action == UndoField::SetCelProperties &&
-                       record->celsData.celUid == cel.mUID;
-    if (!reuse) {
-        Loggin::instance()(LOG_INFO, "Adding Cel Properties Undo State for cel %i", cel.mIndex);
-        record = addUndoState(UndoField::SetCelProperties, "Set Cel Data");
-        if (!record)
-            return;
-        record->celsData.oldProperties = old;
-        record->celsData.celUid = cel.mUID;
-    }
-    record->celsData.newProperties = props;
 }

@@ -35,10 +35,9 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
     MoveBuffer& floating = *getMoveBuffer();
     // With floating cells, Delete discards them and leaves the cel alone.
     const bool whole = !selectedOnly || floating.favels.empty();
-    if (!undoSuspended()) {
-        if (UndoField* record = addUndoState(whole ? UndoField::Stroke : UndoField::ModifyMovebuffer, "Clear"))
-            record->oldMoveBuffer = floating;
-    }
+    UndoRecordScope scope(*this, whole ? UndoField::Stroke : UndoField::ModifyMovebuffer, "Clear");
+    if (UndoField* record = scope.record())
+        record->oldMoveBuffer = floating;
     floating.clear();
     Cel* cel = getCurrentCel();
     const FavelCells cells = cel ? cel->favels() : nullptr;
@@ -75,7 +74,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
     }
     currentCelWasModified();
     postCelUpdate();
-    finishUndoState();
+    scope.finish();
     copyToPrevoiusState();
 }
 
@@ -87,19 +86,21 @@ void FavelApp::selectNone(bool quiet)
             drawer->calcSelectionOutline();
     }
     UndoLinker group("Select None", false);
-    if (!mSelection.empty()) {
+    const bool selected = !mSelection.empty();
+    if (selected)
         dropMoveBuffer();
-        if (!quiet) {
-            mScripting.pushLogEvent("SelectNone");
-            if (!undoSuspended())
-                addUndoState(UndoField::Select, "Select None");
-        }
+    if (selected && !quiet)
+        mScripting.pushLogEvent("SelectNone");
+    UndoRecordScope scope(*this, UndoField::Select, "Select None", selected && !quiet);
+    if (selected) {
         mSelection.clear();
         updateSLUT();
     }
     PixelBrush::selectNone();
-    if (!quiet)
+    // Asked aloud, it also ends a record left open before it (a paste, a property drag).
+    if (!quiet && !scope.recording())
         finishUndoState();
+    scope.finish();
     selectionChanged();
     Util::updateGUIValues(false);
 }

@@ -2,6 +2,7 @@
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
@@ -74,7 +75,10 @@ void FavelApp::recordCelChange(int layer, int frame)
         previous->frameData.toFrame = frame;
         return;
     }
-    UndoField* record = addUndoState(UndoField::ChangeCel, "Change Cel");
+    // The record keeps the switch alone: it is closed without comparing cells.
+    UndoRecordScope scope(*this, UndoField::ChangeCel, "Change Cel");
+    scope.release();
+    UndoField* record = scope.record();
     if (!record)
         return;
     record->layerData.from.x = mCurrentLayer;

@@ -6,6 +6,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
@@ -145,12 +146,9 @@ Layer* FavelApp::addLayerFromSelection()
     copyToPrevoiusState();
     *getMoveBuffer() = copy;
     selectionChanged();
-    if (!undoSuspended()) {
-        if (UndoField* record = addUndoState(UndoField::Paste, "PasteForNewLayer")) {
-            record->oldMoveBuffer = copy;
-            finishUndoState();
-        }
-    }
+    UndoRecordScope scope(*this, UndoField::Paste, "PasteForNewLayer");
+    if (UndoField* record = scope.record())
+        record->oldMoveBuffer = copy;
     return layer;
 }
 

@@ -165,7 +165,6 @@ void FavelApp::init()
     }
     {
         ScopedBlock stage("Init 3");
-        mDoingStroke = false;
         mOutlineWidth = prefs.OutlineToolWidth;
     }
     {

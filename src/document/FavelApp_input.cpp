@@ -263,7 +263,7 @@ void FavelApp::keyboard(int key, bool pressed, bool)
             active->interrupt(ToolBase::InterruptOption);
         ToolBase* selected = getTool(mSelectedClickMode, imageCelSelected());
         const int alt = selected ? selected->altTool() : -1;
-        if (PixelBrush::mDoingStroke || mDoingStroke || !pressed)
+        if (doingStroke() || !pressed)
             setTempTool(ClickMode(mSelectedClickMode));
         else if (alt != -1 && !inSelectMode(active))
             setTempTool(ClickMode(alt));

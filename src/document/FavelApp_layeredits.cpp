@@ -590,21 +590,15 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
     const bool changed = !(old == props);
     if (!changed && !commit)
         return false;
-    bool opened = false;
-    if (!undoSuspended()) {
-        UndoField* record = newestUndoState();
-        if (!record || record->finished || record->action != UndoField::SetLayerStaticProperties) {
-            Loggin::instance()(LOG_ECHO, "Adding Layer Static Properties Undo State for layer %i\n", layer);
-            record = addUndoState(UndoField::SetLayerStaticProperties, "Set Layer Data");
-            if (record) {
-                record->layerData.oldStatic = old;
-                record->layerData.from = QMath::IVec2(layer, 0);
-                opened = true;
-            }
-        }
-        if (record)
-            record->layerData.newStatic = props;
+    SharedRecordScope scope(*this, UndoField::SetLayerStaticProperties, "Set Layer Data",
+                            [](const UndoField&) { return true; }, commit);
+    if (scope.opened()) {
+        Loggin::instance()(LOG_ECHO, "Added Layer Static Properties Undo State for layer %i\n", layer);
+        scope.record()->layerData.oldStatic = old;
+        scope.record()->layerData.from = QMath::IVec2(layer, 0);
     }
+    if (UndoField* record = scope.record())
+        record->layerData.newStatic = props;
     if (old.visible != props.visible) {
         Loggin::instance()(LOG_ECHO, "Update visibility of layer (%s, %i) to %i\n", props.name.c_str(), layer,
                            int(props.visible));
@@ -617,12 +611,11 @@ bool FavelApp::setStaticLayerProperties(int layer, const Layer::StaticProps& pro
         invalidateLayerCaches();
         rebuildLayerFromCels(layer, false);
     }
-    if (commit && !undoSuspended())
-        finishUndoState();
+    scope.finish();
     postRedraw("cel properties set", !commit);
     if (commit)
         Util::updateGUIValues(true);
-    return opened;
+    return scope.opened();
 }
 
 bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Layer::DynamicProps& props, bool commit)
@@ -657,22 +650,16 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
     const Layer::DynamicProps flatBefore = std::as_const(target->mDynamic)[size_t(f)];
     target->setTimeData(values, f, true, false);
     updateLayerTransform();
-    bool opened = false;
-    UndoField* record = nullptr;
-    if (!undoSuspended()) {
-        record = newestUndoState();
-        if (!record || record->finished || record->action != UndoField::ModifyPropertySlice ||
-            record->layerData.from.x != layer || record->frameData.frame != f) {
-            Loggin::instance()(LOG_ECHO, "Adding modify slice Undo State for layer %i\n", layer);
-            record = addUndoState(UndoField::ModifyPropertySlice, "Modify " + target->mBuiltIn[size_t(row)].name);
-            if (record) {
-                record->frameData.oldSlices = before;
-                record->layerData.oldDynamic = flatBefore;
-                record->frameData.frame = f;
-                record->layerData.from = QMath::IVec2(layer, 0);
-                opened = true;
-            }
-        }
+    SharedRecordScope scope(
+        *this, UndoField::ModifyPropertySlice, "Modify " + target->mBuiltIn[size_t(row)].name,
+        [&](const UndoField& open) { return open.layerData.from.x == layer && open.frameData.frame == f; }, commit);
+    UndoField* record = scope.record();
+    if (scope.opened()) {
+        Loggin::instance()(LOG_ECHO, "Added modify slice Undo State for layer %i\n", layer);
+        record->frameData.oldSlices = before;
+        record->layerData.oldDynamic = flatBefore;
+        record->frameData.frame = f;
+        record->layerData.from = QMath::IVec2(layer, 0);
     }
     updateAllFrames("Layer Dynamic Properties were changed");
     if (values.glow != current.glow)
@@ -681,15 +668,13 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
         Loggin::instance()(LOG_ECHO, "Set layer %i opacity to %.2f at frame %i\n", layer, double(values.opacity), f);
         postCelUpdate();
     }
-    if (record) {
+    if (record)
         record->layerData.newDynamic = values;
-        if (commit)
-            finishUndoState();
-    }
+    scope.finish();
     postRedraw("cel properties set", !commit);
     if (commit)
         Util::updateGUIValues(true);
-    return opened;
+    return scope.opened();
 }
 
 bool FavelApp::verifySelectionConsistency()

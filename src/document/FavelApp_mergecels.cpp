@@ -7,6 +7,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
@@ -221,11 +222,9 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
     setCel(target.layer->mNumber, target.frame);
     copyToPrevoiusState();
     // Cells are recorded as a stroke against the snapshot, an image as the whole cel.
-    UndoField* record = nullptr;
-    if (!undoSuspended()) {
+    if (!undoSuspended())
         mScripting.pushLogEvent(Util::stringWithFormat("MergeCels %i %i", sourceIndex, targetIndex));
-        record = addUndoState(images ? UndoField::ModifyCel : UndoField::Stroke, "Merge Cels");
-    }
+    UndoRecordScope scope(*this, images ? UndoField::ModifyCel : UndoField::Stroke, "Merge Cels");
     Loggin::instance()(LOG_ECHO, "Merge cels %i (%s) -> %i (%s)\n", sourceIndex,
                        sourceCel->mProperties.name.c_str(), targetIndex, targetCel->mProperties.name.c_str());
     if (!images) {
@@ -234,12 +233,11 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
     }
     into->dirtyCache();
     into->recalcBounds();
-    if (record && images) {
+    if (UndoField* record = scope.record(); record && images) {
         record->celsData.oldCel = imageBefore;
         record->celsData.newCel = into->createSaveData(false, true);
     }
-    if (!undoSuspended())
-        finishUndoState();
+    scope.finish();
 
     // Both opacities are in the content now.
     Layer::DynamicProps opaque = target.layer->dynamicData(target.frame, false);

@@ -177,8 +177,8 @@ void FavelApp::mergeLayerDown(int layer)
         bakeLayerMask(upper->mNumber, false);
     if (upper->mStatic.clipped)
         bakeLayerMask(upper->mNumber, true);
-    if (!undoSuspended())
-        addUndoState(UndoField::Nothin, "nothin");
+    // A marker record, closed by the first record of the merge.
+    UndoRecordScope(*this, UndoField::Nothin, "nothin").release();
     // Both become pixel layers when either is one.
     if (upper->mStatic.pixelLayer != lower->mStatic.pixelLayer)
         rasterizeLayer(upper->mStatic.pixelLayer ? lower->mNumber : upper->mNumber);

@@ -113,12 +113,7 @@ void FavelApp::newFile()
     ScopedBlock block("newFile");
     Util::GUISuspender holdRefreshes;
     finishStroke();
-    for (auto& row : mTools) {
-        for (ToolBase* tool : row) {
-            if (tool)
-                tool->interrupt(ToolBase::InterruptNewFile);
-        }
-    }
+    mToolSlots.forEach([](ToolBase& tool) { tool.interrupt(ToolBase::InterruptNewFile); });
     Loggin::instance()(LOG_ECHO, "MAKE NEW FILE\n");
     postRedraw("New File", true);
     for (FavelDrawer* drawer : mDrawers)

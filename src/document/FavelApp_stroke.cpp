@@ -3,11 +3,14 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "brush/PixelBrush.h"
+#include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 
 using QMath::Vec3;
+using QMath::Vec4;
 
 void FavelApp::startStroke()
 {
@@ -22,13 +25,44 @@ void FavelApp::startStroke()
     Loggin::instance()(LOG_ECHO, "%.3f: start stroke at %.2f, %.2f\n",
                        double(quickprof::Profiler::instance().getTimeMicroseconds()) * 1e-6, double(mouse.x),
                        double(mouse.y));
-    addUndoState(selecting ? UndoField::Select : UndoField::Stroke, selecting ? "Select" : "Paint");
+    // Opening the record ends a stroke still open, with its record.
+    auto record = std::make_unique<UndoRecordScope>(*this, selecting ? UndoField::Select : UndoField::Stroke,
+                                                    selecting ? "Select" : "Paint");
     copyToPrevoiusState();
     setNeedsSave();
-    mDoingStroke = true;
+    StrokeContext stroke = strokeSettings();
+    stroke.record = std::move(record);
+    mToolSlots.openStroke(std::move(stroke));
 }
 
-bool FavelApp::doingStroke() const { return PixelBrush::mDoingStroke || mDoingStroke; }
+StrokeContext FavelApp::strokeSettings()
+{
+    StrokeContext stroke;
+    if (const BasicDrawingTool* bdt = getCurrentToolAsBDT()) {
+        stroke.hasTool = true;
+        stroke.action = bdt->mAction;
+        stroke.scope = bdt->mScope;
+        stroke.selectionMode = bdt->mSelectionMode;
+    }
+    stroke.eraseSlot = mClickMode == ERASE;
+    stroke.colorDropSlot = mClickMode == COLOR_DROP;
+    stroke.pen = strokePen();
+    stroke.scatter = getScatter();
+    stroke.texture = currentTextureIndex();
+    stroke.blendMode = mPaintBlendMode;
+    stroke.blendModesAllowed = paintBlendModesAllow();
+    stroke.eraseOutlines = mEraseOutlines;
+    stroke.eraseCells = mEraseFavels;
+    const Layer* layer = currentLayerOrRoot();
+    stroke.maskLayer = layer && layer->mType == Layer::LayerMask;
+    stroke.input = &mInput;
+    stroke.drawer = getCurrentDrawer();
+    stroke.cel = getCurrentCel();
+    stroke.mask = stroke.drawer ? &getStrokeMask() : nullptr;
+    return stroke;
+}
+
+bool FavelApp::doingStroke() const { return PixelBrush::mDoingStroke || mToolSlots.stroke(); }
 
 void FavelApp::weHaveAMoment()
 {

@@ -57,21 +57,14 @@ void setCursors(ToolBase* tool, int cursor, int altCursor)
 }
 } // namespace
 
-void FavelApp::placeTool(int slot, ToolBase* cell, ToolBase* pixel)
-{
-    mOwnedTools.emplace_back(cell);
-    if (pixel != cell)
-        mOwnedTools.emplace_back(pixel);
-    mTools[slot][0] = cell;
-    mTools[slot][1] = pixel;
-}
+static_assert(FavelApp::NUM_CLICK_MODES == ToolSlots::kSlots, "one tool slot per click mode");
+
+void FavelApp::placeTool(int slot, ToolBase* cell, ToolBase* pixel) { mToolSlots.place(slot, cell, pixel, *this); }
 
 void FavelApp::setupTools()
 {
     ScopedBlock block("setupTools");
-    for (auto& row : mTools)
-        row[0] = row[1] = nullptr;
-    mOwnedTools.clear();
+    mToolSlots.clear();
     for (const BrushRow& row : kBrushRows) {
         auto* cell = new BasicDrawingTool(row.scope, row.action);
         auto* pixel = new PixelBrush(row.scope, row.action);
@@ -86,19 +79,19 @@ void FavelApp::setupTools()
     }
     auto single = [this](int slot, ToolBase* tool) { placeTool(slot, tool, tool); };
     single(COLOR_DROP, new ColorDropTool());
-    mTools[COLOR_DROP][0]->mCursor = 9;
+    getTool(COLOR_DROP, false)->mCursor = 9;
     single(PAN, new PanTool());
-    setCursors(mTools[PAN][0], 11, 11);
-    mTools[PAN][0]->mOverlayPreviewType = ToolBase::OverlayNone;
+    setCursors(getTool(PAN, false), 11, 11);
+    getTool(PAN, false)->mOverlayPreviewType = ToolBase::OverlayNone;
     single(GRID_PAINT, new OutlineTool(false));
-    mTools[GRID_PAINT][0]->mOverlayPreviewType = ToolBase::OverlayEdgePath;
+    getTool(GRID_PAINT, false)->mOverlayPreviewType = ToolBase::OverlayEdgePath;
     single(GRID_ERASE, new OutlineTool(true));
-    mTools[GRID_ERASE][0]->mCursor = 15;
-    mTools[GRID_ERASE][0]->mOverlayPreviewType = ToolBase::OverlayEdgeBand;
+    getTool(GRID_ERASE, false)->mCursor = 15;
+    getTool(GRID_ERASE, false)->mOverlayPreviewType = ToolBase::OverlayEdgeBand;
     for (int slot : {ZOOM_IN, ZOOM_OUT}) {
         const bool in = slot == ZOOM_IN;
         single(slot, new ZoomTool(!in));
-        ToolBase* zoom = mTools[slot][0];
+        ToolBase* zoom = getTool(slot, false);
         setCursors(zoom, in ? 19 : 20, in ? 19 : 20);
         zoom->mShiftTool = zoom->mAltTool = in ? ZOOM_OUT : ZOOM_IN;
         zoom->mOverlayPreviewType = ToolBase::OverlayNone;
@@ -112,7 +105,7 @@ void FavelApp::setupTools()
     single(LAYER_TRANSFORM, new LayerTransformTool());
     single(FAST_LAYER_SELECT, new LayerFastSelectTool());
     for (int slot = 0; slot < NUM_CLICK_MODES; ++slot) {
-        if (!mTools[slot][0])
+        if (!getTool(slot, false))
             single(slot, new NoTool());
     }
     mView.useStandardZoomLevels();
@@ -124,7 +117,7 @@ void FavelApp::loadCurrentBrushes()
     for (const Brush& brush : Brush::readBrushFile(Loggin::logDirectory() + kCurrentBrushesFile)) {
         for (const KeptBrush& kept : kKeptBrushes) {
             if (Util::CICompare(brush.mName, kept.name))
-                static_cast<PixelBrush*>(mTools[kept.slot][1])->setBrushPrototype(brush);
+                static_cast<PixelBrush*>(getTool(kept.slot, true))->setBrushPrototype(brush);
         }
     }
 }
@@ -133,7 +126,7 @@ void FavelApp::saveCurrentBrushes()
 {
     std::vector<Brush> brushes;
     for (const KeptBrush& kept : kKeptBrushes) {
-        const auto* brush = static_cast<PixelBrush*>(mTools[kept.slot][1]);
+        const auto* brush = static_cast<PixelBrush*>(getTool(kept.slot, true));
         if (!brush)
             return;
         Brush copy = brush->getBrushPrototype();
@@ -153,10 +146,7 @@ std::string FavelApp::nameForTool(ClickMode tool)
     return tool >= 0 && tool < NUM_CLICK_MODES ? names[tool] : "Bad value in FavelsApp::nameFor Tool";
 }
 
-ToolBase* FavelApp::getTool(int slot, bool pixel) const
-{
-    return slot >= 0 && slot < NUM_CLICK_MODES ? mTools[slot][pixel ? 1 : 0] : nullptr;
-}
+ToolBase* FavelApp::getTool(int slot, bool pixel) const { return mToolSlots.get(slot, pixel); }
 
 bool FavelApp::imageCelSelected()
 {

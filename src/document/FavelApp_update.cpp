@@ -6,6 +6,7 @@
 #include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "document/Outline.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Profiler.h"
@@ -211,12 +212,15 @@ void FavelApp::finishStroke()
                                     std::min(frame.y0, frame.y1), std::max(frame.y0, frame.y1)};
         postCelUpdate();
         createDocDataUndoState(false, false);
-        mDoingStroke = false;
+        // The frame's drag ends whatever record is open, a stroke's or the settings'.
+        if (const std::unique_ptr<StrokeContext> drag = mToolSlots.takeStroke(); drag && drag->record)
+            drag->record->release();
         finishUndoState();
-    }
-    if (!mDoingStroke)
         return;
-    mDoingStroke = false;
+    }
+    const std::unique_ptr<StrokeContext> stroke = mToolSlots.takeStroke();
+    if (!stroke)
+        return;
     Loggin::instance()(LOG_INFO, "Finish stroke\n");
     const Layer* layer = currentLayerOrRoot();
     const float grey = mForegroundGrey;
@@ -226,7 +230,8 @@ void FavelApp::finishStroke()
     if (mPalette.mAutoFill)
         mPalette.getEntryForColor(painted, true);
     mPalette.addRecentColor(painted);
-    finishUndoState();
+    if (stroke->record)
+        stroke->record->finish();
     BasicDrawingTool* bdt = getCurrentToolAsBDT();
     if (!bdt || bdt->mAction != BDT::Select)
         currentCelWasModified();

@@ -23,10 +23,13 @@
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
 #include "textures/Texturer.h"
+#include "tools/EditHost.h"
 #include "tools/MoveBuffer.h"
+#include "tools/ToolSlots.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +54,7 @@ class UndoField;
 namespace Util {
 class ByteWriter;
 class FileReplacement;
+class Result;
 }
 namespace DocumentFile {
 struct DocumentLoad;
@@ -61,7 +65,7 @@ struct DocumentSave;
 // document settings, a Document), with start-up, the periodic update and quitting.
 // The document and the other subsystems are reached through it by the names their
 // callers use.
-class FavelApp {
+class FavelApp : public EditHost {
     // The open document, made first: the view and the floating cells refer to its
     // settings and selection. The application's files reach its tables under the
     // names below, which are the document's own members.
@@ -464,7 +468,7 @@ public:
     float getMaxLineDistance(bool wide) const;
     // The stroke (src/document/FavelApp_stroke.cpp): opens the current cel for editing,
     // an undo state ("Select" for a select tool, else "Paint") and the snapshot.
-    void startStroke();
+    void startStroke() override;
     // Idle housekeeping within 0.1 s: prunes empty outline entries of the cels.
     void weHaveAMoment();
     // The tool slots' names; "Bad value in FavelsApp::nameFor Tool" outside 0 .. 23.
@@ -475,8 +479,14 @@ public:
 
     // Cell painting (src/tools/FavelApp_painting.cpp): a stroke is opened by startStroke,
     // painted by modifyFavels and closed by finishStroke, which keeps one undo step.
-    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke);
-    void setFavelColor(Favel* cell, QMath::Vec4 colour, float amount);
+    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke) override;
+    void setFavelColor(const StrokeContext& stroke, Favel* cell, QMath::Vec4 colour, float amount);
+    // A context for painting with the tool in use and the settings as they are now,
+    // without an undo record: the open stroke's, or one for an edit outside a stroke.
+    StrokeContext strokeSettings();
+    const StrokeContext* openStroke() const override { return mToolSlots.stroke(); }
+    // The colours, opacity and pressure settings of the tool in use.
+    StrokePen strokePen();
     void setFavelTexID(Favel* cell, unsigned char id, bool unused);
     // The texture painting puts on cells (0: none).
     unsigned char currentTextureIndex();
@@ -491,7 +501,7 @@ public:
     Favel* getModifyableFavelAt(int x, int y, int cel);
     bool indexIsOnCanvas(int index) const;
     // The cells one brush segment from a to b covers, with weights.
-    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b);
+    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b) override;
     // True, after one warning on the canvas, when the current cel can't be edited
     // (src/tools/FavelApp_refusals.cpp); the reason alone, "" when it can.
     bool showWarningIfWeCantDraw();
@@ -625,6 +635,17 @@ public:
     // (outlined while Grid Paint or Grid Erase is in use).
     void selectionOutline();
     void fillSelection();
+    // The selection grown or shrunk by one ring of cells in the current display mode,
+    // and the band count rings wide along its edge, each one undo step
+    // (src/tools/FavelApp_selectionrings.cpp).
+    void expandSelection();
+    void contractSelection();
+    void selectBorder(int count, bool outward);
+    // The whole drawing scaled, rotated about the canvas centre and moved from one
+    // display mode's grid into another's as one undo step; null modes are the current
+    // one (src/document/FavelApp_convertshape.cpp). A refusal is shown and changes nothing.
+    Util::Result convertShape(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                              QMath::Vec3 scale, float angle);
     float mBrushOpacity = 1.0f;
     float mEraserOpacity = 1.0f;
     float mBrushFlow = 1.0f;
@@ -894,7 +915,7 @@ public:
     QMath::Vec4 getCanvasArea();
     // The floating cells.
     MoveBuffer* getMoveBuffer() { return &mMoveBuffer; }
-    bool doingStroke() const;
+    bool doingStroke() const override;
     // The document's colour list and count must be recomputed.
     void markDocumentColorsStale();
 
@@ -970,6 +991,8 @@ public:
     // The snapshot the next record's cells, outlines and settings are compared with.
     void copyToPrevoiusState();
     UndoField* getCurrentUndoField() const { return mUndo.current(); }
+    // The record pushed last; null when there is none.
+    UndoField* newestUndoState() const { return mUndo.newest(); }
     UndoField* getUndoState(int i) const { return mUndo.state(i); }
     int getUndoCount() const { return mUndo.count(); }
     int getUndoIndex() const { return mUndo.index(); }
@@ -1002,7 +1025,8 @@ public:
     void createTextureUndoState();
     void createInsertSliceUndo(int frame);
     void createRemoveSliceUndo(int frame);
-    void createModifySliceUndo(int frame);
+    // One record of every layer's slices at the frame around the edit.
+    void editPropertySlice(int frame, const std::function<void()>& edit);
     // The consistency of cels, layers and frames (src/files/FavelApp_verify.cpp);
     // each fault is logged, nothing is repaired. Unless sCheckWholeDocument is set
     // (debug builds and the tests), it checks only the layers rebuilt since the last
@@ -1111,6 +1135,8 @@ public:
     ScriptingData mScripting;
     // The document palette and its edits (src/color/FavelApp_palette.cpp), each one undo step.
     Palette& getPalette() { return mPalette; }
+    // One undoable edit of the palette under the name; the panels refresh after it.
+    void editPalette(const std::string& name, const std::function<void(Palette&)>& edit);
     void clearPalette();
     void removePaletteEntry(QMath::IVec2 cell);
     void changePaletteColor(QMath::IVec2 cell, QMath::Vec4 color);
@@ -1180,7 +1206,7 @@ public:
     // What other subsystems own (stand-ins until they exist): the selection check.
     // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
-    void finishStroke();
+    void finishStroke() override;
     void dropMoveBuffer();
     bool verifySelectionConsistency();
 
@@ -1305,8 +1331,7 @@ private:
     void releaseDocumentBuffers();
     void applyNewDocumentSettings();
     TickState mTick;
-    std::vector<std::unique_ptr<ToolBase>> mOwnedTools;
-    ToolBase* mTools[NUM_CLICK_MODES][2] = {};
+    ToolSlots mToolSlots;
     InputState mInput;
     std::string mDocPath;
     std::string mDocName;
@@ -1362,7 +1387,6 @@ private:
     ViewState mView{mDocData};
     Palette mPalette;
     DocumentColors mDocumentColors;
-    bool mDoingStroke = false;
     std::string mRedrawReason;
     bool mBlocked = false;
     int mClickMode = 0;
@@ -1371,7 +1395,6 @@ private:
     std::vector<FavelDrawer*> mDrawers;
 
     // Undo (src/files/): helpers of opening and closing records.
-    UndoField* newestUndoState() const { return mUndo.newest(); }
     void interruptActiveTool(int reason);
     // Counts the key releases of the experimental-mode sequence (FavelApp_input.cpp).
     void checkHiddenMode(int key, bool pressed);
@@ -1381,7 +1404,8 @@ private:
     void takeSlicesAfter(UndoField& record);
     void recordDrawerState(const std::vector<char>& state);
     void recordDocData();
-    bool openSliceRecord(int action, const std::string& name, int frame);
+    // A record of every layer's slice at the frame, taken before the edit.
+    void recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit);
     void refuseStep(UndoField& refused, int start, bool undoing);
     void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
@@ -1412,7 +1436,6 @@ private:
     bool keyCelAt(int layer, int frame) const;
     void copyCelContent(Cel& source, Cel& copy);
     bool celPlaceAllowed(const Cel& cel, int layer, int frame) const;
-    void recordCelProperties(const Cel& cel, const Cel::Properties& old, const Cel::Properties& props);
     void rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool fromCels)
     {
         mDocument.rebuildLayerFromCels(layer, std::move(cels), fromCels);

@@ -51,9 +51,7 @@ void Layer::resetPropertyAtFrame(ShaderProperties* p, int frame)
 {
     if (!p)
         return;
-    app().createModifySliceUndo(frame);
-    p->resetAtFrame(frame);
-    app().finishUndoState();
+    app().editPropertySlice(frame, [&] { p->resetAtFrame(frame); });
 }
 
 void Layer::copyPropertyKeyframe(const ShaderProperties* from, ShaderProperties* to, int fromFrame, int toFrame)
@@ -68,9 +66,7 @@ void Layer::copyPropertyKeyframe(const ShaderProperties* from, ShaderProperties*
         Util::debuggerBreak("Why isn't this being called on the right layer??");
         return;
     }
-    app().createModifySliceUndo(toFrame);
-    to->copyKeyframe(from, fromFrame, toFrame);
-    app().finishUndoState();
+    app().editPropertySlice(toFrame, [&] { to->copyKeyframe(from, fromFrame, toFrame); });
 }
 
 void Layer::removeProperty(ShaderProperties* p)
@@ -102,9 +98,7 @@ void Layer::removeProperty(ShaderProperties* p)
             app().setDynamicLayerProperty(row, mNumber, f, withoutKeys(dynamicData(f, true)), true);
     }
     if (row == GridRow && p->enabled) {
-        app().createModifySliceUndo(app().getCurrentFrame());
-        p->enabled = false;
-        app().finishUndoState();
+        app().editPropertySlice(app().getCurrentFrame(), [&] { p->enabled = false; });
     }
     if (row == TransformRow) {
         props.pivot = QMath::Vec3(0, 0, 0);

@@ -60,11 +60,11 @@ void FavelApp::recordDrawerState(const std::vector<char>& state)
     setNeedsSave();
     Loggin::instance()(LOG_ECHO, "Create undo point for renderer, %i bytes total\n",
                        int(mUndo.previousDrawerState()->size() + state.size()));
-    if (UndoField* record = addUndoState(UndoField::ModifyRenderMode, "Change Shape Settings")) {
+    UndoRecordScope scope(*this, UndoField::ModifyRenderMode, "Change Shape Settings");
+    if (UndoField* record = scope.record()) {
         record->oldDrawerState = *mUndo.previousDrawerState();
         record->newDrawerState = state;
     }
-    finishUndoState();
 }
 
 void FavelApp::createDocDataUndoState(bool rebaseline, bool live)
@@ -91,11 +91,12 @@ void FavelApp::recordDocData()
         postCelUpdate();
     // Opening the first record takes a new snapshot, which would hide the old settings.
     const DocData old = mUndo.previousDocData();
-    if (UndoField* record = addUndoState(UndoField::ModifyDocData, "Change Document Settings")) {
+    UndoRecordScope scope(*this, UndoField::ModifyDocData, "Change Document Settings");
+    if (UndoField* record = scope.record()) {
         record->oldDocData = old;
         record->newDocData = UndoField::plainDocData(mDocData);
     }
-    finishUndoState();
+    scope.finish();
     unsigned char block[DocData::kBlockBytes] = {};
     mDocData.writeBlock(block);
     std::string event = "SetDocData ";
@@ -122,35 +123,34 @@ void FavelApp::createTextureUndoState()
 
 void FavelApp::createInsertSliceUndo(int frame)
 {
-    if (openSliceRecord(UndoField::InsertPropertySlice, "Insert Property Slice", frame))
-        finishUndoState();
+    recordSlices(UndoField::InsertPropertySlice, "Insert Property Slice", frame, [] {});
 }
 
 void FavelApp::createRemoveSliceUndo(int frame)
 {
-    if (openSliceRecord(UndoField::RemovePropertySlice, "Remove Property Slice", frame))
-        finishUndoState();
+    recordSlices(UndoField::RemovePropertySlice, "Remove Property Slice", frame, [] {});
 }
 
-// Left open: the next record or finishUndoState takes the slices after the edit.
-void FavelApp::createModifySliceUndo(int frame)
+// Finishing the record takes the slices after the edit.
+void FavelApp::editPropertySlice(int frame, const std::function<void()>& edit)
 {
-    openSliceRecord(UndoField::ModifyPropertySlice, "Modify Property Slice", frame);
+    recordSlices(UndoField::ModifyPropertySlice, "Modify Property Slice", frame, edit);
 }
 
-bool FavelApp::openSliceRecord(int action, const std::string& name, int frame)
+void FavelApp::recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit)
 {
     if (frame < 0 || frame >= mFrameCount) {
         Util::debuggerBreak("Invalid frame for undo slice:  %i\n", frame);
-        return false;
+        edit();
+        return;
     }
-    UndoField* record = addUndoState(action, name);
-    if (!record)
-        return false;
-    record->frameData.frame = frame;
-    // No one layer's flat copy of the frame is kept: it names no layer.
-    record->layerData.from.x = -2;
-    for (int layer = -1; layer < getLayerCount(); ++layer)
-        record->frameData.oldSlices.push_back(getLayer(layer)->getSlice(frame));
-    return true;
+    UndoRecordScope scope(*this, action, name);
+    if (UndoField* record = scope.record()) {
+        record->frameData.frame = frame;
+        // No one layer's flat copy of the frame is kept: it names no layer.
+        record->layerData.from.x = -2;
+        for (int layer = -1; layer < getLayerCount(); ++layer)
+            record->frameData.oldSlices.push_back(getLayer(layer)->getSlice(frame));
+    }
+    edit();
 }

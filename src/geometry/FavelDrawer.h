@@ -230,12 +230,13 @@ public:
     // layer's transform when transformed: top-left corner and size; both zero
     // without an outline (on an image cel, the pixel selection's box).
     virtual std::pair<QMath::Vec3, QMath::Vec3> getSelectionBounds(bool transformed);
-    // One ring of cells less or more (src/geometry/FavelDrawer_selectionedits.cpp);
-    // nothing without a selection.
-    virtual void contractSelection();
-    virtual void expandSelection();
-    // The band of count rings outside (outward) or inside the selection's edge.
-    virtual void selectBorder(int count, bool outward);
+    // The canvas cells of the selection one ring of cells less or more, row by row
+    // (src/geometry/FavelDrawer_selectionedits.cpp).
+    std::vector<ZizIndex> contractedSelection();
+    std::vector<ZizIndex> expandedSelection();
+    // The band between an earlier selection and the current one: the cells the larger
+    // holds (the current one when it grew outward) and the smaller does not.
+    std::vector<ZizIndex> selectionBand(const std::vector<ZizIndex>& before, bool outward);
     std::vector<WrapZiz> getNeighborsForFavel(WrapZiz cell);
     virtual bool lineIsVisible(int lineIndex) { return true; }
     // The neighbours of a cell of the current cel, at most kLineSlots into out; a
@@ -376,13 +377,6 @@ public:
     // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
     // A singular matrix is refused, changing nothing.
     static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
-    // The document conversion (FavelDrawer_docconvert.cpp): scales (x and y), rotates
-    // by angle degrees about the canvas centre and moves by offset the whole document,
-    // canvas size newSize, as one undo step, and makes to the current mode. A size
-    // beyond the grid, a zero scale or a value that is not a number is refused with an
-    // alert, changing nothing.
-    static Util::Result visualConvert(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
-                                      QMath::Vec3 scale, float angle);
     // The repeat spacing of the cel's layer, or the canvas size.
     static QMath::Vec3 getWrapSpacing(Cel* cel);
     // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the

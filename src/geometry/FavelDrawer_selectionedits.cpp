@@ -1,11 +1,10 @@
-// Growing and shrinking the cell selection by one ring of cells, and selecting the
-// band along its edge. Each marks cells in a scratch table of the grid, then installs
-// the marked cells of the canvas, row by row with weight 1, in one undo record.
+// The cell selection grown and shrunk by one ring of cells, and the band between two
+// selections. Each marks cells in a scratch table of the grid and lists the marked
+// cells of the canvas, row by row with weight 1; the edits that install them as the
+// selection are the application's (src/tools/FavelApp_selectionrings.cpp).
 #include "geometry/FavelDrawer.h"
 
 #include "document/Favels.h"
-#include "files/UndoField.h"
-#include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 
 #include <cmath>
@@ -33,28 +32,27 @@ QMath::IVec2 shownCell(QMath::IVec2 cell, int wrapMode)
     return wrapMode == 0 ? cell : FavelApp::instance().getDocData().wrapIndex(cell);
 }
 
-Marks selectionMarks()
+Marks marksOf(const std::vector<ZizIndex>& selection)
 {
     Marks marks(size_t(FavelApp::FAVEL_WIDTH) * size_t(FavelApp::FAVEL_HEIGHT), 0);
-    for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels())
+    for (const ZizIndex& cell : selection)
         if (cell.index >= 0 && size_t(cell.index) < marks.size())
             marks[size_t(cell.index)] = 1;
     return marks;
 }
 
-// The marked canvas cells, row by row, installed as the selection in one record.
-void installMarks(const Marks& marks, const char* name)
+Marks selectionMarks() { return marksOf(FavelApp::instance().getSelectedFavels()); }
+
+// The marked canvas cells, row by row.
+std::vector<ZizIndex> markedCells(const Marks& marks)
 {
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
+    const DocData& doc = FavelApp::instance().getDocData();
     std::vector<ZizIndex> cells;
     for (int y = doc.y0; y < doc.y1; ++y)
         for (int x = doc.x0; x < doc.x1; ++x)
             if (QMath::IVec2 cell(x, y); GridLimits::contains(x, y) && marks[flat(cell)])
                 cells.emplace_back(int(flat(cell)));
-    app.addUndoState(UndoField::Select, name);
-    app.setSelectionArea(cells, false);
-    app.finishUndoState();
+    return cells;
 }
 
 } // namespace
@@ -92,12 +90,10 @@ bool FavelDrawer::selectedNeighbourAcross(int x, int y, int edge)
     return std::sqrt(dx * dx + dy * dy) < 8.0f;
 }
 
-void FavelDrawer::contractSelection()
+std::vector<ZizIndex> FavelDrawer::contractedSelection()
 {
     ScopedBlock block("contractSelection");
     FavelApp& app = FavelApp::instance();
-    if (app.getSelectedFavels().empty())
-        return;
     Marks marks = selectionMarks();
     const int wrap = currentWrapMode();
     for (const ZizIndex& cell : app.getSelectedFavels()) {
@@ -112,15 +108,13 @@ void FavelDrawer::contractSelection()
             }
         }
     }
-    installMarks(marks, "Contract Selection");
+    return markedCells(marks);
 }
 
-void FavelDrawer::expandSelection()
+std::vector<ZizIndex> FavelDrawer::expandedSelection()
 {
     ScopedBlock block("expandSelection");
     FavelApp& app = FavelApp::instance();
-    if (app.getSelectedFavels().empty())
-        return;
     Marks marks = selectionMarks();
     const int wrap = currentWrapMode();
     for (const ZizIndex& cell : app.getSelectedFavels()) {
@@ -135,24 +129,17 @@ void FavelDrawer::expandSelection()
                 marks[flat(shown)] = 1;
         }
     }
-    installMarks(marks, "Expand Selection");
+    return markedCells(marks);
 }
 
-void FavelDrawer::selectBorder(int count, bool outward)
+std::vector<ZizIndex> FavelDrawer::selectionBand(const std::vector<ZizIndex>& before, bool outward)
 {
-    ScopedBlock block("selectBorder");
-    UndoLinker group("Select Border", false);
-    FavelApp& app = FavelApp::instance();
-    if (app.getSelectedFavels().empty())
-        return;
-    const Marks before = selectionMarks();
-    for (int i = 0; i < count; ++i)
-        outward ? expandSelection() : contractSelection();
-    const Marks after = selectionMarks();
+    const Marks earlier = marksOf(before);
+    const Marks now = selectionMarks();
     // The band is the larger set less the smaller one.
-    Marks band = outward ? after : before;
-    const Marks& smaller = outward ? before : after;
+    Marks band = outward ? now : earlier;
+    const Marks& smaller = outward ? earlier : now;
     for (size_t i = 0; i < band.size(); ++i)
         band[i] = band[i] && !smaller[i];
-    installMarks(band, "Select Border");
+    return markedCells(band);
 }

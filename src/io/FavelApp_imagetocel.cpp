@@ -1,7 +1,7 @@
 // An image, or an image file, loaded into an existing cel.
 #include "document/Favels.h"
 
-#include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageFiles.h"
@@ -36,12 +36,8 @@ bool FavelApp::loadImageToCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
 {
     if (!isTableCel(*this, cel) || !image.valid || !image.hasPixels())
         return false;
-    UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Load Cel Image");
-    if (record) {
-        record->celsData.oldCel = cel->createSaveData(false, true);
-        record->layerData.layer = cel->mProperties.layer;
-        record->frameData.frame = cel->mProperties.firstFrame;
-    }
+    CelRecordScope scope(*this, *cel, "Load Cel Image");
+    scope.placeOn(*cel);
     if (cel->mType != Cel::ImageCel) {
         Loggin::instance()(LOG_INFO, "turning cel on layer %i into image cel\n", int(cel->mProperties.layer));
         // An instance becomes a cel of its own; its target keeps its content.
@@ -55,10 +51,7 @@ bool FavelApp::loadImageToCel(Cel*& cel, ImageData image, QMath::IVec2 offset)
     image.offsetY = offset.y;
     image.clearHash();
     cel->setImage(image);
-    if (record) {
-        record->celsData.newCel = cel->createSaveData(false, true);
-        finishUndoState();
-    }
+    scope.finish();
     Util::updateCelPreview("Loaded image to cel", cel->mIndex);
     postRedraw("Loaded image to cel", false);
     rebuildLayerFromCels(cel->mProperties.layer, false);

@@ -2,8 +2,6 @@
 
 #include "document/Favels.h"
 #include "document/Locator.h"
-#include "files/UndoField.h"
-#include "foundation/UtilGUIHooks.h"
 
 #include <QDragEnterEvent>
 #include <QIcon>
@@ -60,14 +58,11 @@ void ZwDropButton::dropEvent(QDropEvent* event)
     const std::vector<Locator> swatches = isTrash() ? swatchLocators(event->mimeData()) : std::vector<Locator>();
     if (!swatches.empty()) {
         // A swatch locator keeps the row in its layer field and the column in its frame's.
-        FavelApp& app = FavelApp::instance();
-        Palette& palette = app.getPalette();
-        app.addUndoState(UndoField::ModifyPalette, "Remove Color Swatch");
-        for (const Locator& swatch : swatches)
-            if (PaletteEntry* entry = palette.atGridPos(QMath::IVec2(swatch.frame, swatch.layer)))
-                palette.removeEntry(entry);
-        Util::updateGUIValues(true);
-        app.finishUndoState();
+        FavelApp::instance().editPalette("Remove Color Swatch", [&](Palette& palette) {
+            for (const Locator& swatch : swatches)
+                if (PaletteEntry* entry = palette.atGridPos(QMath::IVec2(swatch.frame, swatch.layer)))
+                    palette.removeEntry(entry);
+        });
         event->acceptProposedAction();
         emit somethingWasDeleted();
         return;

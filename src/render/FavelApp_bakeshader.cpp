@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilGUIHooks.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -174,22 +176,6 @@ bool bakeImage(Cel& content, const ShaderProperties& properties)
     return true;
 }
 
-// An image cel's bake is recorded as the whole cel, before and after.
-UndoField* openImageRecord(FavelApp& app, Cel& content, const std::string& name)
-{
-    UndoField* record = app.undoSuspended() ? nullptr : app.addUndoState(UndoField::ModifyCel, name);
-    if (record)
-        record->celsData.oldCel = content.createSaveData(false, true);
-    return record;
-}
-
-void closeImageRecord(FavelApp& app, UndoField* record, Cel& content)
-{
-    if (record)
-        record->celsData.newCel = content.createSaveData(false, true);
-    app.finishUndoState();
-}
-
 } // namespace
 
 void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool makeUndo, bool redraw)
@@ -200,10 +186,11 @@ void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool m
     auto* cel = dynamic_cast<Cel*>(store);
     Cel* content = cel ? cel->resolve() : nullptr;
     if (isImageCel(content)) {
-        UndoField* record = makeUndo ? openImageRecord(*this, *content, properties.name) : nullptr;
-        bakeImage(*content, properties);
+        std::optional<CelRecordScope> scope;
         if (makeUndo)
-            closeImageRecord(*this, record, *content);
+            scope.emplace(*this, *content, properties.name);
+        bakeImage(*content, properties);
+        scope.reset();
         if (redraw)
             Util::redrawMainViewport("Baked Shader", true, true);
         cel->dirtyCache();
@@ -215,20 +202,18 @@ void FavelApp::bakeShader(FavelStore* store, ShaderProperties properties, bool m
     }
     FavelStore& cells = content ? *content : *store;
     // A caller recording the bake itself took its snapshot before its first effect.
-    if (makeUndo) {
+    if (makeUndo)
         copyToPrevoiusState();
-        UndoField* record = addUndoState(UndoField::Stroke, properties.name);
-        if (record && cel) {
-            record->layerData.layer = cel->mProperties.layer;
-            record->frameData.frame = cel->mProperties.firstFrame;
-        }
+    UndoRecordScope scope(*this, UndoField::Stroke, properties.name, makeUndo);
+    if (UndoField* record = scope.record(); record && cel) {
+        record->layerData.layer = cel->mProperties.layer;
+        record->frameData.frame = cel->mProperties.firstFrame;
     }
     bakeCells(cells, content, properties, hasFavelSelection());
     bakeOutlines(cells, properties);
     if (redraw)
         Util::redrawMainViewport("Baked Shader", true, true);
-    if (makeUndo)
-        finishUndoState();
+    scope.finish();
     if (cel) {
         content->dirtyCache();
         cel->dirtyCache();
@@ -246,12 +231,10 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
     // from the snapshot to the record's end.
     setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     copyToPrevoiusState();
-    UndoField* record = image ? openImageRecord(*this, *content, "Bake Effects")
-                              : addUndoState(UndoField::Stroke, "Bake Effects");
-    if (record && !image) {
-        record->layerData.layer = cel->mProperties.layer;
-        record->frameData.frame = cel->mProperties.firstFrame;
-    }
+    // An image cel's bake is recorded as the whole cel, cells as a stroke on their cel.
+    CelRecordScope scope(*this, image ? *content : *cel, "Bake Effects", image);
+    if (!image)
+        scope.placeOn(*cel);
     for (const std::shared_ptr<ShaderProperties>& effect : source->mPostEffects) {
         TykShader* shader = getPostShader(effect->name);
         // Cells take only the effects that read the pixel they write.
@@ -263,10 +246,7 @@ void FavelApp::bakeShaders(Cel* cel, Layer* source, int frame)
             uniform.values.set(0, uniform.getValue(float(frame), effect.get()));
         bakeShader(cel, copy, false, false);
     }
-    if (image)
-        closeImageRecord(*this, record, *content);
-    else
-        finishUndoState();
+    scope.finish();
     setCel(getCurrentLayer(), frameBefore);
     cel->dirtyCache();
 }
@@ -294,9 +274,8 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
     for (Cel* cel : cels)
         bakeShaders(cel, source, cel->mProperties.firstFrame);
     if (removeAfter) {
-        addUndoState(UndoField::ModifyPostProcessSettings, "Remove Post Effect");
+        UndoRecordScope scope(*this, UndoField::ModifyPostProcessSettings, "Remove Post Effect");
         while (!target->mPostEffects.empty())
             target->removePostShader(0);
-        finishUndoState();
     }
 }

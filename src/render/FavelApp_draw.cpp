@@ -66,7 +66,7 @@ void FavelApp::draw()
     const uint64_t frameStart = profiler.getTimeMicroseconds();
     DrawReport report;
     report.note = mRedrawReason;
-    report.stroke = mDoingStroke;
+    report.stroke = openStroke() != nullptr;
     report.start = float(seconds(frameStart));
     mRenderPipeline->gDrawScenes = 0;
     gCelsDrawn = 0;

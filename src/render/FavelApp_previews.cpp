@@ -47,7 +47,7 @@ int FavelApp::updatePreviews(int budgetMs)
         return 0;
     const double start = nowSeconds();
     const double deadline = start + double(budgetMs) / 1000.0;
-    if (mDoingStroke || mFrameDriver.saveFrame || input().mouseDown(0) || Util::animationIsPlaying())
+    if (openStroke() || mFrameDriver.saveFrame || input().mouseDown(0) || Util::animationIsPlaying())
         return 0;
     const auto due = [&] { return nowSeconds() < deadline; };
     for (int c = 0; c < int(mCels.size()) && due(); ++c) {

@@ -5,8 +5,8 @@
 
 #include "document/Cel.h"
 #include "document/Layer.h"
-#include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilGUIHooks.h"
@@ -235,12 +235,8 @@ void FavelApp::unrasterizeCel(int index, bool smooth)
         return;
     }
     const QMath::Matrix toCanvas = cel->getImageTransform(0);
-    UndoField* record = undoSuspended() ? nullptr : addUndoState(UndoField::ModifyCel, "Unrasterize Cel");
-    if (record) {
-        record->celsData.oldCel = cel->createSaveData(false, true);
-        record->layerData.layer = cel->mProperties.layer;
-        record->frameData.frame = cel->mProperties.firstFrame;
-    }
+    CelRecordScope scope(*this, *cel, "Unrasterize Cel");
+    scope.placeOn(*cel);
     cel->changeType(Cel::FavelCel);
     if (!cel->favels()) {
         // No memory for the cells (said already): the cel keeps its image.
@@ -252,10 +248,7 @@ void FavelApp::unrasterizeCel(int index, bool smooth)
         derasterizeImage(image, smooth ? Sampled : Scaled, toCanvas);
         getDocData() = settings;
     }
-    if (record) {
-        record->celsData.newCel = cel->createSaveData(false, true);
-        finishUndoState();
-    }
+    scope.finish();
     postRedraw("Rasterized Layer", false);
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/FavelGrid.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "textures/AppTextureHost.h"
 
 Texturer& FavelApp::getTexturer()
@@ -28,13 +29,12 @@ void FavelApp::renumberTextureIds(int removed)
         if (cel->mType != Cel::FavelCel || !cel->favels())
             continue;
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
-        addUndoState(UndoField::Stroke, "Delete Texture");
+        UndoRecordScope scope(*this, UndoField::Stroke, "Delete Texture");
         FavelGrid& grid = *cel->favels();
         grid.forEach(0, grid.width(), 0, grid.height(), [&](int x, int y, const Favel& cell) {
             if (cell.texID >= removed)
                 grid.at(x + int64_t(y) * grid.width()).texID = cell.texID == removed ? 0 : cell.texID - 1;
         });
-        finishUndoState();
     }
     setLayer(layer);
     setFrame(frame);

@@ -85,47 +85,33 @@ std::string FavelApp::nameForPressureMask(int mode)
     return text.size() > 28 ? text.substr(0, 25) + "..." : text;
 }
 
-float FavelApp::getFloatBrushSizeForPressure(float x)
-{
-    const float size = float(getBrushSize());
-    return (getPressureMode() & PRESSURE_SIZE) ? x * x * (size - 1.0f) + 1.0f : size;
-}
+float FavelApp::getFloatBrushSizeForPressure(float x) { return strokePen().floatBrushSizeForPressure(x); }
 
-int FavelApp::getBrushSizeForPressure(float x) { return int(std::lround(getFloatBrushSizeForPressure(x))); }
+int FavelApp::getBrushSizeForPressure(float x) { return strokePen().brushSizeForPressure(x); }
 
 int FavelApp::getModifiedBrushSize(float t)
 {
-    if (!usingPenPressureTool())
-        return getBrushSize();
-    t = std::clamp(t, 0.0f, 1.0f);
-    return getBrushSizeForPressure(t * penPressure() + (1.0f - t) * previousPenPressure());
+    const StrokeContext* stroke = openStroke();
+    return (stroke ? stroke->pen : strokePen()).sizeAt(mInput, t);
 }
 
 bool FavelApp::usingPenPressureTool() const { return usingTablet() && pressureSlot(mClickMode); }
 
-Vec4 FavelApp::getColorForPressure(float x)
+Vec4 FavelApp::getColorForPressure(float x) { return strokePen().colourForPressure(x); }
+
+StrokePen FavelApp::strokePen()
 {
+    StrokePen pen;
     const bool mono = usingMonoChannelColors();
-    const float a = getAlpha();
-    Vec4 c1 = mono ? Vec4(mForegroundGrey, mForegroundGrey, mForegroundGrey, a) : mForegroundColor;
-    Vec4 c2 = mono ? Vec4(mBackgroundGrey, mBackgroundGrey, mBackgroundGrey, a) : mBackgroundColor;
-    c1.w = c2.w = a;
-    const int mode = getPressureMode();
-    if (mode & PRESSURE_HUE) {
-        const float shift = (2.0f * x - 1.0f) * 20.0f;
-        c1 = Util::setHue(c1, Util::getHue(c1).x + shift);
-        c2 = Util::setHue(c2, Util::getHue(c2).x + shift);
-    }
-    if (mode & PRESSURE_OPACITY) {
-        c1.w = a * (0.95f * x + 0.05f);
-        if (x != 1.0f && imageCelSelected())
-            c1.w = c1.w * c1.w * c1.w;
-    }
-    if (mode & PRESSURE_TWO_COLOR) {
-        const float k = std::clamp(1.5f * x - 0.5f, 0.0f, 1.0f);
-        c1 = Vec4(c1.x * k + c2.x * (1.0f - k), c1.y * k + c2.y * (1.0f - k), c1.z * k + c2.z * (1.0f - k), c1.w);
-    }
-    return c1;
+    pen.foreground = mono ? Vec4(mForegroundGrey, mForegroundGrey, mForegroundGrey, 1.0f) : mForegroundColor;
+    pen.background = mono ? Vec4(mBackgroundGrey, mBackgroundGrey, mBackgroundGrey, 1.0f) : mBackgroundColor;
+    pen.opacity = getAlpha();
+    pen.brushOpacity = mBrushOpacity;
+    pen.pressureMode = getPressureMode();
+    pen.pressureTool = pressureSlot(mClickMode);
+    pen.imageCel = imageCelSelected();
+    pen.brushSize = getBrushSize();
+    return pen;
 }
 
 void FavelApp::swapColors()

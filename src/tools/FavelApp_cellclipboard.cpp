@@ -7,6 +7,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilClipboard.h"
 #include "foundation/UtilGUIHooks.h"
@@ -31,10 +32,9 @@ void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
         // A cut lifts the cells and lets the lifted cells go, one undo step.
         UndoLinker group("Cut", false);
         mCopyBuffer = generateMoveBuffer(true);
-        addUndoState(UndoField::ModifyMovebuffer, "Cut");
+        UndoRecordScope scope(*this, UndoField::ModifyMovebuffer, "Cut");
         mMoveBuffer.clear();
         updateCombinedCel(mCurrentFrame, true);
-        finishUndoState();
     }
     if (!mCopyBuffer.hasContent())
         return;
@@ -78,9 +78,11 @@ void FavelApp::pasteCopyBuffer()
     UndoLinker group("Paste", false);
     selectNone(false);
     dropMoveBuffer();
-    UndoField* record = addUndoState(UndoField::Paste, "Paste");
+    // The paste stays open: moving the pasted cells belongs to it until the next record.
+    UndoRecordScope scope(*this, UndoField::Paste, "Paste");
+    scope.release();
     setMoveBuffer(mCopyBuffer);
-    if (record)
+    if (UndoField* record = scope.record())
         record->oldMoveBuffer = mMoveBuffer;
     keepPasteOnCanvas();
     updateSLUT();

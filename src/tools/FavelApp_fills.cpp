@@ -195,12 +195,13 @@ void FavelApp::floodFill()
     Vec4 colour = usingMonoChannelColors() ? Vec4(mForegroundGrey, mForegroundGrey, mForegroundGrey, 1.0f)
                                            : mForegroundColor;
     colour.w = getAlpha();
+    const StrokeContext stroke = strokeSettings();
     for (const ZizIndex& entry : cells) {
         Favel* cell = getPaintFavelAt(entry.x, entry.y, -1);
         if (!cell)
             continue;
-        setFavelTexID(cell, currentTextureIndex(), false);
-        setFavelColor(cell, colour, 1.0f);
+        setFavelTexID(cell, stroke.texture, false);
+        setFavelColor(stroke, cell, colour, 1.0f);
     }
     postRedraw("flood fill", false);
 }

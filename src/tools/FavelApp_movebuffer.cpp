@@ -4,6 +4,7 @@
 
 #include "document/Layer.h"
 #include "files/UndoField.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 
@@ -40,9 +41,7 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
     Cel* cel = getCurrentCel();
     if (mSelection.empty() || !cel || !cel->favels())
         return buffer;
-    const bool record = pickUp && !undoSuspended();
-    if (record)
-        addUndoState(UndoField::PickUp, "Pickup Movebuffer");
+    UndoRecordScope scope(*this, UndoField::PickUp, "Pickup Movebuffer", pickUp);
     const int wrap = tilingModeOf(currentLayerOrRoot());
     if (pickUp && wrap != 1) {
         for (size_t i = 0; i < mSelection.size();) {
@@ -81,11 +80,11 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
         return buffer;
     mMoveBuffer = buffer;
     updateCombinedCel(mCurrentFrame, true);
-    if (record) {
+    if (scope.recording()) {
         // Redo floats the lifted cells again from here.
         if (UndoField* pickup = newestUndoState())
             pickup->newMoveBuffer = mMoveBuffer;
-        finishUndoState();
+        scope.finish();
     }
     if (shown) {
         shown->outlines.updateOrderedList(false);
@@ -155,10 +154,9 @@ void FavelApp::dropMoveBuffer()
     ScopedBlock block("dropMoveBuffer");
     if (!mMoveBuffer.hasContent())
         return;
-    const bool record = !undoSuspended();
-    if (record) {
-        UndoField* drop = addUndoState(UndoField::DropMoveBuffer, "Drop Movebuffer");
-        if (drop)
+    UndoRecordScope scope(*this, UndoField::DropMoveBuffer, "Drop Movebuffer");
+    if (scope.recording()) {
+        if (UndoField* drop = scope.record())
             drop->oldMoveBuffer = mMoveBuffer;
         linkNextUndo();
     }
@@ -176,8 +174,6 @@ void FavelApp::dropMoveBuffer()
         if (shown)
             shown->outlines.updateOrderedList(false);
     }
-    if (record)
-        finishUndoState();
 }
 
 OutlineMap* FavelApp::getCurrentOutlineData()

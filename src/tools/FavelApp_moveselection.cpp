@@ -5,6 +5,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilGUIHooks.h"
@@ -55,7 +56,10 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
         record = mergeableMove(*this, action);
         if (!record) {
             Loggin::instance()(LOG_ECHO, "adding moveSelection undo state\n");
-            record = addUndoState(action, moveFavels ? "Move Favels" : "Move Selection");
+            // Left open: the next moves of the drag go on it.
+            UndoRecordScope scope(*this, action, moveFavels ? "Move Favels" : "Move Selection");
+            scope.release();
+            record = scope.record();
         }
         if (record)
             record->pixelMoveOffset = record->pixelMoveOffset + QMath::IVec2(dx, dy);
@@ -109,7 +113,7 @@ void FavelApp::flipSelection(bool horizontal, bool vertical)
         selectAllFavels(false, false);
     if (!mMoveBuffer.hasContent())
         generateMoveBuffer(true);
-    addUndoState(UndoField::ModifyMovebuffer, "Flip");
+    UndoRecordScope scope(*this, UndoField::ModifyMovebuffer, "Flip");
     if (horizontal)
         mScripting.pushLogEvent("FlipSelectionH");
     if (vertical)
@@ -119,7 +123,7 @@ void FavelApp::flipSelection(bool horizontal, bool vertical)
     postCelUpdate();
     mMoveBuffer.updateBounds();
     setMoveBuffer(MoveBuffer(mMoveBuffer));
-    finishUndoState();
+    scope.finish();
     if (selectedAll)
         selectNone(false);
 }

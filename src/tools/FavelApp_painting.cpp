@@ -57,19 +57,7 @@ bool FavelApp::paintBlendModesAllow()
     return !(bdt && bdt->mAction == BDT::Select) && mClickMode != ERASE && mClickMode != COLOR_DROP;
 }
 
-Vec4 FavelApp::getModifiedColor(float t)
-{
-    const Vec4 base = usingMonoChannelColors() ? Vec4(mForegroundGrey, mForegroundGrey, mForegroundGrey, 1.0f)
-                                               : mForegroundColor;
-    if (usingTablet()) {
-        if (usingPenPressureTool()) {
-            t = std::clamp(t, 0.0f, 1.0f);
-            return getColorForPressure(t * penPressure() + (1.0f - t) * previousPenPressure());
-        }
-        return Vec4(base.x, base.y, base.z, mBrushOpacity);
-    }
-    return Vec4(base.x, base.y, base.z, getAlpha());
-}
+Vec4 FavelApp::getModifiedColor(float t) { return strokePen().colour(mInput, t); }
 
 Favel* FavelApp::getPaintFavelAt(int x, int y, int celIndex)
 {
@@ -116,7 +104,6 @@ void FavelApp::setFavelTexID(Favel* cell, unsigned char id, bool)
 
 void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
 {
-    const float scatter = getScatter();
     if (showWarningIfWeCantDraw())
         return;
     Cel* cel = getCurrentCel();
@@ -125,16 +112,16 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
         Util::debuggerBreak("Painting favels without a favel array");
         return;
     }
-    BasicDrawingTool* bdt = getCurrentToolAsBDT();
-    if (!bdt)
+    const StrokeContext settings = strokeSettings();
+    if (!settings.hasTool)
         return;
-    if (bdt->mAction == BDT::Select) {
-        if (mClickMode == COLOR_DROP)
+    if (settings.selecting()) {
+        if (settings.colorDropSlot)
             return;
         if (openStroke)
             startStroke();
         for (const ZizIndex& entry : cells) {
-            if (bdt->mSelectionMode != BDT::Remove)
+            if (settings.selectionMode != BDT::Remove)
                 selectFavel(entry);
             else if (favelIsSelected(entry.x, entry.y))
                 deselectFavel(entry.x, entry.y);
@@ -144,69 +131,68 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
             verifySLUT();
         return;
     }
-    if (bdt->mAction != BDT::Paint && bdt->mAction != BDT::Erase)
+    if (settings.action != BDT::Paint && settings.action != BDT::Erase)
         return;
     if (openStroke && !doingStroke())
         startStroke();
     if (cells.empty())
         return;
-    Vec4 colour = getModifiedColor(1.0f);
-    if (mClickMode == ERASE)
-        colour = usingMonoChannelColors() ? Vec4(mBackgroundGrey, mBackgroundGrey, mBackgroundGrey, colour.w) : Vec4();
+    // The open stroke paints with what it read when it started.
+    const StrokeContext* open = this->openStroke();
+    const StrokeContext& stroke = open ? *open : settings;
+    Vec4 colour = stroke.pen.colour(mInput, 1.0f);
+    if (stroke.eraseSlot)
+        colour = stroke.maskLayer ? Vec4(stroke.pen.background.x, stroke.pen.background.y, stroke.pen.background.z, colour.w)
+                                  : Vec4();
     if (getMoveBuffer()->hasContent())
         Util::debuggerBreak("Painting favels with active moveBuffer");
     const bool selection = !getSelectedFavels().empty();
-    const unsigned char texture = currentTextureIndex();
-    FavelDrawer* drawer = getCurrentDrawer();
     const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
     for (const ZizIndex& entry : cells) {
         if (entry.index < 0 || entry.index >= gridCells || (selection && !favelIsSelected(entry.x, entry.y)))
             continue;
         Favel& cell = grid[entry.index];
-        const bool painted = float(Util::randomInt() % 100) >= scatter * 99.0f;
+        const bool painted = float(Util::randomInt() % 100) >= stroke.scatter * 99.0f;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
-        if (bdt->mAction != BDT::Erase)
-            setFavelTexID(&cell, painted ? texture : cell.texID, false);
-        if (drawer)
-            drawer->updateModeSpecificData(cell);
-        setFavelColor(&cell, c, entry.weight);
+        if (!stroke.erasing())
+            setFavelTexID(&cell, painted ? stroke.texture : cell.texID, false);
+        if (stroke.drawer)
+            stroke.drawer->updateModeSpecificData(cell);
+        setFavelColor(stroke, &cell, c, entry.weight);
     }
-    if (bdt->mAction == BDT::Erase && mEraseOutlines) {
+    if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();
     }
 }
 
-void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
+void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colour, float amount)
 {
-    BasicDrawingTool* bdt = getCurrentToolAsBDT();
-    const bool noMask = bdt && (bdt->mAction == BDT::Gradient || bdt->mAction == BDT::Noise ||
-                                bdt->mScope == BDT::FillRegion);
+    const bool noMask = stroke.skipsMask();
     if (getMoveBuffer()->hasContent())
         Util::debuggerBreak("Movebuffer should be empty! (%s)", "setFavelColor");
     float pressure = 1.0f;
     bool repaint = false;
-    if (usingTablet()) {
-        pressure = (mPressureMode & PRESSURE_OPACITY) ? penPressure() : 1.0f;
-        repaint = (mPressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
+    if (stroke.input->usingTablet()) {
+        pressure = (stroke.pen.pressureMode & PRESSURE_OPACITY) ? stroke.input->penPressure() : 1.0f;
+        repaint = (stroke.pen.pressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
     }
     const IVec2 pos(cell->x, cell->y);
     const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-    Cel* cel = getCurrentCel();
-    Cel* shown = cel ? cel->resolve() : nullptr;
+    Cel* shown = stroke.cel ? stroke.cel->resolve() : nullptr;
     if (!shown)
         return;
     shown->expandBounds(pos);
-    const bool erasing = bdt && bdt->mAction == BDT::Erase;
+    const bool erasing = stroke.erasing();
     OutlineMap& outlines = shown->outlines;
     // The lines of the cell being worked on.
     static OutlineData od;
-    if (erasing && mEraseOutlines) {
+    if (erasing && stroke.eraseOutlines) {
         const auto found = outlines.cells.find(pos);
         od = found != outlines.cells.end() ? found->second : emptyOutlines(IVec2(-1, -1));
     }
     if (!noMask) {
-        StrokeMask& mask = getStrokeMask();
+        StrokeMask& mask = *stroke.mask;
         const float m0 = mask.cell(w);
         const float m1 = pressure * amount;
         if (m1 <= m0 && !repaint) {
@@ -223,18 +209,16 @@ void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
         mask.setCell(w, m1);
     }
     const Vec4 cur = Util::colorFromBytes(cell->color);
-    const Layer* layer = currentLayerOrRoot();
-    const bool maskLayer = layer && layer->mType == Layer::LayerMask;
     Vec4 result = cur;
-    if ((!maskLayer && erasing) || colour.w == 0.0f) {
-        const float e = getModifiedColor(1.0f).w * amount;
+    if ((!stroke.maskLayer && erasing) || colour.w == 0.0f) {
+        const float e = stroke.pen.colour(*stroke.input, 1.0f).w * amount;
         const float f = 1.0f - e;
         result.w *= f;
-        if (mPaintBlendMode == 1 && paintBlendModesAllow())
+        if (stroke.blendMode == 1 && stroke.blendModesAllowed)
             result.w = e;
         if (e == 1.0f)
             result = Vec4();
-        if (erasing && mEraseOutlines && od.hasLine()) {
+        if (erasing && stroke.eraseOutlines && od.hasLine()) {
             if (e == 1.0f) {
                 outlines.cells[pos] = emptyOutlines(pos);
             } else {
@@ -244,14 +228,14 @@ void FavelApp::setFavelColor(Favel* cell, Vec4 colour, float amount)
         }
     } else {
         colour.w *= amount;
-        if (paintBlendModesAllow())
-            Util::blend(result, colour, PaintBlendMode(mPaintBlendMode));
+        if (stroke.blendModesAllowed)
+            Util::blend(result, colour, PaintBlendMode(stroke.blendMode));
         else
             result = blendProperly(cur, colour);
     }
     if (!needsRedraw())
         postRedraw("Favel color changed", false);
-    if (mClickMode == ERASE && !mEraseFavels)
+    if (stroke.eraseSlot && !stroke.eraseCells)
         return;
     Util::colorToBytes(result, cell->color);
     ++gModCount;
@@ -280,6 +264,8 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     FavelList* list = gridSizedList(mLineList);
     drawer->getFavelsBetween(a, b, list);
     const float hardness = drawer->getBrushHardness();
+    const StrokeContext* stroke = openStroke();
+    const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
@@ -298,7 +284,7 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
         else if (a == b)
             d = (c - a).length();
         const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
-        const float size = float(getModifiedBrushSize(t));
+        const float size = float(pen.sizeAt(mInput, t));
         const float soft = size * 0.5f * (1.0f - hardness);
         ZizIndex z(index);
         z.x = entry.pos.x;

@@ -9,6 +9,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "geometry/FavelDrawer.h"
+#include "tools/EditHost.h"
 #include "tools/PathPlanner.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void OutlineTool::mouseButton(bool down, Vec3 pos, bool rightButton)
     const bool dragOntoAnotherLine = !down && a != b && mStepCounts.size() == 1;
     if (down || dragOntoAnotherLine) {
         // An eraser opens its stroke at its first change, so that a miss records nothing.
-        const bool opens = erasing() ? holdsLines(path) && !app.doingStroke() : !path.segments.empty() && mLines.empty();
+        const bool opens = erasing() ? holdsLines(path) && !host().doingStroke() : !path.segments.empty() && mLines.empty();
         if (opens)
             startStroke();
         modifyLines(path, erasing(), false);
@@ -120,8 +121,8 @@ void OutlineTool::mouseButton(bool down, Vec3 pos, bool rightButton)
     if (dragOntoAnotherLine)
         quitAndKeep();
     // An eraser's stroke adds no lines to step back through: it ends with the button.
-    if (!down && erasing() && app.doingStroke() && mLines.empty())
-        app.finishStroke();
+    if (!down && erasing() && host().doingStroke() && mLines.empty())
+        host().finishStroke();
 }
 
 void OutlineTool::mouseDown(Vec3 pos, bool rightButton)
@@ -137,7 +138,7 @@ void OutlineTool::mouseDown(Vec3 pos, bool rightButton)
     mMouseIsDown = true;
     mIgnoreInterrupts = true;
     mDownPos = pos;
-    app.startStroke();
+    host().startStroke();
     mIgnoreInterrupts = false;
     outlineFavelArea(mDownPos, 0.0f);
 }
@@ -151,7 +152,7 @@ void OutlineTool::mouseUp(Vec3 pos, bool rightButton)
     if (rightButton)
         return;
     if (mMouseIsDown)
-        FavelApp::instance().finishStroke();
+        host().finishStroke();
     mMouseIsDown = false;
 }
 
@@ -182,7 +183,7 @@ void OutlineTool::mouseDrag(Vec3, Vec3 to)
         return;
     const Path path = getFilledPathAtPos(to, kLinePickDistance);
     // A drag that began off a line opens its stroke at the first line it erases.
-    if (holdsLines(path) && !app.doingStroke())
+    if (holdsLines(path) && !host().doingStroke())
         startStroke();
     modifyLines(path, true, false);
 }
@@ -227,7 +228,7 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
     if (path.segments.empty())
         return;
     app.postRedraw("Lines modified", true);
-    if (app.doingStroke())
+    if (host().doingStroke())
         mStepCounts.push_back(0);
     FavelDrawer& drawer = *app.getCurrentDrawer();
     StrokeMask& mask = app.getStrokeMask();
@@ -299,7 +300,7 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
             return;
         }
     }
-    if (!mStepCounts.empty() && app.doingStroke() && mStepCounts.back() == 0)
+    if (!mStepCounts.empty() && host().doingStroke() && mStepCounts.back() == 0)
         mStepCounts.pop_back();
     map->updateOrderedList(false);
     if (Cel* cel = app.getCurrentCel())
@@ -328,7 +329,7 @@ void OutlineTool::undoOutline()
         mLines.pop_back();
         if (mLines.empty()) {
             Loggin::instance()(LOG_INFO, "Outline stroke canceled cuz it was deleted all the way\n");
-            app.finishStroke();
+            host().finishStroke();
         }
     }
     if (map)
@@ -341,7 +342,7 @@ void OutlineTool::undoOutline()
 void OutlineTool::quitAndKeep()
 {
     if (!mLines.empty())
-        FavelApp::instance().finishStroke();
+        host().finishStroke();
     mSnapshots.clear();
     mLines.clear();
     mStepCounts.clear();
@@ -351,7 +352,7 @@ void OutlineTool::quitAndKeep()
 void OutlineTool::startStroke()
 {
     mIgnoreInterrupts = true;
-    FavelApp::instance().startStroke();
+    host().startStroke();
     mIgnoreInterrupts = false;
 }
 

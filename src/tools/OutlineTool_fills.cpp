@@ -8,6 +8,7 @@
 #include "document/OutlineMap.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
+#include "tools/EditHost.h"
 
 #include <deque>
 #include <set>
@@ -74,8 +75,8 @@ void OutlineTool::outlineSelection()
     makeOutlinesFromList(edges);
     quitAndKeep();
     // Outlining adds no lines to step back through, so the stroke is ended here.
-    if (FavelApp::instance().doingStroke())
-        FavelApp::instance().finishStroke();
+    if (host().doingStroke())
+        host().finishStroke();
 }
 
 Path OutlineTool::getMagicLineWandSelection(int lineIndex, float tolerance)

@@ -4,7 +4,10 @@
 // Positions are in the current layer's local canvas space.
 #include "foundation/QMath.h"
 
+#include <cassert>
 #include <string>
+
+class EditHost;
 
 class ToolBase {
 public:
@@ -34,6 +37,14 @@ public:
     };
 
     virtual ~ToolBase() = default;
+
+    // The document the tool edits, handed over when the tool is placed in its slot.
+    void placeIn(EditHost& host) { mHost = &host; }
+    EditHost& host() const
+    {
+        assert(mHost);
+        return *mHost;
+    }
 
     // Keeps the press position and time; a primary press holds the button.
     virtual void mouseDown(QMath::Vec3 pos, bool rightButton);
@@ -83,4 +94,7 @@ public:
     bool mMouseIsDown = false;
     // Set around a tool's own calls that would otherwise interrupt it.
     bool mIgnoreInterrupts = true;
+
+private:
+    EditHost* mHost = nullptr;
 };

@@ -128,11 +128,10 @@ TEST_F(UndoRecorders, SliceRecordsHoldEveryLayersSliceRootFirst)
     EXPECT_EQ(app().getUndoCount(), 1);
 }
 
-TEST_F(UndoRecorders, AModifySliceRecordTakesItsAfterSlicesWhenTheNextRecordOpens)
+TEST_F(UndoRecorders, AModifySliceRecordTakesItsAfterSlicesWhenItsEditEnds)
 {
-    app().createModifySliceUndo(2);
-    EXPECT_FALSE(app().getUndoState(0)->finished);
-    app().addUndoState(UndoField::Select, "Next");
+    app().editPropertySlice(2, [] { EXPECT_FALSE(app().getUndoState(0)->finished); });
+    ASSERT_EQ(app().getUndoCount(), 1);
     const UndoField* record = app().getUndoState(0);
     EXPECT_TRUE(record->finished);
     EXPECT_EQ(record->frameData.newSlices.size(), record->frameData.oldSlices.size());

@@ -1,8 +1,13 @@
 // The scopes around edits: a record scope opens one record unless undo is suspended
-// and finishes it exactly once; a suspension scope nests and puts back what it found.
+// and finishes it exactly once; a shared record continues the run it belongs to; a
+// cel record keeps the cel whole; an edit that fails inside its scope still closes
+// its record; a suspension scope nests and puts back what it found.
 #include "files/UndoScopes.h"
 
+#include "files/UndoField.h"
 #include "support/SmallDocument.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -85,6 +90,104 @@ TEST_F(UndoScopes, AReleasedRecordIsLeftOpen)
     }
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->finished);
+}
+
+TEST_F(UndoScopes, ASharedRecordContinuesOnlyTheOpenRecordOfItsRun)
+{
+    // Layer settings records are kept even when nothing changed, which empty cel ones are not.
+    const auto sameName = [](const UndoField& open) { return open.name == "Drag"; };
+    const struct {
+        const char* what;
+        int openAction;
+        const char* openName;
+        bool finishFirst;
+        bool continues;
+    } cases[] = {
+        {"the open record of the run", UndoField::SetLayerStaticProperties, "Drag", false, true},
+        {"a record of another run", UndoField::SetLayerStaticProperties, "Other", false, false},
+        {"a record of another kind", UndoField::Select, "Drag", false, false},
+        {"a finished record", UndoField::SetLayerStaticProperties, "Drag", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app().clearUndo();
+        UndoField* before = app().addUndoState(c.openAction, c.openName);
+        if (c.finishFirst)
+            app().finishUndoState();
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", sameName, false);
+        EXPECT_EQ(scope.record() == before, c.continues);
+        EXPECT_EQ(scope.opened(), !c.continues);
+        EXPECT_EQ(app().getUndoCount(), c.continues ? 1 : 2);
+    }
+}
+
+TEST_F(UndoScopes, OnlyTheCallThatCommitsFinishesTheSharedRecord)
+{
+    const auto any = [](const UndoField&) { return true; };
+    UndoField* record = nullptr;
+    for (int step = 0; step < 3; ++step) {
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, false);
+        record = record ? record : scope.record();
+        EXPECT_EQ(scope.record(), record);
+    }
+    EXPECT_FALSE(record->finished);
+    {
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, true);
+        EXPECT_EQ(scope.record(), record);
+    }
+    EXPECT_TRUE(record->finished);
+    EXPECT_EQ(app().getUndoCount(), 1);
+
+    app().setUndoSuspended(true);
+    {
+        SharedRecordScope scope(app(), UndoField::SetLayerStaticProperties, "Drag", any, true);
+        EXPECT_EQ(scope.record(), nullptr);
+    }
+    app().setUndoSuspended(false);
+    EXPECT_EQ(app().getUndoCount(), 1);
+}
+
+TEST_F(UndoScopes, AWholeCelRecordKeepsTheCelBeforeAndAfterAndAStrokeKeepsNeither)
+{
+    Cel& cel = *app().getCelAtIndex(0);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "stroke");
+        app().clearUndo();
+        const BinaryData before = cel.createSaveData(false, true);
+        UndoField* record = nullptr;
+        {
+            CelRecordScope scope(app(), cel, "Cel Edit", whole);
+            record = scope.record();
+            ASSERT_NE(record, nullptr);
+            cel.favels()[3].color[0] = whole ? 200 : 100;
+        }
+        EXPECT_TRUE(record->finished);
+        EXPECT_EQ(record->action, whole ? UndoField::ModifyCel : UndoField::Stroke);
+        EXPECT_EQ(record->celsData.oldCel.size, whole ? before.size : 0);
+        EXPECT_EQ(record->celsData.newCel.size > 0, whole);
+    }
+}
+
+TEST_F(UndoScopes, AnEditThatThrowsStillClosesItsRecordAndUndoesLikeAnyOther)
+{
+    const size_t entries = app().getPalette().entries().size();
+    try {
+        app().editPalette("Failing Edit", [](Palette& palette) {
+            palette.addColor(QMath::Vec4(1, 0, 0, 1));
+            throw std::runtime_error("out of room");
+        });
+        FAIL() << "the edit's exception reaches the caller";
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(app().getUndoCount(), 1);
+    EXPECT_TRUE(app().getCurrentUndoField()->finished);
+    EXPECT_EQ(app().getUndoName(), "Failing Edit");
+    // The next edit opens a record of its own rather than landing in the failed one.
+    app().clearPalette();
+    EXPECT_EQ(app().getUndoCount(), 2);
+    app().undo(false);
+    app().undo(false);
+    EXPECT_EQ(app().getPalette().entries().size(), entries);
 }
 
 TEST_F(UndoScopes, SuspensionsNestAndPutBackWhatTheyFound)

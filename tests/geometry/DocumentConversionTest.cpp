@@ -35,7 +35,7 @@ protected:
 
     static Util::Result convert(QMath::IVec2 size, QMath::Vec3 offset, QMath::Vec3 scale, float angle)
     {
-        return FavelDrawer::visualConvert(nullptr, nullptr, size, offset, scale, angle);
+        return FavelApp::instance().convertShape(nullptr, nullptr, size, offset, scale, angle);
     }
 
     // The document with the view (zoom and pan) left out: undo does not move the view.

@@ -1,11 +1,15 @@
 // Painting cells: the stroke mask keeps each cell's strongest application, pen
 // pressure that changes the colour repaints, the Paint and Erase slots against
 // layer kinds, blend modes and erase switches, scatter, the refusals in order,
-// wrapping lookups, and a stroke of the freehand tool undone byte for byte.
+// wrapping lookups, a stroke that paints with what it read when it started, and a
+// stroke of the freehand tool undone byte for byte.
 #include "PaintingFixture.h"
 
 #include "document/Layer.h"
+#include "files/UndoField.h"
 #include "foundation/UtilMath.h"
+#include "tools/StrokeContext.h"
+#include "tools/ToolBase.h"
 
 #include <string>
 #include <vector>
@@ -230,6 +234,57 @@ TEST_F(CellPaintingTest, AFreehandStrokeIsOneUndoStepThatRestoresTheExactBytes)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             EXPECT_EQ(colour(x, y), before[size_t(x + y * kSide)]) << x << "," << y;
+}
+
+TEST_F(CellPaintingTest, EveryToolIsHandedTheApplicationAsItsHost)
+{
+    for (int slot = 0; slot < FavelApp::NUM_CLICK_MODES; ++slot)
+        for (const bool pixel : {false, true}) {
+            ToolBase* tool = app().getTool(slot, pixel);
+            ASSERT_NE(tool, nullptr) << slot;
+            EXPECT_EQ(&tool->host(), static_cast<EditHost*>(&app())) << slot << (pixel ? " pixel" : " cell");
+        }
+}
+
+TEST_F(CellPaintingTest, AnOpenStrokePaintsWithWhatItReadWhenItStarted)
+{
+    fill(kBlank);
+    app().modifyFavels({cellAt(1, 1, 1.0f)}, true);
+    ASSERT_NE(app().openStroke(), nullptr);
+    // Settings changed while the stroke is open wait for the next stroke.
+    app().mForegroundColor = QMath::Vec4(0, 0, 1, 1);
+    app().mBrushScatter = 1.0f;
+    app().modifyFavels({cellAt(2, 1, 1.0f)}, false);
+    EXPECT_EQ(colour(2, 1), kRed);
+    app().finishStroke();
+    EXPECT_EQ(app().openStroke(), nullptr);
+    app().mBrushScatter = 0.0f;
+    strokeOnce({cellAt(3, 1, 1.0f)});
+    EXPECT_EQ(colour(3, 1), 0xFFFF0000u);
+}
+
+TEST_F(CellPaintingTest, AStrokeKeepsOneRecordThatItsEndOrTheNextStrokeFinishes)
+{
+    app().startStroke();
+    UndoField* first = app().newestUndoState();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->finished);
+    app().modifyFavels({cellAt(1, 1, 1.0f)}, false);
+    // A stroke opened over an open one ends it, record and all.
+    app().startStroke();
+    EXPECT_TRUE(first->finished);
+    UndoField* second = app().newestUndoState();
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(second->finished);
+    app().modifyFavels({cellAt(2, 2, 1.0f)}, false);
+    app().finishStroke();
+    EXPECT_TRUE(second->finished);
+    EXPECT_EQ(app().getUndoCount(), 2);
+    app().undo(false);
+    EXPECT_EQ(colour(2, 2), kBlank);
+    EXPECT_EQ(colour(1, 1), kRed);
+    app().undo(false);
+    EXPECT_EQ(colour(1, 1), kBlank);
 }
 
 } // namespace

@@ -298,7 +298,6 @@ protected:
     static constexpr int kMiddle = 3 + 3 * kSide;
 
     static size_t selectedCount() { return app().getSelectedFavels().size(); }
-    static FavelDrawer& mode() { return *app().getCurrentDrawer(); }
 };
 
 TEST_F(SelectionRingsTest, ContractExpandAndBorderCountCellsInOneRecordEach)
@@ -306,20 +305,20 @@ TEST_F(SelectionRingsTest, ContractExpandAndBorderCountCellsInOneRecordEach)
     struct Case {
         const char* what;
         bool wholeCanvas;
-        void (*edit)(FavelDrawer&);
+        void (*edit)(FavelApp&);
         size_t expected;
         const char* record;
     };
     const Case cases[] = {
-        {"expand one cell to its flower", false, [](FavelDrawer& m) { m.expandSelection(); }, 7, "Expand Selection"},
-        {"contract the canvas by its edge", true, [](FavelDrawer& m) { m.contractSelection(); }, 36,
+        {"expand one cell to its flower", false, [](FavelApp& a) { a.expandSelection(); }, 7, "Expand Selection"},
+        {"contract the canvas by its edge", true, [](FavelApp& a) { a.contractSelection(); }, 36,
          "Contract Selection"},
-        {"expand the canvas adds nothing off the grid", true, [](FavelDrawer& m) { m.expandSelection(); }, 64,
+        {"expand the canvas adds nothing off the grid", true, [](FavelApp& a) { a.expandSelection(); }, 64,
          "Expand Selection"},
-        {"the outward border of one cell", false, [](FavelDrawer& m) { m.selectBorder(1, true); }, 6, "Select Border"},
-        {"the outward border two rings wide", false, [](FavelDrawer& m) { m.selectBorder(2, true); }, 18,
+        {"the outward border of one cell", false, [](FavelApp& a) { a.selectBorder(1, true); }, 6, "Select Border"},
+        {"the outward border two rings wide", false, [](FavelApp& a) { a.selectBorder(2, true); }, 18,
          "Select Border"},
-        {"the inward border of the canvas", true, [](FavelDrawer& m) { m.selectBorder(1, false); }, 28,
+        {"the inward border of the canvas", true, [](FavelApp& a) { a.selectBorder(1, false); }, 28,
          "Select Border"},
     };
     for (const Case& c : cases) {
@@ -330,7 +329,7 @@ TEST_F(SelectionRingsTest, ContractExpandAndBorderCountCellsInOneRecordEach)
         else
             app().selectFavel(ZizIndex(kMiddle));
         app().clearUndo();
-        c.edit(mode());
+        c.edit(app());
         EXPECT_EQ(selectedCount(), c.expected);
         expectTableMatchesList();
         EXPECT_EQ(app().getUndoName(), c.record);
@@ -342,15 +341,15 @@ TEST_F(SelectionRingsTest, ContractExpandAndBorderCountCellsInOneRecordEach)
 TEST_F(SelectionRingsTest, ContractingAFlowerLeavesItsMiddleAndTheBorderBandIsItsRing)
 {
     app().selectFavel(ZizIndex(kMiddle));
-    mode().expandSelection();
+    app().expandSelection();
     const std::set<int> flower = selectedIndices();
-    mode().contractSelection();
+    app().contractSelection();
     EXPECT_EQ(selectedIndices(), (std::set<int>{kMiddle}));
 
     app().setSelectionArea({}, true);
     for (int index : flower)
         app().selectFavel(ZizIndex(index));
-    mode().selectBorder(1, false);
+    app().selectBorder(1, false);
     std::set<int> ring = flower;
     ring.erase(kMiddle);
     EXPECT_EQ(selectedIndices(), ring);
@@ -360,7 +359,7 @@ TEST_F(SelectionRingsTest, OnATilingLayerTheRingWrapsAcrossTheCanvasEdge)
 {
     app().getLayer(0)->mStatic.tilingMode = 1;
     app().selectFavel(ZizIndex(0 + 4 * kSide));
-    mode().expandSelection();
+    app().expandSelection();
     app().getLayer(0)->mStatic.tilingMode = 0;
     EXPECT_EQ(selectedCount(), 7u);
     std::set<int> columns;
@@ -371,9 +370,9 @@ TEST_F(SelectionRingsTest, OnATilingLayerTheRingWrapsAcrossTheCanvasEdge)
 
 TEST_F(SelectionRingsTest, WithNothingSelectedTheyRecordNothing)
 {
-    mode().contractSelection();
-    mode().expandSelection();
-    mode().selectBorder(2, true);
+    app().contractSelection();
+    app().expandSelection();
+    app().selectBorder(2, true);
     EXPECT_TRUE(app().getSelectedFavels().empty());
     EXPECT_EQ(app().getUndoCount(), 0);
 }

@@ -3,16 +3,17 @@
 // canvas size, layer pivots and transform keys, pixel scales, the focus frame,
 // the view, global cell textures and every cell cel, the last through the cell
 // resampler.
-#include "geometry/FavelDrawer.h"
+#include "document/Favels.h"
 
 #include "document/Cel.h"
 #include "document/DocData.h"
-#include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilStrings.h"
+#include "geometry/FavelDrawer.h"
 #include "textures/Texturer.h"
 
 #include <algorithm>
@@ -48,9 +49,8 @@ Matrix conversionMatrix(Vec3 offset, Vec3 scale, float angle, float w, float h)
 }
 
 // Why the conversion cannot run; empty when it can.
-std::string refusalFor(QMath::IVec2 newSize, Vec3 scale, const Matrix& m)
+std::string refusalFor(FavelApp& app, QMath::IVec2 newSize, Vec3 scale, const Matrix& m)
 {
-    FavelApp& app = FavelApp::instance();
     const DocData& doc = app.getDocData();
     const int roomX = FavelApp::FAVEL_WIDTH - std::max(doc.x0, 0), roomY = FavelApp::FAVEL_HEIGHT - std::max(doc.y0, 0);
     if (newSize.x > roomX || newSize.y > roomY)
@@ -74,9 +74,8 @@ std::string refusalFor(QMath::IVec2 newSize, Vec3 scale, const Matrix& m)
 }
 
 // Pixel scales, pivots and transform keys of every layer, the root first.
-void convertLayers(const Matrix& m, float f)
+void convertLayers(FavelApp& app, const Matrix& m, float f)
 {
-    FavelApp& app = FavelApp::instance();
     for (int i = -1; i < app.getLayerCount(); ++i) {
         Layer* layer = app.getLayer(i);
         if (!layer)
@@ -104,9 +103,8 @@ void convertLayers(const Matrix& m, float f)
 }
 
 // The focus frame and the pixel resolution, as one settings record.
-void convertDocumentSettings(const Matrix& m, float f)
+void convertDocumentSettings(FavelApp& app, const Matrix& m, float f)
 {
-    FavelApp& app = FavelApp::instance();
     DocData& doc = app.getDocData();
     doc.pixelsPerCell = int8_t(std::clamp(int(float(doc.pixelsPerCell) / f), 1, 127));
     const DocData::FocusFrame focus = doc.focusFrame;
@@ -119,13 +117,13 @@ void convertDocumentSettings(const Matrix& m, float f)
 
 // Every cell cel in table order, each in a record of its own; an instance shows
 // its target, which is converted once as a cel of its own.
-void convertCels(const Matrix& m, FavelDrawer* from, FavelDrawer* to)
+// Each record stays open until the next cel's opens it, or the conversion's next record.
+void convertCels(FavelApp& app, const Matrix& m, FavelDrawer* from, FavelDrawer* to)
 {
-    FavelApp& app = FavelApp::instance();
     for (int i = 0; i < app.getCelCount(); ++i) {
         Cel* cel = app.getCelAtIndex(i);
         app.setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
-        app.addUndoState(UndoField::Stroke, "Visual convert layer");
+        UndoRecordScope(app, UndoField::Stroke, "Visual convert layer").release();
         if (cel->mType == Cel::InstanceCel || !cel->favels())
             continue;
         FavelDrawer::visualConvert(cel, m, from, to);
@@ -134,9 +132,8 @@ void convertCels(const Matrix& m, FavelDrawer* from, FavelDrawer* to)
 }
 
 // Textures mapped over the whole canvas keep their size on the cells.
-void convertTextures(float f)
+void convertTextures(FavelApp& app, float f)
 {
-    FavelApp& app = FavelApp::instance();
     Texturer& textures = app.getTexturer();
     const int current = textures.getCurrentIndex();
     for (Texturer::Favture& slot : textures.favtures) {
@@ -150,43 +147,42 @@ void convertTextures(float f)
 
 } // namespace
 
-Util::Result FavelDrawer::visualConvert(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
-                                        QMath::Vec3 scale, float angle)
+Util::Result FavelApp::convertShape(FavelDrawer* from, FavelDrawer* to, QMath::IVec2 newSize, QMath::Vec3 offset,
+                                    QMath::Vec3 scale, float angle)
 {
-    FavelApp& app = FavelApp::instance();
-    from = from ? from : app.getCurrentDrawer();
-    to = to ? to : app.getCurrentDrawer();
+    from = from ? from : getCurrentDrawer();
+    to = to ? to : getCurrentDrawer();
     if (!from || !to)
         return Util::Refusal{"There is no display mode to convert with."};
-    const QMath::Vec4 area = app.getCanvasArea();
+    const QMath::Vec4 area = getCanvasArea();
     const Matrix m = conversionMatrix(offset, scale, angle, area.z, area.w);
-    if (const std::string refusal = refusalFor(newSize, scale, m); !refusal.empty()) {
+    if (const std::string refusal = refusalFor(*this, newSize, scale, m); !refusal.empty()) {
         Util::showAlert(refusal);
         return Util::Refusal{refusal};
     }
 
-    const bool wasBlocked = app.isBlocked();
-    app.setBlocked(true);
+    const bool wasBlocked = isBlocked();
+    setBlocked(true);
     {
         UndoLinker group("Shape Conversion", false);
         // Widths and resolutions follow the change of area; a mirror changes none.
         const float f = std::sqrt(std::fabs(scale.x * scale.y));
-        const int frame = app.getCurrentFrame();
-        convertLayers(m, f);
-        app.setFrame(frame);
-        app.selectNone(false);
-        app.setCanvasSize(newSize.x, newSize.y);
-        convertDocumentSettings(m, f);
-        convertCels(m, from, to);
-        app.setLightupGrid();
-        app.setTargetZoom(app.getDocData().zoom / f);
-        convertTextures(f);
-        app.setPan(app.getDocData().viewPanX * scale.x, app.getDocData().viewPanY * scale.y);
-        app.setBlocked(wasBlocked);
-        app.setCurrentDrawer(to->getName());
-        if (!app.undoSuspended() && app.getUndoIndex() > 0)
-            app.getUndoState(app.getUndoIndex() - 1)->name = "Convert Shape";
-        app.postCelUpdate();
+        const int frame = getCurrentFrame();
+        convertLayers(*this, m, f);
+        setFrame(frame);
+        selectNone(false);
+        setCanvasSize(newSize.x, newSize.y);
+        convertDocumentSettings(*this, m, f);
+        convertCels(*this, m, from, to);
+        setLightupGrid();
+        setTargetZoom(getDocData().zoom / f);
+        convertTextures(*this, f);
+        setPan(getDocData().viewPanX * scale.x, getDocData().viewPanY * scale.y);
+        setBlocked(wasBlocked);
+        setCurrentDrawer(to->getName());
+        if (!undoSuspended() && getUndoIndex() > 0)
+            getUndoState(getUndoIndex() - 1)->name = "Convert Shape";
+        postCelUpdate();
     }
     return {};
 }
