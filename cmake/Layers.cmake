@@ -2,10 +2,12 @@
 # root CMakeLists.txt builds them from these lists and cmake/CheckLayers.cmake checks
 # their includes against them, so a file's layer is written down here only.
 #
-# favels_base: the foundation's pure helpers; Qt Core, zlib, TinyXML and threads.
+# favels_base: the foundation's pure helpers and the raster image type; Qt Core, zlib,
+# TinyXML and threads.
 set(FAVELS_BASE_GLOBS
   src/foundation/BinaryData.*
   src/foundation/GUIHooks.*
+  src/foundation/ImageData.*
   src/foundation/LoadBudget.*
   src/foundation/Loggin.*
   src/foundation/Profiler.*
@@ -46,7 +48,6 @@ set(FAVELS_FORMAT_GLOBS
   src/document/FavelStore.*
   src/document/GridLimits.h
   src/document/GridMemory.*
-  src/document/ImageData.*
   src/document/KeyFrame.*
   src/document/Layer.*
   src/document/LayerRecord.cpp
