@@ -2,7 +2,9 @@
 #   a favels_base file includes a quoted header that is not favels_base;
 #   a favels_format file one that is neither favels_format nor favels_base;
 #   a file of the document model or geometry a header of the main window, the panels,
-#   the timeline or the layer widgets, or one of Qt's widget modules.
+#   the timeline or the layer widgets, or one of Qt's widget modules;
+#   a render file a header of the main window or the commands;
+#   a foundation file a header of the document.
 # Run as: cmake -DSOURCE_DIR=<tree> -DQT_INCLUDE_DIR=<Qt's include folder> -P CheckLayers.cmake
 # Quoted includes are looked up below <tree>/src, then <tree>, as the compiler does.
 cmake_minimum_required(VERSION 3.20)
@@ -14,8 +16,10 @@ endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 favels_layers(${SOURCE_DIR})
-favels_layer_files(model_files ${SOURCE_DIR} ${FAVELS_MODEL_GLOBS})
-favels_layer_files(interface_files ${SOURCE_DIR} ${FAVELS_INTERFACE_GLOBS})
+foreach(rule ${FAVELS_INCLUDE_RULES})
+  favels_layer_files(${rule}_files ${SOURCE_DIR} ${FAVELS_RULE_${rule}_FILES})
+  favels_layer_files(${rule}_barred ${SOURCE_DIR} ${FAVELS_RULE_${rule}_HEADERS})
+endforeach()
 
 # <QWidget>, <QtWidgets>, <QtWidgets/QWidget>, <qwidget.h>, ... for every widget module.
 set(widget_headers)
@@ -42,9 +46,18 @@ function(violation file text)
   set(violations ${violations} "${file}: ${text}" PARENT_SCOPE)
 endfunction()
 
-set(checked ${FAVELS_BASE_FILES} ${FAVELS_FORMAT_FILES} ${model_files})
+set(checked ${FAVELS_BASE_FILES} ${FAVELS_FORMAT_FILES})
+foreach(rule ${FAVELS_INCLUDE_RULES})
+  list(APPEND checked ${${rule}_files})
+endforeach()
 list(REMOVE_DUPLICATES checked)
 foreach(file ${checked})
+  set(rules)
+  foreach(rule ${FAVELS_INCLUDE_RULES})
+    if(file IN_LIST ${rule}_files)
+      list(APPEND rules ${rule})
+    endif()
+  endforeach()
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${lines})
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -55,13 +68,17 @@ foreach(file ${checked})
              AND NOT header IN_LIST FAVELS_BASE_FILES)
         violation(${file} "favels_format includes ${header}, which is neither favels_format nor favels_base")
       endif()
-      if(file IN_LIST model_files AND header IN_LIST interface_files)
-        violation(${file} "the document model or geometry includes the interface's ${header}")
-      endif()
+      foreach(rule ${rules})
+        if(header IN_LIST ${rule}_barred)
+          violation(${file} "${FAVELS_RULE_${rule}_WHO} includes ${FAVELS_RULE_${rule}_WHAT} ${header}")
+        endif()
+      endforeach()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
-      if(file IN_LIST model_files AND CMAKE_MATCH_1 IN_LIST widget_headers)
-        violation(${file} "the document model or geometry includes Qt's widget header <${CMAKE_MATCH_1}>")
-      endif()
+      foreach(rule ${rules})
+        if(FAVELS_RULE_${rule}_WIDGETS AND CMAKE_MATCH_1 IN_LIST widget_headers)
+          violation(${file} "${FAVELS_RULE_${rule}_WHO} includes Qt's widget header <${CMAKE_MATCH_1}>")
+        endif()
+      endforeach()
     endif()
   endforeach()
 endforeach()

@@ -2,10 +2,12 @@
 # root CMakeLists.txt builds them from these lists and cmake/CheckLayers.cmake checks
 # their includes against them, so a file's layer is written down here only.
 #
-# favels_base: the foundation's pure helpers; Qt Core, zlib, TinyXML and threads.
+# favels_base: the foundation's pure helpers and the raster image type; Qt Core, zlib,
+# TinyXML and threads.
 set(FAVELS_BASE_GLOBS
   src/foundation/BinaryData.*
   src/foundation/GUIHooks.*
+  src/foundation/ImageData.*
   src/foundation/LoadBudget.*
   src/foundation/Loggin.*
   src/foundation/Profiler.*
@@ -48,7 +50,6 @@ set(FAVELS_FORMAT_GLOBS
   src/document/FavelStore.*
   src/document/GridLimits.h
   src/document/GridMemory.*
-  src/document/ImageData.*
   src/document/KeyFrame.*
   src/document/Layer.*
   src/document/LayerRecord.cpp
@@ -88,17 +89,41 @@ set(FAVELS_FORMAT_GLOBS
 set(FAVELS_CORE_GLOBS src/*.cpp src/*.h src/*.ui TolvarTempsies/*.cpp TolvarTempsies/*.h)
 set(FAVELS_CORE_EXCLUDED src/main.cpp)
 
+# Headers that files may not include although their library links them. Each rule
+# names the files it holds (_FILES), the quoted headers they may not include
+# (_HEADERS), whether Qt's widget modules are barred too (_WIDGETS), and how its
+# message names the files (_WHO) and the headers (_WHAT).
+set(FAVELS_INCLUDE_RULES model render foundation)
+set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
+
 # The document model and geometry draw nothing: they include no header of the main
 # window, the panels, the timeline or the layer widgets, nor any of Qt's widget modules.
-set(FAVELS_MODEL_GLOBS ${FAVELS_FORMAT_GLOBS} src/geometry/*)
-set(FAVELS_INTERFACE_GLOBS
+# The model is the format library, all of src/document, and the parts of model classes
+# that live in favels_core beside them (Cel_lookup.cpp, ShaderProperties_shader.cpp, ...).
+set(FAVELS_RULE_model_FILES ${FAVELS_FORMAT_GLOBS} src/document/* src/layers/ShaderProperties* src/geometry/*)
+set(FAVELS_RULE_model_HEADERS
   src/mainwindow/*
   src/panels/*
   src/animation/Timeline.h
   src/layers/LayerPicker.h
   src/layers/ZwDropButton.h
   src/layers/ZwLayerTree.h)
-set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
+set(FAVELS_RULE_model_WIDGETS ON)
+set(FAVELS_RULE_model_WHO "the document model or geometry")
+set(FAVELS_RULE_model_WHAT "the interface's")
+
+# The renderer draws what it is handed: the canvas reaches the window and the
+# commands through its CanvasHost.
+set(FAVELS_RULE_render_FILES src/render/*)
+set(FAVELS_RULE_render_HEADERS src/mainwindow/* src/commands/*)
+set(FAVELS_RULE_render_WHO "the renderer")
+set(FAVELS_RULE_render_WHAT "the main window's or a command's")
+
+# The foundation serves the document and knows nothing of it.
+set(FAVELS_RULE_foundation_FILES src/foundation/*)
+set(FAVELS_RULE_foundation_HEADERS src/document/*)
+set(FAVELS_RULE_foundation_WHO "the foundation")
+set(FAVELS_RULE_foundation_WHAT "the document's")
 
 # The files that a list of globs matches below root, as paths relative to it, sorted;
 # a glob also matches in the folders below its own. A build is configured again when

@@ -3,13 +3,20 @@
 # Run as: cmake -DCHECK=<CheckLayers.cmake> -DSOURCE_DIR=<tree> -DQT_INCLUDE_DIR=<dir> -P CheckLayersTest.cmake
 set(expected
   "src/foundation/UtilStrings.cpp: favels_base includes src/document/Cel.h,"
+  "src/foundation/UtilStrings.cpp: the foundation includes the document's src/document/Cel.h"
+  "src/foundation/UtilClipboard.h: the foundation includes the document's src/document/Layer.h"
   "src/document/Cel.h: favels_format includes src/document/Favels.h,"
+  "src/document/Favels.h: the document model or geometry includes the interface's src/mainwindow/MainWindow.h"
+  "src/document/Favels.h: the document model or geometry includes Qt's widget header <QApplication>"
   "src/document/Layer.cpp: favels_format includes src/layers/ZwLayerTree.h,"
   "src/document/Layer.cpp: the document model or geometry includes the interface's src/layers/ZwLayerTree.h"
   "src/document/Layer.cpp: the document model or geometry includes Qt's widget header <QWidget>"
   "src/geometry/FavelDrawer.cpp: the document model or geometry includes the interface's src/mainwindow/MainWindow.h"
   "src/geometry/FavelDrawer.cpp: the document model or geometry includes Qt's widget header <QtWidgets/QDialog>"
-  "src/geometry/FavelDrawer.cpp: the document model or geometry includes Qt's widget header <QGLWidget>")
+  "src/geometry/FavelDrawer.cpp: the document model or geometry includes Qt's widget header <QGLWidget>"
+  "src/layers/ShaderProperties_shader.cpp: the document model or geometry includes Qt's widget header <QtWidgets>"
+  "src/render/GLWidget.cpp: the renderer includes the main window's or a command's src/mainwindow/MainWindow.h"
+  "src/render/GLWidget.cpp: the renderer includes the main window's or a command's src/commands/Akt.h")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} -DQT_INCLUDE_DIR=${QT_INCLUDE_DIR} -P ${CHECK}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -2,7 +2,7 @@
 // STAND-IN: for the brush options bar, the strip's page of the brush-like tools; it
 // holds only its blending box and an empty pen-pressure menu, counts its refreshes and
 // keeps the brush icon it is handed without showing it.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // current; the pixel-to-layer mapping is the engine's own formula.
 #include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
-#include "document/ImageData.h"
 #include "document/RenderData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 class Cel;

@@ -1,7 +1,7 @@
 #pragma once
 // A palette made from a picture: its colours reduced to a few by merging the closest
 // ones, most used first.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 #include <vector>

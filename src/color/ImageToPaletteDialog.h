@@ -2,7 +2,7 @@
 // The palette-from-image dialog: the number of colours on a slider and a spin box in
 // step, the source picture and the preview of the palette made from it.
 #include "color/Palette.h"
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 // hand, from files, from pictures or while painting, and the colours painted with
 // most recently. Its save data is the document block "Palette", the state of palette
 // undo records and, byte for byte, the own palette file.
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 #include "foundation/Refusal.h"
 

@@ -2,7 +2,7 @@
 // The "Palette" page: the document palette as a grid of swatches, with the palette
 // commands (presets, saving and deleting user presets, clearing, importing and
 // exporting, a palette from the document's picture, Auto-Fill, RGB or HSV gradients).
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "panels/FFGItem.h"
 #include "ui_PaletteWindow.h"
 

@@ -2,7 +2,7 @@
 // A small frameless window that follows the mouse over the screen and samples the
 // pixel under its cross cursor, for its owning picker or, without one, for the
 // painting colour.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 #include <QCursor>

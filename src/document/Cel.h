@@ -5,8 +5,8 @@
 // are cached and invalidated through dirtyCache().
 #include "document/FavelGrid.h"
 #include "document/FavelStore.h"
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 #include "foundation/UtilBinary.h"
 

@@ -3,7 +3,7 @@
 #include "document/Favels.h"
 
 #include "color/Palette.h"
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "modes/CustomDrawer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the timeline: for each layer, the cel the frame shows.
 #include "document/GridLimits.h"
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <cstddef>
 #include <cstdint>

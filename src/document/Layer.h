@@ -8,7 +8,7 @@
 // its post effects. DynamicProps is the flat per-frame view of the built-in four.
 #include "document/PreviewIcon.h"
 #include "document/GridLimits.h"
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "document/Locator.h"
 #include "foundation/BinaryData.h"
 #include "foundation/QMath.h"

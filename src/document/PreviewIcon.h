@@ -1,6 +1,6 @@
 #pragma once
 // A cached thumbnail of a layer or frame for the timeline.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 // STAND-IN: for the timeline's preview icon, which also keeps the scaled picture
 // and icon that the timeline draws and rebuilds them only when the source's hash

@@ -2,10 +2,10 @@
 
 #include "TolvarTempsies/Platform.h"
 #include "TolvarTempsies/Update.h"
-#include "document/UnattendedDialogs.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
+#include "foundation/UnattendedDialogs.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilVersion.h"

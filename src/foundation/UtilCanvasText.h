@@ -4,7 +4,7 @@
 // is drawn as it stands, never used as a format again. Without a painter of their
 // own they use the canvas widget's, which exists only while the canvas paints.
 // The result is false when nothing could be drawn. GUI thread only.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // own selections travel under their own MIME types, together with a PNG picture of
 // them for other applications; pasting takes the program's data first, then any
 // image. Anything may be on the clipboard: what comes back is checked first.
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 
 namespace Util {
 

@@ -2,7 +2,7 @@
 // Interface icons tinted with the interface's highlight colour: the tint itself,
 // the folder of tinted copies, and style sheets pointed at those copies. Every
 // failure falls back to the untinted icon. GUI thread only.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // Helpers for widgets and windows: panel backgrounds, wheel-proof controls,
 // full-screen mode, keeping windows on a screen, screen size and capture, and
 // fitting a rectangle to an aspect ratio. GUI thread only.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 // from memory, goes through here. A decoder is chosen from an allow-list by the
 // data's own signature, never by a guess of the library, and the size an image
 // declares is checked before any pixels are allocated.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/LoadBudget.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 // Single raster image files on disk: loading into ImageData and saving RGBA pixels.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Whole-image helpers on RGBA images placed on the canvas by their offsets.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 namespace Util {
 

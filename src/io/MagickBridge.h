@@ -2,7 +2,7 @@
 // The program's only door to ImageMagick (the 16-bit build). Coders are always
 // named explicitly, never picked by the library from a prefix or the content;
 // resource limits are set before the first use; channels become 8 bits here.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <Magick++.h>
 

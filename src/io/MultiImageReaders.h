@@ -1,7 +1,7 @@
 #pragma once
 // Files that hold several images: the layers of a Photoshop file and the frames
 // of an animated GIF, read with ImageMagick.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <string>
 #include <vector>

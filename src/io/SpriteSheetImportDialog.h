@@ -1,6 +1,6 @@
 #pragma once
 // Asks how an image divides into tiles: columns and rows.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <QDialog>
 

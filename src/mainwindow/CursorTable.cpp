@@ -1,6 +1,6 @@
 #include "mainwindow/CursorTable.h"
 
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/Loggin.h"
 
 #include <QPixmap>

@@ -96,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent)
         std::exit(EXIT_FAILURE);
     }
     mGLWidget = ui->mGLWidget;
+    mGLWidget->setHost(&mCanvasHost);
     checkpoint(253);
     checkpoint(257);
     showColorPicker(false, false);
@@ -290,8 +291,6 @@ void MainWindow::fileWasLoaded()
     reloadGUIValues(true);
     updateScrollBars();
 }
-
-void MainWindow::splashScreenDone() {}
 
 // STAND-IN: for the export tick; there are no exports yet.
 void MainWindow::renderNextFrame() {}

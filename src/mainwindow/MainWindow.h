@@ -8,6 +8,7 @@
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/CursorTable.h"
 #include "mainwindow/MainMenus.h"
+#include "mainwindow/MainWindowCanvas.h"
 #include "mainwindow/MainWindowFiles.h"
 #include "mainwindow/MainWindowActions.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -92,7 +93,6 @@ public:
     // The experimental features were turned on or off: the modes, the sample browser,
     // the version's entries and the docks are brought up to date.
     void updateInterfaceForCurrentVersion();
-    void splashScreenDone();
     void keyWasPressed();
     void gotFileOpenRequest();
     // The canvas saw a tablet event; the first one refreshes the controls.
@@ -360,6 +360,8 @@ private:
     FileCommands mFiles;
     PanelHost mPanels{*this};
     GLWidget* mGLWidget = nullptr;
+    // What the canvas asks of the program, installed on it once the form is built.
+    MainWindowCanvas mCanvasHost;
     QTimer* mTickTimer = nullptr;
     TickClock mTickClock;
     UpdateChecker mUpdateChecker;

@@ -5,7 +5,7 @@
 #include "animation/Timeline.h"
 #include "color/RGBPicker.h"
 #include "document/Favels.h"
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "color/PaletteWindow.h"

@@ -2,7 +2,7 @@
 // One document offered by the new-file and sample dialogs: its table item, its
 // description and its preview strip (frames 256 pixels wide, side by side), which
 // the dialogs play on their item at the panel's speed.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <QStyledItemDelegate>
 

@@ -2,7 +2,7 @@
 // A private copy of an RGBA image with the GL texture made from it at first use,
 // so textures can exist before a GL context does. Images loaded from files are
 // shared process-wide by file name (any letter case).
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "render/Counted.h"
 #include "render/GLContextRef.h"
 

@@ -3,8 +3,7 @@
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/Startup.h"
+#include "render/CanvasHost.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLWidgetWarning.h"
 
@@ -20,8 +19,8 @@
 namespace {
 // Every paint draws until this many have been completed, changed or not.
 constexpr int kPaintsAlwaysDrawn = 11;
-// The splash goes once this many paints have been completed.
-constexpr int kPaintsBeforeSplashHides = 2;
+// The first frames are on screen once this many paints have been completed.
+constexpr int kFirstFramesShown = 2;
 } // namespace
 
 QGLFormat GLWidget::canvasFormat()
@@ -119,7 +118,7 @@ void GLWidget::paintGL()
         return;
     // Once the quit has begun the window goes without showing another picture: a
     // render then would only make buffers at the end.
-    if (gQuitting)
+    if (mHost && mHost->quitting())
         return;
     mNeedsRepaint = false;
     ScopedBlock block("paintGL");
@@ -178,13 +177,8 @@ void GLWidget::drawFrame()
 
 void GLWidget::finishPaint()
 {
-    QWidget* splash = getMainGSS();
-    if (mPaintCount >= kPaintsBeforeSplashHides && splash && splash->isVisible()) {
-        Loggin::instance()(LOG_ECHO, "Hiding main GSS!\n");
-        splash->hide();
-        if (MainWindow* mainWindow = MainWindow::getMW())
-            mainWindow->splashScreenDone();
-    }
+    if (mHost && mPaintCount >= kFirstFramesShown)
+        mHost->firstFramesShown();
     ++mPaintCount;
     mLastPaint = Loggin::getCurrentTime();
     if (!mPaintedOnce) {

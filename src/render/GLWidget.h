@@ -1,13 +1,15 @@
 #pragma once
 // The canvas: the one OpenGL widget, with a 2.1 compatibility context. It paints a
 // frame when something changed or a window over it went away, and gates all canvas
-// input on its way to the application object.
+// input on its way to the application object; what it asks of the program around it
+// goes to its host.
 #include "render/GLWidgetTabletFilter.h"
 
 #include <GL/glew.h>
 
 #include <QGLWidget>
 
+class CanvasHost;
 class QPainter;
 
 class GLWidget : public QGLWidget {
@@ -18,6 +20,9 @@ public:
     // The format of every GL widget of the program: OpenGL 2.1, compatibility profile,
     // with a stencil buffer, and no wait for the display's refresh.
     static QGLFormat canvasFormat();
+
+    // The host lives at least as long as the canvas; null leaves the canvas without one.
+    void setHost(CanvasHost* host) { mHost = host; }
 
     // The painter of the paint under way, which texts over the canvas draw with;
     // null outside a paint.
@@ -75,6 +80,7 @@ private:
     bool penPosition(QTabletEvent* event, QPoint& at) const;
     void takeFocusForPen();
 
+    CanvasHost* mHost = nullptr;
     bool mShowPressureBox = false;
     int mPaintCount = 0;
     float mPressure = 0.0f;

@@ -4,14 +4,13 @@
 // held back by the input gate.
 #include "render/GLWidget.h"
 
-#include "commands/ActionWindow.h"
-#include "commands/Akt.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilKeyNames.h"
+#include "render/CanvasHost.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -305,14 +304,8 @@ void GLWidget::keyPressEvent(QKeyEvent* event)
     mNeedsRepaint = true;
     if (focusTakesKeys())
         return;
-    const std::string keys = Util::QTKeyToString(*event);
-    const Akt::Action bound = Akt::actionFromShortcut(keys);
-    // Keys whose action a menu item runs are left to the menu's own shortcut.
-    if (!Akt::window().actionIsOnMenu(bound) && Akt::doActionForShortcut(keys, true, event->isAutoRepeat())) {
-        if (!event->isAutoRepeat())
-            std::printf("Used Akt shortcut for pressing %s (%s)\n", keys.c_str(), Akt::GUINameForAction(bound).c_str());
+    if (mHost && mHost->runShortcut(Util::QTKeyToString(*event), true, event->isAutoRepeat()))
         return;
-    }
     takeCommand(event->modifiers());
     FavelApp& app = FavelApp::instance();
     if (isArrow(event->key()) || !app.commandDown())
@@ -330,11 +323,8 @@ void GLWidget::keyReleaseEvent(QKeyEvent* event)
         app.keyboard(event->key(), false, event->isAutoRepeat());
         return;
     }
-    const std::string keys = Util::QTKeyToString(*event);
-    if (Akt::doActionForShortcut(keys, false, event->isAutoRepeat())) {
+    if (mHost && mHost->runShortcut(Util::QTKeyToString(*event), false, event->isAutoRepeat())) {
         Util::updateGUIValues(false);
-        std::printf("Used Akt shortcut for releasing %s (%s)\n", keys.c_str(),
-                    Akt::GUINameForAction(Akt::actionFromShortcut(keys)).c_str());
     } else if (!(space && event->isAutoRepeat())) {
         app.keyboard(event->key(), false, event->isAutoRepeat());
     }

@@ -2,8 +2,8 @@
 // The colours of a cell store's outline slots packed into an image, one pixel per
 // slot, so that an effect can process them like pixels: slot k mod 30 of the
 // (k div 30)-th cell in the map's key order is pixel k, row by row.
-#include "document/ImageData.h"
 #include "document/OutlineMap.h"
+#include "foundation/ImageData.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // into it or it is first read, so that a pass drawing one picture into a buffer of
 // two costs one. Binds do not nest: disable() always returns to the window's
 // framebuffer.
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 #include "render/GLContextRef.h"
 
 #include <GL/glew.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Draws pixels into the current viewport without a framebuffer of their own: a
 // temporary texture per call, for rare paths such as uploads that do not fit.
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 namespace Util {

@@ -2,8 +2,8 @@
 // The cell-texture store: the document's texture slots, each an image with its
 // mapping onto cells, its crop and the GL modes it is drawn with. A cell's texture
 // id indexes the slot list; slot 0 is the no-texture slot.
-#include "document/ImageData.h"
 #include "foundation/BinaryData.h"
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 
 #include <cstdint>

@@ -1,7 +1,9 @@
-// The canvas's key handlers around the dispatcher: keys of spin boxes, line edits
-// and menus are not dispatched, and a release with a modifier goes to the canvas only.
+// The canvas's key handlers around the dispatcher, which the main window's canvas
+// host runs: keys of spin boxes, line edits and menus are not dispatched, and a
+// release with a modifier goes to the canvas only.
 #include "ActionFixture.h"
 
+#include "mainwindow/MainWindowCanvas.h"
 #include "render/GLWidget.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@ protected:
         ActionFixture::SetUp();
         auto* layout = new QVBoxLayout(&mForm);
         mCanvas = new GLWidget(&mForm);
+        mCanvas->setHost(&mHost);
         mSpinBox = new QSpinBox(&mForm);
         mLineEdit = new QLineEdit(&mForm);
         layout->addWidget(mCanvas);
@@ -54,6 +57,7 @@ protected:
     }
 
 public:
+    MainWindowCanvas mHost;
     QWidget mForm;
     GLWidget* mCanvas = nullptr;
     QSpinBox* mSpinBox = nullptr;

@@ -2,7 +2,7 @@
 // frames are up; an unchanged repaint leaves the picture on screen as it is.
 #include "AppFixture.h"
 
-#include "mainwindow/MainWindow.h"
+#include "render/CanvasHost.h"
 #include "render/GLResources.h"
 #include "render/GLWidget.h"
 #include "support/SteppingClock.h"
@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -23,11 +24,23 @@ namespace {
 
 constexpr int kFramesAlwaysPainted = 11;
 
+// The program around the canvas, as each test sets it.
+class HostStandIn : public CanvasHost {
+public:
+    bool quitting() const override { return mQuitting; }
+    void firstFramesShown() override { ++mFirstFramesShown; }
+    bool runShortcut(const std::string&, bool, bool) override { return false; }
+
+    bool mQuitting = false;
+    int mFirstFramesShown = 0;
+};
+
 class CanvasPaintTest : public AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        mCanvas.setHost(&mHost);
         // Inside a window of its own, so that resizing it takes effect at once.
         mWindow.resize(600, 400);
         mWindow.show();
@@ -45,6 +58,7 @@ protected:
         return mCanvas.paintCount() - before;
     }
 
+    HostStandIn mHost;
     QWidget mWindow;
     GLWidget& mCanvas = *new GLWidget(&mWindow);
 };
@@ -86,6 +100,16 @@ TEST_F(CanvasPaintTest, TheFirstElevenRepaintsDrawAndLaterOnesOnlyAfterAChange)
     FavelApp::instance().setShift(false);
 }
 
+TEST_F(CanvasPaintTest, TheHostHearsAfterEachPaintFromTheThirdOnThatTheFirstFramesAreShown)
+{
+    // The splash screen goes once two frames are on screen, not before.
+    for (int repaints : {0, 1, 1, 3}) {
+        framesFromRepaints(repaints);
+        EXPECT_EQ(mHost.mFirstFramesShown, std::max(0, mCanvas.paintCount() - 2))
+            << "after " << mCanvas.paintCount() << " paints";
+    }
+}
+
 TEST_F(CanvasPaintTest, ABlockedApplicationDrawsNoFrame)
 {
     framesFromRepaints(kFramesAlwaysPainted);
@@ -115,10 +139,10 @@ TEST_F(CanvasPaintTest, OnceTheQuitHasBegunNoFrameIsDrawnNorAFramebufferMadeOrGr
     mCanvas.resize(880, 680);
     const std::vector<std::pair<const TykFBO*, QSize>> before = framebufferSizes();
     ASSERT_LT(mCanvas.paintCount(), kFramesAlwaysPainted);
-    gQuitting = true;
+    mHost.mQuitting = true;
     mCanvas.setNeedsRepaint();
     const int frames = framesFromRepaints(2);
-    gQuitting = false;
+    mHost.mQuitting = false;
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(framebufferSizes(), before);
     mCanvas.setNeedsRepaint();

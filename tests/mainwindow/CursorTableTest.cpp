@@ -1,6 +1,6 @@
 // The cursor table: which picture and hot spot each id shows, and a cursor blended
 // into a captured frame, clipped at the frame's edges.
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 #include "mainwindow/CursorTable.h"
 #include "support/TempHome.h"
 

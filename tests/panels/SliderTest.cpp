@@ -3,8 +3,8 @@
 #include "panels/ZwJitterSlider.h"
 
 #include "SyntheticMouse.h"
-#include "document/SliderStyle.h"
 #include "foundation/Settings.h"
+#include "mainwindow/SliderStyle.h"
 
 #include <QDir>
 #include <QVariant>

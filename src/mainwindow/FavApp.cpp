@@ -1,4 +1,4 @@
-#include "document/FavApp.h"
+#include "mainwindow/FavApp.h"
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"

@@ -1,4 +1,4 @@
-#include "document/QtMessageHandler.h"
+#include "mainwindow/QtMessageHandler.h"
 
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"

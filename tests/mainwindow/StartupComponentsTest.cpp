@@ -1,17 +1,17 @@
 // The small objects that start-up installs for the whole run: the exception guard
 // of event delivery, the Qt message handler, the application event filter, the
 // application style, the splash screen and the quit signals.
-#include "document/FavApp.h"
 #include "document/Favels.h"
-#include "document/OpenDemon.h"
-#include "document/QtMessageHandler.h"
 #include "document/QuitSignals.h"
-#include "document/SliderStyle.h"
-#include "document/SplashScreen.h"
-#include "mainwindow/Startup.h"
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFalseDrag.h"
+#include "mainwindow/FavApp.h"
+#include "mainwindow/OpenDemon.h"
+#include "mainwindow/QtMessageHandler.h"
+#include "mainwindow/SliderStyle.h"
+#include "mainwindow/SplashScreen.h"
+#include "mainwindow/Startup.h"
 #include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempHome.h"

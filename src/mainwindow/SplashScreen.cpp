@@ -1,4 +1,4 @@
-#include "document/SplashScreen.h"
+#include "mainwindow/SplashScreen.h"
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"

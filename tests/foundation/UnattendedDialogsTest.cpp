@@ -1,6 +1,6 @@
 // Unattended runs: the file dialogs take the paths the environment lists, in turn,
 // and are cancelled after the last.
-#include "document/UnattendedDialogs.h"
+#include "foundation/UnattendedDialogs.h"
 
 #include "foundation/UtilFileDialogs.h"
 

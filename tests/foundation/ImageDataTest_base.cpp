@@ -1,4 +1,4 @@
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include <gtest/gtest.h>
 

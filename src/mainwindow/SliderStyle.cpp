@@ -1,4 +1,4 @@
-#include "document/SliderStyle.h"
+#include "mainwindow/SliderStyle.h"
 
 #include "foundation/Settings.h"
 

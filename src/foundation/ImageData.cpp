@@ -1,4 +1,4 @@
-#include "document/ImageData.h"
+#include "foundation/ImageData.h"
 
 #include "foundation/BinaryData.h"
 #include "foundation/UtilMath.h"

@@ -1,4 +1,4 @@
-#include "document/UnattendedDialogs.h"
+#include "foundation/UnattendedDialogs.h"
 
 #include "foundation/Loggin.h"
 

@@ -1,4 +1,4 @@
-#include "document/OpenDemon.h"
+#include "mainwindow/OpenDemon.h"
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
