@@ -135,8 +135,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool firstFrame = watched == mMainWindow.getGLWidget() || qobject_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Paint && firstFrame && !mQueued) {
+        if (event->type() != QEvent::Paint || mQueued)
+            return false;
+        if (watched == mMainWindow.getGLWidget() || qobject_cast<QDialog*>(watched)) {
             mQueued = true;
             QMetaObject::invokeMethod(
                 &mMainWindow,
