@@ -48,7 +48,7 @@ const ColorAndName __namedColors[kNamedColorCount] = {
     {"Red", 0xFF0000},      {"Green", 0x00FF00},    {"Blue", 0x0000FF},  {"Black", 0x000000},
     {"White", 0xFFFFFF},    {"Orange", 0xFF8800},   {"Yeller", 0xFFFF00}, {"Purple", 0x8300FF},
     {"Brown", 0xA55320},    {"Grey", 0x888888},     {"Lavender", 0xCBA1FF}, {"Lavender", 0xCB98FF},
-    {"Lilac", 0xCC99FF},    {"Lavender", 0xCD9AFF},
+    {"Lilac", 0xCC99FF},    {"Lavender", 0xCD9AFF}, {"Cyan", 0x00FFFF},
 };
 
 float invSqrtLUTable[kInvSqrtTableSize];

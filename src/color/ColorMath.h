@@ -32,7 +32,7 @@ struct ColorAndName {
     float value;
 };
 
-constexpr int kNamedColorCount = 14;
+constexpr int kNamedColorCount = 15;
 extern const ColorAndName __namedColors[kNamedColorCount];
 
 constexpr int kInvSqrtTableSize = 4096;

@@ -39,8 +39,10 @@ void FavelApp::updateInterfaceForCurrentVersion()
     mDrawers = modes;
     mCurrentDrawerIndex = current;
     Loggin::instance()(LOG_ECHO, "Current drawer is %s\n", currentName.c_str());
+    // The first list has no mode to find again; a current mode the new list lacks is news.
     if (mCurrentDrawerIndex < 0) {
-        Loggin::instance()(LOG_ECHO, "Invalid drawer %i, switching back to 0\n", mCurrentDrawerIndex);
+        if (currentValid)
+            Loggin::instance()(LOG_ECHO, "Invalid drawer %i, switching back to 0\n", mCurrentDrawerIndex);
         mCurrentDrawerIndex = 0;
     }
     createRenderModeUndoState(true, false);

@@ -8,6 +8,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
+#include "panels/CanvasWidget.h"
 #include "render/VisualDebug.h"
 #include "tools/ToolBase.h"
 
@@ -227,6 +228,12 @@ void FavelApp::keyboard(int key, bool pressed, bool)
     switch (key) {
     case Qt::Key_Escape:
     case 27:
+        // An open radial menu takes the Escape and closes; the tool keeps its state.
+        if (pressed && mRadialMenu && mRadialMenu->mVisible) {
+            hideRadialMenu();
+            postRedraw("Radial menu closed", true);
+            break;
+        }
         if (pressed && active && active->interrupt(ToolBase::InterruptEscape))
             selectNone(false);
         break;

@@ -89,6 +89,9 @@ struct DocumentLoad {
     bool canvasBlockSeen = false;
     // The file was refused for the memory it needs, not for damage.
     bool overBudget = false;
+    // The file was refused with neither the magic nor a legacy grid that could be read:
+    // it is no document at all, not a damaged one.
+    bool notADocument = false;
 
     // The settings record as read (raw, for the repairs that work on its bytes) and parsed.
     std::vector<unsigned char> rawSettings;

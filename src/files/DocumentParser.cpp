@@ -144,12 +144,15 @@ struct Parser {
     bool grid()
     {
         const int32_t width = readInt32LE(in), height = readInt32LE(in);
+        // Without the magic, the grid's size is all that tells an old document from other files.
+        load.notADocument = !load.hasMagic;
         if (in.failed())
             return damaged("it ends before its cell grid");
         if (width < 0 || height < 0 || width > kMaxLegacySide || height > kMaxLegacySide) {
             log(LOG_WARN, "This is an invalid favel file!\n");
             return damaged(Util::swf("its cell grid of %i x %i cells is impossible", width, height));
         }
+        load.notADocument = false;
         const int64_t records = int64_t(width) * height;
         gridWidth = width;
         gridRecordCount = records;

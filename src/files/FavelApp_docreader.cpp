@@ -59,11 +59,20 @@ DocumentFile::Questions userQuestions()
 }
 
 // Why a file was not opened: damage, or more memory than a load may have.
-std::string refusal(const std::string& path, const std::string& problem, bool overBudget)
+std::string notADocument(const std::string& path)
 {
+    return "The file " + Util::escapeForAlert(path) + " is not a Favels document and could not be opened.  Nothing was "
+                                                      "changed.";
+}
+
+std::string refusal(const std::string& path, const std::string& problem, const DocumentFile::DocumentLoad& load)
+{
+    if (load.notADocument)
+        return notADocument(path);
     const std::string why = Util::escapeForAlert(problem);
     return "The file " + Util::escapeForAlert(path) +
-           (overBudget ? " could not be opened: " + why + "." : " is damaged and could not be opened (" + why + ").") +
+           (load.overBudget ? " could not be opened: " + why + "."
+                            : " is damaged and could not be opened (" + why + ").") +
            "  Nothing was changed.";
 }
 
@@ -195,6 +204,8 @@ bool FavelApp::read(std::string path, bool asCopy)
     std::printf("This file is %lli bytes\n", (long long)size);
     if (size <= 0) {
         log(LOG_WARN, "Opened the file, but couldn't read any data from it\n");
+        if (!autosave)
+            Util::showAlert(notADocument(path));
         return false;
     }
     if (size > DocumentFile::kMaxFileBytes) {
@@ -211,7 +222,7 @@ bool FavelApp::read(std::string path, bool asCopy)
         std::string problem;
         if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
             if (!problem.empty())
-                Util::showAlert(refusal(path, problem, load.overBudget));
+                Util::showAlert(refusal(path, problem, load));
             return false;
         }
         load.autosave = autosave;

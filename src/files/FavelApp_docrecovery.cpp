@@ -532,7 +532,7 @@ void FavelApp::presentDocument(const DocumentLoad& load, const std::string& path
         Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
                         "you re-save it, some data might be lost.");
     if (load.repaired)
-        Util::showAlert("Some data in this file was corrupted. Favels recovered everything it cound, but some things "
+        Util::showAlert("Some data in this file was corrupted. Favels recovered everything it could, but some things "
                         "might be lost or moved to new layers.  Check your log file for more information.");
     // A repaired document is saved only under a name the user gives it.
     if (load.untitled || load.repaired)

@@ -63,5 +63,7 @@ bool FavelApp::newFileWithImage(std::string path, bool)
     Util::fileWasLoaded();
     zoomTo(ZOOM_CANVAS);
     clearUndo();
+    // The document is the picture as it stands in its file: nothing to save yet.
+    mNeedsSave = mAutosavePending = false;
     return true;
 }

@@ -39,6 +39,8 @@ struct BlockStack {
 };
 thread_local BlockStack gStackTyk;
 
+std::atomic<float> gTimeWaitingForUser{0.0f};
+
 // Only these variables reach the log, each by its exact name: what explains a
 // display or locale problem, never the rest of the environment, which may hold secrets.
 bool environmentVariableIsLogged(const char* entry)
@@ -384,6 +386,9 @@ std::vector<std::string> getScopedBlockStackTrace()
     return gStackTyk.alive ? gStackTyk.names : std::vector<std::string>();
 }
 
+void addTimeWaitingForUser(float seconds) { gTimeWaitingForUser = gTimeWaitingForUser + seconds; }
+float timeWaitingForUser() { return gTimeWaitingForUser; }
+
 ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
 {
     if (gStackTyk.alive)
@@ -393,6 +398,7 @@ ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
         return;
     profiler.beginBlock(mName);
     mStart = Loggin::getCurrentTime();
+    mWaitedBefore = timeWaitingForUser();
 }
 
 ScopedBlock::~ScopedBlock()
@@ -402,7 +408,7 @@ ScopedBlock::~ScopedBlock()
     if (mStart < 0.0f)
         return;
     quickprof::Profiler::instance().closeBlock(mName);
-    const float elapsed = Loggin::getCurrentTime() - mStart;
+    const float elapsed = Loggin::getCurrentTime() - mStart - (timeWaitingForUser() - mWaitedBefore);
     if (elapsed > kHangSeconds)
         Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName.c_str(), elapsed);
 }

@@ -129,7 +129,13 @@ private:
 // The names of the ScopedBlocks open on the calling thread, outermost first.
 std::vector<std::string> getScopedBlockStackTrace();
 
-// Times a named block in the profiler; a block that runs over 2 s is logged as a hang.
+// Time spent waiting for the user in modal dialogs since the start, which the hang
+// detector leaves out of a block's time.
+void addTimeWaitingForUser(float seconds);
+float timeWaitingForUser();
+
+// Times a named block in the profiler; a block that runs over 2 s, the time it waited
+// for the user left out, is logged as a hang.
 class ScopedBlock {
 public:
     explicit ScopedBlock(const std::string& name, int level = 0);
@@ -140,6 +146,7 @@ public:
 private:
     std::string mName;
     float mStart = -1.0f;
+    float mWaitedBefore = 0.0f;
 };
 
 // Collects a named duration that the log prints at shutdown.

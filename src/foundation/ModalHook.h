@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 
 namespace Util {
@@ -44,5 +46,24 @@ ModalHook* modalHook();
 // Runs a built dialog modally, with the user or with the installed hook, and
 // returns the dialog's result code.
 int runModal(QDialog& dialog);
+
+// Counts a modal loop (a dialog waiting for the user) for its lifetime; runModal and
+// the file dialogs hold one. The time it waits is left out of the hang detector's.
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+private:
+    float mStart;
+};
+
+// True while a modal loop runs.
+bool inModalLoop();
+// Queues the call for once the outermost modal loop has returned: it runs from the
+// event loop that runs next, not under the code that opened the dialog.
+void afterModalLoops(std::function<void()> call);
 
 } // namespace Util

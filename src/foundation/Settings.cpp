@@ -234,12 +234,7 @@ std::string Settings::missingReport() const
     return report;
 }
 
-Settings::~Settings()
-{
-    const std::string report = missingReport();
-    if (!report.empty())
-        fputs(report.c_str(), stdout);
-}
+Settings::~Settings() = default;
 
 void toUpper(std::string& text)
 {

@@ -37,7 +37,7 @@ public:
     bool getValue(const std::string& key, bool& out);
     bool getValue(const std::string& key, std::string& out);
 
-    // The report of requested keys that were missing, as printed at exit.
+    // The report of requested keys that were missing, which the quit writes to the log file.
     std::string missingReport() const;
 
 private:

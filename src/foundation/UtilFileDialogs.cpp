@@ -81,6 +81,7 @@ QStringList runFileDialog(FileDialogRequest::Kind kind, const std::string& capti
                           const std::string& filters, const std::string& selectedFilter = std::string())
 {
     ActiveFileDialog active;
+    ModalLoop loop;
     FileDialogRequest request;
     request.kind = kind;
     request.caption = QString::fromLocal8Bit(caption.c_str());

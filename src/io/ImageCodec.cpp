@@ -175,6 +175,26 @@ bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int
     return true;
 }
 
+bool declaresDeeperChannels(const unsigned char* bytes, size_t length)
+{
+    const ImageFileType type = sniffType(bytes, length);
+    if (type == ImageFileType::Unknown || int64_t(length) > kMaxEncodedBytes)
+        return false;
+    switch (TypedReader(bytes, length, type).reader.imageFormat()) {
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void chargeDecode(const unsigned char* bytes, size_t length, LoadBudget& budget, int keptCopies)
 {
     const ImageFileType type = sniffType(bytes, length);

@@ -34,6 +34,9 @@ bool sizeAllowed(int64_t width, int64_t height);
 // The size the header of an allow-listed image declares, read without decoding it;
 // false when the type's Qt reader cannot tell.
 bool declaredSize(const unsigned char* bytes, size_t length, int64_t& width, int64_t& height);
+// True when the header of an allow-listed image declares more than the 8 bits a
+// channel our images keep (a 16-bit PNG): written back from ours, it would lose depth.
+bool declaresDeeperChannels(const unsigned char* bytes, size_t length);
 
 // Adds to the budget what decoding the bytes takes, from the size their header
 // declares: our image kept (with as many copies of its pixels as the load keeps in

@@ -205,6 +205,14 @@ ImageData loadImage(std::string path, bool keepFileBytes)
     return image;
 }
 
+bool imageFileIsDeeperThanOurs(const std::string& path)
+{
+    QByteArray bytes;
+    return readWholeFile(path, ImageCodec::kMaxEncodedBytes, bytes) &&
+           ImageCodec::declaresDeeperChannels(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                              size_t(bytes.size()));
+}
+
 unsigned char* loadImge(std::string path, int& width, int& height)
 {
     ImageData image = loadImage(path, false);

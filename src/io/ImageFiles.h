@@ -22,6 +22,9 @@ ImageData loadImage(std::string path, bool keepFileBytes = false);
 // The pixels of an image file in a new array the caller frees with delete[];
 // null with a size of 0 x 0 when it cannot be loaded.
 unsigned char* loadImge(std::string path, int& width, int& height);
+// True when the image file holds more than the 8 bits a channel of our images (a
+// 16-bit PNG), so that our pixels written back into it would lose depth.
+bool imageFileIsDeeperThanOurs(const std::string& path);
 // Loads an image file with ImageMagick, the coder named from the file's signature.
 ImageData loadImageWithImageMagick(std::string path);
 

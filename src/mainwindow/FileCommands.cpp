@@ -9,6 +9,7 @@
 #include "foundation/UtilFileTypes.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
+#include "io/ImageFiles.h"
 #include "scripting/ScriptRunState.h"
 #include "scripting/SpeedPaintLogger.h"
 
@@ -157,13 +158,17 @@ bool FileCommands::savesToImage()
     const std::string extension = Util::getFileExtension(mApp.getOpenedFrom());
     const bool image = Util::CICompare(extension, "png") || Util::CICompare(extension, "jpg") ||
                        Util::CICompare(extension, "jpeg");
-    return image && mApp.canSaveCurrentDocumentAsImage();
+    // A picture deeper than the document's pixels would lose depth: it is saved as a document.
+    return image && mApp.canSaveCurrentDocumentAsImage() && !Util::imageFileIsDeeperThanOurs(mApp.getOpenedFrom());
 }
 
 bool FileCommands::saveFile()
 {
     ScopedBlock block("saveFile");
     if (savesToImage()) {
+        // An unedited picture is left as it is.
+        if (!mApp.needsSave())
+            return true;
         const std::string& image = mApp.getOpenedFrom();
         Loggin::instance()(LOG_ECHO, "Saving document directly as an image file\n");
         if (mApp.saveToImage(image))
@@ -185,8 +190,13 @@ bool FileCommands::saveAs()
     std::string folder = mApp.getDocumentDirectory();
     if (folder.empty())
         folder = Util::getDefaultSaveDir(false);
-    Loggin::instance()(LOG_INFO, "Opening save dialog, starting in dir:  %s\n", folder.c_str());
-    std::string path = Util::getSaveFileName("Save Document", folder, "Favel files (*.fvd)", "");
+    // A document made from a picture is offered a place beside it, under its name.
+    const std::string& picture = mApp.getOpenedFrom();
+    const bool fromPicture = Util::isImageFile(picture);
+    const std::string start = fromPicture ? Util::changeExtension(picture, "fvd") : folder;
+    Loggin::instance()(LOG_INFO, "Opening save dialog, starting at:  %s\n", start.c_str());
+    const char* const filter = "Favel files (*.fvd)";
+    std::string path = Util::getSaveFileName("Save Document", start, filter, fromPicture ? filter : "");
     if (path.empty())
         return false;
     if (Util::getFileExtension(path).empty())

@@ -12,6 +12,7 @@
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/Settings.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
 #include "mainwindow/MainForm.h"
@@ -36,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,18 +57,19 @@ void checkpoint(int line)
     Loggin::instance()(LOG_INFO, "setup line %i: time %f\n", line, Loggin::getCurrentTime());
 }
 
-// A window wider or taller than the screens allow, less the 100 pixels it is placed
-// from their corner, is shrunk to fit them.
+// A window wider or taller than the screens' available area (without the desktop's
+// panels) allows, less the 100 pixels it is placed from their corner, is shrunk to fit it.
 void fitToScreens(QWidget& window)
 {
-    const QMath::Vec4 screens = Util::getScreenSize(true);
-    std::printf("screen size:  %.2f, %.2f\n", double(screens.x), double(screens.y));
-    if (float(window.width()) > screens.x - 100.0f)
-        window.resize(int(screens.x - 100.0f), window.height());
-    if (float(window.height()) <= screens.y - 100.0f)
+    const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    const int width = area.right() + 1 - 100, height = area.bottom() + 1 - 100;
+    std::printf("screen size:  %i, %i\n", area.right() + 1, area.bottom() + 1);
+    if (window.width() > width)
+        window.resize(width, window.height());
+    if (window.height() <= height)
         return;
     std::printf("window too big!\n");
-    window.resize(window.width(), int(screens.y - 100.0f));
+    window.resize(window.width(), height);
 }
 
 } // namespace
@@ -224,7 +227,8 @@ void MainWindow::checkForUpdates()
     prefs.setCallback();
 }
 
-void MainWindow::setWindowTitle(const QString& title) { QMainWindow::setWindowTitle("Favels - " + title); }
+// The placeholder is where Qt shows the unsaved-changes mark that the tick sets.
+void MainWindow::setWindowTitle(const QString& title) { QMainWindow::setWindowTitle("Favels - " + title + "[*]"); }
 
 void MainWindow::showPrefs(int tab)
 {
@@ -342,6 +346,9 @@ void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)
         std::printf("Summary was huge!  %i bytes\n:%s\n", static_cast<int>(summary.size()), summary.c_str());
     else
         log(LOG_ECHO, "Final Summary:%s\n", summary.c_str());
+    // For the developers: the settings asked for that the defaults file lacks.
+    if (const std::string missing = Settings::instance().missingReport(); !missing.empty())
+        log(LOG_INFO, "%s\n", missing.c_str());
     gQuitting = true;
     mTickTimer->stop();
     mRenderTimer->stop();

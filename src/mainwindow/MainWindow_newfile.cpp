@@ -31,6 +31,7 @@ bool MainWindow::showNewFileDialog(bool modal, bool canCancel)
         mNewFileDialog->show();
         return true;
     }
+    Loggin::instance()(LOG_INFO, "Showing the New File dialog\n");
     // A cancelled "Open Other..." brings the dialog back until something is chosen.
     while (Util::runModal(*mNewFileDialog) != QDialog::Accepted) {
         if (!mNewFileDialog->wantsReopen())

@@ -63,7 +63,7 @@ void SliderStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-// A chevron for items with children: pointing right when expanded, down when collapsed.
+// A chevron for items with children: pointing down when expanded, right when collapsed.
 void SliderStyle::drawBranch(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     if (!option || !(option->state & State_Children))
@@ -74,11 +74,11 @@ void SliderStyle::drawBranch(const QStyleOption* option, QPainter* painter, cons
     painter->save();
     painter->setPen(highlightedText(option, widget));
     if (option->state & State_Open) {
-        painter->drawLine(cx - 2, t + 3, cx + 2, t + 7);
-        painter->drawLine(cx + 2, t + 7, cx - 2, t + 11);
-    } else {
         painter->drawLine(cx - 4, t + 4, cx, t + 8);
         painter->drawLine(cx, t + 8, cx + 4, t + 4);
+    } else {
+        painter->drawLine(cx - 2, t + 3, cx + 2, t + 7);
+        painter->drawLine(cx + 2, t + 7, cx - 2, t + 11);
     }
     painter->restore();
 }

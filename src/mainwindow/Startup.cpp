@@ -4,6 +4,7 @@
 #include "document/QuitSignals.h"
 #include "document/SingleInstance.h"
 #include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
 #include "foundation/Profiler.h"
 #include "foundation/Settings.h"
 #include "foundation/UnattendedDialogs.h"
@@ -19,7 +20,8 @@
 #include "mainwindow/SplashScreen.h"
 #include "render/GLWidget.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -94,21 +97,53 @@ bool hasOption(int argc, char** argv, const char* option)
     return std::any_of(argv + 1, argv + argc, [option](const char* arg) { return std::strcmp(arg, option) == 0; });
 }
 
-// Quits as the Quit command does once the canvas has shown its first frame (the
-// queued call runs after the paint), so that start-up can be timed from outside.
+// Closes the popup and the modal dialogs that wait for the user, as Escape would.
+void closeModalWindows()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isModal())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+}
+
+// A quit that comes from outside the window's commands. Inside a modal loop it closes
+// the dialogs and runs once their loops have returned: a quit under a dialog would shut
+// the program down beneath the code that opened it, and one before the main event
+// loop has started would be forgotten when it starts.
+void quitOutsideModalLoops(const std::function<void()>& quit)
+{
+    if (!Util::inModalLoop()) {
+        quit();
+        return;
+    }
+    closeModalWindows();
+    Util::afterModalLoops([quit] { quitOutsideModalLoops(quit); });
+}
+
+// Quits as the Quit command does once the program has shown its first frame: the
+// canvas's, or the start-up New File dialog's where that waits for a user (the queued
+// call runs after the paint), so that start-up can be timed from outside.
 class FirstFrameQuit : public QObject {
 public:
     explicit FirstFrameQuit(MainWindow& mainWindow) : mMainWindow(mainWindow) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !mQueued) {
+        if (event->type() != QEvent::Paint || mQueued)
+            return false;
+        if (watched == mMainWindow.getGLWidget() || qobject_cast<QDialog*>(watched)) {
             mQueued = true;
             QMetaObject::invokeMethod(
                 &mMainWindow,
                 [this] {
                     Loggin::instance()(LOG_ECHO, "First frame shown; quitting\n");
-                    mMainWindow.hitQuit();
+                    quitOutsideModalLoops([this] { mMainWindow.hitQuit(); });
                 },
                 Qt::QueuedConnection);
         }
@@ -232,14 +267,16 @@ int favelsMain(int argc, char** argv)
     // Nobody is there to answer a question when the session ends: unsaved work goes
     // to the autosave file, which the next start offers to load.
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &mainWindow, [&mainWindow] {
-        if (FavelApp::instance().needsSave())
-            mainWindow.quitWithAutosave();
-        else
-            mainWindow.hitQuit();
+        quitOutsideModalLoops([&mainWindow] {
+            if (FavelApp::instance().needsSave())
+                mainWindow.quitWithAutosave();
+            else
+                mainWindow.hitQuit();
+        });
     });
     FirstFrameQuit firstFrameQuit(mainWindow);
     if (hasOption(argc, argv, "--quit-after-first-frame"))
-        mainWindow.getGLWidget()->installEventFilter(&firstFrameQuit);
+        app.installEventFilter(&firstFrameQuit);
     // The first document named on the command line opens in place of the New File
     // dialog; the others arrive once the main window takes them, then other starts'.
     QStringList laterFiles = files;
@@ -256,5 +293,6 @@ int favelsMain(int argc, char** argv)
     log(LOG_INFO, "Qt library paths:  %s\n",
         QCoreApplication::libraryPaths().join("  ").toLocal8Bit().constData());
     applyOptions(mainWindow, argc, argv);
-    return app.exec();
+    // A quit that ran while start-up handled events has already shut the program down.
+    return gQuitting ? EXIT_SUCCESS : app.exec();
 }

@@ -28,6 +28,11 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
     for (QAction* hidden : {ui.actionFaves_Tips, ui.actionProperties, ui.actionLayers,
                             ui.actionSwitch_to_Animation_Mode, ui.actionSwitch_to_Layers_Mode})
         hidden->setVisible(false);
+    // STAND-IN: for the exporter and the importer of an image as cells: until they come,
+    // their entries are disabled rather than doing nothing.
+    for (QAction* waiting : {ui.actionExport, ui.actionExport_Animation, ui.actionExport_Again, ui.actionQuick_Export,
+                             ui.actionImport_Image})
+        waiting->setEnabled(false);
 
     setIcon(*ui.actionShow_Histogram, "Resources/ui/FV.png");
     setIcon(*ui.actionLayerInfo, "Resources/ui/settings_small_over.png");

@@ -86,10 +86,6 @@ NewFileDialog::NewFileDialog(DocumentOpener& opener, QWidget* parent)
             static_cast<void (NewFileDialog::*)(const int&)>(&NewFileDialog::valueChanged));
     connect(ui->mDescription, &QLabel::linkActivated, this, &openDescriptionLink);
     ui->NewFileTabBar->setCurrentRow(0);
-
-    const QSize tab(ui->NewFileTabBar->maximumWidth() / 2, ui->NewFileTabBar->maximumHeight());
-    for (int row = 0; row < ui->NewFileTabBar->count(); ++row)
-        ui->NewFileTabBar->item(row)->setSizeHint(tab);
     ui->mSampleList->setItemDelegate(new SamplePanelDelegate(ui->mSampleList));
 
     // The built-in templates a file holds, then the add-ons' and the other files of
@@ -117,7 +113,19 @@ NewFileDialog::~NewFileDialog() = default;
 
 void NewFileDialog::setCanCancel(bool canCancel)
 {
-    ui->mOkCancel->button(QDialogButtonBox::Cancel)->setVisible(canCancel);
+    QPushButton* cancel = ui->mOkCancel->button(QDialogButtonBox::Cancel);
+    cancel->setVisible(canCancel);
+    // The keyboard on Cancel does not make it the default: Ok stays the button Return presses.
+    cancel->setAutoDefault(false);
+    ui->mOkCancel->button(QDialogButtonBox::Ok)->setDefault(true);
+}
+
+void NewFileDialog::fitTabs()
+{
+    QListWidget* tabs = ui->NewFileTabBar;
+    const QSize tab(tabs->viewport()->width() / tabs->count(), tabs->viewport()->height());
+    for (int row = 0; row < tabs->count(); ++row)
+        tabs->item(row)->setSizeHint(tab);
 }
 
 void NewFileDialog::addSample(const std::string& path, List list)
@@ -381,6 +389,7 @@ void NewFileDialog::showEvent(QShowEvent* event)
 {
     mOpenedFile = false;
     refreshRecents();
+    fitTabs();
     ZwSlottedDialog::showEvent(event);
     mReopen = false;
 }

@@ -58,6 +58,8 @@ protected:
 private:
     void addSample(const std::string& path, List list);
     void loadSamples();
+    // The tab strip's two tabs share its width, so that neither is scrolled out of view.
+    void fitTabs();
     void repopulateTable();
     void refreshRecents();
     void updateBigPreview();

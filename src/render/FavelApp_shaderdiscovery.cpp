@@ -72,8 +72,9 @@ void FavelApp::discoverEffectShaders(const std::string& shaderFolder)
     for (const std::string& file : blends)
         addShader(blendFolder + file, false, true);
     const std::string postFolder = shaderFolder + "Post Effects/";
+    // The header pair is what every post effect is built on, not an effect of its own.
     for (const std::string& file : Util::listDir(postFolder, false)) {
-        if (file != "Header.frag")
+        if (nameWithoutExtension(file) != "Header")
             addShader(postFolder + file, false, false);
     }
 }

@@ -69,7 +69,9 @@ std::unique_ptr<TykShader> ShaderCatalogue::makeEffectShader(const std::string& 
 TykShader* ShaderCatalogue::find(const std::vector<TykShader*>& list, const std::string& name, const char* role) const
 {
     TykShader* shader = findByShortName(list, name);
-    if (!shader && mReportedMissing.insert(std::string(role) + "/" + name).second)
+    // An empty list is one not found yet (before the start-up's discovery, or without
+    // shaders): a name missing from it is no news.
+    if (!shader && !list.empty() && mReportedMissing.insert(std::string(role) + "/" + name).second)
         Loggin::instance()(LOG_WARN, "The %s shader \"%s\" wasn't found\n", role, name.c_str());
     return shader;
 }

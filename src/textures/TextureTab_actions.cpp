@@ -218,7 +218,7 @@ bool TextureTab::splitCurrent()
 {
     Loggin::instance()(LOG_ECHO, "Opening TileSplitting dialog...\n");
     SpriteSheetImportDialog dialog(this, current().image);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Util::runModal(dialog) != QDialog::Accepted)
         return false;
     store().splitSelectionIntoTiles(dialog.mCols, dialog.mRows, current().samplingMode == Texturer::SAMPLE_NEAREST);
     return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using QMath::Vec3;
@@ -169,7 +170,8 @@ TEST(ColorMathNames, NearestNameTable)
         {{-1, 0.5f, 0.5f, 1}, "Black"},
         {{0, 0, 1, 1}, "Blue"},
         {{0.5f, 0, 0, 1}, "Red-ish"},
-        {{0, 0.5f, 0.5f, 1}, "Green-ish"},
+        {{0, 1, 1, 1}, "Cyan"},
+        {{0, 0.5f, 0.5f, 1}, "Cyan-ish"},
         {{0.25f, 0.25f, 0.25f, 1}, "Black-ish"},
         {{20, 20, 20, 1}, "None-ish"},
     };
@@ -177,10 +179,11 @@ TEST(ColorMathNames, NearestNameTable)
         EXPECT_EQ(Util::nameForColor(color), name) << color.x << "," << color.y << "," << color.z;
 }
 
-TEST(ColorMathNames, TableHoldsFourteenEntriesInOrder)
+TEST(ColorMathNames, TableHoldsItsEntriesInOrder)
 {
-    const char* names[] = {"Red",  "Green",  "Blue",     "Black",    "White", "Orange",   "Yeller",
-                           "Purple", "Brown", "Grey", "Lavender", "Lavender", "Lilac", "Lavender"};
+    const char* names[] = {"Red",   "Green", "Blue",     "Black",    "White", "Orange",   "Yeller", "Purple",
+                           "Brown", "Grey",  "Lavender", "Lavender", "Lilac", "Lavender", "Cyan"};
+    static_assert(std::size(names) == Util::kNamedColorCount);
     for (int i = 0; i < Util::kNamedColorCount; ++i)
         EXPECT_EQ(Util::__namedColors[i].name, names[i]);
     EXPECT_NEAR(Util::__namedColors[5].hue, 32, 0.01f); // Orange, 0xFF8800

@@ -65,9 +65,9 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then "Configure Keys...", fourteen steps down, until the program takes the
-    // entry: keys that come before the menu opens go to the canvas. Each walk gives the
-    // program time to take it, so that the next walk's Escape closes no dialog.
+    // File, then "Configure Keys...", ten steps down past the disabled entries, until the
+    // program takes the entry: keys that come before the menu opens go to the canvas. Each
+    // walk gives the program time to take it, so that the next walk's Escape closes no dialog.
     const qint64 pid = mDisplay.processId();
     const QImage beforeDialog = mDisplay.screenshot();
     const int walked = mDisplay.output().size();
@@ -78,7 +78,7 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
         x().key("Escape", true);
         x().key("Escape", false);
         clickInWindow(20, 10);
-        for (int entry = 0; entry < 14; ++entry)
+        for (int entry = 0; entry < 10; ++entry)
             pressKeys({"Down"});
         pressKeys({"Return"});
         mDisplay.waitForOutput(configure, 10000, walked);

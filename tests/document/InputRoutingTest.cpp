@@ -258,6 +258,17 @@ TEST_F(InputRoutingTest, OverlaysThatNeverClaimAClickLeaveItToTheTool)
     EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"mouseDown", "mouseUp"}));
 }
 
+TEST_F(InputRoutingTest, EscapeClosesAnOpenRadialMenuBeforeItReachesTheTool)
+{
+    app().mRadialMenu.reset(new CoveringOverlay());
+    app().showRadialMenu(false);
+    app().keyboard(Qt::Key_Escape, true, false);
+    EXPECT_FALSE(app().getRadialMenu()->mVisible);
+    EXPECT_TRUE(calls(FavelApp::PAINT).empty());
+    app().keyboard(Qt::Key_Escape, true, false);
+    EXPECT_EQ(calls(FavelApp::PAINT), (std::vector<std::string>{"interrupt 2"}));
+}
+
 TEST_F(InputRoutingTest, AnOpenOverlayTakesTheMouseFirst)
 {
     placeView(2, 0, 0);

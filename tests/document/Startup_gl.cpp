@@ -14,11 +14,14 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -46,14 +49,18 @@ protected:
     QString logFolder() const { return testsupport::tempHome() + "/.local/share/Favels3/"; }
     QString lockFile() const { return logFolder() + "favels-lockfile"; }
 
-    std::unique_ptr<QProcess> launch(const QString& binary, const QStringList& arguments = {})
+    // Unattended, every dialog is answered at once; attended, dialogs wait for a user.
+    std::unique_ptr<QProcess> launch(const QString& binary, const QStringList& arguments = {}, bool unattended = true)
     {
         EXPECT_TRUE(QFileInfo(binary).isExecutable()) << "build the Favels target first: " << binary.toStdString();
         auto process = std::make_unique<QProcess>();
         process->setProgram(binary);
         process->setArguments(arguments);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("FAVELS_UNATTENDED", "1");
+        if (unattended)
+            environment.insert("FAVELS_UNATTENDED", "1");
+        else
+            environment.remove("FAVELS_UNATTENDED");
         process->setProcessEnvironment(environment);
         process->start();
         EXPECT_TRUE(process->waitForStarted(kStartTimeoutMs));
@@ -263,6 +270,44 @@ TEST_F(AppStartupTest, TheFirstFrameNeedsNoFramebufferAndTheOptionQuitsAfterIt)
     EXPECT_LT(log.indexOf("InitGL complete"), log.indexOf("First frame shown"));
     EXPECT_TRUE(log.contains("INFO]  Final Summary:"));
 }
+
+// With someone at the screen, the start-up New File dialog waits for them; a quit
+// asked for meanwhile closes it and ends the run as an ordinary quit does. Each case
+// starts on a home that has never seen the program.
+struct QuitCase {
+    const char* what;
+    QStringList arguments;
+    int signal;
+    const char* logged;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.what; }
+
+class QuitDuringStartUpTest : public StartupTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitDuringStartUpTest, AQuitWhileTheStartUpDialogWaitsEndsTheRunOrdinarily)
+{
+    const QuitCase& c = GetParam();
+    std::unique_ptr<QProcess> favels = launch(builtProgram(), c.arguments, false);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return readAll(logFolder() + "favels-log.txt").contains("INFO]  Showing the New File dialog\n"); },
+        kStartTimeoutMs));
+    if (c.signal)
+        ASSERT_EQ(::kill(pid_t(favels->processId()), c.signal), 0);
+    ASSERT_TRUE(favels->waitForFinished(kQuitTimeoutMs));
+    mOutput += QString::fromLocal8Bit(favels->readAllStandardOutput());
+    EXPECT_EQ(favels->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(favels->exitCode(), 0) << mOutput.toStdString();
+    EXPECT_TRUE(mOutput.contains(c.logged)) << mOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockFile())); // an ordinary quit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, QuitDuringStartUpTest,
+    ::testing::Values(QuitCase{"FirstFrameOption", {"--quit-after-first-frame"}, 0, "First frame shown; quitting\n"},
+                      QuitCase{"SIGTERM", {}, SIGTERM, "Got signal 15: quitting\n"},
+                      QuitCase{"CtrlC", {}, SIGINT, "Got signal 2: quitting\n"}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.what); });
 
 // Also when the socket's folder in the data folder was left open to every user before
 // the first start (without a runtime folder, the programs meet there).

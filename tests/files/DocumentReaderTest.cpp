@@ -10,8 +10,10 @@
 #include "geometry/FavelDrawer.h"
 #include "io/ImageCodec.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -219,7 +221,6 @@ TEST_F(Reader, ADamagedHeaderIsRefusedWithAMessageAndTheOpenDocumentStays)
         {"old grid beyond 65536 cells", FileBytes().magic(2).i32(300).i32(300).s},
         {"settings cut short", FileBytes().magic(13).grid(1, 1).raw(std::string(100, '\0')).s},
         {"no grid", FileBytes().magic(13).i32(1).s},
-        {"a few bytes without magic", "abc"},
         {"unknown version after an old grid", FileBytes().grid(1, 1).u8(99).s},
         {"mode name too long", withModes(1, 5000, 5)},
         {"negative mode name", withModes(1, -1, 5)},
@@ -235,6 +236,40 @@ TEST_F(Reader, ADamagedHeaderIsRefusedWithAMessageAndTheOpenDocumentStays)
         EXPECT_FALSE(readBytes(c.bytes)) << c.what;
         ASSERT_EQ(answer.texts().size(), 1) << c.what;
         EXPECT_TRUE(answer.texts()[0].contains("is damaged and could not be opened")) << c.what;
+        expectOpenDocumentKept();
+    }
+}
+
+// Refused whole, a file says whether it is a damaged document or none at all.
+TEST_F(Reader, ARefusedFileSaysWhetherItIsADocumentAtAll)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const std::string document = version13(canvas(20, 20)).s;
+    const std::string notADocument = "is not a Favels document and could not be opened.  Nothing was changed.";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"an empty file", "", notADocument},
+        {"a text file", "Shopping list:\n- cadmium red\n- a wide brush\n", notADocument},
+        {"a picture under a document's name", png.toStdString(), notADocument},
+        {"a few bytes", "abc", notADocument},
+        {"a document cut short", document.substr(0, 60),
+         "is damaged and could not be opened (it ends inside its document settings).  Nothing was changed."},
+    };
+    for (const Case& c : cases) {
+        markOpenDocument();
+        ModalAnswerer answer(QMessageBox::Ok);
+        EXPECT_FALSE(readBytes(c.bytes)) << c.what;
+        ASSERT_EQ(answer.texts().size(), 1) << c.what;
+        EXPECT_EQ(answer.texts()[0].toStdString(), "The file " + testfiles::inHome("doc.fvd") + " " + c.says) << c.what;
         expectOpenDocumentKept();
     }
 }

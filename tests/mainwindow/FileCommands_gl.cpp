@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -262,9 +263,58 @@ TEST_F(FileCommandsTest, ThePictureIsWrittenOnlyWhileItsDocumentIsOpen)
         EXPECT_EQ(app().getOpenedFrom(), c.intoPicture ? png : "");
         ASSERT_TRUE(QFile::remove(Util::toQPath(png)));
         testsupport::ModalAnswerer answerer;
+        app().setNeedsSave();
         files.saveFile();
         EXPECT_EQ(Util::fileExists(png), c.intoPicture);
         EXPECT_EQ(answerer.fileRequests().size(), c.intoPicture ? 0 : 1);
+    }
+}
+
+// Opening a picture changes nothing: no question, no write. Save writes an edit back
+// into a picture of the document's depth; a deeper one is offered a document beside it.
+TEST_F(FileCommandsTest, APictureIsWrittenBackOnlyAfterAnEditAndAtItsOwnDepth)
+{
+    struct Case {
+        const char* what;
+        QImage::Format format;
+        bool edited;
+        bool intoPicture;
+        bool asksForDocument;
+    };
+    const Case cases[] = {
+        {"an unedited picture", QImage::Format_ARGB32, false, false, false},
+        {"an edited picture", QImage::Format_ARGB32, true, true, false},
+        {"an unedited 16-bit picture", QImage::Format_RGBA64, false, false, true},
+        {"an edited 16-bit picture", QImage::Format_RGBA64, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string png = inFolder("Kept.png");
+        ASSERT_TRUE(picture().convertToFormat(c.format).save(Util::toQPath(png), "PNG"));
+        ASSERT_EQ(QImageReader(Util::toQPath(png)).imageFormat(), c.format);
+        ASSERT_TRUE(files.openFile(Util::toQPath(png), true));
+        EXPECT_FALSE(app().needsSave());
+        const bool deep = c.format == QImage::Format_RGBA64;
+        EXPECT_EQ(window.title, deep ? "Kept" : "Kept.png");
+
+        // The file changes behind the document's back, at its own depth.
+        QImage other(8, 8, c.format);
+        other.fill(Qt::black);
+        ASSERT_TRUE(other.save(Util::toQPath(png), "PNG"));
+        const std::string before = testfiles::readFile(png);
+        if (c.edited)
+            app().setNeedsSave();
+        testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+        EXPECT_EQ(files.askToSave(), !c.edited) << "Cancel at the save question, when there is one";
+        EXPECT_EQ(answerer.dialogsSeen(), c.edited ? 1 : 0);
+        files.saveFile();
+        if (c.intoPicture)
+            EXPECT_EQ(readBack(png), picture());
+        else
+            EXPECT_EQ(testfiles::readFile(png), before);
+        ASSERT_EQ(answerer.fileRequests().size(), c.asksForDocument ? 1u : 0u);
+        if (c.asksForDocument)
+            EXPECT_EQ(answerer.fileRequests().front().path, folder() + "/Kept.fvd");
     }
 }
 

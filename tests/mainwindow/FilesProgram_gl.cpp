@@ -1,12 +1,17 @@
 // The built program's File menu driven with the mouse and keys on a display of its
 // own: Save As writes a document under its name, which File > Open opens again in the
-// next run. The file dialogs take their answers from the environment.
+// next run; a picture opened and left is not touched. The file dialogs take their
+// answers from the environment.
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
 
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,11 @@ namespace {
 
 class FilesProgram : public testsupport::ProgramTest {
 protected:
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // Reads the program's output until the window's title is the text; false when
     // the time ran out.
     bool waitForTitle(const QString& title)
@@ -35,8 +45,8 @@ TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
     mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", document);
 
     start();
-    // New, Open, Open Recent, Import Image, Save, Save As.
-    walkMenus({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    // New, Open, Open Recent, Save, Save As (the walk passes over disabled entries).
+    walkMenus({"Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Save Document")) << output();
     // The title changes once the document is written.
     EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();
@@ -51,6 +61,30 @@ TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
     EXPECT_TRUE(mDisplay.waitForOutput("got request for file open " + document)) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("This file is ")) << output();
     EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();
+}
+
+// Opening a picture changes nothing: neither opening another file nor quitting asks
+// to save it, and the picture is left as it was, byte for byte.
+TEST_F(FilesProgram, APictureOpenedAndLeftIsNeitherAskedAboutNorWritten)
+{
+    const QString picture = testsupport::tempHome() + "/deep.png";
+    QImage deep(16, 16, QImage::Format_RGBA64);
+    deep.fill(QColor::fromRgba64(40000, 1000, 65535, 65535));
+    ASSERT_TRUE(deep.save(picture, "PNG"));
+    ASSERT_EQ(QImageReader(picture).imageFormat(), QImage::Format_RGBA64);
+    const QByteArray before = bytesOf(picture);
+    const QString other = testsupport::tempHome() + "/other.fvd";
+    ASSERT_TRUE(QFile::copy(FAVELS_FIXTURES_DIR "/fvd/rich.fvd", other));
+    mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", other);
+
+    start({picture});
+    ASSERT_TRUE(mDisplay.waitForOutput("got request for file open " + picture)) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "o"}, "Unattended file dialog answered:  Open Document")) << output();
+    EXPECT_TRUE(mDisplay.waitForOutput("got request for file open " + other)) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "q"}, "Final Summary:")) << output();
+    EXPECT_EQ(mDisplay.waitForExit(), 0) << output();
+    EXPECT_FALSE(mDisplay.output().contains("Unattended dialog cancelled:  Save changes")) << output();
+    EXPECT_EQ(bytesOf(picture), before);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, ThePagesStandInTwoContainersInTheirTabOrder)
     EXPECT_EQ(MainWindow::getMW(), &window());
     EXPECT_EQ(window().getGLWidget(), window().form().mGLWidget) << "the form's canvas, not one of its own";
     EXPECT_TRUE(window().form().mLayerDockArea->isHidden());
-    EXPECT_EQ(window().windowTitle(), "Favels - Untitled");
+    EXPECT_EQ(window().windowTitle(), "Favels - Untitled[*]");
 }
 
 TEST_F(MainWindowTest, AFileOpenEventClosesTheNewFileDialogAndOpensTheFile)
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndOpensTheDocumentUnderItsName)
     }
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(app().needsSave());
-    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård[*]"));
     EXPECT_EQ(window().windowFilePath(), path);
 
     app().newFile();
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndOpensTheDocumentUnderItsName)
         EXPECT_EQ(answerer.fileRequests().size(), 1);
     }
     EXPECT_EQ(QString::fromLocal8Bit(app().getFilename().c_str()), path);
-    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård"));
+    EXPECT_EQ(window().windowTitle(), QString::fromUtf8("Favels - My Sky #3 100% Ødegård[*]"));
 
     ASSERT_TRUE(QFile::remove(path));
     app().setNeedsSave();

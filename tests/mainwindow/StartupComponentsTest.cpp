@@ -211,8 +211,9 @@ INSTANTIATE_TEST_SUITE_P(PopupDelay, SliderStyleTest,
                          ::testing::Values(DelayCase{"", 400}, DelayCase{"ToolButtonPopupDelay=0\n", 0},
                                            DelayCase{"toolbuttonpopupdelay=150\n", 150}));
 
-// Draws one primitive into a dark image and tells whether any pixel changed.
-bool drawsSomething(QStyle::PrimitiveElement element, QStyle::State state, const QRect& rect)
+// The box of the pixels that drawing one primitive into a dark image changed; empty
+// when it drew nothing.
+QRect drawnBox(QStyle::PrimitiveElement element, QStyle::State state, const QRect& rect)
 {
     Settings noDefaults;
     noDefaults.loadFile(testsupport::tempHome().toStdString() + "/no-defaults.txt");
@@ -228,7 +229,17 @@ bool drawsSomething(QStyle::PrimitiveElement element, QStyle::State state, const
     QPainter painter(&image);
     style.drawPrimitive(element, &option, &painter, &widget);
     painter.end();
-    return image != blank;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != blank.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool drawsSomething(QStyle::PrimitiveElement element, QStyle::State state, const QRect& rect)
+{
+    return !drawnBox(element, state, rect).isEmpty();
 }
 
 TEST(SliderStylePrimitives, NoFocusRectanglesButDropIndicators)
@@ -236,6 +247,19 @@ TEST(SliderStylePrimitives, NoFocusRectanglesButDropIndicators)
     EXPECT_FALSE(drawsSomething(QStyle::PE_FrameFocusRect, QStyle::State_HasFocus, QRect(2, 2, 20, 20)));
     EXPECT_TRUE(drawsSomething(QStyle::PE_IndicatorItemViewItemDrop, QStyle::State_None, QRect(8, 8, 16, 10)));
     EXPECT_TRUE(drawsSomething(QStyle::PE_IndicatorItemViewItemDrop, QStyle::State_None, QRect(8, 8, 0, 10)));
+}
+
+// A tree's chevron points at the rows an item would show: right while they are hidden,
+// down once they are.
+TEST(SliderStylePrimitives, TreeBranchesPointRightClosedAndDownOpen)
+{
+    const QRect rect(4, 4, 20, 16);
+    const QStyle::State children = QStyle::State_Children;
+    const QRect closed = drawnBox(QStyle::PE_IndicatorBranch, children, rect);
+    const QRect open = drawnBox(QStyle::PE_IndicatorBranch, children | QStyle::State_Open, rect);
+    EXPECT_GT(closed.height(), closed.width()) << "a chevron pointing right";
+    EXPECT_GT(open.width(), open.height()) << "a chevron pointing down";
+    EXPECT_FALSE(drawsSomething(QStyle::PE_IndicatorBranch, QStyle::State_Open, rect)) << "no children, no chevron";
 }
 
 // Start-up runs before the event loop: the splash waits for the loop to show, and

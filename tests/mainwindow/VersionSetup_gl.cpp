@@ -38,6 +38,15 @@ TEST_F(VersionSetupTest, TheHistogramFollowsTheExperimentalPreference)
     }
 }
 
+TEST_F(VersionSetupTest, EntriesThatCannotActYetAreDisabled)
+{
+    VersionSetup::applyToForm(ui, false);
+    for (QAction* waiting : {ui.actionExport, ui.actionExport_Animation, ui.actionExport_Again, ui.actionImport_Image})
+        EXPECT_FALSE(waiting->isEnabled()) << waiting->objectName().toStdString();
+    for (QAction* working : {ui.actionNoo, ui.actionOpen, ui.actionSave, ui.actionSave_Ass})
+        EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
+}
+
 TEST_F(VersionSetupTest, EntriesGetTheirIconsAndLayerInfoIsBold)
 {
     VersionSetup::applyToForm(ui, false);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QPushButton>
 
 #include <set>
@@ -190,6 +191,35 @@ TEST_F(Dialogs, OpenOtherClosesTheDialogAndAsksToReopenWhenNothingWasOpened)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.openedFile());
     EXPECT_TRUE(dialog.wantsReopen());
+}
+
+TEST_F(Dialogs, ChoosingATabKeepsBothTabsInView)
+{
+    NewFileDialog dialog(opener);
+    dialog.show();
+    QListWidget* tabs = dialog.ui->NewFileTabBar;
+    for (int row : {NewFileDialog::kSamples, NewFileDialog::kTemplates, NewFileDialog::kSamples}) {
+        tabs->setCurrentRow(row);
+        for (int shown = 0; shown < tabs->count(); ++shown)
+            EXPECT_TRUE(tabs->viewport()->rect().contains(tabs->visualItemRect(tabs->item(shown))))
+                << "tab " << shown << " after choosing tab " << row;
+    }
+}
+
+// Return takes the selection whichever button has the keyboard, and the dialog shows it so.
+TEST_F(Dialogs, OkStaysTheDefaultButtonBesideCancel)
+{
+    NewFileDialog dialog(opener);
+    dialog.setCanCancel(true);
+    dialog.show();
+    QPushButton* ok = dialog.ui->mOkCancel->button(QDialogButtonBox::Ok);
+    QPushButton* cancel = dialog.ui->mOkCancel->button(QDialogButtonBox::Cancel);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(ok->isDefault());
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(cancel, &focus);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
 }
 
 TEST_F(Dialogs, ATemplateBecomesAnUntitledDocumentAndRandomNeverPicksItself)

@@ -46,14 +46,18 @@ TEST(ShaderCatalogue, LookupsAreExactAndBlendModesFallBackToNormal)
     EXPECT_EQ(catalogue.getPixelToolShader("Paint"), nullptr);
 }
 
-TEST(ShaderCatalogue, AMissingShaderIsReportedOnce)
+TEST(ShaderCatalogue, AMissingShaderIsReportedOnceAndOnlyFromAFoundList)
 {
     ShaderCatalogue catalogue;
+    const std::size_t before = Loggin::instance().fullLog().size();
+    EXPECT_EQ(catalogue.getDrawShader("PostDivide"), nullptr);
+    EXPECT_EQ(Loggin::instance().fullLog().find("PostDivide", before), std::string::npos) << "none found yet";
+    catalogue.mDrawShaders = {named("./Resources/Shaders/Draw/Straight")};
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_EQ(catalogue.getDrawShader("PostDivide"), nullptr);
     const std::string log = Loggin::instance().fullLog();
     const std::string message = "The draw shader \"PostDivide\" wasn't found";
-    const std::size_t first = log.find(message);
+    const std::size_t first = log.find(message, before);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.find(message, first + 1), std::string::npos);
 }
