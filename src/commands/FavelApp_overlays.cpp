@@ -48,6 +48,8 @@ void FavelApp::toggleRadialMenu()
 
 void FavelApp::hideRadialMenu() { getRadialMenu()->hide(); }
 
+bool FavelApp::radialMenuShown() const { return mRadialMenu && mRadialMenu->mVisible; }
+
 void FavelApp::showCirclePicker(bool atMouse)
 {
     CanvasWidget* picker = getCirclePicker();

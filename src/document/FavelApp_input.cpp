@@ -8,7 +8,6 @@
 #include "foundation/Prefs.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
-#include "panels/CanvasWidget.h"
 #include "render/VisualDebug.h"
 #include "tools/ToolBase.h"
 
@@ -229,7 +228,7 @@ void FavelApp::keyboard(int key, bool pressed, bool)
     case Qt::Key_Escape:
     case 27:
         // An open radial menu takes the Escape and closes; the tool keeps its state.
-        if (pressed && mRadialMenu && mRadialMenu->mVisible) {
+        if (pressed && radialMenuShown()) {
             hideRadialMenu();
             postRedraw("Radial menu closed", true);
             break;

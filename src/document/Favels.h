@@ -427,7 +427,7 @@ public:
     bool mQuickPan = false;
     // Keys of the experimental-mode sequence matched so far, 0 .. 10.
     int mHiddenModeProgress = 0;
-    // The on-canvas overlays (src/document/FavelApp_overlays.cpp), made on first use;
+    // The on-canvas overlays (src/commands/FavelApp_overlays.cpp), made on first use;
     // the active one takes input first. Null active overlay: none.
     CanvasWidget* getRadialMenu();
     CanvasWidget* getCirclePicker();
@@ -435,6 +435,7 @@ public:
     void showRadialMenu(bool flag);
     void toggleRadialMenu();
     void hideRadialMenu();
+    bool radialMenuShown() const;
     // atMouse false: at the picker's stored centre, or the window centre.
     void showCirclePicker(bool atMouse);
     void toggleCirclePicker(bool atMouse);
