@@ -58,6 +58,14 @@ public:
     void renumber();
     // The heap bytes the stored tiles and their table take.
     size_t storedBytes() const;
+    // For a look at contents before they are written: how many tiles setRect would
+    // store for the cells of columns [x0, x1) in rows bands of one tile row (laid as
+    // setRect takes them), in a grid never written whose blank cells are all zero:
+    // those with a byte that is not zero.
+    static int64_t tilesToStore(int x0, int x1, int rows, const char* contents, size_t rowBytes);
+    // The heap bytes a width x height grid with this many stored tiles takes at most,
+    // counted as storedBytes counts them, with the allocator's headers.
+    static uint64_t bytesForTiles(int width, int height, int64_t tiles);
     // Whether no cell was ever written.
     bool untouched() const { return mTiles.empty(); }
 

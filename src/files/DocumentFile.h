@@ -9,6 +9,7 @@
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
 #include "document/OutlineMap.h"
+#include "foundation/LoadBudget.h"
 #include "io/ExportSettings.h"
 
 #include <functional>
@@ -76,6 +77,10 @@ struct DocumentLoad {
     bool canvasBlockSeen = false;
     // The file was refused for the memory it needs, not for damage.
     bool overBudget = false;
+    // What the parse judged the load will allocate; the texture block is charged by its reader.
+    LoadBudget charge;
+    // The names of the textures whose images could not be decoded.
+    std::vector<std::string> texturesNotLoaded;
 
     // The settings record as read (raw, for the repairs that work on its bytes) and parsed.
     std::vector<unsigned char> rawSettings;

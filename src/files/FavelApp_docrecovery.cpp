@@ -273,6 +273,17 @@ void generatePixelResolution(FavelApp& app)
     log()(LOG_INFO, "Generating default pixel resolution...%i\n", resolution);
 }
 
+// Names the textures whose images could not be decoded; their slots keep the
+// image's bytes, so that a save writes them back as they were.
+std::string texturesNotLoadedAlert(const std::string& path, const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "\"" : ", \"") + Util::escapeForAlert(name) + "\"";
+    return "Favels could not load these textures of the file " + Util::escapeForAlert(path) + ": " + list +
+           ".  Their slots show no image.";
+}
+
 } // namespace
 
 // Each mode takes its state; the index of the mode the file names as current, or -1.
@@ -349,7 +360,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
     const bool texturesRead =
         getTexturer().fromData(load.hasTextureBlock ? reinterpret_cast<const unsigned char*>(load.textureBlock.data())
                                                     : nullptr,
-                               unsigned(load.textureBlock.size()));
+                               unsigned(load.textureBlock.size()), &load.texturesNotLoaded);
     if (!load.textureBlock.empty() && !texturesRead)
         load.repaired = true;
     installPaletteBlock(load);
@@ -526,6 +537,8 @@ void FavelApp::presentDocument(const DocumentLoad& load, const std::string& path
     if (load.newerVersion)
         Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
                         "you re-save it, some data might be lost.");
+    if (!load.texturesNotLoaded.empty())
+        Util::showAlert(texturesNotLoadedAlert(path, load.texturesNotLoaded));
     if (load.repaired)
         Util::showAlert("Some data in this file was corrupted. Favels recovered everything it cound, but some things "
                         "might be lost or moved to new layers.  Check your log file for more information.");
