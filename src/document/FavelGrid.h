@@ -69,6 +69,16 @@ public:
     // Whether no cell was ever written.
     bool untouched() const { return mTiles.empty(); }
 
+    // Calls visit(cell) for every stored cell, tile by tile, to change it in place.
+    template <typename Visit> void forEachStored(Visit visit)
+    {
+        for (Tile* tile : mTiles) {
+            if (tile) {
+                for (Favel& cell : tile->cells)
+                    visit(cell);
+            }
+        }
+    }
     // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
     // that lie in the grid, row by row; unwritten cells are their blank cells.
     template <typename Visit> void forEach(int x0, int x1, int y0, int y1, Visit visit) const;

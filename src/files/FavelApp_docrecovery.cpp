@@ -7,6 +7,7 @@
 
 #include "color/Palette.h"
 #include "files/DocumentFile.h"
+#include "files/LoadRepairs.h"
 #include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -184,20 +185,24 @@ bool placeOnValidFrame(FavelApp& app, int i)
 }
 
 // A cel on a missing layer goes to new layers added up to its number (within
-// bounds), or to the last layer at the limit. False when nothing had to change.
+// bounds), or to the last layer at the limit; one on a group, which shows no cels
+// of its own, to a new layer. False when nothing had to change.
 bool placeOnValidLayer(FavelApp& app, int i)
 {
     Cel& cel = *app.getCelAtIndex(i);
     const int layer = cel.mProperties.layer;
-    if (layer >= 0 && layer < app.getLayerCount())
+    const bool exists = layer >= 0 && layer < app.getLayerCount();
+    if (exists && app.getLayer(layer)->mType != Layer::LayerGroup)
         return false;
     Layer* home = recoveryLayer(app, "Recovered Data");
     while (home && app.getLayerCount() <= kMaxRecoveryLayers && app.getLayerCount() <= layer) {
         log()(LOG_WARN, "Adding extra layer so we can put a cel on its correct layer\n");
         home = recoveryLayer(app, "Recovered Data");
     }
-    if (!home)
-        home = app.getLayer(app.getLayerCount() - 1);
+    for (int l = app.getLayerCount() - 1; !home && l >= 0; --l) {
+        if (l == 0 || app.getLayer(l)->mType != Layer::LayerGroup)
+            home = app.getLayer(l);
+    }
     moveCel(cel, home->mNumber, cel.mProperties.firstFrame);
     log()(LOG_WARN, "Cel %i was on an invalid layer %i.  Putting it in an orphan layer(%i:%i)\n", i, layer,
           home->mNumber, int(cel.mProperties.firstFrame));
@@ -490,8 +495,12 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         mCelsByLayer.forget();
         repaired = repairBrokenInstances() || repaired;
     }
-    load.repaired = repaired;
     rebuildFramesAndLayers();
+    // Values out of their range, on the document as it now stands.
+    repaired = LoadRepairs::settingsInRange(*this) || repaired;
+    repaired = LoadRepairs::cellsInRange(*this) || repaired;
+    repaired = LoadRepairs::layersInRange(*this) || repaired;
+    load.repaired = repaired;
 
     clearUndo();
     if (!load.legacyOutlines.cells.empty()) {
