@@ -297,8 +297,9 @@ struct Parser {
         return true;
     }
 
-    // What reading the blocks will allocate, added up from their framing and heads
-    // before any of them is read; a file that needs more than a load may have is
+    // What reading the blocks will allocate, added up from their framing and
+    // records before any of them is read (kept in the load, which the texture
+    // store's reader adds to); a file that needs more than a load may have is
     // refused whole.
     bool fitsBudget()
     {

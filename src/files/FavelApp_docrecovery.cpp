@@ -185,8 +185,9 @@ bool placeOnValidFrame(FavelApp& app, int i)
 }
 
 // A cel on a missing layer goes to new layers added up to its number (within
-// bounds), or to the last layer at the limit; one on a group, which shows no cels
-// of its own, to a new layer. False when nothing had to change.
+// bounds), one on a group, which shows no cels of its own, to a new layer; at the
+// layer limit either goes to the last layer that is no group (or the first layer).
+// False when nothing had to change.
 bool placeOnValidLayer(FavelApp& app, int i)
 {
     Cel& cel = *app.getCelAtIndex(i);

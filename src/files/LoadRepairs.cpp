@@ -62,10 +62,9 @@ bool repairPixelFlag(Layer& layer)
     return true;
 }
 
-// A built-in set takes the name of the fresh set of its row.
-bool repairBuiltInNames(Layer& layer)
+// A built-in set takes the name of the fresh layer's set of its row.
+bool repairBuiltInNames(Layer& layer, const Layer& fresh)
 {
-    const Layer fresh(Layer::LayerPlain);
     bool repaired = false;
     for (size_t row = 0; row < layer.mBuiltIn.size(); ++row) {
         const std::string& name = fresh.mBuiltIn[row].name;
@@ -125,7 +124,8 @@ bool cellsInRange(FavelApp& app)
             cel->dirtyCache();
     }
     if (textures > 0)
-        log()(LOG_WARN, "%lli cells named textures past the %i slots; they have none\n", (long long)textures, textureSlots);
+        log()(LOG_WARN, "%lli cells named textures past the %i slots; they have none\n", (long long)textures,
+              textureSlots);
     if (shards > 0)
         log()(LOG_WARN, "%lli cells had unknown shard modes; they have mode %i\n", (long long)shards,
               int(kDefaultShardMode));
@@ -135,10 +135,11 @@ bool cellsInRange(FavelApp& app)
 bool layersInRange(FavelApp& app)
 {
     bool repaired = false;
+    const Layer fresh(Layer::LayerPlain);
     for (int l = -1; l < app.getLayerCount(); ++l) {
         Layer& layer = *app.getLayer(l);
         repaired = repairPixelFlag(layer) || repaired;
-        repaired = repairBuiltInNames(layer) || repaired;
+        repaired = repairBuiltInNames(layer, fresh) || repaired;
         bool tweens = repairFlatTweens(layer);
         for (ShaderProperties& set : layer.mBuiltIn)
             tweens = repairTweens(set) || tweens;
