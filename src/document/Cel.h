@@ -153,9 +153,11 @@ public:
     static BinaryData inflateRecord(const BinaryData& compressed);
     // Takes a record that was read, as fromData does.
     void install(Record& record);
-    // Adds to the budget what reading the record will allocate, judged from its
-    // head alone (of a compressed record only the head is inflated): a cell cel's
-    // grid, an image cel's pixels and compressed copy; nothing for an instance.
+    // Adds to the budget what reading the record will allocate: the cel, a cell
+    // cel's stored tiles (those its rectangle fills with a byte that is not zero)
+    // and outlines, and the inflated record while it is read; an image cel's pixels
+    // and compressed copy, judged from the image's header. A compressed record is
+    // inflated a band of rows at a time to look at its cells.
     static void chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget);
 
     // A new grid of the grid size as allocate() makes it; null when memory is short.

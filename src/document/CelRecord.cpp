@@ -18,7 +18,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -429,29 +432,112 @@ void Cel::install(Record& content)
     mPreciseBoundsStale = true;
 }
 
+namespace {
+
+// A record's bytes front to back: a plain record's straight from its block, a
+// compressed one's inflated a piece at a time, so that a look at its cells holds
+// no more than one band of rows.
+class RecordBytes {
+public:
+    RecordBytes(const unsigned char* data, unsigned int size, bool compressed)
+        : mPlain(data, data && !compressed ? size : 0)
+    {
+        if (compressed)
+            mStream = std::make_unique<Util::InflateStream>(data, data ? int64_t(size) : 0);
+    }
+    // The next count bytes, valid until the next call; null once the record ends before them.
+    const unsigned char* next(size_t count)
+    {
+        if (!mStream)
+            return mPlain.consumeUnsigned(count);
+        mPiece.resize(count);
+        return mStream->read(mPiece.data(), count) ? mPiece.data() : nullptr;
+    }
+
+private:
+    Util::ByteReader mPlain;
+    std::unique_ptr<Util::InflateStream> mStream;
+    std::vector<unsigned char> mPiece;
+};
+
+// What an outlined cell may take: its map node and a line of the draw list for every slot.
+constexpr uint64_t kOutlinedCellBytes = sizeof(std::pair<const QMath::IVec2, OutlineData>) + 4 * sizeof(void*) +
+                                        OutlineData::kSlots * sizeof(OutlineMap::Ordered);
+
+// A cell record's cells go to the tiles of the grid that hold a byte that is not
+// zero; its outlines to the outline map. A compressed record is inflated whole
+// before it is read.
+void chargeCells(RecordBytes& in, int version, bool compressed, LoadBudget& budget)
+{
+    const unsigned char* rect = in.next(16);
+    if (!rect)
+        return;
+    const int64_t x0 = int32_t(Util::loadUInt32(rect)), y0 = int32_t(Util::loadUInt32(rect + 4));
+    const int64_t w = int32_t(Util::loadUInt32(rect + 8)), h = int32_t(Util::loadUInt32(rect + 12));
+    // The reader refuses these, with nothing allocated.
+    if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide || std::abs(x0) > kMaxSide || std::abs(y0) > kMaxSide)
+        return;
+    const size_t rowBytes = size_t(w) * Favel::kHDataBytes;
+    if (compressed)
+        budget.pass(kCellsFrom + uint64_t(h) * rowBytes + kFixedBytes);
+    const int gridWidth = GridLimits::width, gridHeight = GridLimits::height;
+    const int64_t firstX = std::clamp<int64_t>(x0, 0, gridWidth), endX = std::clamp<int64_t>(x0 + w, 0, gridWidth);
+    constexpr int64_t side = FavelGrid::kTileSide;
+    int64_t tiles = 0;
+    // Band by band of the grid's tile rows; rows off the grid are passed over a tile's height at a time.
+    for (int64_t y = y0, end = y0 + h; y < end && rowBytes > 0;) {
+        const bool onGrid = y >= 0 && y < gridHeight;
+        const int64_t bandEnd = onGrid  ? std::min({end, int64_t(gridHeight), (y / side + 1) * side})
+                                : y < 0 ? std::min({end, int64_t(0), y + side})
+                                        : std::min(end, y + side);
+        const auto* rows = reinterpret_cast<const char*>(in.next(size_t(bandEnd - y) * rowBytes));
+        if (!rows)
+            return;
+        if (onGrid && firstX < endX)
+            tiles += FavelGrid::tilesToStore(int(firstX), int(endX), int(bandEnd - y),
+                                             rows + size_t(firstX - x0) * Favel::kHDataBytes, rowBytes);
+        y = bandEnd;
+    }
+    budget.keep(FavelGrid::bytesForTiles(gridWidth, gridHeight, tiles));
+    if (version < kOutlinesFrom)
+        return;
+    if (const unsigned char* count = in.next(4))
+        budget.keep(std::min<uint64_t>(Util::loadUInt32(count), uint64_t(GridLimits::cellCount())) *
+                    kOutlinedCellBytes);
+}
+
+// An image cel keeps its compressed image and the pixels it decodes to.
+void chargeImage(RecordBytes& in, bool compressed, LoadBudget& budget)
+{
+    const unsigned char* field = in.next(4);
+    if (!field)
+        return;
+    const uint32_t length = Util::loadUInt32(field);
+    budget.keep(length);
+    // A compressed record is inflated only as far as the image's header.
+    const size_t judged = compressed ? std::min<size_t>(length, kJudgedHeadBytes) : length;
+    if (const unsigned char* image = in.next(judged))
+        ImageCodec::chargeDecode(image, judged, budget);
+}
+
+} // namespace
+
 void Cel::chargeRecord(const unsigned char* data, unsigned int size, bool compressed, LoadBudget& budget)
 {
-    if (compressed) {
-        const BinaryData head = Util::unzipHead(data, size, kJudgedHeadBytes);
-        if (head.valid)
-            chargeRecord(head.data, unsigned(head.size), false, budget);
+    RecordBytes in(data, size, compressed);
+    const unsigned char* head = in.next(1);
+    const int version = head ? static_cast<signed char>(head[0]) : 0;
+    if (version < 1 || version > kRecordVersion)
         return;
-    }
-    Util::ByteReader in(data, data ? size : 0);
-    const int version = static_cast<signed char>(Util::readByte(in));
-    const int type = version >= kTypeFrom ? int(static_cast<signed char>(Util::readByte(in))) : FavelCel;
-    if (in.failed() || version < 1 || version > kRecordVersion)
+    const unsigned char* typeField = version >= kTypeFrom ? in.next(1) : nullptr;
+    if (version >= kTypeFrom && !typeField)
         return;
-    if (type == FavelCel) {
-        budget.keep(uint64_t(GridLimits::cellCount()) * sizeof(Favel));
-    } else if (type == ImageCel) {
-        const uint32_t length = Util::readUInt32(in);
-        if (in.failed())
-            return;
-        budget.keep(length);
-        const auto* image = reinterpret_cast<const unsigned char*>(in.data() + in.offset());
-        ImageCodec::chargeDecode(image, size_t(std::min<uint64_t>(length, in.remaining())), budget);
-    }
+    const int type = typeField ? static_cast<signed char>(typeField[0]) : int(FavelCel);
+    budget.keep(sizeof(Cel));
+    if (type == FavelCel)
+        chargeCells(in, version, compressed, budget);
+    else if (type == ImageCel)
+        chargeImage(in, compressed, budget);
 }
 
 BinaryData Cel::inflateRecord(const BinaryData& compressed)

@@ -366,6 +366,33 @@ void FavelGrid::getRect(int x0, int x1, int y0, int y1, char* contents, size_t r
     }
 }
 
+int64_t FavelGrid::tilesToStore(int x0, int x1, int rows, const char* contents, size_t rowBytes)
+{
+    const BlankRow zero(Favel::HData{});
+    int64_t tiles = 0;
+    for (int left = x0; left < x1;) {
+        const int right = std::min(x1, (left / kTileSide + 1) * kTileSide);
+        const char* at = contents + size_t(left - x0) * Favel::kHDataBytes;
+        bool blank = true;
+        for (int y = 0; y < rows && blank; ++y)
+            blank = zero.matches(at + size_t(y) * rowBytes, size_t(right - left) * Favel::kHDataBytes);
+        tiles += blank ? 0 : 1;
+        left = right;
+    }
+    return tiles;
+}
+
+uint64_t FavelGrid::bytesForTiles(int width, int height, int64_t tiles)
+{
+    if (tiles <= 0)
+        return 0;
+    // A block of tiles per run at worst, each with the allocator's header.
+    constexpr uint64_t kBlockHeader = 16;
+    const uint64_t columns = uint64_t((width + kTileSide - 1) / kTileSide);
+    const uint64_t table = columns * uint64_t((height + kTileSide - 1) / kTileSide);
+    return uint64_t(tiles) * (sizeof(Tile) + sizeof(std::unique_ptr<Tile[]>) + kBlockHeader) + table * sizeof(Tile*);
+}
+
 bool FavelGrid::holds(const Favel* cell) const
 {
     if (!cell || cell->index < 0 || cell->index >= cellCount())

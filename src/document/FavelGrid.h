@@ -58,9 +58,27 @@ public:
     void renumber();
     // The heap bytes the stored tiles and their table take.
     size_t storedBytes() const;
+    // For a look at contents before they are written: how many tiles setRect would
+    // store for the cells of columns [x0, x1) in rows bands of one tile row (laid as
+    // setRect takes them), in a grid never written whose blank cells are all zero:
+    // those with a byte that is not zero.
+    static int64_t tilesToStore(int x0, int x1, int rows, const char* contents, size_t rowBytes);
+    // The heap bytes a width x height grid with this many stored tiles takes at most,
+    // counted as storedBytes counts them, with the allocator's headers.
+    static uint64_t bytesForTiles(int width, int height, int64_t tiles);
     // Whether no cell was ever written.
     bool untouched() const { return mTiles.empty(); }
 
+    // Calls visit(cell) for every stored cell, tile by tile, to change it in place.
+    template <typename Visit> void forEachStored(Visit visit)
+    {
+        for (Tile* tile : mTiles) {
+            if (tile) {
+                for (Favel& cell : tile->cells)
+                    visit(cell);
+            }
+        }
+    }
     // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
     // that lie in the grid, row by row; unwritten cells are their blank cells.
     template <typename Visit> void forEach(int x0, int x1, int y0, int y1, Visit visit) const;

@@ -13,6 +13,7 @@
 #include "document/OutlineMap.h"
 #include "foundation/BinaryData.h"
 #include "foundation/Refusal.h"
+#include "foundation/LoadBudget.h"
 #include "io/ExportSettings.h"
 
 #include <cstdint>
@@ -92,6 +93,10 @@ struct DocumentLoad {
     // The file was refused with neither the magic nor a legacy grid that could be read:
     // it is no document at all, not a damaged one.
     bool notADocument = false;
+    // What the parse judged the load will allocate; the texture block is charged by its reader.
+    LoadBudget charge;
+    // The names of the textures whose images could not be decoded.
+    std::vector<std::string> texturesNotLoaded;
 
     // The settings record as read (raw, for the repairs that work on its bytes) and parsed.
     std::vector<unsigned char> rawSettings;

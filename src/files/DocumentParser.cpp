@@ -10,6 +10,7 @@
 #include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
+#include "foundation/UtilCompression.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilVersion.h"
 #include "foundation/WorkerPool.h"
@@ -300,12 +301,13 @@ struct Parser {
         return true;
     }
 
-    // What reading the blocks will allocate, added up from their framing and heads
-    // before any of them is read; a file that needs more than a load may have is
+    // What reading the blocks will allocate, added up from their framing and
+    // records before any of them is read (kept in the load, which the texture
+    // store's reader adds to); a file that needs more than a load may have is
     // refused whole.
     bool fitsBudget()
     {
-        LoadBudget budget;
+        LoadBudget& budget = load.charge;
         budget.keep(in.size());
         if (load.version >= 5)
             chargeBlocks(in, budget);
@@ -342,21 +344,39 @@ struct Parser {
         return block;
     }
 
+    // The cel records are charged side by side, as the reader reads them: a look at
+    // a compressed record's cells inflates it.
     static void chargeBlocks(Util::ByteReader walk, LoadBudget& budget)
     {
+        struct CelBlock {
+            const unsigned char* bytes;
+            uint32_t length;
+            bool compressed;
+        };
+        std::vector<CelBlock> cels;
         for (Block b = nextBlock(walk); b.framing == Block::Framed; b = nextBlock(walk)) {
             const uint32_t length = uint32_t(b.length);
             const auto* bytes = reinterpret_cast<const unsigned char*>(walk.consume(length));
             // Every block is read into an allocation of its own size, which the load may keep.
             budget.keep(length);
-            if (startsWith(b.tag, "LayerCompressed"))
-                Cel::chargeRecord(bytes, length, true, budget);
-            else if (startsWith(b.tag, "Layer"))
-                Cel::chargeRecord(bytes, length, false, budget);
-            else if (b.tag == "CanvasImageCompressed")
+            if (startsWith(b.tag, "Layer")) {
+                const CelBlock cel{bytes, length, startsWith(b.tag, "LayerCompressed")};
+                const BinaryData head = cel.compressed ? Util::unzipHead(bytes, length, 2) : BinaryData();
+                // An image's decoder is not shared: its record is charged on this thread.
+                if (cel.compressed ? isImageRecord(head.data, head.size) : isImageRecord(bytes, length))
+                    Cel::chargeRecord(bytes, length, cel.compressed, budget);
+                else
+                    cels.push_back(cel);
+            } else if (b.tag == "CanvasImageCompressed") {
                 // Decoded once; the document keeps a copy of the pixels beside the load's.
                 ImageCodec::chargeDecode(bytes, length, budget, 2);
+            }
         }
+        std::vector<LoadBudget> charges(cels.size());
+        Util::forEachInParallel(cels.size(), [&](size_t i) {
+            Cel::chargeRecord(cels[i].bytes, cels[i].length, cels[i].compressed, charges[i]);
+        });
+        budget.addSideBySide(charges, Util::parallelWays());
     }
 
     bool blocks()
@@ -529,9 +549,9 @@ struct Parser {
         pendingCels.push_back(std::move(pending));
     }
 
-    static bool isImageRecord(const BinaryData& record)
+    static bool isImageRecord(const unsigned char* record, int64_t size)
     {
-        return record.size >= 2 && record.data[0] >= 7 && record.data[1] == Cel::ImageCel;
+        return size >= 2 && record[0] >= 7 && record[1] == Cel::ImageCel;
     }
 
     // Touches only the pending cel's own record.
@@ -539,7 +559,7 @@ struct Parser {
     {
         try {
             const BinaryData record = p.compressed ? Cel::inflateRecord(p.bytes) : p.bytes;
-            if (isImageRecord(record))
+            if (isImageRecord(record.data, record.size))
                 p.imageRecord = record;
             else
                 p.read = record.valid && Cel::readRecord(record.data, unsigned(record.size), p.record);

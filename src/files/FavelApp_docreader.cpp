@@ -12,6 +12,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
+#include "textures/Texturer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,14 @@ bool FavelApp::read(std::string path, bool asCopy)
         if (!DocumentFile::parse(bytes.constData(), uint64_t(bytes.size()), userQuestions(), load, problem)) {
             if (!problem.empty())
                 Util::showAlert(refusal(path, problem, load));
+            return false;
+        }
+        // The texture store reads its own block.
+        Texturer::chargeBlock(reinterpret_cast<const unsigned char*>(load.textureBlock.data()),
+                              unsigned(load.textureBlock.size()), load.charge);
+        if (!load.charge.fits()) {
+            log(LOG_WARN, "Refusing the file: %s\n", load.charge.refusal("a document").c_str());
+            Util::showAlert(refusal(path, load.charge.refusal("a document"), true));
             return false;
         }
         load.autosave = autosave;

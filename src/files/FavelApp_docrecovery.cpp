@@ -7,6 +7,7 @@
 
 #include "color/Palette.h"
 #include "files/DocumentFile.h"
+#include "files/LoadRepairs.h"
 #include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
@@ -184,20 +185,25 @@ bool placeOnValidFrame(FavelApp& app, int i)
 }
 
 // A cel on a missing layer goes to new layers added up to its number (within
-// bounds), or to the last layer at the limit. False when nothing had to change.
+// bounds), one on a group, which shows no cels of its own, to a new layer; at the
+// layer limit either goes to the last layer that is no group (or the first layer).
+// False when nothing had to change.
 bool placeOnValidLayer(FavelApp& app, int i)
 {
     Cel& cel = *app.getCelAtIndex(i);
     const int layer = cel.mProperties.layer;
-    if (layer >= 0 && layer < app.getLayerCount())
+    const bool exists = layer >= 0 && layer < app.getLayerCount();
+    if (exists && app.getLayer(layer)->mType != Layer::LayerGroup)
         return false;
     Layer* home = recoveryLayer(app, "Recovered Data");
     while (home && app.getLayerCount() <= kMaxRecoveryLayers && app.getLayerCount() <= layer) {
         log()(LOG_WARN, "Adding extra layer so we can put a cel on its correct layer\n");
         home = recoveryLayer(app, "Recovered Data");
     }
-    if (!home)
-        home = app.getLayer(app.getLayerCount() - 1);
+    for (int l = app.getLayerCount() - 1; !home && l >= 0; --l) {
+        if (l == 0 || app.getLayer(l)->mType != Layer::LayerGroup)
+            home = app.getLayer(l);
+    }
     moveCel(cel, home->mNumber, cel.mProperties.firstFrame);
     log()(LOG_WARN, "Cel %i was on an invalid layer %i.  Putting it in an orphan layer(%i:%i)\n", i, layer,
           home->mNumber, int(cel.mProperties.firstFrame));
@@ -271,6 +277,17 @@ void generatePixelResolution(FavelApp& app)
     doc.pixelsPerCell = int8_t(resolution);
     doc.vectorMode = 1;
     log()(LOG_INFO, "Generating default pixel resolution...%i\n", resolution);
+}
+
+// Names the textures whose images could not be decoded; their slots keep the
+// image's bytes, so that a save writes them back as they were.
+std::string texturesNotLoadedAlert(const std::string& path, const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "\"" : ", \"") + Util::escapeForAlert(name) + "\"";
+    return "Favels could not load these textures of the file " + Util::escapeForAlert(path) + ": " + list +
+           ".  Their slots show no image.";
 }
 
 } // namespace
@@ -349,7 +366,7 @@ void FavelApp::installBlocks(DocumentLoad& load)
     const bool texturesRead =
         getTexturer().fromData(load.hasTextureBlock ? reinterpret_cast<const unsigned char*>(load.textureBlock.data())
                                                     : nullptr,
-                               unsigned(load.textureBlock.size()));
+                               unsigned(load.textureBlock.size()), &load.texturesNotLoaded);
     if (!load.textureBlock.empty() && !texturesRead)
         load.repaired = true;
     installPaletteBlock(load);
@@ -481,8 +498,12 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         mCelsByLayer.forget();
         repaired = repairBrokenInstances() || repaired;
     }
-    load.repaired = repaired;
     rebuildFramesAndLayers();
+    // Values out of their range, on the document as it now stands.
+    repaired = LoadRepairs::settingsInRange(*this) || repaired;
+    repaired = LoadRepairs::cellsInRange(*this) || repaired;
+    repaired = LoadRepairs::layersInRange(*this) || repaired;
+    load.repaired = repaired;
 
     clearUndo();
     if (!load.legacyOutlines.cells.empty()) {
@@ -531,6 +552,8 @@ void FavelApp::presentDocument(const DocumentLoad& load, const std::string& path
     if (load.newerVersion)
         Util::showAlert("This file was created with a newer version of Favels than you have.  We can open it, but if "
                         "you re-save it, some data might be lost.");
+    if (!load.texturesNotLoaded.empty())
+        Util::showAlert(texturesNotLoadedAlert(path, load.texturesNotLoaded));
     if (load.repaired)
         Util::showAlert("Some data in this file was corrupted. Favels recovered everything it could, but some things "
                         "might be lost or moved to new layers.  Check your log file for more information.");

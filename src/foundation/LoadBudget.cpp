@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <functional>
 
 #include <unistd.h>
 
@@ -54,6 +56,22 @@ void LoadBudget::keep(uint64_t bytes)
 void LoadBudget::pass(uint64_t bytes)
 {
     mLargestStep = std::max(mLargestStep, bytes);
+}
+
+void LoadBudget::addSideBySide(const std::vector<LoadBudget>& parts, size_t together)
+{
+    std::vector<uint64_t> steps;
+    steps.reserve(parts.size());
+    for (const LoadBudget& part : parts) {
+        keep(part.mKept);
+        steps.push_back(part.mLargestStep);
+    }
+    const size_t counted = std::min(together, steps.size());
+    std::partial_sort(steps.begin(), steps.begin() + std::ptrdiff_t(counted), steps.end(), std::greater<uint64_t>());
+    uint64_t step = 0;
+    for (size_t i = 0; i < counted; ++i)
+        step = saturatingAdd(step, steps[i]);
+    pass(step);
 }
 
 uint64_t LoadBudget::needed() const

@@ -3,8 +3,10 @@
 // clipboard, importing an image file. A load adds up what its input says it will
 // need, from the sizes in its headers and before it allocates any of it, and
 // refuses the input when the sum passes the budget.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class LoadBudget {
 public:
@@ -28,6 +30,9 @@ public:
     void keep(uint64_t bytes);
     // Memory one step takes and frees before the next: only the largest step counts.
     void pass(uint64_t bytes);
+    // Adds loads run side by side, at most `together` at once: all they keep, and
+    // their `together` largest steps as one step.
+    void addSideBySide(const std::vector<LoadBudget>& parts, size_t together);
     uint64_t needed() const;
     bool fits() const { return needed() <= limit(); }
     // "needs N MB, more than this editor can give <receiver>".

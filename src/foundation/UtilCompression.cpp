@@ -23,8 +23,8 @@ BinaryData wrapCopy(const unsigned char* bytes, size_t size, bool skipHash)
     return BinaryData(copy, static_cast<int>(size), skipHash);
 }
 
-// This thread's inflater, made once and reset for each stream, so that its state
-// and window are not allocated again for every block.
+// An inflater made once and reset for each stream, so that its state and window
+// are not allocated again for every block.
 class Inflater {
 public:
     Inflater() { mReady = inflateInit(&mStream) == Z_OK; }
@@ -44,16 +44,42 @@ public:
         return &mStream;
     }
 
+    bool taken = false;
+
 private:
     z_stream mStream{};
     bool mReady = false;
 };
 
-z_stream* threadInflater()
-{
-    thread_local Inflater inflater;
-    return inflater.fresh();
-}
+// This thread's inflater for the life of one stream; a stream read while another
+// holds it gets an inflater of its own.
+class InflaterLease {
+public:
+    InflaterLease()
+    {
+        thread_local Inflater shared;
+        if (shared.taken) {
+            mOwn = std::make_unique<Inflater>();
+        } else {
+            mShared = &shared;
+            shared.taken = true;
+        }
+    }
+    ~InflaterLease()
+    {
+        if (mShared)
+            mShared->taken = false;
+    }
+    InflaterLease(const InflaterLease&) = delete;
+    InflaterLease& operator=(const InflaterLease&) = delete;
+
+    // The stream, reset; null when zlib could not be set up.
+    z_stream* fresh() { return mShared ? mShared->fresh() : mOwn->fresh(); }
+
+private:
+    Inflater* mShared = nullptr;
+    std::unique_ptr<Inflater> mOwn;
+};
 
 void reportInflateFailure(int status)
 {
@@ -95,7 +121,8 @@ BinaryData unzipData(const BinaryData& src, int64_t maxBytes, bool skipHash, int
     if (!src.valid || !src.data || src.size <= 0)
         return BinaryData();
     const int64_t limit = std::clamp<int64_t>(maxBytes, 0, INT_MAX);
-    z_stream* stream = threadInflater();
+    InflaterLease inflater;
+    z_stream* stream = inflater.fresh();
     if (!stream) {
         Loggin::instance()(LOG_WARN, "Weird error when unzipping!\n");
         return BinaryData();
@@ -149,23 +176,62 @@ BinaryData unzipHead(const unsigned char* bytes, int64_t length, int maxBytes)
 {
     if (!bytes || length <= 0 || length > INT_MAX || maxBytes <= 0)
         return BinaryData();
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    InflaterLease inflater;
+    z_stream* stream = inflater.fresh();
+    if (!stream)
         return BinaryData();
     std::vector<unsigned char> head(static_cast<size_t>(maxBytes));
-    stream.next_in = const_cast<unsigned char*>(bytes);
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = head.data();
-    stream.avail_out = static_cast<uInt>(head.size());
+    stream->next_in = const_cast<unsigned char*>(bytes);
+    stream->avail_in = static_cast<uInt>(length);
+    stream->next_out = head.data();
+    stream->avail_out = static_cast<uInt>(head.size());
     int status = Z_OK;
-    while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0)
-        status = inflate(&stream, Z_SYNC_FLUSH);
-    inflateEnd(&stream);
+    while (status == Z_OK && stream->avail_out > 0 && stream->avail_in > 0)
+        status = inflate(stream, Z_SYNC_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
         reportInflateFailure(status);
         return BinaryData();
     }
-    return wrapCopy(head.data(), head.size() - stream.avail_out, true);
+    return wrapCopy(head.data(), head.size() - stream->avail_out, true);
+}
+
+struct InflateStream::State {
+    InflaterLease inflater;
+    z_stream* stream = nullptr;
+};
+
+InflateStream::InflateStream(const unsigned char* bytes, int64_t length) : mState(std::make_unique<State>())
+{
+    if (!bytes || length <= 0 || length > INT_MAX)
+        return;
+    mState->stream = mState->inflater.fresh();
+    if (!mState->stream)
+        return;
+    mState->stream->next_in = const_cast<unsigned char*>(bytes);
+    mState->stream->avail_in = static_cast<uInt>(length);
+}
+
+InflateStream::~InflateStream() = default;
+
+bool InflateStream::read(unsigned char* into, size_t count)
+{
+    while (mState->stream && count > 0) {
+        z_stream& stream = *mState->stream;
+        const uInt piece = static_cast<uInt>(std::min<size_t>(count, UINT_MAX));
+        stream.next_out = into;
+        stream.avail_out = piece;
+        const int status = inflate(&stream, Z_SYNC_FLUSH);
+        const size_t produced = piece - stream.avail_out;
+        into += produced;
+        count -= produced;
+        // The end of the stream, damage, or input that ran out, before the bytes asked for.
+        if (count > 0 && (status != Z_OK || produced == 0)) {
+            if (status != Z_STREAM_END && status != Z_BUF_ERROR)
+                reportInflateFailure(status);
+            mState->stream = nullptr;
+        }
+    }
+    return mState->stream != nullptr;
 }
 
 std::string convertDataToBase64(const unsigned char* bytes, int length)

@@ -27,7 +27,7 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     // Only threads that are free now help: a busy pool never keeps the caller waiting
     // for work it has already done itself.
     QThreadPool& pool = *QThreadPool::globalInstance();
-    const int wanted = int(std::min<std::size_t>(count, std::size_t(std::max(pool.maxThreadCount(), 1)))) - 1;
+    const int wanted = int(std::min(count, parallelWays())) - 1;
     for (int helper = 0; helper < wanted; ++helper) {
         {
             const std::lock_guard<std::mutex> hold(lock);
@@ -48,6 +48,11 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     drain();
     std::unique_lock<std::mutex> wait(lock);
     allDone.wait(wait, [&] { return running == 0; });
+}
+
+std::size_t parallelWays()
+{
+    return std::size_t(std::max(QThreadPool::globalInstance()->maxThreadCount(), 1));
 }
 
 } // namespace Util

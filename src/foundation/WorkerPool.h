@@ -8,5 +8,8 @@
 namespace Util {
 
 void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
+// The most pieces forEachInParallel runs at once: one per thread of the pool, the
+// caller counted as one of them.
+std::size_t parallelWays();
 
 } // namespace Util

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class LoadBudget;
 class TextureHost;
 
 class Texturer {
@@ -142,8 +143,13 @@ public:
     // ---- the document block and undo states (TexturerBlock.cpp) ----
     BinaryData createSaveData() const;
     // Replaces the slots by the block's; true when it was read to its end. Slot 0
-    // exists afterwards whatever the block held.
-    bool fromData(const unsigned char* data, unsigned int length);
+    // exists afterwards whatever the block held. A slot whose image cannot be decoded
+    // (damaged, or refused for its size) keeps its settings without an image; the
+    // image's name is added to notLoaded.
+    bool fromData(const unsigned char* data, unsigned int length, std::vector<std::string>* notLoaded = nullptr);
+    // Adds to the budget what reading the block will allocate: each kept slot's
+    // image, its pixels and its crop, judged from the image's header.
+    static void chargeBlock(const unsigned char* data, unsigned int length, LoadBudget& budget);
     TextureState copyState() const;
     void restoreState(const TextureState& state);
 

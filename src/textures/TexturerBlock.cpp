@@ -1,9 +1,11 @@
 // The texture store in a document ("FavtureData") and in undo records.
 #include "textures/Texturer.h"
 
+#include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilStrings.h"
 #include "io/ImageCodec.h"
 #include "textures/TextureHost.h"
 
@@ -55,8 +57,14 @@ void readCrop(Util::ByteReader& in, Texturer::Favture& slot)
     slot.cropHeight = int(crop[3]);
 }
 
+// A slot's image as it lies in the block.
+struct EncodedImage {
+    const unsigned char* bytes = nullptr;
+    int length = 0;
+};
+
 // One slot's fields as the version has them; the image is decoded only when kept.
-std::optional<Texturer::Favture> readSlot(Util::ByteReader& in, int version, bool keep)
+std::optional<Texturer::Favture> readSlot(Util::ByteReader& in, int version, bool keep, EncodedImage& encoded)
 {
     Loggin& log = Loggin::instance();
     Texturer::Favture slot;
@@ -75,6 +83,7 @@ std::optional<Texturer::Favture> readSlot(Util::ByteReader& in, int version, boo
         const auto* bytes = reinterpret_cast<const unsigned char*>(in.consume(uint64_t(length)));
         if (!bytes)
             return std::nullopt;
+        encoded = EncodedImage{bytes, length};
         if (keep) {
             log(LOG_ECHO, "First few bytes:  %i, %i, %i, %i\n", int(bytes[0]), length > 1 ? int(bytes[1]) : 0,
                 length > 2 ? int(bytes[2]) : 0, length > 3 ? int(bytes[3]) : 0);
@@ -111,7 +120,57 @@ std::optional<Texturer::Favture> readSlot(Util::ByteReader& in, int version, boo
     return slot;
 }
 
+// Calls visit(slot, encoded image, kept) for each slot of the block, in order, until
+// one is cut short; the images of kept slots are decoded. Gives whether the block
+// was read to its end.
+template <typename Visit> bool readSlots(const unsigned char* data, unsigned int length, bool decode, Visit visit)
+{
+    Loggin& log = Loggin::instance();
+    Util::ByteReader in(data, data ? length : 0);
+    const int version = int(static_cast<signed char>(Util::readByte(in)));
+    log(LOG_ECHO, "Read Favturer version %i\n", version);
+    if (version > kBlockVersion || version < 0) {
+        log(LOG_WARN, "Texture data of version %i is newer than this editor reads; the textures are left out\n",
+            version);
+        return false;
+    }
+    const int count = Util::oldReadInt32(in);
+    int dropped = 0;
+    for (int i = 0; i < count && !in.failed(); ++i) {
+        const bool keep = i < Texturer::kMaxSlots;
+        EncodedImage encoded;
+        std::optional<Texturer::Favture> slot = readSlot(in, version, keep && decode, encoded);
+        if (!slot)
+            break;
+        if (keep)
+            visit(*slot, encoded);
+        else
+            ++dropped;
+    }
+    if (dropped > 0)
+        log(LOG_WARN, "The texture data held %i slots beyond the %i this editor keeps\n", dropped, Texturer::kMaxSlots);
+    if (version >= 4)
+        Util::readByte(in); // the live-update setting, which stays off
+    if (!in.ok())
+        log(LOG_WARN, "Texturer ran out of data before it was done reading (%i so far, %i available)\n",
+            int(in.offset()), int(length));
+    else
+        log(LOG_ECHO, "after reading:  %i bytes, read %i of them\n", int(length), int(in.offset()));
+    return in.ok();
+}
+
 } // namespace
+
+void Texturer::chargeBlock(const unsigned char* data, unsigned int length, LoadBudget& budget)
+{
+    readSlots(data, length, false, [&budget](const Favture&, const EncodedImage& encoded) {
+        if (encoded.length <= 0)
+            return;
+        // The slot keeps the encoded image, its pixels and the pixels of its crop.
+        budget.keep(uint64_t(encoded.length));
+        ImageCodec::chargeDecode(encoded.bytes, size_t(encoded.length), budget, 2);
+    });
+}
 
 BinaryData Texturer::createSaveData() const
 {
@@ -146,45 +205,21 @@ BinaryData Texturer::createSaveData() const
     return out.toBinaryData();
 }
 
-bool Texturer::fromData(const unsigned char* data, unsigned int length)
+bool Texturer::fromData(const unsigned char* data, unsigned int length, std::vector<std::string>* notLoaded)
 {
-    Loggin& log = Loggin::instance();
     clearAll();
     // A document never turns live update on by itself: that reads the disk.
     mLiveUpdate = false;
-    Util::ByteReader in(data, data ? length : 0);
-    const int version = int(static_cast<signed char>(Util::readByte(in)));
-    log(LOG_ECHO, "Read Favturer version %i\n", version);
-    bool complete = false;
-    if (version > kBlockVersion || version < 0) {
-        log(LOG_WARN, "Texture data of version %i is newer than this editor reads; the textures are left out\n",
-            version);
-    } else {
-        const int count = Util::oldReadInt32(in);
-        int dropped = 0;
-        for (int i = 0; i < count && !in.failed(); ++i) {
-            const bool keep = slotCount() < kMaxSlots;
-            std::optional<Favture> slot = readSlot(in, version, keep);
-            if (!slot)
-                break;
-            if (!keep) {
-                ++dropped;
-                continue;
-            }
-            slot->updateCroppedBuffer();
-            favtures.push_back(std::move(*slot));
+    const bool complete = readSlots(data, length, true, [this, notLoaded](Favture& slot, const EncodedImage& encoded) {
+        if (encoded.length > 0 && !slot.image.hasPixels()) {
+            Loggin::instance()(LOG_WARN, "The image of texture slot %i (%s) could not be decoded\n", slotCount(),
+                               slot.image.name.c_str());
+            if (notLoaded)
+                notLoaded->push_back(slot.image.name.empty() ? Util::swf("slot %i", slotCount()) : slot.image.name);
         }
-        if (dropped > 0)
-            log(LOG_WARN, "The texture data held %i slots beyond the %i this editor keeps\n", dropped, kMaxSlots);
-        if (version >= 4)
-            Util::readByte(in); // the live-update setting, which stays off
-        complete = in.ok();
-        if (!complete)
-            log(LOG_WARN, "Texturer ran out of data before it was done reading (%i so far, %i available)\n",
-                int(in.offset()), int(length));
-        else
-            log(LOG_ECHO, "after reading:  %i bytes, read %i of them\n", int(length), int(in.offset()));
-    }
+        slot.updateCroppedBuffer();
+        favtures.push_back(std::move(slot));
+    });
     if (favtures.empty())
         favtures.emplace_back().updateCroppedBuffer();
     updateCompositeTexture();

@@ -1,7 +1,8 @@
 #pragma once
-// Measures the largest single heap allocation and the sum of all allocations made
-// while a probe lives, through the sanitizer's allocation hooks; builds without
-// them cannot tell.
+// Measures the largest single heap allocation, the sum of all allocations made
+// while a probe lives and the most heap bytes live at once beyond those live when
+// it was made, through the sanitizer's allocation hooks; builds without them
+// cannot tell.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 // The sanitizer runtime's hook registration (GCC ships no header for it).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                           void (*free_hook)(const volatile void*));
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define FAVELS_ALLOCATION_PROBE 1
 #endif
 
@@ -20,6 +22,8 @@ public:
         install();
         largestBytes().store(0);
         totalBytes().store(0);
+        startBytes().store(liveBytes());
+        peakBytes().store(liveBytes());
         armed().store(true);
     }
     ~AllocationProbe() { armed().store(false); }
@@ -34,6 +38,7 @@ public:
     }
     size_t largest() const { return largestBytes().load(); }
     size_t total() const { return totalBytes().load(); }
+    size_t peak() const { return peakBytes().load() - startBytes().load(); }
 
 private:
     static std::atomic<bool>& armed()
@@ -51,6 +56,31 @@ private:
         static std::atomic<size_t> bytes{0};
         return bytes;
     }
+    static std::atomic<size_t>& startBytes()
+    {
+        static std::atomic<size_t> bytes{0};
+        return bytes;
+    }
+    static std::atomic<size_t>& peakBytes()
+    {
+        static std::atomic<size_t> bytes{0};
+        return bytes;
+    }
+    static size_t liveBytes()
+    {
+#ifdef FAVELS_ALLOCATION_PROBE
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        return 0;
+#endif
+    }
+    static void raise(std::atomic<size_t>& mark, size_t value)
+    {
+        size_t seen = mark.load(std::memory_order_relaxed);
+        while (value > seen && !mark.compare_exchange_weak(seen, value))
+        {
+        }
+    }
     static void install()
     {
 #ifdef FAVELS_ALLOCATION_PROBE
@@ -66,10 +96,8 @@ private:
         if (!armed().load(std::memory_order_relaxed))
             return;
         totalBytes().fetch_add(size, std::memory_order_relaxed);
-        size_t seen = largestBytes().load(std::memory_order_relaxed);
-        while (size > seen && !largestBytes().compare_exchange_weak(seen, size))
-        {
-        }
+        raise(largestBytes(), size);
+        raise(peakBytes(), liveBytes());
     }
     static void onFree(const volatile void*) {}
 };

@@ -1,12 +1,14 @@
 #pragma once
 // Documents as files from elsewhere, mutated and fuzzed, bring them: cut short,
-// misframed, with unknown blocks or instances of nothing. Each is built from a
+// misframed, with unknown blocks or instances of nothing, with values out of
+// their range. Each is built from a
 // document of the program's own writer on the test grid (a painted cel 0 on
 // layer 0 and frame 0, and a second frame) and must open repaired, with the
 // corruption warning. The fuzzer's seeds hold them as damaged-<name>.fvd.
 #include "DocumentFiles.h"
 #include "textures/Texturer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,15 +31,20 @@ inline std::string writtenDocument()
 
 enum class Instance { None, OfTheFirstCel, OfNothing, OfAMissingCel, OfItself };
 
-// A new document with two frames and cel 0 painted, and the instance on frame 1.
-inline std::string twoFrames(Instance instance)
+inline Favel& paintedCell() { return app().getCelAtIndex(0)->favels()[2 + 2 * FavelApp::FAVEL_WIDTH]; }
+
+// A new document with two frames and cel 0 painted, and the instance on frame 1;
+// then the damage, if any, is done to it before it is written.
+inline std::string twoFrames(Instance instance, const std::function<void()>& damage = {})
 {
     app().newFile();
     std::vector<KeyFrame> frames(2);
     app().replaceFrames(frames.data(), 2);
     app().rebuildFramesAndLayers();
-    Favel& cell = app().getCelAtIndex(0)->favels()[2 + 2 * FavelApp::FAVEL_WIDTH];
+    Favel& cell = paintedCell();
     cell.color[0] = cell.color[3] = 255;
+    if (damage)
+        damage();
     if (instance != Instance::None) {
         Cel* cel = app().justAddCel(0, 1, Cel::InstanceCel);
         EXPECT_NE(cel, nullptr);
@@ -69,6 +76,31 @@ inline std::string withInt32(std::string bytes, size_t at, int32_t delta)
     return bytes;
 }
 
+// Values out of their range, as no writer of this program makes them.
+inline std::vector<DamagedDocument> outOfRange()
+{
+    const auto with = [](const char* name, const std::function<void()>& damage) {
+        return DamagedDocument{name, twoFrames(Instance::None, damage)};
+    };
+    return {
+        with("texture-id-past-the-store", [] { paintedCell().texID = 7; }),
+        with("shard-mode-9", [] { paintedCell().shardShape = 9; }),
+        with("canvas-mode-7", [] { app().getDocData().canvasMode = 7; }),
+        with("export-type-9", [] { app().mExportSettings.type = 9; }),
+        with("pixel-layer-16", [] { app().getLayer(0)->mStatic.pixelLayer = 16; }),
+        with("tween-105", [] { app().getLayer(0)->mBuiltIn[Layer::OpacityRow].tweens.set(0, 105); }),
+        with("garbled-property-set-name", [] { app().getLayer(0)->mBuiltIn[Layer::GlowRow].name = "Gl\x7fw Str"; }),
+        with("cel-on-a-group",
+             [] {
+                 Layer* group = app().justAddLayer(Layer::LayerGroup, true);
+                 auto* cel = new Cel(Cel::FavelCel);
+                 cel->mProperties.layer = int16_t(group->mNumber);
+                 cel->mProperties.firstFrame = 1;
+                 app().adoptCel(cel);
+             }),
+    };
+}
+
 } // namespace damaged
 
 inline std::vector<DamagedDocument> damagedDocuments()
@@ -83,7 +115,7 @@ inline std::vector<DamagedDocument> damagedDocuments()
     std::string textureCut = withInt32(valid, textureLength, -1);
     textureCut.erase(textureLength + 4 + size_t(app().getTexturer().createSaveData().size) - 1, 1);
     const std::string unknown = FileBytes().block("Sprinkles", "abc").s;
-    return {
+    std::vector<DamagedDocument> documents = {
         {"instance-of-nothing", twoFrames(Instance::OfNothing)},
         {"instance-of-a-missing-cel", twoFrames(Instance::OfAMissingCel)},
         {"instance-of-itself", twoFrames(Instance::OfItself)},
@@ -94,4 +126,7 @@ inline std::vector<DamagedDocument> damagedDocuments()
         {"unknown-block", valid.substr(0, versionBlock) + unknown + valid.substr(versionBlock)},
         {"texture-block-cut-short", textureCut},
     };
+    for (DamagedDocument& d : outOfRange())
+        documents.push_back(std::move(d));
+    return documents;
 }

@@ -169,6 +169,22 @@ protected:
         return written();
     }
 
+    // 4,000 cels whose every tile is painted: a small file, as their cells compress
+    // to little, that needs a tile for each 16 x 16 cells of each cel.
+    static std::string manyPaintedCels()
+    {
+        Cel& cel = *app().getCelAtIndex(0);
+        for (int i = 0; i < kSide * kSide; ++i)
+            cel.favels()[i].color[3] = 255;
+        cel.dirtyCache();
+        const std::string record = FileBytes::of(cel.createSaveData(false, true));
+        app().newFile();
+        std::vector<std::pair<std::string, std::string>> blocks;
+        for (int i = 0; i < 2 * kTinyCelFrames; ++i)
+            blocks.emplace_back("LayerCompressed " + std::to_string(i), record);
+        return documentWith(blocks);
+    }
+
     // count image cels, each with a picture whose header claims the largest size.
     static std::string claimedImageCels(int count, bool compressed)
     {
@@ -183,6 +199,24 @@ protected:
         for (int i = 0; i < count; ++i)
             blocks.emplace_back((compressed ? "LayerCompressed " : "Layer ") + std::to_string(i), record);
         return documentWith(blocks);
+    }
+
+    // A texture slot for each of the encoded images, named after its place.
+    static std::string texturesOf(const std::vector<std::string>& images)
+    {
+        Texturer& store = app().getTexturer();
+        for (const std::string& encoded : images) {
+            Texturer::Favture& slot = store.favtures.emplace_back();
+            slot.image = ImageData::blank(2, 2);
+            auto* copy = new unsigned char[encoded.size()];
+            std::memcpy(copy, encoded.data(), encoded.size());
+            slot.image.setCompressed(copy, uint32_t(encoded.size()));
+            slot.image.name = "texture" + std::to_string(store.slotCount() - 1) + ".png";
+        }
+        app().mScripting.clearLog();
+        const std::string bytes = written();
+        app().newFile();
+        return bytes;
     }
 
     // Reads the bytes; what opens must hold together, and no allocation may pass the cap.
@@ -247,12 +281,15 @@ TEST_F(Mutations, DocumentsNeedingMoreThanALoadMayHaveAreRefusedBeforeAllocating
         uint64_t limit; // 0: the machine's
     };
     const std::vector<Case> cases = {
-        {"4,000 tiny cels, each with a grid", manyTinyCels(), uint64_t(64) << 20},
+        {"4,000 cels painted whole", manyPaintedCels(), uint64_t(64) << 20},
         {"an image cel claiming 16384 x 16384", claimedImageCels(1, false), uint64_t(256) << 20},
         {"a compressed image cel claiming 16384 x 16384", claimedImageCels(1, true), uint64_t(256) << 20},
         {"a canvas image claiming 16384 x 16384",
          documentWith({{"CanvasImageCompressed", pngClaiming(kClaimedSide)}}), uint64_t(256) << 20},
         {"17 image cels claiming 16384 x 16384 on any machine", claimedImageCels(17, false), 0},
+        {"eight textures claiming 16384 x 16384 on any machine",
+         texturesOf(std::vector<std::string>(8, pngClaiming(kClaimedSide))), 0},
+        {"a texture claiming 4096 x 4096", texturesOf({pngClaiming(4096)}), uint64_t(64) << 20},
     };
     app().newFile();
     paint(app().getCelAtIndex(0), 4, 4, 0xFF336699u);
@@ -322,6 +359,30 @@ TEST_F(Mutations, RunningOutOfMemoryWhileInstallingPutsTheOpenDocumentBack)
         EXPECT_EQ(std::count(deleted.begin(), deleted.end(), app().getCelAtIndex(i)), 0) << i;
     app().freeDeletedCels();
     EXPECT_EQ(written(), before);
+}
+
+// A texture whose image cannot be decoded is named when the file opens; its slot
+// keeps the image's bytes, which a save writes back.
+TEST_F(Mutations, TexturesThatCannotBeDecodedAreNamedAndKeepTheirBytes)
+{
+    const std::string good = pngClaiming(2), broken = "\x89PNG\r\n\x1a\n but no image follows";
+    const std::string bytes = texturesOf({good, broken, broken});
+    ModalAnswerer answer(QMessageBox::Ok);
+    ASSERT_TRUE(readBytes(bytes));
+    ASSERT_EQ(answer.texts().size(), 1) << answer.texts().join("\n").toStdString();
+    const QString& alert = answer.texts()[0];
+    EXPECT_TRUE(alert.contains("could not load these textures")) << alert.toStdString();
+    EXPECT_FALSE(alert.contains("texture1.png")) << alert.toStdString();
+    EXPECT_TRUE(alert.contains("\"texture2.png\", \"texture3.png\"")) << alert.toStdString();
+    const Texturer& store = app().getTexturer();
+    ASSERT_EQ(store.slotCount(), 4);
+    EXPECT_TRUE(store.favtures[1].image.hasPixels());
+    EXPECT_FALSE(store.favtures[2].image.hasPixels());
+    const std::string saved = written();
+    size_t copies = 0;
+    for (size_t at = saved.find(broken); at != std::string::npos; at = saved.find(broken, at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 2u) << "the undecoded images are saved as they were";
 }
 
 TEST_F(Mutations, TheProbeSeesALargeAllocation)
