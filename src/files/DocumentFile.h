@@ -12,8 +12,8 @@
 #include "document/Layer.h"
 #include "document/OutlineMap.h"
 #include "foundation/BinaryData.h"
-#include "foundation/Refusal.h"
 #include "foundation/LoadBudget.h"
+#include "foundation/Refusal.h"
 #include "io/ExportSettings.h"
 
 #include <cstdint>
