@@ -231,7 +231,8 @@ bool FavelApp::read(std::string path, bool asCopy)
                               unsigned(load.textureBlock.size()), load.charge);
         if (!load.charge.fits()) {
             log(LOG_WARN, "Refusing the file: %s\n", load.charge.refusal("a document").c_str());
-            Util::showAlert(refusal(path, load.charge.refusal("a document"), true));
+            load.overBudget = true;
+            Util::showAlert(refusal(path, load.charge.refusal("a document"), load));
             return false;
         }
         load.autosave = autosave;
