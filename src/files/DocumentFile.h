@@ -151,6 +151,9 @@ struct DocumentSave {
     std::vector<Layer*> layers;
     std::vector<const KeyFrame*> frames;
     BinaryData textureBlock;
+    // What reading the blocks the parser does not charge will need: the texture
+    // store's, which its own reader charges.
+    LoadBudget charge;
     BinaryData paletteBlock;
     std::string speedPaint;
     int writerVersion = 0;

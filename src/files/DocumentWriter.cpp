@@ -113,7 +113,7 @@ void writeVersionBlock(int version, const std::string& text, Util::ByteWriter& o
 class Writer {
 public:
     Writer(DocumentSave& save, bool compressed, Util::ByteWriter& out, Util::FileReplacement* file)
-        : mSave(save), mCompressed(compressed), mOut(out), mFile(file), mStart(out.size())
+        : mSave(save), mCompressed(compressed), mOut(out), mFile(file), mStart(out.size()), mBudget(save.charge)
     {
     }
 

@@ -11,6 +11,7 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilVersion.h"
 #include "geometry/FavelDrawer.h"
+#include "textures/Texturer.h"
 
 DocumentFile::DocumentSave FavelApp::gatherDocument()
 {
@@ -31,6 +32,7 @@ DocumentFile::DocumentSave FavelApp::gatherDocument()
     for (int f = 0; f < mFrameCount; ++f)
         save.frames.push_back(&mFrames[size_t(f)]);
     save.textureBlock = getTexturer().createSaveData();
+    Texturer::chargeBlock(save.textureBlock.data, unsigned(save.textureBlock.size), save.charge);
     save.paletteBlock = getPalette().createSaveData();
     save.speedPaint = mScripting.log();
     save.writerVersion = Util::getVersionCombined();

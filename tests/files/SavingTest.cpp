@@ -16,11 +16,13 @@
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilFiles.h"
+#include "textures/Texturer.h"
 #include "tools/MoveBuffer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <csignal>
 #include <functional>
@@ -451,6 +453,30 @@ TEST_F(FailingSave, ADocumentTheReaderWouldRefuseIsNotSaved)
     ASSERT_EQ(answerer.texts().size(), 1);
     EXPECT_TRUE(answerer.texts()[0].contains(QString::fromStdString(problem))) << answerer.texts()[0].toStdString();
     EXPECT_EQ(app().save("").message(), saved.message());
+    expectFilesAsBefore();
+}
+
+// The texture store's block is charged as its reader will charge it: a document whose
+// textures would not fit when read back is not saved either.
+TEST_F(FailingSave, ADocumentWhoseTexturesTheReaderWouldRefuseIsNotSaved)
+{
+    const std::string picture = inHome("texture.png");
+    QImage image(128, 128, QImage::Format_ARGB32);
+    image.fill(0xFF3366CCu);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    ASSERT_TRUE(app().getTexturer().addImage(picture));
+    Util::ByteWriter bytes;
+    ASSERT_TRUE(app().writeDocument(bytes).ok());
+    DocumentFile::DocumentLoad load;
+    std::string problem;
+    ASSERT_TRUE(DocumentFile::parse(bytes.data(), bytes.size(), {}, load, problem)) << problem;
+    Texturer::chargeBlock(reinterpret_cast<const unsigned char*>(load.textureBlock.data()),
+                          unsigned(load.textureBlock.size()), load.charge);
+    const testsupport::LoadLimit limit(load.charge.needed() - 1);
+    testsupport::ModalAnswerer answerer;
+    const Util::Result saved = app().save(mOurs);
+    EXPECT_EQ(failedSaveBits(saved.ok(), answerer, "ours.fvd"), kFailedExplicitSave);
+    EXPECT_EQ(saved.message(), "it could not be opened again: " + load.charge.refusal("a document"));
     expectFilesAsBefore();
 }
 
