@@ -214,7 +214,12 @@ protected:
             slot.image.name = "texture" + std::to_string(store.slotCount() - 1) + ".png";
         }
         app().mScripting.clearLog();
-        const std::string bytes = written();
+        std::string bytes;
+        {
+            // Such a file comes from elsewhere: the program's own save refuses what it could not read back.
+            const testsupport::LoadLimit unbounded(UINT64_MAX);
+            bytes = written();
+        }
         app().newFile();
         return bytes;
     }
