@@ -21,6 +21,7 @@
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "mainwindow/VersionSetup.h"
 #include "modes/FavelDrawerWidget.h"
 #include "modes/RenderOptions.h"
 #include "panels/FloaterContainer.h"
@@ -39,6 +40,9 @@
 
 #include <QMenu>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -133,9 +137,6 @@ void refreshCelActions(Ui_MainWindow& ui, FavelApp& app)
     Cel* shown = app.getCel(layer, app.getCurrentFrame(), isKey);
     const bool cel = layer != -1 && shown != nullptr;
     const bool anim = app.getDocData().showTimeline != 0;
-    // STAND-IN: for the colour adjustment dialog, which the window does not open yet:
-    // there is nothing to adjust again.
-    ui.actionAdjust_Again->setEnabled(false);
     ui.actionMake_Empty_Cel->setEnabled(anim && isKey);
     ui.actionMake_Key_Cel->setEnabled(anim && cel && !isKey);
     for (QAction* action : {ui.actionInsert_Empty_Cel, ui.actionInsert_Key_Cel, ui.actionAdd_Next_Key_Cel,
@@ -308,14 +309,17 @@ void MainWindow::reloadGUIValues(bool full)
     refreshFraming(*ui, *mToolStrip, app);
     refreshPanelMarks();
     refreshLayerTransform(*mToolStrip, app);
-    if (mMenus)
+    if (mMenus) {
+        const std::vector<QAction*> waiting = VersionSetup::entriesThatCannotActYet(*ui);
         for (const auto& [action, akt] : mMenus->binding().bound()) {
             if (akt == Akt::None)
                 continue;
-            action->setEnabled(Akt::actionIsAvailable(akt));
+            action->setEnabled(Akt::actionIsAvailable(akt) &&
+                               std::find(waiting.begin(), waiting.end(), action) == waiting.end());
             if (action->isCheckable())
                 action->setChecked(Akt::actionIsChecked(akt));
         }
+    }
     mGLWidget->setNeedsRepaint();
     mGLWidget->update();
     mRefreshing = false;

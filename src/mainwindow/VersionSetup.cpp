@@ -28,10 +28,7 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
     for (QAction* hidden : {ui.actionFaves_Tips, ui.actionProperties, ui.actionLayers,
                             ui.actionSwitch_to_Animation_Mode, ui.actionSwitch_to_Layers_Mode})
         hidden->setVisible(false);
-    // STAND-IN: for the exporter and the importer of an image as cells: until they come,
-    // their entries are disabled rather than doing nothing.
-    for (QAction* waiting : {ui.actionExport, ui.actionExport_Animation, ui.actionExport_Again, ui.actionQuick_Export,
-                             ui.actionImport_Image})
+    for (QAction* waiting : entriesThatCannotActYet(ui))
         waiting->setEnabled(false);
 
     setIcon(*ui.actionShow_Histogram, "Resources/ui/FV.png");
@@ -42,6 +39,18 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
     QFont bold = ui.actionLayerInfo->font();
     bold.setWeight(QFont::Bold);
     ui.actionLayerInfo->setFont(bold);
+}
+
+std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui)
+{
+    // STAND-IN: for the exporter, the importers (an image as cells, frames, a sprite sheet),
+    // the colour adjustment, layer properties and animation settings dialogs and the layers
+    // panel's group and delete commands: until they come, their entries are disabled rather
+    // than doing nothing.
+    return {ui.actionExport, ui.actionExport_Animation, ui.actionExport_Again, ui.actionQuick_Export,
+            ui.actionImport_Image, ui.actionImport_Pixel_Animation, ui.actionImport_Spritesheet,
+            ui.actionAdjustColors, ui.actionAdjust_Again, ui.actionLayer_Properties, ui.actionAnimation_Settings,
+            ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer};
 }
 
 std::vector<ScriptFolder> scriptFolders()

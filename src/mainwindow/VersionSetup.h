@@ -7,6 +7,7 @@
 #include <vector>
 
 class FavelDrawer;
+class QAction;
 class QLayout;
 class QWidget;
 class Ui_MainWindow;
@@ -17,6 +18,10 @@ namespace VersionSetup {
 // follows the experimental-features preference. Icons are read relative to the
 // working directory; one that can't be read leaves its entry without an icon.
 void applyToForm(Ui_MainWindow& ui, bool experimental);
+
+// The entries whose commands are not built yet: the form starts with them disabled and
+// the refresh leaves them so.
+std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui);
 
 // The Run Script menu's folders: the built-in ones, then the user's add-ons scripts.
 std::vector<ScriptFolder> scriptFolders();

@@ -7,10 +7,13 @@
 #include "document/Locator.h"
 #include "foundation/UserFolders.h"
 #include "layers/ZwDropButton.h"
+#include "mainwindow/StyleSheets.h"
+#include "panels/StyleSheetEditor.h"
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -118,6 +121,27 @@ TEST_F(PalettePage, TheTableFillsItsHeightAndKeepsARowBelowTheLowestSwatch)
     place(IVec2(0, 5000), Vec4(0, 1, 0, 1));
     mPage->updateUI();
     EXPECT_EQ(table().rowCount(), PaletteLimits::kRows) << "the table ends at row 1023";
+}
+
+TEST_F(PalettePage, TheOptionsBelowTheTableShowTheirWholeTexts)
+{
+    // The interface's own sheets.
+    struct NoSheets : StyleSheetTarget {
+        void setPlatformStylesheet(const std::string&) override {}
+        void setColorStylesheet(const std::string&) override {}
+        void setMainStylesheet(const std::string&) override {}
+    } noSheets;
+    StyleSheetEditor editor{noSheets};
+    QMath::Vec4 mask, highlight;
+    StyleSheets sheets{*mPage, editor, {mask, highlight}, [] {}, FAVELS_SOURCE_DIR "/"};
+    sheets.reload(sheets.standardSchemePath(), nullptr);
+    mPage->show();
+    QCoreApplication::sendPostedEvents();
+    for (const char* name : {"mAutoFillBox", "mRGBRadio", "mHSVRadio"}) {
+        const auto* option = mPage->findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(option) << name;
+        EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+    }
 }
 
 TEST_F(PalettePage, PresetMenusFollowTheFolders)

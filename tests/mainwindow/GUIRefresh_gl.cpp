@@ -258,6 +258,31 @@ TEST_F(GUIRefreshTest, BoundEntriesAreEnabledAndCheckedByTheActionSystem)
     }
 }
 
+TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreAvailable)
+{
+    makeDocument(1, 1);
+    app().addCel(0, 0, Cel::FavelCel);
+    app().setCel(0, 0);
+    app().getDocData().showTimeline = 1;
+    refresh();
+    const Akt::Action waiting[] = {Akt::ExportImage,       Akt::ExportAnimation,    Akt::ExportAgain,
+                                   Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
+                                   Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings,
+                                   Akt::ImportSpritesheet, Akt::ImportImageSequence};
+    for (Akt::Action akt : waiting) {
+        SCOPED_TRACE(Akt::nameForAction(akt));
+        QAction* entry = boundTo(akt);
+        ASSERT_TRUE(entry);
+        EXPECT_TRUE(Akt::actionIsAvailable(akt));
+        EXPECT_FALSE(entry->isEnabled());
+    }
+    for (Akt::Action akt : {Akt::NewLayerFavel, Akt::DuplicateLayer, Akt::InsertFrame}) {
+        SCOPED_TRACE(Akt::nameForAction(akt));
+        ASSERT_TRUE(boundTo(akt));
+        EXPECT_TRUE(boundTo(akt)->isEnabled());
+    }
+}
+
 TEST_F(GUIRefreshTest, TheLayerTransformPageShowsTheCurrentLayersTransformUnlessItIsLocked)
 {
     makeDocument(1, 1);

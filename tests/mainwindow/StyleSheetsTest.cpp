@@ -1,15 +1,17 @@
 // The interface's style sheet: the three parts combined, their "#define" colours
 // substituted and handed on, the shipped sheets and the fallback to the standard scheme,
-// and the picture buttons' rules after them.
+// the picture buttons' rules after them, and the dark push buttons of the tool options strip.
 #include "mainwindow/StyleSheets.h"
 
 #include "foundation/UtilIcons.h"
 #include "panels/ButtonPictures.h"
 #include "panels/StyleSheetEditor.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -153,6 +155,33 @@ TEST_F(StyleSheetsTest, AButtonStyledBeforeItsRulesCameShowsThePicturesTheyName)
     const std::string rules = ButtonPictures::instance().sheet();
     EXPECT_EQ(applied().substr(applied().size() - rules.size()), rules);
     QDir::setCurrent(saved);
+}
+
+TEST_F(StyleSheetsTest, PushButtonsInTheToolOptionsStripAreDarkAndDialogButtonsStayLight)
+{
+    sheets.reload(sheets.standardSchemePath(), nullptr);
+    auto* strip = new QWidget(&window);
+    strip->setObjectName("mTopArea");
+    auto* page = new QWidget(strip);
+    const auto button = [](QWidget& parent, const QString& ownSheet) {
+        auto* made = new QPushButton("Zoom Canvas", &parent);
+        made->setStyleSheet(ownSheet);
+        made->resize(110, 24);
+        return made;
+    };
+    // The strip's forms give some buttons a sheet of their own that sets only their sizes.
+    const std::pair<QPushButton*, bool> buttons[] = {
+        {button(*page, ""), true},
+        {button(*page, "min-width:100px;"), true},
+        {button(*page, "QWidget {\nwidth: 120;\nmin-width: 120;\nmax-width: 120;\n}"), true},
+        {button(window, ""), false},
+    };
+    for (const auto& [made, inStrip] : buttons) {
+        SCOPED_TRACE(made->styleSheet().toStdString());
+        const QImage shot = made->grab().toImage();
+        // The edge, away from the text.
+        EXPECT_EQ(QColor(shot.pixel(2, shot.height() / 2)).lightness() < 128, inStrip);
+    }
 }
 
 } // namespace
