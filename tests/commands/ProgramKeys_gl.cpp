@@ -131,19 +131,10 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 
     ASSERT_TRUE(mDisplay.stop());
     start();
-    ASSERT_TRUE(mDisplay.pressUntil("F9", "do action ExportImage")) << output();
-    // Its default, Ctrl+Shift+E, no longer runs Export Again; F9 again marks the end.
-    for (const char* key : {"Control_L", "Shift_L", "e"})
-        x().key(key, true);
-    for (const char* key : {"e", "Shift_L", "Control_L"})
-        x().key(key, false);
-    const QString marker = "do action ExportImage";
-    const int from = mDisplay.output().size();
-    x().key("F9", true);
-    x().key("F9", false);
-    ASSERT_TRUE(mDisplay.waitForOutput(marker, testsupport::ProgramOnDisplay::kTimeoutMs, from)) << output();
+    // The export entries are disabled until exporting comes, so their keys run nothing:
+    // the bindings the restarted program reads show the new key and the cleared one.
+    ASSERT_TRUE(mDisplay.waitForOutput("Found shortcut for ExportImage:  F9\n")) << output();
     EXPECT_TRUE(mDisplay.output().contains("Found shortcut for ExportAgain:  \n")) << output();
-    EXPECT_FALSE(mDisplay.output().contains("(Export Again)")) << output();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // rebuilds that derive the frame tables from the cels, the cell selection and the
 // combined cel, on a document that no application holds.
 #include "document/Document.h"
+#include "support/GridSide.h"
 #include "tools/MoveBuffer.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(installedCelDocument(), nullptr) << "these tests run without the application";
-        mWidth = GridLimits::width;
-        mHeight = GridLimits::height;
-        GridLimits::width = GridLimits::height = kSide;
+        mGrid.set(kSide);
         installCelDocument(&doc);
         doc.clearLayers();
         DocData& settings = doc.docData();
@@ -55,8 +54,7 @@ protected:
     void TearDown() override
     {
         installCelDocument(nullptr);
-        GridLimits::width = mWidth;
-        GridLimits::height = mHeight;
+        mGrid.restore();
     }
 
     Layer* addLayer(Layer::LayerType type = Layer::LayerPlain)
@@ -106,8 +104,7 @@ protected:
     ObservedDocument doc;
 
 private:
-    int mWidth = 0;
-    int mHeight = 0;
+    testsupport::GridSize mGrid;
 };
 
 TEST_F(DocumentTables, LayersAndCelsAreNumberedByTheirTablePlaces)

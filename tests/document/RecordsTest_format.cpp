@@ -3,8 +3,8 @@
 #include "document/Cel.h"
 #include "document/CelDocument.h"
 #include "document/DocData.h"
-#include "document/GridLimits.h"
 #include "document/Layer.h"
+#include "support/GridSide.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(installedCelDocument(), nullptr) << "these tests run without the application";
-        mWidth = GridLimits::width;
-        mHeight = GridLimits::height;
-        GridLimits::width = GridLimits::height = kSide;
+        mGrid.set(kSide);
     }
     void TearDown() override
     {
-        GridLimits::width = mWidth;
-        GridLimits::height = mHeight;
+        mGrid.restore();
     }
 
     static void paint(Cel& cel, int x, int y, uint32_t rgba)
@@ -46,8 +43,7 @@ protected:
     }
 
 private:
-    int mWidth = 0;
-    int mHeight = 0;
+    testsupport::GridSize mGrid;
 };
 
 TEST_F(FormatRecords, AFavelCelRoundTripsPlainAndCompressed)

@@ -4,6 +4,7 @@
 // exactly where reading it back would be refused for the memory it needs.
 #include "files/DocumentFile.h"
 
+#include "support/GridSide.h"
 #include "support/TempHome.h"
 
 #include "document/CelDocument.h"
@@ -73,9 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(installedCelDocument(), nullptr) << "these tests run without the application";
-        mWidth = GridLimits::width;
-        mHeight = GridLimits::height;
-        GridLimits::width = GridLimits::height = kSide;
+        mGrid.set(kSide);
 
         mSettings.setCanvasRect(3, 4, 40, 30);
         mSettings.canvasColor = 0xFF102030u;
@@ -116,8 +115,7 @@ protected:
     void TearDown() override
     {
         mCels.clear();
-        GridLimits::width = mWidth;
-        GridLimits::height = mHeight;
+        mGrid.restore();
         LoadBudget::overrideLimit(0);
     }
 
@@ -185,8 +183,7 @@ protected:
     std::vector<KeyFrame> mFrames;
 
 private:
-    int mWidth = 0;
-    int mHeight = 0;
+    testsupport::GridSize mGrid;
 };
 
 TEST_F(DocumentWriter, ADocumentReadsBackEqualInEveryRecord)
