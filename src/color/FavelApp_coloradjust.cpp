@@ -84,8 +84,8 @@ FavelList* FavelApp::getAllEditableFavels(FavelStore* store)
     Cel* cel = storeCel ? storeCel : getCurrentCel();
     if (!cel || cel->mType == Cel::ImageCel || !cel->favels())
         return list;
-    for (int x = mDocData.x0; x < mDocData.x1; ++x)
-        for (int y = mDocData.y0; y < mDocData.y1; ++y)
+    for (int x = mDocument.mDocData.x0; x < mDocument.mDocData.x1; ++x)
+        for (int y = mDocument.mDocData.y0; y < mDocument.mDocData.y1; ++y)
             add(cel->favelAt(IVec2(x, y)));
     return list;
 }
@@ -118,6 +118,6 @@ void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightn
         }
     }
     scope.finish();
-    mCombinedCelDirty = true;
+    mDocument.mCombinedCelDirty = true;
     Util::redrawMainViewport("Color adjustment", true, false);
 }

@@ -11,7 +11,7 @@ void FavelApp::markDocumentColorsStale()
 std::vector<unsigned int> FavelApp::getColorsInCurrentLayer()
 {
     Layer* layer = currentLayerOrRoot();
-    const std::map<uint32_t, int32_t>* list = layer ? layer->getColorList(mCurrentFrame) : nullptr;
+    const std::map<uint32_t, int32_t>* list = layer ? layer->getColorList(mDocument.mCurrentFrame) : nullptr;
     std::vector<unsigned int> keys;
     if (list) {
         keys.reserve(list->size());
@@ -23,10 +23,10 @@ std::vector<unsigned int> FavelApp::getColorsInCurrentLayer()
 
 std::vector<unsigned int> FavelApp::getColorsInDocument()
 {
-    return mDocumentColors.colors(mLayers, mCurrentFrame);
+    return mDocumentColors.colors(mDocument.mLayers, mDocument.mCurrentFrame);
 }
 
 int FavelApp::getDocumentColorCount()
 {
-    return mDocumentColors.count(mLayers, mCurrentFrame);
+    return mDocumentColors.count(mDocument.mLayers, mDocument.mCurrentFrame);
 }

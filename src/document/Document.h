@@ -169,6 +169,10 @@ public:
     void updateCombinedCelForFavel(int frame, int x, int y, bool onlyMark, bool withGlow);
     Cel* getCombinedCel();
 
+    // The part of the grid whose GPU copy is stale (see mGridUploadRect).
+    const QMath::Vec4& gridUploadRect() const { return mGridUploadRect; }
+    void markGridUploaded() { mGridUploadRect = QMath::Vec4(99998.0f, 99999.0f, 0.0f, 0.0f); }
+
     // What a document without a program answers: no canvas, display mode, stroke,
     // floating cells or shaders.
     void markDocumentColorsStale() override {}

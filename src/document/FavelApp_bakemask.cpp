@@ -54,7 +54,7 @@ bool FavelApp::canBakeMask()
 
 bool FavelApp::canBakeClip()
 {
-    const Layer* layer = getLayer(mCurrentLayer >= 0 ? mCurrentLayer : -1);
+    const Layer* layer = getLayer(mDocument.mCurrentLayer >= 0 ? mDocument.mCurrentLayer : -1);
     return layer && layer->mType == Layer::LayerPlain && layer->getClippingLayerNum() >= 0;
 }
 
@@ -147,7 +147,7 @@ void FavelApp::bakeLayerMask(int layer, bool clip)
         return;
     }
 
-    const int frame = mCurrentFrame;
+    const int frame = mDocument.mCurrentFrame;
     UndoLinker linker("Bake Layer Mask", false);
     dropMoveBuffer();
     for (int key : keyFramesOf(*target)) {
@@ -166,7 +166,7 @@ void FavelApp::bakeLayerMask(int layer, bool clip)
     } else {
         removeLayer(sourceNumber);
     }
-    setCel(mCurrentLayer, frame);
+    setCel(mDocument.mCurrentLayer, frame);
     currentCelWasModified();
     invalidateLayerCaches();
 }

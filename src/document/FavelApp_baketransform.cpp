@@ -144,13 +144,13 @@ void FavelApp::bakeLayerTransform(int layer)
         return;
     }
     const bool withCels = target->mType == Layer::LayerPlain || target->mType == Layer::LayerMask;
-    const int frame = mCurrentFrame;
+    const int frame = mDocument.mCurrentFrame;
     UndoLinker linker("Bake Layer Transform", false);
     Loggin::instance()(LOG_ECHO, "Baking transform in to layer %i\n", layer);
     if (withCels)
         bakeIntoCels(*this, *target);
     else
         handToChildren(*this, *target);
-    setCel(layer >= 0 ? layer : mCurrentLayer, frame);
+    setCel(layer >= 0 ? layer : mDocument.mCurrentLayer, frame);
     target->removeProperty(target->getProperty(Layer::TransformRow));
 }

@@ -15,26 +15,26 @@
 
 void FavelApp::setGridColor(QMath::Vec4 rgba)
 {
-    mDocData.gridColor = packRGBA8(rgba);
+    mDocument.mDocData.gridColor = packRGBA8(rgba);
     postRedraw("Grid color changed", true);
 }
 
 void FavelApp::setCanvasColor(QMath::Vec4 rgba)
 {
-    mDocData.canvasColor = packRGBA8(rgba);
+    mDocument.mDocData.canvasColor = packRGBA8(rgba);
     postRedraw("Canvas color changed", true);
     clearCache();
 }
 
 void FavelApp::setShowOutlines(bool show)
 {
-    mDocData.gridDisabled = show ? 0 : 1;
+    mDocument.mDocData.gridDisabled = show ? 0 : 1;
     postRedraw("Grid toggled", true);
 }
 
 void FavelApp::setCanvasMode(int mode)
 {
-    mDocData.canvasMode = uint8_t(mode);
+    mDocument.mDocData.canvasMode = uint8_t(mode);
     postRedraw("Canvas Mode Changed", true);
 }
 
@@ -42,33 +42,33 @@ void FavelApp::setCanvasSize(int width, int height)
 {
     if (ToolBase* tool = getActiveTool())
         tool->interrupt(ToolBase::InterruptDocumentChanged);
-    if (width == mDocData.x1 - mDocData.x0 && height == mDocData.y1 - mDocData.y0)
+    if (width == mDocument.mDocData.x1 - mDocument.mDocData.x0 && height == mDocument.mDocData.y1 - mDocument.mDocData.y0)
         return;
     if (width > FAVEL_WIDTH || height > FAVEL_HEIGHT)
         Util::debuggerBreak("Setting canvas to invalid size of %i x %i.  Max is %i x %i\n", width, height, FAVEL_WIDTH,
                             FAVEL_HEIGHT);
-    mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
-    mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
+    mDocument.mDocData.x1 = mDocument.mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
+    mDocument.mDocData.y1 = mDocument.mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
     canvasSizeChanged();
 }
 
 void FavelApp::canvasSizeChanged()
 {
     ScopedBlock block("canvasSizeChanged");
-    const int width = mDocData.x1 - mDocData.x0, height = mDocData.y1 - mDocData.y0;
-    if (mDocData.x0 < 0 || mDocData.y0 < 0 || mDocData.x1 > FAVEL_WIDTH || mDocData.y1 > FAVEL_HEIGHT ||
+    const int width = mDocument.mDocData.x1 - mDocument.mDocData.x0, height = mDocument.mDocData.y1 - mDocument.mDocData.y0;
+    if (mDocument.mDocData.x0 < 0 || mDocument.mDocData.y0 < 0 || mDocument.mDocData.x1 > FAVEL_WIDTH || mDocument.mDocData.y1 > FAVEL_HEIGHT ||
         width < DocData::kMinCanvasCells || height < DocData::kMinCanvasCells) {
         Util::debuggerBreak("Setting canvas to invalid size of %i x %i.  Max is %i x %i\n", width, height, FAVEL_WIDTH,
                             FAVEL_HEIGHT);
-        mDocData.x0 = std::clamp(mDocData.x0, 0, FAVEL_WIDTH - DocData::kMinCanvasCells);
-        mDocData.y0 = std::clamp(mDocData.y0, 0, FAVEL_HEIGHT - DocData::kMinCanvasCells);
-        mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH - mDocData.x0);
-        mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT - mDocData.y0);
+        mDocument.mDocData.x0 = std::clamp(mDocument.mDocData.x0, 0, FAVEL_WIDTH - DocData::kMinCanvasCells);
+        mDocument.mDocData.y0 = std::clamp(mDocument.mDocData.y0, 0, FAVEL_HEIGHT - DocData::kMinCanvasCells);
+        mDocument.mDocData.x1 = mDocument.mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH - mDocument.mDocData.x0);
+        mDocument.mDocData.y1 = mDocument.mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT - mDocument.mDocData.y0);
     }
-    if (!mDocData.sizeInPixels) {
-        const int64_t scale = int64_t(mDocData.pixelScale) * int64_t(mDocData.pixelsPerCell);
-        mDocData.pixelWidth = int32_t(std::min<int64_t>(int64_t(mDocData.x1 - mDocData.x0) * scale, INT32_MAX));
-        mDocData.pixelHeight = int32_t(std::min<int64_t>(int64_t(mDocData.y1 - mDocData.y0) * scale, INT32_MAX));
+    if (!mDocument.mDocData.sizeInPixels) {
+        const int64_t scale = int64_t(mDocument.mDocData.pixelScale) * int64_t(mDocument.mDocData.pixelsPerCell);
+        mDocument.mDocData.pixelWidth = int32_t(std::min<int64_t>(int64_t(mDocument.mDocData.x1 - mDocument.mDocData.x0) * scale, INT32_MAX));
+        mDocument.mDocData.pixelHeight = int32_t(std::min<int64_t>(int64_t(mDocument.mDocData.y1 - mDocument.mDocData.y0) * scale, INT32_MAX));
     }
     for (int i = 0; i < getCelCount(); ++i) {
         Cel* cel = getCelAtIndex(i);

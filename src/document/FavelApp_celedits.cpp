@@ -66,7 +66,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
     }
     if (refuseFullCelTable())
         return nullptr;
-    if (frame < 0 || frame >= mFrameCount) {
+    if (frame < 0 || frame >= mDocument.mFrameCount) {
         Loggin::instance()(LOG_ECHO, "Invalid frame %i in justAddCel()", frame);
         Util::debuggerBreak("Bad frame at justAddCel");
         return nullptr;
@@ -76,7 +76,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
         Util::debuggerBreak("Trying to add cel where there already is one!");
         return nullptr;
     }
-    Cel* cel = makeCel(type, mLayers[size_t(layer)]->mType == Layer::LayerMask);
+    Cel* cel = makeCel(type, mDocument.mLayers[size_t(layer)]->mType == Layer::LayerMask);
     if (!cel)
         return nullptr;
     adoptCel(cel);
@@ -106,7 +106,7 @@ Cel* FavelApp::justDuplicateCel(int index, int layer, int frame)
     if (!source || refuseFullCelTable())
         return nullptr;
     // A copy on a layer or frame the document does not have would break its tables.
-    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mDocument.mFrameCount) {
         Util::debuggerBreak("Bad place %i:%i at justDuplicateCel", layer, frame);
         return nullptr;
     }
@@ -171,7 +171,7 @@ void FavelApp::justRemoveCel(int index)
     if (cel != getCurrentCel() && !undoSuspended()) {
         setCel(layer, frame);
         // Only a switch that happened is tied to the removal.
-        if (mCurrentLayer == layer && mCurrentFrame == frame)
+        if (mDocument.mCurrentLayer == layer && mDocument.mCurrentFrame == frame)
             linkNextUndo();
     }
     UndoRecordScope scope(*this, UndoField::DeleteCel, "Delete Cel");
@@ -182,10 +182,10 @@ void FavelApp::justRemoveCel(int index)
         record->frameData.fromFrame = frame;
     }
     scope.finish();
-    mDeletedCels.push_back(cel);
+    mDocument.mDeletedCels.push_back(cel);
     Loggin::instance()(LOG_INFO, "delete cel %i of %i (%p)", index, getCelCount(), static_cast<void*>(cel));
-    mCelsByLayer.remove(cel);
-    mCels.erase(mCels.begin() + index);
+    mDocument.mCelsByLayer.remove(cel);
+    mDocument.mCels.erase(mDocument.mCels.begin() + index);
     fixCelNumbers();
     if (layer >= -1 && layer < getLayerCount())
         rebuildLayerFromCels(layer, false);
@@ -197,14 +197,14 @@ void FavelApp::justRemoveCel(int index)
 void FavelApp::fixCelNumbers()
 {
     for (int i = 0; i < getCelCount(); ++i) {
-        Cel* cel = mCels[size_t(i)];
+        Cel* cel = mDocument.mCels[size_t(i)];
         if (cel->mIndex != i) {
             cel->mIndex = i;
             cel->dirtyCache();
         }
     }
-    for (int f = 0; f < mFrameCount; ++f)
-        mFrames[size_t(f)].number = f;
+    for (int f = 0; f < mDocument.mFrameCount; ++f)
+        mDocument.mFrames[size_t(f)].number = f;
 }
 
 void FavelApp::reSortCels()
@@ -213,13 +213,13 @@ void FavelApp::reSortCels()
     Loggin::instance()(LOG_INFO, "Re-sorting Cels");
     if (!undoSuspended())
         Util::debuggerBreak("We're re-sorting cels.  Don't need undo state for this anymore, do we?");
-    for (Cel* cel : mCels)
+    for (Cel* cel : mDocument.mCels)
         cel->closeEditing();
     const auto byIndex = [](const Cel* a, const Cel* b) { return a->mIndex < b->mIndex; };
-    const bool moved = !std::is_sorted(mCels.begin(), mCels.end(), byIndex);
-    std::stable_sort(mCels.begin(), mCels.end(), byIndex);
+    const bool moved = !std::is_sorted(mDocument.mCels.begin(), mDocument.mCels.end(), byIndex);
+    std::stable_sort(mDocument.mCels.begin(), mDocument.mCels.end(), byIndex);
     if (moved) {
-        mCelsByLayer.forget();
+        mDocument.mCelsByLayer.forget();
         rebuildFrames();
     }
     if (UndoField* newest = newestUndoState(); newest && !undoSuspended())
@@ -249,7 +249,7 @@ void FavelApp::moveCel(int from, int to, bool)
             index -= i > from ? 1 : 0;
             index += i > to || (i == to && to < from) ? 1 : 0;
         }
-        mCels[size_t(i)]->mIndex = index;
+        mDocument.mCels[size_t(i)]->mIndex = index;
     }
     postUpdatesForFramesWithCel(from);
     reSortCels();
@@ -274,7 +274,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
         return;
     cel->dirtyCache();
     cel->mProperties = props;
-    mCelsByLayer.move(cel, old.layer);
+    mDocument.mCelsByLayer.move(cel, old.layer);
     cel->dirtyCache();
     cel->closeEditing();
     // An open record of the same cel is reused, so that a drag makes one record.
@@ -306,7 +306,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
 // is: two key cels at one place would leave one of them shown nowhere.
 bool FavelApp::celPlaceAllowed(const Cel& cel, int layer, int frame) const
 {
-    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+    if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mDocument.mFrameCount) {
         Util::debuggerBreak("Cel %i can't move to layer %i, frame %i", cel.mIndex, layer, frame);
         return false;
     }

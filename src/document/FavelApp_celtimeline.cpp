@@ -36,7 +36,7 @@ Cel* FavelApp::addCel(int layer, int frame, Cel::CelType type)
         return nullptr;
     postCelUpdate();
     bool isKey = false;
-    if (Cel* shown = getCel(mCurrentLayer, mCurrentFrame, isKey))
+    if (Cel* shown = getCel(mDocument.mCurrentLayer, mDocument.mCurrentFrame, isKey))
         mScripting.pushLogEvent("NewCel " + shown->mProperties.name);
     if (type != Cel::InstanceCel && cel != getCurrentCel()) {
         if (!undoSuspended())
@@ -78,8 +78,8 @@ void FavelApp::removeCel(int index)
         Loggin::instance()(LOG_ECHO, "Can't remove a cel.  Current:  %i.  Count:  %i", index, getCelCount());
         return;
     }
-    const int layer = mCurrentLayer;
-    const int frame = mCurrentFrame;
+    const int layer = mDocument.mCurrentLayer;
+    const int frame = mDocument.mCurrentFrame;
     // A master with instances moves to one of them and is done; what comes back has
     // no instances (an instance's target is never an instance).
     if (Cel* doomed = moveCelToInstance(index, false, false)) {
@@ -214,7 +214,7 @@ Cel* FavelApp::deInstanceCel(int index)
 bool FavelApp::canDropCelAt(int layer, int frame, bool imageCel)
 {
     const Layer* target = layer >= 0 && layer < getLayerCount() ? getLayer(layer) : nullptr;
-    return canHoldCels(target) && frame >= 0 && frame < mFrameCount && !target->getKeyCelAtFrame(frame) &&
+    return canHoldCels(target) && frame >= 0 && frame < mDocument.mFrameCount && !target->getKeyCelAtFrame(frame) &&
            imageCel == (target->mStatic.pixelLayer == 1);
 }
 
@@ -228,11 +228,11 @@ Cel* FavelApp::createCelAt(int layer, int frame, bool blank)
     }
     if (refuseFullCelTable())
         return nullptr;
-    if (frame < 0 || frame >= mFrameCount) {
+    if (frame < 0 || frame >= mDocument.mFrameCount) {
         Loggin::instance()(LOG_ECHO, "Invalid frame %i in createCelAt()", frame);
         return nullptr;
     }
-    Layer& target = *mLayers[size_t(layer)];
+    Layer& target = *mDocument.mLayers[size_t(layer)];
     if (!canHoldCels(&target)) {
         Util::debuggerBreak("Trying to create a cel on a layer that can't have any");
         return nullptr;
@@ -243,7 +243,7 @@ Cel* FavelApp::createCelAt(int layer, int frame, bool blank)
     bool isKey = false;
     Cel* shown = getCel(layer, frame, isKey);
     blank = blank || !shown;
-    setCel(mCurrentLayer, frame);
+    setCel(mDocument.mCurrentLayer, frame);
     const Cel::CelType type = target.mStatic.pixelLayer == 1 ? Cel::ImageCel : Cel::FavelCel;
     Cel* cel = blank ? justAddCel(layer, frame, type) : duplicateCel(shown->mIndex, layer, frame);
     if (!cel) {
@@ -252,12 +252,12 @@ Cel* FavelApp::createCelAt(int layer, int frame, bool blank)
     }
     if (Cel* previous = getCurrentCel())
         previous->closeEditing();
-    mCurrentLayer = layer;
-    mCurrentFrame = frame;
+    mDocument.mCurrentLayer = layer;
+    mDocument.mCurrentFrame = frame;
     postCelUpdate();
     postRedraw("Cel created", true);
-    std::printf("Added cel at layer %i, frame %i.  Current layer:  %i, frame:  %i\n", layer, frame, mCurrentLayer,
-                mCurrentFrame);
+    std::printf("Added cel at layer %i, frame %i.  Current layer:  %i, frame:  %i\n", layer, frame, mDocument.mCurrentLayer,
+                mDocument.mCurrentFrame);
     rebuildLayerFromCels(layer, false);
     rebuildFrames();
     // After the rebuilds, which close the current cel's editing session.
@@ -321,11 +321,11 @@ Cel* FavelApp::addCelToRight(bool blank)
     ScopedBlock block("addCelToRight");
     if (!canAddCelToRight())
         return nullptr;
-    const int layer = mCurrentLayer;
-    const int c = mCurrentFrame;
+    const int layer = mDocument.mCurrentLayer;
+    const int c = mDocument.mCurrentFrame;
     // The next frame must be free for the new cel: a key cel there, or no next frame,
     // makes room by moving the layer's later cels one frame right.
-    const bool shift = c == mFrameCount - 1 || mLayers[size_t(layer)]->getKeyCelAtFrame(c + 1);
+    const bool shift = c == mDocument.mFrameCount - 1 || mDocument.mLayers[size_t(layer)]->getKeyCelAtFrame(c + 1);
     if ((shift && refuseFrameLimit(1)) || refuseFullCelTable())
         return nullptr;
     UndoLinker linker("Add Cel", false);
@@ -333,7 +333,7 @@ Cel* FavelApp::addCelToRight(bool blank)
     if (Cel* current = getCurrentCel())
         current->closeEditing();
     if (shift) {
-        setCel(layer, mFrameCount - 1);
+        setCel(layer, mDocument.mFrameCount - 1);
         addFrame(1);
         shiftLayerCels(layer, c, 1);
     }
@@ -350,12 +350,12 @@ Cel* FavelApp::addCelToRight(bool blank)
 void FavelApp::shiftCelsToRight()
 {
     ScopedBlock block("shiftCelsToRight");
-    if (!canAddCelToRight() || mLayers[size_t(mCurrentLayer)]->mCels.empty())
+    if (!canAddCelToRight() || mDocument.mLayers[size_t(mDocument.mCurrentLayer)]->mCels.empty())
         return;
-    const int layer = mCurrentLayer;
-    const int c = mCurrentFrame;
-    const int lastKey = mLayers[size_t(layer)]->mCels.back()->mProperties.firstFrame;
-    const int lastFrame = mFrameCount - 1;
+    const int layer = mDocument.mCurrentLayer;
+    const int c = mDocument.mCurrentFrame;
+    const int lastKey = mDocument.mLayers[size_t(layer)]->mCels.back()->mProperties.firstFrame;
+    const int lastFrame = mDocument.mFrameCount - 1;
     const bool grow = lastKey == lastFrame || c >= lastKey;
     if (grow && refuseFrameLimit(1))
         return;
@@ -384,7 +384,7 @@ void FavelApp::removeCelAndShift(int index)
     UndoLinker linker("Delete Cel", false);
     const int key = cel->mProperties.firstFrame;
     // The span: the frames until the layer's next key cel; none for its last cel.
-    const std::vector<Cel*>& cels = mLayers[size_t(layer)]->mCels;
+    const std::vector<Cel*>& cels = mDocument.mLayers[size_t(layer)]->mCels;
     const auto at = std::find(cels.begin(), cels.end(), cel);
     const int span = at == cels.end() || at + 1 == cels.end() ? 0 : std::max(0, (*(at + 1))->mProperties.firstFrame - key);
     Loggin::instance()(LOG_ECHO, "Removing cel %i and shifting layer %i over %i frames", index, layer, span);

@@ -19,7 +19,7 @@ void FavelApp::postCelUpdate()
 {
     if (Cel* current = getCurrentCel())
         current->dirtyCache();
-    mCombinedCelDirty = true;
+    mDocument.mCombinedCelDirty = true;
     clearCache();
     markDocumentColorsStale();
 }
@@ -45,16 +45,16 @@ void FavelApp::postUpdatesForFramesWithCel(int index)
     Cel* shown = cel->resolve() ? cel->resolve() : cel;
     std::vector<Cel*> cels = getInstancesOfCel(shown->mIndex);
     cels.push_back(shown);
-    const int perFrame = mDocData.tweening + 1;
+    const int perFrame = mDocument.mDocData.tweening + 1;
     for (Cel* changed : cels) {
         const int l = changed->mProperties.layer;
         if (l < 0 || l >= getLayerCount() || l >= KeyFrame::kLayerSlots)
             continue;
-        for (int f = 0; f < mFrameCount; ++f) {
-            if (mFrames[size_t(f)].celInLayer[l] != changed->mIndex)
+        for (int f = 0; f < mDocument.mFrameCount; ++f) {
+            if (mDocument.mFrames[size_t(f)].celInLayer[l] != changed->mIndex)
                 continue;
-            invalidateLayerIcon(*mLayers[size_t(l)], f);
-            mFrames[size_t(f)].previewStatus =
+            invalidateLayerIcon(*mDocument.mLayers[size_t(l)], f);
+            mDocument.mFrames[size_t(f)].previewStatus =
                 Util::stringWithFormat("Cel %i changed (%s)", changed->mIndex, changed->mPreviewNote.c_str());
             for (int p = f * perFrame; p < (f + 1) * perFrame && p < int(mTweenPreviews.size()); ++p)
                 mTweenPreviews[size_t(p)].valid = false;
@@ -68,18 +68,18 @@ void FavelApp::postUpdatesForLayer(int layer)
     if (layer < 0 || layer >= getLayerCount())
         return;
     const std::string note = Util::stringWithFormat("Layer %i changed", layer);
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         if (cel->mProperties.layer == layer)
             cel->mPreviewNote = note;
     }
-    for (int f = 0; f < int(mLayers[size_t(layer)]->mIcons.size()); ++f)
-        invalidateLayerIcon(*mLayers[size_t(layer)], f);
+    for (int f = 0; f < int(mDocument.mLayers[size_t(layer)]->mIcons.size()); ++f)
+        invalidateLayerIcon(*mDocument.mLayers[size_t(layer)], f);
     Util::redrawMainViewport("Want to update previews", true, false);
 }
 
 ImageData FavelApp::getPreviewForFramef(float frame) const
 {
-    const int d = int(float(mDocData.tweening + 1) * frame + 0.001f);
+    const int d = int(float(mDocument.mDocData.tweening + 1) * frame + 0.001f);
     if (d >= 0 && d < getTotalExportedFrameCount() && d < int(mTweenPreviews.size()))
         return mTweenPreviews[size_t(d)];
     return ImageData();

@@ -28,7 +28,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
         return;
     }
     UndoLinker group("Clear", false);
-    if (selectedOnly && mSelection.empty())
+    if (selectedOnly && mDocument.mSelection.empty())
         return;
     copyToPrevoiusState();
     mScripting.pushLogEvent("Clear");
@@ -42,15 +42,15 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
     Cel* cel = getCurrentCel();
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (whole && cells) {
-        auto selected = [&](size_t index) { return !selectedOnly || mSLUT[index] != -1; };
+        auto selected = [&](size_t index) { return !selectedOnly || mDocument.mSLUT[index] != -1; };
         uint8_t fill[4] = {0, 0, 0, 0};
-        const Layer* layer = getLayer(mCurrentLayer);
+        const Layer* layer = getLayer(mDocument.mCurrentLayer);
         if (layer && layer->mType == Layer::LayerMask) {
             const uint8_t grey = channelByte(mBackgroundGrey);
             fill[0] = fill[1] = fill[2] = grey;
             fill[3] = channelByte(getModifiedColor(1.0f).w);
         }
-        const size_t count = std::min(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), mSLUT.size());
+        const size_t count = std::min(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), mDocument.mSLUT.size());
         if (clearCells) {
             for (size_t i = 0; i < count; ++i) {
                 if (!selected(i))
@@ -81,19 +81,19 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
 void FavelApp::selectNone(bool quiet)
 {
     ScopedBlock block("selectNone");
-    if (mSelection.empty()) {
+    if (mDocument.mSelection.empty()) {
         if (FavelDrawer* drawer = getCurrentDrawer())
             drawer->calcSelectionOutline();
     }
     UndoLinker group("Select None", false);
-    const bool selected = !mSelection.empty();
+    const bool selected = !mDocument.mSelection.empty();
     if (selected)
         dropMoveBuffer();
     if (selected && !quiet)
         mScripting.pushLogEvent("SelectNone");
     UndoRecordScope scope(*this, UndoField::Select, "Select None", selected && !quiet);
     if (selected) {
-        mSelection.clear();
+        mDocument.mSelection.clear();
         updateSLUT();
     }
     PixelBrush::selectNone();
@@ -140,7 +140,7 @@ void FavelApp::setCurrentDrawer(int index)
     const int maxSize = getMaxBrushSize();
     mBrushSize = std::min(mBrushSize, maxSize);
     mEraserSize = std::min(mEraserSize, maxSize);
-    if (mDocData.sizeInPixels == 1)
+    if (mDocument.mDocData.sizeInPixels == 1)
         adjustCanvasSize();
     if (!mBlocked) {
         Util::updateGUIValues(true);
@@ -148,7 +148,7 @@ void FavelApp::setCurrentDrawer(int index)
     }
     createRenderModeUndoState(true, false);
     mOutlinesNeedRecalc = true;
-    for (Cel* cel : mCels)
+    for (Cel* cel : mDocument.mCels)
         cel->mPreciseBoundsStale = true;
 }
 
@@ -163,4 +163,4 @@ void FavelApp::setCurrentDrawer(const std::string& name)
     Loggin::instance()(LOG_ECHO, "Favels has no drawer called %s\n", name.c_str());
 }
 
-void FavelApp::setGlow(float amount) { mDocData.glowAmount = amount; }
+void FavelApp::setGlow(float amount) { mDocument.mDocData.glowAmount = amount; }

@@ -11,10 +11,10 @@
 void FavelApp::setCel(int layer, int frame)
 {
     ScopedBlock block("FavelApp::setCel");
-    const bool frameValid = frame >= 0 && frame < mFrameCount;
+    const bool frameValid = frame >= 0 && frame < mDocument.mFrameCount;
     const bool layerValid = layer >= -1 && layer < getLayerCount();
     Loggin::instance()(LOG_INFO, "Set Cel to %i:%i(%i)", layer, frame,
-                       frameValid && layer >= 0 && layerValid ? mFrames[size_t(frame)].celInLayer[layer] : -1);
+                       frameValid && layer >= 0 && layerValid ? mDocument.mFrames[size_t(frame)].celInLayer[layer] : -1);
     if (!layerValid) {
         Loggin::instance()(LOG_ECHO, "Invalid layer %i (of %i)in setCel()", layer, getLayerCount());
         Util::debuggerBreak("Bad layer at setCel");
@@ -24,7 +24,7 @@ void FavelApp::setCel(int layer, int frame)
         Util::debuggerBreak("Bad frame %i at setCel", frame);
         return;
     }
-    if (layer == mCurrentLayer && frame == mCurrentFrame)
+    if (layer == mDocument.mCurrentLayer && frame == mDocument.mCurrentFrame)
         return;
     if (mLayerAuditionMode)
         postRedraw("Cel change in audition mode", true);
@@ -45,9 +45,9 @@ void FavelApp::setCel(int layer, int frame)
     if (!undoSuspended())
         recordCelChange(layer, frame);
 
-    const int oldFrame = mCurrentFrame;
-    mCurrentLayer = layer;
-    mCurrentFrame = frame;
+    const int oldFrame = mDocument.mCurrentFrame;
+    mDocument.mCurrentLayer = layer;
+    mDocument.mCurrentFrame = frame;
     if (frame != oldFrame)
         markDocumentColorsStale();
     switchEditing(oldCel, getCurrentCel());
@@ -81,8 +81,8 @@ void FavelApp::recordCelChange(int layer, int frame)
     UndoField* record = scope.record();
     if (!record)
         return;
-    record->layerData.from.x = mCurrentLayer;
-    record->frameData.fromFrame = mCurrentFrame;
+    record->layerData.from.x = mDocument.mCurrentLayer;
+    record->frameData.fromFrame = mDocument.mCurrentFrame;
     record->layerData.to.x = layer;
     record->frameData.toFrame = frame;
     copyToPrevoiusState();

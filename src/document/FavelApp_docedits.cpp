@@ -35,11 +35,11 @@ void renumberCells(FavelCells cells)
 
 void FavelApp::setDocData(const DocData& settings)
 {
-    const float oldPixelsPerCell = mDocData.pixelsPerCell;
-    const float oldPixelScale = mDocData.pixelScale;
-    mDocData.updateTo(settings);
+    const float oldPixelsPerCell = mDocument.mDocData.pixelsPerCell;
+    const float oldPixelScale = mDocument.mDocData.pixelScale;
+    mDocument.mDocData.updateTo(settings);
     if (undoSuspended())
-        mUndo.keepDocData(mDocData);
+        mUndo.keepDocData(mDocument.mDocData);
     else
         createDocDataUndoState(false, false);
     maintainPixelView(oldPixelsPerCell, oldPixelScale);
@@ -50,11 +50,11 @@ void FavelApp::setDocData(const DocData& settings)
 
 void FavelApp::shiftDocData()
 {
-    std::printf("CIBuffer In :  %p\n", static_cast<void*>(mDocData.CIBuffer));
+    std::printf("CIBuffer In :  %p\n", static_cast<void*>(mDocument.mDocData.CIBuffer));
     Loggin::instance()(LOG_ECHO, "Shifting Doc Data!\n");
     // The block form never carries the run-time buffers, so they stay where they are.
-    mDocData.shiftOlderLayout();
-    std::printf("CIBuffer Out:  %p\n", static_cast<void*>(mDocData.CIBuffer));
+    mDocument.mDocData.shiftOlderLayout();
+    std::printf("CIBuffer Out:  %p\n", static_cast<void*>(mDocument.mDocData.CIBuffer));
 }
 
 void FavelApp::stripToTemplate(bool removeLayers)
@@ -66,8 +66,8 @@ void FavelApp::stripToTemplate(bool removeLayers)
     fresh.fromData(mPalette.toPaletteData());
     mPalette = std::move(fresh);
     setFilename("");
-    mDocData.viewPanX = kTemplatePanX;
-    mDocData.viewPanY = kTemplatePanY;
+    mDocument.mDocData.viewPanX = kTemplatePanX;
+    mDocument.mDocData.viewPanY = kTemplatePanY;
     if (!mView.zoomLevels().empty())
         mView.resetZoom();
     if (removeLayers) {
@@ -85,7 +85,7 @@ void FavelApp::stripToTemplate(bool removeLayers)
     createRenderModeUndoState(false, false);
 
     unsigned char block[DocData::kBlockBytes];
-    mDocData.writeBlock(block);
+    mDocument.mDocData.writeBlock(block);
     std::string bytes;
     for (int i = 0; i < kDocDataEventBytes; ++i)
         bytes += Util::swf("%u ", unsigned(block[i]));
@@ -107,17 +107,17 @@ void FavelApp::stripToTemplate(bool removeLayers)
 void FavelApp::resetFavelIndices()
 {
     ScopedBlock block("resetFavelIndices");
-    for (Cel* cel : mCels)
+    for (Cel* cel : mDocument.mCels)
         renumberCells(cel->favels());
-    if (mCombinedCel)
-        renumberCells(mCombinedCel->favels());
+    if (mDocument.mCombinedCel)
+        renumberCells(mDocument.mCombinedCel->favels());
 }
 
 bool FavelApp::canChangeFavelResolution()
 {
-    if (mDocData.vectorMode == 0)
+    if (mDocument.mDocData.vectorMode == 0)
         return false;
-    for (const Layer* layer : mLayers) {
+    for (const Layer* layer : mDocument.mLayers) {
         const bool drawable = layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask;
         if (drawable && layer->mStatic.pixelLayer == 1 && layer->mStatic.imageSizeMode == 2)
             return false;
@@ -129,8 +129,8 @@ void FavelApp::adjustCanvasSize()
 {
     interruptActiveTool(ToolBase::InterruptDocumentChanged);
     FavelDrawer* drawer = getCurrentDrawer();
-    if (mDocData.sizeInPixels == 1 && drawer) {
-        DocData& doc = mDocData;
+    if (mDocument.mDocData.sizeInPixels == 1 && drawer) {
+        DocData& doc = mDocument.mDocData;
         const int startX1 = doc.x1, startY1 = doc.y1;
         const QMath::Vec3 wanted = getCanvasSize();
         const QMath::Vec3 got = drawer->_getCanvasSize();

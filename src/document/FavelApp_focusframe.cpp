@@ -28,7 +28,7 @@ FrameTool* frameTool(const FavelApp& app) { return dynamic_cast<FrameTool*>(app.
 
 void FavelApp::setFocusFrame(Vec4 frame)
 {
-    mDocData.focusFrame = DocData::FocusFrame{frame.x, frame.z, frame.y, frame.w};
+    mDocument.mDocData.focusFrame = DocData::FocusFrame{frame.x, frame.z, frame.y, frame.w};
     updateUnsnappedFocusFrame();
     snapFocusFrame();
     createDocDataUndoState(false, false);
@@ -50,20 +50,20 @@ void FavelApp::updateFocusAreaFromSelection()
 {
     const Vec4 box = selectionBox(*this);
     float aspect = box.w != 0.0f ? box.z / box.w : 1.0f;
-    if (mDocData.exportCropMode == 1) {
+    if (mDocument.mDocData.exportCropMode == 1) {
         const Vec4 area = getCroppedExportArea();
         if (area.z > 0.01f && area.w > 0.01f)
             aspect = area.z / area.w;
     }
     const Vec4 r = Util::fitRectangleAroundImage(box, aspect);
-    mDocData.focusFrame = DocData::FocusFrame{r.x, r.x + r.z, r.y, r.y - r.w};
+    mDocument.mDocData.focusFrame = DocData::FocusFrame{r.x, r.x + r.z, r.y, r.y - r.w};
     updateUnsnappedFocusFrame();
     createDocDataUndoState(false, false);
 }
 
 void FavelApp::centerFocusAreaOnSelection()
 {
-    DocData::FocusFrame& f = mDocData.focusFrame;
+    DocData::FocusFrame& f = mDocument.mDocData.focusFrame;
     if (f.x1 == f.x0 || f.y1 == f.y0) {
         updateFocusAreaFromSelection();
         return;
@@ -78,7 +78,7 @@ void FavelApp::centerFocusAreaOnSelection()
 
 void FavelApp::clearFocusArea()
 {
-    mDocData.focusFrame = DocData::FocusFrame();
+    mDocument.mDocData.focusFrame = DocData::FocusFrame();
     updateUnsnappedFocusFrame();
     createDocDataUndoState(false, false);
 }

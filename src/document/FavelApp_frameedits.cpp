@@ -33,7 +33,7 @@ int movedFrame(int k, int from, int to)
 
 bool FavelApp::refuseFrameLimit(int adding)
 {
-    if (adding <= kMaxFrames - mFrameCount)
+    if (adding <= kMaxFrames - mDocument.mFrameCount)
         return false;
     Loggin::instance()(LOG_ECHO, "Can't have more than %i frames (%i more asked for)", kMaxFrames, adding);
     return true;
@@ -44,8 +44,8 @@ bool FavelApp::refuseFrameLimit(int adding)
 void FavelApp::moveFrameRecords(int first, int last, int delta)
 {
     const auto move = [&](int f) {
-        KeyFrame& moved = mFrames[size_t(f + delta)];
-        moved = mFrames[size_t(f)];
+        KeyFrame& moved = mDocument.mFrames[size_t(f + delta)];
+        moved = mDocument.mFrames[size_t(f)];
         moved.number = f + delta;
         for (int l = -1; l < getLayerCount(); ++l) {
             std::vector<PreviewIcon>& icons = getLayer(l)->mIcons;
@@ -85,15 +85,15 @@ void FavelApp::addFrame(int count)
     for (int i = 0; i < count; ++i)
         mScripting.pushLogEvent("AddFrame");
 
-    const int c = mCurrentFrame;
-    const int n = mFrameCount;
+    const int c = mDocument.mCurrentFrame;
+    const int n = mDocument.mFrameCount;
     // Frames added after the last one only lengthen the timeline: nothing keyed moves.
     const bool inserting = c < n - 1;
-    mFrameCount = n + count;
+    mDocument.mFrameCount = n + count;
     moveFrameRecords(c + 1, n - 1, count);
     for (int f = c + 1; f <= c + count; ++f) {
-        KeyFrame& added = mFrames[size_t(f)];
-        added = mFrames[size_t(c)];
+        KeyFrame& added = mDocument.mFrames[size_t(f)];
+        added = mDocument.mFrames[size_t(c)];
         added.number = f;
         added.previewStatus = "No preview data yet\n";
         for (int l = -1; l < getLayerCount(); ++l)
@@ -109,7 +109,7 @@ void FavelApp::addFrame(int count)
         }
     }
     syncAnimationDataToFrames();
-    setCel(mCurrentLayer, c + count);
+    setCel(mDocument.mCurrentLayer, c + count);
     if (frames.recording())
         finishUndoState();
     if (inserting) {
@@ -128,7 +128,7 @@ void FavelApp::addFrame(int count)
 void FavelApp::addMultipleFrames()
 {
     ScopedBlock block("addMultipleFrames");
-    const int room = kMaxFrames - mFrameCount;
+    const int room = kMaxFrames - mDocument.mFrameCount;
     const float answer = Util::showAlertForNumber("Add how many frames?", 0.0f, float(room), 2.0f, 0);
     const int count = std::clamp(int(std::lround(answer)), 0, room);
     Loggin::instance()(LOG_ECHO, "Adding %i frames", count);
@@ -144,11 +144,11 @@ void FavelApp::addMultipleFrames()
 void FavelApp::removeCelsKeyedAt(int frame)
 {
     for (int removals = 0; removals < kMaxCels; ++removals) {
-        const auto keyed = std::find_if(mCels.begin(), mCels.end(),
+        const auto keyed = std::find_if(mDocument.mCels.begin(), mDocument.mCels.end(),
                                         [frame](const Cel* cel) { return cel->mProperties.firstFrame == frame; });
-        if (keyed == mCels.end())
+        if (keyed == mDocument.mCels.end())
             return;
-        const int index = int(keyed - mCels.begin());
+        const int index = int(keyed - mDocument.mCels.begin());
         Loggin::instance()(LOG_ECHO, "Removing cel %i because it's key in the frame being removed :%i", index, frame);
         removeCel(index);
         if (!undoSuspended())
@@ -159,13 +159,13 @@ void FavelApp::removeCelsKeyedAt(int frame)
 void FavelApp::removeFrame(int frame)
 {
     ScopedBlock block("removeFrame");
-    if (mFrameCount <= 1)
+    if (mDocument.mFrameCount <= 1)
         return;
-    if (frame < 0 || frame >= mFrameCount) {
+    if (frame < 0 || frame >= mDocument.mFrameCount) {
         Loggin::instance()(LOG_ECHO, "Trying to remove an invalid frame:  %i", frame);
         return;
     }
-    if (getCelCount() == 1 && mCels.front()->mProperties.firstFrame == frame) {
+    if (getCelCount() == 1 && mDocument.mCels.front()->mProperties.firstFrame == frame) {
         Loggin::instance()(LOG_ECHO, "Can't remove the frame containing the only cel!");
         return;
     }
@@ -185,17 +185,17 @@ void FavelApp::removeFrame(int frame)
         getLayer(l)->removeSlice(frame);
     UndoRecordScope frames(*this, UndoField::ModifyFrames, "Remove Frame");
 
-    const int n = mFrameCount;
-    mFrames[size_t(frame)].setPreviewData(ImageData());
+    const int n = mDocument.mFrameCount;
+    mDocument.mFrames[size_t(frame)].setPreviewData(ImageData());
     Loggin::instance()(LOG_ECHO, "remove frame %i", frame);
     moveFrameRecords(frame + 1, n - 1, -1);
-    mFrames[size_t(n - 1)] = KeyFrame();
+    mDocument.mFrames[size_t(n - 1)] = KeyFrame();
     for (int l = -1; l < getLayerCount(); ++l) {
         for (int f = frame; f < n; ++f)
             invalidateLayerIcon(*getLayer(l), f);
     }
-    mFrameCount = n - 1;
-    mCurrentFrame = std::min(mCurrentFrame, mFrameCount - 1);
+    mDocument.mFrameCount = n - 1;
+    mDocument.mCurrentFrame = std::min(mDocument.mCurrentFrame, mDocument.mFrameCount - 1);
     syncAnimationDataToFrames();
     frames.finish();
 
@@ -210,7 +210,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
 {
     ScopedBlock block("moveFrame");
     UndoLinker linker("Move Frame", false);
-    if (from < 0 || from >= mFrameCount || to < 0 || to >= mFrameCount || from == to) {
+    if (from < 0 || from >= mDocument.mFrameCount || to < 0 || to >= mDocument.mFrameCount || from == to) {
         Loggin::instance()(LOG_ECHO, "Invalid frame move:  %i to %i", from, to);
         return;
     }
@@ -226,7 +226,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
     if (!undoSuspended())
         createInsertSliceUndo(to);
     UndoRecordScope frames(*this, UndoField::ModifyFrames, "Move Frame");
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         const int k = movedFrame(cel->mProperties.firstFrame, from, to);
         if (k != cel->mProperties.firstFrame) {
             cel->dirtyCache();
@@ -237,7 +237,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
         rebuildLayerFromCels(l, false);
     rebuildFrames();
     frames.finish();
-    setCel(mCurrentLayer, to);
+    setCel(mDocument.mCurrentLayer, to);
     Util::updateGUIValues(true);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
@@ -246,7 +246,7 @@ void FavelApp::moveFrame(int from, int to, bool quiet)
 void FavelApp::duplicateTimeline()
 {
     ScopedBlock block("duplicateTimeline");
-    const int n = mFrameCount;
+    const int n = mDocument.mFrameCount;
     const int cels = getCelCount();
     if (refuseFrameLimit(n))
         return;
@@ -260,11 +260,11 @@ void FavelApp::duplicateTimeline()
     UndoLinker linker("Duplicate Timeline", false);
     // The frame record lets undo take the added frames away again.
     UndoRecordScope frames(*this, UndoField::ModifyFrames, "Duplicate Timeline");
-    mFrameCount = 2 * n;
+    mDocument.mFrameCount = 2 * n;
     rebuildFrames();
     frames.finish();
     for (int i = 0; i < cels; ++i) {
-        const Cel::Properties& props = mCels[size_t(i)]->mProperties;
+        const Cel::Properties& props = mDocument.mCels[size_t(i)]->mProperties;
         duplicateCel(i, props.layer, n + props.firstFrame);
     }
     for (int f = 0; f < n; ++f) {

@@ -56,8 +56,8 @@ Layer* FavelApp::addPixelLayer(bool filter)
     Layer::StaticProps props = layer->mStatic;
     props.pixelLayer = 1;
     props.imageFilter = filter ? 1 : 0;
-    props.imageSizeMode = mDocData.vectorMode == 0 ? 2 : 1;
-    props.pixelsPerCell = mDocData.pixelsPerCell > 0 ? mDocData.pixelsPerCell : kDefaultPixelsPerCell;
+    props.imageSizeMode = mDocument.mDocData.vectorMode == 0 ? 2 : 1;
+    props.pixelsPerCell = mDocument.mDocData.pixelsPerCell > 0 ? mDocument.mDocData.pixelsPerCell : kDefaultPixelsPerCell;
     setStaticLayerProperties(number, props, true);
     if (!justAddCel(number, 0, Cel::ImageCel)) {
         Loggin::instance()(LOG_WARN, "Aborting AddPixelLayer because a cel couldn't be created\n");
@@ -72,7 +72,7 @@ Layer* FavelApp::addPixelLayer(bool filter)
     setNeedsSave();
     rebuildLayerFromCels(number, false);
     rebuildFrames();
-    setCel(number, mCurrentFrame);
+    setCel(number, mDocument.mCurrentFrame);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
     return getLayer(number);
@@ -89,8 +89,8 @@ void FavelApp::raiseResolutionFor(int width, int height)
     const double needed = std::ceil(std::max(double(height) / canvas.y, double(width) / canvas.x));
     const int raised = int(std::min(needed, double(kMaxPixelsPerCell)));
     Loggin::instance()(LOG_INFO, "Image is too big.  Increasing document resolution from %i to %i\n",
-                       int(mDocData.pixelsPerCell), raised);
-    mDocData.pixelsPerCell = int8_t(raised);
+                       int(mDocument.mDocData.pixelsPerCell), raised);
+    mDocument.mDocData.pixelsPerCell = int8_t(raised);
     createDocDataUndoState(false, false);
 }
 
@@ -112,7 +112,7 @@ Cel* FavelApp::addImageAsLayer(std::string path, QMath::IVec2 position)
         if (images.size() >= 2) {
             addImages(images, animation,
                       animation ? std::string() : Util::changeExtension(Util::getFileSansDirectory(path), ""));
-            return getCurrentCelInLayer(mCurrentLayer);
+            return getCurrentCelInLayer(mDocument.mCurrentLayer);
         }
     }
     const ImageData image = Util::loadImage(path, false);
@@ -128,7 +128,7 @@ Layer* FavelApp::addLayerFromSelection()
     ScopedBlock block("addLayerFromSelection");
     const Layer* current = currentLayerOrRoot();
     const bool pixels = current && current->mStatic.pixelLayer == 1;
-    if (mSelection.empty())
+    if (mDocument.mSelection.empty())
         return pixels ? addPixelLayer(current->mStatic.imageFilter != 0) : addLayer(Layer::LayerPlain);
     if (pixels) {
         // Lifting selected pixels needs the pixel brush's selection and move buffer.
@@ -158,7 +158,7 @@ MoveBuffer FavelApp::selectedCellsOfCurrentCel()
     Cel* cel = getCurrentCel();
     if (!cel)
         return copy;
-    for (const ZizIndex& selected : mSelection) {
+    for (const ZizIndex& selected : mDocument.mSelection) {
         const QMath::IVec2 pos(selected.x, selected.y);
         if (const Favel* cell = cel->favelAt(pos))
             copy.favels.push_back(*cell);
@@ -173,7 +173,7 @@ MoveBuffer FavelApp::selectedCellsOfCurrentCel()
 void FavelApp::convertCanvasBackgroundToImageLayer()
 {
     ScopedBlock block("convertCanvasBackgroundToImageLayer");
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     const int64_t pixels = int64_t(doc.CIBufferWidth) * doc.CIBufferHeight;
     if (hasCanvasImage() && doc.CIBufferWidth > 0 && doc.CIBufferHeight > 0 && pixels <= ImageData::kMaxPixels) {
         UndoLinker group("Convert canvas image", false);
@@ -183,8 +183,8 @@ void FavelApp::convertCanvasBackgroundToImageLayer()
         else
             Loggin::instance()(LOG_WARN, "The canvas image could not be written to %s\n", path.c_str());
     }
-    if (mDocData.canvasMode == 2 || mDocData.canvasMode == 3)
-        mDocData.canvasMode -= 2;
+    if (mDocument.mDocData.canvasMode == 2 || mDocument.mDocData.canvasMode == 3)
+        mDocument.mDocData.canvasMode -= 2;
 }
 
 void FavelApp::offerToConvertSquares()
@@ -194,7 +194,7 @@ void FavelApp::offerToConvertSquares()
         "Working With Pixels?<p>This file uses a legacy vector shape: Squares. Many new pixel tools and brushes "
         "will not be available in Squares mode. Would you like to convert this document to pixel layers instead?",
         "Yes (Recommended)", "No, keep vector squares", "No, stop asking");
-    mDocData.noSquaresOffer = answer == 2 ? 1 : 0;
+    mDocument.mDocData.noSquaresOffer = answer == 2 ? 1 : 0;
     if (answer == 0) {
         if (auto* squares = dynamic_cast<PixelDrawer*>(getCurrentDrawer()))
             squares->convertToPixelLayers();

@@ -209,10 +209,10 @@ void FavelApp::allocateFavelArrays()
     for (;;) {
         const size_t cells = size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT);
         try {
-            mSLUT.assign(cells, -1);
+            mDocument.mSLUT.assign(cells, -1);
             return;
         } catch (const std::bad_alloc&) {
-            mSLUT = std::vector<int64_t>();
+            mDocument.mSLUT = std::vector<int64_t>();
             if (FAVEL_WIDTH <= GridMemory::kMinSide && FAVEL_HEIGHT <= GridMemory::kMinSide)
                 throw;
             fitGridToMemory(GridMemory::bytesFor(FAVEL_WIDTH, FAVEL_HEIGHT) / 2);

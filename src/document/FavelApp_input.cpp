@@ -107,7 +107,7 @@ void FavelApp::mouseClick(MouseButton button, bool down)
         mInput.setMouseDown(button, down);
         return;
     }
-    if (down && mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mFrameCount)) {
+    if (down && mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mDocument.mFrameCount)) {
         if (Util::animationIsPlaying()) {
             Loggin::instance()(4, "Animation stopped because we clicked\n");
             Util::stopAnimation();

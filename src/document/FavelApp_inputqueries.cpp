@@ -20,9 +20,9 @@ bool FavelApp::usingOutlineTool() const { return mClickMode == GRID_PAINT || mCl
 
 bool FavelApp::favelIsSelected(Favel* favel) const
 {
-    if (!favel || favel->index < 0 || size_t(favel->index) >= mSLUT.size())
+    if (!favel || favel->index < 0 || size_t(favel->index) >= mDocument.mSLUT.size())
         return false;
-    return mSLUT[size_t(favel->index)] != -1;
+    return mDocument.mSLUT[size_t(favel->index)] != -1;
 }
 
 ToolBase* FavelApp::getOutlineTool() const { return getTool(GRID_PAINT, false); }

@@ -46,7 +46,7 @@ std::string FavelApp::getLayerAsText(Layer* layer, int frame)
         Nest() { ++nesting; }
         ~Nest() { --nesting; }
     } nest;
-    std::string text = layerLine(*layer, frame, nesting - 1, !mDocData.glowOff, layer->mNumber == mCurrentLayer);
+    std::string text = layerLine(*layer, frame, nesting - 1, !mDocument.mDocData.glowOff, layer->mNumber == mDocument.mCurrentLayer);
     if (Layer* mask = layer->getMaskLayer())
         text += "Mask:  \n" + getLayerAsText(mask, frame);
     if (!layer->mPostEffects.empty()) {

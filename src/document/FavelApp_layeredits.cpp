@@ -95,7 +95,7 @@ void FavelApp::invalidateLayerCaches()
 
 int FavelApp::layerDescendantDepth(int layer) const
 {
-    const Layer* l = layer >= -1 && layer < getLayerCount() ? (layer == -1 ? mRootLayer : mLayers[size_t(layer)]) : nullptr;
+    const Layer* l = layer >= -1 && layer < getLayerCount() ? (layer == -1 ? mDocument.mRootLayer : mDocument.mLayers[size_t(layer)]) : nullptr;
     if (!l || l->mChildren.empty())
         return 0;
     int deepest = 0;
@@ -111,7 +111,7 @@ int FavelApp::layerAncestorDepth(int layer) const
     int depth = 0;
     // Bounded so that a damaged tree cannot loop.
     for (int n = layer; n >= 0 && n < getLayerCount() && depth <= kMaxLayers; ++depth)
-        n = mLayers[size_t(n)]->mParent;
+        n = mDocument.mLayers[size_t(n)]->mParent;
     return depth;
 }
 
@@ -119,7 +119,7 @@ bool FavelApp::layerIsAncestorOf(int ancestor, int layer) const
 {
     int n = layer;
     for (int steps = 0; n >= 0 && n < getLayerCount() && steps <= kMaxLayers; ++steps) {
-        n = mLayers[size_t(n)]->mParent;
+        n = mDocument.mLayers[size_t(n)]->mParent;
         if (n == ancestor)
             return true;
     }
@@ -162,12 +162,12 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
     // The caller finishes the record once the layer has what it comes with.
     scope.release();
     if (UndoField* record = scope.record()) {
-        record->layerData.from = QMath::IVec2(mCurrentLayer, getLayerCount());
+        record->layerData.from = QMath::IVec2(mDocument.mCurrentLayer, getLayerCount());
         record->layerData.layerType = type;
     }
-    Layer* candidate = getLayerCount() == 0 || mCurrentLayer < 0 || mCurrentLayer >= getLayerCount()
-                           ? mRootLayer
-                           : mLayers[size_t(mCurrentLayer)];
+    Layer* candidate = getLayerCount() == 0 || mDocument.mCurrentLayer < 0 || mDocument.mCurrentLayer >= getLayerCount()
+                           ? mDocument.mRootLayer
+                           : mDocument.mLayers[size_t(mDocument.mCurrentLayer)];
     // The new layer's sets are the only ones it makes stale, and its own rebuild fills them.
     const bool rowsWereFilled = rowsFilled();
     auto* layer = new Layer(type);
@@ -178,20 +178,20 @@ Layer* FavelApp::justAddLayer(Layer::LayerType type, bool quiet)
             layer->mStatic.pixelsPerCell = candidate->mStatic.pixelsPerCell;
             layer->mStatic.imageFilter = candidate->mStatic.imageFilter;
         }
-        layer->mParent = candidate == mRootLayer ? -1 : mCurrentLayer;
+        layer->mParent = candidate == mDocument.mRootLayer ? -1 : mDocument.mCurrentLayer;
     } else {
         layer->mParent = -1;
     }
-    const int sameType = mLayerTypes.count(mLayers, type);
+    const int sameType = mDocument.mLayerTypes.count(mDocument.mLayers, type);
     const char* word = type == Layer::LayerPlain        ? "Layer"
                        : type == Layer::LayerAdjustment ? "Adjustment Layer"
                        : type == Layer::LayerGroup      ? "Group"
                                                         : "Mask";
     layer->mStatic.name = Util::swf("%s %i", word, sameType + 1);
-    layer->setIconPreview(mCurrentFrame, ImageData());
+    layer->setIconPreview(mDocument.mCurrentFrame, ImageData());
     adoptLayer(layer);
     if (type != Layer::LayerMask)
-        mRootLayer->addChild(layer->mNumber, -1);
+        mDocument.mRootLayer->addChild(layer->mNumber, -1);
     rebuildLayerFromCels(layer->mNumber, {}, false); // a new layer holds no cels yet
     if (rowsWereFilled)
         markRowsFilled();
@@ -209,12 +209,12 @@ void FavelApp::removeLayer(int layer)
         return;
     }
     const auto started = std::chrono::steady_clock::now();
-    const int frame = mCurrentFrame;
+    const int frame = mDocument.mCurrentFrame;
     UndoLinker linker("Remove Layer", false);
     Loggin::instance()(LOG_ECHO, "Deleting layer %i\n", layer);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
-    Layer* doomed = mLayers[size_t(layer)];
+    Layer* doomed = mDocument.mLayers[size_t(layer)];
     if (doomed->mStatic.maskLayer >= 0 && doomed->mStatic.maskLayer < getLayerCount())
         removeLayer(doomed->mStatic.maskLayer);
     if (doomed->mType == Layer::LayerGroup || doomed->mType == Layer::LayerRoot) {
@@ -229,13 +229,13 @@ void FavelApp::removeLayer(int layer)
         Util::GUISuspender suspender;
         for (int n = 0; !doomed->mCels.empty() && n < kMaxCels; ++n)
             removeCel(doomed->mCels.front()->mIndex);
-        for (Cel* cel : mCels) {
+        for (Cel* cel : mDocument.mCels) {
             if (cel->mProperties.layer > layer) {
                 cel->dirtyCache();
                 cel->mProperties.layer = int16_t(cel->mProperties.layer - 1);
             }
         }
-        mCelsByLayer.dropLayer(layer);
+        mDocument.mCelsByLayer.dropLayer(layer);
         if (doomed->mType == Layer::LayerMask && doomed->mParent >= -1 && doomed->mParent < getLayerCount()) {
             Layer::StaticProps props = getLayer(doomed->mParent)->mStatic;
             props.maskLayer = -1;
@@ -262,15 +262,15 @@ void FavelApp::removeLayer(int layer)
         logLayerList();
         // Renumbered before each shift, so that deltaNum finds its relatives by their numbers.
         for (int k = layer + 1; k < getLayerCount(); ++k) {
-            mLayers[size_t(k)]->deltaNum(-1);
-            mLayers[size_t(k - 1)] = mLayers[size_t(k)];
+            mDocument.mLayers[size_t(k)]->deltaNum(-1);
+            mDocument.mLayers[size_t(k - 1)] = mDocument.mLayers[size_t(k)];
         }
-        mLayers.pop_back();
-        mLayerTypes.remove(doomed->mType);
+        mDocument.mLayers.pop_back();
+        mDocument.mLayerTypes.remove(doomed->mType);
         delete doomed;
         rebuildFrames();
-        if (mCurrentLayer >= getLayerCount())
-            --mCurrentLayer;
+        if (mDocument.mCurrentLayer >= getLayerCount())
+            --mDocument.mCurrentLayer;
         if (scope.recording())
             finishUndoState();
         if (getLayerCount() > 0)
@@ -299,7 +299,7 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
         return nullptr;
     }
     // A copy of a mask alone would mask nothing: masks are copied with their layers.
-    if (mLayers[size_t(source)]->mType == Layer::LayerMask) {
+    if (mDocument.mLayers[size_t(source)]->mType == Layer::LayerMask) {
         Util::debuggerBreak("A layer mask is copied only with its layer");
         return nullptr;
     }
@@ -319,13 +319,13 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
         record->layerData.from = QMath::IVec2(source, 0);
         record->layerData.to = QMath::IVec2(parent, position);
     }
-    return copyLayerTree(source, parent, position, mCurrentFrame);
+    return copyLayerTree(source, parent, position, mDocument.mCurrentFrame);
 }
 
 // One layer of a duplication with its cels, then its children and its mask.
 Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
 {
-    Layer* original = mLayers[size_t(source)];
+    Layer* original = mDocument.mLayers[size_t(source)];
     // Taken first: a copy made inside the source must not be copied again.
     const std::vector<int> children = original->mChildren;
     const std::vector<Cel*> sourceCels = original->mCels;
@@ -380,10 +380,10 @@ Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
     if (mask >= 0 && mask < getLayerCount()) {
         if (Layer* maskCopy = copyLayerTree(mask, number, 0, frame)) {
             maskCopy->mParent = number;
-            mLayers[size_t(number)]->mStatic.maskLayer = maskCopy->mNumber;
+            mDocument.mLayers[size_t(number)]->mStatic.maskLayer = maskCopy->mNumber;
         }
     }
-    return mLayers[size_t(number)];
+    return mDocument.mLayers[size_t(number)];
 }
 
 void FavelApp::moveLayerTimeline(int layer, int parent, int position)
@@ -398,7 +398,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
         Loggin::instance()(LOG_ECHO, "Invalid Layer move:  %i to %i of %i\n", layer, parent, getLayerCount());
         return;
     }
-    Layer* moving = mLayers[size_t(layer)];
+    Layer* moving = mDocument.mLayers[size_t(layer)];
     Layer* target = getLayer(parent);
     Layer* oldParent = moving->mParent >= -1 && moving->mParent < getLayerCount() ? getLayer(moving->mParent) : nullptr;
     if (!oldParent) {
@@ -463,7 +463,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
     rebuildFrames();
     scope.finish();
     updateAllFrames(Util::swf("Layer %i moved to position %i:%i", layer, parent, p));
-    setCel(layer, mCurrentFrame);
+    setCel(layer, mDocument.mCurrentFrame);
     invalidateLayerCaches();
     Util::updateGUIValues(true);
     if (!verifyCels())
@@ -486,7 +486,7 @@ Layer* FavelApp::addMaskForLayer(int layer)
     // The mask and its first cel must both fit before the current position changes.
     if (refuseFullTables(1, 1))
         return nullptr;
-    setCel(layer, mCurrentFrame);
+    setCel(layer, mDocument.mCurrentFrame);
     // justAddLayer parents a mask to the current layer and keeps it out of every children list.
     Layer* mask = justAddLayer(Layer::LayerMask, false);
     if (!undoSuspended())
@@ -526,7 +526,7 @@ void FavelApp::setLayerNumber(int layer, int target)
         Util::debuggerBreak("Invalid move layer number %i", layer);
         return;
     }
-    if (!mLayers[size_t(layer)]->mChildren.empty()) {
+    if (!mDocument.mLayers[size_t(layer)]->mChildren.empty()) {
         Util::debuggerBreak("Setting layer number for a layer with children.  Just say no!\n");
         return;
     }
@@ -554,17 +554,17 @@ void FavelApp::setLayerNumber(int layer, int target)
         if (l->mStatic.maskLayer >= 0)
             l->mStatic.maskLayer = renumbered(l->mStatic.maskLayer);
     }
-    Layer* moved = mLayers[size_t(layer)];
+    Layer* moved = mDocument.mLayers[size_t(layer)];
     for (int k = layer; k != target; k += step)
-        mLayers[size_t(k)] = mLayers[size_t(k + step)];
-    mLayers[size_t(target)] = moved;
-    for (Layer* owner : mLayers) {
+        mDocument.mLayers[size_t(k)] = mDocument.mLayers[size_t(k + step)];
+    mDocument.mLayers[size_t(target)] = moved;
+    for (Layer* owner : mDocument.mLayers) {
         for (Cel* cel : owner->mCels) {
             cel->dirtyCache();
             cel->mProperties.layer = int16_t(owner->mNumber);
         }
     }
-    mCelsByLayer.forget();
+    mDocument.mCelsByLayer.forget();
     rebuildFrames();
 }
 
@@ -687,19 +687,19 @@ bool FavelApp::verifySelectionConsistency()
         }
     }
     bool isKey = false;
-    const Cel* shown = getCel(mCurrentLayer, mCurrentFrame, isKey);
-    const Layer* layer = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : nullptr;
+    const Cel* shown = getCel(mDocument.mCurrentLayer, mDocument.mCurrentFrame, isKey);
+    const Layer* layer = mDocument.mCurrentLayer >= 0 && mDocument.mCurrentLayer < getLayerCount() ? mDocument.mLayers[size_t(mDocument.mCurrentLayer)] : nullptr;
     if (!shown || !layer || (layer->mType != Layer::LayerPlain && layer->mType != Layer::LayerMask))
         return true;
-    const Cel* byLayer = size_t(mCurrentFrame) < layer->mFrames.size() ? layer->mFrames[size_t(mCurrentFrame)].cel : nullptr;
+    const Cel* byLayer = size_t(mDocument.mCurrentFrame) < layer->mFrames.size() ? layer->mFrames[size_t(mDocument.mCurrentFrame)].cel : nullptr;
     if (byLayer != shown) {
         Loggin::instance()(LOG_ECHO, "Current Cel-by-layer (%i, on layer %i, frame %i) doesn't match active cel (%i)\n",
-                           byLayer ? byLayer->mIndex : -1, mCurrentLayer, mCurrentFrame, shown->mIndex);
+                           byLayer ? byLayer->mIndex : -1, mDocument.mCurrentLayer, mDocument.mCurrentFrame, shown->mIndex);
         return false;
     }
-    if (shown->mProperties.layer != mCurrentLayer) {
+    if (shown->mProperties.layer != mDocument.mCurrentLayer) {
         Loggin::instance()(LOG_ECHO, "Current cel's layer (%i) doesn't match current layer number (%i)!\n",
-                           int(shown->mProperties.layer), mCurrentLayer);
+                           int(shown->mProperties.layer), mDocument.mCurrentLayer);
         return false;
     }
     return true;

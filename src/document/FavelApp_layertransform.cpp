@@ -11,8 +11,8 @@ void FavelApp::updateLayerTransform()
     if (!getCurrentDrawer())
         return;
     try {
-        const Layer* layer = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : nullptr;
-        mCurrentLayerTransform = layer ? layer->getTransformf(float(mCurrentFrame), true) : QMath::Matrix();
+        const Layer* layer = mDocument.mCurrentLayer >= 0 && mDocument.mCurrentLayer < getLayerCount() ? mDocument.mLayers[size_t(mDocument.mCurrentLayer)] : nullptr;
+        mCurrentLayerTransform = layer ? layer->getTransformf(float(mDocument.mCurrentFrame), true) : QMath::Matrix();
         mCurrentLayerTransformInverse = mCurrentLayerTransform.inverse();
     } catch (const std::exception&) {
         Util::debuggerBreak("This layer is exceptional!");

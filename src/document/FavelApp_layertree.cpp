@@ -5,5 +5,5 @@
 
 std::vector<int> FavelApp::getLayerOrder(bool all) const
 {
-    return getOrder(mRootLayer, all);
+    return getOrder(mDocument.mRootLayer, all);
 }

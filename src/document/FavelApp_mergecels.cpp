@@ -228,7 +228,7 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
     Loggin::instance()(LOG_ECHO, "Merge cels %i (%s) -> %i (%s)\n", sourceIndex,
                        sourceCel->mProperties.name.c_str(), targetIndex, targetCel->mProperties.name.c_str());
     if (!images) {
-        blendCells(*from, *into, source.opacity, target.opacity, mDocData);
+        blendCells(*from, *into, source.opacity, target.opacity, mDocument.mDocData);
         blendLines(*from, *into, source.opacity, target.opacity);
     }
     into->dirtyCache();

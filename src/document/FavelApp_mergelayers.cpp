@@ -138,7 +138,7 @@ void FavelApp::mergeLayerDown(int layer)
         Loggin::instance()(LOG_ECHO, "Can't merge layer %i down\n", layer);
         return;
     }
-    const int frame = mCurrentFrame;
+    const int frame = mDocument.mCurrentFrame;
     Layer* upper = getLayer(layer);
     if (upper->mType == Layer::LayerGroup || upper->mType == Layer::LayerRoot) {
         mergeGroup(layer);
@@ -192,7 +192,7 @@ void FavelApp::mergeLayerDown(int layer)
     const bool suppressed = mSuppressCelScriptEvents;
     mSuppressCelScriptEvents = true;
     // Both layers get a key cel wherever either has one, so that every frame merges.
-    for (int f = 0; f < mFrameCount; ++f) {
+    for (int f = 0; f < mDocument.mFrameCount; ++f) {
         Cel* top = upper->getKeyCelAtFrame(f);
         Cel* bottom = lower->getKeyCelAtFrame(f);
         if (!top && !bottom)
@@ -210,7 +210,7 @@ void FavelApp::mergeLayerDown(int layer)
         top->closeEditing();
         bottom->closeEditing();
     }
-    for (int f = 0; f < mFrameCount; ++f) {
+    for (int f = 0; f < mDocument.mFrameCount; ++f) {
         Cel* top = upper->getKeyCelAtFrame(f);
         Cel* bottom = lower->getKeyCelAtFrame(f);
         if (!top || !bottom)
@@ -276,7 +276,7 @@ void FavelApp::mergeGroup(int group)
         Layer* bottom = getLayer(merged->mChildren[0]);
         if (bottom->mType != Layer::LayerPlain)
             break;
-        setCel(bottom->mNumber, mCurrentFrame);
+        setCel(bottom->mNumber, mDocument.mCurrentFrame);
         bakeShaders(bottom, bottom, true);
         if (bottom->mStatic.pixelLayer)
             pixels = true;
@@ -286,7 +286,7 @@ void FavelApp::mergeGroup(int group)
         if (next->mType == Layer::LayerAdjustment) {
             Loggin::instance()(LOG_ECHO, "Found adjustment layer while merging group\n");
             bakeShaders(bottom, next, false);
-            setCel(next->mNumber, mCurrentFrame);
+            setCel(next->mNumber, mDocument.mCurrentFrame);
             removeLayer(next->mNumber);
             pixels = pixels || bottom->mStatic.pixelLayer;
             continue;

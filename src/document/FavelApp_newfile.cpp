@@ -132,38 +132,38 @@ void FavelApp::newFile()
     mScripting.pushLogEvent("NewFile");
     uint32_t grid = 0;
     if (settingsColour("gridColor", grid)) {
-        mDocData.gridColor = grid;
+        mDocument.mDocData.gridColor = grid;
         std::printf("got grid color %08x\n", grid);
     }
 
     UndoSuspension suspension(*this);
     // The removed cels stay valid until the next tick frees them.
-    mDeletedCels.insert(mDeletedCels.end(), mCels.begin(), mCels.end());
-    mCels.clear();
-    mCelIds.reset(mCels);
-    mCelsByLayer.forget();
+    mDocument.mDeletedCels.insert(mDocument.mDeletedCels.end(), mDocument.mCels.begin(), mDocument.mCels.end());
+    mDocument.mCels.clear();
+    mDocument.mCelIds.reset(mDocument.mCels);
+    mDocument.mCelsByLayer.forget();
     clearLayers();
-    delete mRootLayer;
-    mRootLayer = new Layer(Layer::LayerRoot);
-    mRootLayer->mStatic.name = "Root";
-    mSelection.clear();
+    delete mDocument.mRootLayer;
+    mDocument.mRootLayer = new Layer(Layer::LayerRoot);
+    mDocument.mRootLayer->mStatic.name = "Root";
+    mDocument.mSelection.clear();
     *getMoveBuffer() = MoveBuffer();
     updateSLUT();
-    mFrameCount = 1;
-    mFrames[0] = KeyFrame();
-    mCurrentFrame = 0;
-    mCurrentLayer = 0;
+    mDocument.mFrameCount = 1;
+    mDocument.mFrames[0] = KeyFrame();
+    mDocument.mCurrentFrame = 0;
+    mDocument.mCurrentLayer = 0;
     addLayer(Layer::LayerPlain);
-    mCurrentFrame = 0;
-    mCurrentLayer = 0;
-    mDocData.hasCustomGlow = 0;
+    mDocument.mCurrentFrame = 0;
+    mDocument.mCurrentLayer = 0;
+    mDocument.mDocData.hasCustomGlow = 0;
     buildGlowTexture();
     applyNewDocumentSettings();
     getTexturer().clearAll();
-    mDocData.Favturing = 0;
+    mDocument.mDocData.Favturing = 0;
     getTexturer().addImage("");
     getPalette().clear();
-    mDocData.newDocument = 1;
+    mDocument.mDocData.newDocument = 1;
     Util::fileWasLoaded();
     setCurrentDrawer(0);
     clearUndo();
@@ -173,7 +173,7 @@ void FavelApp::newFile()
     Util::fileWasLoaded();
     createRenderModeUndoState(true, false);
     createDocDataUndoState(true, false);
-    mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
+    mDocument.mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
     zoomTo(ZOOM_CANVAS);
     mScripting.clearLog();
     updateUnsnappedFocusFrame();
@@ -183,7 +183,7 @@ void FavelApp::newFile()
 
 void FavelApp::releaseDocumentBuffers()
 {
-    DocData& doc = mDocData;
+    DocData& doc = mDocument.mDocData;
     Loggin& log = Loggin::instance();
     if (doc.CIBuffer)
         log(LOG_INFO, "Deleting %s (%lx) [%s]\n", "docData().mCanvasImageBuffer",
@@ -201,33 +201,33 @@ void FavelApp::releaseDocumentBuffers()
 void FavelApp::resetDocumentSettings()
 {
     releaseDocumentBuffers();
-    mDocData = DocData();
-    mDocData.x0 = mDocData.y0 = 0;
-    mDocData.x1 = mDocData.y1 = 36;
+    mDocument.mDocData = DocData();
+    mDocument.mDocData.x0 = mDocument.mDocData.y0 = 0;
+    mDocument.mDocData.x1 = mDocument.mDocData.y1 = 36;
 }
 
 // The default settings a new document takes where they are given.
 void FavelApp::applyNewDocumentSettings()
 {
     Settings& settings = Settings::instance();
-    int width = mDocData.x1 - mDocData.x0, height = mDocData.y1 - mDocData.y0;
+    int width = mDocument.mDocData.x1 - mDocument.mDocData.x0, height = mDocument.mDocData.y1 - mDocument.mDocData.y0;
     settings.getValue("canvasWidth", width);
     settings.getValue("canvasHeight", height);
-    mDocData.x1 = mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
-    mDocData.y1 = mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
+    mDocument.mDocData.x1 = mDocument.mDocData.x0 + std::clamp(width, DocData::kMinCanvasCells, FAVEL_WIDTH);
+    mDocument.mDocData.y1 = mDocument.mDocData.y0 + std::clamp(height, DocData::kMinCanvasCells, FAVEL_HEIGHT);
     bool gridOff = false;
     if (settings.getValue("gridoff", gridOff))
-        mDocData.gridDisabled = gridOff ? 1 : 0;
-    settings.getValue("outlineWidth", mDocData.outlineWidth);
+        mDocument.mDocData.gridDisabled = gridOff ? 1 : 0;
+    settings.getValue("outlineWidth", mDocument.mDocData.outlineWidth);
     uint32_t canvas = 0;
     if (settingsColour("canvasColor", canvas))
-        mDocData.canvasColor = canvas;
+        mDocument.mDocData.canvasColor = canvas;
     bool transparent = false;
     if (settings.getValue("transparentcanvas", transparent))
-        mDocData.canvasMode = transparent ? 1 : 0;
+        mDocument.mDocData.canvasMode = transparent ? 1 : 0;
     selectNone(false);
-    settings.getValue("glowRadius", mDocData.glowRadius);
-    settings.getValue("glowAmount", mDocData.glowAmount);
+    settings.getValue("glowRadius", mDocument.mDocData.glowRadius);
+    settings.getValue("glowAmount", mDocument.mDocData.glowAmount);
 }
 
 Layer* FavelApp::addLayer(int type)
@@ -239,10 +239,10 @@ Layer* FavelApp::addLayer(int type)
     dropMoveBuffer();
     // Above the current layer (a mask's owner stands for the mask), inside it when it
     // is a group; on top of the document without a current layer.
-    Layer* current = mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? getLayer(mCurrentLayer) : nullptr;
+    Layer* current = mDocument.mCurrentLayer >= 0 && mDocument.mCurrentLayer < getLayerCount() ? getLayer(mDocument.mCurrentLayer) : nullptr;
     if (current && current->mType == Layer::LayerMask)
         current = getLayer(current->mParent);
-    Layer* parent = !current ? mRootLayer : current->mType == Layer::LayerGroup ? current : getLayer(current->mParent);
+    Layer* parent = !current ? mDocument.mRootLayer : current->mType == Layer::LayerGroup ? current : getLayer(current->mParent);
     if (!parent)
         return nullptr;
     const std::vector<int>& siblings = parent->mChildren;
@@ -269,7 +269,7 @@ Layer* FavelApp::addLayer(int type)
     setNeedsSave();
     if (!holdsCels)
         rebuildLayerFrames(layer->mNumber);
-    setCel(layer->mNumber, mCurrentFrame);
+    setCel(layer->mNumber, mDocument.mCurrentFrame);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
     return layer;
@@ -278,7 +278,7 @@ Layer* FavelApp::addLayer(int type)
 void FavelApp::buildGlowTexture()
 {
     ScopedBlock block("buildGlowTexture");
-    DocData& doc = mDocData;
+    DocData& doc = mDocument.mDocData;
     if (doc.GPBuffer) {
         std::printf("delete old glow buffer\n");
         Loggin::instance()(LOG_INFO, "Deleting %s (%lx) [%s]\n", "docData().mGlowPatternBuffer",

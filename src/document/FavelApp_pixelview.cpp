@@ -3,14 +3,14 @@
 
 void FavelApp::maintainPixelView(float oldPixelsPerCell, float oldPixelScale)
 {
-    const float pixelsPerCell = mDocData.pixelsPerCell;
-    const float pixelScale = mDocData.pixelScale;
+    const float pixelsPerCell = mDocument.mDocData.pixelsPerCell;
+    const float pixelScale = mDocument.mDocData.pixelScale;
     if (oldPixelsPerCell == 0.0f || oldPixelScale == 0.0f || pixelsPerCell == 0.0f || pixelScale == 0.0f ||
-        mDocData.sizeInPixels != 1)
+        mDocument.mDocData.sizeInPixels != 1)
         return;
     const float oldZoom = getTargetZoom();
-    const float panX = mDocData.viewPanX;
-    const float panY = mDocData.viewPanY;
+    const float panX = mDocument.mDocData.viewPanX;
+    const float panY = mDocument.mDocData.viewPanY;
     setTargetZoom(pixelScale * oldZoom * pixelsPerCell / (oldPixelsPerCell * oldPixelScale));
     const float zoom = getTargetZoom();
     setPan(panX * oldZoom / zoom, panY * oldZoom / zoom);

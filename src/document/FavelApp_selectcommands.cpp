@@ -25,7 +25,7 @@ double clockSeconds() { return double(quickprof::Profiler::instance().getTimeMic
 void FavelApp::deselectFavel(Favel* cell)
 {
     mDocument.reportFloatingCells("deselectFavel");
-    if (mSelection.empty() || cell->x < 0 || cell->y < 0 || cell->x >= FAVEL_WIDTH || cell->y >= FAVEL_HEIGHT)
+    if (mDocument.mSelection.empty() || cell->x < 0 || cell->y < 0 || cell->x >= FAVEL_WIDTH || cell->y >= FAVEL_HEIGHT)
         return;
     if (getPaintFavelAt(cell->x, cell->y, -1))
         deselectFavel(cell->x, cell->y);
@@ -35,7 +35,7 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
 {
     if (showWarningIfWeCantDraw())
         return;
-    const bool alreadyAll = selectionCoversCanvas() && !mSelection.empty() && mSelection.front().index == 0;
+    const bool alreadyAll = selectionCoversCanvas() && !mDocument.mSelection.empty() && mDocument.mSelection.front().index == 0;
     if (alreadyAll && getMoveBuffer()->favels.empty() && !paintedOnly)
         return;
     UndoLinker group("Select All", false);
@@ -44,14 +44,14 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
     FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells && getCombinedCel())
         cells = getCombinedCel()->favels();
-    if (paintedOnly && !mSelection.empty())
+    if (paintedOnly && !mDocument.mSelection.empty())
         selectNone(false);
     UndoField* record = nullptr;
     if (!quiet) {
         record = addUndoState(UndoField::Select, "Select All");
         mScripting.pushLogEvent("SelectAll");
     }
-    const size_t before = mSelection.size();
+    const size_t before = mDocument.mSelection.size();
     try {
         addCanvasCells(cells, paintedOnly);
     } catch (const std::bad_alloc& e) {
@@ -68,10 +68,10 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
 void FavelApp::rollBackSelectAll(size_t before, UndoField* record, const char* what)
 {
     Loggin::instance()(LOG_ERROR, "Couldn't allocate memory for the select all:  %s\n", what);
-    for (size_t i = before; i < mSelection.size(); ++i)
-        mSLUT[size_t(mSelection[i].index)] = -1;
-    mSelection.resize(before);
-    mSelection.shrink_to_fit();
+    for (size_t i = before; i < mDocument.mSelection.size(); ++i)
+        mDocument.mSLUT[size_t(mDocument.mSelection[i].index)] = -1;
+    mDocument.mSelection.resize(before);
+    mDocument.mSelection.shrink_to_fit();
     if (record && getUndoCount() > 0 && getUndoState(getUndoCount() - 1) == record && !record->finished)
         popUndoState();
     selectionChanged();
@@ -84,7 +84,7 @@ void FavelApp::selectAll(bool quiet, bool paintedOnly)
     ScopedBlock block("selectAll");
     static double timestamp = 0.0;
     const double now = clockSeconds();
-    if (timestamp > 0.0 && now - timestamp < 0.5 && !mSelection.empty())
+    if (timestamp > 0.0 && now - timestamp < 0.5 && !mDocument.mSelection.empty())
         paintedOnly = true;
     timestamp = now;
     if (imageCelSelected()) {
@@ -100,13 +100,13 @@ void FavelApp::invertSelection()
         Loggin::instance()(LOG_ECHO, "Invert Selection on an image cel waits for the pixel selection\n");
         return;
     }
-    if (mSelection.empty()) {
+    if (mDocument.mSelection.empty()) {
         selectAllFavels(false, false);
         return;
     }
     UndoLinker group("Invert Selection", false);
     dropMoveBuffer();
-    const std::vector<ZizIndex> previous = mSelection;
+    const std::vector<ZizIndex> previous = mDocument.mSelection;
     selectAllFavels(false, false);
     addUndoState(UndoField::Select, "Invert");
     for (const ZizIndex& cell : previous)

@@ -55,18 +55,18 @@ void FavelApp::shuffle()
     std::printf("Using brightness of %.2f\n", double(brightness));
     QMath::Vec4 canvas;
     canvas.makeHSVColor(hue, saturation, brightness);
-    mDocData.canvasColor = uint32_t(toByte(canvas.x)) | uint32_t(toByte(canvas.y)) << 8 |
+    mDocument.mDocData.canvasColor = uint32_t(toByte(canvas.x)) | uint32_t(toByte(canvas.y)) << 8 |
                            uint32_t(toByte(canvas.z)) << 16 | uint32_t(255) << 24;
 
     mForegroundColor.x = float(Util::randomInt() * std::ldexp(1.0, -31));
     mForegroundColor.y = fraction();
     mForegroundColor.z = fraction();
 
-    mDocData.glowInvert = Util::randomChance(0.2f);
-    mDocData.halftone = Util::randomChance(0.25f);
-    mDocData.glowOff = !Util::randomChance(0.5f);
-    mDocData.gridDisabled = !Util::randomChance(0.3f);
-    mDocData.glowAmount = float(Util::randomInt() * 0.5 / kRandMax);
+    mDocument.mDocData.glowInvert = Util::randomChance(0.2f);
+    mDocument.mDocData.halftone = Util::randomChance(0.25f);
+    mDocument.mDocData.glowOff = !Util::randomChance(0.5f);
+    mDocument.mDocData.gridDisabled = !Util::randomChance(0.3f);
+    mDocument.mDocData.glowAmount = float(Util::randomInt() * 0.5 / kRandMax);
 
     const float g0 = fraction();
     float g = 1.0f + 3.0f * g0 * g0;
@@ -75,9 +75,9 @@ void FavelApp::shuffle()
     const int side = Util::randomInt() % 15;
     const int k = side * side;
     // x1 = k + 8 and y1 likewise, through the clamping setter so the canvas fits the grid.
-    setCanvasSize(k + 8 - mDocData.x0, int(float(k) / g) + 8 - mDocData.y0);
+    setCanvasSize(k + 8 - mDocument.mDocData.x0, int(float(k) / g) + 8 - mDocument.mDocData.y0);
     const float t = fraction();
-    mDocData.glowRadius = 8.0f * (t + 0.2f) * (t + 0.2f);
+    mDocument.mDocData.glowRadius = 8.0f * (t + 0.2f) * (t + 0.2f);
 
     createDocDataUndoState(false, false);
     linkNextUndo();

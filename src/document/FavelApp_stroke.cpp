@@ -69,7 +69,7 @@ void FavelApp::weHaveAMoment()
     ScopedBlock block("weHaveAMoment");
     const quickprof::Profiler& clock = quickprof::Profiler::instance();
     const uint64_t deadline = clock.getTimeMicroseconds() + 100000;
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         cel->pruneOutlines();
         if (clock.getTimeMicroseconds() > deadline)
             break;

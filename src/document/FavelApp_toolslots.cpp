@@ -151,7 +151,7 @@ ToolBase* FavelApp::getTool(int slot, bool pixel) const { return mToolSlots.get(
 bool FavelApp::imageCelSelected()
 {
     // Between documents there is no layer whose cel could be asked for.
-    if (mCurrentLayer < 0 || mCurrentLayer >= getLayerCount())
+    if (mDocument.mCurrentLayer < 0 || mDocument.mCurrentLayer >= getLayerCount())
         return false;
     // An instance paints with the tools of the cel it shows.
     Cel* cel = getCurrentCel();

@@ -38,10 +38,10 @@ bool FavelApp::update(float dt)
 {
     ScopedBlock block("update");
     dt = std::clamp(dt, kMinTick, kMaxTick);
-    while (!mDeletedCels.empty()) {
-        Loggin::instance()(LOG_INFO, "Delete old cel %p\n", static_cast<void*>(mDeletedCels.back()));
-        delete mDeletedCels.back();
-        mDeletedCels.pop_back();
+    while (!mDocument.mDeletedCels.empty()) {
+        Loggin::instance()(LOG_INFO, "Delete old cel %p\n", static_cast<void*>(mDocument.mDeletedCels.back()));
+        delete mDocument.mDeletedCels.back();
+        mDocument.mDeletedCels.pop_back();
     }
     if (updateOverlays(dt))
         mTick.needThrottledRedraw = true;
@@ -77,7 +77,7 @@ bool FavelApp::update(float dt)
         mView.endZoomAnimation();
         mTick.needThrottledRedraw = true;
     }
-    if (mTick.warningAlpha > kVisibleWarningAlpha || !mSelection.empty())
+    if (mTick.warningAlpha > kVisibleWarningAlpha || !mDocument.mSelection.empty())
         mTick.needThrottledRedraw = true;
     if (throttledRedrawDue())
         return true;
@@ -148,7 +148,7 @@ void FavelApp::followCanvasAspect()
     mTick.canvasAspect = aspect;
     if (FavelDrawer* drawer = getCurrentDrawer())
         drawer->calcSelectionOutline();
-    mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
+    mDocument.mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
     clearCache();
     Util::updateCelPreview("Aspect ratio changed", -1);
 }
@@ -207,7 +207,7 @@ void FavelApp::finishStroke()
     mScripting.pushLogEvent("SP_EndStroke");
     ScopedBlock block("finishStroke");
     if (mClickMode == FRAMING) {
-        DocData::FocusFrame& frame = mDocData.focusFrame;
+        DocData::FocusFrame& frame = mDocument.mDocData.focusFrame;
         frame = DocData::FocusFrame{std::min(frame.x0, frame.x1), std::max(frame.x0, frame.x1),
                                     std::min(frame.y0, frame.y1), std::max(frame.y0, frame.y1)};
         postCelUpdate();

@@ -103,7 +103,7 @@ IVec2 FavelApp::localToScreen(Vec3 p) const
 
 int FavelApp::unwrapIndex(IVec2 c, int tilingMode) const
 {
-    const int x0 = mDocData.x0, x1 = mDocData.x1, y0 = mDocData.y0, y1 = mDocData.y1;
+    const int x0 = mDocument.mDocData.x0, x1 = mDocument.mDocData.x1, y0 = mDocument.mDocData.y0, y1 = mDocument.mDocData.y1;
     if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1)
         return c.x + c.y * FAVEL_WIDTH;
     if (tilingMode != 1)
@@ -149,12 +149,12 @@ void FavelApp::zoomStandard()
 
 float FavelApp::getDesiredExportZoom()
 {
-    if (mDocData.pixelsPerCell != 0 && mDocData.pixelScale != 0 && !mDocData.vectorMode)
+    if (mDocument.mDocData.pixelsPerCell != 0 && mDocument.mDocData.pixelScale != 0 && !mDocument.mDocData.vectorMode)
         return float(getPixelZoom());
-    if (mDocData.exportWidth != 0.0f && mDocData.exportHeight != 0.0f && mDocData.exportCropMode != 0) {
+    if (mDocument.mDocData.exportWidth != 0.0f && mDocument.mDocData.exportHeight != 0.0f && mDocument.mDocData.exportCropMode != 0) {
         const float width = getCroppedExportArea().z;
         if (width > 0.0f)
-            return mDocData.exportWidth / width;
+            return mDocument.mDocData.exportWidth / width;
     }
     return -1.0f;
 }
@@ -249,10 +249,10 @@ void FavelApp::centerViewOnlocation(Vec3 p, float blend)
 
 Vec3 FavelApp::getCanvasSize()
 {
-    if (mDocData.sizeInPixels == 1 && mDocData.pixelsPerCell > 0) {
-        const uint32_t d = mDocData.pixelScale > 1 ? uint32_t(mDocData.pixelScale) : 1u;
-        const float ppc = float(mDocData.pixelsPerCell);
-        return Vec3(float(uint32_t(mDocData.pixelWidth) / d) / ppc, float(uint32_t(mDocData.pixelHeight) / d) / ppc,
+    if (mDocument.mDocData.sizeInPixels == 1 && mDocument.mDocData.pixelsPerCell > 0) {
+        const uint32_t d = mDocument.mDocData.pixelScale > 1 ? uint32_t(mDocument.mDocData.pixelScale) : 1u;
+        const float ppc = float(mDocument.mDocData.pixelsPerCell);
+        return Vec3(float(uint32_t(mDocument.mDocData.pixelWidth) / d) / ppc, float(uint32_t(mDocument.mDocData.pixelHeight) / d) / ppc,
                     0.0f);
     }
     FavelDrawer* drawer = getCurrentDrawer();

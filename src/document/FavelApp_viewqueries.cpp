@@ -45,7 +45,7 @@ Favel* FavelApp::favelUnderMouse()
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (!drawer || !cells)
         return nullptr;
-    const Layer* layer = getLayer(mCurrentLayer);
+    const Layer* layer = getLayer(mDocument.mCurrentLayer);
     const int index = unwrapIndex(drawer->indexAtPos(getLocalMousePos()), layer ? layer->mStatic.tilingMode : 0);
     if (index < 0 || index >= FAVEL_WIDTH * FAVEL_HEIGHT)
         return nullptr;
@@ -88,7 +88,7 @@ FavelList* FavelApp::getFavelgon(Vec3 p, int radius)
 IVec2 FavelApp::getApparentCanvasSize()
 {
     FavelDrawer* drawer = getCurrentDrawer();
-    const IVec2 internal(mDocData.x1, mDocData.y1);
+    const IVec2 internal(mDocument.mDocData.x1, mDocument.mDocData.y1);
     return drawer ? drawer->convertFromInternalCanvasSize(internal) : internal;
 }
 
@@ -111,12 +111,12 @@ void FavelApp::setCanvasPixelDimensions(IVec2 size, float pixelsPerCell, int pix
         return;
     }
     interruptActiveTool(ToolBase::InterruptDocumentChanged);
-    const float oldPerCell = mDocData.pixelsPerCell;
-    const float oldScale = mDocData.pixelScale;
-    mDocData.pixelWidth = int32_t(width);
-    mDocData.pixelHeight = int32_t(height);
-    mDocData.pixelScale = int8_t(pixelScale);
-    mDocData.pixelsPerCell = int8_t(perCell);
+    const float oldPerCell = mDocument.mDocData.pixelsPerCell;
+    const float oldScale = mDocument.mDocData.pixelScale;
+    mDocument.mDocData.pixelWidth = int32_t(width);
+    mDocument.mDocData.pixelHeight = int32_t(height);
+    mDocument.mDocData.pixelScale = int8_t(pixelScale);
+    mDocument.mDocData.pixelsPerCell = int8_t(perCell);
     adjustCanvasSize();
     maintainPixelView(oldPerCell, oldScale);
 }
@@ -179,15 +179,15 @@ bool FavelApp::makeSurePointIsOnScreen(Vec3 p, int margin, float blend)
 
 void FavelApp::pageScroll(int df, int dl)
 {
-    if (df > 0 && mCurrentFrame < mFrameCount - 1)
-        setCel(mCurrentLayer, mCurrentFrame + 1);
-    else if (df < 0 && mCurrentFrame > 0)
-        setCel(mCurrentLayer, mCurrentFrame - 1);
+    if (df > 0 && mDocument.mCurrentFrame < mDocument.mFrameCount - 1)
+        setCel(mDocument.mCurrentLayer, mDocument.mCurrentFrame + 1);
+    else if (df < 0 && mDocument.mCurrentFrame > 0)
+        setCel(mDocument.mCurrentLayer, mDocument.mCurrentFrame - 1);
     if (dl != 0) {
         const Layer* layer = currentLayerOrRoot();
         LayerRow* row = !layer ? nullptr : dl < 0 ? layer->getPreviousSibling(true) : layer->getNextSibling(true);
         if (Layer* sibling = row ? row->asLayer() : nullptr)
-            setCel(sibling->mNumber, mCurrentFrame);
+            setCel(sibling->mNumber, mDocument.mCurrentFrame);
     }
     Util::updateGUIValues(true);
 }

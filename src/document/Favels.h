@@ -67,27 +67,8 @@ struct DocumentSave;
 // callers use.
 class FavelApp : public EditHost {
     // The open document, made first: the view and the floating cells refer to its
-    // settings and selection. The application's files reach its tables under the
-    // names below, which are the document's own members.
+    // settings and selection.
     AppDocument mDocument{*this};
-    std::vector<Cel*>& mCels = mDocument.mCels;
-    CelIdIndex& mCelIds = mDocument.mCelIds;
-    Layer*& mRootLayer = mDocument.mRootLayer;
-    std::vector<Layer*>& mLayers = mDocument.mLayers;
-    LayerTypeTally& mLayerTypes = mDocument.mLayerTypes;
-    CelsByLayer& mCelsByLayer = mDocument.mCelsByLayer;
-    std::vector<KeyFrame>& mFrames = mDocument.mFrames;
-    int& mFrameCount = mDocument.mFrameCount;
-    int& mCurrentLayer = mDocument.mCurrentLayer;
-    int& mCurrentFrame = mDocument.mCurrentFrame;
-    DocData& mDocData = mDocument.mDocData;
-    std::vector<ZizIndex>& mSelection = mDocument.mSelection;
-    std::vector<int64_t>& mSLUT = mDocument.mSLUT;
-    std::vector<int>& mUncheckedLayers = mDocument.mUncheckedLayers;
-    bool& mAllLayersUnchecked = mDocument.mAllLayersUnchecked;
-    std::vector<Cel*>& mDeletedCels = mDocument.mDeletedCels;
-    Cel*& mCombinedCel = mDocument.mCombinedCel;
-    bool& mCombinedCelDirty = mDocument.mCombinedCelDirty;
 
 public:
     static FavelApp& instance();
@@ -573,7 +554,7 @@ public:
     int lineOrFavelAt(QMath::Vec3 pos, bool& isLine);
 
     // The floating cells (src/tools/FavelApp_movebuffer.cpp): while mMoveBuffer holds
-    // anything its records are parallel to mSelection, so mSLUT also gives a cell's
+    // anything its records are parallel to the selection, so its lookup table also gives a cell's
     // record. generateMoveBuffer lifts the selected cells (pickUp) or copies them;
     // setMoveBuffer installs a buffer and rebuilds the selection from its records.
     MoveBuffer generateMoveBuffer(bool pickUp);
@@ -922,8 +903,8 @@ public:
 
     // The current position (src/document/FavelApp_currentcel.cpp): only these change it.
     void setCel(int layer, int frame);
-    void setLayer(int layer) { setCel(layer, mCurrentFrame); }
-    void setFrame(int frame) { setCel(mCurrentLayer, frame); }
+    void setLayer(int layer) { setCel(layer, mDocument.mCurrentFrame); }
+    void setFrame(int frame) { setCel(mDocument.mCurrentLayer, frame); }
     // The cel table's edits without a user-facing group (FavelApp_celedits.cpp); null
     // or nothing for a bad layer, frame or index, at the cel limit, and where a key
     // cel already is.
@@ -1053,7 +1034,6 @@ public:
         mDocument.updateCombinedCelForFavel(frame, x, y, onlyMark, withGlow);
     }
     Cel* getCombinedCel() { return mDocument.getCombinedCel(); }
-    QMath::Vec4& mGridUploadRect = mDocument.mGridUploadRect;
     // Rendered previews of the exported frame sequence; an invalid entry must be redrawn.
     std::vector<ImageData> mTweenPreviews;
     // Cel previews wait this many seconds (the periodic update counts it down).
@@ -1376,7 +1356,7 @@ private:
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
     void pasteCopyBuffer();
     void keepPasteOnCanvas();
-    MoveBuffer mMoveBuffer{&mSLUT};
+    MoveBuffer mMoveBuffer{&mDocument.mSLUT};
     MoveBuffer mCopyBuffer;
     int mBrushSize = 1;
     int mEraserSize = 1;
@@ -1385,7 +1365,7 @@ private:
     bool mFirstLaunchOfVersion = false;
 
     // Declared after the settings, which hold its pan and the zoom shown.
-    ViewState mView{mDocData};
+    ViewState mView{mDocument.mDocData};
     Palette mPalette;
     DocumentColors mDocumentColors;
     std::string mRedrawReason;

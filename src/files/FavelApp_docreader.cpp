@@ -111,14 +111,14 @@ std::unique_ptr<FavelApp::KeptDocument> FavelApp::keepOpenDocument()
     DocumentFile::DocumentSave save = gatherDocument();
     save.cels.clear(); // kept as they are
     kept->written = DocumentFile::write(save, false, kept->bytes).ok();
-    kept->cels = mCels;
+    kept->cels = mDocument.mCels;
     kept->name = mDocPath;
     kept->openedFrom = mOpenedFrom;
     kept->needsSave = mNeedsSave;
     kept->autosavePending = mAutosavePending;
     kept->undo = mUndo.takeRecords();
-    kept->layer = mCurrentLayer;
-    kept->frame = mCurrentFrame;
+    kept->layer = mDocument.mCurrentLayer;
+    kept->frame = mDocument.mCurrentFrame;
     return kept;
 }
 
@@ -144,7 +144,7 @@ bool FavelApp::restoreDocument(KeptDocument& kept)
     mAutosavePending = kept.autosavePending;
     clearUndo();
     mUndo.putBack(std::move(kept.undo));
-    if (kept.layer < getLayerCount() && kept.frame < mFrameCount)
+    if (kept.layer < getLayerCount() && kept.frame < mDocument.mFrameCount)
         setLayerAndFrameDirectly(kept.layer, kept.frame);
     return true;
 }
@@ -159,12 +159,12 @@ bool FavelApp::reclaimKeptCels(KeptDocument& kept, DocumentFile::DocumentLoad& l
     const std::unordered_set<Cel*> kepts(kept.cels.begin(), kept.cels.end());
     const auto isKept = [&kepts](Cel* cel) { return kepts.count(cel) > 0; };
     std::unordered_set<Cel*> waiting;
-    std::copy_if(mDeletedCels.begin(), mDeletedCels.end(), std::inserter(waiting, waiting.end()), isKept);
+    std::copy_if(mDocument.mDeletedCels.begin(), mDocument.mDeletedCels.end(), std::inserter(waiting, waiting.end()), isKept);
     if (waiting.size() != kept.cels.size())
         return false;
     load.cels.clear();
     load.cels.reserve(kept.cels.size());
-    mDeletedCels.erase(std::remove_if(mDeletedCels.begin(), mDeletedCels.end(), isKept), mDeletedCels.end());
+    mDocument.mDeletedCels.erase(std::remove_if(mDocument.mDeletedCels.begin(), mDocument.mDeletedCels.end(), isKept), mDocument.mDeletedCels.end());
     for (Cel* cel : kept.cels) {
         cel->mIndex = int32_t(load.cels.size());
         load.cels.emplace_back(cel);

@@ -344,20 +344,20 @@ void FavelApp::installBlocks(DocumentLoad& load)
     if (load.hasExportSettings)
         mExportSettings = load.exportSettings;
     if (!load.glowPattern.empty()) {
-        mDocData.GPBuffer = new unsigned char[load.glowPattern.size()];
-        std::memcpy(mDocData.GPBuffer, load.glowPattern.data(), load.glowPattern.size());
-        mDocData.hasCustomGlow = 1;
+        mDocument.mDocData.GPBuffer = new unsigned char[load.glowPattern.size()];
+        std::memcpy(mDocument.mDocData.GPBuffer, load.glowPattern.data(), load.glowPattern.size());
+        mDocument.mDocData.hasCustomGlow = 1;
         getGLResources().glowNeedsRefresh = true;
     }
     if (load.canvasImage.hasPixels()) {
         const size_t pixels = size_t(load.canvasImage.byteCount());
-        mDocData.CIBuffer = new unsigned char[pixels];
-        std::memcpy(mDocData.CIBuffer, load.canvasImage.pixels, pixels);
-        mDocData.CIBufferCompressed = new unsigned char[load.canvasImageCompressed.size()];
-        std::memcpy(mDocData.CIBufferCompressed, load.canvasImageCompressed.data(), load.canvasImageCompressed.size());
-        mDocData.CIBufferCompressedSize = int32_t(load.canvasImageCompressed.size());
-        mDocData.CIBufferWidth = load.canvasImage.width;
-        mDocData.CIBufferHeight = load.canvasImage.height;
+        mDocument.mDocData.CIBuffer = new unsigned char[pixels];
+        std::memcpy(mDocument.mDocData.CIBuffer, load.canvasImage.pixels, pixels);
+        mDocument.mDocData.CIBufferCompressed = new unsigned char[load.canvasImageCompressed.size()];
+        std::memcpy(mDocument.mDocData.CIBufferCompressed, load.canvasImageCompressed.data(), load.canvasImageCompressed.size());
+        mDocument.mDocData.CIBufferCompressedSize = int32_t(load.canvasImageCompressed.size());
+        mDocument.mDocData.CIBufferWidth = load.canvasImage.width;
+        mDocument.mDocData.CIBufferHeight = load.canvasImage.height;
         getGLResources().canvasNeedsRefresh = true;
     }
     // Without a block, or with the empty one earlier saves wrote, the document has
@@ -376,37 +376,37 @@ void FavelApp::installBlocks(DocumentLoad& load)
             continue;
         Cel* cel = load.cels[i].release();
         if (int(i) < getCelCount()) {
-            mDeletedCels.push_back(mCels[i]);
-            mCels[i] = cel;
-            mCelIds.add(cel->mUID, mCels);
-            mCelsByLayer.forget();
+            mDocument.mDeletedCels.push_back(mDocument.mCels[i]);
+            mDocument.mCels[i] = cel;
+            mDocument.mCelIds.add(cel->mUID, mDocument.mCels);
+            mDocument.mCelsByLayer.forget();
             cel->mIndex = int32_t(i);
         } else {
             adoptCel(cel);
         }
     }
     if (load.root) {
-        delete mRootLayer;
-        mRootLayer = load.root.release();
+        delete mDocument.mRootLayer;
+        mDocument.mRootLayer = load.root.release();
     }
     for (size_t i = 0; i < load.layers.size(); ++i) {
         if (!load.layers[i])
             continue;
         Layer* layer = load.layers[i].release();
         if (int(i) < getLayerCount()) {
-            delete mLayers[i];
-            mLayers[i] = layer;
-            mLayerTypes.forget();
+            delete mDocument.mLayers[i];
+            mDocument.mLayers[i] = layer;
+            mDocument.mLayerTypes.forget();
             layer->mNumber = int(i);
         } else {
             adoptLayer(layer);
         }
     }
-    mFrameCount = std::clamp(load.frameCount, 1, kMaxFrames);
-    for (int f = 0; f < mFrameCount; ++f) {
+    mDocument.mFrameCount = std::clamp(load.frameCount, 1, kMaxFrames);
+    for (int f = 0; f < mDocument.mFrameCount; ++f) {
         const auto it = load.frames.find(f);
-        mFrames[size_t(f)] = it == load.frames.end() ? KeyFrame() : it->second;
-        mFrames[size_t(f)].number = f;
+        mDocument.mFrames[size_t(f)] = it == load.frames.end() ? KeyFrame() : it->second;
+        mDocument.mFrames[size_t(f)].number = f;
     }
 }
 
@@ -416,14 +416,14 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     UndoSuspension suspension(*this);
     newFile();
     // The new document's glow pattern serves unless the file brings its own.
-    const DocData fresh = mDocData;
+    const DocData fresh = mDocument.mDocData;
     // Owned here until it is handed back, so that a failed install frees it.
     std::unique_ptr<unsigned char[]> freshGlow(fresh.GPBuffer);
-    mDocData.GPBuffer = nullptr;
+    mDocument.mDocData.GPBuffer = nullptr;
     releaseDocumentBuffers();
-    mDocData = load.settings;
-    mDocData.GPBuffer = mDocData.CIBuffer = mDocData.CIBufferCompressed = nullptr;
-    mDocData.hasCustomGlow = 0;
+    mDocument.mDocData = load.settings;
+    mDocument.mDocData.GPBuffer = mDocument.mDocData.CIBuffer = mDocument.mDocData.CIBufferCompressed = nullptr;
+    mDocument.mDocData.hasCustomGlow = 0;
     if (!load.autosave)
         setFilename(path);
 
@@ -438,45 +438,45 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     installBlocks(load);
     // Before anything walks the layer tree.
     bool repaired = load.repaired;
-    if (mRootLayer->mChildren.size() <= 1) {
-        mRootLayer->mChildren.clear();
+    if (mDocument.mRootLayer->mChildren.size() <= 1) {
+        mDocument.mRootLayer->mChildren.clear();
         for (int l = 0; l < getLayerCount(); ++l) {
-            if (mLayers[size_t(l)]->mParent == -1 && mLayers[size_t(l)]->mType != Layer::LayerMask)
-                mRootLayer->mChildren.push_back(l);
+            if (mDocument.mLayers[size_t(l)]->mParent == -1 && mDocument.mLayers[size_t(l)]->mType != Layer::LayerMask)
+                mDocument.mRootLayer->mChildren.push_back(l);
         }
     }
     repaired = releaseOrphanedMasks(*this) || repaired;
     repaired = makeLayerTreeSound(*this) || repaired;
-    if (!mDocData.hasCustomGlow) {
-        mDocData.GPBuffer = freshGlow.release();
-        mDocData.glowPatternWidth = fresh.glowPatternWidth;
-        mDocData.glowPatternHeight = fresh.glowPatternHeight;
+    if (!mDocument.mDocData.hasCustomGlow) {
+        mDocument.mDocData.GPBuffer = freshGlow.release();
+        mDocument.mDocData.glowPatternWidth = fresh.glowPatternWidth;
+        mDocument.mDocData.glowPatternHeight = fresh.glowPatternHeight;
     }
     if (load.binarySpeedPaint)
         SpeedPaintLogger::instance().resetStartTime();
     if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))
         shiftDocData();
 
-    const bool savedView = mDocData.zoom != 0.0f;
+    const bool savedView = mDocument.mDocData.zoom != 0.0f;
     if (savedView) {
-        setTargetZoom(mDocData.zoom);
+        setTargetZoom(mDocument.mDocData.zoom);
         mView.keepView();
     } else {
         log()(LOG_INFO, "No pan/zoom info\n");
-        mDocData.zoom = getTargetZoom();
+        mDocument.mDocData.zoom = getTargetZoom();
     }
-    log()(LOG_INFO, "Pan:  %.2f, %.2f.  zoom:  %.2f\n", double(mDocData.viewPanX), double(mDocData.viewPanY),
-          double(mDocData.zoom));
+    log()(LOG_INFO, "Pan:  %.2f, %.2f.  zoom:  %.2f\n", double(mDocument.mDocData.viewPanX), double(mDocument.mDocData.viewPanY),
+          double(mDocument.mDocData.zoom));
     if (isBlocked() || mDrawers.empty()) {
         mCurrentDrawerIndex = std::max(current, 0);
     } else {
         log()(LOG_INFO, "Setting current drawer to %i after loading file\n", std::max(current, 0));
         setCurrentDrawer(mDrawers[size_t(std::max(current, 0))]->getName());
     }
-    if (!(mDocData.fps > 0.0f))
-        mDocData.fps = 1.0f;
+    if (!(mDocument.mDocData.fps > 0.0f))
+        mDocument.mDocData.fps = 1.0f;
 
-    if (load.version <= 10 && mDocData.showTimeline)
+    if (load.version <= 10 && mDocument.mDocData.showTimeline)
         convertOldAnimation(*this);
     if (load.version < 13)
         addLayersForCels(*this);
@@ -486,7 +486,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         getLayer(l)->checkAndFixTransformSanity();
     }
     // The conversions and the placement's recovery move cels between layers directly.
-    mCelsByLayer.forget();
+    mDocument.mCelsByLayer.forget();
     {
         // The repairs read the cels, never the frame tables, which are rebuilt once after
         // them: a rebuild per repair cost a document of thousands of frames most of its load.
@@ -495,7 +495,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
             rebuildLayerFromCels(l, load.version < 13);
         convertCanvasBackgroundToImageLayer();
         repaired = recoverCelPlacement(*this) || repaired;
-        mCelsByLayer.forget();
+        mDocument.mCelsByLayer.forget();
         repaired = repairBrokenInstances() || repaired;
     }
     rebuildFramesAndLayers();
@@ -515,12 +515,12 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     }
     generatePixelResolution(*this);
     convertOlderModes(*this);
-    for (Cel* cel : mCels)
+    for (Cel* cel : mDocument.mCels)
         cel->calculateOutlineMiters();
     createRenderModeUndoState(true, false);
     createDocDataUndoState(true, false);
     mUndo.keepTextures(getTexturer().copyState());
-    std::printf("Loaded file.  Animation mode = %i\n", int(mDocData.showTimeline));
+    std::printf("Loaded file.  Animation mode = %i\n", int(mDocument.mDocData.showTimeline));
 
     for (FavelDrawer* drawer : mDrawers)
         drawer->fileWasLoaded();
@@ -531,7 +531,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
     setCel(0, 0);
     if (!verifySelectionConsistency())
         Util::debuggerBreak("Inconsistent Selection");
-    for (Cel* cel : mCels)
+    for (Cel* cel : mDocument.mCels)
         cel->mPreviewNote = "Loaded File";
     // A document saved without a view opens as a new one does: fitted to the window.
     if (!savedView)

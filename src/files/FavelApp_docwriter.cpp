@@ -16,8 +16,8 @@
 DocumentFile::DocumentSave FavelApp::gatherDocument()
 {
     DocumentFile::DocumentSave save;
-    save.origin = getCombinedCel()->cellAt(QMath::IVec2(mDocData.x0, mDocData.y0)).hdata();
-    save.settings = &mDocData;
+    save.origin = getCombinedCel()->cellAt(QMath::IVec2(mDocument.mDocData.x0, mDocument.mDocData.y0)).hdata();
+    save.settings = &mDocument.mDocData;
     for (size_t i = 0; i < mDrawers.size(); ++i) {
         Util::ByteWriter state;
         mDrawers[i]->saveState(state);
@@ -25,12 +25,12 @@ DocumentFile::DocumentSave FavelApp::gatherDocument()
     }
     save.canvasImage = hasCanvasImage();
     save.exportSettings = &mExportSettings;
-    save.cels = mCels;
+    save.cels = mDocument.mCels;
     save.root = getLayer(-1);
     for (int l = 0; l < getLayerCount(); ++l)
         save.layers.push_back(getLayer(l));
-    for (int f = 0; f < mFrameCount; ++f)
-        save.frames.push_back(&mFrames[size_t(f)]);
+    for (int f = 0; f < mDocument.mFrameCount; ++f)
+        save.frames.push_back(&mDocument.mFrames[size_t(f)]);
     save.textureBlock = getTexturer().createSaveData();
     Texturer::chargeBlock(save.textureBlock.data, unsigned(save.textureBlock.size), save.charge);
     save.paletteBlock = getPalette().createSaveData();

@@ -37,27 +37,27 @@ bool FavelApp::newFileWithImage(std::string path, bool)
     if (!Util::fileExists(kPixelTemplate) || !read(kPixelTemplate, true)) {
         newFile();
         setCurrentDrawer("Shards");
-        mDocData.vectorMode = 0;
-        mDocData.sizeInPixels = 1;
+        mDocument.mDocData.vectorMode = 0;
+        mDocument.mDocData.sizeInPixels = 1;
     }
     for (int count = getLayerCount(); count > 0; count = getLayerCount()) {
         removeLayer(0);
         if (getLayerCount() >= count)
             return false;
     }
-    mDocData.pixelWidth = image.width;
-    mDocData.pixelHeight = image.height;
-    mDocData.gridDisabled = 1;
-    mDocData.canvasMode = 1;
-    mDocData.antiAliasOff = 1;
+    mDocument.mDocData.pixelWidth = image.width;
+    mDocument.mDocData.pixelHeight = image.height;
+    mDocument.mDocData.gridDisabled = 1;
+    mDocument.mDocData.canvasMode = 1;
+    mDocument.mDocData.antiAliasOff = 1;
     adjustCanvasSize();
     if (!addImageAsLayer(path, QMath::IVec2(9999, 9999)))
         return false;
     selectNone(false);
     setTool(tool);
     if (getNumAnimationFrames() >= 2) {
-        mDocData.showTimeline = 1;
-        setCel(mCurrentLayer, 0);
+        mDocument.mDocData.showTimeline = 1;
+        setCel(mDocument.mCurrentLayer, 0);
         Util::updateGUIValues(true);
     }
     Util::fileWasLoaded();

@@ -29,8 +29,8 @@ void FavelApp::updatePreview()
     mPreviewRefreshPending = false;
     RenderData from;
     from.name = "Preview update";
-    from.frame = mDocData.showTimeline ? 0.001f : float(mCurrentFrame) + 0.001f;
-    ImageData preview = canRenderOffscreen() ? drawPreview(kPreviewSize, from, true) : blankCanvas(mDocData.canvasColor);
+    from.frame = mDocument.mDocData.showTimeline ? 0.001f : float(mDocument.mCurrentFrame) + 0.001f;
+    ImageData preview = canRenderOffscreen() ? drawPreview(kPreviewSize, from, true) : blankCanvas(mDocument.mDocData.canvasColor);
     preview.name = "Preview image";
     mPreviewImage = preview;
     const std::string path = documentPreviewPath(mDocPath);

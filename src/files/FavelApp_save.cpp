@@ -54,7 +54,7 @@ public:
         Cel* current = app.getCurrentCel();
         Cel* target = current ? current->resolve() : nullptr;
         if (!target || target->mType != Cel::FavelCel || target->mIndex < 0 ||
-            target->mIndex >= app.getCelCount() || app.mCels[size_t(target->mIndex)] != target) {
+            target->mIndex >= app.getCelCount() || app.mDocument.mCels[size_t(target->mIndex)] != target) {
             Loggin::instance()(LOG_WARN, "The floating cells have no cel to be saved with\n");
             mOk = false;
             return;
@@ -70,16 +70,16 @@ public:
         mCopy->mIndex = target->mIndex;
         buffer->blendInto(*mCopy, app.getDocData());
         mOriginal = target;
-        app.mCels[size_t(target->mIndex)] = mCopy.get();
-        app.mCelsByLayer.forget();
+        app.mDocument.mCels[size_t(target->mIndex)] = mCopy.get();
+        app.mDocument.mCelsByLayer.forget();
         Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);
     }
 
     ~FloatingMerge()
     {
         if (mOriginal) {
-            mApp.mCels[size_t(mOriginal->mIndex)] = mOriginal;
-            mApp.mCelsByLayer.forget();
+            mApp.mDocument.mCels[size_t(mOriginal->mIndex)] = mOriginal;
+            mApp.mDocument.mCelsByLayer.forget();
         }
     }
 
@@ -123,7 +123,7 @@ void FavelApp::setFVDDirectory(const std::string& folder)
 
 bool FavelApp::hasCanvasImage() const
 {
-    return mDocData.CIBuffer && (mDocData.canvasMode == 2 || mDocData.canvasMode == 3);
+    return mDocument.mDocData.CIBuffer && (mDocument.mDocData.canvasMode == 2 || mDocument.mDocData.canvasMode == 3);
 }
 
 Util::Result FavelApp::save(std::string path)
@@ -180,7 +180,7 @@ Util::Result FavelApp::writeSaveFile(const std::string& target)
     Loggin::instance()(LOG_INFO, "Writing %s\n", file.c_str());
     // An explicit save writes every cel from its cells, not from a cached record.
     if (!target.empty()) {
-        for (Cel* cel : mCels)
+        for (Cel* cel : mDocument.mCels)
             cel->dirtyCache();
     }
     // A file that could not be made or written is reported by its commit, in the

@@ -57,7 +57,7 @@ bool FavelApp::canSaveCurrentDocumentAsImage()
     if (getLayerCount() != 1 || hasTransformOrEffects(getLayer(-1)) || hasTransformOrEffects(getLayer(0)))
         return false;
     const Cel* first = getCelCount() > 0 ? getCelAtIndex(0) : nullptr;
-    return getLayer(0)->mStatic.pixelLayer && getNumAnimationFrames() == 1 && !mDocData.vectorMode && first &&
+    return getLayer(0)->mStatic.pixelLayer && getNumAnimationFrames() == 1 && !mDocument.mDocData.vectorMode && first &&
            first->mType == Cel::ImageCel;
 }
 

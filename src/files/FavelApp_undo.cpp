@@ -49,8 +49,8 @@ void FavelApp::openRecord(int action, const std::string& name)
     if (action == UndoField::ModifyMovebuffer)
         record->oldMoveBuffer = *getMoveBuffer();
     record->oldPalette = getPalette().createSaveData();
-    record->layerData.layer = mCurrentLayer;
-    record->frameData.frame = mCurrentFrame;
+    record->layerData.layer = mDocument.mCurrentLayer;
+    record->frameData.frame = mDocument.mCurrentFrame;
     record->name = name;
     if (record->keepsSelections())
         record->oldSelection = getSelectedFavels();
@@ -61,7 +61,7 @@ void FavelApp::openRecord(int action, const std::string& name)
         record->oldImageOffset = record->newImageOffset = QMath::IVec2(image->offsetX, image->offsetY);
     }
     // The removed frame is not known yet; the slices are kept only for frame 0.
-    if (action == UndoField::RemovePropertySlice && mFrameCount > 1) {
+    if (action == UndoField::RemovePropertySlice && mDocument.mFrameCount > 1) {
         for (int layer = -1; layer < getLayerCount(); ++layer)
             record->frameData.nextSlices.push_back(getLayer(layer)->getSlice(1));
     }
@@ -76,7 +76,7 @@ void FavelApp::takeLayerData(UndoField& record, bool before)
     UndoField::LayerData& data = record.layerData;
     const UndoKind& kind = undoKind(record.action);
     if (kind.has(UndoKind::KeepsFlatFrame))
-        (before ? data.oldDynamic : data.newDynamic) = layer->dynamicData(mCurrentFrame, true);
+        (before ? data.oldDynamic : data.newDynamic) = layer->dynamicData(mDocument.mCurrentFrame, true);
     if (kind.rows)
         (before ? data.oldShaderData : data.newShaderData) = (layer->*kind.rows->take)();
 }
@@ -89,8 +89,8 @@ void FavelApp::finishUndoState()
     UndoField* record = newestUndoState();
     if (!record || record->finished)
         return;
-    const bool layerStillCurrent = record->layerData.layer == mCurrentLayer && mCurrentLayer >= -1 &&
-                                   mCurrentLayer < getLayerCount();
+    const bool layerStillCurrent = record->layerData.layer == mDocument.mCurrentLayer && mDocument.mCurrentLayer >= -1 &&
+                                   mDocument.mCurrentLayer < getLayerCount();
     if (layerStillCurrent)
         takeLayerData(*record, false);
     if (record->action == UndoField::ModifyPropertySlice)
@@ -135,7 +135,7 @@ void FavelApp::copyToPrevoiusState()
 {
     markDocumentColorsStale();
     updateLayerTransform();
-    mUndo.takeSnapshot(getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), getSelectedFavels(), mDocData,
+    mUndo.takeSnapshot(getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), getSelectedFavels(), mDocument.mDocData,
                        *getMoveBuffer());
 }
 

@@ -69,14 +69,14 @@ void FavelApp::recordDrawerState(const std::vector<char>& state)
 
 void FavelApp::createDocDataUndoState(bool rebaseline, bool live)
 {
-    const bool changed = !rebaseline && mUndo.previousDrawerState() && mDocData != mUndo.previousDocData();
+    const bool changed = !rebaseline && mUndo.previousDrawerState() && mDocument.mDocData != mUndo.previousDocData();
     if (changed && !undoSuspended()) {
         interruptActiveTool(ToolBase::InterruptDocumentChanged);
         if (!live)
             recordDocData();
     }
     if (!live)
-        mUndo.keepDocData(mDocData);
+        mUndo.keepDocData(mDocument.mDocData);
     if (changed) {
         Util::updateCelPreview("Docdata changed", -1);
         clearCache();
@@ -87,18 +87,18 @@ void FavelApp::recordDocData()
 {
     setNeedsSave();
     Loggin::instance()(LOG_ECHO, "Create undo point for DocData\n");
-    if (mDocData.glowOff != mUndo.previousDocData().glowOff)
+    if (mDocument.mDocData.glowOff != mUndo.previousDocData().glowOff)
         postCelUpdate();
     // Opening the first record takes a new snapshot, which would hide the old settings.
     const DocData old = mUndo.previousDocData();
     UndoRecordScope scope(*this, UndoField::ModifyDocData, "Change Document Settings");
     if (UndoField* record = scope.record()) {
         record->oldDocData = old;
-        record->newDocData = UndoField::plainDocData(mDocData);
+        record->newDocData = UndoField::plainDocData(mDocument.mDocData);
     }
     scope.finish();
     unsigned char block[DocData::kBlockBytes] = {};
-    mDocData.writeBlock(block);
+    mDocument.mDocData.writeBlock(block);
     std::string event = "SetDocData ";
     for (int i = 0; i < kDocDataEventBytes; ++i)
         event += Util::stringWithFormat("%i ", int(block[i]));
@@ -139,7 +139,7 @@ void FavelApp::editPropertySlice(int frame, const std::function<void()>& edit)
 
 void FavelApp::recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit)
 {
-    if (frame < 0 || frame >= mFrameCount) {
+    if (frame < 0 || frame >= mDocument.mFrameCount) {
         Util::debuggerBreak("Invalid frame for undo slice:  %i\n", frame);
         edit();
         return;

@@ -27,16 +27,16 @@ public:
     void reinsertLayer(int number, Layer* layer) override
     {
         makeRoomForLayer(number);
-        app.mLayers.insert(app.mLayers.begin() + number, layer);
-        app.mLayerTypes.add(layer->mType);
+        app.mDocument.mLayers.insert(app.mDocument.mLayers.begin() + number, layer);
+        app.mDocument.mLayerTypes.add(layer->mType);
     }
 
     void replaceCel(int index, Cel* cel) override
     {
-        app.mDeletedCels.push_back(app.mCels[size_t(index)]);
-        app.mCels[size_t(index)] = cel;
-        app.mCelIds.add(cel->mUID, app.mCels);
-        app.mCelsByLayer.forget();
+        app.mDocument.mDeletedCels.push_back(app.mDocument.mCels[size_t(index)]);
+        app.mDocument.mCels[size_t(index)] = cel;
+        app.mDocument.mCelIds.add(cel->mUID, app.mDocument.mCels);
+        app.mDocument.mCelsByLayer.forget();
     }
 
     void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
@@ -59,15 +59,15 @@ private:
             for (int& child : layer->mChildren)
                 shift(child);
         }
-        for (Cel* cel : app.mCels) {
+        for (Cel* cel : app.mDocument.mCels) {
             if (cel->mProperties.layer >= number) {
                 cel->mProperties.layer = int16_t(cel->mProperties.layer + 1);
                 cel->dirtyCache();
             }
         }
-        app.mCelsByLayer.forget();
-        if (app.mCurrentLayer >= number)
-            ++app.mCurrentLayer;
+        app.mDocument.mCelsByLayer.forget();
+        if (app.mDocument.mCurrentLayer >= number)
+            ++app.mDocument.mCurrentLayer;
     }
 
     FavelApp& app;
@@ -189,13 +189,13 @@ void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celU
 
 void FavelApp::setLayerAndFrameDirectly(int layer, int frame)
 {
-    if (layer < -1 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount) {
+    if (layer < -1 || layer >= getLayerCount() || frame < 0 || frame >= mDocument.mFrameCount) {
         Util::debuggerBreak("Bad place %i:%i for the current cel", layer, frame);
         return;
     }
     if (Cel* current = getCurrentCel())
         current->closeEditing();
-    mCurrentLayer = layer;
-    mCurrentFrame = frame;
+    mDocument.mCurrentLayer = layer;
+    mDocument.mCurrentFrame = frame;
     copyToPrevoiusState();
 }

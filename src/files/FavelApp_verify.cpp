@@ -59,21 +59,21 @@ bool FavelApp::sCheckWholeDocument = true;
 bool FavelApp::verifyCels()
 {
     ScopedBlock block("verifyCels");
-    const bool whole = sCheckWholeDocument || mAllLayersUnchecked;
-    mAllLayersUnchecked = false;
+    const bool whole = sCheckWholeDocument || mDocument.mAllLayersUnchecked;
+    mDocument.mAllLayersUnchecked = false;
     if (!whole)
         return verifyRebuiltLayers();
-    mUncheckedLayers.clear();
+    mDocument.mUncheckedLayers.clear();
     bool ok = verifySelectionConsistency();
     const std::vector<int> listedAt = indicesInParents(*this);
-    for (size_t l = 0; l < mLayers.size(); ++l)
-        ok = mLayers[l]->checkIntegrity(listedAt[l]) && ok;
+    for (size_t l = 0; l < mDocument.mLayers.size(); ++l)
+        ok = mDocument.mLayers[l]->checkIntegrity(listedAt[l]) && ok;
     ok = verifyCelTable() && ok;
-    if (!mLayerTypes.agreesWith(mLayers)) {
+    if (!mDocument.mLayerTypes.agreesWith(mDocument.mLayers)) {
         fault("The tally of layer types differs from the %i layers", getLayerCount());
         ok = false;
     }
-    if (!mCelsByLayer.agreesWith(mCels)) {
+    if (!mDocument.mCelsByLayer.agreesWith(mDocument.mCels)) {
         fault("The index of cels by layer differs from the %i cels", getCelCount());
         ok = false;
     }
@@ -89,7 +89,7 @@ bool FavelApp::verifyCelTable() const
     std::unordered_map<uint64_t, int> places; // layer and frame
     places.reserve(size_t(getCelCount()));
     for (int i = 0; i < getCelCount(); ++i) {
-        Cel* cel = mCels[size_t(i)];
+        Cel* cel = mDocument.mCels[size_t(i)];
         if (cel->mIndex != i) {
             fault("Cel %i's number is %i", i, cel->mIndex);
             ok = false;
@@ -100,7 +100,7 @@ bool FavelApp::verifyCelTable() const
             fault("Cels %i and %i are both at layer %i and frame %i!", it->second, i, layer, frame);
             ok = false;
         }
-        if (cel->mUID != 0 && !mCelIds.mayHold(cel->mUID)) {
+        if (cel->mUID != 0 && !mDocument.mCelIds.mayHold(cel->mUID)) {
             fault("Cel %i's id is missing from the id index", i);
             ok = false;
         }
@@ -117,18 +117,18 @@ bool FavelApp::verifyCelTable() const
 bool FavelApp::verifyRebuiltLayers()
 {
     std::vector<int> layers;
-    layers.swap(mUncheckedLayers);
+    layers.swap(mDocument.mUncheckedLayers);
     std::sort(layers.begin(), layers.end());
     layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
     bool ok = verifySelectionConsistency();
     for (int l : layers) {
         if (l < 0 || l >= getLayerCount())
             continue;
-        ok = mLayers[size_t(l)]->checkIntegrity() && ok;
+        ok = mDocument.mLayers[size_t(l)]->checkIntegrity() && ok;
         if (!verifyLayerTable(l))
             return false;
-        for (const Cel* cel : mLayers[size_t(l)]->mCels) {
-            if (cel->mIndex < 0 || cel->mIndex >= getCelCount() || mCels[size_t(cel->mIndex)] != cel) {
+        for (const Cel* cel : mDocument.mLayers[size_t(l)]->mCels) {
+            if (cel->mIndex < 0 || cel->mIndex >= getCelCount() || mDocument.mCels[size_t(cel->mIndex)] != cel) {
                 fault("Cel %i of layer %i is not in the cel table there", cel->mIndex, l);
                 return false;
             }
@@ -151,7 +151,7 @@ bool FavelApp::verifyLayerTables() const
 
 bool FavelApp::verifyLayerTable(int l) const
 {
-    const Layer* layer = mLayers[size_t(l)];
+    const Layer* layer = mDocument.mLayers[size_t(l)];
     if (layer->mNumber != l)
         fault("Layer %i has wrong number.  It's %i", l, layer->mNumber);
     if (!tableLongEnough(*this, l)) {
@@ -159,8 +159,8 @@ bool FavelApp::verifyLayerTable(int l) const
         return false;
     }
     bool ok = layer->mNumber == l;
-    for (int f = 0; f < mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
-        const int inFrame = mFrames[size_t(f)].celInLayer[l];
+    for (int f = 0; f < mDocument.mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
+        const int inFrame = mDocument.mFrames[size_t(f)].celInLayer[l];
         const Cel* inLayer = layer->mFrames[size_t(f)].cel;
         const int layerIndex = inLayer ? inLayer->mIndex : -1;
         if (inFrame != layerIndex) {
@@ -176,8 +176,8 @@ bool FavelApp::verifyCelPlaces() const
 {
     bool ok = true;
     for (int i = 0; i < getCelCount(); ++i) {
-        ok = verifyCelPlace(*mCels[size_t(i)], i) && ok;
-        if (!placeInRange(*this, *mCels[size_t(i)]))
+        ok = verifyCelPlace(*mDocument.mCels[size_t(i)], i) && ok;
+        if (!placeInRange(*this, *mDocument.mCels[size_t(i)]))
             return false;
     }
     return ok;
@@ -192,18 +192,18 @@ bool FavelApp::verifyCelPlace(const Cel& cel, int i) const
         fault("Cel is living in an invalid layer:  %i", l);
         return false;
     }
-    if (f < 0 || f >= mFrameCount) {
+    if (f < 0 || f >= mDocument.mFrameCount) {
         fault("Cel is living in an invalid frame:  %i", f);
         return false;
     }
     bool ok = true;
-    const Layer* layer = mLayers[size_t(l)];
+    const Layer* layer = mDocument.mLayers[size_t(l)];
     if (size_t(f) >= layer->mFrames.size() || layer->mFrames[size_t(f)].cel != &cel) {
         fault("Cel's layer (%i) doesn't match layer's data", l);
         ok = false;
     }
-    if (mFrames[size_t(f)].celInLayer[l] != i) {
-        fault("Cel %i's frame (%i) doesn't match frame's data %i", i, f, mFrames[size_t(f)].celInLayer[l]);
+    if (mDocument.mFrames[size_t(f)].celInLayer[l] != i) {
+        fault("Cel %i's frame (%i) doesn't match frame's data %i", i, f, mDocument.mFrames[size_t(f)].celInLayer[l]);
         ok = false;
     }
     return ok;

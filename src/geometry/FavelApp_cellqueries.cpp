@@ -6,7 +6,7 @@
 
 bool FavelApp::shouldDoTileableImageThings() const
 {
-    for (const Layer* layer : mLayers)
+    for (const Layer* layer : mDocument.mLayers)
         if (layer && (layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask) &&
             layer->mStatic.tilingMode != 0)
             return true;

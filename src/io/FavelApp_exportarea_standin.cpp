@@ -9,12 +9,12 @@
 
 QMath::Vec4 FavelApp::getCroppedExportArea()
 {
-    const DocData::FocusFrame& f = mDocData.focusFrame;
+    const DocData::FocusFrame& f = mDocument.mDocData.focusFrame;
     if (f.x0 == f.x1 || f.y0 == f.y1)
         return getCanvasArea();
     QMath::Vec4 area(std::min(f.x0, f.x1), std::max(f.y0, f.y1), std::fabs(f.x1 - f.x0), std::fabs(f.y1 - f.y0));
-    const int mode = mDocData.exportCropMode;
-    const float w = mDocData.exportWidth, h = mDocData.exportHeight;
+    const int mode = mDocument.mDocData.exportCropMode;
+    const float w = mDocument.mDocData.exportWidth, h = mDocument.mDocData.exportHeight;
     if (mode == 0 || mode == 3 || w <= 0.0f || h <= 0.0f || area.w <= 0.0f)
         return area;
     // Mode 1 shortens the side that is too long; the others lengthen the one too short.
@@ -30,10 +30,10 @@ QMath::Vec4 FavelApp::getCroppedExportArea()
 
 QMath::IVec2 FavelApp::getExportPixelSize(bool scaled, bool wholeCanvas)
 {
-    const int perCell = mDocData.pixelsPerCell;
+    const int perCell = mDocument.mDocData.pixelsPerCell;
     if (perCell < 1)
         return QMath::IVec2(0, 0);
     const QMath::Vec4 area = wholeCanvas ? getCanvasArea() : getCroppedExportArea();
-    const int factor = scaled && mDocData.pixelScale >= 2 && mDocData.vectorMode == 0 ? mDocData.pixelScale : 1;
+    const int factor = scaled && mDocument.mDocData.pixelScale >= 2 && mDocument.mDocData.vectorMode == 0 ? mDocument.mDocData.pixelScale : 1;
     return QMath::IVec2(int(area.z * perCell + 0.01f) * factor, int(area.w * perCell + 0.01f) * factor);
 }

@@ -4,14 +4,14 @@
 
 void FavelApp::setExportCropMode(int mode)
 {
-    mDocData.exportCropMode = uint8_t(mode);
+    mDocument.mDocData.exportCropMode = uint8_t(mode);
     createDocDataUndoState(false, false);
 }
 
 void FavelApp::setExportSize(float width, float height)
 {
-    mDocData.exportWidth = width;
-    mDocData.exportHeight = height;
+    mDocument.mDocData.exportWidth = width;
+    mDocument.mDocData.exportHeight = height;
     snapFocusFrame();
     createDocDataUndoState(false, false);
 }

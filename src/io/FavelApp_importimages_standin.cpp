@@ -53,16 +53,16 @@ void FavelApp::addImages(std::vector<ImageData> images, bool asAnimation, std::s
     }
     if (asAnimation && !images.empty()) {
         const int count = int(images.size());
-        if (mFrameCount < count) {
-            setCel(mCurrentLayer, mFrameCount - 1);
-            addFrame(count - mFrameCount);
+        if (mDocument.mFrameCount < count) {
+            setCel(mDocument.mCurrentLayer, mDocument.mFrameCount - 1);
+            addFrame(count - mDocument.mFrameCount);
         }
         Cel* first = addImageAsLayer(images.front(), false, QMath::IVec2(9999, 9999));
         if (!first)
             return;
         const int layer = first->mProperties.layer;
-        setCel(layer, mCurrentFrame);
-        for (int i = 1; i < count && i < mFrameCount; ++i) {
+        setCel(layer, mDocument.mCurrentFrame);
+        for (int i = 1; i < count && i < mDocument.mFrameCount; ++i) {
             const ImageData& image = images[size_t(i)];
             if (Cel* cel = addCel(layer, i, Cel::ImageCel))
                 loadImageToCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));

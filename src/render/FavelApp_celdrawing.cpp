@@ -324,12 +324,12 @@ void FavelApp::updateFavelTexture(const RenderData& render)
     int y0 = std::clamp(doc.y0, 0, FAVEL_HEIGHT), y1 = std::clamp(doc.y1, 0, FAVEL_HEIGHT);
     const bool stored = mCellTextureGrid == grid && mCellTextureSize == QMath::IVec2(tw, th);
     if (stored) {
-        const QMath::Vec4& dirty = mGridUploadRect;
+        const QMath::Vec4& dirty = mDocument.mGridUploadRect;
         x0 = std::min(tw - 1, std::max(x0, int(dirty.x) - 2));
         x1 = std::min(std::max(int(dirty.z) + 2, 0), x1);
         y0 = std::min(th - 1, std::max(y0, int(dirty.y) - 2));
         y1 = std::min(std::max(int(dirty.w) + 2, 0), y1);
-        mGridUploadRect = QMath::Vec4(99998.0f, 99999.0f, 0.0f, 0.0f);
+        mDocument.markGridUploaded();
     } else {
         x0 = y0 = 0;
         x1 = FAVEL_WIDTH;

@@ -91,7 +91,7 @@ void FavelApp::copySelectionImageToClipboard()
     if (!drawer || !hasFavelSelection())
         return;
     const auto [corner, box] = drawer->getSelectionBounds(true);
-    const ClipboardPicture size = ClipboardPicture::fit(box.x, box.y, copyZoom(mDocData));
+    const ClipboardPicture size = ClipboardPicture::fit(box.x, box.y, copyZoom(mDocument.mDocData));
     const QMath::Vec3 centre(corner.x + box.x * 0.5f, corner.y - box.y * 0.5f, 0.0f);
     const RenderData render = copyRender(*this, size, centre);
     // The copy's view is not the canvas's: the caches must not keep it.

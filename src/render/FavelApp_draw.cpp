@@ -73,7 +73,7 @@ void FavelApp::draw()
     profiler.closeBlock("betweenDraws");
     ScopedBlock block("FavelApp::draw");
     if (!Util::animationIsPlaying())
-        updateCombinedCel(mCurrentFrame, false);
+        updateCombinedCel(mDocument.mCurrentFrame, false);
     if (mOutlinesNeedRecalc)
         recalcOutlines();
     if (mBlocked)
@@ -125,7 +125,7 @@ void FavelApp::draw()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     FavelDrawer* drawer = getCurrentDrawer();
     if (!render.fullRender) {
-        if (mDocData.canvasMode == 1 || mDocData.canvasMode == 3 || mLayerAuditionMode)
+        if (mDocument.mDocData.canvasMode == 1 || mDocument.mDocData.canvasMode == 3 || mLayerAuditionMode)
             drawBackground(render);
         if (drawer)
             drawer->setupView(render);
@@ -133,7 +133,7 @@ void FavelApp::draw()
 
     glProfCheckpoint("Present to Screen");
     glEnable(GL_BLEND);
-    if (mDocData.premultiplied)
+    if (mDocument.mDocData.premultiplied)
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -205,7 +205,7 @@ bool FavelApp::drawToFBO(RenderData render)
                     allowed.y, wanted.x, wanted.y);
         return false;
     }
-    if (!render.fullRender && mDocData.vectorMode) {
+    if (!render.fullRender && mDocument.mDocData.vectorMode) {
         render.pixelSnapScale = 0.0f;
         render.postZoom = 1.0f;
     }
@@ -279,8 +279,8 @@ bool FavelApp::turboActive()
     FrameDriver::TurboInputs in;
     in.forced = mFrameDriver.forceTurbo;
     in.allowed = Prefs::instance().AllowTurboMode;
-    in.reducible = mDocData.vectorMode || !mDocData.antiAliasOff;
-    in.playing = mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mFrameCount);
+    in.reducible = mDocument.mDocData.vectorMode || !mDocument.mDocData.antiAliasOff;
+    in.playing = mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mDocument.mFrameCount);
     in.sticky = mTick.turboPending;
     in.frameSeconds = mFrameDriver.sceneSeconds + mGlowSampling.glowSeconds;
     in.interaction = mTick.turboTime;
@@ -296,7 +296,7 @@ void FavelApp::recalcOutlines()
     if (!mOutlinesNeedRecalc)
         return;
     mOutlinesNeedRecalc = false;
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         Cel* content = cel ? cel->resolve() : nullptr;
         if (!content || content->outlines.cells.empty())
             continue;

@@ -112,7 +112,7 @@ void FavelApp::finishRender(RenderData render)
         nancerCheck(scene, "Tonemapping main input");
         nancerCheck(glow, "Tonemapping glow input");
     }
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     const bool clearToCanvas = opaqueCanvas(doc) && (render.drawFlags & kBackgroundPass);
     const bool first = mFrameDriver.firstDrawDone;
     glEnable(GL_BLEND);
@@ -189,7 +189,7 @@ void FavelApp::finishForViewport(RenderData view, RenderData rendered)
     view.paddingX = view.paddingY = 0;
     rendered.paddingX = rendered.paddingY = 0;
     rendered.oversampling = 1;
-    if (mDocData.premultiplied)
+    if (mDocument.mDocData.premultiplied)
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -256,7 +256,7 @@ void FavelApp::drawBackground(RenderData render)
 void FavelApp::drawGrid(RenderData render)
 {
     glPushMatrix();
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     const bool vectorGrid = !doc.gridDisabled, pixelGrid = doc.showPixelGrid != 0;
     FavelDrawer* drawer = getCurrentDrawer();
     if (drawer && (vectorGrid || pixelGrid || mLightupAmount > kGridFadeVisible) && (render.drawFlags & kCellBodiesPass)) {
@@ -273,7 +273,7 @@ void FavelApp::drawGrid(RenderData render)
             Layer* layer = currentLayerOrRoot();
             grid.layer = layer;
             grid.cel = getCurrentCelInLayer(-1);
-            grid.props = getLayerDynamicPropertiesAtFrame(layer ? layer->mNumber : -1, mCurrentFrame);
+            grid.props = getLayerDynamicPropertiesAtFrame(layer ? layer->mNumber : -1, mDocument.mCurrentFrame);
             grid.gridAsDots = doc.pointGrid != 0;
         }
         drawer->drawScene(grid);
@@ -290,7 +290,7 @@ void FavelApp::drawCanvasMask(RenderData render)
 
 void FavelApp::drawFocusFrame()
 {
-    const DocData::FocusFrame& f = mDocData.focusFrame;
+    const DocData::FocusFrame& f = mDocument.mDocData.focusFrame;
     if (f.x0 == f.x1 || f.y0 == f.y1)
         return;
     const QMath::Vec4 r = getCroppedExportArea();

@@ -74,7 +74,7 @@ void darkenGlow(TykFBO& glow)
 
 int FavelApp::getGlowSampling(const RenderData& render) const
 {
-    return mGlowSampling.step(render, gStickTurbo, mDocData.glowRadius);
+    return mGlowSampling.step(render, gStickTurbo, mDocument.mDocData.glowRadius);
 }
 
 void FavelApp::updateGlowSampling()
@@ -274,7 +274,7 @@ void FavelApp::loadGlowPattern(const std::string& path)
         log(LOG_ERROR, "Couldn't load image %s\n", path.c_str());
         return;
     }
-    DocData& doc = mDocData;
+    DocData& doc = mDocument.mDocData;
     doc.hasCustomGlow = 1;
     delete[] doc.GPBuffer;
     doc.GPBuffer = square.pixels;
@@ -284,7 +284,7 @@ void FavelApp::loadGlowPattern(const std::string& path)
     log(LOG_INFO, "setting glow pattern to %s:  %i x %i\n", path.c_str(), doc.glowPatternWidth,
         doc.glowPatternHeight);
     getGLResources().glowNeedsRefresh = true;
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         if (cel)
             cel->dirtyCache();
     }

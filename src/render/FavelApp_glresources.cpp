@@ -283,7 +283,7 @@ void FavelApp::genGlowTexture()
     if (!gl.glowNeedsRefresh)
         return;
     gl.glowNeedsRefresh = false;
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     if (!doc.GPBuffer)
         return;
     uploadMipmapped(gl.glowTexture, doc.glowPatternWidth, doc.glowPatternHeight, doc.GPBuffer);
@@ -297,7 +297,7 @@ void FavelApp::genCanvasTexture()
     ScopedBlock block("genCanvasTexture");
     GLResources& gl = getGLResources();
     gl.canvasNeedsRefresh = false;
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     static const unsigned char kEmpty[2 * 2 * 4] = {};
     if (doc.CIBuffer && doc.CIBufferWidth > 0 && doc.CIBufferHeight > 0)
         uploadMipmapped(gl.canvasTexture, doc.CIBufferWidth, doc.CIBufferHeight, doc.CIBuffer);

@@ -73,9 +73,9 @@ RenderData FavelApp::getDocumentRasterView(bool oversample, bool wholeCanvas)
     render.name = "Rasterize Cel";
     // The export size's own pixels per canvas unit, so that the area fills the
     // image; scaled down with the size, the whole area stays inside.
-    const int factor = oversample && mDocData.pixelScale >= 2 && !mDocData.vectorMode ? mDocData.pixelScale : 1;
+    const int factor = oversample && mDocument.mDocData.pixelScale >= 2 && !mDocument.mDocData.vectorMode ? mDocument.mDocData.pixelScale : 1;
     const float scaled = std::min(float(fitted.x) / float(wanted.x), float(fitted.y) / float(wanted.y));
-    const float zoom = float(mDocData.pixelsPerCell) * float(factor) * std::min(scaled, 1.0f);
+    const float zoom = float(mDocument.mDocData.pixelsPerCell) * float(factor) * std::min(scaled, 1.0f);
     if (zoom <= 0.0f) {
         Util::debuggerBreak("Invalid (zero) zoom found when rasterizing a cel");
         return render;
@@ -137,7 +137,7 @@ ImageData FavelApp::drawPreview(int edge, const RenderData& from, bool square)
     const QMath::IVec2 exported = getExportPixelSize(true, false);
     const bool hasPixels = exported.x != 0 || exported.y != 0;
     const int longest = std::max(exported.x, exported.y);
-    if (hasPixels && !mDocData.vectorMode)
+    if (hasPixels && !mDocument.mDocData.vectorMode)
         edge = std::min(edge, longest);
     const QMath::Vec4 area = getCroppedExportArea();
     RenderData render = PreviewLayout::fit(edge, area.z, area.w, square);
@@ -150,11 +150,11 @@ ImageData FavelApp::drawPreview(int edge, const RenderData& from, bool square)
     render.fullRender = false;
     render.mainView = false;
     render.analysisRender = true;
-    render.Favturing = mDocData.Favturing != 0;
+    render.Favturing = mDocument.mDocData.Favturing != 0;
     if (from.cel)
         render.drawFlags &= ~(kGlowPass | kBackgroundPass);
     bool keepView = false;
-    if (!mDocData.vectorMode && hasPixels && edge == longest) {
+    if (!mDocument.mDocData.vectorMode && hasPixels && edge == longest) {
         // Pixel-exact: the document at its own resolution.
         const RenderData exact = getDocumentRasterView(true, false);
         render.width = exact.width;

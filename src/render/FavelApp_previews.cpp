@@ -35,7 +35,7 @@ void storeAt(std::vector<ImageData>& previews, int index, const ImageData& image
 
 int FavelApp::getTotalExportedFrameCount() const
 {
-    const int f = mFrameCount, t = framesPerKey(mDocData) - 1, mode = mDocData.propertyLooping;
+    const int f = mDocument.mFrameCount, t = framesPerKey(mDocument.mDocData) - 1, mode = mDocument.mDocData.propertyLooping;
     return f + t * (f - 1 + (mode == 1 ? 1 : 0)) - (f > 1 && mode == 2 ? 1 : 0);
 }
 
@@ -50,22 +50,22 @@ int FavelApp::updatePreviews(int budgetMs)
     if (openStroke() || mFrameDriver.saveFrame || input().mouseDown(0) || Util::animationIsPlaying())
         return 0;
     const auto due = [&] { return nowSeconds() < deadline; };
-    for (int c = 0; c < int(mCels.size()) && due(); ++c) {
-        if (mCels[size_t(c)] && !mCels[size_t(c)]->mPreviewNote.empty())
+    for (int c = 0; c < int(mDocument.mCels.size()) && due(); ++c) {
+        if (mDocument.mCels[size_t(c)] && !mDocument.mCels[size_t(c)]->mPreviewNote.empty())
             updateCelPreview(c);
     }
     int drawn = 0;
-    if (mCurrentFrame < mFrameCount && !mFrames[size_t(mCurrentFrame)].previewStatus.empty() && due()) {
-        updateFramePreview(mCurrentFrame);
+    if (mDocument.mCurrentFrame < mDocument.mFrameCount && !mDocument.mFrames[size_t(mDocument.mCurrentFrame)].previewStatus.empty() && due()) {
+        updateFramePreview(mDocument.mCurrentFrame);
         ++drawn;
     }
-    for (int f = 0; f < mFrameCount && due(); ++f) {
-        if (!mFrames[size_t(f)].previewStatus.empty()) {
+    for (int f = 0; f < mDocument.mFrameCount && due(); ++f) {
+        if (!mDocument.mFrames[size_t(f)].previewStatus.empty()) {
             updateFramePreview(f);
             ++drawn;
         }
     }
-    const float perFrame = float(framesPerKey(mDocData));
+    const float perFrame = float(framesPerKey(mDocument.mDocData));
     for (int i = 0; i < getTotalExportedFrameCount() && due(); ++i) {
         if (i >= int(mTweenPreviews.size()) || !mTweenPreviews[size_t(i)].valid) {
             updateFramePreviewf(float(i) / perFrame);
@@ -86,16 +86,16 @@ int FavelApp::updatePreviews(int budgetMs)
 void FavelApp::updateCelPreview(int cel)
 {
     ScopedBlock block("updateCelPreview");
-    if (cel < 0 || cel >= int(mCels.size()) || !mCels[size_t(cel)])
+    if (cel < 0 || cel >= int(mDocument.mCels.size()) || !mDocument.mCels[size_t(cel)])
         return;
-    mCels[size_t(cel)]->mPreviewNote.clear();
+    mDocument.mCels[size_t(cel)]->mPreviewNote.clear();
     postUpdatesForFramesWithCel(cel);
 }
 
 void FavelApp::updateFramePreview(int frame)
 {
     ScopedBlock block("updateFramePreview");
-    if (frame < 0 || frame >= mFrameCount)
+    if (frame < 0 || frame >= mDocument.mFrameCount)
         return;
     const double start = nowSeconds();
     RenderData render;
@@ -103,8 +103,8 @@ void FavelApp::updateFramePreview(int frame)
     render.frame = float(frame);
     ImageData image = drawPreview(kPreviewEdge, render, false);
     image.name = Util::stringWithFormat("Frame %i preview from %.2f", frame + 1, start);
-    mFrames[size_t(frame)].setPreviewData(image);
-    storeAt(mTweenPreviews, int(float(frame) * float(framesPerKey(mDocData)) + 0.001f), image);
+    mDocument.mFrames[size_t(frame)].setPreviewData(image);
+    storeAt(mTweenPreviews, int(float(frame) * float(framesPerKey(mDocument.mDocData)) + 0.001f), image);
     Util::updateFramePreviewInUI(frame);
     Loggin::instance()(2, "Update preview for frame %i took %.2f ms\n", frame, (nowSeconds() - start) * 1000.0);
 }
@@ -114,7 +114,7 @@ void FavelApp::updateFramePreviewf(float frame)
     ScopedBlock block("updateFramePreviewf");
     const double start = nowSeconds();
     const int total = getTotalExportedFrameCount();
-    const float position = float(framesPerKey(mDocData)) * frame + 0.001f;
+    const float position = float(framesPerKey(mDocument.mDocData)) * frame + 0.001f;
     // Before the start, past the end or not a number: the end, kept within an int.
     const int index = frame >= 0.0f && position < float(total) ? int(position) : total;
     if (index >= total) {
@@ -124,9 +124,9 @@ void FavelApp::updateFramePreviewf(float frame)
     }
     const int key = int(std::lround(frame));
     ImageData image;
-    if (key <= kMaxReusedKeyFrame && key < mFrameCount && std::fabs(frame - float(key)) < 0.01f &&
-        mFrames[size_t(key)].preview.valid) {
-        image = mFrames[size_t(key)].preview;
+    if (key <= kMaxReusedKeyFrame && key < mDocument.mFrameCount && std::fabs(frame - float(key)) < 0.01f &&
+        mDocument.mFrames[size_t(key)].preview.valid) {
+        image = mDocument.mFrames[size_t(key)].preview;
     } else {
         RenderData render;
         render.name = Util::stringWithFormat("Update floatframe %.2f preview", double(frame));

@@ -224,9 +224,9 @@ void FavelApp::reloadShaders()
     }
     if (mShaders.mGlowBlurShader)
         mShaders.mGlowBlurShader->reload();
-    if (mRootLayer)
-        mRootLayer->updateShaderMetaData();
-    for (Layer* layer : mLayers)
+    if (mDocument.mRootLayer)
+        mDocument.mRootLayer->updateShaderMetaData();
+    for (Layer* layer : mDocument.mLayers)
         layer->updateShaderMetaData();
     gWriteShaderLogs = true;
     clearCache();

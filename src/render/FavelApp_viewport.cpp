@@ -22,15 +22,15 @@ QMath::Vec4 canvasColour(const DocData& doc)
 
 RenderData FavelApp::getCurrentRenderData()
 {
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     const int width = getWindowWidth(), height = getWindowHeight();
     RenderData rd(width, height, doc.zoom, doc.viewPanX, doc.viewPanY);
     rd.Favturing = doc.Favturing != 0;
     rd.exactPan = true;
     rd.backgroundColor = canvasColour(doc);
     rd.postEffectMode = mFrameDriver.perLayerEffects ? 1 : 0;
-    rd.frame = float(mCurrentFrame);
-    if (mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mFrameCount))
+    rd.frame = float(mDocument.mCurrentFrame);
+    if (mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mDocument.mFrameCount))
         rd.frame = mPlaybackFrame;
     rd.fullRender = mFrameDriver.exportQualityCanvas;
     rd.oversampling = doc.antiAliasOff ? 1 : 2;

@@ -21,11 +21,11 @@ void FavelApp::makeTexturer()
 
 void FavelApp::renumberTextureIds(int removed)
 {
-    const int layer = mCurrentLayer;
-    const int frame = mCurrentFrame;
+    const int layer = mDocument.mCurrentLayer;
+    const int frame = mDocument.mCurrentFrame;
     selectNone(false);
     // An instance shows its source's grid, which its source renumbers.
-    for (Cel* cel : mCels) {
+    for (Cel* cel : mDocument.mCels) {
         if (cel->mType != Cel::FavelCel || !cel->favels())
             continue;
         setCel(cel->mProperties.layer, cel->mProperties.firstFrame);

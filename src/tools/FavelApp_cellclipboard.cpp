@@ -34,7 +34,7 @@ void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
         mCopyBuffer = generateMoveBuffer(true);
         UndoRecordScope scope(*this, UndoField::ModifyMovebuffer, "Cut");
         mMoveBuffer.clear();
-        updateCombinedCel(mCurrentFrame, true);
+        updateCombinedCel(mDocument.mCurrentFrame, true);
     }
     if (!mCopyBuffer.hasContent())
         return;
@@ -103,7 +103,7 @@ void FavelApp::keepPasteOnCanvas()
                                         [](const Favel& a, const Favel& b) { return a.index < b.index; });
     if (first == mMoveBuffer.favels.end())
         return;
-    const DocData& doc = mDocData;
+    const DocData& doc = mDocument.mDocData;
     if (first->x <= doc.x1 - 2 && first->y <= doc.y1 - 2)
         return;
     QMath::IVec2 d((doc.x0 + doc.x1) / 2 - first->x, (doc.y0 + doc.y1) / 2 - first->y);

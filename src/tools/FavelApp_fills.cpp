@@ -52,7 +52,7 @@ static bool takesAnyCell(FavelApp& app)
 
 Vec4 FavelApp::getCanvasColor() const
 {
-    const uint32_t c = mDocData.canvasColor;
+    const uint32_t c = mDocument.mDocData.canvasColor;
     const uint8_t bytes[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
     return Util::colorFromBytes(bytes);
 }
@@ -106,7 +106,7 @@ FavelList* FavelApp::getMagicWandSelection(Favel* seed, float tolerance)
     }
     list->uniqueAdd(WrapZiz{seed, IVec2(seed->x, seed->y)}, 1.0f, seed->index);
     const bool anyCell = takesAnyCell(*this) || getSelectedFavels().empty();
-    const bool textured = mDocData.Favturing != 0;
+    const bool textured = mDocument.mDocData.Favturing != 0;
     const Vec4 target = Util::colorFromBytes(seed->color);
     const FavelDrawer::CellContext context = drawer->cellContext();
     WrapZiz neighbours[FavelDrawer::kLineSlots];
@@ -140,14 +140,14 @@ FavelList* FavelApp::getFavelsWithColor(Vec4 colour, float tolerance, int textur
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (!cells)
         return list;
-    const bool transparent = mDocData.canvasMode == 1;
+    const bool transparent = mDocument.mDocData.canvasMode == 1;
     const Vec4 canvas = getCanvasColor();
     if (!transparent)
         colour = overCanvas(colour, canvas);
     const bool anyCell = takesAnyCell(*this) || getSelectedFavels().empty();
-    const bool textured = mDocData.Favturing != 0 && texture != -1;
+    const bool textured = mDocument.mDocData.Favturing != 0 && texture != -1;
     std::vector<int64_t> matches;
-    cells->forEach(mDocData.x0, mDocData.x1, mDocData.y0, mDocData.y1, [&](int x, int y, const Favel& cell) {
+    cells->forEach(mDocument.mDocData.x0, mDocument.mDocData.x1, mDocument.mDocData.y0, mDocument.mDocData.y1, [&](int x, int y, const Favel& cell) {
         if ((!anyCell && !favelIsSelected(x, y)) || (textured && cell.texID != texture))
             return;
         Vec4 c = Util::colorFromBytes(cell.color);
@@ -219,7 +219,7 @@ std::vector<std::vector<int>> FavelApp::getColorGroupsForCel(int celIndex, float
     std::vector<uint8_t> visited(size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), 0);
     FavelList* list = gridSizedList(mFillList);
     WrapZiz neighbours[FavelDrawer::kLineSlots];
-    const QMath::Vec4 area = canvasInGrid(mDocData);
+    const QMath::Vec4 area = canvasInGrid(mDocument.mDocData);
     for (int y = int(area.y); y < int(area.w); ++y) {
         for (int x = int(area.x); x < int(area.z); ++x) {
             const int64_t index = int64_t(y) * FAVEL_WIDTH + x;
@@ -272,7 +272,7 @@ void FavelApp::invert()
     };
     const FavelCells cells = getCurrentCel()->favels();
     if (getSelectedFavels().empty()) {
-        const QMath::Vec4 area = canvasInGrid(mDocData);
+        const QMath::Vec4 area = canvasInGrid(mDocument.mDocData);
         for (int y = int(area.y); y < int(area.w); ++y) {
             for (int x = int(area.x); x < int(area.z); ++x)
                 invertCell(cells[int64_t(y) * FAVEL_WIDTH + x]);

@@ -10,8 +10,8 @@ int FavelApp::getLayerHere(QMath::Vec3 canvasPos, float threshold)
         Layer* layer = getLayer(*it);
         if (*it < 0 || !layer || !layer->isVisible())
             continue;
-        const float opacity = layer->dynamicDataf(float(mCurrentFrame)).opacity;
-        if (opacity * layer->getColorAtCanvasPos(canvasPos, float(mCurrentFrame)).w > threshold)
+        const float opacity = layer->dynamicDataf(float(mDocument.mCurrentFrame)).opacity;
+        if (opacity * layer->getColorAtCanvasPos(canvasPos, float(mDocument.mCurrentFrame)).w > threshold)
             return *it;
     }
     return -1;

@@ -39,15 +39,15 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
         Util::debuggerBreak("Movebuffer should be empty! (%s)", "generateMoveBuffer");
     MoveBuffer buffer;
     Cel* cel = getCurrentCel();
-    if (mSelection.empty() || !cel || !cel->favels())
+    if (mDocument.mSelection.empty() || !cel || !cel->favels())
         return buffer;
     UndoRecordScope scope(*this, UndoField::PickUp, "Pickup Movebuffer", pickUp);
     const int wrap = tilingModeOf(currentLayerOrRoot());
     if (pickUp && wrap != 1) {
-        for (size_t i = 0; i < mSelection.size();) {
-            if (unwrapIndex(QMath::IVec2(mSelection[i].x, mSelection[i].y), wrap) < 0) {
-                mSelection[i] = mSelection.back();
-                mSelection.pop_back();
+        for (size_t i = 0; i < mDocument.mSelection.size();) {
+            if (unwrapIndex(QMath::IVec2(mDocument.mSelection[i].x, mDocument.mSelection[i].y), wrap) < 0) {
+                mDocument.mSelection[i] = mDocument.mSelection.back();
+                mDocument.mSelection.pop_back();
             } else {
                 ++i;
             }
@@ -55,8 +55,8 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
         updateSLUT();
     }
     Cel* shown = cel->resolve();
-    buffer.favels.reserve(mSelection.size());
-    for (const ZizIndex& entry : mSelection) {
+    buffer.favels.reserve(mDocument.mSelection.size());
+    for (const ZizIndex& entry : mDocument.mSelection) {
         const int index = unwrapIndex(QMath::IVec2(entry.x, entry.y), wrap);
         Favel* cell = index >= 0 ? getPaintFavelAt(index % FAVEL_WIDTH, index / FAVEL_WIDTH, -1) : nullptr;
         if (!cell) {
@@ -79,7 +79,7 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
     if (!pickUp)
         return buffer;
     mMoveBuffer = buffer;
-    updateCombinedCel(mCurrentFrame, true);
+    updateCombinedCel(mDocument.mCurrentFrame, true);
     if (scope.recording()) {
         // Redo floats the lifted cells again from here.
         if (UndoField* pickup = newestUndoState())
@@ -95,16 +95,16 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
 
 void FavelApp::remapMoveBufferToSelection()
 {
-    if (mMoveBuffer.favels.size() != mSelection.size()) {
+    if (mMoveBuffer.favels.size() != mDocument.mSelection.size()) {
         Util::debuggerBreak("You broke it!  movebuffer size (%i) and selection size (%i) are different!",
-                            int(mMoveBuffer.favels.size()), int(mSelection.size()));
+                            int(mMoveBuffer.favels.size()), int(mDocument.mSelection.size()));
         return;
     }
     verifySLUT();
     const int wrap = tilingModeOf(currentLayerOrRoot());
     OutlineMap moved;
-    for (size_t i = 0; i < mSelection.size(); ++i) {
-        const ZizIndex& entry = mSelection[i];
+    for (size_t i = 0; i < mDocument.mSelection.size(); ++i) {
+        const ZizIndex& entry = mDocument.mSelection[i];
         Favel& record = mMoveBuffer.favels[i];
         QMath::IVec2 target(entry.x, entry.y);
         const int wrapped = unwrapIndex(target, wrap == 1 ? 1 : 0);
@@ -128,18 +128,18 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
 {
     ScopedBlock block("setMoveBuffer");
     mMoveBuffer = std::move(buffer);
-    mSelection.clear();
-    mSelection.reserve(mMoveBuffer.favels.size());
+    mDocument.mSelection.clear();
+    mDocument.mSelection.reserve(mMoveBuffer.favels.size());
     for (const Favel& record : mMoveBuffer.favels) {
         ZizIndex entry;
         entry.index = record.index;
         entry.x = record.x;
         entry.y = record.y;
-        mSelection.push_back(entry);
+        mDocument.mSelection.push_back(entry);
     }
     updateSLUT();
     selectionChanged();
-    updateCombinedCel(mCurrentFrame, true);
+    updateCombinedCel(mDocument.mCurrentFrame, true);
 }
 
 Favel* FavelApp::getMoveBufferFavelAt(int column, int row)
@@ -163,7 +163,7 @@ void FavelApp::dropMoveBuffer()
     Cel* cel = getCurrentCel();
     Cel* shown = cel ? cel->resolve() : nullptr;
     if (shown && shown->favels())
-        mMoveBuffer.blendInto(*shown, mDocData);
+        mMoveBuffer.blendInto(*shown, mDocument.mDocData);
     mMoveBuffer.clear();
     if (mMoveBuffer.hasContent())
         Util::debuggerBreak("Clearing movebuffer clearly failed");

@@ -36,7 +36,7 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
     Cel* cel = getCurrentCel();
     if (cel)
         cel->openEditing();
-    if (mSelection.empty())
+    if (mDocument.mSelection.empty())
         return;
     if (currentLayerLocked()) {
         showWarning("Selected layer is locked");
@@ -70,7 +70,7 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
         remapMoveBufferToSelection();
     // A record merged into after it closed takes the moved selection itself.
     if (record && record->finished)
-        record->newSelection = mSelection;
+        record->newSelection = mDocument.mSelection;
     mScripting.pushLogEvent("DirectMoveSelection " + std::to_string(dx) + " " + std::to_string(-dy));
     selectionChanged();
     mMoveBuffer.outlines.updateOrderedList(false);
@@ -87,7 +87,7 @@ void FavelApp::moveEntries(QMath::IVec2 delta)
     const Layer* layer = currentLayerOrRoot();
     const int mode = layer && layer->mStatic.tilingMode != 2 ? layer->mStatic.tilingMode : 0;
     FavelDrawer* drawer = getCurrentDrawer();
-    for (ZizIndex& entry : mSelection) {
+    for (ZizIndex& entry : mDocument.mSelection) {
         const QMath::IVec2 from(entry.x, entry.y);
         const QMath::IVec2 to = drawer ? drawer->moveIndex(from, delta) : from + delta;
         entry.x = to.x;
@@ -108,7 +108,7 @@ void FavelApp::flipSelection(bool horizontal, bool vertical)
         return;
     }
     UndoLinker group("Flip", false);
-    const bool selectedAll = mSelection.empty();
+    const bool selectedAll = mDocument.mSelection.empty();
     if (selectedAll)
         selectAllFavels(false, false);
     if (!mMoveBuffer.hasContent())

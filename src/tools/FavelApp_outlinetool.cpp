@@ -27,7 +27,7 @@ void FavelApp::fillSelection()
         // STAND-IN: for the pixel brush's selection fill: an image cel is left as it is.
         Loggin::instance()(LOG_ECHO, "Fill Selection on an image cel waits for the pixel brush\n");
     } else {
-        const DocData& doc = mDocData;
+        const DocData& doc = mDocument.mDocData;
         std::vector<ZizIndex> cells;
         cells.reserve(size_t(doc.canvasWidth()) * size_t(doc.canvasHeight()));
         for (int x = doc.x0; x < doc.x1; ++x)

@@ -65,7 +65,7 @@ Favel* FavelApp::getPaintFavelAt(int x, int y, int celIndex)
     const FavelCells cells = cel ? cel->favels() : nullptr;
     if (!cells)
         return nullptr;
-    const int x0 = mDocData.x0, x1 = mDocData.x1, y0 = mDocData.y0, y1 = mDocData.y1;
+    const int x0 = mDocument.mDocData.x0, x1 = mDocument.mDocData.x1, y0 = mDocument.mDocData.y0, y1 = mDocument.mDocData.y1;
     const Layer* layer = getLayer(cel->mProperties.layer);
     if (!layer || layer->mStatic.tilingMode != 1) {
         if (x < x0 || x >= x1 || y < y0 || y >= y1)
@@ -90,7 +90,7 @@ Favel* FavelApp::getModifyableFavelAt(int x, int y, int celIndex)
 bool FavelApp::indexIsOnCanvas(int index) const
 {
     const int x = index % FAVEL_WIDTH, y = index / FAVEL_WIDTH;
-    return x >= mDocData.x0 && x < mDocData.x1 && y >= mDocData.y0 && y < mDocData.y1;
+    return x >= mDocument.mDocData.x0 && x < mDocument.mDocData.x1 && y >= mDocument.mDocData.y0 && y < mDocument.mDocData.y1;
 }
 
 void FavelApp::setFavelTexID(Favel* cell, unsigned char id, bool)
@@ -240,7 +240,7 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
     Util::colorToBytes(result, cell->color);
     ++gModCount;
     if (!noMask)
-        updateCombinedCelForFavels(mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
+        updateCombinedCelForFavels(mDocument.mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
 }
 
 std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)

@@ -7,7 +7,7 @@
 
 std::string FavelApp::reasonWeCantDraw()
 {
-    Layer* layer = mCurrentLayer >= -1 && mCurrentLayer < getLayerCount() ? getLayer(mCurrentLayer) : nullptr;
+    Layer* layer = mDocument.mCurrentLayer >= -1 && mDocument.mCurrentLayer < getLayerCount() ? getLayer(mDocument.mCurrentLayer) : nullptr;
     if (!layer)
         return "No layer selected, please select a standard layer";
     switch (layer->mType) {
@@ -31,9 +31,9 @@ std::string FavelApp::reasonWeCantDraw()
         return "Can't draw on an image layer, please select a standard layer";
     if (imageCel && !PixelBrush::currentImage())
         return "This tool requires a pixel layer.";
-    if (mCurrentFrame < cel->mProperties.firstFrame) {
+    if (mDocument.mCurrentFrame < cel->mProperties.firstFrame) {
         Loggin::instance()(LOG_ECHO, "Can't paint because current frame is %i, but current cel's frame = %i\n",
-                           mCurrentFrame, int(cel->mProperties.firstFrame));
+                           mDocument.mCurrentFrame, int(cel->mProperties.firstFrame));
         return "Create an animation cel here first";
     }
     return "";

@@ -13,11 +13,11 @@ void FavelApp::restorePreviousState()
     if (cells) {
         // A preview that moved the canvas's edges gives the settings back with them.
         const DocData& before = mUndo.previousDocData();
-        if (before.x0 != mDocData.x0 || before.x1 != mDocData.x1 || before.y0 != mDocData.y0 ||
-            before.y1 != mDocData.y1)
-            mDocData.updateTo(before);
+        if (before.x0 != mDocument.mDocData.x0 || before.x1 != mDocument.mDocData.x1 || before.y0 != mDocument.mDocData.y0 ||
+            before.y1 != mDocument.mDocData.y1)
+            mDocument.mDocData.updateTo(before);
         // Every row up to two past the canvas's last one.
-        const int64_t count = std::min(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT, int64_t(std::max(mDocData.y1 + 2, 0)) * FAVEL_WIDTH);
+        const int64_t count = std::min(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT, int64_t(std::max(mDocument.mDocData.y1 + 2, 0)) * FAVEL_WIDTH);
         {
             ScopedBlock copy("CopyPreviousFavels");
             for (int64_t i = 0; i < count; ++i) {

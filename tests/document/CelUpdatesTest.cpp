@@ -15,7 +15,7 @@ protected:
         emptyUploadRect();
     }
 
-    static void emptyUploadRect() { app().mGridUploadRect = QMath::Vec4(99998, 99999, 0, 0); }
+    static void emptyUploadRect() { app().document().markGridUploaded(); }
 
     static void setOpacity(int layer, float opacity)
     {
@@ -34,9 +34,9 @@ TEST_F(CelUpdates, MarkedCellsGrowTheUploadRectangleClampedToTheGrid)
 {
     app().updateCombinedCelForFavels(0, 3, 5, 4, 6, true, true);
     app().updateCombinedCelForFavels(0, 1, 2, 8, 9, true, true);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(1, 4, 5, 8));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(1, 4, 5, 8));
     app().updateCombinedCelForFavel(0, -3, 2, true, true);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(0, 2, 5, 8));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(0, 2, 5, 8));
 }
 
 TEST_F(CelUpdates, TheSameFrameIsMarkedAgainOnlyAfterACelUpdate)
@@ -47,16 +47,16 @@ TEST_F(CelUpdates, TheSameFrameIsMarkedAgainOnlyAfterACelUpdate)
     doc.x1 = 6;
     doc.y1 = 5;
     app().updateCombinedCel(0, false);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(1, 1, 6, 5));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(1, 1, 6, 5));
     emptyUploadRect();
     app().updateCombinedCel(0, false);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(99998, 99999, 0, 0));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(99998, 99999, 0, 0));
     app().postCelUpdate();
     app().updateCombinedCel(0, false);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(1, 1, 6, 5));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(1, 1, 6, 5));
     emptyUploadRect();
     app().updateCombinedCel(0, true);
-    EXPECT_EQ(app().mGridUploadRect, QMath::Vec4(0, 0, kSide, kSide));
+    EXPECT_EQ(app().document().gridUploadRect(), QMath::Vec4(0, 0, kSide, kSide));
 }
 
 TEST_F(CelUpdates, LayersCombineBottomUpAtTheirOpacityAndHiddenOnesNotAtAll)
