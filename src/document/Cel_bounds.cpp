@@ -22,10 +22,11 @@ void Cel::recalcBounds()
         return;
     QMath::IVec2 min = noBoundsMin(), max(0, 0);
     const Span rows = canvasRows(), columns = canvasColumns();
-    mFavels->forEach(columns.first, columns.end, rows.first, rows.end, [&](int x, int y, const Favel& cell) {
-        if (cell.isPainted())
-            widen(min, max, QMath::IVec2(x, y));
-    });
+    const FavelGrid::Painted box = mFavels->paintedBox(columns.first, columns.end, rows.first, rows.end);
+    if (box.min.x <= box.max.x) {
+        widen(min, max, box.min);
+        widen(min, max, box.max);
+    }
     setCellBounds(min, max);
 }
 

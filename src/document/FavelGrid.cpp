@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
 FavelGrid::FavelGrid(int width, int height, bool filled)
-    : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mTileColumns((mWidth + kTileSide - 1) / kTileSide)
+    : mWidth(std::max(width, 0)), mHeight(std::max(height, 0)), mTileColumns((mWidth + kTileSide - 1) / kTileSide),
+      mSerial(nextSerial())
 {
     std::fill(mBlank.color, mBlank.color + 4, filled ? 255 : 0);
 }
 
 FavelGrid::FavelGrid(const FavelGrid& other)
-    : mWidth(other.mWidth), mHeight(other.mHeight), mTileColumns(other.mTileColumns), mBlank(other.mBlank)
+    : mWidth(other.mWidth), mHeight(other.mHeight), mTileColumns(other.mTileColumns), mBlank(other.mBlank),
+      mSerial(nextSerial())
 {
     std::vector<size_t> stored;
     for (size_t i = 0; i < other.mTiles.size(); ++i) {
@@ -20,6 +23,7 @@ FavelGrid::FavelGrid(const FavelGrid& other)
             stored.push_back(i);
     }
     mTiles.resize(other.mTiles.size());
+    mTouchedFlags.resize(other.mTiles.size());
     storeTiles(stored.data(), stored.size());
     for (size_t i : stored)
         *mTiles[i] = *other.mTiles[i];
@@ -32,6 +36,41 @@ FavelGrid& FavelGrid::operator=(const FavelGrid& other)
         std::swap(*this, copy);
     }
     return *this;
+}
+
+uint64_t FavelGrid::nextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void FavelGrid::clearTouched()
+{
+    for (size_t number : mTouched)
+        mTouchedFlags[number] = 0;
+    mTouched.clear();
+}
+
+QMath::IVec4 FavelGrid::tileRect(size_t number) const
+{
+    const int left = int(number % size_t(mTileColumns)) * kTileSide;
+    const int top = int(number / size_t(mTileColumns)) * kTileSide;
+    return QMath::IVec4(left, top, std::min(left + kTileSide, mWidth), std::min(top + kTileSide, mHeight));
+}
+
+void FavelGrid::copyTiles(const FavelGrid& other, const std::vector<size_t>& numbers)
+{
+    for (size_t number : numbers) {
+        const Tile* from = other.mTiles.empty() ? nullptr : other.mTiles[number];
+        if (!from && (mTiles.empty() || !mTiles[number]))
+            continue;
+        const QMath::IVec4 r = tileRect(number);
+        Tile& to = tileAt(r.x, r.y, !from);
+        if (from)
+            to = *from;
+        else
+            placeCells(number, true);
+    }
 }
 
 const FavelGrid::Tile* FavelGrid::storedTile(int x, int y) const
@@ -70,6 +109,7 @@ FavelGrid::Tile& FavelGrid::tileAt(int x, int y, bool blank)
         storeTiles(&number, 1);
         placeCells(number, blank);
     }
+    touch(number);
     return *mTiles[number];
 }
 
@@ -77,8 +117,10 @@ void FavelGrid::storeTiles(const size_t* numbers, size_t count)
 {
     if (count == 0)
         return;
-    if (mTiles.empty())
+    if (mTiles.empty()) {
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
+        mTouchedFlags.resize(mTiles.size());
+    }
     // Left unfilled: placing writes every position, and the content is blank or the caller's.
     std::unique_ptr<Tile[]> block(new Tile[count]);
     for (size_t i = 0; i < count; ++i)
@@ -107,6 +149,88 @@ void FavelGrid::placeCells(size_t number, bool blank)
             cell->index = index;
         }
     }
+}
+
+bool FavelGrid::rowPainted(int y, int x0, int x1) const
+{
+    for (int x = x0; x < x1;) {
+        const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
+        if (const Tile* tile = storedTile(x, y)) {
+            for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
+                if (cell->isPainted())
+                    return true;
+        } else if (blankPainted()) {
+            return true;
+        }
+        x = tileEnd;
+    }
+    return false;
+}
+
+bool FavelGrid::columnPainted(int x, int y0, int y1) const
+{
+    for (int y = y0; y < y1;) {
+        const int tileEnd = std::min(y1, (y / kTileSide + 1) * kTileSide);
+        if (const Tile* tile = storedTile(x, y)) {
+            for (; y < tileEnd; ++y)
+                if (tile->cells[offsetInTile(x, y)].isPainted())
+                    return true;
+        } else if (blankPainted()) {
+            return true;
+        }
+        y = tileEnd;
+    }
+    return false;
+}
+
+bool FavelGrid::tileRowBare(int tileRow, int x0, int x1) const
+{
+    if (blankPainted())
+        return false;
+    for (int x = x0; x < x1; x = (x / kTileSide + 1) * kTileSide)
+        if (storedTile(x, tileRow * kTileSide))
+            return false;
+    return true;
+}
+
+bool FavelGrid::tileColumnBare(int tileColumn, int y0, int y1) const
+{
+    if (blankPainted())
+        return false;
+    for (int y = y0; y < y1; y = (y / kTileSide + 1) * kTileSide)
+        if (storedTile(tileColumn * kTileSide, y))
+            return false;
+    return true;
+}
+
+FavelGrid::Painted FavelGrid::paintedBox(int x0, int x1, int y0, int y1) const
+{
+    Painted box;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, mWidth);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, mHeight);
+    if (x0 >= x1 || y0 >= y1 || (mTiles.empty() && !blankPainted()))
+        return box;
+    // Rows from the top and from the bottom, a bare tile row at a time where it is one.
+    int top = y0;
+    while (top < y1 && !rowPainted(top, x0, x1))
+        top = tileRowBare(top / kTileSide, x0, x1) ? std::min(y1, (top / kTileSide + 1) * kTileSide) : top + 1;
+    if (top == y1)
+        return box;
+    int bottom = y1 - 1;
+    while (!rowPainted(bottom, x0, x1))
+        bottom = tileRowBare(bottom / kTileSide, x0, x1) ? std::max(top, (bottom / kTileSide) * kTileSide - 1) : bottom - 1;
+    int left = x0;
+    while (!columnPainted(left, top, bottom + 1))
+        left = tileColumnBare(left / kTileSide, top, bottom + 1) ? (left / kTileSide + 1) * kTileSide : left + 1;
+    int right = x1 - 1;
+    while (!columnPainted(right, top, bottom + 1))
+        right = tileColumnBare(right / kTileSide, top, bottom + 1) ? std::max(left, (right / kTileSide) * kTileSide - 1)
+                                                                  : right - 1;
+    box.min = QMath::IVec2(left, top);
+    box.max = QMath::IVec2(right, bottom);
+    return box;
 }
 
 void FavelGrid::set(int64_t index, const Favel::HData& content)
@@ -268,6 +392,7 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
             continue;
         }
         const size_t number = size_t(tileNumber(piece.left, top));
+        touch(number);
         const int width = piece.right - piece.left;
         const bool place = piece.fresh && width == kTileSide && bottom - top == kTileSide;
         if (piece.fresh && !place)

@@ -42,6 +42,11 @@ public:
         QMath::IVec2 min{INT_MAX, INT_MAX};
         QMath::IVec2 max{INT_MIN, INT_MIN};
     };
+    // The box of the painted cells of columns [x0, x1) and rows [y0, y1) (count left
+    // 0): each edge is looked for from its side of the rectangle inward, tile rows and
+    // columns that store nothing passed over whole, so a painted grid costs a few
+    // rows and columns of cells, not the rectangle.
+    Painted paintedBox(int x0, int x1, int y0, int y1) const;
     // Writes the contents of the cells of columns [x0, x1) and rows [y0, y1), laid
     // as a record lays them (kHDataBytes a cell, rows of rowBytes from contents on);
     // the rectangle must lie in the grid. Tile by tile, a piece found blank stores
@@ -69,11 +74,27 @@ public:
     // Whether no cell was ever written.
     bool untouched() const { return mTiles.empty(); }
 
+    // The numbers of the tiles written since the last clearTouched(), in the order
+    // first written: at(), set(), setRect() and forEachStored() write; storedCell()
+    // hands cells to the draw lists, which only read, and renumber() moves no content,
+    // so neither marks. The undo history that snapshots the grid clears the list.
+    const std::vector<size_t>& touchedTiles() const { return mTouched; }
+    void clearTouched();
+    // Columns [x0, x1) and rows [y0, y1) of a tile, clipped to the grid, as (x0, y0, x1, y1).
+    QMath::IVec4 tileRect(size_t number) const;
+    // Copies the tiles of these numbers from other, a grid of the same size, storing
+    // those this grid lacks; a tile other does not store is copied as blank cells.
+    void copyTiles(const FavelGrid& other, const std::vector<size_t>& numbers);
+    // A number no other grid of this run carries: a copy gets its own, a move takes it
+    // along, so that a grid replaced in its cel is told from the one it replaced.
+    uint64_t serial() const { return mSerial; }
+
     // Calls visit(cell) for every stored cell, tile by tile, to change it in place.
     template <typename Visit> void forEachStored(Visit visit)
     {
-        for (Tile* tile : mTiles) {
-            if (tile) {
+        for (size_t number = 0; number < mTiles.size(); ++number) {
+            if (Tile* tile = mTiles[number]) {
+                touch(number);
                 for (Favel& cell : tile->cells)
                     visit(cell);
             }
@@ -107,6 +128,21 @@ private:
     // cells are left unplaced.
     void storeTiles(const size_t* numbers, size_t count);
     Favel blankAt(int x, int y) const;
+    bool blankPainted() const { return (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0; }
+    // Whether a painted cell lies in columns [x0, x1) of row y, or rows [y0, y1) of
+    // column x; and whether a tile row or column holds no stored tile in that span.
+    bool rowPainted(int y, int x0, int x1) const;
+    bool columnPainted(int x, int y0, int y1) const;
+    bool tileRowBare(int tileRow, int x0, int x1) const;
+    bool tileColumnBare(int tileColumn, int y0, int y1) const;
+    void touch(size_t number)
+    {
+        if (!mTouchedFlags[number]) {
+            mTouchedFlags[number] = 1;
+            mTouched.push_back(number);
+        }
+    }
+    static uint64_t nextSerial();
     // Sets the position fields of a stored tile's cells; with blank, their content too.
     void placeCells(size_t number, bool blank);
     // setRect for the tiles of one band of tile rows from column left on, at most
@@ -122,6 +158,10 @@ private:
     // The stored tiles, allocated a block of them at a time (a record read stores a
     // run of tiles at once, so that threads reading records do not queue for memory).
     std::vector<std::unique_ptr<Tile[]>> mBlocks;
+    // One flag per tile (sized with mTiles) and the list of the flagged ones.
+    std::vector<uint8_t> mTouchedFlags;
+    std::vector<size_t> mTouched;
+    uint64_t mSerial;
 };
 
 // The grid as Cel::favels() hands it out: indexed like one array of cells in row

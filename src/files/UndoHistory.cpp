@@ -138,6 +138,13 @@ void UndoHistory::trim()
     }
 }
 
+bool UndoHistory::snapshotFollows(const Cel& current, const FavelGrid& cells, size_t cellCount) const
+{
+    return mPreviousFavels && current.mUID == mPreviousCelUID && cells.serial() == mPreviousGridSerial &&
+           mPreviousFavelCount == cellCount && mPreviousFavels->width() == cells.width() &&
+           mPreviousFavels->height() == cells.height();
+}
+
 void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector<ZizIndex>& selection,
                                const DocData& settings, const MoveBuffer& floating)
 {
@@ -145,16 +152,45 @@ void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector
     const FavelCells cells = current ? current->favels() : nullptr;
     if (!cells)
         return;
-    if (mPreviousFavels)
+    // The same grid as last time: only the tiles written since differ from the copy.
+    if (snapshotFollows(*current, *cells, cellCount))
+        mPreviousFavels->copyTiles(*cells, cells->touchedTiles());
+    else if (mPreviousFavels)
         *mPreviousFavels = *cells;
     else
         mPreviousFavels = std::make_unique<FavelGrid>(*cells);
+    cells->clearTouched();
     mPreviousFavelCount = cellCount;
     mPreviousCelUID = current->mUID;
+    mPreviousGridSerial = cells->serial();
     if (Cel* shown = current->resolve())
         mPreviousOutlines = shown->outlines;
     keepDocData(settings);
     mPreviousMoveBuffer = floating;
+}
+
+void UndoHistory::compareCells(UndoField& record, const FavelGrid& cells, bool touchedOnly) const
+{
+    const int width = GridLimits::width;
+    std::vector<UndoPiece> changed;
+    const auto compare = [&](int x, int y, const Favel& cell) {
+        const Favel before = mPreviousFavels->cell(x + int64_t(y) * mPreviousFavels->width());
+        if (cellChanged(before, cell))
+            changed.push_back(UndoPiece{x + y * width, before.hdata(), cell.hdata()});
+    };
+    if (!touchedOnly) {
+        cells.forEach(0, width, 0, GridLimits::height, compare);
+    } else {
+        for (size_t number : cells.touchedTiles()) {
+            const QMath::IVec4 r = cells.tileRect(number);
+            cells.forEach(r.x, std::min(r.z, width), r.y, std::min(r.w, GridLimits::height), compare);
+        }
+        // Row order, as a walk of the whole grid gives it.
+        std::sort(changed.begin(), changed.end(),
+                  [](const UndoPiece& a, const UndoPiece& b) { return a.index < b.index; });
+    }
+    for (const UndoPiece& piece : changed)
+        record.add(piece.index, piece.before, piece.after);
 }
 
 void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const
@@ -164,14 +200,8 @@ void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t ce
     const FavelCells cells = current ? current->favels() : nullptr;
     const bool comparesCells = !undoKind(record.action).has(UndoKind::SkipsCells);
     if (comparesCells && cells && mPreviousFavels && mPreviousFavelCount == cellCount &&
-        mPreviousFavels->width() == cells->width() && mPreviousFavels->height() == cells->height()) {
-        const int width = GridLimits::width;
-        cells->forEach(0, width, 0, GridLimits::height, [&](int x, int y, const Favel& cell) {
-            const Favel before = mPreviousFavels->cell(x + int64_t(y) * mPreviousFavels->width());
-            if (cellChanged(before, cell))
-                record.add(x + y * width, before.hdata(), cell.hdata());
-        });
-    }
+        mPreviousFavels->width() == cells->width() && mPreviousFavels->height() == cells->height())
+        compareCells(record, *cells, snapshotFollows(*current, *cells, cellCount));
     Cel* shown = current ? current->resolve() : nullptr;
     if (shown && !sameOutlines(shown->outlines, mPreviousOutlines)) {
         record.oldOutlines = mPreviousOutlines;

@@ -79,12 +79,13 @@ public:
     void setSuspended(bool on) { mSuspended = on; }
 
     // The snapshot of the selection and, when the cel has cells (cellCount of them),
-    // of its cells, its outlines, the settings and the floating cells.
+    // of its cells, its outlines, the settings and the floating cells. Of the grid
+    // snapshotted last, only the tiles written since are copied again.
     void takeSnapshot(Cel* current, size_t cellCount, const std::vector<ZizIndex>& selection,
                       const DocData& settings, const MoveBuffer& floating);
     // The record receives the cells (unless its kind skips them) and the outlines in
     // which the current cel differs from the snapshot; only the cel the snapshot was
-    // taken of is compared.
+    // taken of is compared, in the tiles written since when it still has that grid.
     void compareWithSnapshot(UndoField& record, Cel* current, size_t cellCount) const;
 
     // A cell and the outline lines as the snapshot holds them; none outside the grid
@@ -111,6 +112,13 @@ public:
     void keepTextures(Texturer::TextureState state) { mPreviousTextures = std::move(state); }
 
 private:
+    // Whether the snapshot was taken of this grid of this cel, so that the tiles the
+    // grid was written in since are all that can differ.
+    bool snapshotFollows(const Cel& current, const FavelGrid& cells, size_t cellCount) const;
+    // Adds to the record the cells that differ from the snapshot, in row order: those
+    // of the touched tiles, or of the whole grid.
+    void compareCells(UndoField& record, const FavelGrid& cells, bool touchedOnly) const;
+
     std::deque<UndoField*> mStates;
     int mIndex = 0;
     bool mSuspended = false;
@@ -120,6 +128,9 @@ private:
     // The id of the cel the cell and outline snapshots were taken from: a record
     // compares only that cel, so an edit that changes the current cel leaves no cells.
     uint32_t mPreviousCelUID = 0;
+    // The serial of the grid copied: while the cel keeps it, a snapshot copies the
+    // tiles written since (the grid's touched list, cleared at each snapshot).
+    uint64_t mPreviousGridSerial = 0;
     std::vector<ZizIndex> mPreviousSelection;
     OutlineMap mPreviousOutlines;
     DocData mPreviousDocData;

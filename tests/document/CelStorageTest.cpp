@@ -499,3 +499,47 @@ TEST(FavelGridRect, ThePaintedCountAndBoxAreThoseOfTheCellsWithAColour)
         }
     }
 }
+
+// The box a look from each side finds equals the box of every painted cell the
+// rectangle holds, in grids filled or not, with tiles stored blank, for rectangles
+// over the whole grid, inside it, beyond it and empty.
+TEST(FavelGridRect, ThePaintedBoxIsTheBoxOfThePaintedCellsOfTheRectangle)
+{
+    constexpr int width = FavelGrid::kTileSide * 5 + 3, height = FavelGrid::kTileSide * 4;
+    const Favel::HData red = content(0xFF0000FFu), blank{};
+    const struct {
+        const char* what;
+        bool filled;
+        std::vector<std::pair<QMath::IVec2, Favel::HData>> cells;
+    } cases[] = {
+        {"nothing written", false, {}},
+        {"one cell", false, {{{40, 30}, red}}},
+        {"a tile stored blank beside cells far apart",
+         false,
+         {{{5, 5}, blank}, {{82, 2}, red}, {{17, 60}, red}, {{50, 33}, red}}},
+        {"cells in tile corners", false, {{{15, 16}, red}, {{16, 47}, red}, {{79, 0}, red}}},
+        {"a filled grid", true, {}},
+        {"a filled grid with cells made blank", true, {{{0, 0}, blank}, {{82, 63}, blank}, {{40, 0}, blank}}},
+    };
+    const QMath::IVec4 rects[] = {{0, 0, width, height}, {3, 7, 61, 50}, {-5, -5, width + 9, height + 9},
+                                  {41, 31, 41, 40}, {18, 3, 19, 62}, {0, 61, width, 62}};
+    for (const auto& c : cases) {
+        FavelGrid grid(width, height, c.filled);
+        for (const auto& [at, value] : c.cells)
+            grid.at(at.x + int64_t(at.y) * width).setHData(value);
+        for (const QMath::IVec4 r : rects) {
+            SCOPED_TRACE(testing::Message() << c.what << ", columns " << r.x << ".." << r.z << ", rows " << r.y << ".."
+                                            << r.w);
+            FavelGrid::Painted expected;
+            grid.forEach(r.x, r.z, r.y, r.w, [&](int x, int y, const Favel& cell) {
+                if (!cell.isPainted())
+                    return;
+                expected.min = QMath::IVec2(std::min(expected.min.x, x), std::min(expected.min.y, y));
+                expected.max = QMath::IVec2(std::max(expected.max.x, x), std::max(expected.max.y, y));
+            });
+            const FavelGrid::Painted box = grid.paintedBox(r.x, r.z, r.y, r.w);
+            EXPECT_EQ(box.min, expected.min);
+            EXPECT_EQ(box.max, expected.max);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "support/SmallDocument.h"
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -160,6 +161,73 @@ TEST_F(UndoHistory, TheSnapshotKeepsOnlyThePaintedTilesOfTheCel)
         ASSERT_TRUE(blank) << c.what;
         EXPECT_EQ(blank->color[3], 0) << c.what;
         EXPECT_FALSE(history.previousFavel(int64_t(cells))) << c.what;
+    }
+    grid.restore();
+}
+
+// Between two snapshots of one cel, a record gets exactly the cells whose content
+// changed, in row order, as a walk of the whole grid finds them: the snapshot of a
+// grid it copied before copies again only the tiles written since, and a grid put in
+// the cel's place is compared whole.
+TEST_F(UndoHistory, EachRecordHoldsExactlyTheCellsChangedSinceTheSnapshotBefore)
+{
+    constexpr int side = 48;
+    testsupport::GridSize grid;
+    grid.set(side);
+    const size_t cells = size_t(side) * size_t(side);
+    const auto write = [](Cel& cel, int x, int y, uint8_t red) {
+        Favel& cell = cel.favels()[x + int64_t(y) * side];
+        cell.color[0] = red;
+        cell.color[3] = 0xFF;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Cel&)> edit;
+    } steps[] = {
+        {"cells in three tiles", [&](Cel& c) { write(c, 1, 1, 10); write(c, 40, 2, 11); write(c, 17, 33, 12); }},
+        {"nothing", [](Cel&) {}},
+        {"a tile written with what it held", [&](Cel& c) { write(c, 1, 1, 10); }},
+        {"a cell of the tile before and a fresh tile",
+         [&](Cel& c) { write(c, 2, 1, 13); write(c, 47, 47, 14); }},
+        {"a byte no edit changes", [](Cel& c) { c.favels()[5].reserved[0] = 7; }},
+        {"a cell painted back to blank", [](Cel& c) { c.favels()->set(40 + 2 * side, Favel::HData{}); }},
+        {"a band of rows", [](Cel& c) {
+             std::vector<char> row(size_t(side) * 2 * Favel::kHDataBytes, 0x33);
+             c.favels()->setRect(0, side, 20, 22, row.data(), size_t(side) * Favel::kHDataBytes);
+         }},
+        {"every stored cell", [](Cel& c) { c.favels()->forEachStored([](Favel& f) { f.color[1] ^= 1; }); }},
+        {"a new grid in the cel", [&](Cel& c) { c.allocate(false); write(c, 30, 30, 15); }},
+        {"the new grid again", [&](Cel& c) { write(c, 30, 31, 16); }},
+    };
+    Cel painted(Cel::FavelCel);
+    painted.allocate(false);
+    ::UndoHistory history;
+    history.takeSnapshot(&painted, cells, {}, app().getDocData(), MoveBuffer());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const FavelGrid before = *painted.favels();
+        step.edit(painted);
+        UndoField record(UndoField::Stroke);
+        history.compareWithSnapshot(record, &painted, cells);
+        std::vector<int> expected;
+        painted.favels()->forEach(0, side, 0, side, [&](int x, int y, const Favel& cell) {
+            const Favel was = before.cell(x + int64_t(y) * side);
+            if (std::memcmp(&cell, &was, 6) != 0) // colour, texture and shard shape
+                expected.push_back(x + y * side);
+        });
+        ASSERT_EQ(record.pieces.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const UndoPiece& piece = record.pieces[i];
+            ASSERT_EQ(piece.index, expected[i]);
+            const Favel was = before.cell(piece.index), is = painted.favels()->cell(piece.index);
+            EXPECT_EQ(std::memcmp(&piece.before, &was, Favel::kHDataBytes), 0);
+            EXPECT_EQ(std::memcmp(&piece.after, &is, Favel::kHDataBytes), 0);
+        }
+        history.takeSnapshot(&painted, cells, {}, app().getDocData(), MoveBuffer());
+        for (int64_t i = 0; i < int64_t(cells); ++i) {
+            const Favel kept = *history.previousFavel(i), is = painted.favels()->cell(i);
+            ASSERT_EQ(std::memcmp(&kept, &is, sizeof(Favel)), 0) << i;
+        }
     }
     grid.restore();
 }

@@ -365,6 +365,40 @@ TEST_F(UndoRedo, UndoingAStrokeRestoresEveryCellItHoldsWhateverIsSelected)
     EXPECT_EQ(firstDifference(documentBytes(), after), "");
 }
 
+// Strokes one after another, over cells painted before, with a switch of the current
+// cel between them: undoing each gives back every cel as it was before it, redoing
+// each as it was after it.
+TEST_F(UndoRedo, ARunOfStrokesUndoesAndRedoesToEachStateOfTheCelsInTurn)
+{
+    const auto cels = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < app().getCelCount(); ++i)
+            all.push_back(celBytes(i));
+        return all;
+    };
+    std::vector<std::vector<std::string>> states{cels()};
+    const auto stroke = [&](std::initializer_list<int> cells, uint32_t rgba) {
+        strokeOn(app().getCurrentCel(), cells, rgba);
+        states.push_back(cels());
+    };
+    stroke({9, 10, 11}, 0xFF123456u);
+    stroke({10, 11, 12, 63}, 0xFF654321u);
+    stroke({9}, 0x00000000u);
+    app().setUndoSuspended(true);
+    app().setCel(1, 0);
+    app().setUndoSuspended(false);
+    stroke({0, 45}, 0xFFABCDEFu);
+    stroke({45, 46}, 0xFF000001u);
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        app().undo(false);
+        EXPECT_EQ(cels(), states[i - 1]) << "undone to state " << i - 1;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        app().redo(false);
+        EXPECT_EQ(cels(), states[i]) << "redone to state " << i;
+    }
+}
+
 TEST_F(UndoRedo, AStrokeIsUndoneInTheCelItPaintedWhicheverCelIsCurrent)
 {
     const std::string painted = celBytes(0);
