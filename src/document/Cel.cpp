@@ -198,17 +198,24 @@ void Cel::dirtyCache()
     celDocument().markDocumentColorsStale();
 }
 
-void Cel::closeEditing()
+void Cel::endEditing()
 {
     if (!mEditing)
         return;
     trimImage(false);
+    mEditing = false;
+}
+
+void Cel::closeEditing()
+{
+    if (!mEditing)
+        return;
+    endEditing();
     // A cell cel nothing was drawn in, as each new layer and frame brings, gets its
     // record when a save asks: deflating it here was most of the cost of adding one.
     const bool blankCells = mType == FavelCel && mFavels && mFavels->untouched() && outlines.cells.empty();
     if (!mCompressedCache.valid && !blankCells)
         createSaveData(true, true);
-    mEditing = false;
 }
 
 bool Cel::checkCache()

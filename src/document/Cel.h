@@ -91,8 +91,12 @@ public:
     Cel* checkAndRepairInstanceLinkage();
 
     void openEditing() { mEditing = true; }
-    // Ends an editing session: trims an image and rebuilds the compressed cache of a
-    // cel that holds something.
+    // Ends an editing session: trims an image. The compressed record is left to the
+    // save (which makes the missing ones on the worker pool), so that an edit never
+    // deflates the whole cel.
+    void endEditing();
+    // Ends the session as endEditing does and rebuilds the compressed cache of a cel
+    // that holds something: for a record just read or a cel built whole.
     void closeEditing();
     bool isEditing() const { return mEditing; }
     // Whether a valid compressed cache matches the content; the rebuilt cache stays.

@@ -229,7 +229,7 @@ void Document::rebuildLayerFromCels(int layer, std::vector<Cel*> cels, bool from
 {
     ScopedBlock block("rebuildLayerFromCels");
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     if (layer < -1 || layer >= getLayerCount() || !getLayer(layer)) {
         Util::debuggerBreak("Invalid layer requested");
         return;
@@ -249,7 +249,7 @@ void Document::rebuildAllLayersFromCels()
 {
     const int count = getLayerCount();
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     mAllLayersUnchecked = true;
     std::vector<Cel*> cels;
     for (int l = -1; l < count; ++l) {

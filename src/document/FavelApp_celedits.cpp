@@ -58,7 +58,7 @@ Cel* FavelApp::justAddCel(int layer, int frame, Cel::CelType type)
 {
     ScopedBlock block("justAddCel");
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     if (layer < 0 || layer >= getLayerCount()) {
         Loggin::instance()(LOG_ECHO, "Invalid layer %i in justAddCel()", layer);
         Util::debuggerBreak("Bad layer at justAddCel");
@@ -240,7 +240,7 @@ void FavelApp::moveCel(int from, int to, bool)
     }
     Loggin::instance()(LOG_INFO, "Swapping Cel from %i to %i", from, to);
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     for (int i = 0; i < count; ++i) {
         int index = i;
         if (i == from)
@@ -276,7 +276,7 @@ void FavelApp::setBasicCelProperties(int index, const Cel::Properties& props, bo
     cel->mProperties = props;
     mDocument.mCelsByLayer.move(cel, old.layer);
     cel->dirtyCache();
-    cel->closeEditing();
+    cel->endEditing();
     // An open record of the same cel is reused, so that a drag makes one record.
     SharedRecordScope scope(
         *this, UndoField::SetCelProperties, "Set Cel Data",

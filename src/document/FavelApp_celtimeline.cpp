@@ -251,7 +251,7 @@ Cel* FavelApp::createCelAt(int layer, int frame, bool blank)
         return nullptr;
     }
     if (Cel* previous = getCurrentCel())
-        previous->closeEditing();
+        previous->endEditing();
     mDocument.mCurrentLayer = layer;
     mDocument.mCurrentFrame = frame;
     postCelUpdate();
@@ -331,7 +331,7 @@ Cel* FavelApp::addCelToRight(bool blank)
     UndoLinker linker("Add Cel", false);
     Loggin::instance()(LOG_ECHO, "Add cel to right of layer %i, frame %i", layer, c);
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     if (shift) {
         setCel(layer, mDocument.mFrameCount - 1);
         addFrame(1);

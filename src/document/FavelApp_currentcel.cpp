@@ -94,7 +94,7 @@ void FavelApp::switchEditing(Cel* from, Cel* to)
     if (from == to)
         return;
     if (from)
-        from->closeEditing();
+        from->endEditing();
     if (to)
         to->openEditing();
 }

@@ -84,7 +84,7 @@ void FavelApp::undo(bool singleStep)
         return;
     }
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     mScripting.pushLogEvent("Undo");
     if (getUndoIndex() == getUndoCount()) {
         Loggin::instance()(LOG_ECHO, "Finishing up undo state before undo\n");
@@ -194,7 +194,7 @@ void FavelApp::setLayerAndFrameDirectly(int layer, int frame)
         return;
     }
     if (Cel* current = getCurrentCel())
-        current->closeEditing();
+        current->endEditing();
     mDocument.mCurrentLayer = layer;
     mDocument.mCurrentFrame = frame;
     copyToPrevoiusState();
