@@ -22,6 +22,7 @@ int FavelList::uniqueAdd(WrapZiz cell, float weight, const int& index)
     }
     stored = weight;
     entries.push_back(cell);
+    mListed.push_back(index);
     maxIndex = std::max(maxIndex, index);
     minIndex = std::min(minIndex, index);
     return int(entries.size()) - 1;
@@ -31,15 +32,16 @@ void FavelList::fullClear()
 {
     std::fill(mWeights.get(), mWeights.get() + mCellCount, 0.0f);
     entries.clear();
+    mListed.clear();
     maxIndex = 0;
     minIndex = mCellCount;
 }
 
 void FavelList::reset()
 {
-    const int first = std::max(minIndex, 0), last = std::min(maxIndex, mCellCount - 1);
-    if (first <= last)
-        std::fill(mWeights.get() + first, mWeights.get() + last + 1, 0.0f);
+    for (int index : mListed)
+        mWeights[index] = 0.0f;
+    mListed.clear();
     entries.clear();
     maxIndex = 0;
     minIndex = mCellCount;

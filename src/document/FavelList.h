@@ -16,7 +16,7 @@ public:
     // is listed already. The new entry's position, or -1 when nothing was appended.
     int uniqueAdd(WrapZiz cell, float weight, const int& index);
     void fullClear();
-    // Empties the list, zeroing the weights only over the span of indices it added.
+    // Empties the list, zeroing the weights of the indices it added only.
     void reset();
     // Consistency report for debugging, on standard output.
     void verifyList() const;
@@ -32,4 +32,6 @@ public:
 private:
     int mCellCount = 0;
     std::unique_ptr<float[]> mWeights;
+    // The weight indices of the entries, in their order: what reset() zeroes.
+    std::vector<int> mListed;
 };

@@ -9,6 +9,7 @@
 #include "render/VisualDebug.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -250,13 +251,23 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         n = int(std::clamp(steps, 1.0, kMaxStrokeSteps));
     }
     const bool wraps = currentWrapMode() == 1;
+    // A footprint depends on its cell and size only: the steps that repeat the one
+    // before (most do, several fall in a cell) add nothing and are passed over.
+    QMath::IVec2 lastCell(INT_MIN, INT_MIN);
+    int lastSize = -1;
     for (int i = 0; i <= n; ++i) {
         const QMath::Vec3 p = (a + (b - a) * (float(i) / float(n))) * 0.99999f;
-        if (!wraps && !insideDocument(indexAtPos(p)))
+        const QMath::IVec2 cell = indexAtPos(p);
+        if (!wraps && !insideDocument(cell))
             continue;
         const float t = n == 1 ? 1.0f : float(double(i) / double(n));
+        const int size = app.getModifiedBrushSize(t);
+        if (cell == lastCell && size == lastSize)
+            continue;
+        lastCell = cell;
+        lastSize = size;
         FavelList& footprint = stepFootprint();
-        getFavelgon(p, app.getModifiedBrushSize(t), &footprint);
+        getFavelgon(p, size, &footprint);
         for (const WrapZiz& cell : footprint.entries)
             if (cell.favel)
                 list->uniqueAdd(cell, 1.0f, cell.favel->index);
