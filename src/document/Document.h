@@ -159,6 +159,11 @@ public:
     // The lookup table made again from the list, for the grid size now.
     void updateSLUT();
     bool verifySLUT() const;
+    // The lookup table without a pass over the grid, around edits that change the
+    // entries' cells: unlistSelection clears the entries' cells in it, relistSelection
+    // lists the entries again (as updateSLUT does when the table is not of the grid's size).
+    void unlistSelection();
+    void relistSelection();
     // The program's outlines and tools follow the selection.
     virtual void selectionChanged() {}
 

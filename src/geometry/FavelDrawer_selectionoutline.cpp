@@ -5,6 +5,7 @@
 #include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
 #include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
@@ -14,15 +15,77 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// What the outline asks about every edge of every selected cell, taken once: the
+// neighbour direction across each edge by row parity (when the mode's cells are
+// alike), the wrap mode and canvas, and the selection's lookup table. The answers
+// are those of FavelDrawer::selectedNeighbourAcross.
+class SelectedNeighbours {
+public:
+    SelectedNeighbours(FavelDrawer& mode, int wrapMode)
+        : mMode(mode), mApp(FavelApp::instance()), mDoc(mApp.getDocData()), mWrap(wrapMode),
+          mLines(mode.numLines()), mAlike(mode.cellsAlike() && mLines <= kMaxLines)
+    {
+        for (int parity = 0; parity < 2 && mAlike; ++parity)
+            for (int edge = 0; edge < mLines; ++edge)
+                mDirection[parity][edge] = mode.getNeighborForLine(0, parity, edge);
+    }
+
+    int lines() const { return mLines; }
+
+    bool across(int x, int y, int edge) const
+    {
+        const int n = mAlike ? mDirection[y & 1][edge] : mMode.getNeighborForLine(x, y, edge);
+        if (n < 0 || n >= 8)
+            return false;
+        const int* d = Favel::standardNeighbors[std::abs(y % 2)][n];
+        QMath::IVec2 cell(x + d[0], y + d[1]);
+        if (mWrap != 0)
+            cell = QMath::IVec2(wrapInto(cell.x, mDoc.x0, mDoc.x1), wrapInto(cell.y, mDoc.y0, mDoc.y1));
+        if (!GridLimits::contains(cell.x, cell.y))
+            return false;
+        const int64_t at = mApp.selectionPositionOf(int(cell.x + int64_t(cell.y) * FavelApp::FAVEL_WIDTH));
+        if (at == -1)
+            return false;
+        if (mWrap == 0)
+            return true;
+        // Across a tiling seam a selected cell far away on the canvas is no neighbour.
+        const ZizIndex& entry = mApp.getSelectedFavels()[size_t(at)];
+        const float dx = float(entry.x - x), dy = float(entry.y - y);
+        return std::sqrt(dx * dx + dy * dy) < 8.0f;
+    }
+
+private:
+    static constexpr int kMaxLines = 32;
+
+    static int wrapInto(int v, int lo, int hi)
+    {
+        const int span = hi - lo;
+        return lo + (((v - lo) % span) + span) % span;
+    }
+
+    FavelDrawer& mMode;
+    FavelApp& mApp;
+    const DocData& mDoc;
+    int mWrap;
+    int mLines;
+    bool mAlike;
+    int mDirection[2][kMaxLines] = {};
+};
+
+} // namespace
+
 void FavelDrawer::calcSelectionOutline()
 {
     ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
+    const SelectedNeighbours neighbours(*this, currentWrapMode());
     for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels()) {
         if (cell.index < 0)
             continue;
-        for (int i = 0; i < numLines(); ++i) {
-            if (selectedNeighbourAcross(cell.x, cell.y, i))
+        for (int i = 0; i < neighbours.lines(); ++i) {
+            if (neighbours.across(cell.x, cell.y, i))
                 continue;
             const QMath::Vec3 c = getPosForFavel(cell.x, cell.y);
             QMath::Vec3 start, end, startOffset, endOffset;

@@ -64,8 +64,9 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
         if (record)
             record->pixelMoveOffset = record->pixelMoveOffset + QMath::IVec2(dx, dy);
     }
+    mDocument.unlistSelection();
     moveEntries(QMath::IVec2(dx, -dy));
-    updateSLUT();
+    mDocument.relistSelection();
     if (moveFavels)
         remapMoveBufferToSelection();
     // A record merged into after it closed takes the moved selection itself.

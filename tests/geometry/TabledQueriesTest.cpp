@@ -1,11 +1,12 @@
-// The nearest edge, neighbours and brush footprints that the modes answer from
-// their cell tables equal the answers worked out edge by edge and cell by cell, in
-// every mode, on canvases that wrap or not, odd-sized, in demo mode and with cell
-// records out of place.
+// The nearest edge, neighbours, brush footprints and the selection's outline that the
+// modes answer from their cell tables equal the answers worked out edge by edge and
+// cell by cell, in every mode, on canvases that wrap or not, odd-sized, in demo mode
+// and with cell records out of place.
 #include "GeometryFixture.h"
 #include "TestModes.h"
 
 #include "document/FavelList.h"
+#include "document/GridLimits.h"
 #include "modes/ClassicDrawer.h"
 #include "modes/CustomDrawer.h"
 #include "modes/PixelDrawer.h"
@@ -14,6 +15,8 @@
 #include "modes/ZuravoDrawer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -356,4 +359,111 @@ TEST_F(TabledQueriesTest, NearestEdgeEqualsTheOneFoundEdgeByEdge)
                 }
             }
         }
+}
+
+namespace {
+
+// The selection's outline worked out over the whole grid, cell by cell and edge by
+// edge through the mode's virtual members: the edges of selected cells whose
+// neighbour across is not selected (across a tiling seam, a selected cell farther
+// than 8 cells is no neighbour), held to the canvas box unless a transformed layer
+// tiles. Segments sorted, as the walk's order is not the selection's.
+std::vector<std::array<float, 4>> sortedSegments(const std::vector<QMath::Vec3>& points)
+{
+    std::vector<std::array<float, 4>> segments;
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        segments.push_back({points[i].x, points[i].y, points[i + 1].x, points[i + 1].y});
+    std::sort(segments.begin(), segments.end());
+    return segments;
+}
+
+std::vector<std::array<float, 4>> wholeGridOutline(FavelDrawer& mode, int wrap, bool transformed)
+{
+    FavelApp& app = FavelApp::instance();
+    const DocData& doc = app.getDocData();
+    const auto selected = [&](int x, int y) {
+        return GridLimits::contains(x, y) && app.selectionPositionOf(x + y * FavelApp::FAVEL_WIDTH) != -1;
+    };
+    std::vector<QMath::Vec3> points;
+    for (int y = 0; y < FavelApp::FAVEL_HEIGHT; ++y)
+        for (int x = 0; x < FavelApp::FAVEL_WIDTH; ++x) {
+            if (!selected(x, y))
+                continue;
+            for (int i = 0; i < mode.numLines(); ++i) {
+                const int n = mode.getNeighborForLine(x, y, i);
+                if (n >= 0 && n < 8) {
+                    const int* d = Favel::standardNeighbors[std::abs(y % 2)][n];
+                    QMath::IVec2 next(x + d[0], y + d[1]);
+                    if (wrap != 0)
+                        next = QMath::IVec2(wrapInto(next.x, doc.x0, doc.x1), wrapInto(next.y, doc.y0, doc.y1));
+                    const float dx = float(next.x - x), dy = float(next.y - y);
+                    if (selected(next.x, next.y) && (wrap == 0 || std::sqrt(dx * dx + dy * dy) < 8.0f))
+                        continue;
+                }
+                const QMath::Vec3 c = mode.getPosForFavel(x, y);
+                QMath::Vec3 start, end, unused0, unused1;
+                mode.getFavelLine(x, y, i, start, end, unused0, unused1, 0, 0);
+                points.push_back(c + start);
+                points.push_back(c + end);
+            }
+        }
+    if (wrap == 0 || !transformed) {
+        const QMath::Vec3 t = mode.getCanvasTopLeft();
+        const QMath::Vec3 s = app.getCanvasSize();
+        for (QMath::Vec3& p : points) {
+            p.x = std::min(t.x + s.x, std::max(t.x, p.x));
+            p.y = std::min(t.y, std::max(t.y - s.y, p.y));
+        }
+    }
+    return sortedSegments(points);
+}
+
+} // namespace
+
+TEST_F(TabledQueriesTest, TheSelectionOutlineEqualsTheOneWorkedOutOverTheWholeGrid)
+{
+    using QMath::IVec2;
+    std::vector<IVec2> block, ring, canvas;
+    for (int y = 10; y < 16; ++y)
+        for (int x = 8; x < 15; ++x) {
+            block.emplace_back(x, y);
+            if (x == 8 || x == 14 || y == 10 || y == 15)
+                ring.emplace_back(x, y);
+        }
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            canvas.emplace_back(x, y);
+    const struct {
+        const char* name;
+        std::vector<IVec2> cells;
+    } selections[] = {
+        {"one cell", {{10, 10}}},
+        {"a block", block},
+        {"a ring around a hole", ring},
+        {"scattered", {{1, 1}, {2, 1}, {5, 9}, {6, 10}, {20, 3}, {20, 4}, {30, 30}}},
+        {"the grid's corners and edges", {{0, 0}, {31, 0}, {0, 31}, {31, 31}, {0, 15}, {31, 16}}},
+        {"both sides of a seam", {{3, 5}, {28, 5}, {4, 2}, {4, 26}, {9, 5}, {4, 5}}},
+        {"everything", canvas},
+    };
+    for (const ModeCase& m : kModes)
+        for (const CanvasCase& c : kCanvases)
+            for (const bool transformed : {false, true}) {
+                if (c.demo || c.misplacedRecords)
+                    continue;
+                std::unique_ptr<FavelDrawer> mode(m.make());
+                useCanvas(c);
+                layer->mDynamic[0].x = transformed ? 0.5f : 0.0f;
+                for (const auto& s : selections) {
+                    SCOPED_TRACE(std::string(m.name) + ", " + c.name + (transformed ? ", transformed" : "") + ", " +
+                                 s.name);
+                    std::vector<ZizIndex> list;
+                    for (const IVec2 cell : s.cells)
+                        list.emplace_back(cell.x + cell.y * FavelApp::FAVEL_WIDTH);
+                    app().setSelectionArea(list, false);
+                    mode->calcSelectionOutline();
+                    ASSERT_EQ(sortedSegments(mode->selectionOutline()), wholeGridOutline(*mode, c.wrap, transformed));
+                }
+            }
+    layer->mDynamic[0].x = 0.0f;
+    app().setSelectionArea({}, false);
 }
