@@ -90,8 +90,26 @@ void ShaderProperties::setValue(GUIUniform& u, int frame, QMath::Vec4 value)
 
 void ShaderProperties::refill()
 {
-    if (filledFrames != documentFrames() || filledWrap != loopsToFirst())
+    const int frames = documentFrames();
+    const bool wrap = loopsToFirst();
+    if (filledFrames == frames && filledWrap == wrap)
+        return;
+    // A longer timeline that neither loops nor shows a key more only holds the last
+    // shown key's values over its new frames, as interpolate() would write them.
+    const int lastShownKey = keyFlags.lastKeyBefore(frames);
+    if (filledFrames <= 0 || frames < filledFrames || wrap || filledWrap ||
+        lastShownKey != keyFlags.lastKeyBefore(filledFrames)) {
         interpolate();
+        return;
+    }
+    for (GUIUniform& u : uniforms) {
+        const QMath::Vec4 held = std::as_const(u.values)[size_t(u.type == GUIUniform::Enum ? 0 : lastShownKey)];
+        for (int m = filledFrames; m < frames; ++m)
+            setValue(u, m, held);
+        if (u.type == GUIUniform::Integral)
+            integrate(u);
+    }
+    filledFrames = frames;
 }
 
 void ShaderProperties::interpolate()

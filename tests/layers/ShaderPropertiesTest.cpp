@@ -103,6 +103,48 @@ TEST_F(KeyedSetTest, TheLastKeyOnTheTimelineHoldsToItsEnd)
     }
 }
 
+// A set filled for a timeline and refilled after the timeline changed length or
+// looping holds the values a full interpolation at the new length writes: the new
+// frames past the last shown key, a key the longer timeline shows, a shorter one.
+TEST_F(KeyedSetTest, ARefillAfterTheTimelineChangedEqualsAFullInterpolation)
+{
+    struct Case {
+        int from, to;
+        int looping;
+        std::vector<int> keys; // besides frame 0
+    };
+    const Case cases[] = {
+        {20, 30, 0, {8}},         {20, 2000, 0, {5, 19}}, {20, 30, 0, {25}}, {20, 30, 0, {}},
+        {30, 20, 0, {8, 25}},     {20, 30, 1, {8}},       {20, 40, 2, {3}},  {2000, 2048, 0, {1999}},
+    };
+    for (const int type : {GUIUniform::Float, GUIUniform::Integral, GUIUniform::Enum})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << c.from << " to " << c.to << " frames, looping "
+                                            << c.looping);
+            loopMode(c.looping);
+            app().setNumAnimationFrames(c.from);
+            ShaderProperties refilled, full;
+            for (ShaderProperties* set : {&refilled, &full}) {
+                set->animated = true;
+                GUIUniform* u = set->addFloatSlider("v", -10000, 10000, 0);
+                u->type = type;
+                for (int k : c.keys) {
+                    set->keyFlags[size_t(k)] = 1;
+                    u->values[size_t(k)] = QMath::Vec4(float(k) + 0.5f, 0, 0, 0);
+                }
+                set->keyFlags[0] = 1;
+                set->interpolate();
+            }
+            app().setNumAnimationFrames(c.to);
+            refilled.refill();
+            full.interpolate();
+            for (int f = 0; f < c.to; ++f)
+                ASSERT_EQ(refilled.uniforms[0].values[size_t(f)], full.uniforms[0].values[size_t(f)]) << "frame " << f;
+        }
+    loopMode(0);
+    app().setNumAnimationFrames(kFrames);
+}
+
 TEST_F(KeyedSetTest, FractionalFramesEaseFromTheEarlierKey)
 {
     const ShaderProperties set = keyed(GUIUniform::Float, {{0, 0.0f}, {10, 10.0f}}, TweenEaseIn);
