@@ -3,10 +3,12 @@
 // at a time, one rebuild of the frame tables of a document of 1000 layers by 2000
 // frames beside the writing of such a table alone, and the memory that 1000 layers
 // without keys take. Targets: the 1000th layer's add within 2x the 50th's, the
-// rebuild within 10x the table's writing, the memory below 20 MB. Undo is suspended, so that the history's records are not
-// measured with the edit. Standard output goes to /dev/null while timing.
+// rebuild within 10x the table's writing, the memory below 20 MB, a frame added at
+// 2000 frames within 2x of one added at 20. Undo is suspended, so that the history's
+// records are not measured with the edit. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "EmptyDocument.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -58,22 +60,13 @@ constexpr int kLayers = 1000;
 constexpr int kFrames = 2000;
 constexpr int kGridSide = 16;
 
-// A document without layers, cels or history, one frame long, the root current.
+// The emptied document on the small grid, undo suspended.
 FavelApp& emptyDocument()
 {
-    FavelApp& app = FavelApp::instance();
     FavelApp::FAVEL_WIDTH = kGridSide;
     FavelApp::FAVEL_HEIGHT = kGridSide;
-    app.setUndoSuspended(true);
-    app.setLayerAndFrameDirectly(-1, 0);
-    app.clearCels();
-    app.freeDeletedCels();
-    app.clearLayers();
-    app.getLayer(-1)->mChildren.clear();
-    std::vector<KeyFrame> one(1);
-    app.replaceFrames(one.data(), 1);
-    app.clearUndo();
-    return app;
+    FavelApp::instance().setUndoSuspended(true);
+    return bench::emptiedDocument();
 }
 
 void addLayers(FavelApp& app)
@@ -112,35 +105,54 @@ void BM_OneMoreLayer(benchmark::State& state)
 }
 BENCHMARK(BM_OneMoreLayer)->Arg(50)->Arg(500)->Arg(999)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
-// The mean time of adding the layers after the first layers, count of them one
-// after another, only those adds timed.
-double secondsPerAdd(FavelApp& app, int layers, int count)
+// The mean time of count adds one after another, only those timed, once grow has
+// brought the document to the size they start at.
+template <typename Grow, typename Add> double secondsPerAdd(int count, Grow grow, Add add)
 {
-    while (app.getLayerCount() < layers)
-        app.addLayer(Layer::LayerPlain);
+    grow();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
-        benchmark::DoNotOptimize(app.addLayer(Layer::LayerPlain));
+        add();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+// The adds to a small document beside those to a large one, made by setUp, in one
+// run: the iteration time is the large one's.
+template <typename SetUp, typename Adds>
+void laterAddsBesideEarlier(benchmark::State& state, SetUp setUp, Adds adds, int small, int large,
+                            const char* smallName, const char* largeName)
+{
+    constexpr int kAdds = 20;
+    QuietStdout quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FavelApp& app = setUp();
+        const double early = adds(app, small - kAdds / 2, kAdds);
+        const double late = adds(app, large - kAdds, kAdds);
+        state.ResumeTiming();
+        state.SetIterationTime(late);
+        state.counters[smallName] = early * 1e6;
+        state.counters[largeName] = late * 1e6;
+        state.counters["ratio"] = late / early;
+    }
+}
+
+double secondsPerLayerAdd(FavelApp& app, int layers, int count)
+{
+    return secondsPerAdd(
+        count,
+        [&] {
+            while (app.getLayerCount() < layers)
+                app.addLayer(Layer::LayerPlain);
+        },
+        [&] { benchmark::DoNotOptimize(app.addLayer(Layer::LayerPlain)); });
 }
 
 // The adds of the 41st to the 60th layer beside those of the 981st to the 1000th,
 // in one run (ratio: target within 2x).
 void BM_ThousandthLayerBesideFiftieth(benchmark::State& state)
 {
-    constexpr int kAdds = 20;
-    QuietStdout quiet;
-    for (auto _ : state) {
-        state.PauseTiming();
-        FavelApp& app = emptyDocument();
-        const double fiftieth = secondsPerAdd(app, 50 - kAdds / 2, kAdds);
-        const double thousandth = secondsPerAdd(app, kLayers - kAdds, kAdds);
-        state.ResumeTiming();
-        state.SetIterationTime(thousandth);
-        state.counters["50th_us"] = fiftieth * 1e6;
-        state.counters["1000th_us"] = thousandth * 1e6;
-        state.counters["ratio"] = thousandth / fiftieth;
-    }
+    laterAddsBesideEarlier(state, emptyDocument, secondsPerLayerAdd, 50, kLayers, "50th_us", "1000th_us");
 }
 BENCHMARK(BM_ThousandthLayerBesideFiftieth)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(5);
 
@@ -171,6 +183,32 @@ void BM_AddFrames(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double secondsPerFrameAdd(FavelApp& app, int frames, int count)
+{
+    return secondsPerAdd(
+        count,
+        [&] {
+            if (app.getNumAnimationFrames() < frames)
+                app.addFrame(frames - app.getNumAnimationFrames());
+        },
+        [&] { app.addFrame(1); });
+}
+
+FavelApp& oneLayerDocument()
+{
+    FavelApp& app = emptyDocument();
+    app.addLayer(Layer::LayerPlain);
+    return app;
+}
+
+// The adds of the 11th to the 30th frame beside those of the 1981st to the 2000th,
+// one layer, in one run (ratio: target within 2x).
+void BM_FrameAddAt2000BesideAt20(benchmark::State& state)
+{
+    laterAddsBesideEarlier(state, oneLayerDocument, secondsPerFrameAdd, 20, kFrames, "20th_us", "2000th_us");
+}
+BENCHMARK(BM_FrameAddAt2000BesideAt20)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(5);
 
 void BM_RebuildFrames(benchmark::State& state)
 {

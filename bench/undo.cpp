@@ -1,0 +1,135 @@
+// A 70-cell stroke (a 10 x 7 block painted over) on a 16 x 16 document, a painted
+// 512 x 512 and a painted 2048 x 2048 one: its release (the record closed, the
+// snapshot taken again) and its undo, each timed beside copying the 70 changed cell
+// records, the least work that touches them. Targets: the undo within 20x the copy and
+// both within 2x across the three documents, which the per-size times show side by side.
+#include "BenchHome.h"
+#include "EmptyDocument.h"
+#include "OneCelDocument.h"
+#include "QuietStdout.h"
+#include "document/Favels.h"
+#include "files/UndoField.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kStrokeWidth = 10;
+constexpr int kStrokeHeight = 7;
+constexpr int kStrokeCells = kStrokeWidth * kStrokeHeight;
+
+// A side x side grid, its canvas the whole grid, one layer with one cel, every cell
+// painted when painted is set; the cel current and the history empty.
+FavelApp& documentOf(int side, bool painted)
+{
+    bench::QuietStdout quiet;
+    FavelApp& app = bench::emptiedDocument();
+    app.setSelectionArea({}, false);
+    FavelApp::FAVEL_WIDTH = side;
+    FavelApp::FAVEL_HEIGHT = side;
+    app.getDocData().setCanvasRect(0, 0, side, side);
+    Cel* cel = bench::addOneCelLayer(app);
+    if (painted) {
+        std::vector<Favel::HData> row(static_cast<size_t>(side));
+        for (int x = 0; x < side; ++x)
+            row[size_t(x)] = Favel::HData{{uint8_t(x), uint8_t(x * 7), 40, 255}, 0, 0, {}};
+        for (int y = 0; y < side; ++y)
+            cel->favels()->setRect(0, side, y, y + 1, reinterpret_cast<const char*>(row.data()),
+                                   row.size() * sizeof(Favel::HData));
+    }
+    app.setUndoSuspended(false);
+    app.setCel(0, 0);
+    app.clearUndo();
+    app.copyToPrevoiusState();
+    return app;
+}
+
+// The block of the stroke, in the middle of the grid, painted in a colour of the turn.
+void paintStroke(FavelApp& app, int side, int turn)
+{
+    Cel* cel = app.getCurrentCel();
+    const int x0 = side / 2 - kStrokeWidth / 2, y0 = side / 2 - kStrokeHeight / 2;
+    for (int y = y0; y < y0 + kStrokeHeight; ++y)
+        for (int x = x0; x < x0 + kStrokeWidth; ++x) {
+            Favel& cell = cel->favels()[x + int64_t(y) * side];
+            cell.color[0] = uint8_t(turn);
+            cell.color[1] = uint8_t(turn >> 8);
+            cell.color[3] = 255;
+        }
+    cel->dirtyCache();
+}
+
+// Times part of each turn beside copying the stroke's records; setUp and tearDown run
+// untimed around it.
+template <typename SetUp, typename Timed, typename TearDown>
+void timeBesideCopy(benchmark::State& state, SetUp setUp, Timed timed, TearDown tearDown)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<Favel> from(kStrokeCells), to(kStrokeCells);
+    double queryTime = 0, floorTime = 0;
+    for (auto _ : state) {
+        setUp();
+        const Clock::time_point start = Clock::now();
+        std::memcpy(to.data(), from.data(), sizeof(Favel) * kStrokeCells);
+        benchmark::ClobberMemory();
+        const Clock::time_point middle = Clock::now();
+        timed();
+        const Clock::time_point end = Clock::now();
+        tearDown();
+        floorTime += std::chrono::duration<double>(middle - start).count();
+        queryTime += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["query_ns"] = queryTime / n * 1e9;
+    state.counters["floor_ns"] = floorTime / n * 1e9;
+    state.counters["ratio"] = queryTime / floorTime;
+}
+
+void UndoOfAStrokeBesideCopyingItsRecords(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    FavelApp& app = documentOf(side, state.range(1) != 0);
+    bench::QuietStdout quiet;
+    int turn = 0;
+    timeBesideCopy(
+        state,
+        [&] {
+            app.addUndoState(UndoField::Stroke, "Paint");
+            paintStroke(app, side, ++turn);
+            app.finishUndoState();
+        },
+        [&] { app.undo(false); }, [] {});
+    state.counters["records"] = double(app.getUndoCount());
+}
+// The empty 16 x 16, the painted 512 x 512 and the painted 2048 x 2048 document.
+void onTheThreeDocuments(benchmark::internal::Benchmark* b)
+{
+    b->Args({16, 0})->Args({512, 1})->Args({2048, 1})->ArgNames({"side", "painted"});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(UndoOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
+
+void ReleaseOfAStrokeBesideCopyingItsRecords(benchmark::State& state)
+{
+    const int side = int(state.range(0));
+    FavelApp& app = documentOf(side, state.range(1) != 0);
+    bench::QuietStdout quiet;
+    int turn = 0;
+    timeBesideCopy(
+        state,
+        [&] {
+            app.addUndoState(UndoField::Stroke, "Paint");
+            paintStroke(app, side, ++turn);
+        },
+        [&] { app.finishUndoState(); }, [&] { app.undo(false); });
+    state.counters["pieces"] = app.getUndoState(0) ? double(app.getUndoState(0)->pieces.size()) : 0.0;
+}
+BENCHMARK(ReleaseOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
+
+} // namespace
