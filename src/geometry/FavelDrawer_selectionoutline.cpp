@@ -13,14 +13,19 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
 // What the outline asks about every edge of every selected cell, taken once: the
 // neighbour direction across each edge by row parity (when the mode's cells are
-// alike), the wrap mode and canvas, and the selection's lookup table. The answers
-// are those of FavelDrawer::selectedNeighbourAcross.
+// alike), the wrap mode and canvas, and the selection's lookup table. Where the
+// cells are alike and the layer does not tile, the selection is marked in a table of
+// its box grown by a ring, read at a fixed step per edge. The answers are those of
+// FavelDrawer::selectedNeighbourAcross.
 class SelectedNeighbours {
 public:
     SelectedNeighbours(FavelDrawer& mode, int wrapMode)
@@ -30,12 +35,18 @@ public:
         for (int parity = 0; parity < 2 && mAlike; ++parity)
             for (int edge = 0; edge < mLines; ++edge)
                 mDirection[parity][edge] = mode.getNeighborForLine(0, parity, edge);
+        if (mAlike && mWrap == 0)
+            markSelection();
     }
 
     int lines() const { return mLines; }
 
     bool across(int x, int y, int edge) const
     {
+        if (!mMarks.empty()) {
+            const int step = mStep[y & 1][edge];
+            return step != kNoNeighbour && mMarks[size_t((y - mBox.y) * mBox.z + (x - mBox.x) + step)] != 0;
+        }
         const int n = mAlike ? mDirection[y & 1][edge] : mMode.getNeighborForLine(x, y, edge);
         if (n < 0 || n >= 8)
             return false;
@@ -58,6 +69,37 @@ public:
 
 private:
     static constexpr int kMaxLines = 32;
+    static constexpr int kNoNeighbour = INT_MIN;
+
+    // The table of the selected cells over their box and a ring around it, one byte a
+    // cell, and each edge's step in it by row parity; off the grid nothing is marked.
+    void markSelection()
+    {
+        const std::vector<ZizIndex>& selection = mApp.getSelectedFavels();
+        int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+        for (const ZizIndex& cell : selection) {
+            if (cell.index < 0)
+                continue;
+            x0 = std::min(x0, cell.x);
+            y0 = std::min(y0, cell.y);
+            x1 = std::max(x1, cell.x);
+            y1 = std::max(y1, cell.y);
+        }
+        if (x0 > x1)
+            return;
+        // Every standard neighbour lies one column or row away at most.
+        mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
+        mMarks.assign(size_t(mBox.z) * size_t(mBox.w), 0);
+        for (const ZizIndex& cell : selection)
+            if (cell.index >= 0)
+                mMarks[size_t((cell.y - mBox.y) * mBox.z + (cell.x - mBox.x))] = 1;
+        for (int parity = 0; parity < 2; ++parity)
+            for (int edge = 0; edge < mLines; ++edge) {
+                const int n = mDirection[parity][edge];
+                const int* d = n >= 0 && n < 8 ? Favel::standardNeighbors[parity][n] : nullptr;
+                mStep[parity][edge] = d ? d[0] + d[1] * mBox.z : kNoNeighbour;
+            }
+    }
 
     static int wrapInto(int v, int lo, int hi)
     {
@@ -72,6 +114,10 @@ private:
     int mLines;
     bool mAlike;
     int mDirection[2][kMaxLines] = {};
+    std::vector<uint8_t> mMarks;
+    // The table's first column and row, and its width and height.
+    QMath::IVec4 mBox;
+    int mStep[2][kMaxLines] = {};
 };
 
 } // namespace
