@@ -91,45 +91,44 @@ void timeBesideCopy(benchmark::State& state, SetUp setUp, Timed timed, TearDown 
     state.counters["ratio"] = queryTime / floorTime;
 }
 
-void UndoOfAStrokeBesideCopyingItsRecords(benchmark::State& state)
+// Each turn paints the stroke on the document the arguments name: release times the
+// record's closing (the stroke undone untimed after it), else the undo of the record.
+void timeStroke(benchmark::State& state, bool release)
 {
     const int side = int(state.range(0));
     FavelApp& app = documentOf(side, state.range(1) != 0);
     bench::QuietStdout quiet;
     int turn = 0;
-    timeBesideCopy(
-        state,
-        [&] {
-            app.addUndoState(UndoField::Stroke, "Paint");
-            paintStroke(app, side, ++turn);
-            app.finishUndoState();
-        },
-        [&] { app.undo(false); }, [] {});
-    state.counters["records"] = double(app.getUndoCount());
+    const auto stroke = [&] {
+        app.addUndoState(UndoField::Stroke, "Paint");
+        paintStroke(app, side, ++turn);
+    };
+    const auto close = [&] { app.finishUndoState(); };
+    const auto undo = [&] { app.undo(false); };
+    if (release)
+        timeBesideCopy(state, stroke, close, undo);
+    else
+        timeBesideCopy(
+            state,
+            [&] {
+                stroke();
+                close();
+            },
+            undo, [] {});
+    state.counters["pieces"] = app.getUndoState(0) ? double(app.getUndoState(0)->pieces.size()) : 0.0;
 }
+
 // The empty 16 x 16, the painted 512 x 512 and the painted 2048 x 2048 document.
 void onTheThreeDocuments(benchmark::internal::Benchmark* b)
 {
     b->Args({16, 0})->Args({512, 1})->Args({2048, 1})->ArgNames({"side", "painted"});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
+
+void UndoOfAStrokeBesideCopyingItsRecords(benchmark::State& state) { timeStroke(state, false); }
 BENCHMARK(UndoOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
 
-void ReleaseOfAStrokeBesideCopyingItsRecords(benchmark::State& state)
-{
-    const int side = int(state.range(0));
-    FavelApp& app = documentOf(side, state.range(1) != 0);
-    bench::QuietStdout quiet;
-    int turn = 0;
-    timeBesideCopy(
-        state,
-        [&] {
-            app.addUndoState(UndoField::Stroke, "Paint");
-            paintStroke(app, side, ++turn);
-        },
-        [&] { app.finishUndoState(); }, [&] { app.undo(false); });
-    state.counters["pieces"] = app.getUndoState(0) ? double(app.getUndoState(0)->pieces.size()) : 0.0;
-}
+void ReleaseOfAStrokeBesideCopyingItsRecords(benchmark::State& state) { timeStroke(state, true); }
 BENCHMARK(ReleaseOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
 
 } // namespace

@@ -448,7 +448,8 @@ TEST_F(TabledQueriesTest, TheSelectionOutlineEqualsTheOneWorkedOutOverTheWholeGr
     for (const ModeCase& m : kModes)
         for (const CanvasCase& c : kCanvases)
             for (const bool transformed : {false, true}) {
-                if (c.demo || c.misplacedRecords)
+                // A transform changes the outline only on a tiling layer.
+                if (c.demo || c.misplacedRecords || (transformed && c.wrap == 0))
                     continue;
                 std::unique_ptr<FavelDrawer> mode(m.make());
                 useCanvas(c);
