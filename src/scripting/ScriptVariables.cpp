@@ -97,6 +97,9 @@ ScriptResult Filler::fill(std::string line)
         Loggin::instance()(LOG_ECHO, "Script functions nest more than %i deep in %s\n", kMaxNesting, line.c_str());
         return parseError(line);
     }
+    // Every name filled in begins with "$".
+    if (line.find('$') == std::string::npos)
+        return ok(line);
     const size_t bound = std::max(kMaxFilledChars, line.size());
     ScriptResult result = variables(line, bound);
     if (result.failed())

@@ -99,7 +99,8 @@ public:
 
 private:
     std::string stamped(const std::string& event) const;
-    void record(const std::string& text);
+    // Adds text to the log, after a line break when newLine.
+    void record(const std::string& text, bool newLine);
 
     const size_t mMaxLogChars;
     // Seconds added to the profiler clock for the stamps.
