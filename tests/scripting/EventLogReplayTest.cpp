@@ -11,13 +11,11 @@ namespace {
 
 class EventLogReplayTest : public ScriptFixture {
 protected:
+    // A new document needs the started application.
     void SetUp() override
     {
-        if (!app().getTool(FavelApp::PAINT, false)) {
-            app().earlyInit();
-            app().init();
-        }
-        ScriptFixture::SetUp();
+        setUpWithTools();
+        clearScripting();
     }
 };
 

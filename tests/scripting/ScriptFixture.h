@@ -18,6 +18,11 @@ protected:
     {
         SmallDocument::SetUp();
         makeDocument(1, 1);
+        clearScripting();
+    }
+    // No script queued, its state fresh, no error kept.
+    static void clearScripting()
+    {
         data().mLines.clear();
         data().reset();
         data().mLastError.clear();
