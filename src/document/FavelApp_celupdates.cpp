@@ -6,7 +6,6 @@
 #include "document/Layer.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
-#include "scripting/ScriptRunState.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void FavelApp::currentCelWasModified()
     Cel* current = getCurrentCel();
     if (!current)
         return;
-    if (!Scripting::scriptIsRunning())
+    if (mScripting.mLines.empty())
         mDocumentIconTimer = kDocumentIconDelay;
     current->recalcBounds();
     current->dirtyCache();

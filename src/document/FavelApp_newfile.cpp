@@ -127,6 +127,9 @@ void FavelApp::newFile()
     mOpenedFrom.clear();
     PixelBrush::reset();
     resetDocumentSettings();
+    // A script that starts a new document keeps its variables.
+    if (mScripting.mLines.empty())
+        mScripting.reset();
     mScripting.restartLogClock();
     mView.resetZoom();
     mScripting.pushLogEvent("NewFile");

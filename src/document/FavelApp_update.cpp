@@ -47,6 +47,7 @@ bool FavelApp::update(float dt)
         mTick.needThrottledRedraw = true;
     advanceTimers(dt);
     getTexturer().update(dt);
+    updateScripting(dt);
     ToolBase* tool = getActiveTool();
     if (tool && tool->update(dt))
         mTick.needThrottledRedraw = true;

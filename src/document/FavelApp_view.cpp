@@ -19,17 +19,6 @@ using QMath::Matrix;
 using QMath::Vec3;
 using QMath::Vec4;
 
-namespace {
-
-std::string format(const char* fmt, double a, double b)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
-
-} // namespace
-
 float FavelApp::getPixelFactor() const { return mView.pixelFactor(); }
 
 int FavelApp::getPixelZoom() const { return mView.pixelZoom(); }
@@ -231,7 +220,7 @@ void FavelApp::setPan(float x, float y)
         return;
     postRedraw("Pan changed", true);
     mLowerCacheValid = mUpperCacheValid = false;
-    mScripting.pushLogEvent(format("SetPan %.2f %.2f", double(mView.panX()), double(mView.panY())));
+    mScripting.pushPanEvent(mView.panX(), mView.panY());
     updateToolActionPreview();
 }
 

@@ -1114,6 +1114,13 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
+    // The script runner on it (src/scripting/ScriptRunner.h).
+    ScriptResult runScriptFile(const std::string& path, float delay, const std::vector<std::string>& arguments = {});
+    ScriptResult runScript(const std::string& text, float delay, const std::vector<std::string>& arguments = {});
+    void updateScripting(float dt);
+    ScriptResult doAction(const ScriptLine& line);
+    ScriptResult runForLoop(const ScriptLine& line);
+    std::string fileNameForScripting(const std::string& path);
     // The document palette and its edits (src/color/FavelApp_palette.cpp), each one undo step.
     Palette& getPalette() { return mPalette; }
     // One undoable edit of the palette under the name; the panels refresh after it.

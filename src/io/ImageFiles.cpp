@@ -1,12 +1,12 @@
 #include "io/ImageFiles.h"
 
+#include "document/Favels.h"
 #include "foundation/LoadBudget.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
 #include "io/ImageCodec.h"
-#include "scripting/ScriptRunState.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -86,7 +86,8 @@ ImageData undecodedImage()
 void refuseImage(const std::string& path, const std::string& why)
 {
     Loggin::instance()(LOG_WARN, "Refusing the image %s: %s\n", path.c_str(), why.c_str());
-    if (!Scripting::scriptIsRunning())
+    // A script reports its own failures.
+    if (FavelApp::instance().mScripting.mLines.empty())
         Util::showAlert("The image " + Util::escapeForAlert(path) + " could not be opened: " +
                         Util::escapeForAlert(why) + ".");
 }
@@ -120,7 +121,7 @@ bool saveImage(const ImageData& image, std::string path, float scale, bool flip)
 bool saveImage(const unsigned char* rgba, int width, int height, std::string path, float scale, bool flip,
                bool quiet)
 {
-    quiet = quiet || Scripting::scriptIsRunning();
+    quiet = quiet || !FavelApp::instance().mScripting.mLines.empty();
     const std::string extension = getFileExtension(path);
     if (!CICompare(extension, "png") && !CICompare(extension, "jpg")) {
         if (!quiet)

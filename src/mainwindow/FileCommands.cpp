@@ -10,7 +10,6 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
 #include "io/ImageFiles.h"
-#include "scripting/ScriptRunState.h"
 #include "scripting/SpeedPaintLogger.h"
 
 #include <QMessageBox>
@@ -66,10 +65,11 @@ bool FileCommands::openRecording(const std::string& path)
     return true;
 }
 
+// An opened script cancels the one running.
 bool FileCommands::runScript(const std::string& path)
 {
-    Scripting::runScriptFile(path, 0.01f);
-    return true;
+    mApp.mScripting.mLines.clear();
+    return !mApp.runScriptFile(path, 0.01f).failed();
 }
 
 bool FileCommands::installShader(const std::string& path)

@@ -162,8 +162,7 @@ void runScriptEntry(const QObject* sender)
         Util::showAlert("There was an error running the script " + Util::escapeForAlert(path));
         return;
     }
-    // STAND-IN: for the script interpreter's runScriptFile, which comes with scripting; it refuses.
-    Loggin::instance()(LOG_WARN, "Running scripts from the menu isn't available yet; %s doesn't run\n", path.c_str());
+    app().runScriptFile(path, 0.1f);
 }
 
 bool warnIfLayerLocked()

@@ -87,6 +87,20 @@ bool isDocument(const std::string& path) { return path.find(".fvd") != std::stri
 
 } // namespace
 
+bool SelfTestServices::runScriptFile(const std::string& path)
+{
+    return !FavelApp::instance().runScriptFile(path, 0.0f).failed();
+}
+
+bool SelfTestServices::runScript(const std::string& text, float delay)
+{
+    return !FavelApp::instance().runScript(text, delay).failed();
+}
+
+void SelfTestServices::updateScripting(float seconds) { FavelApp::instance().updateScripting(seconds); }
+
+bool SelfTestServices::scriptQueueEmpty() const { return FavelApp::instance().mScripting.mLines.empty(); }
+
 float compareImages(const std::string& first, const std::string& second)
 {
     const QImage a = QImage(Util::toQPath(first)).convertToFormat(QImage::Format_RGBA8888);

@@ -27,28 +27,25 @@ public:
     // Reads a document and exports a centred area of the width and aspect.
     virtual bool loadAndExportFile(const std::string& document, const std::string& image, int width,
                                    float aspect) = 0;
-    // Queues a script's lines, run on the following ticks.
-    virtual bool runScriptFile(const std::string& path) = 0;
+    // The application's script runner. Queues a script's lines without a delay between
+    // them; on a fresh start they run before this returns.
+    virtual bool runScriptFile(const std::string& path);
     // Queues script text, its lines delay seconds apart.
-    virtual bool runScript(const std::string& text, float delay) = 0;
+    virtual bool runScript(const std::string& text, float delay);
     // Runs the queued lines that are due after seconds more.
-    virtual void updateScripting(float seconds) = 0;
-    virtual bool scriptQueueEmpty() const = 0;
+    virtual void updateScripting(float seconds);
+    virtual bool scriptQueueEmpty() const;
     // Exports the current view as a PNG and returns once it is written.
     virtual bool exportView(const std::string& path) = 0;
 };
 
-// STAND-IN: for the exporter and the script interpreter, which come later: every call
-// refuses, so each image test scores as a problem and no preview is made.
+// STAND-IN: for the exporter, which comes later: every export refuses, so each image
+// test scores as a problem and no preview is made.
 class RefusingSelfTestServices : public SelfTestServices {
 public:
     bool exportSVG(const std::string&, float, float) override { return false; }
     bool exportImage(const std::string&, float, bool) override { return false; }
     bool loadAndExportFile(const std::string&, const std::string&, int, float) override { return false; }
-    bool runScriptFile(const std::string&) override { return false; }
-    bool runScript(const std::string&, float) override { return false; }
-    void updateScripting(float) override {}
-    bool scriptQueueEmpty() const override { return true; }
     bool exportView(const std::string&) override { return false; }
 };
 

@@ -4,19 +4,6 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
 
-#include <algorithm>
-
-namespace {
-
-std::string withoutLineBreaks(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-}
-
-} // namespace
-
 ScriptingData::ScriptingData() : ScriptingData(Loggin::logDirectory()) {}
 
 ScriptingData::ScriptingData(const std::string& folder, size_t maxLogChars) : mMaxLogChars(maxLogChars)
@@ -32,30 +19,28 @@ ScriptingData::~ScriptingData()
         std::fclose(mLogFile);
 }
 
-std::string ScriptingData::pushLogEvent(const std::string& event)
+void ScriptingData::reset()
 {
-    const std::string line = Util::stringWithFormat("<t=%.3f> ", mLogTimeOffset + Loggin::getCurrentTime()) +
-                             withoutLineBreaks(event);
-    record("\n" + line);
-    return line;
+    mDelayLeft = 0.0f;
+    mTimed = false;
+    mClockStart = float(Loggin::getCurrentTime());
+    mVariables.clear();
+    mSequenceCounters.clear();
+    mInputFile.clear();
+    mSelectedFile.clear();
+    mOverwrite = false;
+    mExportSettings = ExportSettings();
+    mRunning = false;
+    mReturnValue.clear();
+    mStrokelets.clear();
+    mRenderedImages.clear();
 }
 
-void ScriptingData::appendLogEvent(const std::string& text)
+std::string ScriptingData::getSequentialFilename(const std::string& name)
 {
-    record(withoutLineBreaks(text));
-}
-
-void ScriptingData::restartLogClock()
-{
-    mLogTimeOffset = -Loggin::getCurrentTime();
-}
-
-void ScriptingData::record(const std::string& text)
-{
-    if (mLog.size() + text.size() <= mMaxLogChars)
-        mLog += text;
-    if (mLogFile) {
-        std::fputs(text.c_str(), mLogFile);
-        std::fflush(mLogFile);
-    }
+    const std::string digits = Util::stringWithFormat("%03i", ++mSequenceCounters[name].value);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name + digits;
+    return name.substr(0, dot) + digits + name.substr(dot);
 }

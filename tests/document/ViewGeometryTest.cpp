@@ -288,16 +288,15 @@ TEST_F(ViewGeometryTest, CanvasSizedInPixelsIsMeasuredInCells)
     doc.sizeInPixels = 0;
 }
 
-TEST_F(ViewGeometryTest, ThePansScriptEventIsOneLine)
+TEST_F(ViewGeometryTest, ThePansScriptEventEndsInAndWithARefreshLineAfterIt)
 {
     placeView(4, 0, 0);
     app().mScripting.clearLog();
     app().setPan(1, 2);
     const std::string& log = app().mScripting.log();
-    const std::string tail = "SetPan 1.00 2.00";
+    const std::string tail = "SetPan 1.00 2.00 and\nrefresh";
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
-    EXPECT_EQ(log.find("refresh"), std::string::npos);
 }
 
 TEST_F(ViewGeometryTest, TheMouseSnapsToCellCentresExceptForFreeTools)

@@ -355,9 +355,9 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
         // The new shape mode is a change to the document, which may be given up; a
         // recording that can't be read is not opened.
         {"Session.FVR", QMessageBox::Discard, false, "isn't read"},
-        {"Grid.fvs", QMessageBox::Ok, true, "doesn't run"},
+        {"Grid.fvs", QMessageBox::Ok, true, "Running Favel Script"},
         // The test looks anywhere in the path: a document in a script's folder runs as a script.
-        {"old.fvs/Picture.fvd", QMessageBox::Ok, true, "doesn't run"},
+        {"old.fvs/Picture.fvd", QMessageBox::Ok, true, "Running Favel Script"},
         {"My_Tint.frag", QMessageBox::No, true, ""},
     };
     const std::string mode = app().getCurrentDrawer()->getName();
@@ -371,6 +371,8 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
         EXPECT_EQ(app().getFilename(), "");
         EXPECT_EQ(window.title, "before");
     }
+    EXPECT_EQ(app().mScripting.mLines.size(), 1u) << "the second script took the first one's place";
+    app().mScripting.mLines.clear();
     EXPECT_EQ(app().getCurrentDrawer()->getName(), "Custom");
     app().setCurrentDrawer(mode);
     EXPECT_TRUE(window.calls.empty()) << "a declined shader rebuilds no menu";

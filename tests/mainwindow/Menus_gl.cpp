@@ -382,6 +382,25 @@ TEST_F(MenusTest, AScriptEntryWhoseFileIsGoneSaysSo)
     EXPECT_EQ(answerer.texts().back().toStdString(), "There was an error running the script " + path);
 }
 
+TEST_F(MenusTest, AScriptEntryQueuesItsFileInFrontOfARunningScript)
+{
+    const std::string path = (testsupport::tempHome() + "/Scripts/Step.fvs").toStdString();
+    ASSERT_TRUE(testfiles::writeFile(path, "# from the menu\n"));
+    QAction entry("Step", &window);
+    entry.setWhatsThis(QString::fromStdString(path));
+    ScriptingData& scripting = app().mScripting;
+    scripting.mLines.clear();
+    runScriptEntry(&entry);
+    ASSERT_EQ(scripting.mLines.size(), 1u);
+    EXPECT_EQ(scripting.mLineDelay, 0.1f) << "a fresh start at a tenth of a second a line";
+    scripting.mLineDelay = 0.5f;
+    runScriptEntry(&entry);
+    EXPECT_EQ(scripting.mLines.size(), 2u) << "the queue is not emptied first";
+    EXPECT_EQ(scripting.mLineDelay, 0.5f);
+    EXPECT_EQ(scripting.mLines.front().file, path);
+    scripting.mLines.clear();
+}
+
 TEST_F(MenusTest, TheSelectionKindBoxesChooseCellsOrPixels)
 {
     dispatch(*ui.mSelectFavelsBox);

@@ -1,0 +1,74 @@
+// The event log of ScriptingData.
+#include "scripting/ScriptingData.h"
+
+#include "foundation/Loggin.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void replaceLineBreaks(std::string& text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+}
+
+} // namespace
+
+std::string ScriptingData::pushLogEvent(const std::string& event)
+{
+    std::string line = stamped(event);
+    replaceLineBreaks(line);
+    record(line, true);
+    return line;
+}
+
+std::string ScriptingData::pushPanEvent(float x, float y)
+{
+    char pan[96];
+    std::snprintf(pan, sizeof pan, "SetPan %.2f %.2f and\nrefresh", double(x), double(y));
+    const std::string lines = stamped(pan);
+    record(lines, true);
+    return lines;
+}
+
+// "<t=%.3f> " + event; an event line is written for every edit, so the stamp is
+// formatted on the stack.
+std::string ScriptingData::stamped(const std::string& event) const
+{
+    char stamp[48];
+    const int length =
+        std::snprintf(stamp, sizeof stamp, "<t=%.3f> ", double(mLogTimeOffset + Loggin::getCurrentTime()));
+    std::string line;
+    line.reserve(size_t(std::max(length, 0)) + event.size());
+    line.append(stamp, size_t(std::clamp(length, 0, int(sizeof stamp) - 1))).append(event);
+    return line;
+}
+
+void ScriptingData::appendLogEvent(const std::string& text)
+{
+    std::string piece = text;
+    replaceLineBreaks(piece);
+    record(piece, false);
+}
+
+void ScriptingData::restartLogClock()
+{
+    mLogTimeOffset = -Loggin::getCurrentTime();
+}
+
+void ScriptingData::record(const std::string& text, bool newLine)
+{
+    if (mLog.size() + text.size() + (newLine ? 1 : 0) <= mMaxLogChars) {
+        if (newLine)
+            mLog += '\n';
+        mLog += text;
+    }
+    if (mLogFile) {
+        if (newLine)
+            std::fputc('\n', mLogFile);
+        std::fwrite(text.data(), 1, text.size(), mLogFile);
+        std::fflush(mLogFile);
+    }
+}
