@@ -73,8 +73,11 @@ void Timeline::updateUI()
 {
     if (mCollapsed || mIgnoreSignals)
         return;
-    mCelTable->setVisible(FavelApp::instance().getDocData().showTimeline != 0);
-    mLayerTable->setFixedWidth(mCelTable->isVisible() ? ZwLayerTree::layerListWidth : QWIDGETSIZE_MAX);
+    // Beside the cel table the layer tree keeps the layer list's width; alone it fills the panel.
+    const bool timelineView = FavelApp::instance().getDocData().showTimeline != 0;
+    mCelTable->setVisible(timelineView);
+    mLayerTable->setMinimumWidth(timelineView ? ZwLayerTree::layerListWidth : 0);
+    mLayerTable->setMaximumWidth(timelineView ? ZwLayerTree::layerListWidth : QWIDGETSIZE_MAX);
     mLayerTable->refresh(false);
     mCelTable->refresh(false);
     mCelTable->updateUI();

@@ -66,7 +66,11 @@ void ZwDoubleClickLabel::mouseDoubleClickEvent(QMouseEvent*)
     edit->setFocus();
     box.setModal(true);
     box.move(mapToGlobal(QPoint(0, 0)));
-    Util::runModal(box);
+    {
+        // The user types the name: no unattended answer stands in for them here.
+        Util::ModalLoop waiting;
+        box.exec();
+    }
     if (box.clickedButton() == box.button(QMessageBox::Ok))
         rename(edit->text());
 }
