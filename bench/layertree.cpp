@@ -78,16 +78,23 @@ std::unique_ptr<QStandardItemModel> standardRows(FavelApp& app)
     return model;
 }
 
+// A layer tree over the document, refreshed once.
+std::unique_ptr<ZwLayerTree> refreshedTree()
+{
+    auto tree = std::make_unique<ZwLayerTree>(nullptr);
+    tree->resize(300, 800);
+    tree->refresh(true);
+    return tree;
+}
+
 void UnchangedRefresh(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     FavelApp& app = document();
-    ZwLayerTree tree(nullptr);
-    tree.resize(300, 800);
-    tree.refresh(true);
+    const std::unique_ptr<ZwLayerTree> tree = refreshedTree();
     unsigned sink = 0;
     bench::timeBesideFloor(
-        state, kLayers, [&] { tree.refresh(false); }, [&] { sink ^= checksums(app); });
+        state, kLayers, [&] { tree->refresh(false); }, [&] { sink ^= checksums(app); });
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(UnchangedRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -96,11 +103,9 @@ void ForcedRefresh(benchmark::State& state)
 {
     bench::QuietStdout quiet;
     FavelApp& app = document();
-    ZwLayerTree tree(nullptr);
-    tree.resize(300, 800);
-    tree.refresh(true);
+    const std::unique_ptr<ZwLayerTree> tree = refreshedTree();
     bench::timeBesideFloor(
-        state, kLayers, [&] { tree.refresh(true); },
+        state, kLayers, [&] { tree->refresh(true); },
         [&] {
             std::unique_ptr<QStandardItemModel> model = standardRows(app);
             QTreeView view;
