@@ -80,9 +80,10 @@ void ZwDoubleClickLabel::rename(const QString& name)
 {
     FavelApp& app = FavelApp::instance();
     const QVariant id = property("LayerID");
-    Layer* layer = id.isValid() ? app.getLayer(id.toInt()) : nullptr;
-    if (!layer)
+    const int number = id.isValid() ? id.toInt() : -1;
+    if (number < 0 || number >= app.getLayerCount())
         return;
+    Layer* layer = app.getLayer(number);
     Layer::StaticProps props = layer->mStatic;
     props.name = name.toStdString();
     if (!props.fitsStaticBlock()) {

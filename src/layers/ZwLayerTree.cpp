@@ -117,6 +117,8 @@ void ZwLayerTree::forgetDrag()
 void ZwLayerTree::refresh(bool force)
 {
     ScopedBlock block("refresh");
+    // A refresh that rebuilds from inside another leaves the outer one busy.
+    const bool wasBusy = mBusy;
     try {
         IgnoringSignals guard;
         mBusy = true;
@@ -154,7 +156,7 @@ void ZwLayerTree::refresh(bool force)
     } catch (const std::exception&) {
         std::printf("caught an exception in ZwLayerTree::refresh()\n");
     }
-    mBusy = false;
+    mBusy = wasBusy;
 }
 
 void ZwLayerTree::updateIndexWidgets(const QModelIndex& index)
