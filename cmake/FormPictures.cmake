@@ -44,6 +44,14 @@ set(FAVELS_TOOL_OPTION_PICTURES
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_TOOL_OPTION_PICTURES})
 
+# The layer tree's row pictures, 20 pixels high, and the property rows' key button.
+set(FAVELS_LAYER_TREE_PICTURES
+  Folder_normal folder pixelLayer vectorLayer instance adjustment_normal
+  eye_closed eye_open eye_pressed onion onion_outline locked locked_down clipmaskindicate
+  key_normal key_over key_press settings_select
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_LAYER_TREE_PICTURES})
+
 set(pictures)
 foreach(name ${FAVELS_FORM_PICTURES} ${FAVELS_CURSOR_PICTURES})
   set(svg ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.svg)

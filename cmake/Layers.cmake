@@ -105,7 +105,11 @@ set(FAVELS_RULE_model_HEADERS
   src/mainwindow/*
   src/panels/*
   src/animation/Timeline.h
+  src/layers/LayerItemDelegate.h
+  src/layers/LayerModel.h
   src/layers/LayerPicker.h
+  src/layers/LayerTree*.h
+  src/layers/ZwDoubleClickLabel.h
   src/layers/ZwDropButton.h
   src/layers/ZwLayerTree.h)
 set(FAVELS_RULE_model_WIDGETS ON)

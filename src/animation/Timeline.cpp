@@ -1,13 +1,29 @@
 #include "animation/Timeline.h"
 
+#include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
+#include "layers/ZwLayerTree.h"
+#include "mainwindow/MainWindow.h"
 #include "panels/PanelHost.h"
+
+#include <QHBoxLayout>
 
 namespace {
 
-// The height of the stand-in's empty content, open and collapsed.
+// The height of the stand-in's content, open and collapsed.
 constexpr int kOpenHeight = 120;
 constexpr int kCollapsedHeight = 20;
+// The thumbnails' height in the layers-only view.
+constexpr int kThumbnailHeight = 64;
+
+QPixmap thumbnail(const ImageData& image)
+{
+    if (!image.hasPixels() || image.width <= 0 || image.height <= 0)
+        return QPixmap();
+    const QImage picture(image.pixels, image.width, image.height, QImage::Format_RGBA8888);
+    return QPixmap::fromImage(picture.scaled(kThumbnailHeight, kThumbnailHeight, Qt::KeepAspectRatio));
+}
 
 } // namespace
 
@@ -15,8 +31,26 @@ Timeline::Timeline(PanelHost& host, QWidget* parent) : TykDockable(host, parent)
 {
     setObjectName("Timeline");
     setWindowTitle("Timeline");
-    setWidget(new QWidget(this));
+    QWidget* content = new QWidget(this);
+    QHBoxLayout* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    LayerTreeTimeline::install(this);
+    mLayerTable = new ZwLayerTree(content);
+    mLayerTable->setObjectName("mLayerTable");
+    mCelTable = new ZwLayerTree(content);
+    mCelTable->setObjectName("mCelTable");
+    ZwLayerTree::pair(*mLayerTable, *mCelTable);
+    row->addWidget(mLayerTable);
+    row->addWidget(mCelTable, 1);
+    setWidget(content);
     setMinimumHeight(kOpenHeight);
+}
+
+Timeline::~Timeline()
+{
+    if (LayerTreeTimeline::installed() == this)
+        LayerTreeTimeline::install(nullptr);
 }
 
 std::vector<TykDockArea*> Timeline::getValidDockWidgets()
@@ -33,4 +67,45 @@ void Timeline::setCollapsed(bool collapsed)
 {
     mCollapsed = collapsed;
     setMinimumHeight(collapsed ? kCollapsedHeight : kOpenHeight);
+}
+
+void Timeline::updateUI()
+{
+    if (mCollapsed || mIgnoreSignals)
+        return;
+    // Beside the cel table the layer tree keeps the layer list's width; alone it fills the panel.
+    const bool timelineView = FavelApp::instance().getDocData().showTimeline != 0;
+    mCelTable->setVisible(timelineView);
+    mLayerTable->setMinimumWidth(timelineView ? ZwLayerTree::layerListWidth : 0);
+    mLayerTable->setMaximumWidth(timelineView ? ZwLayerTree::layerListWidth : QWIDGETSIZE_MAX);
+    mLayerTable->refresh(false);
+    mCelTable->refresh(false);
+    mCelTable->updateUI();
+    mLayerTable->updateUI();
+}
+
+int Timeline::celColumnWidth() const { return kThumbnailHeight + 1; }
+
+int Timeline::celRowHeight() const { return kThumbnailHeight + 1; }
+
+QPixmap Timeline::celIcon(int cel) const
+{
+    FavelApp& app = FavelApp::instance();
+    return cel >= 0 && cel < app.getCelCount() ? thumbnail(app.getCelAtIndex(cel)->mPreviewImage) : QPixmap();
+}
+
+QPixmap Timeline::layerIcon(const Layer& layer, int frame) const
+{
+    return frame >= 0 && frame < int(layer.mIcons.size()) ? thumbnail(layer.mIcons[size_t(frame)].image) : QPixmap();
+}
+
+QColor Timeline::definedColor(const std::string& name) const
+{
+    MainWindow* window = MainWindow::getMW();
+    const QMath::Vec4 c = window ? window->getDefinedColor(name) : QMath::Vec4(-1, -1, -1, -1);
+    if (c.x < 0)
+        return QColor(Qt::gray);
+    // Each channel times 255, truncated.
+    auto channel = [](float v) { return int(qBound(0.0f, v, 1.0f) * 255.0f); };
+    return QColor(channel(c.x), channel(c.y), channel(c.z), channel(c.w));
 }

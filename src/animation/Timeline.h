@@ -1,23 +1,26 @@
 #pragma once
 // The timeline dock: layers by frames, their cels, and playback.
+#include "layers/LayerTreeTimeline.h"
 #include "panels/TykDockable.h"
 
 class ZwLayerTree;
 
-// STAND-IN: for the timeline dock; an empty dockable named "Timeline" that collapses
-// and docks in the area of its view (its own row in the timeline view, the side
-// column in layers-only view), without tables, icons or frame clock yet, keeping only
-// whether it plays.
-class Timeline : public TykDockable {
+// STAND-IN: for the timeline dock; a dockable named "Timeline" that collapses and
+// docks in the area of its view (its own row in the timeline view, the side column
+// in layers-only view) and holds the layer tree beside the cel table (shown in the
+// timeline view only), without its form, frame tables, marks or frame clock yet,
+// keeping only whether it plays.
+class Timeline : public TykDockable, public LayerTreeTimeline {
     Q_OBJECT
 public:
     Timeline(PanelHost& host, QWidget* parent);
+    ~Timeline() override;
 
     // Starts or stops playback.
     void playPause(bool) { mPlaying = !mPlaying; }
     bool isPlaying() const { return mPlaying; }
-    ZwLayerTree* getCelTable() const { return nullptr; }
-    ZwLayerTree* getLayerTable() const { return nullptr; }
+    ZwLayerTree* getCelTable() const { return mCelTable; }
+    ZwLayerTree* getLayerTable() const { return mLayerTable; }
     void updateIconForFrame(int) {}
     // The option --hide26; the stand-in has no pixel-layer button or actions to hide.
     void hide26Stuff() {}
@@ -34,11 +37,37 @@ public:
 
     std::vector<TykDockArea*> getValidDockWidgets() override;
     std::string getClassName() override { return "Timeline"; }
-    void updateUI() override {}
+    // Refreshes the trees and follows the current layer and frame.
+    void updateUI() override;
     void setCollapsed(bool collapsed) override;
     bool isCollapsed() override { return mCollapsed; }
 
+    // What the trees read of the timeline: thumbnails at 64 pixels high (the cel
+    // size slider's place), no marks or tween pictures, no overlays yet.
+    int celColumnWidth() const override;
+    int celRowHeight() const override;
+    bool drawTableAsDots() const override { return false; }
+    QPixmap celIcon(int cel) const override;
+    QPixmap layerIcon(const Layer& layer, int frame) const override;
+    QPixmap mark(Mark) const override { return QPixmap(); }
+    QPixmap tweenIcon(int) const override { return QPixmap(); }
+    bool ignoringSignals() const override { return mIgnoreSignals; }
+    void setIgnoreSignals(bool ignore) override { mIgnoreSignals = ignore; }
+    void doExtraDrawing(QWidget*) override {}
+    QColor definedColor(const std::string& name) const override;
+    QObject* rowControls() override { return this; }
+
+public slots:
+    // STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the
+    // property switches and the document's cog); they change nothing yet.
+    void boolHit(bool on) { checkboxHit(on ? 1 : 0); }
+    void checkboxHit(int) {}
+    void button() {}
+
 private:
+    ZwLayerTree* mLayerTable;
+    ZwLayerTree* mCelTable;
+    bool mIgnoreSignals = false;
     bool mPlaying = false;
     bool mCollapsed = false;
 };

@@ -183,11 +183,14 @@ void Layer::cloneProperties()
 
 unsigned int Layer::getUIChecksum()
 {
-    std::vector<const void*> identity{this};
-    for (int r = 0; r < getPropertyCount(); ++r)
-        identity.push_back(getProperty(r));
+    // Serials, not addresses: a row made where a freed one stood is another row.
+    std::vector<uint64_t> identity{rowSerial()};
+    for (int r = 0; r < getPropertyCount(); ++r) {
+        const ShaderProperties* p = getProperty(r);
+        identity.push_back(p ? p->rowSerial() : 0);
+    }
     return Util::hashData(reinterpret_cast<const unsigned char*>(identity.data()),
-                          int64_t(identity.size() * sizeof(const void*)));
+                          int64_t(identity.size() * sizeof(uint64_t)));
 }
 
 std::vector<BinaryData> Layer::getBlendShaderData()

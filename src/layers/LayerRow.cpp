@@ -6,6 +6,60 @@
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
 
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+// The live rows by serial. Rows may be made on the file workers, hence the lock.
+struct LiveRows {
+    std::mutex lock;
+    std::unordered_map<uint64_t, LayerRow*> rows;
+    uint64_t lastSerial = 0;
+};
+
+LiveRows& liveRows()
+{
+    static LiveRows* live = new LiveRows; // outlives the rows destroyed at exit
+    return *live;
+}
+
+uint64_t enter(LayerRow* row)
+{
+    LiveRows& live = liveRows();
+    std::lock_guard<std::mutex> hold(live.lock);
+    const uint64_t serial = ++live.lastSerial;
+    live.rows.emplace(serial, row);
+    return serial;
+}
+} // namespace
+
+LayerRow::LayerRow() : mSerial(enter(this)) {}
+
+LayerRow::LayerRow(const LayerRow& other) : expanded(other.expanded), rowTag(other.rowTag), mSerial(enter(this)) {}
+
+LayerRow& LayerRow::operator=(const LayerRow& other)
+{
+    expanded = other.expanded;
+    rowTag = other.rowTag;
+    return *this;
+}
+
+LayerRow::~LayerRow()
+{
+    rowTag = 0;
+    LiveRows& live = liveRows();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.rows.erase(mSerial);
+}
+
+LayerRow* LayerRow::findLive(uint64_t serial)
+{
+    LiveRows& live = liveRows();
+    std::lock_guard<std::mutex> hold(live.lock);
+    auto it = live.rows.find(serial);
+    return it == live.rows.end() ? nullptr : it->second;
+}
+
 Layer* LayerRow::getLayer()
 {
     if (Layer* self = asLayer())

@@ -1,9 +1,12 @@
 #pragma once
 // The row interface of the layer tree and the timeline: a layer, the row that
-// heads a layer's property sets, or one property set. Views check rowTag before
-// they follow a row pointer; a row without the tag means their model is stale.
+// heads a layer's property sets, or one property set. Rows are the document's own
+// objects, freed by edits, undo and loading, so views hold a row's serial, never its
+// address: findLive gives the row while it exists (a serial is never reused), and a
+// row found without the tag means their model is stale.
 #include "document/Locator.h"
 
+#include <cstdint>
 #include <string>
 
 class Layer;
@@ -14,10 +17,15 @@ class LayerRow {
 public:
     static constexpr int kAliveTag = 111;
 
-    LayerRow() = default;
-    LayerRow(const LayerRow&) = default;
-    LayerRow& operator=(const LayerRow&) = default;
-    virtual ~LayerRow() { rowTag = 0; }
+    LayerRow();
+    // A copy is another row: a serial of its own, registered beside the original.
+    LayerRow(const LayerRow& other);
+    LayerRow& operator=(const LayerRow& other);
+    virtual ~LayerRow();
+
+    // The row of a serial while it exists; null once it was destroyed, and for 0.
+    static LayerRow* findLive(uint64_t serial);
+    uint64_t rowSerial() const { return mSerial; }
 
     virtual Layer* asLayer() { return nullptr; }
     virtual PropertyRoot* asPropertyRoot() { return nullptr; }
@@ -33,4 +41,7 @@ public:
 
     bool expanded = false;
     int rowTag = kAliveTag;
+
+private:
+    uint64_t mSerial;
 };

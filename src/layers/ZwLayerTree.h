@@ -1,23 +1,82 @@
 #pragma once
-// The layer tree and, in cel-table mode, the timeline's cel table.
-#include "foundation/UtilGUIHooks.h"
+// The widget that shows the document's layer tree: as the layer tree (the name
+// column, each row with its row widget) or, after setIsCelTable(true), as the cel
+// table (one column per frame, painted by the delegate). It follows the document in
+// refresh, by per-layer checksums of the row objects, and keeps its selection as
+// locator text across rebuilds.
+#include "foundation/QMath.h"
+
+#include <QModelIndex>
+#include <QTreeView>
 
 #include <string>
+#include <vector>
 
-// STAND-IN: for the layer tree widget; it has no rows, so it keeps the selection it
-// is given as text (32-character locators) and hands it back.
-class ZwLayerTree {
+class LayerItemDelegate;
+class LayerModel;
+class LayerRow;
+
+class ZwLayerTree : public QTreeView {
+    Q_OBJECT
 public:
-    void setSelectionFromLocatorString(const std::string& selection)
-    {
-        if (!selection.empty() && !Util::GUIUpdatesSuspended())
-            mSelection = selection;
-    }
-    std::string getCurrentSelectionAsLocatorString() const
-    {
-        return Util::GUIUpdatesSuspended() ? std::string() : mSelection;
-    }
+    // The width of the layer list.
+    static constexpr int layerListWidth = 300;
+    // Expanded group rows shrink to 20 pixels and show no pictures.
+    static constexpr bool gShrinkExpandedGroups = true;
+
+    explicit ZwLayerTree(QWidget* parent);
+
+    // Makes the two a pair: the cel table follows the layer tree's expansion (its
+    // rows' flags, then a refresh) and lines its rows up with the layer tree's.
+    static void pair(ZwLayerTree& layerTree, ZwLayerTree& celTable);
+
+    void setIsCelTable(bool celTable);
+    bool isCelTable() const { return mIsCelTable; }
+    // Brings the view up to date with the document; force rebuilds every row.
+    void refresh(bool force);
+    void _hierarchyMayHaveChanged() { refresh(false); }
+    // Follows the document's current layer and frame.
+    void updateUI();
+    // Makes the row (at the frame's column in the cel table) current.
+    void setCurrent(LayerRow* row, int frame);
+    QModelIndex getIndexForThing(const QModelIndex& parent, LayerRow* row, int frame) const;
+    void expandChildren(const QModelIndex& index);
+    void updateIndexWidgets(const QModelIndex& index);
+    void setSelectionFromLocatorString(const std::string& text);
+    std::string getCurrentSelectionAsLocatorString() const;
+    // Logs the view's geometry.
+    void printInfo();
+
+    LayerModel* layerModel() const { return mModel; }
+    bool isBusy() const { return mBusy; }
+
+    ZwLayerTree* mTwin = nullptr; // not owned; the other tree of a pair
+    bool mNeedsReset = false;     // a dead row was met: the next refresh rebuilds
+
+public slots:
+    void expand(const QModelIndex& index);
+    void collapse(const QModelIndex& index);
+    void refreshInAMoment(int ms);
+    void doRefresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::string mSelection;
+    bool checksumsChanged() const;
+    void forgetDrag();
+    void followExpansion(const QModelIndex& index);
+    void setExpanded(const QModelIndex& index, bool expand);
+    void paintDropFeedback();
+
+    LayerModel* mModel;
+    LayerItemDelegate* mDelegate;
+    bool mIsCelTable = false;
+    std::vector<unsigned> mLayerChecksums;
+    // The drop target while a drag passes over the view; y -1 for none.
+    QMath::IVec2 mDropSpot{-1, -1};
+    QModelIndex mDropTargetIndex;
+    QModelIndex mPressIndex;
+    int mDropIndicator = 0; // 0 onto the row, 1 above it, 2 below it, 3 the empty viewport
+    bool mBusy = false;
 };

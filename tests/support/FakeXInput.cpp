@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -48,6 +49,9 @@ struct FakeXInput::Api {
     unsigned long (*stringToKeysym)(const char*) = nullptr;
     unsigned char (*keysymToKeycode)(Display*, unsigned long) = nullptr;
     int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+    int (*displayKeycodes)(Display*, int*, int*) = nullptr;
+    unsigned long* (*getKeyboardMapping)(Display*, unsigned char, int, int*) = nullptr;
+    int (*changeKeyboardMapping)(Display*, int, int, unsigned long*, int) = nullptr;
     int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton)(Display*, unsigned, int, unsigned long) = nullptr;
     // The screen's cursor picture (XFixesCursorImage), when the server has the XFixes extension.
@@ -81,6 +85,8 @@ struct FakeXInput::Api {
                find(x11, translateCoordinates, "XTranslateCoordinates") && find(x11, raiseWindow, "XRaiseWindow") &&
                find(x11, setInputFocus, "XSetInputFocus") && find(x11, sync, "XSync") &&
                find(x11, stringToKeysym, "XStringToKeysym") && find(x11, keysymToKeycode, "XKeysymToKeycode") &&
+               find(x11, displayKeycodes, "XDisplayKeycodes") && find(x11, getKeyboardMapping, "XGetKeyboardMapping") &&
+               find(x11, changeKeyboardMapping, "XChangeKeyboardMapping") &&
                find(xtst, fakeKey, "XTestFakeKeyEvent") && find(xtst, fakeMotion, "XTestFakeMotionEvent") &&
                find(xtst, fakeButton, "XTestFakeButtonEvent") && (display = openDisplay(name.constData())) != nullptr &&
                loadXFixes();
@@ -247,6 +253,30 @@ void FakeXInput::key(const char* keysym, bool press)
 {
     mApi->fakeKey(mApi->display, mApi->keysymToKeycode(mApi->display, mApi->stringToKeysym(keysym)), press, 0);
     mApi->sync(mApi->display, 0);
+}
+
+void FakeXInput::typeCharacter(char32_t character, const std::function<void()>& settle)
+{
+    Api& x = *mApi;
+    int first = 0, last = 0;
+    x.displayKeycodes(x.display, &first, &last);
+    // The highest keycode, given the character's keysym for the press and then its own back.
+    int perCode = 0;
+    unsigned long* old = x.getKeyboardMapping(x.display, (unsigned char)last, 1, &perCode);
+    std::vector<unsigned long> kept(old, old + perCode);
+    x.free(old);
+    // The keysym on both levels, so that a capital letter is typed as such without Shift.
+    const unsigned long keysym = character < 0x100 ? character : 0x01000000ul | character;
+    unsigned long levels[] = {keysym, keysym};
+    x.changeKeyboardMapping(x.display, last, 2, levels, 1);
+    x.sync(x.display, 0);
+    settle();
+    x.fakeKey(x.display, unsigned(last), 1, 0);
+    x.fakeKey(x.display, unsigned(last), 0, 0);
+    x.sync(x.display, 0);
+    settle();
+    x.changeKeyboardMapping(x.display, last, perCode, kept.data(), 1);
+    x.sync(x.display, 0);
 }
 
 QImage FakeXInput::cursorImage() const

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ public:
 
     // keysym names as X spells them: "space", "z", "Control_L".
     void key(const char* keysym, bool press);
+    // Types one character of any script: a spare keycode carries its keysym for the
+    // press. settle runs while the program takes in each change of the key map.
+    void typeCharacter(char32_t character, const std::function<void()>& settle);
     void moveTo(int x, int y);
     // The picture of the cursor on the screen now (XFixes); null without the extension.
     QImage cursorImage() const;

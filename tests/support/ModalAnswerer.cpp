@@ -34,6 +34,9 @@ void ModalAnswerer::answerOpenBox()
     if (!box || !box->isVisible() || box == mLastDialog)
         return;
     mTexts << box->text();
+    if (mInspect)
+        mInspect(*box);
+    fillIn(*box);
     QAbstractButton* button = chosenButton(*box);
     if (button)
         button->click();

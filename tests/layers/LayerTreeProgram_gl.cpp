@@ -1,0 +1,151 @@
+// The layer tree in the built program, on a display of its own: the timeline panel
+// shows the document's rows with the current row framed; a double click on a layer's
+// name opens the rename box, a name in other scripts typed into it and confirmed is
+// what the autosaved file holds for that layer, read here from its bytes alone.
+#include "support/ProgramDocument.h"
+#include "support/WaitUntil.h"
+
+#include "document/Favels.h"
+#include "document/Layer.h"
+
+#include <QColor>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+// The accent colour of the standard colour scheme, which frames the current row.
+const QColor kAccent(0x00, 0xa3, 0xdf);
+// The folder picture's fill.
+const QColor kFolder(0xa8, 0xa8, 0xa8);
+const QString kName = QString::fromUtf8("Ébauche ✓ 草稿");
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
+
+// The current row's frame: the first run of accent pixels as wide as a name cell,
+// and how far the frame's left edge runs down.
+std::optional<QRect> frameOf(const QImage& screen)
+{
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0, run = 0; x < screen.width(); ++x) {
+            run = near(screen.pixelColor(x, y), kAccent) ? run + 1 : 0;
+            if (run < 150 || (x + 1 < screen.width() && near(screen.pixelColor(x + 1, y), kAccent)))
+                continue;
+            const int left = x - run + 1;
+            int bottom = y;
+            while (bottom + 1 < screen.height() && near(screen.pixelColor(left, bottom + 1), kAccent))
+                ++bottom;
+            return QRect(QPoint(left, y), QPoint(x, bottom));
+        }
+    }
+    return std::nullopt;
+}
+
+// The folder picture in the rows above the frame.
+bool showsFolderAbove(const QImage& screen, const QRect& frame)
+{
+    for (int y = std::max(0, frame.top() - 150); y < frame.top(); ++y) {
+        for (int x = frame.left(); x < frame.left() + 80 && x < screen.width(); ++x) {
+            if (near(screen.pixelColor(x, y), kFolder))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Each layer record's block ("Track <n>") of a document file, by layer number: the
+// tag, a zero, a 4-byte little-endian length, then the record.
+std::map<int, QByteArray> layerBlocks(const QByteArray& file)
+{
+    std::map<int, QByteArray> blocks;
+    for (int at = file.indexOf("Track "); at >= 0; at = file.indexOf("Track ", at + 1)) {
+        const int end = file.indexOf('\0', at);
+        if (end < 0 || end + 5 > file.size())
+            break;
+        bool number = false;
+        const int layer = file.mid(at + 6, end - at - 6).toInt(&number);
+        const auto* p = reinterpret_cast<const unsigned char*>(file.constData() + end + 1);
+        const int64_t length = int64_t(p[0]) | int64_t(p[1]) << 8 | int64_t(p[2]) << 16 | int64_t(p[3]) << 24;
+        if (number && length >= 0 && end + 5 + length <= file.size())
+            blocks[layer] = file.mid(end + 5, int(length));
+    }
+    return blocks;
+}
+
+class LayerTreeProgram : public testsupport::AutosavedProgramTest {
+protected:
+    // Layer 0 "Bottom layer with a long name", which is current, then the group 1
+    // "Group" holding 2 "Inside", and 3 "Top" on top; the timeline docks in the side
+    // column.
+    void makeDocument()
+    {
+        FavelApp& app = testsupport::setUpProgramDocument(8, {});
+        app.getLayer(0)->mStatic.name = "Bottom layer with a long name";
+        Layer* group = app.justAddLayer(Layer::LayerGroup, true);
+        group->mStatic.name = "Group";
+        Layer* inside = app.justAddLayer(Layer::LayerPlain, true);
+        inside->mStatic.name = "Inside";
+        app.moveLayerTimeline(inside->mNumber, group->mNumber, 0);
+        app.justAddLayer(Layer::LayerPlain, true)->mStatic.name = "Top";
+        app.rebuildFramesAndLayers();
+        app.setCel(0, 0);
+        saveDocument(app, "tree.fvd");
+        std::string layout = testsupport::ProgramOnDisplay::closedPanels();
+        const std::string closed = "<Timeline><Floating>1</Floating><open>0</open></Timeline>";
+        layout.replace(layout.find(closed), closed.size(), "<Timeline><Floating>0</Floating><open>1</open></Timeline>");
+        testsupport::ProgramOnDisplay::useLayout(layout);
+    }
+};
+
+TEST_F(LayerTreeProgram, ANameTypedIntoTheRenameBoxIsSavedOnThatLayer)
+{
+    makeDocument();
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    const QImage screen = mDisplay.screenshotShowing([](const QImage& s) { return frameOf(s).has_value(); });
+    const std::optional<QRect> frame = frameOf(screen);
+    ASSERT_TRUE(frame) << "no framed row on the screen";
+    EXPECT_GT(frame->height(), 40) << "the frame runs around the whole row";
+    EXPECT_TRUE(showsFolderAbove(screen, *frame)) << "the group's rows, with its folder, above the bottom layer";
+
+    // The name label ends 40 pixels left of the frame, before the lock button.
+    const QPoint label(frame->right() - 60, frame->center().y());
+    x().moveTo(label.x(), label.y());
+    for (int i = 0; i < 2; ++i) {
+        x().button(1, true);
+        x().button(1, false);
+    }
+    // The box opens with the old name selected: typing replaces it.
+    mDisplay.readFor(1500);
+    for (char32_t c : kName.toUcs4())
+        x().typeCharacter(c, [&] { mDisplay.readFor(150); });
+    x().key("Return", true);
+    x().key("Return", false);
+
+    QByteArray file;
+    const std::string autosave = testsupport::ProgramOnDisplay::dataFolder() + "Favels.autosave";
+    const QByteArray utf8 = kName.toUtf8();
+    const bool written = testsupport::waitUntil([&] {
+        QFile f(QString::fromStdString(autosave));
+        file = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return file.contains(utf8);
+    }, 60000);
+    ASSERT_TRUE(written) << output();
+    const std::map<int, QByteArray> blocks = layerBlocks(file);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_TRUE(blocks.at(0).contains(utf8)) << "the renamed layer";
+    EXPECT_FALSE(blocks.at(0).contains("Bottom layer with a long name"));
+    for (int other : {1, 2, 3})
+        EXPECT_FALSE(blocks.at(other).contains(utf8)) << other;
+    EXPECT_TRUE(blocks.at(2).contains("Inside"));
+}
+
+} // namespace
