@@ -248,25 +248,18 @@ BENCHMARK(BM_FrameAfterTwentyCellEdit)->Unit(benchmark::kMillisecond)->UseManual
 
 void BM_UnchangedFrameWithGrid(benchmark::State& state)
 {
-    Canvas& c = canvas();
-    if (!usable(state, c))
-        return;
+    const bool ready = canvas().ready;
     FavelApp& app = FavelApp::instance();
-    bench::QuietStdout quiet;
     DocData& doc = app.getDocData();
     const uint8_t wasDisabled = doc.gridDisabled;
     doc.gridDisabled = 0;
     app.postRedraw("bench grid on", false);
-    app.draw();
-    bench::timeBesideFloor(
-        state, 1,
-        [&] {
-            app.draw();
-            glFinish();
-        },
-        [&] { bench::texturedFill(*c.target, c.texture, 1); });
+    if (ready) {
+        bench::QuietStdout quiet;
+        app.draw();
+    }
+    timeFrame(state, [](FavelApp&) {});
     doc.gridDisabled = wasDisabled;
-    state.counters["layers"] = double(c.layers);
 }
 BENCHMARK(BM_UnchangedFrameWithGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 
