@@ -1,8 +1,12 @@
 // Frames of the main canvas at 1920 x 1080 on a 10-layer document of 512 x 512
-// cells (each layer a painted 64 x 64 patch, glow on): a full redraw, where the
-// picture is rendered again, and an unchanged frame, which only presents the kept
-// picture with the overlays. Each beside the least work that answers the same: one
-// textured quad over the same target, in the same run. Both finish the GPU's work.
+// cells (each layer a painted 64 x 64 patch, glow on, the whole canvas in view
+// through the target zoom): a full redraw, where the picture is rendered again, and
+// an unchanged frame, which only presents the kept picture with the overlays, each
+// beside one textured quad over the same target; the frame after a 20-cell edit of
+// the top layer beside ten textured fills of the edit's region; and an unchanged
+// frame with the grid on beside the bare present. All in the same run, and all
+// finish the GPU's work. The set-up refuses to run on a document that does not hold
+// the cells it describes.
 // Needs an X display with GL; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_frame
 #include "BenchHome.h"
@@ -21,6 +25,8 @@
 #include <QDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +36,9 @@ namespace {
 constexpr int kGrid = 512, kPatch = 64;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kLayers = 10;
+// The edit: a row of 20 cells inside the top layer's patch.
+constexpr int kStrokeCells = 20;
+constexpr int kStrokeX = (kLayers - 1) * 40 + 8, kStrokeY = (kLayers - 1) * 40 + 30;
 
 const std::string kSourceFolder = [] {
     const std::string file = __FILE__;
@@ -60,6 +69,21 @@ void addPaintedLayer(FavelApp& app, int n)
     app.getKeyFrame(0).celInLayer[size_t(layer->mNumber)] = cel->mIndex;
 }
 
+// Whether every layer's cel at frame 0 holds exactly its painted patch.
+bool everyLayerHoldsItsPatch(FavelApp& app)
+{
+    for (int n = 0; n < app.getLayerCount(); ++n) {
+        Cel* cel = app.getLayer(n) ? app.getLayer(n)->getCelAtFrame(0) : nullptr;
+        if (!cel || !cel->favels())
+            return false;
+        int64_t painted = 0;
+        cel->favels()->forEach(0, kGrid, 0, kGrid, [&](int, int, const Favel& f) { painted += f.color[3] != 0; });
+        if (painted != int64_t(kPatch) * kPatch)
+            return false;
+    }
+    return app.getLayerCount() == kLayers;
+}
+
 struct Canvas {
     Canvas()
     {
@@ -73,24 +97,28 @@ struct Canvas {
         app.setGLContext(0);
         QDir::setCurrent(saved);
         app.setUndoSuspended(true);
+        gridFits = FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
         app.clearCels();
         app.clearLayers();
         app.getLayer(-1)->mChildren.clear();
         std::vector<KeyFrame> one(1);
         app.replaceFrames(one.data(), 1);
-        for (int n = 0; n < kLayers; ++n)
+        // The canvas first: a cel's painted box is found on the canvas.
+        DocData& doc = app.getDocData();
+        doc.setCanvasRect(0, 0, kGrid, kGrid);
+        doc.glowOff = 0;
+        for (int n = 0; gridFits && n < kLayers; ++n)
             addPaintedLayer(app, n);
         app.rebuildFramesAndLayers();
         app.setLayerAndFrameDirectly(kLayers - 1, 0);
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kGrid;
-        doc.glowOff = 0;
-        doc.zoom = float(kHeight) / float(kGrid);
+        const float zoom = float(kHeight) / float(kGrid);
         app.setWindowSize(kWidth, kHeight);
+        app.setTargetZoom(zoom);
+        doc.zoom = app.getTargetZoom();
         const QMath::Vec4 area = app.getCanvasArea();
         app.setPan(-(area.x + area.z * 0.5f), -(area.y - area.w * 0.5f));
         layers = app.getLayerCount();
+        holdsCells = gridFits && everyLayerHoldsItsPatch(app);
 
         target = std::make_unique<TykFBO>(kWidth, kHeight, false, 1);
         ready = ready && target->capture();
@@ -112,6 +140,8 @@ struct Canvas {
     GLuint texture = 0;
     int layers = 0;
     bool ready = false;
+    bool gridFits = false;
+    bool holdsCells = false;
 };
 
 Canvas& canvas()
@@ -120,15 +150,22 @@ Canvas& canvas()
     return *c;
 }
 
+bool usable(benchmark::State& state, const Canvas& c)
+{
+    if (!c.ready)
+        state.SkipWithError("no GL context with framebuffers");
+    else if (!c.holdsCells)
+        state.SkipWithError("the document does not hold the cells it describes (grid smaller than 512?)");
+    return c.ready && c.holdsCells;
+}
+
 // change: what the frame follows, nothing for an unchanged frame.
 template <typename Change>
 void timeFrame(benchmark::State& state, Change change)
 {
     Canvas& c = canvas();
-    if (!c.ready) {
-        state.SkipWithError("no GL context with framebuffers");
+    if (!usable(state, c))
         return;
-    }
     FavelApp& app = FavelApp::instance();
     bench::QuietStdout quiet;
     bench::timeBesideFloor(
@@ -156,5 +193,74 @@ void BM_UnchangedFrame(benchmark::State& state)
     timeFrame(state, [](FavelApp&) {});
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The edit: the row's colour changes each time, as a stroke's cells do, and the
+// program hears of it as it does of a stroke's.
+void editTopLayer(FavelApp& app, int round)
+{
+    Cel* cel = app.getCurrentCel();
+    for (int x = kStrokeX; x < kStrokeX + kStrokeCells; ++x) {
+        Favel& f = cel->favels()[x + kStrokeY * kGrid];
+        f.color[0] = uint8_t(round * 37);
+        f.color[3] = 255;
+    }
+    app.updateCombinedCelForFavels(0, kStrokeX, kStrokeX + kStrokeCells, kStrokeY, kStrokeY + 1, true, true);
+    app.currentCelWasModified();
+}
+
+// A window rectangle (x, y, width, height, at least a pixel) the size of the edited
+// cells'; where it lies does not change what filling it costs.
+QMath::IVec4 strokeRegion(FavelApp& app)
+{
+    const QMath::Vec3 a = app.getPosForFavel(kStrokeX, kStrokeY);
+    const QMath::Vec3 b = app.getPosForFavel(kStrokeX + kStrokeCells, kStrokeY + 1);
+    const float zoom = app.getDocData().zoom;
+    const int w = std::max(1, int(std::abs(b.x - a.x) * zoom)), h = std::max(1, int(std::abs(b.y - a.y) * zoom));
+    return QMath::IVec4(kWidth / 2, kHeight / 2, w, h);
+}
+
+void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
+{
+    Canvas& c = canvas();
+    if (!usable(state, c))
+        return;
+    FavelApp& app = FavelApp::instance();
+    bench::QuietStdout quiet;
+    const QMath::IVec4 region = strokeRegion(app);
+    int round = 0;
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            editTopLayer(app, ++round);
+            app.draw();
+            glFinish();
+        },
+        [&] {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(region.x, region.y, region.z, region.w);
+            bench::texturedFill(*c.target, c.texture, 10);
+            glDisable(GL_SCISSOR_TEST);
+        });
+    state.counters["layers"] = double(c.layers);
+    state.counters["region_px"] = double(region.z) * region.w;
+}
+BENCHMARK(BM_FrameAfterTwentyCellEdit)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_UnchangedFrameWithGrid(benchmark::State& state)
+{
+    const bool ready = canvas().ready;
+    FavelApp& app = FavelApp::instance();
+    DocData& doc = app.getDocData();
+    const uint8_t wasDisabled = doc.gridDisabled;
+    doc.gridDisabled = 0;
+    app.postRedraw("bench grid on", false);
+    if (ready) {
+        bench::QuietStdout quiet;
+        app.draw();
+    }
+    timeFrame(state, [](FavelApp&) {});
+    doc.gridDisabled = wasDisabled;
+}
+BENCHMARK(BM_UnchangedFrameWithGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -2,10 +2,12 @@
 // a layer clipped to the one below it, a layer with a two-pass blur, glow on,
 // every layer a painted 64 x 64 cel, the caches off so every layer is drawn;
 // the scene and its glow image. Beside it, the least work that covers the same
-// target ten times: ten textured quads. Both finish the GPU's work each
-// iteration. Needs an X display with GL; run it as
+// target ten times: ten textured quads, timed in the same run. Both finish the
+// GPU's work each iteration; the first scenes (buffers made, shaders bound) are a
+// warm-up that the steady iterations leave out. Needs an X display with GL; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_scene
 #include "BenchHome.h"
+#include "BesideFloor.h"
 #include "HiddenGLContext.h"
 #include "QuietStdout.h"
 #include "TexturedFill.h"
@@ -154,14 +156,17 @@ void BM_SceneOfTenLayersWithGlow(benchmark::State& state)
     FavelApp& app = FavelApp::instance();
     const RenderData rd = Scene::render();
     bench::QuietStdout quiet;
-    for (auto _ : state) {
-        app.drawScene(rd);
-        app.drawGlow(rd);
-        glFinish();
-    }
+    bench::timeBesideFloor(
+        state, 1,
+        [&] {
+            app.drawScene(rd);
+            app.drawGlow(rd);
+            glFinish();
+        },
+        [&] { bench::texturedFill(*s.target, s.texture, kLayers); });
     state.counters["layers"] = double(s.layers);
 }
-BENCHMARK(BM_SceneOfTenLayersWithGlow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneOfTenLayersWithGlow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinWarmUpTime(0.5);
 
 void BM_TexturedFillOfTenLayers(benchmark::State& state)
 {
@@ -173,6 +178,6 @@ void BM_TexturedFillOfTenLayers(benchmark::State& state)
     for (auto _ : state)
         bench::texturedFill(*s.target, s.texture, kLayers);
 }
-BENCHMARK(BM_TexturedFillOfTenLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedFillOfTenLayers)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace

@@ -57,7 +57,7 @@ void BasicDrawingTool::mouseDown(Vec3 pos, bool rightButton)
         return;
     }
     mFillingLines = false;
-    UndoLinker link(undoName(mAction), false);
+    UndoLinker link(app, undoName(mAction), false);
     app.dropMoveBuffer();
     if (mAction == BDT::Select && mSelectionMode == BDT::Replace)
         app.selectNone(false);

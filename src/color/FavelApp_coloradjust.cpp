@@ -93,7 +93,7 @@ FavelList* FavelApp::getAllEditableFavels(FavelStore* store)
 void FavelApp::adjustColor(const std::vector<FavelStore*>& stores, float brightnessPercent, float contrastPercent,
                            float hueShift, float saturationPercent)
 {
-    UndoLinker link("Adjust Color", false);
+    UndoLinker link(*this, "Adjust Color", false);
     const float k = contrastPercent / 100;
     const float f = k > 1 ? k * k : k;
     const bool contrastChanged = std::fabs(contrastPercent - 100) > 0.01f;

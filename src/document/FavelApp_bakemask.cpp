@@ -148,7 +148,7 @@ void FavelApp::bakeLayerMask(int layer, bool clip)
     }
 
     const int frame = mDocument.mCurrentFrame;
-    UndoLinker linker("Bake Layer Mask", false);
+    UndoLinker linker(*this, "Bake Layer Mask", false);
     dropMoveBuffer();
     for (int key : keyFramesOf(*target)) {
         const auto image = images.find(source->getCelAtFrame(key));

@@ -145,7 +145,7 @@ void FavelApp::bakeLayerTransform(int layer)
     }
     const bool withCels = target->mType == Layer::LayerPlain || target->mType == Layer::LayerMask;
     const int frame = mDocument.mCurrentFrame;
-    UndoLinker linker("Bake Layer Transform", false);
+    UndoLinker linker(*this, "Bake Layer Transform", false);
     Loggin::instance()(LOG_ECHO, "Baking transform in to layer %i\n", layer);
     if (withCels)
         bakeIntoCels(*this, *target);

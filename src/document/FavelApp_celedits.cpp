@@ -164,7 +164,7 @@ void FavelApp::justRemoveCel(int index)
         Loggin::instance()(LOG_ECHO, "Can't remove a cel.  Current:  %i.  Count:  %i", index, getCelCount());
         return;
     }
-    UndoLinker linker("Remove Cel", false);
+    UndoLinker linker(*this, "Remove Cel", false);
     dropMoveBuffer();
     const int layer = cel->mProperties.layer;
     const int frame = cel->mProperties.firstFrame;

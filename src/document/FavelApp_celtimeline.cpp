@@ -29,7 +29,7 @@ bool canHoldCels(const Layer* layer)
 Cel* FavelApp::addCel(int layer, int frame, Cel::CelType type)
 {
     ScopedBlock block("addCel");
-    UndoLinker linker("Add Cel", false);
+    UndoLinker linker(*this, "Add Cel", false);
     dropMoveBuffer();
     Cel* cel = justAddCel(layer, frame, type);
     if (!cel)
@@ -73,7 +73,7 @@ void FavelApp::removeCel(int index)
     ScopedBlock block("removeCel");
     if (getMoveBuffer()->hasContent())
         Util::debuggerBreak("Movebuffer should be empty! (%s)", "removeCel");
-    UndoLinker linker("Remove Cel", false);
+    UndoLinker linker(*this, "Remove Cel", false);
     if (!getCelAtIndex(index)) {
         Loggin::instance()(LOG_ECHO, "Can't remove a cel.  Current:  %i.  Count:  %i", index, getCelCount());
         return;
@@ -143,7 +143,7 @@ Cel* FavelApp::createInstanceCel(int index, int layer, int frame)
     }
     Loggin::instance()(LOG_ECHO, "Creating instance of cel %i [uid %u] at layer %i, frame %i", master->mIndex,
                        master->mUID, layer, frame);
-    UndoLinker linker("Create Cel Instance", false);
+    UndoLinker linker(*this, "Create Cel Instance", false);
     Cel* instance = addCel(layer, frame, Cel::InstanceCel);
     if (!instance)
         return nullptr;
@@ -167,7 +167,7 @@ Cel* FavelApp::moveCelToInstance(int index, bool copyBack, bool instanceBack)
     const std::vector<Cel*> instances = getInstancesOfCel(index);
     if (instances.empty())
         return master;
-    UndoLinker linker("Swap Cel To Instance", false);
+    UndoLinker linker(*this, "Swap Cel To Instance", false);
     // An instance on another layer is preferred: the master then leaves its layer.
     Cel* target = instances.front();
     for (Cel* instance : instances) {
@@ -199,7 +199,7 @@ Cel* FavelApp::deInstanceCel(int index)
     }
     if (cel->mType != Cel::InstanceCel)
         return cel;
-    UndoLinker linker("DeInstance Cel", false);
+    UndoLinker linker(*this, "DeInstance Cel", false);
     const int layer = cel->mProperties.layer;
     const int frame = cel->mProperties.firstFrame;
     Cel* target = cel->resolve();
@@ -237,7 +237,7 @@ Cel* FavelApp::createCelAt(int layer, int frame, bool blank)
         Util::debuggerBreak("Trying to create a cel on a layer that can't have any");
         return nullptr;
     }
-    UndoLinker linker("Create Cel", false);
+    UndoLinker linker(*this, "Create Cel", false);
     if (Cel* key = target.getKeyCelAtFrame(frame))
         return key;
     bool isKey = false;
@@ -328,7 +328,7 @@ Cel* FavelApp::addCelToRight(bool blank)
     const bool shift = c == mDocument.mFrameCount - 1 || mDocument.mLayers[size_t(layer)]->getKeyCelAtFrame(c + 1);
     if ((shift && refuseFrameLimit(1)) || refuseFullCelTable())
         return nullptr;
-    UndoLinker linker("Add Cel", false);
+    UndoLinker linker(*this, "Add Cel", false);
     Loggin::instance()(LOG_ECHO, "Add cel to right of layer %i, frame %i", layer, c);
     if (Cel* current = getCurrentCel())
         current->endEditing();
@@ -359,7 +359,7 @@ void FavelApp::shiftCelsToRight()
     const bool grow = lastKey == lastFrame || c >= lastKey;
     if (grow && refuseFrameLimit(1))
         return;
-    UndoLinker linker("Add Empty Cel", false);
+    UndoLinker linker(*this, "Add Empty Cel", false);
     Loggin::instance()(LOG_ECHO, "Add empty cel to right of layer %i, frame %i", layer, c);
     if (grow) {
         setCel(layer, lastFrame);
@@ -381,7 +381,7 @@ void FavelApp::removeCelAndShift(int index)
         Loggin::instance()(LOG_ECHO, "Trying to remove an invalid cel:  %i", index);
         return;
     }
-    UndoLinker linker("Delete Cel", false);
+    UndoLinker linker(*this, "Delete Cel", false);
     const int key = cel->mProperties.firstFrame;
     // The span: the frames until the layer's next key cel; none for its last cel.
     const std::vector<Cel*>& cels = mDocument.mLayers[size_t(layer)]->mCels;
@@ -402,7 +402,7 @@ void FavelApp::removeCelAndShift(int index)
 void FavelApp::removeEmptyCel(int layer, int frame)
 {
     ScopedBlock block("removeEmptyCel");
-    UndoLinker linker("Remove Empty Cel", false);
+    UndoLinker linker(*this, "Remove Empty Cel", false);
     if (frame < 0) {
         Loggin::instance()(LOG_ECHO, "RemoveEmptyCel:  Invalid keyframe %i", frame);
         return;

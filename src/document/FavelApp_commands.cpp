@@ -27,7 +27,7 @@ void FavelApp::clear(bool clearCells, bool, bool selectedOnly)
         PixelBrush::clear();
         return;
     }
-    UndoLinker group("Clear", false);
+    UndoLinker group(*this, "Clear", false);
     if (selectedOnly && mDocument.mSelection.empty())
         return;
     copyToPrevoiusState();
@@ -85,7 +85,7 @@ void FavelApp::selectNone(bool quiet)
         if (FavelDrawer* drawer = getCurrentDrawer())
             drawer->calcSelectionOutline();
     }
-    UndoLinker group("Select None", false);
+    UndoLinker group(*this, "Select None", false);
     const bool selected = !mDocument.mSelection.empty();
     if (selected)
         dropMoveBuffer();

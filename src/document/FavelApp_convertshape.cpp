@@ -164,7 +164,7 @@ Util::Result FavelApp::convertShape(FavelDrawer* from, FavelDrawer* to, QMath::I
     const bool wasBlocked = isBlocked();
     setBlocked(true);
     {
-        UndoLinker group("Shape Conversion", false);
+        UndoLinker group(*this, "Shape Conversion", false);
         // Widths and resolutions follow the change of area; a mirror changes none.
         const float f = std::sqrt(std::fabs(scale.x * scale.y));
         const int frame = getCurrentFrame();

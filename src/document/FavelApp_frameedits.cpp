@@ -78,7 +78,7 @@ void FavelApp::addFrame(int count)
     ScopedBlock block("addFrame");
     if (count <= 0)
         return;
-    UndoLinker linker("Add Frame", false);
+    UndoLinker linker(*this, "Add Frame", false);
     if (refuseFrameLimit(count))
         return;
     UndoRecordScope frames(*this, UndoField::ModifyFrames, count > 1 ? "Add Frames" : "Add Frame");
@@ -134,7 +134,7 @@ void FavelApp::addMultipleFrames()
     Loggin::instance()(LOG_ECHO, "Adding %i frames", count);
     if (count == 0)
         return;
-    UndoLinker linker("Add Multiple Frames", false);
+    UndoLinker linker(*this, "Add Multiple Frames", false);
     for (int i = 0; i < count; ++i)
         addFrame(1);
 }
@@ -169,7 +169,7 @@ void FavelApp::removeFrame(int frame)
         Loggin::instance()(LOG_ECHO, "Can't remove the frame containing the only cel!");
         return;
     }
-    UndoLinker linker("Remove Frame", false);
+    UndoLinker linker(*this, "Remove Frame", false);
     // The removals are this edit's doing, not events of their own.
     const bool wasSuppressed = mSuppressCelScriptEvents;
     mSuppressCelScriptEvents = true;
@@ -209,7 +209,7 @@ void FavelApp::removeFrame(int frame)
 void FavelApp::moveFrame(int from, int to, bool quiet)
 {
     ScopedBlock block("moveFrame");
-    UndoLinker linker("Move Frame", false);
+    UndoLinker linker(*this, "Move Frame", false);
     if (from < 0 || from >= mDocument.mFrameCount || to < 0 || to >= mDocument.mFrameCount || from == to) {
         Loggin::instance()(LOG_ECHO, "Invalid frame move:  %i to %i", from, to);
         return;
@@ -257,7 +257,7 @@ void FavelApp::duplicateTimeline()
         return;
     }
     Util::GUISuspender suspender;
-    UndoLinker linker("Duplicate Timeline", false);
+    UndoLinker linker(*this, "Duplicate Timeline", false);
     // The frame record lets undo take the added frames away again.
     UndoRecordScope frames(*this, UndoField::ModifyFrames, "Duplicate Timeline");
     mDocument.mFrameCount = 2 * n;

@@ -42,7 +42,7 @@ Layer* FavelApp::addPixelLayer(bool filter)
     // The layer and its image cel must both fit before anything changes.
     if (refuseLayerLimit() || refuseFullTables(0, 1))
         return nullptr;
-    UndoLinker group("Add Layer", false);
+    UndoLinker group(*this, "Add Layer", false);
     dropMoveBuffer();
     // The new layer goes just above the current one (a mask's owner stands for the mask).
     Layer* anchor = currentLayerOrRoot();
@@ -118,7 +118,7 @@ Cel* FavelApp::addImageAsLayer(std::string path, QMath::IVec2 position)
     const ImageData image = Util::loadImage(path, false);
     if (!image.valid || !image.hasPixels())
         return refuse();
-    UndoLinker group("Import Image", false);
+    UndoLinker group(*this, "Import Image", false);
     raiseResolutionFor(image.width, image.height);
     return addImageAsLayer(image, true, position);
 }
@@ -135,7 +135,7 @@ Layer* FavelApp::addLayerFromSelection()
         Util::showAlert("A new layer can't be made from the selection of a pixel layer.");
         return nullptr;
     }
-    UndoLinker group("Add Layer", false);
+    UndoLinker group(*this, "Add Layer", false);
     MoveBuffer copy = *getMoveBuffer();
     if (!copy.hasContent())
         copy = selectedCellsOfCurrentCel();
@@ -176,7 +176,7 @@ void FavelApp::convertCanvasBackgroundToImageLayer()
     const DocData& doc = mDocument.mDocData;
     const int64_t pixels = int64_t(doc.CIBufferWidth) * doc.CIBufferHeight;
     if (hasCanvasImage() && doc.CIBufferWidth > 0 && doc.CIBufferHeight > 0 && pixels <= ImageData::kMaxPixels) {
-        UndoLinker group("Convert canvas image", false);
+        UndoLinker group(*this, "Convert canvas image", false);
         const std::string path = Loggin::logDirectory() + "/tempFile.png";
         if (Util::saveImage(doc.CIBuffer, doc.CIBufferWidth, doc.CIBufferHeight, path, 1.0f, false, true))
             loadCanvasImage(path, true);
@@ -201,7 +201,7 @@ void FavelApp::offerToConvertSquares()
     } else if (answer == 1 || answer == 2) {
         Util::showAlert("You can still convert this document to pixels at any time by accessing the Shape Tab.");
     } else {
-        UndoLinker group("Convert to Custom Shape", false);
+        UndoLinker group(*this, "Convert to Custom Shape", false);
         setCurrentDrawer("Custom");
         if (auto* custom = dynamic_cast<CustomDrawer*>(getCurrentDrawer()))
             custom->loadPreset("Pixels");

@@ -210,7 +210,7 @@ void FavelApp::removeLayer(int layer)
     }
     const auto started = std::chrono::steady_clock::now();
     const int frame = mDocument.mCurrentFrame;
-    UndoLinker linker("Remove Layer", false);
+    UndoLinker linker(*this, "Remove Layer", false);
     Loggin::instance()(LOG_ECHO, "Deleting layer %i\n", layer);
     if (!verifyCels())
         Util::debuggerBreak("Cel verification failed");
@@ -305,7 +305,7 @@ Layer* FavelApp::duplicateLayer(int source, int parent, int position)
     }
     if (!verifyCels())
         Util::debuggerBreak("broken cels");
-    UndoLinker linker("Duplicate Layer", true);
+    UndoLinker linker(*this, "Duplicate Layer", true);
     // The whole copy must fit, so that a refusal leaves the document as it was.
     SubtreeSize size;
     measureSubtree(*this, source, size, 0);
@@ -389,7 +389,7 @@ Layer* FavelApp::copyLayerTree(int source, int parent, int position, int frame)
 void FavelApp::moveLayerTimeline(int layer, int parent, int position)
 {
     ScopedBlock block("moveLayerTimeline");
-    UndoLinker linker("Move Layer", false);
+    UndoLinker linker(*this, "Move Layer", false);
     if (layer == parent) {
         Loggin::instance()(LOG_ECHO, "Not moving layer %i because we can't parent it to itself\n", layer);
         return;
@@ -472,7 +472,7 @@ void FavelApp::moveLayerTimeline(int layer, int parent, int position)
 
 Layer* FavelApp::addMaskForLayer(int layer)
 {
-    UndoLinker linker("Add Layer Mask", false);
+    UndoLinker linker(*this, "Add Layer Mask", false);
     Loggin::instance()(LOG_ECHO, "Adding mask for layer %i\n", layer);
     if (layer < -1 || layer >= getLayerCount()) {
         Util::debuggerBreak("Invalid layer in addMaskForLayer");
@@ -739,7 +739,7 @@ void FavelApp::addPFXToCurrentLayer(const std::string& name)
 
 void FavelApp::removeStuff(std::vector<LayerRow*> rows)
 {
-    UndoLinker linker("Delete", false);
+    UndoLinker linker(*this, "Delete", false);
     Loggin::instance()(LOG_ECHO, "Deleting %i layerRows\n", int(rows.size()));
     bool pruned = true;
     for (int pass = 0; pruned && pass < 1000 && rows.size() >= 2; ++pass) {

@@ -15,7 +15,7 @@ Cel* FavelApp::loadCanvasImage(std::string path, bool toBottom)
         Util::showAlert("Favels wasn't able to open the image file " + Util::escapeForAlert(path) + "\n");
         return nullptr;
     }
-    UndoLinker group("Load Image Cel", false);
+    UndoLinker group(*this, "Load Image Cel", false);
     Layer* layer = addLayer(Layer::LayerPlain);
     if (!layer)
         return nullptr;

@@ -183,7 +183,7 @@ void FavelApp::mergeCels(int sourceIndex, int targetIndex)
         Loggin::instance()(LOG_ECHO, "Can't merge cels %i and %i of %i\n", sourceIndex, targetIndex, getCelCount());
         return;
     }
-    UndoLinker linker("Merge Cel", false);
+    UndoLinker linker(*this, "Merge Cel", false);
     const CelSide source = sideOf(*this, sourceCel), target = sideOf(*this, targetCel);
     Cel* from = sourceCel->resolve();
     Cel* into = targetCel->resolve();

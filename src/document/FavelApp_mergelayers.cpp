@@ -133,7 +133,7 @@ void FavelApp::mergeLayerDown(int layer)
     ScopedBlock block("mergeLayerDown");
     interruptActiveTool(ToolBase::InterruptLayerMerged);
     Util::GUISuspender suspender;
-    UndoLinker linker("Merge Layer", false);
+    UndoLinker linker(*this, "Merge Layer", false);
     if (layer < -1 || layer >= getLayerCount()) {
         Loggin::instance()(LOG_ECHO, "Can't merge layer %i down\n", layer);
         return;
@@ -247,7 +247,7 @@ void FavelApp::flattenImage()
 
 void FavelApp::mergeGroup(int group)
 {
-    UndoLinker linker("Merge Group", false);
+    UndoLinker linker(*this, "Merge Group", false);
     Layer* merged = group >= -1 && group < getLayerCount() ? getLayer(group) : nullptr;
     if (!merged || (merged->mType != Layer::LayerGroup && merged->mType != Layer::LayerRoot))
         return;

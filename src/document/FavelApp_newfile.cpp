@@ -238,7 +238,7 @@ Layer* FavelApp::addLayer(int type)
     ScopedBlock block("addLayer");
     if (refuseLayerLimit())
         return nullptr;
-    UndoLinker group("Add Layer", false);
+    UndoLinker group(*this, "Add Layer", false);
     dropMoveBuffer();
     // Above the current layer (a mask's owner stands for the mask), inside it when it
     // is a group; on top of the document without a current layer.

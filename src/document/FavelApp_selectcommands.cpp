@@ -6,6 +6,7 @@
 #include "brush/PixelBrush.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
@@ -38,7 +39,7 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
     const bool alreadyAll = selectionCoversCanvas() && !mDocument.mSelection.empty() && mDocument.mSelection.front().index == 0;
     if (alreadyAll && getMoveBuffer()->favels.empty() && !paintedOnly)
         return;
-    UndoLinker group("Select All", false);
+    UndoLinker group(*this, "Select All", false);
     dropMoveBuffer();
     Cel* cel = getCurrentCel();
     FavelCells cells = cel ? cel->favels() : FavelCells();
@@ -46,20 +47,18 @@ void FavelApp::selectAllFavels(bool quiet, bool paintedOnly)
         cells = getCombinedCel()->favels();
     if (paintedOnly && !mDocument.mSelection.empty())
         selectNone(false);
-    UndoField* record = nullptr;
-    if (!quiet) {
-        record = addUndoState(UndoField::Select, "Select All");
+    UndoRecordScope scope(*this, UndoField::Select, "Select All", !quiet);
+    if (!quiet)
         mScripting.pushLogEvent("SelectAll");
-    }
     const size_t before = mDocument.mSelection.size();
     try {
         addCanvasCells(cells, paintedOnly);
     } catch (const std::bad_alloc& e) {
-        rollBackSelectAll(before, record, e.what());
+        scope.release();
+        rollBackSelectAll(before, scope.record(), e.what());
         return;
     }
-    if (!quiet)
-        finishUndoState();
+    scope.finish();
     selectionChanged();
 }
 
@@ -104,15 +103,16 @@ void FavelApp::invertSelection()
         selectAllFavels(false, false);
         return;
     }
-    UndoLinker group("Invert Selection", false);
+    UndoLinker group(*this, "Invert Selection", false);
     dropMoveBuffer();
     const std::vector<ZizIndex> previous = mDocument.mSelection;
     selectAllFavels(false, false);
-    addUndoState(UndoField::Select, "Invert");
-    for (const ZizIndex& cell : previous)
-        deselectFavel(cell.x, cell.y);
-    selectionChanged();
-    finishUndoState();
+    {
+        UndoRecordScope scope(*this, UndoField::Select, "Invert");
+        for (const ZizIndex& cell : previous)
+            deselectFavel(cell.x, cell.y);
+        selectionChanged();
+    }
     updateSLUT();
     copyToPrevoiusState();
 }

@@ -24,7 +24,7 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) *
 
 void FavelApp::shuffle()
 {
-    UndoLinker linker("Shuffle", false);
+    UndoLinker linker(*this, "Shuffle", false);
     const UndoField* before = newestUndoState();
     const uint64_t beforeSerial = before ? before->serial : 0;
     // The shuffle draws from the one seedable source, so a seeded run repeats;

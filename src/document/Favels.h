@@ -1050,27 +1050,23 @@ public:
     void clearCache();
 
 private:
-    void drawGlowSource(const RenderData& render, const RenderData& source);
-    void setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer, const ShaderProperties& properties,
-                         const TykFBO& input, int pass, float strength);
-    void takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area);
-    void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
-    void runGlowPasses(const RenderData& render, TykFBO& glow);
-    GlowSampling mGlowSampling;
-    // The cel whose cells the cell colour texture holds, and its size.
-    const FavelGrid* mCellTextureGrid = nullptr;
-    QMath::IVec2 mCellTextureSize{0, 0};
-    std::vector<uint32_t> mCellTexels;
+    // The canvas context's GL objects; made with the application, before the
+    // pipeline that is built from them.
+    std::unique_ptr<GLResources> mGLResources;
     // Made by the first of the cache flags below (they are its own), so declared before them.
     std::unique_ptr<RenderPipeline> mRenderPipeline;
+    RenderPipeline& madePipeline();
     bool& cacheFlag(bool upper);
+    int& celsDrawnCounter();
 
 public:
     bool& mLowerCacheValid = cacheFlag(false);
     bool& mUpperCacheValid = cacheFlag(true);
-    // Cel drawing (src/render/FavelApp_celdrawing.cpp): the layer's cel at the
-    // render's frame into target, replacing it or, onTop, blended over it at the
-    // layer's opacity; true when a display mode drew anything.
+    // The render passes, forwarded to the pipeline's objects (src/render/CelDrawing.h,
+    // Compositing.h, GlowPass.h; src/render/FavelApp_scenecache.cpp).
+    // Cel drawing: the layer's cel at the render's frame into target, replacing it
+    // or, onTop, blended over it at the layer's opacity; true when a display mode
+    // drew anything.
     bool drawCel(RenderData render, TykFBO* target, bool onTop);
     // Draws the bound texture, rendered for source (one of its oversampling tiles),
     // where that region lies in the destination view.
@@ -1081,8 +1077,8 @@ public:
                            int attachment, QMath::Vec4 colour, QMath::IVec2 origin);
     void updateFavelTexture(const RenderData& render);
     // Cels drawn by the display modes, onion frames and tiles each counted.
-    int gCelsDrawn = 0;
-    // Compositing, clipping and post effects (src/render/FavelApp_compositing.cpp).
+    int& gCelsDrawn = celsDrawnCounter();
+    // Compositing, clipping and post effects.
     // The layer's buffer over the one below through its blend mode.
     void compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* lowerBuffer, TykFBO* destination);
     // One full-buffer pass of a blend or post-effect shader; region is x, top edge,
@@ -1094,8 +1090,6 @@ public:
     void postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap);
     void clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* destination, int attachment, int clipMode,
                  float maskOpacity);
-    // Seconds spent in post effects during the scene (the scene resets it).
-    float mPostEffectSeconds = 0.0f;
     // Glow (src/render/FavelApp_glow.cpp): a layer's glow source onto attachment
     // drawBuffer of destination, the glow image of a render into the Glow
     // framebuffer, the sampling step and its adaptation, and a user's glow image.
@@ -1103,7 +1097,7 @@ public:
     void drawGlow(RenderData render);
     int getGlowSampling(const RenderData& render) const;
     // The smoothed render and glow times (seconds) that the sampling level follows.
-    const GlowSampling& glowTimes() const { return mGlowSampling; }
+    const GlowSampling& glowTimes() const;
     void updateGlowSampling();
     void loadGlowPattern(const std::string& path);
     // The cell outlines' miters are recomputed before the next draw.
@@ -1338,7 +1332,6 @@ private:
     void discoverPixelToolShaders(const std::string& folder);
     std::string installShader(std::unique_ptr<TykShader> shader, const std::string& path, const std::string& target,
                               bool blend, bool replacing);
-    std::unique_ptr<GLResources> mGLResources;
     void makeTexturer();
     std::unique_ptr<AppTextureHost> mTextureHost;
     std::unique_ptr<Texturer> mTexturer;

@@ -91,7 +91,7 @@ void Layer::removeProperty(ShaderProperties* p)
         app().setStaticLayerProperties(mNumber, props, true);
         return;
     }
-    UndoLinker link("Reset Layer Property", false);
+    UndoLinker link(app(), "Reset Layer Property", false);
     const int row = p->index;
     for (int f = 1; f < kFrames; ++f) {
         if (std::as_const(p->keyFlags)[size_t(f)])

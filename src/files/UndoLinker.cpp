@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <vector>
 
-UndoLinker::UndoLinker(std::string groupName, bool destroyAllButFirst)
-    : name(std::move(groupName)), destructive(destroyAllButFirst)
+UndoLinker::UndoLinker(FavelApp& app, std::string groupName, bool destroyAllButFirst)
+    : mApp(app), name(std::move(groupName)), destructive(destroyAllButFirst)
 {
-    FavelApp& app = FavelApp::instance();
-    app.finishUndoState();
-    UndoField* first = app.getCurrentUndoField();
+    mApp.finishUndoState();
+    UndoField* first = mApp.getCurrentUndoField();
     startSerial = first ? first->serial : 0;
     if (!first)
         std::printf("Undolinker starting as first undo\n");
@@ -26,13 +25,12 @@ UndoLinker::UndoLinker(std::string groupName, bool destroyAllButFirst)
 // records that lie above the start when the scope made none are not the scope's.
 UndoLinker::~UndoLinker()
 {
-    FavelApp& app = FavelApp::instance();
-    if (app.undoSuspended() || app.getUndoCount() < 2)
+    if (mApp.undoSuspended() || mApp.getUndoCount() < 2)
         return;
     std::vector<UndoField*> scope; // newest first
     bool foundStart = false;
-    for (int i = app.getUndoIndex() - 1; i >= 0 && !foundStart; --i) {
-        UndoField* record = app.getUndoState(i);
+    for (int i = mApp.getUndoIndex() - 1; i >= 0 && !foundStart; --i) {
+        UndoField* record = mApp.getUndoState(i);
         foundStart = startSerial != 0 && record->serial == startSerial;
         if (!foundStart)
             scope.push_back(record);
@@ -63,15 +61,14 @@ void UndoLinker::nameAndLink(const std::vector<UndoField*>& scope) const
 
 void UndoLinker::removeAllButFirst(int count) const
 {
-    FavelApp& app = FavelApp::instance();
     if (count > 0)
-        app.blowAwayRedo();
+        mApp.blowAwayRedo();
     for (int i = 0; i < count; ++i) {
-        UndoField* newest = app.getUndoState(app.getUndoCount() - 1);
+        UndoField* newest = mApp.getUndoState(mApp.getUndoCount() - 1);
         Loggin::instance()(LOG_ECHO, "Destructive undolinker remove undo state called %s (%i, %s)\n",
-                           newest->name.c_str(), app.getUndoCount(),
+                           newest->name.c_str(), mApp.getUndoCount(),
                            Util::SillyName((unsigned long)(newest)).c_str());
-        app.popUndoState();
+        mApp.popUndoState();
     }
     Loggin::instance()(LOG_ECHO, "Done removing undooz\n");
 }

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+class FavelApp;
 class UndoField;
 
 class UndoLinker {
 public:
-    // Closes the open record first, so that it stays outside the group.
-    UndoLinker(std::string name, bool destructive);
+    // Closes the open record of the application's history first, so that it stays
+    // outside the group.
+    UndoLinker(FavelApp& app, std::string name, bool destructive);
     ~UndoLinker();
     UndoLinker(const UndoLinker&) = delete;
     UndoLinker& operator=(const UndoLinker&) = delete;
@@ -21,6 +23,7 @@ private:
     void nameAndLink(const std::vector<UndoField*>& scope) const;
     void removeAllButFirst(int count) const;
 
+    FavelApp& mApp;
     // The serial of the newest applied record when the scope began; 0 for none.
     // A serial, not the pointer: a trimmed start's address may be reused.
     uint64_t startSerial = 0;

@@ -12,7 +12,7 @@
 Cel* FavelApp::addImageAsLayer(ImageData image, bool, QMath::IVec2)
 {
     ScopedBlock block("addImageAsLayer");
-    UndoLinker group("Load Pixel Layer", false);
+    UndoLinker group(*this, "Load Pixel Layer", false);
     if (!image.hasPixels())
         return nullptr;
     Layer* layer = addPixelLayer(false);
@@ -34,7 +34,7 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool, QMath::IVec2)
 void FavelApp::addImages(std::vector<ImageData> images, bool asAnimation, std::string groupName)
 {
     ScopedBlock block("addImages");
-    UndoLinker linker("Import Images", false);
+    UndoLinker linker(*this, "Import Images", false);
     int widest = 0, tallest = 0;
     for (const ImageData& image : images) {
         widest = std::max(widest, image.width);

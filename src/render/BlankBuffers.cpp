@@ -1,7 +1,7 @@
 #include "render/BlankBuffers.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/DocData.h"
 #include "document/Layer.h"
 
 #include <cmath>
@@ -27,9 +27,9 @@ BlankBuffers::Content BlankBuffers::background(const DocData& doc)
     return (doc.canvasColor >> 24) == 0xFF ? Content::Background : Content::Unknown;
 }
 
-bool layerDrawsNothing(FavelApp& app, const Layer& layer, int frame)
+bool layerDrawsNothing(const Layer& layer, int frame, bool cellsFloating)
 {
-    if (layer.mType != Layer::LayerPlain || layer.mStatic.onionSkin || app.getMoveBuffer()->hasContent())
+    if (layer.mType != Layer::LayerPlain || layer.mStatic.onionSkin || cellsFloating)
         return false;
     const ShaderProperties* grid = layer.getProperty(Layer::GridRow);
     if (grid && grid->enabled)

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-class FavelApp;
 class Layer;
 class ShaderProperties;
 struct DocData;
@@ -34,8 +33,8 @@ private:
 
 // Whether drawing the layer's cel at the frame leaves its buffer transparent: a
 // plain layer without onion skins or cell lines whose cel is missing, or holds no
-// cell and no outline, while the move buffer is empty.
-bool layerDrawsNothing(FavelApp& app, const Layer& layer, int frame);
+// cell and no outline, while no picked-up cells float (cellsFloating false).
+bool layerDrawsNothing(const Layer& layer, int frame, bool cellsFloating);
 
 // Whether the layer's opacity and glow strength at the frame are finite numbers,
 // so that a transparent picture weighted by them stays exactly transparent.

@@ -258,7 +258,7 @@ void FavelApp::bakeShaders(Layer* target, Layer* source, bool removeAfter)
     Loggin::instance()(LOG_ECHO, "Baking shaders from layer %s to layer %s\n", source->getDescription().c_str(),
                        target->getDescription().c_str());
     Util::GUISuspender suspended;
-    UndoLinker group("Bake Layer Effects", false);
+    UndoLinker group(*this, "Bake Layer Effects", false);
     if (!target->mStatic.pixelLayer && needsPixels(*source)) {
         Loggin::instance()(LOG_ECHO, "Rasterizing target layer because nonatomic PFX were used\n");
         rasterizeLayer(target->mNumber);

@@ -173,7 +173,7 @@ void FavelApp::draw()
     profiler.beginBlock("betweenDraws");
 
     report.turbo = turboActive();
-    report.glowSampling = mGlowSampling.level;
+    report.glowSampling = glowTimes().level;
     report.duration = float(seconds(profiler.getTimeMicroseconds() - frameStart));
     report.scenes = mRenderPipeline->gDrawScenes;
     report.cels = gCelsDrawn;
@@ -235,7 +235,7 @@ bool FavelApp::drawToFBO(RenderData render)
         const uint64_t start = quickprof::clockMicroseconds();
         drawScene(render);
         if (!render.analysisRender)
-            mFrameDriver.addSceneTimes(float(seconds(quickprof::clockMicroseconds() - start)), mPostEffectSeconds);
+            mFrameDriver.addSceneTimes(float(seconds(quickprof::clockMicroseconds() - start)), mRenderPipeline->compositing().postEffectSeconds);
     }
     reportLostBlending();
     firstDrawStage(firstDone, 2);
@@ -282,7 +282,7 @@ bool FavelApp::turboActive()
     in.reducible = mDocument.mDocData.vectorMode || !mDocument.mDocData.antiAliasOff;
     in.playing = mPlaybackFrame >= 0.0f && mPlaybackFrame < float(mDocument.mFrameCount);
     in.sticky = mTick.turboPending;
-    in.frameSeconds = mFrameDriver.sceneSeconds + mGlowSampling.glowSeconds;
+    in.frameSeconds = mFrameDriver.sceneSeconds + glowTimes().glowSeconds;
     in.interaction = mTick.turboTime;
     const FrameDriver::Turbo verdict = FrameDriver::turbo(in);
     if (verdict == FrameDriver::Turbo::StickFromNextFrame)

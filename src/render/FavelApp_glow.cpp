@@ -1,30 +1,18 @@
-// Glow: each layer's glow source added onto the buffer below it, the finished
-// source pre-blurred and run through the scatter and blur chain into the Glow
-// framebuffer, the adaptive sampling step, and a user image as the glow pattern.
+// A user image as the glow pattern, and the glow pass's names on the application.
 #include "document/Favels.h"
 
-#include "document/Layer.h"
+#include "document/Cel.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
-#include "foundation/Profiler.h"
 #include "io/ImageCodec.h"
-#include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
-#include "render/GlowSampling.h"
-#include "render/RenderFlags.h"
+#include "render/GlowPass.h"
 #include "render/RenderPipeline.h"
-#include "render/TykFBO.h"
-#include "render/TykShader.h"
-#include "render/UtilFBO.h"
 
 #include <QByteArray>
 
-#include <GL/glew.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -60,204 +48,24 @@ ImageData decodeGlowImage(const std::string& path)
     return ImageCodec::decode(data, length);
 }
 
-// Black light at full alpha, as the glow passes leave it from a black source.
-void darkenGlow(TykFBO& glow)
-{
-    glow.enable();
-    glow.capture();
-    Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-    glow.disable();
-    glDrawBuffer(GL_BACK);
-}
-
 } // namespace
-
-int FavelApp::getGlowSampling(const RenderData& render) const
-{
-    return mGlowSampling.step(render, gStickTurbo, mDocument.mDocData.glowRadius);
-}
-
-void FavelApp::updateGlowSampling()
-{
-    const GlowSampling::Change change = mGlowSampling.update(mTick.turboTime > 0.0f);
-    if (change == GlowSampling::Change::None)
-        return;
-    // The log shows the time and share before the change.
-    const float G = change == GlowSampling::Change::Sparser ? mGlowSampling.glowSeconds * 2.0f
-                                                            : mGlowSampling.glowSeconds * 0.5f;
-    const float share = G / std::max(1e-9f, G + mGlowSampling.renderSeconds) * 100.0f;
-    if (change == GlowSampling::Change::Sparser) {
-        Loggin::instance()(LOG_INFO, "Decreasing glow sampling to %i (avg draw:  %.4f ms), %.2f%%\n",
-                           mGlowSampling.level, double(G * 1000.0f), double(share));
-        clearCache();
-    } else {
-        Loggin::instance()(LOG_INFO, "Increasing glow sampling to %i (avg draw:  %.4f ms, %.2f%%)\n",
-                           mGlowSampling.level, double(G * 1000.0f), double(share));
-    }
-}
 
 void FavelApp::compositeGlow(RenderData render, TykFBO* input, TykFBO* destination, int inputAttachment,
                              int drawBuffer)
 {
-    ScopedBlock block("compositeGlow");
-    if (!input || !destination || input == destination || drawBuffer >= destination->mNumTextures ||
-        inputAttachment >= input->mNumTextures) {
-        Util::debuggerBreak("Invalid buffer for glow composite");
-        return;
-    }
-    const DocData& doc = getDocData();
-    const Layer* layer = render.layer;
-    if (layer && layer->mType == Layer::LayerMask)
-        return;
-    const float amount = doc.glowOff ? 0.0f : layer ? layer->dynamicDataf(render.frame).glow : 1.0f;
-    const bool additive = layer && layer->mStatic.passGlow;
-    TykShader* evil = getDrawShader("Evil");
-    if (!evil)
-        return;
-    destination->enable();
-    destination->capture();
-    evil->enable();
-    evil->setFloatParameter("evilness", doc.glowInvert && inputAttachment == 0 ? 1.0f : 0.0f);
-    evil->setFloatParameter("glowAmount", amount);
-    evil->setIntParameter("inputTex", 0);
-    evil->setIntParameter("divideAlpha", 0);
-    glEnable(GL_BLEND);
-    glDrawBuffer(GLenum(GL_COLOR_ATTACHMENT0_EXT + drawBuffer));
-    // A plain layer's picture is straight colour; a group's glow source is light already.
-    glBlendFunc(layer && layer->mType == Layer::LayerPlain ? GL_SRC_ALPHA : GL_ONE,
-                additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    drawFBOToViewport(input, destination->mWidth, destination->mHeight, 1, 0, 0, 0, inputAttachment,
-                      QMath::Vec4(1, 1, 1, 1), QMath::IVec2(0, 0));
-    destination->disable();
-    TykShader::disable();
-    glDrawBuffer(GL_BACK);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    CHECK_GL_ERRORS("compositeGlow");
+    mRenderPipeline->glow().compositeGlow(std::move(render), input, destination, inputAttachment, drawBuffer);
 }
 
-// n shifted copies of the glow source add up to a small ring blur.
-void FavelApp::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
+void FavelApp::drawGlow(RenderData render) { mRenderPipeline->drawGlow(std::move(render)); }
+
+int FavelApp::getGlowSampling(const RenderData& render) const
 {
-    glow.enable();
-    glow.capture();
-    glEnable(aa.mTarget);
-    glBindTexture(aa.mTarget, aa.getTexID(1));
-    glTexParameteri(aa.mTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int n = render.fullRender ? 16 : 8;
-    const float r = 5.0f / float(std::max(1, glow.mHeight));
-    const bool rectangle = aa.mTarget != GL_TEXTURE_2D;
-    const float u = rectangle ? float(aa.mTexWidth) : float(aa.mWidth) / float(std::max(1, aa.mTexWidth));
-    const float v = rectangle ? float(aa.mTexHeight) : float(aa.mHeight) / float(std::max(1, aa.mTexHeight));
-    glBegin(GL_QUADS);
-    for (int i = 0; i < n; ++i) {
-        const float a = float(i) * 6.28f / float(n) + 0.79f;
-        const float dx = std::sin(a) * r / u * v, dy = std::cos(a) * r;
-        glColor4f(1, 1, 1, 1.0f / float(n));
-        glTexCoord2f(0, 0);
-        glVertex2f(dx - 1, dy - 1);
-        glTexCoord2f(u, 0);
-        glVertex2f(dx + 1, dy - 1);
-        glTexCoord2f(u, v);
-        glVertex2f(dx + 1, dy + 1);
-        glTexCoord2f(0, v);
-        glVertex2f(dx - 1, dy + 1);
-    }
-    glEnd();
-    glDisable(aa.mTarget);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glow.disable();
+    return mRenderPipeline->glow().getGlowSampling(render);
 }
 
-void FavelApp::drawGlow(RenderData render)
-{
-    ScopedBlock block("drawGlow");
-    const uint64_t start = quickprof::clockMicroseconds();
-    if (render.zoom < 0.001f) {
-        std::printf("****Skip drawGlow because zoom is too low\n");
-        return;
-    }
-    if (render.drawFlags & 0x2) {
-        if (render.frame == -1.0f)
-            render.frame = 0.0f;
-        GLResources& gl = getGLResources();
-        if (getDocData().glowOff) {
-            // A glow buffer made before the glow went off is darkened; none is made for it.
-            if (TykFBO* glow = gl.targets[GLResources::kGlow].get())
-                darkenGlow(*glow);
-            return;
-        }
-        const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
-        TykFBO& glow = gl.made(GLResources::kGlow, size, currentGLContext());
-        if (getRenderPipeline().glowIsBlack(getDocData().glowAmount)) {
-            darkenGlow(glow);
-        } else {
-            clearFBO(&glow, false);
-            preBlurGlow(render, glow, gl.made(GLResources::kAA, size, currentGLContext()));
-            runGlowPasses(render, glow);
-        }
-    }
-    if (!render.fullRender && !render.analysisRender)
-        mGlowSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);
-}
+const GlowSampling& FavelApp::glowTimes() const { return mRenderPipeline->glow().times(); }
 
-// The scatter passes and then the blur passes, ping-ponging with worker 0; the
-// image ends in the Glow framebuffer.
-void FavelApp::runGlowPasses(const RenderData& render, TykFBO& glow)
-{
-    ScopedBlock block("runGlowPasses");
-    GLResources& gl = getGLResources();
-    glActiveTexture(GL_TEXTURE3);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, gl.glowTexture);
-    glActiveTexture(GL_TEXTURE0);
-    TykFBO& worker = gl.made(0, QMath::IVec2(glow.mWidth, glow.mHeight), currentGLContext());
-    worker.setSize(glow.mWidth, glow.mHeight);
-    worker.enable();
-    worker.capture();
-    Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-    worker.disable();
-
-    const DocData& doc = getDocData();
-    TykShader* scatter = getGlowShader(doc.hasCustomGlow ? "Texture" : "Default");
-    TykShader* blur = getShaderCatalogue().mGlowBlurShader;
-    const int s = scatter ? scatter->getNumPasses() : 0, b = blur ? blur->getNumPasses() : 0;
-    for (TykShader* shader : {blur, scatter}) {
-        if (!shader)
-            continue;
-        shader->enable();
-        shader->setIntParameter("glowSampling", getGlowSampling(render));
-        shader->setIntParameter("glowTex", 3);
-        shader->setFloatParameter("glowMultiplier", doc.glowAmount);
-        shader->setFloatParameter("Range", doc.glowRadius);
-        shader->setFloatParameter("slider1", 0.0f);
-        shader->setFloatParameter("slider2", 1.0f);
-        shader->setFloatParameter("dial1", 0.0f);
-        shader->setFloat2Parameter("_BufferSize", float(glow.mWidth), float(glow.mHeight));
-        TykShader::disable();
-    }
-    TykFBO* input = &glow;
-    TykFBO* output = &worker;
-    const ShaderProperties defaults;
-    for (int k = 0; k < s + b; ++k) {
-        processLayer(render, getLayer(-1), defaults, k < s ? scatter : blur, output, input, 0, k, 0,
-                     QMath::Vec4(0, 0, 0, 0), 1.0f);
-        std::swap(input, output);
-    }
-    glActiveTexture(GL_TEXTURE3);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    if ((s + b) % 2 == 1)
-        copyFBO(&worker, &glow, 0, 0);
-}
+void FavelApp::updateGlowSampling() { mRenderPipeline->updateGlowSampling(); }
 
 void FavelApp::loadGlowPattern(const std::string& path)
 {

@@ -15,6 +15,7 @@
 #include "render/GLCaps.h"
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
+#include "render/RenderPipeline.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
 #include "textures/Texturer.h"
@@ -235,7 +236,7 @@ void FavelApp::makeTextures()
         glGenTextures(1, id);
     makeShardTableTexture();
     // The cell texture gets its storage from the first cel it shows.
-    mCellTextureGrid = nullptr;
+    mRenderPipeline->cels().forgetCellTexture();
 
     const std::vector<unsigned char> white(size_t(GLResources::kWhiteSide * GLResources::kWhiteSide * 4), 255);
     glGenTextures(1, &gl.whiteTexture);

@@ -109,7 +109,7 @@ void FavelApp::rasterizeCel(int index, bool withEffects)
     }
     if (!hasPixelResolution(*this))
         return;
-    UndoLinker group("Rasterize Cel", false);
+    UndoLinker group(*this, "Rasterize Cel", false);
     if (cel->mType != Cel::FavelCel)
         return;
     if (!cel->favels()) {
@@ -159,7 +159,7 @@ void FavelApp::rasterizeLayer(int number)
     }
     ScopedBlock block("rasterizeLayer");
     Util::GUISuspender suspended;
-    UndoLinker group("Rasterize Layer", false);
+    UndoLinker group(*this, "Rasterize Layer", false);
     dropMoveBuffer();
     setCel(number, getCurrentFrame());
     // Cels are drawn at full opacity; the layer's opacity still applies to the images.
@@ -226,7 +226,7 @@ void FavelApp::unrasterizeCel(int index, bool smooth)
     }
     if (!canUnrasterize(*cel) || !hasPixelResolution(*this))
         return;
-    UndoLinker group("Unrasterize Cel", false);
+    UndoLinker group(*this, "Unrasterize Cel", false);
     const ImageData image = cel->image()->clone();
     setCel(cel->mProperties.layer, cel->mProperties.firstFrame);
     // The conversion writes the current cel; a cel that cannot be made current is left alone.
@@ -268,7 +268,7 @@ void FavelApp::unrasterizeLayer(int number, bool smooth)
             return;
     }
     const int frame = getCurrentFrame();
-    UndoLinker group("Unrasterize Layer", false);
+    UndoLinker group(*this, "Unrasterize Layer", false);
     setCel(number, frame);
     Layer::StaticProps props = layer->mStatic;
     props.pixelLayer = 0;

@@ -1,6 +1,5 @@
 #include "render/RenderDump.h"
 
-#include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Refusal.h"
@@ -10,7 +9,8 @@
 
 std::string RenderDump::folder() { return Loggin::logDirectory() + "RenderPath/"; }
 
-RenderDump::RenderDump(FavelApp& app, const RenderData& render, const RenderPath& path)
+RenderDump::RenderDump(const Document& document, const std::string& layerTree, const RenderData& render,
+                       const RenderPath& path)
 {
     Loggin::instance()(LOG_INFO, "\n--------------Start Renderpath Export------------------------\n");
     mText = "-------------View Info-------------\n";
@@ -19,10 +19,10 @@ RenderDump::RenderDump(FavelApp& app, const RenderData& render, const RenderPath
     mText += Util::stringWithFormat("Zoom: %.2f.  Pixel Rez: %.1f   Post Zoom  %.2f\n", double(render.zoom),
                                     double(render.pixelSnapScale), double(render.postZoom));
     mText += Util::stringWithFormat("Pan:  %.2f x %.2f\n", double(render.panX), double(render.panY));
-    mText += "----------Layer Tree----------\n" + app.getLayerAsText(app.getLayer(-1), int(render.frame));
+    mText += "----------Layer Tree----------\n" + layerTree;
     mText += "\nInitial Render Path:\n";
     for (size_t i = 0; i < path.steps.size(); ++i)
-        mText += Util::stringWithFormat("%i  %s\n", int(i), path.steps[i].toString(app.document()).c_str());
+        mText += Util::stringWithFormat("%i  %s\n", int(i), path.steps[i].toString(document).c_str());
     mText += "\n";
 }
 

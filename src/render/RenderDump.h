@@ -10,7 +10,6 @@
 #include <string>
 
 class Document;
-class FavelApp;
 class TykFBO;
 
 class RenderDump {
@@ -19,7 +18,7 @@ public:
     static std::string folder();
 
     // Starts the path file with the view, the layer tree and the planned path.
-    RenderDump(FavelApp& app, const RenderData& render, const RenderPath& path);
+    RenderDump(const Document& document, const std::string& layerTree, const RenderData& render, const RenderPath& path);
 
     // Where the rewrite around the caches writes its verdicts.
     std::string* verdicts() { return &mText; }

@@ -1,16 +1,19 @@
 #include "render/RenderPipeline.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
+#include "document/ViewState.h"
 #include "document/Layer.h"
 #include "document/Locator.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/UtilGUIHooks.h"
+#include "render/FramebufferOps.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLProfiler.h"
 #include "render/GLResources.h"
 #include "render/LayerTraversal.h"
+#include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
@@ -59,63 +62,6 @@ const char* kindLabel(int type)
     }
 }
 
-QMath::Vec4 colourOf(uint32_t rgba)
-{
-    return QMath::Vec4(float(rgba & 0xFF) / 255.0f, float((rgba >> 8) & 0xFF) / 255.0f,
-                       float((rgba >> 16) & 0xFF) / 255.0f, float((rgba >> 24) & 0xFF) / 255.0f);
-}
-
-// Draws a texture as a quad of quad pixels centred in the bound viewport of
-// viewport pixels, on whole pixels so that an equal size copies exactly.
-void drawCentred(GLuint texture, QMath::IVec2 quad, QMath::IVec2 viewport, QMath::Vec4 colour)
-{
-    const int x0 = (viewport.x - quad.x) / 2, y0 = (viewport.y - quad.y) / 2;
-    TykShader::disable();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, viewport.x, 0, viewport.y, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glColor4f(colour.x, colour.y, colour.z, colour.w);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(x0, y0);
-    glTexCoord2f(1, 0);
-    glVertex2i(x0 + quad.x, y0);
-    glTexCoord2f(1, 1);
-    glVertex2i(x0 + quad.x, y0 + quad.y);
-    glTexCoord2f(0, 1);
-    glVertex2i(x0, y0 + quad.y);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
-// Draws attachment sa of source into attachment ta of target, cleared first,
-// replacing what was there (no blending).
-void drawInto(TykFBO& source, int sa, TykFBO& target, int ta, QMath::IVec2 quad, QMath::Vec4 colour)
-{
-    const GLuint texture = source.getTexID(sa);
-    target.enable();
-    target.capture(ta + 1);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT + GLenum(ta));
-    Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    drawCentred(texture, quad, QMath::IVec2(target.mTexWidth, target.mTexHeight), colour);
-    target.disable();
-    glDrawBuffer(GL_BACK);
-    glReadBuffer(GL_BACK);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 int64_t pixels(QMath::IVec2 size) { return int64_t(size.x) * int64_t(size.y); }
 
 // The render at s times its size.
@@ -133,11 +79,27 @@ void supersample(RenderData& render, int s)
 
 } // namespace
 
-RenderPipeline::RenderPipeline(FavelApp& app) : mApp(app) {}
+RenderPipeline::RenderPipeline(GLResources& gl, ShaderCatalogue& shaders, const Document& document,
+                               std::unique_ptr<RenderHost> host)
+    : mGL(gl), mShaders(shaders), mDocument(document), mHost(std::move(host)), mCels(gl, shaders, document, *mHost),
+      mCompositing(gl, shaders, document, *mHost, mCels), mGlow(gl, shaders, document, *mHost, mCels, mCompositing)
+{
+}
+
+void RenderPipeline::drawGlow(RenderData render)
+{
+    mGlow.drawGlow(std::move(render), glowIsBlack(mDocument.docData().glowAmount));
+}
+
+void RenderPipeline::updateGlowSampling()
+{
+    if (mGlow.updateGlowSampling())
+        clearCache();
+}
 
 TykFBO& RenderPipeline::framebuffer(int slot)
 {
-    return mApp.getGLResources().made(slot, mSceneSize, mApp.currentGLContext());
+    return mGL.made(slot, mSceneSize, mHost->glContext());
 }
 
 TykFBO* RenderPipeline::getFBO(int id)
@@ -148,9 +110,9 @@ TykFBO* RenderPipeline::getFBO(int id)
     Loggin& log = Loggin::instance();
     log(LOG_WARN, "Requesting invalid FBO(%i)\n", id);
     log(LOG_WARN, "Render path:  \n");
-    RenderData view = mApp.getCurrentRenderData();
-    for (const RenderStep& step : LayerTraversal(mApp.document(), view).createRenderPath(-1, false).steps)
-        log(LOG_WARN, "%s\n", step.toString(mApp.document()).c_str());
+    RenderData view = mHost->viewRender();
+    for (const RenderStep& step : LayerTraversal(mDocument, view).createRenderPath(-1, false).steps)
+        log(LOG_WARN, "%s\n", step.toString(mDocument).c_str());
     Util::debuggerBreak("Requesting more FBOs than we have (%i)", id);
     return nullptr;
 }
@@ -170,7 +132,7 @@ bool RenderPipeline::cachingUsed(const RenderData& render) const
 
 RenderPath RenderPipeline::planScene(RenderData& render, bool caching)
 {
-    LayerTraversal planner(mApp.document(), render);
+    LayerTraversal planner(mDocument, render);
     if (render.layer) {
         // The scene stops after the adjustment's own effect.
         if (render.layer->mType == Layer::LayerAdjustment && render.rowLocator.empty())
@@ -192,19 +154,19 @@ void RenderPipeline::reportStarvedLayers(const RenderData& render)
         mWarnedStarved = false;
     if (mStarved.empty() || (view && mWarnedStarved))
         return;
-    const Layer* first = mApp.getLayer(mStarved.front());
+    const Layer* first = mDocument.getLayer(mStarved.front());
     const std::string name = first ? first->mStatic.name : "?";
     Loggin::instance()(LOG_WARN, "Render path ran out of buffers:  %i layers left out, the first \"%s\"\n",
                        int(mStarved.size()), name.c_str());
     if (view) {
-        mApp.showWarning("Too many nested layers to draw: \"" + name + "\" is left out");
+        mHost->showWarning("Too many nested layers to draw: \"" + name + "\" is left out");
         mWarnedStarved = true;
     }
 }
 
 void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 {
-    GLResources& gl = mApp.getGLResources();
+    GLResources& gl = mGL;
     for (int n = 0; n < RenderStep::kPoolSize; ++n) {
         if ((mask & (1 << n)) || n == RenderStep::kPoolSize - 1)
             framebuffer(n).setSize(size.x, size.y);
@@ -217,9 +179,9 @@ void RenderPipeline::drawScene(RenderData render)
 {
     ScopedBlock block("drawScene");
     mGlowSourceBlank = false;
-    if (!render.fullRender && !render.analysisRender && !mApp.getDocData().glowOff)
-        mApp.updateGlowSampling();
-    mApp.mPostEffectSeconds = 0.0f;
+    if (!render.fullRender && !render.analysisRender && !mDocument.docData().glowOff)
+        updateGlowSampling();
+    mCompositing.postEffectSeconds = 0.0f;
     if (render.zoom < 0.001f) {
         Loggin::instance()(LOG_ECHO, "****Skip drawscene because zoom is too low (%.2f)\n", double(render.zoom));
         return;
@@ -231,12 +193,12 @@ void RenderPipeline::drawScene(RenderData render)
         Util::debuggerBreak("Why are we even here, at frame -1??");
         render.frame = 0.0f;
     }
-    const int gs = mApp.getGlowSampling(render);
+    const int gs = mGlow.getGlowSampling(render);
     sizeGlowBuffer(render, gs);
     const int s = std::max(1, render.supersampling);
     supersample(render, s);
     if (render.cel) {
-        render.layer = mApp.getLayer(render.cel->mProperties.layer);
+        render.layer = mDocument.getLayer(render.cel->mProperties.layer);
         if (render.frame == -1.0f)
             render.frame = float(render.cel->mProperties.firstFrame);
     }
@@ -246,12 +208,12 @@ void RenderPipeline::drawScene(RenderData render)
     mStarved = path.starvedLayers;
     reportStarvedLayers(render);
     mSceneSize = QMath::IVec2(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
-    if (mApp.savingFrames() && !render.analysisRender)
-        mDump.emplace(mApp, render, path);
+    if (mHost->savingFrames() && !render.analysisRender)
+        mDump.emplace(mDocument, mHost->layerTreeText(int(render.frame)), render, path);
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
     if (mDump) {
         dumpCachedImages(path, scene);
-        mDump->addFinalPath(mApp.document(), scene);
+        mDump->addFinalPath(mDocument, scene);
     }
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     const int result = runSteps(render, scene);
@@ -259,7 +221,7 @@ void RenderPipeline::drawScene(RenderData render)
     copyToAA(result, s);
     if (!render.fullRender && !render.analysisRender)
         keepViewSnapshot(render);
-    else if (pixels(mSceneSize) > pixels(QMath::IVec2(mApp.getWindowWidth(), mApp.getWindowHeight())))
+    else if (pixels(mSceneSize) > pixels(QMath::IVec2(mHost->view().windowWidth(), mHost->view().windowHeight())))
         shrinkLargeBuffers();
     mLastScene = std::move(scene);
     if (mDump) {
@@ -274,7 +236,7 @@ void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene&
 {
     if (scene.lowerUsed)
         RenderDump::saveImage(getFBO(RenderStep::kLowerCacheFBO), "steps/lowerCachedImage.png",
-                              "Cache: " + path.steps[size_t(scene.lowerBoundary)].toString(mApp.document()));
+                              "Cache: " + path.steps[size_t(scene.lowerBoundary)].toString(mDocument));
     if (scene.upperUsed)
         RenderDump::saveImage(getFBO(RenderStep::kUpperCacheFBO), "steps/upperCachedImage.png", "TopCache: ");
 }
@@ -284,12 +246,12 @@ void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene&
 // light from the empty texture unit.
 void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
 {
-    GLResources& gl = mApp.getGLResources();
-    if (mApp.getDocData().glowOff && !gl.targets[GLResources::kGlow])
+    GLResources& gl = mGL;
+    if (mDocument.docData().glowOff && !gl.targets[GLResources::kGlow])
         return;
     const QMath::IVec2 size(int(float(render.width + 2 * render.paddingX) / float(gs)),
                             int(float(render.height + 2 * render.paddingX) / float(gs)));
-    TykFBO& glow = gl.made(GLResources::kGlow, size, mApp.currentGLContext());
+    TykFBO& glow = gl.made(GLResources::kGlow, size, mHost->glContext());
     glow.setSize(size.x, size.y);
     clearFBO(&glow, false);
 }
@@ -311,8 +273,8 @@ CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData
     view.postZoom = render.postZoom;
     view.supersampling = s;
     view.glowSampling = gs;
-    return applyVerticalCaching(mApp, path,
-                                {render, view, mLowerCache, mUpperCache, mApp.layerAuditionMode(),
+    return applyVerticalCaching(mDocument, path,
+                                {render, view, mLowerCache, mUpperCache, mHost->layerAuditionMode(),
                                  mDump ? mDump->verdicts() : nullptr});
 }
 
@@ -344,7 +306,7 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
         if (mDump && RenderStep::validFBO(step.dstFBO)) {
             char name[32];
             std::snprintf(name, sizeof name, "steps/Step%02i.png", i);
-            RenderDump::saveImage(getFBO(step.dstFBO), name, step.toString(mApp.document()));
+            RenderDump::saveImage(getFBO(step.dstFBO), name, step.toString(mDocument));
         }
         if (ran && i == scene.lowerCaptureStep)
             mLowerCache = SceneCache{true, render.paddingX, scene.lowerKey};
@@ -382,7 +344,7 @@ void RenderPipeline::downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size)
     for (int i = 0; i < 2; ++i) {
         glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        drawInto(picture, i, aa, i, size, QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+        Util::drawFramebufferInto(picture, i, aa, i, size, QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
         glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
@@ -393,7 +355,7 @@ void RenderPipeline::downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size)
 // cache go back to idle.
 void RenderPipeline::shrinkLargeBuffers()
 {
-    GLResources& gl = mApp.getGLResources();
+    GLResources& gl = mGL;
     for (int slot = 0; slot <= GLResources::kPfxCache; ++slot) {
         TykFBO* fbo = gl.targets[size_t(slot)].get();
         if (fbo && slot != RenderStep::kPoolSize - 1)
@@ -403,7 +365,7 @@ void RenderPipeline::shrinkLargeBuffers()
 
 bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 {
-    if (!step.verifyStep(mApp.document()))
+    if (!step.verifyStep(mDocument))
         return false;
     CHECK_GL_ERRORS("doRenderStep");
     Util::checkFramebuffers();
@@ -412,9 +374,11 @@ bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
     ScopedBlock block(std::string("RenderStep:  ") + kindLabel(step.type));
     if (render.frame == -1.0f) {
         Util::debuggerBreak("Renderdata has no frame");
-        render.frame = float(mApp.getCurrentFrame());
+        render.frame = float(mDocument.getCurrentFrame());
     }
-    render.layer = step.layerNum == -1 ? mApp.getLayer(-1) : step.layerNum < 0 ? nullptr : mApp.getLayer(step.layerNum);
+    render.layer = step.layerNum == -1  ? mDocument.getLayer(-1)
+                   : step.layerNum < 0 ? nullptr
+                                       : mDocument.getLayer(step.layerNum);
     const bool ran = runStep(render, step);
     glProfCheckpoint("Post-Renderstep");
     return ran;
@@ -446,15 +410,15 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
         return true;
     case RenderStep::Draw:
     case RenderStep::DrawComposite:
-        mApp.drawCel(render, target, step.type == RenderStep::DrawComposite);
+        mCels.drawCel(render, target, step.type == RenderStep::DrawComposite);
         return true;
     case RenderStep::PostProcess:
-        mApp.postProcessBuffer(render, source, &framebuffer(GLResources::kAA));
+        mCompositing.postProcessBuffer(render, source, &framebuffer(GLResources::kAA), dumping());
         return true;
     case RenderStep::Composite: {
-        mApp.compositeBuffers(render, source, aux, target);
+        mCompositing.compositeBuffers(render, source, aux, target);
         const bool visible = !render.layer || render.layer->mStatic.visible;
-        const bool dumpGlow = mDump && visible && !mApp.getDocData().glowOff;
+        const bool dumpGlow = mDump && visible && !mDocument.docData().glowOff;
         if (dumpGlow) {
             dumpComposite(render, target, "Dest");
             dumpComposite(render, aux, "Existing");
@@ -463,21 +427,21 @@ bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
         if (dumpGlow)
             dumpComposite(render, source, "incoming");
         if (visible)
-            mApp.compositeGlow(render, source, target, groupOrRoot ? 1 : 0, 1);
+            mGlow.compositeGlow(render, source, target, groupOrRoot ? 1 : 0, 1);
         return true;
     }
     case RenderStep::Clip: {
         TykFBO* lower = step.lowerFBO != RenderStep::kNoFBO ? getFBO(step.lowerFBO) : nullptr;
-        mApp.clipFBO(source, aux, lower, target, 0, step.clipMode, step.opacity);
+        mCompositing.clipFBO(source, aux, lower, target, 0, step.clipMode, step.opacity);
         if (render.layer && groupOrRoot)
-            mApp.clipFBO(source, aux, lower, target, 1, step.clipMode, step.opacity);
+            mCompositing.clipFBO(source, aux, lower, target, 1, step.clipMode, step.opacity);
         return true;
     }
     case RenderStep::Overlay:
         target->enable();
         target->capture();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawCentred(source->getTexID(0), QMath::IVec2(target->mWidth, target->mHeight),
+        Util::drawTextureCentred(source->getTexID(0), QMath::IVec2(target->mWidth, target->mHeight),
                     QMath::IVec2(target->mTexWidth, target->mTexHeight),
                     QMath::Vec4(step.color[0], step.color[1], step.color[2], step.color[3]));
         target->disable();
@@ -505,7 +469,7 @@ BlankBuffers::Content RenderPipeline::contentAfter(const RenderStep& step) const
     case RenderStep::ClearZero:
         return BlankBuffers::Content::Blank;
     case RenderStep::ClearBackground:
-        return BlankBuffers::background(mApp.getDocData());
+        return BlankBuffers::background(mDocument.docData());
     default:
         return BlankBuffers::Content::Unknown;
     }
@@ -527,7 +491,7 @@ bool RenderPipeline::skipBlankPass(const RenderData& render, const RenderStep& s
     switch (step.type) {
     case RenderStep::Draw:
     case RenderStep::DrawComposite:
-        if (!layerDrawsNothing(mApp, *render.layer, int(render.frame + 0.001f)))
+        if (!layerDrawsNothing(*render.layer, int(render.frame + 0.001f), mHost->cellsFloating()))
             return false;
         if (step.type == RenderStep::Draw) {
             target->setSize(mSceneSize.x, mSceneSize.y);
@@ -541,7 +505,7 @@ bool RenderPipeline::skipBlankPass(const RenderData& render, const RenderStep& s
             source->mWidth != aux->mWidth || source->mHeight != aux->mHeight)
             return false;
         ShaderProperties properties;
-        if (compositeBlend(render.layer, properties) != "Normal" || !mApp.getBlendShader("Normal"))
+        if (compositeBlend(render.layer, properties) != "Normal" || !mShaders.getBlendShader("Normal"))
             return false;
         target->setSize(source->mWidth, source->mHeight);
         clearFBO(target, lower == Content::Background);
@@ -561,31 +525,10 @@ void RenderPipeline::dumpComposite(const RenderData& render, TykFBO* buffer, con
 
 void RenderPipeline::copyFBO(TykFBO* source, TykFBO* target, int sourceAttachment, int targetAttachment)
 {
-    ScopedBlock block("copyFBO");
-    if (!source || !target || source == target || sourceAttachment >= source->mNumTextures ||
-        targetAttachment >= target->mNumTextures) {
-        Util::debuggerBreak("Invalid buffer for FBO copy");
-        return;
-    }
-    drawInto(*source, sourceAttachment, *target, targetAttachment, QMath::IVec2(source->mWidth, source->mHeight),
-             QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    Util::copyFramebuffer(source, target, sourceAttachment, targetAttachment);
 }
 
-// The glow attachment stays transparent either way.
 void RenderPipeline::clearFBO(TykFBO* buffer, bool toBackground)
 {
-    ScopedBlock block("clearFBO");
-    if (!buffer)
-        return;
-    const DocData& doc = mApp.getDocData();
-    buffer->enable();
-    buffer->capture();
-    Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
-    const bool transparentCanvas = doc.canvasMode == 1 || doc.canvasMode == 3;
-    if (toBackground && !transparentCanvas) {
-        glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
-        Util::clearBuffer(colourOf(doc.canvasColor), false);
-    }
-    buffer->disable();
-    glDrawBuffer(GL_BACK);
+    Util::clearFramebuffer(buffer, toBackground, mDocument.docData());
 }

@@ -4,26 +4,44 @@
 // it around the lower and upper caches (vertical caching), sizes the worker
 // framebuffers to what the path names, runs each step and copies the result
 // into the AA framebuffer. It owns the caches' state; the framebuffers are the
-// GL core's, made when first used at the size of the render.
+// GL core's, made when first used at the size of the render. It holds the passes
+// the steps run (cel drawing, compositing, glow) and hands them the document, the
+// GL objects, the shaders and the program's side (RenderHost) it is built from.
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "render/BlankBuffers.h"
+#include "render/CelDrawing.h"
+#include "render/Compositing.h"
+#include "render/GlowPass.h"
 #include "render/RenderDump.h"
+#include "render/RenderHost.h"
 #include "render/RenderStep.h"
 #include "render/VerticalCache.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-class FavelApp;
+class Document;
+class ShaderCatalogue;
 class TykFBO;
+struct GLResources;
 
 class RenderPipeline {
 public:
     // The size an unused worker shrinks to.
     static constexpr int kIdleSide = 8;
 
-    explicit RenderPipeline(FavelApp& app);
+    RenderPipeline(GLResources& gl, ShaderCatalogue& shaders, const Document& document,
+                   std::unique_ptr<RenderHost> host);
+
+    CelDrawing& cels() { return mCels; }
+    Compositing& compositing() { return mCompositing; }
+    GlowPass& glow() { return mGlow; }
+    // The glow image of the last scene (or of a render) into the Glow framebuffer.
+    void drawGlow(RenderData render);
+    // The glow sampling follows the smoothed times; a sparser one empties the caches.
+    void updateGlowSampling();
 
     void drawScene(RenderData render);
     // Runs one step; false when it was broken and skipped, or lacked a buffer.
@@ -92,7 +110,13 @@ private:
     void shrinkLargeBuffers();
     TykFBO& framebuffer(int slot);
 
-    FavelApp& mApp;
+    GLResources& mGL;
+    ShaderCatalogue& mShaders;
+    const Document& mDocument;
+    std::unique_ptr<RenderHost> mHost;
+    CelDrawing mCels;
+    Compositing mCompositing;
+    GlowPass mGlow;
     SceneCache mLowerCache;
     SceneCache mUpperCache;
     // The glow sampling factor of the previous cached scene.

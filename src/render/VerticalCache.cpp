@@ -1,5 +1,6 @@
 #include "render/VerticalCache.h"
 
+#include "document/Document.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 
@@ -24,8 +25,9 @@ namespace {
 
 class Rewrite {
 public:
-    Rewrite(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in)
-        : mApp(app), mIn(in), mCurrent(app.getCurrentLayer()), mCurrentLayer(app.getLayer(mCurrent)),
+    Rewrite(const Document& document, const RenderPath& path, const VerticalCacheInput& in)
+        : mDocument(document), mIn(in), mCurrent(document.getCurrentLayer()),
+          mCurrentLayer(document.getLayer(mCurrent)),
           mCelFrame(int(in.render.frame + 0.001f))
     {
         mOut = wholeScene(path);
@@ -77,10 +79,10 @@ private:
         *mIn.verdicts += line;
     }
 
-    const Layer* layerOf(const RenderStep& s) const { return mApp.getLayer(s.layerNum < -1 ? -2 : s.layerNum); }
+    const Layer* layerOf(const RenderStep& s) const { return mDocument.getLayer(s.layerNum < -1 ? -2 : s.layerNum); }
     bool showsCurrentCel(const Layer* l) const
     {
-        return l && mApp.celResolvesToCurrentCel(l->getCelAtFrame(mCelFrame));
+        return l && mDocument.celResolvesToCurrentCel(l->getCelAtFrame(mCelFrame));
     }
     static bool isComposite(const RenderStep& s)
     {
@@ -178,7 +180,7 @@ private:
             if (!y)
                 continue;
             const Weighed w = weighUpper(s, *y);
-            note("\ncheck step %i:%s...%s", i, s.toString(mApp.document()).c_str(), w.reason);
+            note("\ncheck step %i:%s...%s", i, s.toString(mDocument).c_str(), w.reason);
             if (w.verdict == Verdict::Quit)
                 break;
             if (w.verdict == Verdict::Cache) {
@@ -242,7 +244,7 @@ private:
         mOut.upperUsed = true;
     }
 
-    const FavelApp& mApp;
+    const Document& mDocument;
     const VerticalCacheInput& mIn;
     const int mCurrent;
     const Layer* mCurrentLayer;
@@ -261,7 +263,12 @@ CachedScene wholeScene(const RenderPath& path)
     return scene;
 }
 
+CachedScene applyVerticalCaching(const Document& document, const RenderPath& path, const VerticalCacheInput& in)
+{
+    return Rewrite(document, path, in).run();
+}
+
 CachedScene applyVerticalCaching(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in)
 {
-    return Rewrite(app, path, in).run();
+    return applyVerticalCaching(app.document(), path, in);
 }

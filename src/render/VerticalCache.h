@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Document;
 class FavelApp;
 
 // What a cached picture depends on besides the layers' content (whose edits
@@ -82,4 +83,6 @@ CachedScene wholeScene(const RenderPath& path);
 
 // Rewrites path to take the zones from the caches where they serve and to
 // capture them where they do not.
+CachedScene applyVerticalCaching(const Document& document, const RenderPath& path, const VerticalCacheInput& in);
+// The same over the application's document.
 CachedScene applyVerticalCaching(const FavelApp& app, const RenderPath& path, const VerticalCacheInput& in);

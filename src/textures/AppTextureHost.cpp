@@ -1,6 +1,7 @@
 #include "textures/AppTextureHost.h"
 
 #include "document/Favels.h"
+#include "files/UndoLinker.h"
 #include "foundation/UtilGUIHooks.h"
 #include "render/GLResources.h"
 
@@ -29,3 +30,9 @@ void AppTextureHost::dropMoveBuffer() { mApp.dropMoveBuffer(); }
 void AppTextureHost::renumberTextureIds(int removed) { mApp.renumberTextureIds(removed); }
 
 void AppTextureHost::createTextureUndoState() { mApp.createTextureUndoState(); }
+
+void AppTextureHost::asOneUndoStep(const std::string& name, const std::function<void()>& edit)
+{
+    UndoLinker group(mApp, name, false);
+    edit();
+}

@@ -17,6 +17,7 @@ public:
     void dropMoveBuffer() override;
     void renumberTextureIds(int removed) override;
     void createTextureUndoState() override;
+    void asOneUndoStep(const std::string& name, const std::function<void()>& edit) override;
 
 private:
     FavelApp& mApp;

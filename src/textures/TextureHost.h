@@ -1,6 +1,7 @@
 #pragma once
 // What the texture store asks of the document it belongs to; the application
 // installs its side (AppTextureHost) when it makes the store.
+#include <functional>
 #include <string>
 
 class TextureHost {
@@ -24,6 +25,13 @@ public:
     virtual void renumberTextureIds(int removed) = 0;
     // Records the change of the slot list as one undo state.
     virtual void createTextureUndoState() = 0;
+    // Runs the edit so that the undo records it makes undo and redo as one step
+    // under the name; a host without undo history just runs it.
+    virtual void asOneUndoStep(const std::string& name, const std::function<void()>& edit)
+    {
+        (void)name;
+        edit();
+    }
 
 protected:
     ~TextureHost() = default;

@@ -2,7 +2,6 @@
 // update of their files.
 #include "textures/Texturer.h"
 
-#include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFiles.h"
@@ -223,14 +222,15 @@ void Texturer::removeTexture(int index)
     if (!validIndex(index))
         return;
     ScopedBlock block("removeTexture");
-    UndoLinker group("Delete Texture", false);
-    mHost.dropMoveBuffer();
-    favtures[size_t(index)].destroy();
-    favtures.erase(favtures.begin() + index);
-    mHost.renumberTextureIds(index);
-    updateCompositeTexture();
-    Util::redrawMainViewport("Texturer removed texture", true, false);
-    mHost.createTextureUndoState();
+    mHost.asOneUndoStep("Delete Texture", [&] {
+        mHost.dropMoveBuffer();
+        favtures[size_t(index)].destroy();
+        favtures.erase(favtures.begin() + index);
+        mHost.renumberTextureIds(index);
+        updateCompositeTexture();
+        Util::redrawMainViewport("Texturer removed texture", true, false);
+        mHost.createTextureUndoState();
+    });
 }
 
 void Texturer::clearAll()

@@ -30,7 +30,7 @@ void FavelApp::copyCellsToClipboard(bool cut, const ImageData& picture)
         mCopyBuffer = generateMoveBuffer(false);
     } else {
         // A cut lifts the cells and lets the lifted cells go, one undo step.
-        UndoLinker group("Cut", false);
+        UndoLinker group(*this, "Cut", false);
         mCopyBuffer = generateMoveBuffer(true);
         UndoRecordScope scope(*this, UndoField::ModifyMovebuffer, "Cut");
         mMoveBuffer.clear();
@@ -75,7 +75,7 @@ void FavelApp::pasteCopyBuffer()
 {
     if (!mCopyBuffer.hasContent())
         return;
-    UndoLinker group("Paste", false);
+    UndoLinker group(*this, "Paste", false);
     selectNone(false);
     dropMoveBuffer();
     // The paste stays open: moving the pasted cells belongs to it until the next record.

@@ -108,7 +108,7 @@ void FavelApp::flipSelection(bool horizontal, bool vertical)
         Loggin::instance()(LOG_ECHO, "Flip on an image cel waits for the pixel selection\n");
         return;
     }
-    UndoLinker group("Flip", false);
+    UndoLinker group(*this, "Flip", false);
     const bool selectedAll = mDocument.mSelection.empty();
     if (selectedAll)
         selectAllFavels(false, false);

@@ -34,7 +34,7 @@ void FavelApp::expandSelection()
 void FavelApp::selectBorder(int count, bool outward)
 {
     ScopedBlock block("selectBorder");
-    UndoLinker group("Select Border", false);
+    UndoLinker group(*this, "Select Border", false);
     FavelDrawer* drawer = getCurrentDrawer();
     if (!drawer || getSelectedFavels().empty())
         return;

@@ -270,7 +270,7 @@ TEST_F(CelEdits, ASwitchAfterAGroupedChangeCelStartsANewRecord)
     makeDocument(1, 4);
     app().justAddCel(0, 0, Cel::FavelCel);
     {
-        UndoLinker group("Go There", false);
+        UndoLinker group(app(), "Go There", false);
         app().setCel(0, 1);
     }
     app().setCel(0, 2);

@@ -46,7 +46,7 @@ TEST_P(UndoLinkerTest, GroupsTheRecordsOfItsScope)
     makeDocument(1, 1);
     records("p", c.before);
     {
-        UndoLinker linker("Group", c.destructive);
+        UndoLinker linker(app(), "Group", c.destructive);
         if (c.before > 0) { // the linker closed the open record before its scope began
             EXPECT_TRUE(app().getUndoState(c.before - 1)->finished);
         }
@@ -66,7 +66,7 @@ TEST_F(UndoLinkerTrim, AGroupWhoseStartWasTrimmedStaysConsistent)
     makeDocument(1, 1);
     app().addUndoState(UndoField::Select, "start");
     {
-        UndoLinker linker("Long", false);
+        UndoLinker linker(app(), "Long", false);
         for (int i = 0; i < FavelApp::kMaxUndoStates; ++i)
             app().addUndoState(UndoField::Select, "s");
     }
@@ -82,7 +82,7 @@ TEST_F(UndoLinkerTrim, WhileUndoIsSuspendedNothingIsGrouped)
     makeDocument(1, 1);
     app().addUndoState(UndoField::Select, "a");
     {
-        UndoLinker linker("Group", false);
+        UndoLinker linker(app(), "Group", false);
         app().addUndoState(UndoField::Select, "b");
         app().addUndoState(UndoField::Select, "c");
         app().setUndoSuspended(true);

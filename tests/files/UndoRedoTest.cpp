@@ -430,7 +430,7 @@ TEST_F(UndoRedo, AStepThatDoesNotFitTheDocumentIsRefusedWithTheUserToldAndNothin
 TEST_F(UndoRedo, ARefusedRecordInsideAGroupPutsBackTheRecordsAlreadyUndone)
 {
     {
-        UndoLinker linker("Three", false);
+        UndoLinker linker(app(), "Three", false);
         strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
         Layer::StaticProps props = app().getLayer(2)->mStatic;
         props.name = "Middle";
@@ -451,7 +451,7 @@ TEST_F(UndoRedo, ALinkedGroupOfThreeUndoesAndRedoesAsOneStepUnderItsName)
 {
     const DocumentBytes before = documentBytes();
     {
-        UndoLinker linker("Three Edits", false);
+        UndoLinker linker(app(), "Three Edits", false);
         Layer* added = app().justAddLayer(Layer::LayerPlain, false);
         app().justAddCel(added->mNumber, 1, Cel::FavelCel);
         Layer::StaticProps props = added->mStatic;
@@ -475,7 +475,7 @@ TEST_F(UndoRedo, ALinkedGroupOfThreeUndoesAndRedoesAsOneStepUnderItsName)
 TEST_F(UndoRedo, ASingleStepTakesOneRecordOfAGroup)
 {
     {
-        UndoLinker linker("Two", false);
+        UndoLinker linker(app(), "Two", false);
         strokeOn(app().getCurrentCel(), {3}, 0xFFFFFFFFu);
         strokeOn(app().getCurrentCel(), {4}, 0xFFFFFFFFu);
     }

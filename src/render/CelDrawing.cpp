@@ -1,16 +1,21 @@
 // Drawing one layer's cel into a render-path buffer: pixel scale, oversampling
 // tiles and onion skins, the glow source on the second attachment, and the two
 // placement operations that carry a buffer rendered for one view into another.
-#include "document/Favels.h"
+#include "render/CelDrawing.h"
 
 #include "document/Cel.h"
+#include "document/Document.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
+#include "document/ViewState.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "geometry/FavelDrawer.h"
+#include "render/FramebufferOps.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
+#include "render/RenderHost.h"
+#include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
@@ -26,24 +31,6 @@ namespace {
 constexpr int kNoGrids = 0x20 | 0x40;
 constexpr int kCellLines = 0x80;
 
-// The cel of a layer at frame f, wrapped into the animation when it loops; null
-// when the frame lies outside or the layer has no cel there. A frame past a whole
-// one (the previews' 0.001 after it) still shows that one, the last one too.
-Cel* onionCel(FavelApp& app, const Layer& layer, float& f)
-{
-    const int count = app.getNumAnimationFrames();
-    if (app.getDocData().loopPlayback) {
-        if (f >= float(count))
-            f -= float(count);
-        if (f < 0.0f)
-            f += float(count);
-    }
-    if (f < 0.0f || f >= float(count))
-        return nullptr;
-    const int index = app.getKeyFrame(int(std::floor(f))).celInLayer[size_t(layer.mNumber)];
-    return index < 0 ? nullptr : app.getCelAtIndex(index);
-}
-
 void bindNearestOrLinear(GLuint texture, bool nearest)
 {
     glActiveTexture(GL_TEXTURE0);
@@ -55,9 +42,31 @@ void bindNearestOrLinear(GLuint texture, bool nearest)
 
 } // namespace
 
+CelDrawing::CelDrawing(GLResources& gl, ShaderCatalogue& shaders, const Document& document, RenderHost& host)
+    : mGL(gl), mShaders(shaders), mDocument(document), mHost(host)
+{
+}
+
+// A frame past a whole one (the previews' 0.001 after it) still shows that one,
+// the last one too.
+Cel* CelDrawing::onionCel(const Layer& layer, float& f) const
+{
+    const int count = mDocument.getNumAnimationFrames();
+    if (mDocument.docData().loopPlayback) {
+        if (f >= float(count))
+            f -= float(count);
+        if (f < 0.0f)
+            f += float(count);
+    }
+    if (f < 0.0f || f >= float(count))
+        return nullptr;
+    const int index = mDocument.getKeyFrame(int(std::floor(f))).celInLayer[size_t(layer.mNumber)];
+    return index < 0 ? nullptr : mDocument.getCelAtIndex(index);
+}
+
 // The layer's glow source: its picture scaled by the glow strength, added or laid
 // over the glow below.
-void FavelApp::drawGlowSource(const RenderData& render, const RenderData& source)
+void CelDrawing::drawGlowSource(const RenderData& render, const RenderData& source)
 {
     const bool additive = render.layer && render.layer->mStatic.passGlow;
     glBlendFunc(GL_ONE, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -67,7 +76,7 @@ void FavelApp::drawGlowSource(const RenderData& render, const RenderData& source
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
 }
 
-bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
+bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
 {
     ScopedBlock block("RenderStep:  Draw Cel");
     if (!target)
@@ -82,21 +91,21 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
     const int factor = std::max(1, render.oversampling);
     const int pad = render.paddingX;
     const QMath::IVec2 padded(render.width + 2 * pad, render.height + 2 * pad);
-    TykFBO& aa = getGLResources().made(GLResources::kAA, padded, currentGLContext());
+    TykFBO& aa = mGL.made(GLResources::kAA, padded, mHost.glContext());
     if (target == &aa && factor > 1)
         Util::debuggerBreak("Same FBO supplied for target and AA rendering!");
 
-    FavelDrawer* drawer = getCurrentDrawer();
+    FavelDrawer* drawer = &mHost.currentDrawer();
     if (!drawer->supportsSVG() && render.plainRender)
-        drawer = getDrawers().front();
+        drawer = &mHost.plainDrawer();
 
     if (!drawAndComposite) {
         target->setSize(padded.x, padded.y);
-        clearFBO(target, false);
+        Util::clearFramebuffer(target, false, mDocument.docData());
     }
     if (&aa != target) {
         aa.setSize(padded.x, padded.y);
-        clearFBO(&aa, false);
+        Util::clearFramebuffer(&aa, false, mDocument.docData());
     }
 
     // The low-resolution view of pixel-scale rendering.
@@ -110,7 +119,7 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
     }
     TykFBO* intermediate = target;
     if (s > 1.0f && factor >= 2) {
-        intermediate = &getGLResources().made(GLResources::kPfxCache, padded, currentGLContext());
+        intermediate = &mGL.made(GLResources::kPfxCache, padded, mHost.glContext());
         intermediate->setSize(aa.mWidth, aa.mHeight);
         intermediate->enable();
         intermediate->capture();
@@ -124,15 +133,15 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
         aa.setSize(padded.x, padded.y);
         return false;
     }
-    render.props = getLayerDynamicPropertiesAtFramef(render.layer->mNumber, render.frame);
+    render.props = mDocument.getLayerDynamicPropertiesAtFramef(render.layer->mNumber, render.frame);
     render.cel = render.layer->getCelAtFrame(int(render.frame + 0.001f));
     if (!render.cel) {
         aa.setSize(padded.x, padded.y);
         return false;
     }
     const int onion = render.fullRender || render.analysisRender || !render.layer->mStatic.onionSkin ? 0 : 2;
-    TykShader* postDivide = getDrawShader("PostDivide");
-    const DocData& doc = getDocData();
+    TykShader* postDivide = mShaders.getDrawShader("PostDivide");
+    const DocData& doc = mDocument.docData();
     bool drew = false;
 
     RenderData lowRes;
@@ -157,11 +166,11 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
             bool first = true;
             for (int i = -onion; i <= onion; ++i) {
                 float f = render.frame + float(i);
-                Cel* cel = onionCel(*this, *render.layer, f);
+                Cel* cel = onionCel(*render.layer, f);
                 if (!cel)
                     continue;
                 RenderData frame = tile;
-                frame.props = getLayerDynamicPropertiesAtFramef(render.layer->mNumber, f);
+                frame.props = mDocument.getLayerDynamicPropertiesAtFramef(render.layer->mNumber, f);
                 frame.frame = f;
                 frame.cel = cel;
                 frame.onionWeight = float(std::pow(Prefs::instance().OnionSkinOpacity, std::abs(i)));
@@ -172,7 +181,7 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
                 frame.drawFlags &= ~kNoGrids;
                 if (i != 0)
                     frame.drawFlags &= ~kCellLines;
-                ++gCelsDrawn;
+                ++celsDrawn;
                 drew = drawer->drawScene(frame) || drew;
             }
             aa.disable();
@@ -223,7 +232,7 @@ bool FavelApp::drawCel(RenderData render, TykFBO* target, bool drawAndComposite)
     return drew;
 }
 
-void FavelApp::superimposeViews(const RenderData& destination, const RenderData& source, float colourScale,
+void CelDrawing::superimposeViews(const RenderData& destination, const RenderData& source, float colourScale,
                                 float alpha)
 {
     const float k = float(std::max(1, source.oversampling));
@@ -258,7 +267,7 @@ void FavelApp::superimposeViews(const RenderData& destination, const RenderData&
     CHECK_GL_ERRORS("superimposeViews");
 }
 
-void FavelApp::drawFBOToViewport(TykFBO* fbo, int width, int height, int tiles, int tileX, int tileY, int inset,
+void CelDrawing::drawFBOToViewport(TykFBO* fbo, int width, int height, int tiles, int tileX, int tileY, int inset,
                                  int attachment, QMath::Vec4 colour, QMath::IVec2 origin)
 {
     ScopedBlock block("drawFBOToViewport");
@@ -274,8 +283,8 @@ void FavelApp::drawFBOToViewport(TykFBO* fbo, int width, int height, int tiles, 
     glViewport(0, 0, width, height);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const bool combined = fbo == getGLResources().targets[GLResources::kCombined].get();
-    const float flipX = combined && view().flipH() ? 1.0f : 0.0f, flipY = combined && view().flipV() ? 1.0f : 0.0f;
+    const bool combined = fbo == mGL.targets[GLResources::kCombined].get();
+    const float flipX = combined && mHost.view().flipH() ? 1.0f : 0.0f, flipY = combined && mHost.view().flipV() ? 1.0f : 0.0f;
     const bool rectangle = fbo->mTarget != GL_TEXTURE_2D;
     const float u = rectangle ? float(fbo->mTexWidth) : float(fbo->mWidth) / float(std::max(1, fbo->mTexWidth));
     const float v = rectangle ? float(fbo->mTexHeight) : float(fbo->mHeight) / float(std::max(1, fbo->mTexHeight));
@@ -301,39 +310,38 @@ void FavelApp::drawFBOToViewport(TykFBO* fbo, int width, int height, int tiles, 
 
 // The cel's cell colours, one texel per cell; while the same cel stays, only the
 // edited rectangle with a margin of two cells is sent again.
-void FavelApp::updateFavelTexture(const RenderData& render)
+void CelDrawing::updateFavelTexture(const RenderData& render)
 {
     ScopedBlock block("updateFavelTexture");
     const FavelGrid* grid = render.cel ? render.cel->favels().get() : nullptr;
     if (!grid)
         return;
-    GLResources& gl = getGLResources();
-    if (!gl.cellTexture)
-        glGenTextures(1, &gl.cellTexture);
+    if (!mGL.cellTexture)
+        glGenTextures(1, &mGL.cellTexture);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, gl.cellTexture);
+    glBindTexture(GL_TEXTURE_2D, mGL.cellTexture);
     auto power = [](int n) {
         int p = 1;
         while (p < n)
             p *= 2;
         return n < 0 ? 0 : p;
     };
-    const int tw = power(FAVEL_WIDTH), th = power(FAVEL_HEIGHT);
-    const DocData& doc = getDocData();
-    int x0 = std::clamp(doc.x0, 0, FAVEL_WIDTH), x1 = std::clamp(doc.x1, 0, FAVEL_WIDTH);
-    int y0 = std::clamp(doc.y0, 0, FAVEL_HEIGHT), y1 = std::clamp(doc.y1, 0, FAVEL_HEIGHT);
+    const int tw = power(Document::FAVEL_WIDTH), th = power(Document::FAVEL_HEIGHT);
+    const DocData& doc = mDocument.docData();
+    int x0 = std::clamp(doc.x0, 0, Document::FAVEL_WIDTH), x1 = std::clamp(doc.x1, 0, Document::FAVEL_WIDTH);
+    int y0 = std::clamp(doc.y0, 0, Document::FAVEL_HEIGHT), y1 = std::clamp(doc.y1, 0, Document::FAVEL_HEIGHT);
     const bool stored = mCellTextureGrid == grid && mCellTextureSize == QMath::IVec2(tw, th);
     if (stored) {
-        const QMath::Vec4& dirty = mDocument.mGridUploadRect;
+        const QMath::Vec4& dirty = mDocument.gridUploadRect();
         x0 = std::min(tw - 1, std::max(x0, int(dirty.x) - 2));
         x1 = std::min(std::max(int(dirty.z) + 2, 0), x1);
         y0 = std::min(th - 1, std::max(y0, int(dirty.y) - 2));
         y1 = std::min(std::max(int(dirty.w) + 2, 0), y1);
-        mDocument.markGridUploaded();
+        mHost.markGridUploaded();
     } else {
         x0 = y0 = 0;
-        x1 = FAVEL_WIDTH;
-        y1 = FAVEL_HEIGHT;
+        x1 = Document::FAVEL_WIDTH;
+        y1 = Document::FAVEL_HEIGHT;
     }
     if (x0 < x1 && y0 < y1) {
         const int rowLength = stored ? x1 - x0 : tw;

@@ -2,8 +2,10 @@
 // through its blend-mode shader, the layer's post effects ping-ponging between the
 // target and a swap buffer, and a buffer clipped or masked by another. Every one
 // runs one shader over a full-buffer quad.
-#include "document/Favels.h"
+#include "render/Compositing.h"
 
+#include "color/Palette.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "document/Locator.h"
 #include "foundation/Loggin.h"
@@ -12,10 +14,13 @@
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
 #include "render/BlankBuffers.h"
+#include "render/CelDrawing.h"
+#include "render/FramebufferOps.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLResources.h"
 #include "render/RenderDump.h"
-#include "render/RenderPipeline.h"
+#include "render/RenderHost.h"
+#include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "render/UtilFBO.h"
@@ -44,16 +49,6 @@ QMath::Vec3 extentOf(const TykFBO& fbo)
                        float(fbo.mHeight) / float(std::max(1, fbo.mTexHeight)), 0.0f);
 }
 
-bool tiledDocument(FavelApp& app)
-{
-    for (int n = 0; n < app.getLayerCount(); ++n) {
-        const Layer* layer = app.getLayer(n);
-        if (layer && (layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask) && layer->mStatic.tilingMode != 0)
-            return true;
-    }
-    return false;
-}
-
 // The pass count an effect asks for at the frame: its "Render_Passes" uniform, 1 without one.
 float passCount(const ShaderProperties& effect, float frame)
 {
@@ -76,7 +71,23 @@ void dumpEffectPass(TykFBO& destination, const Layer& layer, const std::string& 
 
 } // namespace
 
-void FavelApp::compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* lowerBuffer, TykFBO* destination)
+Compositing::Compositing(GLResources& gl, ShaderCatalogue& shaders, const Document& document, RenderHost& host,
+                         CelDrawing& cels)
+    : mGL(gl), mShaders(shaders), mDocument(document), mHost(host), mCels(cels)
+{
+}
+
+bool Compositing::tiledDocument() const
+{
+    for (int n = 0; n < mDocument.getLayerCount(); ++n) {
+        const Layer* layer = mDocument.getLayer(n);
+        if (layer && (layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask) && layer->mStatic.tilingMode != 0)
+            return true;
+    }
+    return false;
+}
+
+void Compositing::compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* lowerBuffer, TykFBO* destination)
 {
     ScopedBlock block("RenderStep:  Composite Buffers");
     if (!distinct(layerBuffer, lowerBuffer, destination)) {
@@ -88,15 +99,15 @@ void FavelApp::compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* 
     destination->setSize(layerBuffer->mWidth, layerBuffer->mHeight);
     Layer* layer = render.layer;
     ShaderProperties properties;
-    TykShader* shader = getBlendShader(compositeBlend(layer, properties));
-    clearFBO(destination, false);
+    TykShader* shader = mShaders.getBlendShader(compositeBlend(layer, properties));
+    Util::clearFramebuffer(destination, false, mDocument.docData());
     if (!shader)
         return;
     processLayer(render, layer, properties, shader, destination, layerBuffer, lowerBuffer->getTexID(0), 0, 0,
                  QMath::Vec4(0, 0, 0, 0), 1.0f);
 }
 
-void FavelApp::setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer,
+void Compositing::setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer,
                                const ShaderProperties& properties, const TykFBO& input, int pass, float strength)
 {
     const float frame = render.frame;
@@ -104,20 +115,20 @@ void FavelApp::setPassUniforms(TykShader& shader, const RenderData& render, Laye
     shader.setIntParameter("_Layer", 1);
     shader.setIntParameter("_UpperLayer", 1);
     shader.setIntParameter("_TempBuffer", 2);
-    const QMath::Vec3 canvas = getCanvasSize();
+    const QMath::Vec3 canvas = mHost.canvasSize();
     shader.setFloat2Parameter("_CanvasSize", canvas.x, canvas.y);
-    const QMath::Vec3 origin = getCurrentDrawer()->getCanvasTopLeft();
+    const QMath::Vec3 origin = mHost.currentDrawer().getCanvasTopLeft();
     shader.setFloat2Parameter("_CanvasOrigin", origin.x, origin.y);
     shader.setFloat2Parameter("_BufferSize", float(input.mWidth), float(input.mHeight));
-    shader.setIntParameter("_Tiled", tiledDocument(*this) ? 1 : 0);
+    shader.setIntParameter("_Tiled", tiledDocument() ? 1 : 0);
     shader.setIntParameter("_EffectivePadding", render.paddingX);
     const QMath::Matrix xform = layer ? layer->getTransformf(frame, true) : QMath::Matrix();
     const QMath::Matrix inverse = xform.inverse();
     shader.setMatrixParameter("_Xform", xform);
     shader.setMatrixParameter("_Inverse", inverse);
-    const DocData& doc = getDocData();
+    const DocData& doc = mDocument.docData();
     const float d = 0.01f * doc.fps;
-    const float last = float(doc.loopPlayback ? getNumAnimationFrames() : getNumAnimationFrames() - 1);
+    const float last = float(doc.loopPlayback ? mDocument.getNumAnimationFrames() : mDocument.getNumAnimationFrames() - 1);
     const float earlier = std::min(last - 2 * d, std::max(0.0f, frame - d));
     const float later = std::min(last, std::max(2 * d, earlier + 2 * d));
     const QMath::Matrix identity;
@@ -134,7 +145,7 @@ void FavelApp::setPassUniforms(TykShader& shader, const RenderData& render, Laye
     shader.setFloatParameter("_Time", frame / (doc.fps > 0.0f ? doc.fps : 8.0f));
     shader.setIntParameter("_LayerNum", layer ? layer->mNumber : 0);
     shader.setFloatParameter("_Frame", frame);
-    shader.setIntParameter("_NumFrames", getNumAnimationFrames());
+    shader.setIntParameter("_NumFrames", mDocument.getNumAnimationFrames());
     shader.setIntParameter("_RenderPass", pass);
     const float supersampling = float(std::max(1, render.supersampling));
     shader.setFloatParameter("_ConstantPixelSize", std::max(1.0f, render.pixelSnapScale / supersampling));
@@ -142,20 +153,19 @@ void FavelApp::setPassUniforms(TykShader& shader, const RenderData& render, Laye
                             ? int(std::max(1.0f, supersampling * render.zoom / render.pixelSnapScale))
                             : 1;
     shader.setIntParameter("_PixelScaling", scaling);
-    const QMath::Vec3 mouse = getRawMousePos();
+    const QMath::Vec3 mouse = mHost.rawMousePos();
     shader.setFloat2Parameter("_MousePos", mouse.x, mouse.y);
     shader.setIntParameter("_DrawOverlay", 0);
     const bool adjustment = layer && layer->mType == Layer::LayerAdjustment;
     shader.setFloatParameter("_EffectStrength", adjustment ? strength * opacity : strength);
-    const GLResources& gl = getGLResources();
-    const int textures = std::min({kTextureUnits, getTexturer().slotCount(), int(gl.favtures.size())});
+    const int textures = std::min({kTextureUnits, mHost.textureSlots(), int(mGL.favtures.size())});
     for (int i = 0; i < textures; ++i) {
         glActiveTexture(GLenum(GL_TEXTURE4 + i));
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, gl.favtures[size_t(i)]);
+        glBindTexture(GL_TEXTURE_2D, mGL.favtures[size_t(i)]);
         shader.setIntParameter(Util::swf("_Texture%i", i), 4 + i);
     }
-    const auto& palette = getPalette().entries();
+    const auto& palette = mHost.palette().entries();
     const int colours = std::min(kPaletteUniforms, int(palette.size()));
     for (int i = 0; i < colours; ++i) {
         const QMath::Vec4& c = palette[size_t(i)]->color;
@@ -165,7 +175,7 @@ void FavelApp::setPassUniforms(TykShader& shader, const RenderData& render, Laye
     glActiveTexture(GL_TEXTURE0);
 }
 
-void FavelApp::processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
+void Compositing::processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
                             TykFBO* destination, TykFBO* input, int lowerTexture, int pass, int attachment,
                             QMath::Vec4 region, float strength)
 {
@@ -179,13 +189,13 @@ void FavelApp::processLayer(RenderData render, Layer* layer, const ShaderPropert
         Util::debuggerBreak("processLayer was given the same buffer to read and write");
         return;
     }
-    TykFBO& pfx = getGLResources().made(GLResources::kPfxCache,
-                                        QMath::IVec2(destination->mWidth, destination->mHeight), currentGLContext());
+    TykFBO& pfx = mGL.made(GLResources::kPfxCache, QMath::IVec2(destination->mWidth, destination->mHeight),
+                           mHost.glContext());
     const bool temporary = destination != &pfx && input != &pfx;
     if (temporary) {
         pfx.setSize(destination->mWidth, destination->mHeight);
         if (pass == 0)
-            clearFBO(&pfx, false);
+            Util::clearFramebuffer(&pfx, false, mDocument.docData());
     }
     destination->enable();
     if (temporary) {
@@ -284,13 +294,13 @@ void FavelApp::processLayer(RenderData render, Layer* layer, const ShaderPropert
     CHECK_GL_ERRORS("processLayer");
 }
 
-void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap)
+void Compositing::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap, bool dump)
 {
     if (!target || !swap)
         return;
     const uint64_t start = quickprof::clockMicroseconds();
     Layer* layer = render.layer;
-    const bool glow = layer && (layer->mType == Layer::LayerGroup || layer->mType == Layer::LayerRoot) && !getDocData().glowOff;
+    const bool glow = layer && (layer->mType == Layer::LayerGroup || layer->mType == Layer::LayerRoot) && !mDocument.docData().glowOff;
     ScopedBlock block("RenderStep:  Post-Process");
     if (target == swap) {
         std::printf("Bad swap FBO.  Same as target!\n");
@@ -305,12 +315,12 @@ void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap
     int passes = 0;
     TykFBO* result = target;
     for (const std::shared_ptr<ShaderProperties>& effect : layer->mPostEffects) {
-        TykShader* shader = getPostShader(effect->name);
+        TykShader* shader = mShaders.getPostShader(effect->name);
         if (!render.rowLocator.empty() && render.rowLocator == effect->locator(int(render.frame)).toString())
             break;
         if (!shader || shader->mBroken)
             continue;
-        if (fullscreen || (layer->mNumber == getCurrentLayer() && !getSelectedFavels().empty()))
+        if (fullscreen || (layer->mNumber == mDocument.getCurrentLayer() && !mDocument.getSelectedFavels().empty()))
             region = QMath::Vec4(0, 0, 0, 0);
         const bool offBuffer = region.x + region.z < 0 || region.y < 0 || region.x > fullWidth ||
                                region.y - region.w > fullHeight;
@@ -321,7 +331,7 @@ void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap
         const float p = passCount(*effect, render.frame);
         for (int k = 0; p > float(k); ++k) {
             TykFBO* destination = result == target ? swap : target;
-            clearFBO(destination, false);
+            Util::clearFramebuffer(destination, false, mDocument.docData());
             const float strength = std::floor(p) > float(k) ? 1.0f : p - std::floor(p);
             processLayer(render, layer, *effect, shader, destination, result, 0, k, 0, region, strength);
             if (glow)
@@ -329,24 +339,24 @@ void FavelApp::postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap
                              strength);
             ++passes;
             result = destination;
-            if (getRenderPipeline().dumping())
+            if (dump)
                 dumpEffectPass(*destination, *layer, effect->name, passes, k);
         }
     }
     if (passes % 2 == 1) {
-        copyFBO(swap, target, 0, 0);
+        Util::copyFramebuffer(swap, target, 0, 0);
         if (glow)
-            copyFBO(swap, target, 1, 1);
+            Util::copyFramebuffer(swap, target, 1, 1);
     }
     if (passes > 0)
-        mPostEffectSeconds += float(quickprof::clockMicroseconds() - start) / 1e6f;
+        postEffectSeconds += float(quickprof::clockMicroseconds() - start) / 1e6f;
     takePreviewIcon(render, *layer, *target, layer->getRasterArea(render, false));
 }
 
 // The layer's icon of a whole frame of an integral preview, cropped around its
 // raster area (never below an eighth of the target) and, for the bottom layer of
 // an opaque canvas, laid over the canvas colour.
-void FavelApp::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area)
+void Compositing::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& target, QMath::Vec4 area)
 {
     const int frame = int(render.frame + 0.01f);
     if (!render.analysisRender || std::floor(render.frame) != render.frame || frame < 0 ||
@@ -383,8 +393,8 @@ void FavelApp::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& t
                         cropped.pixels + size_t(y) * size_t(cw) * 4);
         image = cropped;
     }
-    const std::vector<int> order = getOrder(getLayer(-1), true);
-    const DocData& doc = getDocData();
+    const std::vector<int> order = getOrder(mDocument.getLayer(-1), true);
+    const DocData& doc = mDocument.docData();
     if (!order.empty() && order.front() == layer.mNumber && doc.canvasMode != 1 && layer.getCelAtFrame(frame)) {
         for (int64_t p = 0; p < image.pixelCount(); ++p) {
             unsigned char* px = image.pixels + p * 4;
@@ -397,7 +407,7 @@ void FavelApp::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO& t
     layer.setIconPreview(frame, image);
 }
 
-void FavelApp::clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* destination, int attachment, int clipMode,
+void Compositing::clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* destination, int attachment, int clipMode,
                        float maskOpacity)
 {
     ScopedBlock block("RenderStep:  Clip Buffers");
@@ -409,7 +419,7 @@ void FavelApp::clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* desti
         Util::debuggerBreak("clipping two FBOs with different sizes!");
         return;
     }
-    TykShader* shader = getDrawShader("Clip");
+    TykShader* shader = mShaders.getDrawShader("Clip");
     if (!shader)
         return;
     destination->setSize(input->mWidth, input->mHeight);
@@ -436,7 +446,7 @@ void FavelApp::clipFBO(TykFBO* input, TykFBO* clip, TykFBO* lower, TykFBO* desti
     destination->capture();
     glDrawBuffer(GLenum(GL_COLOR_ATTACHMENT0_EXT + attachment));
     Util::clearBuffer(QMath::Vec4(0, 0, 0, 0), false);
-    drawFBOToViewport(input, destination->mWidth, destination->mHeight, 1, 0, 0, 0, attachment,
+    mCels.drawFBOToViewport(input, destination->mWidth, destination->mHeight, 1, 0, 0, 0, attachment,
                       QMath::Vec4(1, 1, 1, 1), QMath::IVec2(0, 0));
     TykShader::disable();
     destination->disable();
