@@ -5,6 +5,7 @@
 # favels_base: the foundation's pure helpers and the raster image type; Qt Core, zlib,
 # TinyXML and threads.
 set(FAVELS_BASE_GLOBS
+  src/foundation/AffineMatrix.h
   src/foundation/BinaryData.*
   src/foundation/GUIHooks.*
   src/foundation/ImageData.*
