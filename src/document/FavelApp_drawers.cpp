@@ -21,6 +21,8 @@ void FavelApp::updateInterfaceForCurrentVersion()
     std::vector<FavelDrawer*> modes{new ClassicDrawer(), new ShardDrawer(),  new VoronoiDrawer(),
                                     new CustomDrawer(),  new PixelDrawer(), new ZuravoDrawer()};
     int current = -1;
+    for (FavelDrawer* mode : modes)
+        mode->bind(mDrawerContext);
     for (size_t i = 0; i < modes.size(); ++i) {
         const std::string name = modes[i]->getName();
         for (FavelDrawer*& old : mDrawers) {

@@ -3,6 +3,7 @@
 #include "color/DocumentColors.h"
 #include "color/Palette.h"
 #include "document/AppDocument.h"
+#include "document/AppDrawerContext.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
@@ -844,9 +845,7 @@ public:
     // The current mode's brush footprint around a pointer-space point, in one shared
     // list that stays valid until the next call (src/document/FavelApp_viewqueries.cpp).
     FavelList* getFavelgon(QMath::Vec3 p, int radius);
-    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
-    // Some plain or mask layer tiles, so edge tests must consider tile copies.
-    bool shouldDoTileableImageThings() const;
+    bool shouldDoTileableImageThings() const { return mDocument.shouldDoTileableImageThings(); }
     // The cell selection (the document's), in selection order; its commands are
     // src/document/FavelApp_selectcommands.cpp.
     const std::vector<ZizIndex>& getSelectedFavels() const { return mDocument.getSelectedFavels(); }
@@ -1372,8 +1371,10 @@ private:
     bool mBlocked = false;
     int mClickMode = 0;
     int mCurrentDrawerIndex = -1;
-    // The display modes, which live as long as the application (FavelApp_drawers.cpp).
+    // The display modes, which live as long as the application (FavelApp_drawers.cpp),
+    // bound to the context that hands them the document, the view and the textures.
     std::vector<FavelDrawer*> mDrawers;
+    AppDrawerContext mDrawerContext{*this};
 
     // Undo (src/files/): helpers of opening and closing records.
     void interruptActiveTool(int reason);

@@ -4,7 +4,7 @@
 
 #include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
@@ -18,7 +18,7 @@ void FavelDrawer::calcSelectionOutline()
 {
     ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
-    for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels()) {
+    for (const ZizIndex& cell : context().document().getSelectedFavels()) {
         if (cell.index < 0)
             continue;
         for (int i = 0; i < numLines(); ++i) {
@@ -36,7 +36,7 @@ void FavelDrawer::calcSelectionOutline()
     if (currentWrapMode() != 0 && layer && layer->hasTransform())
         return;
     const QMath::Vec3 t = getCanvasTopLeft();
-    const QMath::Vec3 s = FavelApp::instance().getCanvasSize();
+    const QMath::Vec3 s = context().document().getCanvasSize();
     for (QMath::Vec3& p : mSelectionOutline) {
         p.x = std::min(t.x + s.x, std::max(t.x, p.x));
         p.y = std::min(t.y, std::max(t.y - s.y, p.y));
@@ -53,12 +53,12 @@ uint16_t FavelDrawer::marchingAntsPattern(int phase)
 void FavelDrawer::drawSelectionOutline()
 {
     ScopedBlock block("drawSelectionOutline");
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     const bool pixels = PixelBrushSettings::hasSelection();
-    if (!pixels && !app.hasFavelSelection())
+    if (!pixels && !ctx.document().hasFavelSelection())
         return;
     glPushMatrix();
-    glMultMatrixf(app.mCurrentLayerTransform.m);
+    glMultMatrixf(ctx.currentLayerTransform().m);
     if (pixels) {
         PixelBrush::drawPixelSelectionOutline();
         glPopMatrix();
@@ -66,7 +66,7 @@ void FavelDrawer::drawSelectionOutline()
     }
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    const int factor = int(std::min(3.0f, app.getDocData().zoom / 20.0f));
+    const int factor = int(std::min(3.0f, docData().zoom / 20.0f));
     // Whole tens of microseconds, so the ants move 12 steps a second.
     const double seconds = double(quickprof::Profiler::instance().getTimeMicroseconds() / 10) * 0.00001;
     const uint16_t pattern = marchingAntsPattern(int(seconds * 12.0));
@@ -90,7 +90,7 @@ void FavelDrawer::drawSelectionOutline()
 
 QMath::Vec4 FavelDrawer::modColorToSelected(QMath::Vec4 color)
 {
-    const float t = FavelApp::instance().tickState().selectionAnimationTime;
+    const float t = context().selectionAnimationTime();
     const QMath::Vec4 hsv = QMath::Vec4::RGBToHSV(color);
     const float s = std::clamp(hsv.y, 0.05f, 0.95f), v = std::clamp(hsv.z, 0.05f, 0.95f);
     color.setSaturation(s + 0.05f * std::sin(9.0f * t));
