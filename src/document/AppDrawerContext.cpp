@@ -2,43 +2,57 @@
 
 #include "document/Favels.h"
 
-AppDrawerContext::AppDrawerContext(FavelApp& app) : mApp(app) { installDrawerContext(this); }
+namespace {
 
-AppDrawerContext::~AppDrawerContext() { installDrawerContext(nullptr); }
+FavelApp& app() { return FavelApp::instance(); }
 
-Document& AppDrawerContext::document() { return mApp.document(); }
+// Installed at start-up and never taken away: it outlives the application, which
+// is made on first use after it.
+struct Installer {
+    Installer() { installDrawerContext(&appDrawerContext()); }
+} gInstaller;
 
-const ViewState& AppDrawerContext::view() const { return mApp.view(); }
+} // namespace
 
-Texturer& AppDrawerContext::texturer() { return mApp.getTexturer(); }
+AppDrawerContext& appDrawerContext()
+{
+    static AppDrawerContext context;
+    return context;
+}
 
-bool AppDrawerContext::hasGLContext() const { return mApp.hasGLContext(); }
+Document& AppDrawerContext::document() { return app().document(); }
 
-GLResources& AppDrawerContext::glResources() { return mApp.getGLResources(); }
+const ViewState& AppDrawerContext::view() const { return app().view(); }
 
-TykShader* AppDrawerContext::drawShader(const std::string& name) const { return mApp.getDrawShader(name); }
+Texturer& AppDrawerContext::texturer() { return app().getTexturer(); }
 
-bool AppDrawerContext::shadersLoaded() const { return mApp.shadersLoaded(); }
+bool AppDrawerContext::hasGLContext() const { return app().hasGLContext(); }
 
-QMath::Vec4 AppDrawerContext::visibleCanvasArea() { return mApp.getClippedViewportArea(mApp.getCurrentRenderData()); }
+GLResources& AppDrawerContext::glResources() { return app().getGLResources(); }
 
-QMath::Vec4 AppDrawerContext::croppedExportArea() { return mApp.getCroppedExportArea(); }
+TykShader* AppDrawerContext::drawShader(const std::string& name) const { return app().getDrawShader(name); }
 
-QMath::Vec4 AppDrawerContext::canvasMaskColor() const { return mApp.mCanvasMaskColor; }
+bool AppDrawerContext::shadersLoaded() const { return app().shadersLoaded(); }
 
-float AppDrawerContext::selectionAnimationTime() const { return mApp.tickState().selectionAnimationTime; }
+QMath::Vec4 AppDrawerContext::visibleCanvasArea() { return app().getClippedViewportArea(app().getCurrentRenderData()); }
 
-const QMath::Matrix& AppDrawerContext::currentLayerTransform() const { return mApp.mCurrentLayerTransform; }
+QMath::Vec4 AppDrawerContext::croppedExportArea() { return app().getCroppedExportArea(); }
 
-bool AppDrawerContext::imageCelSelected() { return mApp.imageCelSelected(); }
+QMath::Vec4 AppDrawerContext::canvasMaskColor() const { return app().mCanvasMaskColor; }
 
-MoveBuffer& AppDrawerContext::floatingCells() { return *mApp.getMoveBuffer(); }
+float AppDrawerContext::selectionAnimationTime() const { return app().tickState().selectionAnimationTime; }
 
-const StrokeMask& AppDrawerContext::strokeMask() { return mApp.getStrokeMask(); }
+const QMath::Matrix& AppDrawerContext::currentLayerTransform() const { return app().mCurrentLayerTransform; }
 
-int AppDrawerContext::brushSizeAt(float t) { return mApp.getModifiedBrushSize(t); }
+bool AppDrawerContext::imageCelSelected() { return app().imageCelSelected(); }
 
-FavelList* AppDrawerContext::footprintAt(QMath::Vec3 p, int radius) { return mApp.getFavelgon(p, radius); }
+MoveBuffer& AppDrawerContext::floatingCells() { return *app().getMoveBuffer(); }
+
+const StrokeMask& AppDrawerContext::strokeMask() { return app().getStrokeMask(); }
+
+int AppDrawerContext::brushSizeAt(float t) { return app().getModifiedBrushSize(t); }
+
+FavelList* AppDrawerContext::footprintAt(QMath::Vec3 p, int radius) { return app().getFavelgon(p, radius); }
 
 // The shard shape a conversion chose is part of the render mode's undo state.
-void AppDrawerContext::renderModeChanged() { mApp.createRenderModeUndoState(false, false); }
+void AppDrawerContext::renderModeChanged() { app().createRenderModeUndoState(false, false); }

@@ -1,19 +1,13 @@
 #pragma once
 // The application as its display modes' context: its document, view and texture
 // slots, and what only the application knows (the canvas context, the stroke, the
-// floating cells, the current layer's transform). It is the installed context while
-// it lives.
+// floating cells, the current layer's transform). There is one, installed before
+// the program starts, so that a mode made before the application (as a test's
+// fixture makes one) finds it; it asks the application, which is then made.
 #include "geometry/DrawerContext.h"
-
-class FavelApp;
 
 class AppDrawerContext final : public DrawerContext {
 public:
-    explicit AppDrawerContext(FavelApp& app);
-    ~AppDrawerContext();
-    AppDrawerContext(const AppDrawerContext&) = delete;
-    AppDrawerContext& operator=(const AppDrawerContext&) = delete;
-
     Document& document() override;
     const ViewState& view() const override;
     Texturer& texturer() override;
@@ -32,7 +26,7 @@ public:
     int brushSizeAt(float t) override;
     FavelList* footprintAt(QMath::Vec3 p, int radius) override;
     void renderModeChanged() override;
-
-private:
-    FavelApp& mApp;
 };
+
+// The one context, to which the application binds its modes.
+AppDrawerContext& appDrawerContext();

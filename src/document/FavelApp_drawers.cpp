@@ -2,6 +2,7 @@
 // by name when the list is rebuilt.
 #include "document/Favels.h"
 
+#include "document/AppDrawerContext.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "modes/ClassicDrawer.h"
@@ -22,7 +23,7 @@ void FavelApp::updateInterfaceForCurrentVersion()
                                     new CustomDrawer(),  new PixelDrawer(), new ZuravoDrawer()};
     int current = -1;
     for (FavelDrawer* mode : modes)
-        mode->bind(mDrawerContext);
+        mode->bind(appDrawerContext());
     for (size_t i = 0; i < modes.size(); ++i) {
         const std::string name = modes[i]->getName();
         for (FavelDrawer*& old : mDrawers) {

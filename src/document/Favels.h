@@ -3,7 +3,6 @@
 #include "color/DocumentColors.h"
 #include "color/Palette.h"
 #include "document/AppDocument.h"
-#include "document/AppDrawerContext.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/FavelList.h"
@@ -1371,10 +1370,8 @@ private:
     bool mBlocked = false;
     int mClickMode = 0;
     int mCurrentDrawerIndex = -1;
-    // The display modes, which live as long as the application (FavelApp_drawers.cpp),
-    // bound to the context that hands them the document, the view and the textures.
+    // The display modes, which live as long as the application (FavelApp_drawers.cpp).
     std::vector<FavelDrawer*> mDrawers;
-    AppDrawerContext mDrawerContext{*this};
 
     // Undo (src/files/): helpers of opening and closing records.
     void interruptActiveTool(int reason);
