@@ -3,7 +3,7 @@
 // view and the texture slots, and the few things only the program knows (the canvas
 // context's GL objects and shaders, the stroke, the floating cells, the current
 // layer's transform). A mode is bound to one (FavelDrawer::bind); a mode that is not
-// asks the installed one, which the program installs when it is made.
+// asks the installed one, which the program installs at start-up.
 #include "foundation/QMath.h"
 
 #include <string>
@@ -53,7 +53,7 @@ protected:
     ~DrawerContext() = default;
 };
 
-// The installed context; the program installs its own when it is made (null takes it
-// away) and keeps it alive while installed. Asking before one is installed is a fault.
+// The installed context; the program installs its own at start-up (null takes it away)
+// and keeps it alive while installed. Asking while none is installed is a fault.
 DrawerContext& drawerContext();
 void installDrawerContext(DrawerContext* context);
