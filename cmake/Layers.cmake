@@ -5,6 +5,7 @@
 # favels_base: the foundation's pure helpers and the raster image type; Qt Core, zlib,
 # TinyXML and threads.
 set(FAVELS_BASE_GLOBS
+  src/foundation/AffineMatrix.h
   src/foundation/BinaryData.*
   src/foundation/GUIHooks.*
   src/foundation/ImageData.*
@@ -93,7 +94,7 @@ set(FAVELS_CORE_EXCLUDED src/main.cpp)
 # names the files it holds (_FILES), the quoted headers they may not include
 # (_HEADERS), whether Qt's widget modules are barred too (_WIDGETS), and how its
 # message names the files (_WHO) and the headers (_WHAT).
-set(FAVELS_INCLUDE_RULES model render foundation)
+set(FAVELS_INCLUDE_RULES model geometry render foundation)
 set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
 
 # The document model and geometry draw nothing: they include no header of the main
@@ -115,6 +116,13 @@ set(FAVELS_RULE_model_HEADERS
 set(FAVELS_RULE_model_WIDGETS ON)
 set(FAVELS_RULE_model_WHO "the document model or geometry")
 set(FAVELS_RULE_model_WHAT "the interface's")
+
+# Geometry reads the document, the view and the program through the DrawerContext
+# its modes are bound to, never through the application object.
+set(FAVELS_RULE_geometry_FILES src/geometry/*)
+set(FAVELS_RULE_geometry_HEADERS src/document/Favels.h)
+set(FAVELS_RULE_geometry_WHO "geometry")
+set(FAVELS_RULE_geometry_WHAT "the application's")
 
 # The renderer draws what it is handed: the canvas reaches the window and the
 # commands through its CanvasHost.

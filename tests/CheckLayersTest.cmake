@@ -11,6 +11,7 @@ set(expected
   "src/document/Layer.cpp: favels_format includes src/layers/ZwLayerTree.h,"
   "src/document/Layer.cpp: the document model or geometry includes the interface's src/layers/ZwLayerTree.h"
   "src/document/Layer.cpp: the document model or geometry includes Qt's widget header <QWidget>"
+  "src/geometry/FavelDrawer.cpp: geometry includes the application's src/document/Favels.h"
   "src/geometry/FavelDrawer.cpp: the document model or geometry includes the interface's src/mainwindow/MainWindow.h"
   "src/geometry/FavelDrawer.cpp: the document model or geometry includes Qt's widget header <QtWidgets/QDialog>"
   "src/geometry/FavelDrawer.cpp: the document model or geometry includes Qt's widget header <QGLWidget>"

@@ -86,6 +86,8 @@ public:
     void clearLayers();
     // The current layer, the root when there is none.
     Layer* currentLayerOrRoot() const;
+    // Some plain or mask layer tiles, so edge tests must consider tile copies.
+    bool shouldDoTileableImageThings() const;
 
     // The document settings.
     DocData& docData() { return mDocData; }

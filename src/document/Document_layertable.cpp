@@ -45,3 +45,12 @@ Layer* Document::currentLayerOrRoot() const
 {
     return mCurrentLayer >= 0 && mCurrentLayer < getLayerCount() ? mLayers[size_t(mCurrentLayer)] : mRootLayer;
 }
+
+bool Document::shouldDoTileableImageThings() const
+{
+    for (const Layer* layer : mLayers)
+        if (layer && (layer->mType == Layer::LayerPlain || layer->mType == Layer::LayerMask) &&
+            layer->mStatic.tilingMode != 0)
+            return true;
+    return false;
+}

@@ -11,6 +11,7 @@
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "files/UndoScopes.h"
+#include "foundation/AffineMatrix.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
@@ -22,24 +23,9 @@
 namespace {
 
 using QMath::Matrix;
+using QMath::scaling;
+using QMath::translation;
 using QMath::Vec3;
-
-Matrix translation(Vec3 t)
-{
-    Matrix m;
-    m[12] = t.x;
-    m[13] = t.y;
-    m[14] = t.z;
-    return m;
-}
-
-Matrix scaling(float x, float y)
-{
-    Matrix m;
-    m[0] = x;
-    m[5] = y;
-    return m;
-}
 
 // Scale first, then the rotation about the canvas centre (w / 2, -h / 2), then the offset.
 Matrix conversionMatrix(Vec3 offset, Vec3 scale, float angle, float w, float h)

@@ -2,6 +2,7 @@
 // by name when the list is rebuilt.
 #include "document/Favels.h"
 
+#include "document/AppDrawerContext.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
 #include "modes/ClassicDrawer.h"
@@ -21,6 +22,8 @@ void FavelApp::updateInterfaceForCurrentVersion()
     std::vector<FavelDrawer*> modes{new ClassicDrawer(), new ShardDrawer(),  new VoronoiDrawer(),
                                     new CustomDrawer(),  new PixelDrawer(), new ZuravoDrawer()};
     int current = -1;
+    for (FavelDrawer* mode : modes)
+        mode->bind(appDrawerContext());
     for (size_t i = 0; i < modes.size(); ++i) {
         const std::string name = modes[i]->getName();
         for (FavelDrawer*& old : mDrawers) {

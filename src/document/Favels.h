@@ -844,9 +844,7 @@ public:
     // The current mode's brush footprint around a pointer-space point, in one shared
     // list that stays valid until the next call (src/document/FavelApp_viewqueries.cpp).
     FavelList* getFavelgon(QMath::Vec3 p, int radius);
-    // What the cell geometry answers for the application (src/geometry/FavelApp_cellqueries.cpp).
-    // Some plain or mask layer tiles, so edge tests must consider tile copies.
-    bool shouldDoTileableImageThings() const;
+    bool shouldDoTileableImageThings() const { return mDocument.shouldDoTileableImageThings(); }
     // The cell selection (the document's), in selection order; its commands are
     // src/document/FavelApp_selectcommands.cpp.
     const std::vector<ZizIndex>& getSelectedFavels() const { return mDocument.getSelectedFavels(); }

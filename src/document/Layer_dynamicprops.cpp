@@ -2,6 +2,7 @@
 // and its 55-byte record.
 #include "document/Layer.h"
 
+#include "foundation/AffineMatrix.h"
 #include "foundation/UtilBinary.h"
 
 #include <cmath>
@@ -43,14 +44,6 @@ void copyGroup(int group, const DynamicProps& from, DynamicProps& to)
     default:
         break;
     }
-}
-
-QMath::Matrix translation(float x, float y)
-{
-    QMath::Matrix m;
-    m[12] = x;
-    m[13] = y;
-    return m;
 }
 
 float columnLength(const QMath::Matrix& m, int column)
@@ -95,7 +88,7 @@ void DynamicProps::resetProperty(int group, bool keyOnly)
 
 QMath::Matrix DynamicProps::getTransform(QMath::Vec3 pivot) const
 {
-    QMath::Matrix m = translation(x + pivot.x, y + pivot.y);
+    QMath::Matrix m = QMath::translation(QMath::Vec3(x + pivot.x, y + pivot.y, 0));
     if (angle != 0.0f)
         m = m * QMath::Matrix(angle, QMath::Vec3(0, 0, 1));
     if ((scaleX != 1.0f || scaleY != 1.0f) && scaleX * scaleY != 0.0f) {
@@ -104,7 +97,7 @@ QMath::Matrix DynamicProps::getTransform(QMath::Vec3 pivot) const
         scale[5] = scaleY;
         m = m * scale;
     }
-    return m * translation(-pivot.x, -pivot.y);
+    return m * QMath::translation(QMath::Vec3(-pivot.x, -pivot.y, 0));
 }
 
 void DynamicProps::setTransform(const QMath::Matrix& m, QMath::Vec3 pivot)

@@ -2,6 +2,7 @@
 // window pixels and canvas space.
 #include "document/ViewState.h"
 
+#include "foundation/AffineMatrix.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -20,22 +21,6 @@ const float kZoomLevels[] = {5000, 3000, 2000, 1500, 1000, 600, 400, 300, 200, 1
                              30,   25,   20,   16,   12,   10,  8,   6,   4.5, 3,   2,   1};
 
 constexpr float kZoomEaseRate = 6.0f;
-
-Matrix translation(float x, float y)
-{
-    Matrix m;
-    m[12] = x;
-    m[13] = y;
-    return m;
-}
-
-Matrix scaling(float x, float y)
-{
-    Matrix m;
-    m[0] = x;
-    m[5] = y;
-    return m;
-}
 
 // Steps above 100 that are not whole hundreds are too fine for the zoom keys.
 bool skippedStep(float v) { return v > 100.0f && std::fmod(v, 100.0f) != 0.0f; }
@@ -244,12 +229,12 @@ Matrix ViewState::viewportTransform(bool usePixelScale) const
     if (mPixelOverview && pixelZoom() > 0 && usePixelScale && mTargetZoom != 0.0f)
         k = float(pixelZoom()) / mTargetZoom;
     Matrix m;
-    m = m * translation(-a, -b);
-    m = m * scaling(1.0f - 2.0f * fh, 1.0f - 2.0f * fv);
-    m = m * translation(a, b);
-    m = m * translation(-px, -py);
-    m = m * scaling(k, k);
-    m = m * translation(px, py);
+    m = m * QMath::translation(Vec3(-a, -b, 0));
+    m = m * QMath::scaling(1.0f - 2.0f * fh, 1.0f - 2.0f * fv);
+    m = m * QMath::translation(Vec3(a, b, 0));
+    m = m * QMath::translation(Vec3(-px, -py, 0));
+    m = m * QMath::scaling(k, k);
+    m = m * QMath::translation(Vec3(px, py, 0));
     return m;
 }
 

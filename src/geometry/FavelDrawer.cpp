@@ -3,7 +3,7 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/FavelList.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -60,9 +60,8 @@ void FavelDrawer::selected()
 {
     Loggin::instance()(LOG_ECHO, "Selected: to drawer %s\n", getName().c_str());
     DrawerPane::showCompanion(mUI, true);
-    FavelApp& app = FavelApp::instance();
-    app.selectionChanged();
-    if (!app.hasGLContext())
+    context().document().selectionChanged();
+    if (!context().hasGLContext())
         return;
     drawInterfaceGL();
     mUI->drawGL();
@@ -77,7 +76,7 @@ void FavelDrawer::deselected()
 
 bool FavelDrawer::isHidden()
 {
-    return FavelApp::instance().getCurrentDrawer() != this;
+    return context().document().getCurrentDrawer() != this;
 }
 
 void FavelDrawer::droppedFile(std::string path)
@@ -127,23 +126,23 @@ TiXmlElement* FavelDrawer::toXML()
     return element;
 }
 
-QMath::Vec3 FavelDrawer::getWrapSpacing(Cel* cel)
+QMath::Vec3 FavelDrawer::wrapSpacingIn(DrawerContext& context, Cel* cel)
 {
     if (cel) {
         const QMath::Vec3 spacing = cel->getWrapSpacing();
         if (spacing.x * spacing.y >= 1.0f)
             return spacing;
     }
-    return FavelApp::instance().getCanvasSize();
+    return context.document().getCanvasSize();
 }
 
 // ---- The current document as the geometry sees it
 
 Layer* FavelDrawer::currentLayer()
 {
-    FavelApp& app = FavelApp::instance();
-    const int n = app.getCurrentLayer();
-    return n >= 0 && n < app.getLayerCount() ? app.getLayer(n) : app.getLayer(-1);
+    const Document& document = context().document();
+    const int n = document.getCurrentLayer();
+    return n >= 0 && n < document.getLayerCount() ? document.getLayer(n) : document.getLayer(-1);
 }
 
 int FavelDrawer::currentWrapMode()
@@ -154,13 +153,15 @@ int FavelDrawer::currentWrapMode()
 
 FavelCells FavelDrawer::currentCells()
 {
-    Cel* cel = FavelApp::instance().getCurrentCel();
+    Cel* cel = context().document().getCurrentCel();
     return cel ? cel->favels() : nullptr;
 }
 
+const DocData& FavelDrawer::docData() { return context().document().docData(); }
+
 FavelDrawer::CellContext FavelDrawer::cellContext()
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     CellContext context;
     context.cells = currentCells();
     context.wraps = currentWrapMode() == 1;
@@ -178,7 +179,7 @@ FavelDrawer::CellContext FavelDrawer::cellContext()
 
 bool FavelDrawer::insideDocument(QMath::IVec2 cell)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     return cell.x >= doc.x0 && cell.x < doc.x1 && cell.y >= doc.y0 && cell.y < doc.y1;
 }
 

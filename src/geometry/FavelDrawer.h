@@ -17,6 +17,7 @@
 #include "foundation/Refusal.h"
 #include "foundation/UtilBinary.h"
 #include "geometry/CellTables.h"
+#include "geometry/DrawerContext.h"
 #include "geometry/OutlineIndex.h"
 #include "io/ExportSettings.h"
 
@@ -35,6 +36,7 @@ class Layer;
 class OutlineMap;
 class TiXmlElement;
 class TykShader;
+struct DocData;
 
 class FavelDrawer {
 public:
@@ -104,6 +106,11 @@ public:
     virtual ~FavelDrawer();
     FavelDrawer(const FavelDrawer&) = delete;
     FavelDrawer& operator=(const FavelDrawer&) = delete;
+
+    // The document, view and program the mode reads from now on; until bound it reads
+    // the installed context (src/geometry/DrawerContext.h).
+    void bind(DrawerContext& context) { mContext = &context; }
+    DrawerContext& context() const { return mContext ? *mContext : drawerContext(); }
 
     // The stored name (state blocks, XML, logs) and the name shown to the user.
     virtual std::string getName() { return "Standard"; }
@@ -377,8 +384,11 @@ public:
     // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
     // A singular matrix is refused, changing nothing.
     static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
-    // The repeat spacing of the cel's layer, or the canvas size.
-    static QMath::Vec3 getWrapSpacing(Cel* cel);
+    // The repeat spacing of the cel's layer, or the canvas size (of the installed
+    // context; wrapSpacing, of the bound one).
+    static QMath::Vec3 getWrapSpacing(Cel* cel) { return wrapSpacingIn(drawerContext(), cel); }
+    QMath::Vec3 wrapSpacing(Cel* cel) { return wrapSpacingIn(context(), cel); }
+    static QMath::Vec3 wrapSpacingIn(DrawerContext& context, Cel* cel);
     // m applied to point (plus offset with useOffset), x and y only, z = m[14]; the
     // result lives until the next call.
     static const QMath::Vec3* hexformTexCoord(QMath::Vec3 const& point, QMath::Vec3 const& offset, bool useOffset,
@@ -415,10 +425,12 @@ protected:
 
     // The current layer (the root when none is selected), its wrap mode, and the
     // cells of the cel it shows.
-    static Layer* currentLayer();
-    static int currentWrapMode();
-    static FavelCells currentCells();
-    static bool insideDocument(QMath::IVec2 cell);
+    Layer* currentLayer();
+    int currentWrapMode();
+    FavelCells currentCells();
+    bool insideDocument(QMath::IVec2 cell);
+    // The document's settings as the bound context has them.
+    const DocData& docData();
     // Mask layers clear to white and draw grey.
     static bool isMaskLayer(const Layer* layer);
     static bool insideGrid(QMath::IVec2 cell) { return GridLimits::contains(cell.x, cell.y); }
@@ -492,4 +504,5 @@ private:
     std::unique_ptr<FavelList> mStepFootprint;
     // The last oversize area logged: columns (x, y) and rows (z, w).
     QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
+    DrawerContext* mContext = nullptr;
 };

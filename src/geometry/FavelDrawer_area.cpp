@@ -3,10 +3,11 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "textures/Texturer.h"
+#include "tools/MoveBuffer.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,9 +36,9 @@ int wrapModeOf(const Layer* layer)
 }
 
 // The cel the current layer shows at the current frame: the one the move buffer floats over.
-bool isCurrentCel(const Cel* cel)
+bool isCurrentCel(const Cel* cel, const Document& document)
 {
-    return cel && cel == FavelApp::instance().getCurrentCel();
+    return cel && cel == document.getCurrentCel();
 }
 
 FavelDrawer::TileDrawRef makeRef(int x, int y, const Favel& content, Favel* stored, QMath::Vec3 offset, bool quality)
@@ -64,8 +65,8 @@ void append(FavelDrawer::TileDrawList& list, const FavelDrawer::TileDrawRef& ref
 
 QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clampToDocument)
 {
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
+    DrawerContext& ctx = context();
+    const DocData& doc = docData();
     const QMath::Matrix toWorld = rd.getLayerToPixelMatrix(true).inverse();
     const float W = float(rd.width + 2 * rd.paddingX), H = float(rd.height + 2 * rd.paddingX);
     float minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
@@ -78,7 +79,7 @@ QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clamp
     }
     if (doc.wrapPreview == 0 && wrapModeOf(rd.layer) == 0 && !rd.fullRender) {
         // Both ends go into the canvas, so a view beside it gives its edge, not the gap between.
-        const QMath::Vec4 canvas = app.getCanvasArea();
+        const QMath::Vec4 canvas = ctx.document().getCanvasArea();
         minX = std::clamp(minX, canvas.x, std::max(canvas.x, canvas.x + canvas.z));
         maxX = std::clamp(maxX, canvas.x, std::max(canvas.x, canvas.x + canvas.z));
         minY = std::clamp(minY, std::min(canvas.y, canvas.y - canvas.w), canvas.y);
@@ -94,7 +95,7 @@ QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clamp
         minRow = std::min(minRow, row);
         maxRow = std::max(maxRow, row);
     }
-    int margin = doc.Favturing ? int(cellBound(app.getTexturer().getMaxOnTopFavtureSize())) : 0;
+    int margin = doc.Favturing ? int(cellBound(ctx.texturer().getMaxOnTopFavtureSize())) : 0;
     if (forGlow)
         margin = std::max(margin, int(cellBound(float(double(doc.glowRadius) * 1.5))));
     margin += 5;
@@ -123,9 +124,9 @@ FavelDrawer::LayerTiling FavelDrawer::getOverallLayerTiling(Layer* layer)
         layer = mRenderData.layer;
     Cel* cel = layer ? layer->getCelAtFrame(int(mRenderData.frame)) : nullptr;
     const QMath::Vec3 topLeft = getCanvasTopLeft();
-    const QMath::Vec3 canvas = FavelApp::instance().getCanvasSize();
+    const QMath::Vec3 canvas = context().document().getCanvasSize();
     const int wrap = wrapModeOf(layer);
-    const QMath::Vec3 spacing = getWrapSpacing(cel);
+    const QMath::Vec3 spacing = wrapSpacing(cel);
     const QMath::Vec4 area = getDrawableArea(mRenderData, false, wrap == 0);
 
     t.origin = topLeft;
@@ -181,14 +182,14 @@ void FavelDrawer::narrowOversizeArea(QMath::Vec4& area)
 void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
 {
     ScopedBlock block("updateDrawableFavels");
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     Cel* cel = rd.cel ? rd.cel->resolve() : nullptr;
     FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells)
         return;
     const int wrap = wrapModeOf(rd.layer);
     QMath::Vec4 area = getDrawableArea(rd, forGlow, wrap == 0);
-    const QMath::Vec3 spacing = getWrapSpacing(rd.cel);
+    const QMath::Vec3 spacing = wrapSpacing(rd.cel);
     const QMath::IVec2 bMin = cel->mBoundsMin, bMax = cel->mBoundsMax;
     if (wrap == 0) {
         area.x = std::max(area.x, float(bMin.x - 2));
@@ -199,7 +200,7 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
     narrowOversizeArea(area);
 
     const LayerTiling t = getOverallLayerTiling(nullptr);
-    const MoveBuffer* moving = app.getMoveBuffer();
+    const MoveBuffer* moving = &ctx.floatingCells();
     const int64_t tiles = int64_t(t.count.x) * t.count.y;
     double n = std::trunc(double(area.z - area.x) * double(area.w - area.y));
     if (wrap == 2)
@@ -213,7 +214,7 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
         Util::debuggerBreak("Bad array size for updateDrawableFavels");
         return;
     }
-    const bool current = isCurrentCel(rd.cel);
+    const bool current = isCurrentCel(rd.cel, context().document());
     if (current)
         size += int64_t(moving->favels.size()) * tiles;
     size = std::min<int64_t>(size, INT32_MAX);
@@ -245,7 +246,7 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
             }
         }
     } else if (wrap == 1) {
-        const DocData& doc = app.getDocData();
+        const DocData& doc = docData();
         const int W = std::max(1, doc.x1 - doc.x0), H = std::max(1, doc.y1 - doc.y0);
         for (int r = int(area.y); float(r) < area.w; ++r) {
             for (int c = int(area.x); c < int(area.z + 0.01f); ++c) {
@@ -266,7 +267,7 @@ void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
     }
     if (!current)
         return;
-    const DocData& doc = app.getDocData();
+    const DocData& doc = docData();
     for (int tx = t.first.x; tx < t.first.x + t.count.x; ++tx) {
         for (int ty = t.first.y; ty < t.first.y + t.count.y; ++ty) {
             for (const Favel& cell : moving->favels) {
@@ -282,18 +283,18 @@ std::vector<FavelDrawer::TileDrawRef> FavelDrawer::getWrappedFavels(bool forGlow
 {
     ScopedBlock block("getWrappedFavels");
     std::vector<TileDrawRef> result;
-    FavelApp& app = FavelApp::instance();
-    Cel* cel = forGlow ? app.getCombinedCel() : (mRenderData.cel ? mRenderData.cel->resolve() : nullptr);
+    DrawerContext& ctx = context();
+    Cel* cel = forGlow ? ctx.document().getCombinedCel() : (mRenderData.cel ? mRenderData.cel->resolve() : nullptr);
     FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells || wrapModeOf(mRenderData.layer) == 0)
         return result;
-    const DocData& doc = app.getDocData();
+    const DocData& doc = docData();
     int x0 = doc.x0, y0 = doc.y0, x1 = doc.x1, y1 = doc.y1;
     if (mDemoMode) {
         x1 = std::min(x1, x0 + getDemoCanvasSize().x);
         y1 = std::min(y1, y0 + getDemoCanvasSize().y);
     }
-    const QMath::Vec3 s = getWrapSpacing(mRenderData.cel);
+    const QMath::Vec3 s = wrapSpacing(mRenderData.cel);
     const int n = std::max(0, std::min({int((forGlow ? 1.0f : 0.0f) * doc.glowRadius + 1), x1 - x0, y1 - y0}));
     FavelGrid& grid = *cells;
     const bool quality = mRenderData.fullRender;
@@ -327,8 +328,8 @@ std::vector<FavelDrawer::TileDrawRef> FavelDrawer::getWrappedFavels(bool forGlow
             add(x0 + a, y1 - 1 - b, s.x, s.y);
         }
     }
-    if (isCurrentCel(mRenderData.cel)) {
-        const MoveBuffer* moving = app.getMoveBuffer();
+    if (isCurrentCel(mRenderData.cel, context().document())) {
+        const MoveBuffer* moving = &ctx.floatingCells();
         auto addMoving = [&](const Favel& cell, float dx, float dy) {
             result.push_back(makeRef(cell.x, cell.y, cell, const_cast<Favel*>(&cell), QMath::Vec3(dx, dy, 0), quality));
         };

@@ -3,7 +3,7 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "render/GLDiagnostics.h"
@@ -69,7 +69,7 @@ void FavelDrawer::setupView(RenderData const& rd)
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_TEXTURE_2D);
-    const uint32_t bg = FavelApp::instance().getDocData().canvasColor;
+    const uint32_t bg = docData().canvasColor;
     if (isMaskLayer(rd.layer))
         glClearColor(1, 1, 1, 1);
     else if (!(rd.drawFlags & 0x4))
@@ -92,8 +92,8 @@ void FavelDrawer::setupBlendMode(bool)
 {
     // Framebuffers are always in use here, so only a transparent canvas without
     // shaders blends premultiplied colour.
-    FavelApp& app = FavelApp::instance();
-    const bool premultiplied = app.getDocData().canvasMode == 1 && !app.shadersLoaded();
+    DrawerContext& ctx = context();
+    const bool premultiplied = docData().canvasMode == 1 && !ctx.shadersLoaded();
     glBlendFunc(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -101,13 +101,13 @@ TykShader* FavelDrawer::getShader()
 {
     static TykShader* shader = nullptr;
     if (!shader)
-        shader = FavelApp::instance().getDrawShader("Standard");
+        shader = context().drawShader("Standard");
     return shader;
 }
 
 void FavelDrawer::setCommonUniforms(TykShader& shader)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     shader.setFloatParameter("layerOpacity", mRenderData.props.opacity);
     shader.setFloatParameter("favelOpacity", 1.0f);
     shader.setFloatParameter("useAttribs", 0.0f);
@@ -129,7 +129,7 @@ void FavelDrawer::prepShader(int textureSlot)
     }
     CHECK_GL_ERRORS("prepShader");
     setCommonUniforms(*shader);
-    const Texturer& store = FavelApp::instance().getTexturer();
+    const Texturer& store = context().texturer();
     // A slot the store does not hold draws untextured.
     const bool known = textureSlot >= 0 && textureSlot < store.slotCount();
     const Texturer::Favture* slot = known ? &store.favtures[size_t(textureSlot)] : nullptr;
@@ -159,9 +159,9 @@ void FavelDrawer::drawBodiesBegin(bool quality)
         shader->enable();
     setupBlendMode(quality);
     glEnable(GL_TEXTURE_2D);
-    FavelApp& app = FavelApp::instance();
-    const std::vector<GLuint>& favtures = app.getGLResources().favtures;
-    const bool textured = app.getDocData().Favturing && !mRenderData.plainRender && !favtures.empty();
+    DrawerContext& ctx = context();
+    const std::vector<GLuint>& favtures = ctx.glResources().favtures;
+    const bool textured = docData().Favturing && !mRenderData.plainRender && !favtures.empty();
     glBindTexture(GL_TEXTURE_2D, textured ? favtures[0] : 0);
     CHECK_GL_ERRORS("drawBodiesBegin");
     glBegin(GLenum(getPrimitiveType()));
@@ -232,7 +232,7 @@ void FavelDrawer::drawBodiesEnd(bool)
     deprepShader();
     if (getShader())
         TykShader::disable();
-    if (FavelApp::instance().getDocData().Favturing)
+    if (docData().Favturing)
         glDisable(GL_TEXTURE_2D);
 }
 
@@ -249,9 +249,9 @@ void FavelDrawer::drawBodies()
     glMultiTexCoord4f(GL_TEXTURE1, 0, 0, 0, 0);
     glTexCoord2f(0, 0);
 
-    FavelApp& app = FavelApp::instance();
-    Texturer& store = app.getTexturer();
-    const bool textured = app.getDocData().Favturing && !mRenderData.plainRender;
+    DrawerContext& ctx = context();
+    Texturer& store = ctx.texturer();
+    const bool textured = docData().Favturing && !mRenderData.plainRender;
     mFavelsDrawn += int(mVisibleTiles.count + mMoveBufferTiles.count);
     int slotEnd = 1;
     if (textured) {
@@ -268,7 +268,7 @@ void FavelDrawer::drawBodies()
             CHECK_GL_ERRORS("drawBodies");
             prepShader(-1);
             glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, app.getGLResources().whiteTexture);
+            glBindTexture(GL_TEXTURE_2D, ctx.glResources().whiteTexture);
             CHECK_GL_ERRORS("drawBodies");
             drawFavelBodies(*list, -1);
             continue;
@@ -302,9 +302,9 @@ void FavelDrawer::drawBodies()
 
 bool FavelDrawer::canDrawFavelsAsTexture(RenderData rd)
 {
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
-    if (!app.getSelectedFavels().empty() && app.getCurrentCel() == rd.cel)
+    DrawerContext& ctx = context();
+    const DocData& doc = docData();
+    if (!ctx.document().getSelectedFavels().empty() && ctx.document().getCurrentCel() == rd.cel)
         return false;
     if (!rd.cel || rd.cel->mType != Cel::FavelCel || rd.fullRender || doc.Favturing || doc.halftone || !rd.layer)
         return false;
@@ -314,15 +314,15 @@ bool FavelDrawer::canDrawFavelsAsTexture(RenderData rd)
 void FavelDrawer::drawFavelsAsTexture()
 {
     ScopedBlock block("drawFavelsAsTexture");
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     static TykShader* shader = nullptr;
     if (!shader)
-        shader = app.getDrawShader("ImageCel");
+        shader = ctx.drawShader("ImageCel");
     if (!shader) {
         Util::debuggerBreak("Couldn't find image shader");
         return;
     }
-    const DocData& doc = app.getDocData();
+    const DocData& doc = docData();
     shader->enable();
     shader->setFloatParameter("glowStrength", mRenderData.props.glow * doc.glowAmount);
     shader->setIntParameter("imageTex", 0);
@@ -330,11 +330,11 @@ void FavelDrawer::drawFavelsAsTexture()
     shader->setFloatParameter("layerOpacity", mRenderData.props.opacity);
     shader->setFloatParameter("overallOpacity", mRenderData.onionWeight);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, app.getGLResources().cellTexture);
-    const float tw = float(nextPowerOfTwo(FavelApp::FAVEL_WIDTH)), th = float(nextPowerOfTwo(FavelApp::FAVEL_HEIGHT));
+    glBindTexture(GL_TEXTURE_2D, ctx.glResources().cellTexture);
+    const float tw = float(nextPowerOfTwo(GridLimits::width)), th = float(nextPowerOfTwo(GridLimits::height));
     const float u0 = float(doc.x0) / tw, v0 = float(doc.y0) / th, u1 = float(doc.x1) / tw, v1 = float(doc.y1) / th;
     const LayerTiling t = getOverallLayerTiling(nullptr);
-    const QMath::Vec3 canvas = app.getCanvasSize();
+    const QMath::Vec3 canvas = ctx.document().getCanvasSize();
     glBegin(GL_QUADS);
     for (int i = t.first.x; i < t.first.x + t.count.x; ++i) {
         for (int j = t.first.y; j < t.first.y + t.count.y; ++j) {
@@ -358,12 +358,12 @@ void FavelDrawer::drawFavelsAsTexture()
 
 void FavelDrawer::drawOnTopTextures()
 {
-    FavelApp& app = FavelApp::instance();
-    if (!app.getDocData().Favturing)
+    DrawerContext& ctx = context();
+    if (!docData().Favturing)
         return;
     ScopedBlock block("drawOnTopTextures");
     CHECK_GL_ERRORS("drawOnTopTextures");
-    Texturer& store = app.getTexturer();
+    Texturer& store = ctx.texturer();
     for (const TileDrawList* list : {&mVisibleTiles, &mMoveBufferTiles}) {
         for (int t = 0; t < store.slotCount(); ++t) {
             const Texturer::Favture& slot = store.favtures[size_t(t)];
@@ -396,7 +396,7 @@ void FavelDrawer::drawOnTopTextures()
 
 void FavelDrawer::quadat(QMath::Vec3 position, QMath::Vec4 color, unsigned char textureSlot)
 {
-    const QMath::Matrix m = FavelApp::instance().getTexturer().getTextureMatrixInverse(textureSlot);
+    const QMath::Matrix m = context().texturer().getTextureMatrixInverse(textureSlot);
     glColor4f(color.x, color.y, color.z, color.w * mRenderData.onionWeight);
     for (const QMath::Vec3& uv : {QMath::Vec3(0, 0, 0), QMath::Vec3(1, 0, 0), QMath::Vec3(1, 1, 0), QMath::Vec3(0, 1, 0)}) {
         glTexCoord2f(uv.x, uv.y);

@@ -2,7 +2,7 @@
 // extent, neighbours, moving indices and the sub-sample pattern.
 #include "geometry/FavelDrawer.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ void addNeighbors(const FavelDrawer::CellContext& context, QMath::IVec2 pos, con
         const QMath::IVec2 stored = inside ? shown : QMath::IVec2(wrapInto(shown.x, x0, x1), wrapInto(shown.y, y0, y1));
         if (!GridLimits::contains(stored.x, stored.y))
             continue;
-        out[count++] = WrapZiz{&context.cells[stored.x + stored.y * FavelApp::FAVEL_WIDTH], shown};
+        out[count++] = WrapZiz{&context.cells[stored.x + stored.y * GridLimits::width], shown};
     }
 }
 
@@ -132,21 +132,21 @@ int FavelDrawer::getFavelIndex(QMath::Vec3 p)
     const QMath::IVec2 cell = indexAtPos(p);
     if (!insideDocument(cell))
         return -1;
-    const int col = std::clamp(cell.x, 0, FavelApp::FAVEL_WIDTH - 1);
-    const int row = std::clamp(cell.y, 0, FavelApp::FAVEL_HEIGHT - 1);
-    return col + row * FavelApp::FAVEL_WIDTH;
+    const int col = std::clamp(cell.x, 0, GridLimits::width - 1);
+    const int row = std::clamp(cell.y, 0, GridLimits::height - 1);
+    return col + row * GridLimits::width;
 }
 
 QMath::Vec3 FavelDrawer::getCanvasTopLeft()
 {
-    if (FavelApp::instance().getDocData().trimCanvasBorder())
+    if (docData().trimCanvasBorder())
         return QMath::Vec3(0, 0, 0);
     return QMath::Vec3(-0.5f * getColumnWidth(), kUntrimmedTop, 0);
 }
 
 QMath::Vec3 FavelDrawer::_getCanvasSize()
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     const float w = getColumnWidth();
     if (doc.trimCanvasBorder())
         return QMath::Vec3(w * (float(doc.x1) - 0.5f), float(doc.y1) - 1.0f, 0);
@@ -157,7 +157,7 @@ void FavelDrawer::calcJitter(float amount)
 {
     // The pattern is fixed: it draws nothing from the random source, so no other
     // user of the source sees its sequence change.
-    mJitterCount = FavelApp::instance().getDocData().antiAliasOff != 0 ? 1 : 5;
+    mJitterCount = docData().antiAliasOff != 0 ? 1 : 5;
     std::fill(mJitterWeights, mJitterWeights + mJitterCount, 1.0f);
     for (int i = 1; i < mJitterCount; ++i) {
         const double angle = i * 6.28318 / (mJitterCount - 1);
@@ -209,11 +209,11 @@ inline void FavelDrawer::baseNeighbors(const CellContext& context, WrapZiz cell,
     const QMath::IVec2* steps = tables.neighborSteps[parity];
     const int n = tables.neighborCount[parity];
     const QMath::IVec2 pos = cell.pos;
-    const int width = FavelApp::FAVEL_WIDTH;
+    const int width = GridLimits::width;
     // Steps move one column and one row at most: a cell clear of the rectangle's and
     // the grid's edges has every neighbour stored where it is shown.
     if (pos.x > std::max(context.x0, 0) && pos.x + 1 < std::min(context.x1, width) && pos.y > std::max(context.y0, 0) &&
-        pos.y + 1 < std::min(context.y1, FavelApp::FAVEL_HEIGHT)) {
+        pos.y + 1 < std::min(context.y1, GridLimits::height)) {
         for (int i = 0; i < n; ++i) {
             const QMath::IVec2 shown = pos + steps[i];
             out[i] = WrapZiz{&context.cells[shown.x + shown.y * width], shown};

@@ -7,7 +7,7 @@
 
 #include "document/Cel.h"
 #include "document/DocData.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "foundation/Loggin.h"
 #include "modes/ShardDrawer.h"
 #include "tools/MoveBuffer.h"
@@ -46,8 +46,8 @@ bool finite(const Matrix& m)
 // contents and whether a cell was there to sample.
 struct CellPlane {
     explicit CellPlane(const DocData& doc)
-        : x0(std::max(doc.x0, 0)), y0(std::max(doc.y0, 0)), x1(std::min(doc.x1, FavelApp::FAVEL_WIDTH)),
-          y1(std::min(doc.y1, FavelApp::FAVEL_HEIGHT)), width(std::max(x1 - x0, 0)),
+        : x0(std::max(doc.x0, 0)), y0(std::max(doc.y0, 0)), x1(std::min(doc.x1, GridLimits::width)),
+          y1(std::min(doc.y1, GridLimits::height)), width(std::max(x1 - x0, 0)),
           contents(size_t(width) * size_t(std::max(y1 - y0, 0))), present(contents.size(), 0)
     {}
 
@@ -171,7 +171,7 @@ IVec2 Resampling::findLink(int x, int y, Vec3 jointEnd, IVec2 sourceCell, int dx
     foundSlot = Outline::kNoSlot;
     // Offsets read from a document may be anything.
     const int64_t lx = int64_t(sourceCell.x) + dx, ly = int64_t(sourceCell.y) + dy;
-    if (lx < 0 || ly < 0 || lx >= FavelApp::FAVEL_WIDTH || ly >= FavelApp::FAVEL_HEIGHT || slot >= OutlineData::kSlots)
+    if (lx < 0 || ly < 0 || lx >= GridLimits::width || ly >= GridLimits::height || slot >= OutlineData::kSlots)
         return IVec2();
     const OutlineGeometry gl = from.getOutlineGeometry(lineIndexFor(int(lx), int(ly), slot), Outline());
     const Vec3 towards = unit(m.xformVec(midpoint(gl.start, gl.end) + gl.normal * 0.025f - shared));
@@ -207,7 +207,7 @@ void storeCells(FavelStore& store, CellPlane& target)
                     continue;
                 cell.x = int16_t(x);
                 cell.y = int16_t(y);
-                cell.index = x + y * FavelApp::FAVEL_WIDTH;
+                cell.index = x + y * GridLimits::width;
                 buffer->favels.push_back(cell);
             }
         }
@@ -223,9 +223,10 @@ void storeCells(FavelStore& store, CellPlane& target)
 
 Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
 {
-    FavelApp& app = FavelApp::instance();
-    from = from ? from : app.getCurrentDrawer();
-    to = to ? to : app.getCurrentDrawer();
+    // The modes given read their bound context; without one, the installed context names the current mode.
+    DrawerContext& ctx = from ? from->context() : to ? to->context() : drawerContext();
+    from = from ? from : ctx.document().getCurrentDrawer();
+    to = to ? to : ctx.document().getCurrentDrawer();
     if (!from || !to)
         return Util::Refusal{"There is no display mode to convert with."};
     if (!finite(m) || std::fabs(m.determ()) < 0.00001f)
@@ -243,10 +244,10 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const int shardMode = shardModeFor(*from, *to);
     if (shardMode != -1) {
         static_cast<ShardDrawer*>(to)->mShardMode = shardMode;
-        app.createRenderModeUndoState(false, false);
+        ctx.renderModeChanged();
     }
 
-    const DocData& doc = app.getDocData();
+    const DocData& doc = ctx.document().docData();
     const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
     const OutlineMap oldMap = store->outlines;
     Resampling run{*from, *to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
@@ -258,7 +259,7 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
             const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
             if (i < 0)
                 continue;
-            const int cs = i % FavelApp::FAVEL_WIDTH, rs = i / FavelApp::FAVEL_WIDTH;
+            const int cs = i % GridLimits::width, rs = i / GridLimits::width;
             if (!source.contains(cs, rs) || !source.present[source.at(cs, rs)])
                 continue;
             Favel::HData& cell = target.contents[target.at(x, y)];

@@ -4,10 +4,11 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "foundation/Loggin.h"
 #include "render/GLResources.h"
 #include "textures/Texturer.h"
+#include "tools/MoveBuffer.h"
 
 #include <GL/glew.h>
 
@@ -20,9 +21,9 @@ bool gGlowEnabled[256];
 
 void FavelDrawer::drawGlowBegin(bool, bool additive)
 {
-    FavelApp& app = FavelApp::instance();
-    const Texturer& store = app.getTexturer();
-    const bool texturesOn = app.getDocData().Favturing;
+    DrawerContext& ctx = context();
+    const Texturer& store = ctx.texturer();
+    const bool texturesOn = docData().Favturing;
     for (int i = 0; i < 256; ++i)
         gGlowEnabled[i] = !(texturesOn && i < store.slotCount() && store.favtures[size_t(i)].glowOff);
     glDisable(GL_DEPTH_TEST);
@@ -33,7 +34,7 @@ void FavelDrawer::drawGlowBegin(bool, bool additive)
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ZERO);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, app.getGLResources().glowTexture);
+    glBindTexture(GL_TEXTURE_2D, ctx.glResources().glowTexture);
     glBegin(GL_QUADS);
 }
 
@@ -42,7 +43,7 @@ void FavelDrawer::drawFavelGlow(TileDrawRef ref)
     const uint8_t* c = ref.favelCopy;
     if (c[3] == 0 || !gGlowEnabled[ref.textureSlot()])
         return;
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     float rgb[3];
     for (int i = 0; i < 3; ++i)
         rgb[i] = doc.glowInvert ? float(255 - c[i]) : float(c[i]);
@@ -74,8 +75,8 @@ void FavelDrawer::drawGlow(int width, int height, float zoom, float panX, float 
 {
     ScopedBlock block("drawGlow");
     ScopedBlock mode("FavelDrawer");
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
+    DrawerContext& ctx = context();
+    const DocData& doc = docData();
     if (doc.glowOff)
         return;
     if (snap && zoom != 0.0f) {
@@ -91,7 +92,7 @@ void FavelDrawer::drawGlow(int width, int height, float zoom, float panX, float 
     drawGlowBegin(snap, evil);
     Cel* cel = mRenderData.cel ? mRenderData.cel->resolve() : nullptr;
     if (!cel || !cel->favels())
-        cel = app.getCombinedCel();
+        cel = ctx.document().getCombinedCel();
     mGlowFactor = mRenderData.props.glow;
     if (FavelCells cells = cel ? cel->favels() : FavelCells()) {
         cells->forEachVisible(int(area.x), int(area.z), int(area.y), int(area.w), [&](int, int, const Favel& f, bool) {
@@ -101,8 +102,8 @@ void FavelDrawer::drawGlow(int width, int height, float zoom, float panX, float 
     }
     for (const TileDrawRef& ref : getWrappedFavels(true))
         drawFavelGlow(ref);
-    if (app.getCurrentCel() == mRenderData.cel) {
-        for (Favel& f : app.getMoveBuffer()->favels)
+    if (ctx.document().getCurrentCel() == mRenderData.cel) {
+        for (Favel& f : ctx.floatingCells().favels)
             drawFavelGlow(&f, snap);
     }
     drawGlowEnd(snap);

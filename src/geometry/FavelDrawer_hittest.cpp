@@ -2,8 +2,8 @@
 // rectangle or lasso, brush footprints and the cells a stroke covers.
 #include "geometry/FavelDrawer.h"
 
+#include "document/Document.h"
 #include "document/FavelList.h"
-#include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
 #include "render/VisualDebug.h"
@@ -31,7 +31,7 @@ ZizIndex zizAt(int flatIndex, QMath::IVec2 shown)
 
 int flatIndexOf(QMath::IVec2 cell)
 {
-    return cell.x + cell.y * FavelApp::FAVEL_WIDTH;
+    return cell.x + cell.y * GridLimits::width;
 }
 
 } // namespace
@@ -68,12 +68,12 @@ bool FavelDrawer::lineIntersectsFavel(QMath::Vec3 a, QMath::Vec3 b, QMath::IVec2
 
 std::vector<ZizIndex> FavelDrawer::getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b)
 {
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
+    DrawerContext& ctx = context();
+    const DocData& doc = docData();
     const bool wraps = currentWrapMode() == 1;
     const float s = getName() == "Pixel" ? 0.0f : 0.5f;
     // Only cells whose centres the main view shows count.
-    const QMath::Vec4 view = app.getClippedViewportArea(app.getCurrentRenderData());
+    const QMath::Vec4 view = ctx.visibleCanvasArea();
     const float left = view.x - 0.125f, right = view.x + view.z + 0.125f;
     const float bottom = view.y - view.w - 0.125f, top = view.y + 0.125f;
     const float cw = getColumnWidth(), rh = getRowHeight();
@@ -98,7 +98,7 @@ std::vector<ZizIndex> FavelDrawer::getFavelsInRect(QMath::Vec3 a, QMath::Vec3 b)
             const QMath::IVec2 cell(c, r);
             if (!wraps && !insideDocument(cell))
                 continue;
-            const QMath::Vec3 p = app.mCurrentLayerTransform.xformPt(getPosForFavel(c, r));
+            const QMath::Vec3 p = ctx.currentLayerTransform().xformPt(getPosForFavel(c, r));
             if (p.x < left || p.x > right || p.y < bottom || p.y > top)
                 continue;
             result.push_back(zizAt(flatIndexOf(wraps ? doc.wrapIndex(cell) : cell), cell));
@@ -122,8 +122,8 @@ std::vector<ZizIndex> FavelDrawer::getFavelsInLasso(std::vector<QMath::Vec3> pol
     const QMath::IVec2 g = indexAtPos(QMath::Vec3(minX, -maxY, 0)), h = indexAtPos(QMath::Vec3(maxX, -minY, 0));
     // Candidates: columns c0 .. c1 - 1 and rows r0 .. r1 - 1, with a margin.
     int c0 = g.x - 4, c1 = h.x + 4, r0 = g.y - 4, r1 = h.y + 4;
-    FavelApp& app = FavelApp::instance();
-    const DocData& doc = app.getDocData();
+    DrawerContext& ctx = context();
+    const DocData& doc = docData();
     const bool wraps = currentWrapMode() == 1;
     if (!wraps) {
         c0 = std::max(c0, doc.x0), c1 = std::min(c1, doc.x1);
@@ -154,7 +154,7 @@ std::vector<ZizIndex> FavelDrawer::getFavelsInLasso(std::vector<QMath::Vec3> pol
                 continue;
             if (!wraps && !insideDocument(QMath::IVec2(c, r)))
                 continue;
-            for (const WrapZiz& shape : app.getFavelgon(QMath::Vec3(q.x, -q.y, q.z), 1)->entries)
+            for (const WrapZiz& shape : ctx.footprintAt(QMath::Vec3(q.x, -q.y, q.z), 1)->entries)
                 if (uint8_t* mark = markAt(shape.pos))
                     *mark = 1;
         }
@@ -173,13 +173,13 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
     const QMath::IVec2 cell = indexAtPos(p);
     if (currentWrapMode() != 1 && !insideDocument(cell))
         return;
-    const QMath::IVec2 stored = FavelApp::instance().getDocData().wrapIndex(cell);
+    const QMath::IVec2 stored = docData().wrapIndex(cell);
     const CellContext context = cellContext();
     if (!context.cells || !insideGrid(stored))
         return;
     Favel* centre = &context.cells[flatIndexOf(stored)];
     // Flat indices run from 0 to W x H - 1.
-    if (centre->index < 0 || centre->index >= FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT)
+    if (centre->index < 0 || centre->index >= GridLimits::width * GridLimits::height)
         return;
     // A list that has held nothing since its reset grows as the ring order says.
     const bool fresh = list->entries.empty() && list->minIndex == list->cellCount() && list->maxIndex == 0;
@@ -212,11 +212,11 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, int rings, Favel
     const CellTables::Footprint& footprint = tables.footprint[parity];
     const QMath::IVec4 box = footprint.box[rings];
     const QMath::IVec2 c = centre.pos;
-    const int width = FavelApp::FAVEL_WIDTH;
+    const int width = GridLimits::width;
     // Where the rings stay clear of the rectangle's and the grid's edges, they grow
     // as over an unbounded grid.
     const int x0 = std::max(context.x0, 0), y0 = std::max(context.y0, 0);
-    const int x1 = std::min(context.x1, width), y1 = std::min(context.y1, FavelApp::FAVEL_HEIGHT);
+    const int x1 = std::min(context.x1, width), y1 = std::min(context.y1, GridLimits::height);
     if (c.x + box.x < x0 || c.x + box.z >= x1 || c.y + box.y < y0 || c.y + box.w >= y1 ||
         centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= list->cellCount())
         return false;
@@ -243,7 +243,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
     if (!list)
         return;
     list->reset();
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     // At least one step, so that a mode with wide columns still steps.
     int n = 1;
     if (a != b) {
@@ -261,7 +261,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         if (!wraps && !insideDocument(cell))
             continue;
         const float t = n == 1 ? 1.0f : float(double(i) / double(n));
-        const int size = app.getModifiedBrushSize(t);
+        const int size = ctx.brushSizeAt(t);
         if (cell == lastCell && size == lastSize)
             continue;
         lastCell = cell;
@@ -277,7 +277,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
 FavelList& FavelDrawer::stepFootprint()
 {
     // The list's weight table is sized for the grid, which may have changed.
-    if (!mStepFootprint || mStepFootprint->cellCount() != FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT)
+    if (!mStepFootprint || mStepFootprint->cellCount() != GridLimits::width * GridLimits::height)
         mStepFootprint = std::make_unique<FavelList>();
     mStepFootprint->reset();
     return *mStepFootprint;

@@ -3,10 +3,11 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "render/GLDiagnostics.h"
+#include "tools/MoveBuffer.h"
 
 #include <GL/glew.h>
 
@@ -107,14 +108,14 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
         return;
     ScopedBlock block("drawLines");
     const RenderData saved = mRenderData;
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     drawLinesBegin(wide, mLineWidth);
     Layer* layer = mRenderData.layer;
     const int tiling = layer ? layer->mStatic.tilingMode : 0;
     const bool wraps = tiling == 1;
     const bool celFrame = !wide && tiling == 2;
     QMath::Vec4 area = getDrawableArea(mRenderData, false, !wraps);
-    Cel* current = app.getCurrentCel() ? app.getCurrentCel()->resolve() : nullptr;
+    Cel* current = ctx.document().getCurrentCel() ? ctx.document().getCurrentCel()->resolve() : nullptr;
     if (celFrame && current && !(layer && layer->mStatic.pixelLayer)) {
         area = QMath::Vec4(float(current->mBoundsMin.x), float(current->mBoundsMin.y), float(current->mBoundsMax.x + 1),
                            float(current->mBoundsMax.y + 1));
@@ -132,9 +133,9 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
     const float fade = (mRenderData.gridLightup ? mRenderData.lightupAmount : 1.0f) * mRenderData.onionWeight;
     glColor4f(mLineColor.x, mLineColor.y, mLineColor.z, mLineColor.w * fade);
 
-    const DocData& doc = app.getDocData();
+    const DocData& doc = docData();
     const int W = std::max(1, doc.x1 - doc.x0), H = std::max(1, doc.y1 - doc.y0);
-    const QMath::Vec3 spacing = getWrapSpacing(mRenderData.cel);
+    const QMath::Vec3 spacing = wrapSpacing(mRenderData.cel);
     for (int i = int(area.y); float(i) < area.w; ++i) {
         for (int j = int(area.x); float(j) < area.z; ++j) {
             int x = j, y = i, tx = 0, ty = 0;
@@ -146,7 +147,7 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
             }
             if (!GridLimits::contains(x, y))
                 continue;
-            const int64_t index = x + int64_t(y) * FavelApp::FAVEL_WIDTH;
+            const int64_t index = x + int64_t(y) * GridLimits::width;
             const Favel content = cells ? cells->cell(index) : Favel{};
             if (!drawAll && content.color[3] == 0)
                 continue;
@@ -163,7 +164,7 @@ void FavelDrawer::drawLines(bool wide, bool jitter)
             drawFavelLines(ref);
         }
     }
-    for (Favel& favel : app.getMoveBuffer()->favels) {
+    for (Favel& favel : ctx.floatingCells().favels) {
         if (drawAll || favel.color[3] != 0)
             drawFavelLines(&favel, wide, false, jitter);
     }
@@ -196,7 +197,7 @@ void FavelDrawer::drawCustomLines(OutlineMap* map, bool blend, bool layering)
     CHECK_GL_ERRORS("drawCustomLines");
     const int usableSlots = std::min(numLines(), int(kLineSlots));
     const LayerTiling t = getOverallLayerTiling(mRenderData.layer);
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     glBegin(GL_QUADS);
     for (const OutlineMap::Ordered& entry : map->ordered) {
         const Outline& outline = entry.outline;

@@ -4,8 +4,9 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Cel.h"
+#include "document/Document.h"
 #include "document/FavelList.h"
-#include "document/Favels.h"
+#include "document/StrokeMask.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
 
@@ -113,7 +114,7 @@ OutlineGeometry FavelDrawer::getOutlineGeometry(OutlineIndex edge, Outline)
         return OutlineGeometry();
     // A copy outside the canvas sits on the grid cell it names, not a wrap spacing away
     // from the canvas cell it wraps to: that spacing need not be whole columns or rows.
-    const QMath::IVec2 wrapped = FavelApp::instance().getDocData().wrapIndex(edge.cell);
+    const QMath::IVec2 wrapped = docData().wrapIndex(edge.cell);
     const QMath::Vec3 offset = getPosForFavel(edge.cell.x, edge.cell.y) - getPosForFavel(wrapped.x, wrapped.y);
     OutlineGeometry g = getOutlineGeometry(edge.lineIndex(), Outline());
     g.shownX = edge.cell.x;
@@ -176,7 +177,7 @@ int FavelDrawer::lineIndexAtPos(QMath::Vec3 p, float limit)
     const int index = getFavelIndex(p);
     if (index < 0)
         return -1;
-    const QMath::IVec2 cell(index % FavelApp::FAVEL_WIDTH, index / FavelApp::FAVEL_WIDTH);
+    const QMath::IVec2 cell(index % GridLimits::width, index / GridLimits::width);
     const int slot = nearestSlot(cell, pointerToWorld(p), limit);
     return slot < 0 ? -1 : index * kLineSlots + slot;
 }
@@ -199,7 +200,7 @@ bool FavelDrawer::edgeInteriorToSelection(int x, int y, int slot)
     if (n < 0 || n >= 8)
         return false;
     const int* d = Favel::standardNeighbors[std::abs(y % 2)][n];
-    return FavelApp::instance().favelIsSelected(x + d[0], y + d[1]);
+    return context().document().favelIsSelected(x + d[0], y + d[1]);
 }
 
 std::vector<OutlineIndex> FavelDrawer::getSelectedLineIndices()
@@ -207,7 +208,7 @@ std::vector<OutlineIndex> FavelDrawer::getSelectedLineIndices()
     ScopedBlock block("getSelectedLineIndices");
     std::vector<OutlineIndex> result;
     const int edges = std::min(numLines(), int(kLineSlots));
-    for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels())
+    for (const ZizIndex& cell : context().document().getSelectedFavels())
         for (int j = 0; j < edges; ++j)
             if (!edgeInteriorToSelection(cell.x, cell.y, j))
                 result.emplace_back(cell.x, cell.y, j);
@@ -222,7 +223,7 @@ bool FavelDrawer::edgeOnListBoundary(const Favel& favel, int slot, FavelList* li
     const int* d = Favel::standardNeighbors[std::abs(favel.y % 2)][n];
     const QMath::IVec2 neighbour(favel.x + d[0], favel.y + d[1]);
     // A neighbour off the grid is no member; its flat index would name another cell.
-    return !insideGrid(neighbour) || list->weightAt(neighbour.x + neighbour.y * FavelApp::FAVEL_WIDTH) == 0.0f;
+    return !insideGrid(neighbour) || list->weightAt(neighbour.x + neighbour.y * GridLimits::width) == 0.0f;
 }
 
 std::vector<OutlineIndex> FavelDrawer::getOutlinesForFavelList(FavelList* list)
@@ -258,7 +259,7 @@ int FavelDrawer::edgesAreTouching(int lineA, int lineB, bool wrap)
         return code;
     // Try a's copies a whole canvas of cells away, which lie on real grid cells; the
     // canvas's width in world units overhangs its last column.
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     const int w = doc.x1 - doc.x0, h = doc.y1 - doc.y0;
     const OutlineIndex b(cellOfLineIndex(lineB), slotOfLineIndex(lineB));
     const QMath::IVec2 cellA = cellOfLineIndex(lineA);
@@ -281,7 +282,7 @@ QMath::Vec3 FavelDrawer::getEndPoint(int lineA, int lineB)
 
 template <typename Visit> void FavelDrawer::forEachVisibleEdgeNear(QMath::IVec2 centre, bool skipOutside, Visit visit)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
+    const DocData& doc = docData();
     const int edges = std::min(numLines(), int(kLineSlots));
     for (int c = centre.x - 3; c <= centre.x + 3; ++c)
         for (int r = centre.y - 3; r <= centre.y + 3; ++r) {
@@ -350,7 +351,7 @@ std::vector<Path> FavelDrawer::getPotentialLines(QMath::Vec3 p, Path current, bo
         return result;
     }
     const OutlineGeometry first = current.segments.front(), last = current.segments.back();
-    const StrokeMask& strokeMask = FavelApp::instance().getStrokeMask();
+    const StrokeMask& strokeMask = context().strokeMask();
     const auto painted = [&strokeMask](int line) { return strokeMask.line(line) != 0.0f; };
     std::vector<QMath::Vec3> points{last.end};
     if (!oneEndOnly)
@@ -383,7 +384,7 @@ std::vector<Path> FavelDrawer::getPotentialLines(QMath::Vec3 p, Path current, bo
 std::vector<QMath::Vec3> FavelDrawer::getLinesForFavelGroup(const std::vector<int>& cells)
 {
     ScopedBlock block("getLinesForFavelGroup");
-    const int width = FavelApp::FAVEL_WIDTH;
+    const int width = GridLimits::width;
     const int edges = std::min(numLines(), int(kLineSlots));
     std::vector<QMath::Vec3> pairs;
     for (const int index : cells) {

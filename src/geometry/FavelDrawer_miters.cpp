@@ -3,7 +3,7 @@
 // one cell's grid lines.
 #include "geometry/FavelDrawer.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/OutlineMap.h"
 #include "foundation/Loggin.h"
 
@@ -41,7 +41,7 @@ void scaleToNormal(QMath::Vec3& miter, QMath::Vec3 normal)
 int linkedLine(int lineIndex, int dx, int dy, uint8_t slot)
 {
     const QMath::IVec2 cell = cellOfLineIndex(lineIndex) + QMath::IVec2(dx, dy);
-    if (cell.x < 0 || cell.x >= FavelApp::FAVEL_WIDTH || cell.y < 0 || cell.y >= FavelApp::FAVEL_HEIGHT)
+    if (cell.x < 0 || cell.x >= GridLimits::width || cell.y < 0 || cell.y >= GridLimits::height)
         return -1;
     return lineIndexFor(cell.x, cell.y, slot);
 }
@@ -52,7 +52,7 @@ bool FavelDrawer::connectLines(Outline& a, Outline& b, int lineA, int lineB)
 {
     if (lineA < 0 || lineB < 0)
         return false;
-    const int code = edgesAreTouching(lineA, lineB, FavelApp::instance().shouldDoTileableImageThings());
+    const int code = edgesAreTouching(lineA, lineB, context().document().shouldDoTileableImageThings());
     if (code == 0)
         return false;
     const QMath::IVec2 d = cellOfLineIndex(lineB) - cellOfLineIndex(lineA);
@@ -78,7 +78,7 @@ void FavelDrawer::calculateMiter(Outline& a, Outline& b, int lineA, int lineB)
     QMath::Vec3 startA, endA, normalA, startB, endB, normalB, unused;
     getFavelLineByIndex(lineA, startA, endA, normalA, unused, 0, 0);
     getFavelLineByIndex(lineB, startB, endB, normalB, unused, 0, 0);
-    const int code = edgesAreTouching(lineA, lineB, FavelApp::instance().shouldDoTileableImageThings());
+    const int code = edgesAreTouching(lineA, lineB, context().document().shouldDoTileableImageThings());
     if (code == 0)
         return;
     const bool endOfA = jointAtEndOfFirst(code), startOfB = jointAtStartOfSecond(code);

@@ -4,13 +4,15 @@
 
 #include "brush/PixelBrush.h"
 #include "document/Cel.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/Layer.h"
+#include "document/ViewState.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "render/GLDiagnostics.h"
 #include "render/GLProfiler.h"
 #include "render/TykShader.h"
+#include "tools/MoveBuffer.h"
 
 #include <GL/glew.h>
 
@@ -44,15 +46,15 @@ bool FavelDrawer::drawScene(RenderData rd)
     try {
         ScopedBlock block("drawScene");
         ScopedBlock mode("(FavelDrawer)");
-        FavelApp& app = FavelApp::instance();
-        const DocData& doc = app.getDocData();
+        DrawerContext& ctx = context();
+        const DocData& doc = docData();
         mLineColor = gridColour(doc.gridColor);
         CHECK_GL_ERRORS("drawScene");
         if (rd.fullRender)
             rd.mainView = true;
         setupView(rd);
         if (rd.drawFlags == 0x20 || rd.drawFlags == 0x40 || rd.drawFlags == 0x60) {
-            QMath::Matrix view = app.getViewportTransform(false);
+            QMath::Matrix view = ctx.view().viewportTransform(false);
             glMultMatrixf(&view[0]);
         }
         mRenderData = rd;
@@ -88,8 +90,8 @@ bool FavelDrawer::drawScene(RenderData rd)
             calcJitter(1.0f / rd.zoom);
             if (rd.drawFlags & kCustomLines) {
                 drawCustomLines(&cel->outlines, rd.fullRender, true);
-                if (cel == app.getCurrentCel())
-                    drawCustomLines(&app.getMoveBuffer()->outlines, rd.fullRender, true);
+                if (cel == ctx.document().getCurrentCel())
+                    drawCustomLines(&ctx.floatingCells().outlines, rd.fullRender, true);
             }
             if (rd.drawFlags & kBodies)
                 drawBodies();
@@ -132,8 +134,8 @@ bool FavelDrawer::drawScene(RenderData rd)
         glProfCheckpoint("Custom Lines");
         if (hasCells && (rd.drawFlags & kCustomLines)) {
             drawCustomLines(&cel->outlines, rd.fullRender, false);
-            if (cel == app.getCurrentCel())
-                drawCustomLines(&app.getMoveBuffer()->outlines, rd.fullRender, false);
+            if (cel == ctx.document().getCurrentCel())
+                drawCustomLines(&ctx.floatingCells().outlines, rd.fullRender, false);
         }
         CHECK_GL_ERRORS("drawScene");
     } catch (const std::exception&) {
@@ -147,14 +149,14 @@ void FavelDrawer::drawImageCel()
     Cel* cel = mRenderData.cel ? mRenderData.cel->resolve() : nullptr;
     if (!cel)
         return;
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, cel->texID());
     const GLint filter = mRenderData.layer && mRenderData.layer->mStatic.imageFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     QMath::Matrix m = cel->getImageTransform(2);
-    const bool current = cel == app.getCurrentCel();
+    const bool current = cel == ctx.document().getCurrentCel();
     if (current && !mRenderData.fullRender && PixelBrush::mDoingStroke) {
         glPushMatrix();
         glMultMatrixf(&m[0]);
@@ -168,14 +170,14 @@ void FavelDrawer::drawImageCel()
     glEnable(GL_BLEND);
     static TykShader* shader = nullptr;
     if (!shader)
-        shader = app.getDrawShader("ImageCel");
+        shader = ctx.drawShader("ImageCel");
     if (!shader) {
         Util::debuggerBreak("Couldn't find image shader");
         return;
     }
     shader->enable();
     shader->setFloatParameter("isMask", isMaskLayer(mRenderData.layer) ? 1.0f : 0.0f);
-    shader->setFloatParameter("glowStrength", mRenderData.props.glow * app.getDocData().glowAmount);
+    shader->setFloatParameter("glowStrength", mRenderData.props.glow * docData().glowAmount);
     shader->setIntParameter("imageTex", 0);
     shader->setFloatParameter("layerOpacity", mRenderData.props.opacity);
     shader->setFloatParameter("overallOpacity", mRenderData.onionWeight);
@@ -205,20 +207,20 @@ void FavelDrawer::drawImageCel()
 void FavelDrawer::drawCanvasMask(RenderData rd)
 {
     ScopedBlock block("drawCanvasMask");
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     CHECK_GL_ERRORS("drawCanvasMask");
     glDisable(GL_TEXTURE_2D);
-    const QMath::Vec4 colour = app.mCanvasMaskColor;
-    glColor4f(colour.x, colour.y, colour.z, 1.0f - float(app.getDocData().wrapPreview) / 127.0f);
-    QMath::Vec3 size = app.getCanvasSize(), corner = getCanvasTopLeft();
+    const QMath::Vec4 colour = ctx.canvasMaskColor();
+    glColor4f(colour.x, colour.y, colour.z, 1.0f - float(docData().wrapPreview) / 127.0f);
+    QMath::Vec3 size = ctx.document().getCanvasSize(), corner = getCanvasTopLeft();
     const float p = rd.pixelSnapScale;
     if (p > 1.0f)
         size = QMath::Vec3(float(int(size.x * p)) / p, float(int(size.y * p)) / p, 0);
     if (rd.exportArea) {
-        const QMath::Vec4 area = app.getCroppedExportArea();
+        const QMath::Vec4 area = ctx.croppedExportArea();
         corner = QMath::Vec3(area.x, area.y, 0);
         size = QMath::Vec3(area.z, area.w, 0);
     }
@@ -226,7 +228,7 @@ void FavelDrawer::drawCanvasMask(RenderData rd)
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (!rd.exportArea)
-        glViewport(0, 0, app.getWindowWidth() + 1, app.getWindowHeight() + 1);
+        glViewport(0, 0, ctx.view().windowWidth() + 1, ctx.view().windowHeight() + 1);
     const float e = 1.0f / rd.zoom;
     const float L = corner.x, R = corner.x + size.x, T = corner.y, B = T - size.y;
     const float bands[4][4][2] = {

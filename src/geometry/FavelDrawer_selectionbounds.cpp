@@ -3,7 +3,7 @@
 #include "geometry/FavelDrawer.h"
 
 #include "brush/PixelBrushSettings_standin.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "foundation/Loggin.h"
 
 #include <algorithm>
@@ -33,9 +33,9 @@ Bounds boxAround(const Points& points, const QMath::Matrix* transform)
 Bounds FavelDrawer::getSelectionBounds(bool transformed)
 {
     ScopedBlock block("getSelectionBounds");
-    FavelApp& app = FavelApp::instance();
-    const QMath::Matrix* transform = transformed ? &app.mCurrentLayerTransform : nullptr;
-    if (app.imageCelSelected() && mSelectionOutline.empty()) {
+    DrawerContext& ctx = context();
+    const QMath::Matrix* transform = transformed ? &ctx.currentLayerTransform() : nullptr;
+    if (ctx.imageCelSelected() && mSelectionOutline.empty()) {
         if (!PixelBrushSettings::hasSelection())
             return {QMath::Vec3(), QMath::Vec3()};
         const QMath::Vec4 r = PixelBrushSettings::getSelectionBounds(false);

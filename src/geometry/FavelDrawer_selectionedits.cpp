@@ -4,7 +4,7 @@
 // selection are the application's (src/tools/FavelApp_selectionrings.cpp).
 #include "geometry/FavelDrawer.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "foundation/Loggin.h"
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 using Marks = std::vector<char>;
 
-size_t flat(QMath::IVec2 cell) { return size_t(cell.x) + size_t(cell.y) * size_t(FavelApp::FAVEL_WIDTH); }
+size_t flat(QMath::IVec2 cell) { return size_t(cell.x) + size_t(cell.y) * size_t(GridLimits::width); }
 
 // Into [lo, hi); remainders truncate toward zero, so the second modulo makes them non-negative.
 int wrapInto(int v, int lo, int hi)
@@ -27,26 +27,25 @@ int wrapInto(int v, int lo, int hi)
 
 // The cell the selection marks for a cell of the grid: on a tiling layer, the canvas
 // cell that shows it.
-QMath::IVec2 shownCell(QMath::IVec2 cell, int wrapMode)
+QMath::IVec2 shownCell(QMath::IVec2 cell, int wrapMode, const DocData& doc)
 {
-    return wrapMode == 0 ? cell : FavelApp::instance().getDocData().wrapIndex(cell);
+    return wrapMode == 0 ? cell : doc.wrapIndex(cell);
 }
 
 Marks marksOf(const std::vector<ZizIndex>& selection)
 {
-    Marks marks(size_t(FavelApp::FAVEL_WIDTH) * size_t(FavelApp::FAVEL_HEIGHT), 0);
+    Marks marks(size_t(GridLimits::width) * size_t(GridLimits::height), 0);
     for (const ZizIndex& cell : selection)
         if (cell.index >= 0 && size_t(cell.index) < marks.size())
             marks[size_t(cell.index)] = 1;
     return marks;
 }
 
-Marks selectionMarks() { return marksOf(FavelApp::instance().getSelectedFavels()); }
+Marks selectionMarks(const Document& document) { return marksOf(document.getSelectedFavels()); }
 
 // The marked canvas cells, row by row.
-std::vector<ZizIndex> markedCells(const Marks& marks)
+std::vector<ZizIndex> markedCells(const Marks& marks, const DocData& doc)
 {
-    const DocData& doc = FavelApp::instance().getDocData();
     std::vector<ZizIndex> cells;
     for (int y = doc.y0; y < doc.y1; ++y)
         for (int x = doc.x0; x < doc.x1; ++x)
@@ -65,7 +64,7 @@ std::optional<QMath::IVec2> FavelDrawer::neighbourAcross(int x, int y, int edge)
     const int* d = Favel::standardNeighbors[std::abs(y % 2)][n];
     QMath::IVec2 cell(x + d[0], y + d[1]);
     if (currentWrapMode() != 0) {
-        const DocData& doc = FavelApp::instance().getDocData();
+        const DocData& doc = docData();
         cell = QMath::IVec2(wrapInto(cell.x, doc.x0, doc.x1), wrapInto(cell.y, doc.y0, doc.y1));
     }
     if (!insideGrid(cell))
@@ -79,13 +78,13 @@ bool FavelDrawer::selectedNeighbourAcross(int x, int y, int edge)
     const std::optional<QMath::IVec2> cell = neighbourAcross(x, y, edge);
     if (!cell)
         return false;
-    FavelApp& app = FavelApp::instance();
-    const int64_t at = app.selectionPositionOf(int(flat(*cell)));
+    DrawerContext& ctx = context();
+    const int64_t at = ctx.document().selectionPositionOf(int(flat(*cell)));
     if (at == -1)
         return false;
     if (currentWrapMode() == 0)
         return true;
-    const ZizIndex& entry = app.getSelectedFavels()[size_t(at)];
+    const ZizIndex& entry = ctx.document().getSelectedFavels()[size_t(at)];
     const float dx = float(entry.x - x), dy = float(entry.y - y);
     return std::sqrt(dx * dx + dy * dy) < 8.0f;
 }
@@ -93,53 +92,53 @@ bool FavelDrawer::selectedNeighbourAcross(int x, int y, int edge)
 std::vector<ZizIndex> FavelDrawer::contractedSelection()
 {
     ScopedBlock block("contractSelection");
-    FavelApp& app = FavelApp::instance();
-    Marks marks = selectionMarks();
+    DrawerContext& ctx = context();
+    Marks marks = selectionMarks(ctx.document());
     const int wrap = currentWrapMode();
-    for (const ZizIndex& cell : app.getSelectedFavels()) {
+    for (const ZizIndex& cell : ctx.document().getSelectedFavels()) {
         if (cell.index < 0)
             continue;
         for (int i = 0; i < numLines(); ++i) {
             if (!selectedNeighbourAcross(cell.x, cell.y, i)) {
-                const QMath::IVec2 shown = shownCell(QMath::IVec2(cell.x, cell.y), wrap);
+                const QMath::IVec2 shown = shownCell(QMath::IVec2(cell.x, cell.y), wrap, docData());
                 if (insideGrid(shown))
                     marks[flat(shown)] = 0;
                 break;
             }
         }
     }
-    return markedCells(marks);
+    return markedCells(marks, docData());
 }
 
 std::vector<ZizIndex> FavelDrawer::expandedSelection()
 {
     ScopedBlock block("expandSelection");
-    FavelApp& app = FavelApp::instance();
-    Marks marks = selectionMarks();
+    DrawerContext& ctx = context();
+    Marks marks = selectionMarks(ctx.document());
     const int wrap = currentWrapMode();
-    for (const ZizIndex& cell : app.getSelectedFavels()) {
+    for (const ZizIndex& cell : ctx.document().getSelectedFavels()) {
         if (cell.index < 0)
             continue;
         for (int i = 0; i < numLines(); ++i) {
             const std::optional<QMath::IVec2> next = neighbourAcross(cell.x, cell.y, i);
-            if (!next || app.selectionPositionOf(int(flat(*next))) != -1)
+            if (!next || ctx.document().selectionPositionOf(int(flat(*next))) != -1)
                 continue;
-            const QMath::IVec2 shown = shownCell(*next, wrap);
+            const QMath::IVec2 shown = shownCell(*next, wrap, docData());
             if (insideGrid(shown))
                 marks[flat(shown)] = 1;
         }
     }
-    return markedCells(marks);
+    return markedCells(marks, docData());
 }
 
 std::vector<ZizIndex> FavelDrawer::selectionBand(const std::vector<ZizIndex>& before, bool outward)
 {
     const Marks earlier = marksOf(before);
-    const Marks now = selectionMarks();
+    const Marks now = selectionMarks(context().document());
     // The band is the larger set less the smaller one.
     Marks band = outward ? now : earlier;
     const Marks& smaller = outward ? earlier : now;
     for (size_t i = 0; i < band.size(); ++i)
         band[i] = band[i] && !smaller[i];
-    return markedCells(band);
+    return markedCells(band, docData());
 }

@@ -2,7 +2,7 @@
 // bounds, and each outline to the edge its mirrored midpoint lies on.
 #include "geometry/FavelDrawer.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/OutlineMap.h"
 #include "tools/MoveBuffer.h"
 
@@ -40,7 +40,7 @@ void FavelDrawer::adjustBoundsForFlipping(int&, int& y0, int&, int& y1)
 
 void FavelDrawer::flipSelection(bool horizontal, bool vertical)
 {
-    MoveBuffer& buffer = *FavelApp::instance().getMoveBuffer();
+    MoveBuffer& buffer = context().floatingCells();
     int minX = 10000, minY = 10000, maxX = -10000, maxY = -10000;
     for (const Favel& cell : buffer.favels) {
         if (cell.x < 0 || cell.y < 0)
@@ -107,7 +107,7 @@ void FavelDrawer::flipSelection(bool horizontal, bool vertical)
         }
         cell.x = int16_t(x2);
         cell.y = int16_t(y2);
-        cell.index = x2 + y2 * FavelApp::FAVEL_WIDTH;
+        cell.index = x2 + y2 * GridLimits::width;
     }
     recalculateMiters(flipped);
     buffer.outlines.cells = std::move(flipped.cells);

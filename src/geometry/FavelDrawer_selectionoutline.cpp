@@ -4,7 +4,7 @@
 
 #include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
-#include "document/Favels.h"
+#include "document/Document.h"
 #include "document/GridLimits.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -29,7 +29,7 @@ namespace {
 class SelectedNeighbours {
 public:
     SelectedNeighbours(FavelDrawer& mode, int wrapMode)
-        : mMode(mode), mApp(FavelApp::instance()), mDoc(mApp.getDocData()), mWrap(wrapMode),
+        : mMode(mode), mDocument(mode.context().document()), mDoc(mDocument.getDocData()), mWrap(wrapMode),
           mLines(mode.numLines()), mAlike(mode.cellsAlike() && mLines <= kMaxLines)
     {
         for (int parity = 0; parity < 2 && mAlike; ++parity)
@@ -56,13 +56,13 @@ public:
             cell = QMath::IVec2(wrapInto(cell.x, mDoc.x0, mDoc.x1), wrapInto(cell.y, mDoc.y0, mDoc.y1));
         if (!GridLimits::contains(cell.x, cell.y))
             return false;
-        const int64_t at = mApp.selectionPositionOf(int(cell.x + int64_t(cell.y) * FavelApp::FAVEL_WIDTH));
+        const int64_t at = mDocument.selectionPositionOf(int(cell.x + int64_t(cell.y) * GridLimits::width));
         if (at == -1)
             return false;
         if (mWrap == 0)
             return true;
         // Across a tiling seam a selected cell far away on the canvas is no neighbour.
-        const ZizIndex& entry = mApp.getSelectedFavels()[size_t(at)];
+        const ZizIndex& entry = mDocument.getSelectedFavels()[size_t(at)];
         const float dx = float(entry.x - x), dy = float(entry.y - y);
         return std::sqrt(dx * dx + dy * dy) < 8.0f;
     }
@@ -75,7 +75,7 @@ private:
     // cell, and each edge's step in it by row parity; off the grid nothing is marked.
     void markSelection()
     {
-        const std::vector<ZizIndex>& selection = mApp.getSelectedFavels();
+        const std::vector<ZizIndex>& selection = mDocument.getSelectedFavels();
         int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
         for (const ZizIndex& cell : selection) {
             if (cell.index < 0)
@@ -108,7 +108,7 @@ private:
     }
 
     FavelDrawer& mMode;
-    FavelApp& mApp;
+    Document& mDocument;
     const DocData& mDoc;
     int mWrap;
     int mLines;
@@ -127,7 +127,7 @@ void FavelDrawer::calcSelectionOutline()
     ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
     const SelectedNeighbours neighbours(*this, currentWrapMode());
-    for (const ZizIndex& cell : FavelApp::instance().getSelectedFavels()) {
+    for (const ZizIndex& cell : context().document().getSelectedFavels()) {
         if (cell.index < 0)
             continue;
         for (int i = 0; i < neighbours.lines(); ++i) {
@@ -145,7 +145,7 @@ void FavelDrawer::calcSelectionOutline()
     if (currentWrapMode() != 0 && layer && layer->hasTransform())
         return;
     const QMath::Vec3 t = getCanvasTopLeft();
-    const QMath::Vec3 s = FavelApp::instance().getCanvasSize();
+    const QMath::Vec3 s = context().document().getCanvasSize();
     for (QMath::Vec3& p : mSelectionOutline) {
         p.x = std::min(t.x + s.x, std::max(t.x, p.x));
         p.y = std::min(t.y, std::max(t.y - s.y, p.y));
@@ -162,12 +162,12 @@ uint16_t FavelDrawer::marchingAntsPattern(int phase)
 void FavelDrawer::drawSelectionOutline()
 {
     ScopedBlock block("drawSelectionOutline");
-    FavelApp& app = FavelApp::instance();
+    DrawerContext& ctx = context();
     const bool pixels = PixelBrushSettings::hasSelection();
-    if (!pixels && !app.hasFavelSelection())
+    if (!pixels && !ctx.document().hasFavelSelection())
         return;
     glPushMatrix();
-    glMultMatrixf(app.mCurrentLayerTransform.m);
+    glMultMatrixf(ctx.currentLayerTransform().m);
     if (pixels) {
         PixelBrush::drawPixelSelectionOutline();
         glPopMatrix();
@@ -175,7 +175,7 @@ void FavelDrawer::drawSelectionOutline()
     }
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    const int factor = int(std::min(3.0f, app.getDocData().zoom / 20.0f));
+    const int factor = int(std::min(3.0f, docData().zoom / 20.0f));
     // Whole tens of microseconds, so the ants move 12 steps a second.
     const double seconds = double(quickprof::Profiler::instance().getTimeMicroseconds() / 10) * 0.00001;
     const uint16_t pattern = marchingAntsPattern(int(seconds * 12.0));
@@ -199,7 +199,7 @@ void FavelDrawer::drawSelectionOutline()
 
 QMath::Vec4 FavelDrawer::modColorToSelected(QMath::Vec4 color)
 {
-    const float t = FavelApp::instance().tickState().selectionAnimationTime;
+    const float t = context().selectionAnimationTime();
     const QMath::Vec4 hsv = QMath::Vec4::RGBToHSV(color);
     const float s = std::clamp(hsv.y, 0.05f, 0.95f), v = std::clamp(hsv.z, 0.05f, 0.95f);
     color.setSaturation(s + 0.05f * std::sin(9.0f * t));

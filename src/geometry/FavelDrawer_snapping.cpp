@@ -2,7 +2,7 @@
 // and the super-shape (the unit the grid repeats; for the hexagon the cell).
 #include "geometry/FavelDrawer.h"
 
-#include "document/Favels.h"
+#include "document/Document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,10 +129,10 @@ ZizIndex FavelDrawer::getSupershapeIndexForZiz(QMath::IVec2 cell)
     z.x = cell.x;
     z.y = cell.y;
     if (currentWrapMode() == 1) {
-        const QMath::IVec2 w = FavelApp::instance().getDocData().wrapIndex(cell);
-        z.index = w.x + w.y * FavelApp::FAVEL_WIDTH;
+        const QMath::IVec2 w = docData().wrapIndex(cell);
+        z.index = w.x + w.y * GridLimits::width;
     } else {
-        z.index = insideDocument(cell) ? cell.x + cell.y * FavelApp::FAVEL_WIDTH : -1;
+        z.index = insideDocument(cell) ? cell.x + cell.y * GridLimits::width : -1;
     }
     return z;
 }
