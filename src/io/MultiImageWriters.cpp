@@ -35,18 +35,6 @@ const char* blendKey(int mode)
 
 bool needsPatch(const ImageLayer& layer) { return layer.blendMode != 0 || layer.opacity != 1.0f || layer.hidden; }
 
-// True colour with alpha, so that a grey picture keeps its three channels unchanged.
-Magick::Image magickLayer(const ImageLayer& layer)
-{
-    Magick::Image image = MagickBridge::fromRGBA(layer.image.pixels, layer.image.width, layer.image.height);
-    image.depth(8);
-    image.label(layer.name);
-    image.type(Magick::TrueColorMatteType);
-    image.resolutionUnits(Magick::PixelsPerInchResolution);
-    image.density(Magick::Geometry(72, 72));
-    return image;
-}
-
 bool encodePSD(const std::vector<ImageLayer>& layers, Magick::Blob& blob)
 {
     try {
@@ -57,7 +45,7 @@ bool encodePSD(const std::vector<ImageLayer>& layers, Magick::Blob& blob)
                 return false;
             if (layers[i].colorless)
                 Loggin::instance()(LOG_ECHO, "Keeping PSD image %i true-colour\n", int(i));
-            images.push_back(magickLayer(layers[i]));
+            images.push_back(Util::photoshopLayerImage(layers[i]));
         }
         images.front().magick("PSD");
         Magick::writeImages(images.begin(), images.end(), &blob, true);
@@ -110,6 +98,18 @@ void putU32(std::string& out, uint32_t v)
 } // namespace
 
 namespace Util {
+
+// True colour with alpha, so that a grey picture keeps its three channels.
+Magick::Image photoshopLayerImage(const ImageLayer& layer)
+{
+    Magick::Image image = MagickBridge::fromRGBA(layer.image.pixels, layer.image.width, layer.image.height);
+    image.depth(8);
+    image.label(layer.name);
+    image.type(Magick::TrueColorMatteType);
+    image.resolutionUnits(Magick::PixelsPerInchResolution);
+    image.density(Magick::Geometry(72, 72));
+    return image;
+}
 
 bool writePhotoshopFile(std::vector<ImageLayer> layers, std::string path)
 {

@@ -4,12 +4,17 @@
 // written whole or not at all (a failed write leaves the old file).
 #include "io/ImageLayer.h"
 
+#include <Magick++.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Util {
 
+// The layer as the Photoshop writer hands it to ImageMagick: 8-bit true colour with
+// alpha, labelled with the layer's name, at 72 pixels per inch.
+Magick::Image photoshopLayerImage(const ImageLayer& layer);
 // Element 0 is the composite, the others the layers in order, with their blend
 // modes, opacities and visibility. False when the file could not be made or written.
 bool writePhotoshopFile(std::vector<ImageLayer> layers, std::string path);

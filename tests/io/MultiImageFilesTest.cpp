@@ -69,15 +69,8 @@ std::string magickBytes(const std::vector<ImageLayer>& layers)
 {
     MagickBridge::init();
     std::vector<Magick::Image> images;
-    for (const ImageLayer& l : layers) {
-        Magick::Image image = MagickBridge::fromRGBA(l.image.pixels, l.image.width, l.image.height);
-        image.depth(8);
-        image.label(l.name);
-        image.type(Magick::TrueColorMatteType);
-        image.resolutionUnits(Magick::PixelsPerInchResolution);
-        image.density(Magick::Geometry(72, 72));
-        images.push_back(image);
-    }
+    for (const ImageLayer& l : layers)
+        images.push_back(Util::photoshopLayerImage(l));
     images.front().magick("PSD");
     Magick::Blob blob;
     Magick::writeImages(images.begin(), images.end(), &blob, true);
