@@ -33,6 +33,8 @@ protected:
         app().newFile();
         testsupport::setCanvas(0, 0, 6, 4);
         exactPixelRender(1);
+        // Unsnapped unless a test asks for the pixel grid: the snap follows the view's zoom.
+        app().getDocData().vectorMode = 1;
         const FavelCells cells = app().getCurrentCel()->favels();
         ASSERT_TRUE(cells);
         for (int row = 0; row < 4; ++row)
@@ -129,6 +131,7 @@ TEST_F(ExportEngineTest, ThePixelSizeTruncatesAndTakesTheMultiplierOnlyInPixelMo
     doc.focusFrame = DocData::FocusFrame{0.0f, 10.2f, 5.0f, 0.0f};
     doc.pixelsPerCell = 4;
     doc.pixelScale = 3;
+    doc.vectorMode = 0;
     EXPECT_EQ(app().getExportPixelSize(false, false), QMath::IVec2(40, 20));
     EXPECT_EQ(app().getExportPixelSize(true, false), QMath::IVec2(120, 60));
     doc.vectorMode = 1;
