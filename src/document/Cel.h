@@ -195,8 +195,6 @@ public:
     // into the canvas, taken through the layer's transform unless rasterMask; a
     // raster mask's coverage is its darkness times its alpha (Cel_mask.cpp).
     void bakeMask(ImageData mask, bool rasterMask);
-    // The largest rectangle (x, top, width, height) of the aspect centred in rect.
-    static QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
 
     // The cells as the shard mode draws them (Cel_shards.cpp): 8-byte entries, row
     // by row over the cel's bounds, of the colour (0 under a merged shape), 1 at a

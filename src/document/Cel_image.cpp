@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
+#include "foundation/UtilMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,18 +41,6 @@ unsigned char* pixelBytes(ImageData& image, QMath::IVec2 pixel)
 
 } // namespace
 
-QMath::Vec4 Cel::fitImageInRect(QMath::Vec4 rect, float aspect)
-{
-    if (rect.z <= 0.0f || rect.w <= 0.0f || aspect <= 0.0f)
-        return rect;
-    if (aspect > rect.z / rect.w) {
-        const float h = rect.z / aspect;
-        return QMath::Vec4(rect.x, rect.y - 0.5f * (rect.w - h), rect.z, h);
-    }
-    const float w = rect.w * aspect;
-    return QMath::Vec4(rect.x + 0.5f * (rect.z - w), rect.y, w, rect.w);
-}
-
 QMath::Matrix Cel::getImageTransform(int conversion)
 {
     QMath::Matrix m;
@@ -76,7 +65,7 @@ QMath::Matrix Cel::getImageTransform(int conversion)
         x = area.x + (withOffset ? picture->offsetX : 0) / d;
         y = area.y - (withOffset ? picture->offsetY : 0) / d;
     } else {
-        const QMath::Vec4 fit = fitImageInRect(area, picture->aspect);
+        const QMath::Vec4 fit = Util::fitImageInRect(area, picture->aspect);
         x = fit.x;
         y = fit.y;
         sx = fit.z;

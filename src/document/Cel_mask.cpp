@@ -11,6 +11,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
 #include "geometry/FavelDrawer.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void Cel::bakeMask(ImageData mask, bool rasterMask)
 {
     ScopedBlock block("bakeMask");
     CelDocument& document = celDocument();
-    const PlacedMask placed{mask, fitImageInRect(document.getCanvasArea(), mask.aspect), rasterMask};
+    const PlacedMask placed{mask, Util::fitImageInRect(document.getCanvasArea(), mask.aspect), rasterMask};
     FavelDrawer* drawer = document.getCurrentDrawer();
     if (!placed.usable()) {
         Util::debuggerBreak("Can't bake a mask without pixels into a cel\n");

@@ -60,7 +60,7 @@ void FavelApp::shiftDocData()
 void FavelApp::stripToTemplate(bool removeLayers)
 {
     clearUndo();
-    mExportSettings = ExportSettings();
+    mExport.settings = ExportSettings();
     // A palette of the same entries, without what tied it to the template.
     Palette fresh;
     fresh.fromData(mPalette.toPaletteData());

@@ -118,7 +118,7 @@ void FavelApp::newFile()
     postRedraw("New File", true);
     for (FavelDrawer* drawer : mDrawers)
         drawer->resetToNew();
-    mExportSettings = ExportSettings();
+    mExport.settings = ExportSettings();
     mNeedsSave = false;
     mAutosavePending = false;
     std::printf("CHANGE FILENAME FROM %s to %s\n", mDocPath.c_str(), "");

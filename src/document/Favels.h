@@ -17,7 +17,7 @@
 #include "files/UndoHistory.h"
 #include "foundation/QMath.h"
 #include "foundation/Refusal.h"
-#include "io/ExportSettings.h"
+#include "io/ExportJob.h"
 #include "render/FrameDriver.h"
 #include "render/GlowSampling.h"
 #include "render/ShaderCatalogue.h"
@@ -299,6 +299,32 @@ public:
     // each kept with a document-settings undo state.
     void setExportCropMode(int mode);
     void setExportSize(float width, float height);
+    // The stretch of the crop mode that squeezes the output to the export size's ratio.
+    float getExportScaleFactorX();
+    float getExportProgress() const { return mExport.progress(); }
+    bool savingInThread() const { return mExport.savingInThread(); }
+    void cancelExport() { mExport.reset(); }
+
+    // The export engine (src/io/FavelApp_export*.cpp), on the GUI thread with the
+    // canvas's GL context current. exportImage queues the renders and sizes the
+    // buffer (false, with an alert, when nothing can start); exportNextPiece renders
+    // one tile and writes the files once the last image is complete; true while work
+    // remains.
+    bool exportImage(ExportSettings settings);
+    unsigned char* exportToBuffer(RenderData base, int& width, int& height);
+    bool exportNextPiece();
+    // The finished still image, scaled as set, handed to the background writer; false
+    // when there was no memory for it.
+    bool finishExport();
+    // The last export again; false when it named no file.
+    bool exportAgain();
+    void drawWrappedPreview() {}
+    // Reads a document and exports a centred area of the aspect, width pixels wide.
+    void loadAndExportFile(std::string documentPath, std::string outputPath, int width, float aspect);
+    // The drawing, cell data and document data exports; false when nothing was written.
+    bool exportSVG(const std::string& path, const ExportSettings& settings);
+    bool exportCSV(const std::string& path);
+    bool exportToXML(const std::string& path);
 
     // Document files (src/files/): the empty path is the autosave file. An explicit
     // save writes the path, then copies it to the autosave file and the rotating
@@ -663,7 +689,8 @@ public:
     bool mDropReturnToPrevious = false;
     bool mDropOnce = false;
     bool mDropHalf = false;
-    ExportSettings mExportSettings;
+    // The running export, whose settings are the last export's (src/io/).
+    ExportJob mExport;
     // Commands of keys and actions (src/document/FavelApp_commands.cpp). clear erases
     // the cells (clearCells) and outlines, of the selection only with selectedOnly.
     void clear(bool clearCells, bool unused, bool selectedOnly);
@@ -1246,6 +1273,22 @@ public:
     ShaderCatalogue mShaders;
 
 private:
+    // The export engine's steps (src/io/FavelApp_exportstart.cpp, FavelApp_exportpiece.cpp).
+    void queueLayerJobs(const RenderData& base, Layer& layer);
+    void queueLayeredJobs(RenderData base);
+    void queueAnimationJobs(const RenderData& base);
+    bool allocateSpriteSheet();
+    int exportTileSize(const RenderData& base);
+    RenderData exportTileRender() const;
+    bool failExport(const char* logLine, const std::string& alert);
+    bool backgroundWriteRunning();
+    bool exportScalesOutput() const;
+    ImageData finishedExportImage(ImageData image) const;
+    bool storeExportImage();
+    bool writeStoredImages();
+    bool writeFrameFolder();
+    uint32_t spriteSheetBackground() const;
+
     // The document's tables as undo and redo change them (src/files/FavelApp_undoredo.cpp).
     class DocumentTables;
     FavelApp();

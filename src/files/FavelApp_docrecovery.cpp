@@ -342,7 +342,7 @@ void FavelApp::installPaletteBlock(DocumentLoad& load)
 void FavelApp::installBlocks(DocumentLoad& load)
 {
     if (load.hasExportSettings)
-        mExportSettings = load.exportSettings;
+        mExport.settings = load.exportSettings;
     if (!load.glowPattern.empty()) {
         mDocument.mDocData.GPBuffer = new unsigned char[load.glowPattern.size()];
         std::memcpy(mDocument.mDocData.GPBuffer, load.glowPattern.data(), load.glowPattern.size());

@@ -24,7 +24,7 @@ DocumentFile::DocumentSave FavelApp::gatherDocument()
         save.modes.push_back({mDrawers[i]->getName(), int(i) == mCurrentDrawerIndex, state.take()});
     }
     save.canvasImage = hasCanvasImage();
-    save.exportSettings = &mExportSettings;
+    save.exportSettings = &mExport.settings;
     save.cels = mDocument.mCels;
     save.root = getLayer(-1);
     for (int l = 0; l < getLayerCount(); ++l)

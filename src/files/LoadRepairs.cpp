@@ -91,7 +91,7 @@ bool settingsInRange(FavelApp& app)
         doc.canvasMode = DocData().canvasMode;
         repaired = true;
     }
-    ExportSettings& exports = app.mExportSettings;
+    ExportSettings& exports = app.mExport.settings;
     if (exports.type < 0 || exports.type >= kExportTypes) {
         log()(LOG_WARN, "Export type %i is unknown; exports are PNG images\n", int(exports.type));
         exports.type = ExportSettings().type;

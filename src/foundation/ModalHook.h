@@ -14,7 +14,7 @@ namespace Util {
 
 // A file dialog as it is about to open.
 struct FileDialogRequest {
-    enum Kind { Open, OpenMultiple, Save };
+    enum Kind { Open, OpenMultiple, Save, Folder };
     Kind kind = Open;
     QString caption;
     // The start folder; for a save, the default path.

@@ -70,6 +70,8 @@ QStringList askHookOrUser(const FileDialogRequest& request)
                                                           &selected);
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
+    case FileDialogRequest::Folder:
+        return QStringList{QFileDialog::getExistingDirectory(parent, request.caption, request.path)};
     case FileDialogRequest::Open:
         break;
     }
@@ -128,6 +130,12 @@ SaveDialogStart prepareSaveDialog(const std::string& defaultPath, const std::str
 std::string getOpenFileName(std::string caption, std::string folder, std::string filters)
 {
     const QStringList chosen = runFileDialog(FileDialogRequest::Open, caption, toQPath(folder), filters);
+    return chosen.isEmpty() ? std::string() : fromQPath(chosen.front());
+}
+
+std::string getFolderName(std::string caption, std::string folder)
+{
+    const QStringList chosen = runFileDialog(FileDialogRequest::Folder, caption, toQPath(folder), "");
     return chosen.isEmpty() ? std::string() : fromQPath(chosen.front());
 }
 

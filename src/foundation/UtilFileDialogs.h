@@ -14,6 +14,8 @@ bool fileDialogActive();
 void setFileDialogActive(bool active);
 
 std::string getOpenFileName(std::string caption, std::string folder, std::string filters);
+// A folder, shown without its files; empty when cancelled.
+std::string getFolderName(std::string caption, std::string folder);
 // Opens a document: the caption "Open Document", in the working directory.
 std::string openFileDialog(std::string filters);
 std::vector<std::string> openMultipleFiles(std::string caption, std::string folder, std::string filters);

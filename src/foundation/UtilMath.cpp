@@ -301,6 +301,18 @@ int truncatedInRange(double value, int lowest, int highest)
     return value >= double(highest) ? highest : int(value);
 }
 
+QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect)
+{
+    if (rect.z <= 0.0f || rect.w <= 0.0f || aspect <= 0.0f)
+        return rect;
+    if (aspect > rect.z / rect.w) {
+        const float h = rect.z / aspect;
+        return QMath::Vec4(rect.x, rect.y - 0.5f * (rect.w - h), rect.z, h);
+    }
+    const float w = rect.w * aspect;
+    return QMath::Vec4(rect.x + 0.5f * (rect.z - w), rect.y, w, rect.w);
+}
+
 } // namespace Util
 
 int pickOneOf(const float* weights, int count)

@@ -46,6 +46,9 @@ float closestAngle(float angle, float target);
 void sortFloats(float& a, float& b);
 // Makes a the minimum and b the maximum corner, x and y separately.
 void sortRect(QMath::Vec3& a, QMath::Vec3& b);
+// The largest rectangle (x, top, width, height; y grows upward) of the aspect, width
+// over height, centred in rect; rect itself when it or the aspect is empty.
+QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
 
 // The one random source of the program: 0 .. 2147483647, reproducible after seedRandom.
 void seedRandom(uint32_t seed);

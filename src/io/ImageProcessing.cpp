@@ -63,17 +63,6 @@ ImageData mergeImages(const ImageData& top, const ImageData& bottom)
     return merged;
 }
 
-// STAND-IN: for the program's own buffer scaler (Util::scaleBuffer); Qt's scaling
-// of the same pixels, without the offset.
-ImageData scaleImage(const ImageData& image, int width, int height, bool smooth)
-{
-    if (!image.hasPixels() || !ImageCodec::sizeAllowed(width, height) || width < 1 || height < 1)
-        return ImageData();
-    const QImage source = ImageCodec::wrapRGBA(image.pixels, image.width, image.height);
-    return ImageCodec::fromQImage(source.scaled(width, height, Qt::IgnoreAspectRatio,
-                                                smooth ? Qt::SmoothTransformation : Qt::FastTransformation));
-}
-
 ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool)
 {
     ImageData part = ImageData::blank(size.x, size.y);

@@ -1,32 +1,45 @@
 #include "mainwindow/ExportProgress.h"
 
+#include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
+#include "foundation/UtilDesktop.h"
+#include "foundation/UtilFiles.h"
+#include "ui_ExportProgress.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QDialog>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
-QWidget& ExportProgress::panel()
+namespace {
+
+// A tick renders for at most this long; the next comes after the time it took.
+constexpr double kTickBudget = 0.2;
+constexpr int kMinInterval = 100, kMaxInterval = 300;
+
+double clockSeconds() { return double(quickprof::Profiler::instance().getTimeMicroseconds()) * 1e-6; }
+
+} // namespace
+
+ExportProgress::ExportProgress(QWidget& window) : mWindow(window) {}
+
+ExportProgress::~ExportProgress() = default;
+
+QDialog& ExportProgress::panel()
 {
     if (!mPanel) {
-        mPanel = new QWidget(&mWindow);
-        mPanel->setObjectName("mExportProgressPanel");
-        auto* layout = new QHBoxLayout(mPanel);
-        mBar = new QProgressBar(mPanel);
-        mBar->setRange(0, 100);
-        mLabel = new QLabel(mPanel);
-        auto* cancelButton = new QPushButton(QObject::tr("Cancel"), mPanel);
-        QObject::connect(cancelButton, &QPushButton::clicked, mPanel, [this] { cancel(); });
-        layout->addWidget(mBar);
-        layout->addWidget(mLabel);
-        layout->addWidget(cancelButton);
-        mPanel->hide();
+        mPanel = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                                        Qt::CustomizeWindowHint);
+        mForm = std::make_unique<Ui_ExportProgress>();
+        mForm->setupUi(mPanel.get());
+        mPanel->setFixedSize(300, 150);
+        QObject::connect(mForm->Cancel, &QPushButton::clicked, mPanel.get(), [this] { cancel(); });
+        // Escape is Cancel, and a close of the window too, never a silent reject.
+        QObject::connect(mPanel.get(), &QDialog::rejected, mPanel.get(), [this] { cancel(); });
     }
     return *mPanel;
 }
@@ -36,38 +49,130 @@ void ExportProgress::update(float fraction, const std::string& text)
     ScopedBlock block("updateProgressBar");
     if (!mPanel || mPanel->isHidden())
         return;
-    mBar->setValue(int(std::clamp(fraction, 0.0f, 1.0f) * 100.0f));
-    mLabel->setText(QString::fromStdString(text));
+    mForm->mExportProgressBar->setValue(int(std::clamp(fraction, 0.0f, 1.0f) * 100.0f));
+    mForm->mExportProgressLabel->setText(QString::fromStdString(text));
     mPanel->repaint();
-    mWindow.repaint();
 }
 
-int ExportProgress::percentShown() const { return mBar ? mBar->value() : -1; }
+int ExportProgress::percentShown() const { return mForm ? mForm->mExportProgressBar->value() : -1; }
 
 void ExportProgress::cancel()
 {
     Loggin& log = Loggin::instance();
     log(LOG_ECHO, "Clicked cancel export!\n");
+    FavelApp& app = FavelApp::instance();
+    if (app.savingInThread())
+        return;
     if (mPanel)
         mPanel->hide();
+    app.cancelExport();
     log(LOG_ECHO, "Export canceled!\n");
-    running = false;
-    cancelled = true;
+    mExporting = false;
+    mExportCanceled = true;
 }
 
 bool ExportProgress::finishNow(const std::function<void()>& step)
 {
-    running = true;
+    mExporting = true;
     panel().show();
-    cancelled = false;
+    mExportCanceled = false;
     const QScopedValueRollback<bool> waiting(mFinishing, true);
-    while (running) {
+    while (mExporting) {
         QApplication::processEvents();
-        if (cancelled) {
+        if (mExportCanceled) {
             Loggin::instance()(LOG_ECHO, "Exporting canceled while finishingExportNow\n");
             return false;
         }
         step();
     }
     return true;
+}
+
+bool ExportProgress::start(FavelApp& app)
+{
+    if (mPromptingForExport)
+        return false;
+    const ExportSettings& working = mExportDialog.workingSettings();
+    mExportSettings.aaFactor = app.getDocData().antiAliasOff ? 1 : 2;
+    mExportSettings.glowOnly = false;
+    mExportSettings.zoom = working.zoom;
+    mExportSettings.outputWidth = working.outputWidth;
+    mExportSettings.outputHeight = working.outputHeight;
+    if (mExportSettings.type == 1) {
+        Loggin::instance()(LOG_INFO, "Exported SVG to %s!\n", mExportSettings.path.c_str());
+        return app.exportSVG(mExportSettings.path, mExportSettings);
+    }
+    mExporting = true;
+    mCanvas.repaint();
+    mCanvas.makeCurrent();
+    if (!app.exportImage(mExportSettings)) {
+        Loggin::instance()(LOG_ECHO, "Couldn't export the image for some reason\n");
+        mExporting = false;
+        mExportToCanvas = false;
+        return false;
+    }
+    panel().show();
+    update(0.0f, "Favporting...");
+    return true;
+}
+
+bool ExportProgress::stepWithin(FavelApp& app, double budgetSeconds)
+{
+    const double start = clockSeconds(), deadline = start + budgetSeconds;
+    int drawn = 0;
+    bool more = true;
+    do {
+        more = app.exportNextPiece();
+        drawn += more ? 1 : 0;
+    } while (more && !app.savingInThread() && clockSeconds() < deadline);
+    if (drawn > 0)
+        std::printf("Drew %i chunks in %.2f ms\n", drawn, (clockSeconds() - start) * 1000.0);
+    return more;
+}
+
+void ExportProgress::finished(FavelApp& app)
+{
+    mExportCanceled = false;
+    if (mExporting)
+        std::printf("Done exporting!\n");
+    mExporting = false;
+    if (!mPanel || mPanel->isHidden())
+        return;
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "Export finished!\n");
+    if (mExportToCanvas && app.mExport.written) {
+        log(LOG_ECHO, "Finished exporting to canvas.  Loading background image\n");
+        app.clear(true, true, false);
+        app.loadCanvasImage(mExportSettings.path, true);
+    }
+    mExportToCanvas = false;
+    mPanel->hide();
+}
+
+void ExportProgress::tick(FavelApp& app, QTimer* timer)
+{
+    if (!mPanel)
+        return;
+    const bool wasActive = timer && timer->isActive();
+    ScopedBlock block("renderNextFrame");
+    app.setBlocked(true);
+    mCanvas.makeCurrent();
+    if (timer)
+        timer->stop();
+    const double start = clockSeconds();
+    if (!stepWithin(app, kTickBudget))
+        finished(app);
+    const float p = app.getExportProgress();
+    if (p <= 1.0f)
+        update(p * 0.9f, "Favporting...");
+    else
+        update(0.95f, "Saving Image");
+    const double elapsed = clockSeconds() - start;
+    if (mPanel->isVisible() && mExporting && !app.savingInThread())
+        Loggin::instance()(LOG_ECHO, "Render frame took %.3fs\n", elapsed);
+    app.setBlocked(false);
+    if (wasActive)
+        timer->start(int(std::min(double(kMaxInterval), std::max(double(kMinInterval), elapsed * 1000.0))));
+    if (Util::weAreFrontApp() && mPanel->isVisible())
+        mPanel->activateWindow();
 }

@@ -1,40 +1,79 @@
 #pragma once
-// The window's side of a running export: the progress panel with its Cancel button,
-// and finishing an export at once by stepping it until it ends.
+// The window's side of a running export: the export being prepared, the modal
+// progress window with its Cancel button, the start of a prepared export and the
+// export timer's step, which advances the export a time budget at a time and ends it.
+#include "io/ExportDialog.h"
+#include "io/ExportSettings.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
-class QLabel;
-class QProgressBar;
+class FavelApp;
+class QDialog;
+class QTimer;
 class QWidget;
+class Ui_ExportProgress;
 
 class ExportProgress {
 public:
-    explicit ExportProgress(QWidget& window) : mWindow(window) {}
+    // What the export asks of the canvas: its GL context made current, and a repaint.
+    struct Canvas {
+        std::function<void()> makeCurrent = [] {};
+        std::function<void()> repaint = [] {};
+    };
 
-    // STAND-IN: for the export user interface's progress panel: a plain panel with a
-    // bar, a label and Cancel, made on first use as a child of the window.
-    QWidget& panel();
+    explicit ExportProgress(QWidget& window);
+    ~ExportProgress();
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
+
+    void setCanvas(Canvas canvas) { mCanvas = std::move(canvas); }
+    const Canvas& canvas() const { return mCanvas; }
+
+    // The progress window: application-modal, fixed at 300 x 150, without title-bar
+    // buttons and without a parent; made on first use.
+    QDialog& panel();
     bool hasPanel() const { return mPanel != nullptr; }
 
     // Shows fraction, clamped to 0..1, as a whole percentage and text beside it, and
-    // repaints at once; nothing while the panel is missing or hidden.
+    // repaints at once; nothing while the window is missing or hidden.
     void update(float fraction, const std::string& text);
     int percentShown() const;
-    // Cancel: hides the panel, resets the export job and ends a finish-now wait.
+    // Cancel: hides the window and resets the export job, unless the background writer
+    // is finishing the file; ends a finish-now wait.
     void cancel();
-    // Steps the export until step clears running; false when it was cancelled meanwhile.
+    // Steps the export until step clears mExporting; false when it was cancelled meanwhile.
     bool finishNow(const std::function<void()>& step);
     // True while finishNow waits; the menus refuse their commands meanwhile.
     bool finishing() const { return mFinishing; }
 
-    bool running = false;
-    bool cancelled = false;
+    // Starts the prepared export (mExportSettings) with the export dialog's working
+    // zoom and output size, and shows the progress window; false when it did not start.
+    bool start(FavelApp& app);
+    // The export timer's step (timer: the export timer, restarted after the measured time).
+    void tick(FavelApp& app, QTimer* timer);
+    // The export dialog's working settings loaded from mExportSettings.
+    void reconfigureExportDialog(FavelApp& app) { mExportDialog.reconfigure(mExportSettings, app); }
+
+    ExportSettings mExportSettings;
+    ExportDialog mExportDialog;
+    bool mExporting = false;
+    bool mExportCanceled = false;
+    // The running export is Flatten to Canvas Image: its file replaces the document.
+    bool mExportToCanvas = false;
+    // The export dialog serves a script's prompt: its OK starts nothing.
+    bool mPromptingForExport = false;
 
 private:
     QWidget& mWindow;
-    QWidget* mPanel = nullptr;
-    QProgressBar* mBar = nullptr;
-    QLabel* mLabel = nullptr;
+    Canvas mCanvas;
+    std::unique_ptr<QDialog> mPanel;
+    std::unique_ptr<Ui_ExportProgress> mForm;
     bool mFinishing = false;
+
+    // The end of an export seen by the timer: the flags cleared, the flatten applied.
+    void finished(FavelApp& app);
+    // Steps the export within the tick's time budget; false once it has ended.
+    bool stepWithin(FavelApp& app, double budgetSeconds);
 };

@@ -33,7 +33,11 @@ MainMenus::MainMenus(QMainWindow& window, Ui_MainWindow& ui, MenuHost& host, Con
       mConnect(std::move(connect)),
       mRecent(*ui.menuOpen_Recent, *ui.actionClearRecents, window),
       mDispatcher(mBinding, mRecent, host),
-      mExport(window)
+      mExport(window),
+      mExportCommands(mExport, FavelApp::instance(), [&window, &host] {
+          window.activateWindow();
+          host.repaintCanvas();
+      })
 {
     addMenuCommands(mDispatcher, ui, host);
 }

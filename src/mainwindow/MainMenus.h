@@ -1,7 +1,8 @@
 #pragma once
 // The main form's menus made to work: the menu bar set-up with Open Recent, the
 // binding of menu actions to the action system, the dispatcher behind every entry
-// with the menu commands, the generated effect menus and the export progress.
+// with the menu commands, the generated effect menus, the export commands and progress.
+#include "mainwindow/ExportCommands.h"
 #include "mainwindow/ExportProgress.h"
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/MenuDispatcher.h"
@@ -37,6 +38,7 @@ public:
     MenuDispatcher& dispatcher() { return mDispatcher; }
     RecentFilesMenu& recentFiles() { return mRecent; }
     ExportProgress& exportProgress() { return mExport; }
+    ExportCommands& exportCommands() { return mExportCommands; }
 
 private:
     Ui_MainWindow& mUi;
@@ -46,4 +48,5 @@ private:
     RecentFilesMenu mRecent;
     MenuDispatcher mDispatcher;
     ExportProgress mExport;
+    ExportCommands mExportCommands;
 };

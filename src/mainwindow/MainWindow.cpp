@@ -157,6 +157,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     QDesktopServices::unsetUrlHandler("favels");
+    FavelApp::instance().mExport.progressShown = nullptr;
     // The About screen has no parent.
     delete mAwesomeScreen;
     mAwesomeScreen = nullptr;
@@ -296,8 +297,11 @@ void MainWindow::fileWasLoaded()
     updateScrollBars();
 }
 
-// STAND-IN: for the export tick; there are no exports yet.
-void MainWindow::renderNextFrame() {}
+void MainWindow::renderNextFrame()
+{
+    if (mMenus)
+        mMenus->exportProgress().tick(FavelApp::instance(), mRenderTimer);
+}
 
 bool MainWindow::hitQuit()
 {
@@ -352,6 +356,8 @@ void MainWindow::finishQuit(bool keepAutosave, float summaryThreshold)
     gQuitting = true;
     mTickTimer->stop();
     mRenderTimer->stop();
+    // A file still being written is finished before the program ends.
+    FavelApp::instance().mExport.waitForWriter();
     FavelApp::instance().quit(keepAutosave);
     // The lock file goes with the log, so the next start sees an ordinary end.
     log.shutDown();

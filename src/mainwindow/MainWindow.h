@@ -236,6 +236,8 @@ public slots:
     void cancelExport();
     // Steps the running export to its end; false when it was cancelled.
     bool finishExportNow(int = 0, int = 0);
+    // Starts the prepared export: the export dialog's OK.
+    void finishExport();
     // The last start-up stage: the containers and docks completed, the key bindings loaded.
     void finishInit();
     // While the program is the active application: activates the window and gives the

@@ -34,3 +34,6 @@ void MainWindowActions::showForegroundColorPicker() { mWindow.showForegroundColo
 void MainWindowActions::activateScreenPicker() { mWindow.activateScreenPicker(); }
 
 void MainWindowActions::deactivateScreenPicker(bool accept) { mWindow.deactivateScreenPicker(accept); }
+
+void MainWindowActions::exportAs(bool again) { mWindow.menus()->exportCommands().exportAs(again); }
+void MainWindowActions::exportAnimation(bool again) { mWindow.menus()->exportCommands().exportAnimation(again); }

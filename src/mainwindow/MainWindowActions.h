@@ -25,6 +25,8 @@ public:
     void showForegroundColorPicker() override;
     void activateScreenPicker() override;
     void deactivateScreenPicker(bool accept) override;
+    void exportAs(bool again) override;
+    void exportAnimation(bool again) override;
 
 private:
     MainWindow& mWindow;

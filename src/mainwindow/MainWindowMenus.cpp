@@ -69,12 +69,11 @@ void MainWindowMenus::showLegalDialog()
     form.setupUi(&dialog);
     Util::runModal(dialog);
 }
-// STAND-IN: for the importer's and exporter's commands, which come with export; they refuse.
+// STAND-IN: for the importer's command, which comes with the importer; it refuses.
 void MainWindowMenus::importImage() { refuse("Importing an image"); }
-void MainWindowMenus::quickExport() { refuse("Quick export"); }
-bool MainWindowMenus::exportImage(const std::string&)
+void MainWindowMenus::quickExport() { mWindow.menus()->exportCommands().quickExport(""); }
+bool MainWindowMenus::exportImage(const std::string& path, bool toCanvas)
 {
-    refuse("Exporting an image");
-    return false;
+    return mWindow.menus()->exportCommands().exportImage(path, toCanvas);
 }
 void MainWindowMenus::runImageTests() { mWindow.runUnitTests(false); }

@@ -28,7 +28,7 @@ public:
     void quickExport() override;
     void chooseCanvasImage() override;
     bool askToSave() override;
-    bool exportImage(const std::string& path) override;
+    bool exportImage(const std::string& path, bool toCanvas) override;
     void forgetNewFileDialog() override;
     void toggleFullScreen() override;
     bool isFullScreen() const override;

@@ -21,6 +21,13 @@ void MainWindow::setupMenuBar()
     connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::hitQuit);
     connect(ui->actionAbout_Favels, &QAction::triggered, this, &MainWindow::showAwesomeScreen);
     mMenus->setupMenuBar();
+    FavelApp& app = FavelApp::instance();
+    mMenus->exportProgress().setCanvas({[this, &app] {
+                                            if (app.hasGLContext())
+                                                mGLWidget->makeCurrent();
+                                        },
+                                        [this] { repaintGL(false); }});
+    app.mExport.progressShown = [this](float fraction, const std::string& text) { updateProgressBar(fraction, text); };
 }
 
 void MainWindow::recentFilesChanged()
@@ -62,11 +69,7 @@ void MainWindow::cancelExport() { mMenus->exportProgress().cancel(); }
 
 bool MainWindow::finishExportNow(int, int)
 {
-    ExportProgress& progress = mMenus->exportProgress();
-    return progress.finishNow([this, &progress] {
-        renderNextFrame();
-        // STAND-IN: for the export job, which comes with export: there is never one
-        // running, so its first step completes it.
-        progress.running = false;
-    });
+    return mMenus->exportProgress().finishNow([this] { renderNextFrame(); });
 }
+
+void MainWindow::finishExport() { mMenus->exportProgress().start(FavelApp::instance()); }

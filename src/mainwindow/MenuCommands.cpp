@@ -130,10 +130,8 @@ bool flattenToCanvasImage(MenuHost& host)
     if (!host.askToSave())
         return false;
     Loggin::instance()(LOG_ECHO, "Flatten to canvas!\n");
-    host.flattenAfterExport = true;
     host.repaintCanvas();
-    if (!host.exportImage(Util::cleanupPath(Loggin::logDirectory() + "/tempExport.png")))
-        host.flattenAfterExport = false;
+    host.exportImage(Util::cleanupPath(Loggin::logDirectory() + "/tempExport.png"), true);
     return true;
 }
 

@@ -26,12 +26,13 @@ public:
     virtual void effectMenusChanged() {}
 
     // Files and export. askToSave is false when the user cancels; exportImage false
-    // when the export did not start.
+    // when the export did not start (toCanvas: Flatten to Canvas Image's, whose
+    // completion replaces the document by the written image).
     virtual void importImage() {}
     virtual void quickExport() {}
     virtual void chooseCanvasImage() {}
     virtual bool askToSave() { return false; }
-    virtual bool exportImage(const std::string& path) { return false; }
+    virtual bool exportImage(const std::string& path, bool toCanvas) { return false; }
     // The New File dialog is made again on its next use, listing new templates.
     virtual void forgetNewFileDialog() {}
 
@@ -44,8 +45,4 @@ public:
     virtual void runImageTests() {}
     // Exports the render path five seconds from now.
     virtual void exportRenderPathLater() {}
-
-    // Set by Flatten to Canvas Image while its export runs: the export's completion
-    // then replaces the document by the written image and clears it.
-    bool flattenAfterExport = false;
 };

@@ -10,6 +10,7 @@
 #include "foundation/UtilGUIHooks.h"
 #include "geometry/FavelDrawer.h"
 #include "io/ImageFiles.h"
+#include "io/ImageProcessing.h"
 
 #include <QDialog>
 #include <QDir>
@@ -101,26 +102,6 @@ void SelfTestServices::updateScripting(float seconds) { FavelApp::instance().upd
 
 bool SelfTestServices::scriptQueueEmpty() const { return FavelApp::instance().mScripting.mLines.empty(); }
 
-float compareImages(const std::string& first, const std::string& second)
-{
-    const QImage a = QImage(Util::toQPath(first)).convertToFormat(QImage::Format_RGBA8888);
-    const QImage b = QImage(Util::toQPath(second)).convertToFormat(QImage::Format_RGBA8888);
-    if (a.isNull() || b.isNull() || a.size() != b.size())
-        return -1.0f;
-    double sum = 0.0;
-    const qsizetype rowBytes = qsizetype(a.width()) * 4;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* p = a.constScanLine(y);
-        const uchar* q = b.constScanLine(y);
-        for (qsizetype i = 0; i < rowBytes; ++i) {
-            const double d = (p[i] - q[i]) / 255.0;
-            sum += d * d;
-        }
-    }
-    const double count = double(rowBytes) * a.height();
-    return count > 0 ? float(sum / count * 255.0) : 0.0f;
-}
-
 bool writeOffscreenRender(FavelApp& app, const std::string& path)
 {
     RenderData render = app.getDocumentRasterView(true, false);
@@ -133,7 +114,7 @@ bool writeOffscreenRender(FavelApp& app, const std::string& path)
     return false;
 }
 
-SelfTests::SelfTests() : mApp(FavelApp::instance())
+SelfTests::SelfTests() : mApp(FavelApp::instance()), mExporting(mApp)
 {
     mScriptWatch.setInterval(100);
     connect(&mScriptWatch, &QTimer::timeout, this, [this] {
@@ -214,7 +195,7 @@ float SelfTests::scoreTest(const std::string& path, const std::string& testFolde
         log(LOG_ECHO, "Export done!\n");
     mApp.draw();
     mApp.setGLContext(0);
-    return compareImages(reference, test) * 100.0f;
+    return Util::compareImages(reference, test) * 100.0f;
 }
 
 std::string SelfTests::report(const Results& results)

@@ -5,6 +5,8 @@
 // score the export against the document's reference image; the script test queues
 // the scripted tests. Every run first keeps the user's document in the autosave
 // file and reads it back at the end; when that file can't be written, nothing runs.
+#include "io/ExportSettings.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -39,8 +41,8 @@ public:
     virtual bool exportView(const std::string& path) = 0;
 };
 
-// STAND-IN: for the exporter, which comes later: every export refuses, so each image
-// test scores as a problem and no preview is made.
+// STAND-IN: for the SVG export, which comes later: every export here refuses, and
+// ExportingSelfTestServices takes the image exports.
 class RefusingSelfTestServices : public SelfTestServices {
 public:
     bool exportSVG(const std::string&, float, float) override { return false; }
@@ -49,9 +51,18 @@ public:
     bool exportView(const std::string&) override { return false; }
 };
 
-// Mean squared channel difference (channels 0..1) times 255; -1 when either image
-// can't be read or their sizes differ.
-float compareImages(const std::string& first, const std::string& second);
+// The image exports through the export engine, each finished before it returns.
+class ExportingSelfTestServices : public RefusingSelfTestServices {
+public:
+    explicit ExportingSelfTestServices(FavelApp& app) : mApp(app) {}
+    bool exportImage(const std::string& path, float zoom, bool spriteSheet) override;
+    bool loadAndExportFile(const std::string& document, const std::string& image, int width, float aspect) override;
+    bool exportView(const std::string& path) override;
+
+private:
+    FavelApp& mApp;
+    bool runToTheEnd(const ExportSettings& settings);
+};
 
 // Writes the open document rendered off screen at its export size (the pixel-exact
 // view of its export area) as a PNG. The shipped test documents' references are made
@@ -94,7 +105,7 @@ private:
                     const std::string& base);
 
     FavelApp& mApp;
-    RefusingSelfTestServices mRefusing;
-    SelfTestServices* mServices = &mRefusing;
+    ExportingSelfTestServices mExporting;
+    SelfTestServices* mServices = &mExporting;
     QTimer mScriptWatch;
 };

@@ -54,7 +54,7 @@ const AutoVariable kAutoVariables[] = {
     {"$SELECTED_FILE", [](FavelApp& a) { return ok(a.mScripting.mSelectedFile); }},
     {"$INPUT_FILE", [](FavelApp& a) { return ok(a.mScripting.mInputFile); }},
     {"$CACHE_DIRECTORY", [](FavelApp&) { return ok(withFolder(Loggin::logDirectory(), "export/")); }},
-    {"$EMBEDDED_EXPORT_SETTINGS", [](FavelApp& a) { return ok(exportSettingsText(a.mExportSettings)); }},
+    {"$EMBEDDED_EXPORT_SETTINGS", [](FavelApp& a) { return ok(exportSettingsText(a.mExport.settings)); }},
     {"$SELECTED_EXPORT_SETTINGS", selectedExportSettings},
     {"$CANVAS_FAVEL_WIDTH",
      [](FavelApp& a) { return ok(std::to_string(a.getDocData().x1 - a.getDocData().x0)); }},

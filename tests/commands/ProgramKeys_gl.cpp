@@ -65,7 +65,7 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then "Configure Keys...", ten steps down past the disabled entries, until the
+    // File, then "Configure Keys...", thirteen steps down past the disabled entries, until the
     // program takes the entry: keys that come before the menu opens go to the canvas. Each
     // walk gives the program time to take it, so that the next walk's Escape closes no dialog.
     const qint64 pid = mDisplay.processId();
@@ -78,7 +78,7 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
         x().key("Escape", true);
         x().key("Escape", false);
         clickInWindow(20, 10);
-        for (int entry = 0; entry < 10; ++entry)
+        for (int entry = 0; entry < 13; ++entry)
             pressKeys({"Down"});
         pressKeys({"Return"});
         mDisplay.waitForOutput(configure, 10000, walked);
@@ -131,10 +131,21 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 
     ASSERT_TRUE(mDisplay.stop());
     start();
-    // The export entries are disabled until exporting comes, so their keys run nothing:
-    // the bindings the restarted program reads show the new key and the cleared one.
-    ASSERT_TRUE(mDisplay.waitForOutput("Found shortcut for ExportImage:  F9\n")) << output();
+    // Each Export Image opens the export's file dialog, which Escape closes again.
+    ASSERT_TRUE(mDisplay.pressUntil("F9", "do action ExportImage")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil("Escape", "got export name \n")) << output();
+    // Its default, Ctrl+Shift+E, no longer runs Export Again; F9 again marks the end.
+    for (const char* key : {"Control_L", "Shift_L", "e"})
+        x().key(key, true);
+    for (const char* key : {"e", "Shift_L", "Control_L"})
+        x().key(key, false);
+    const QString marker = "do action ExportImage";
+    const int from = mDisplay.output().size();
+    x().key("F9", true);
+    x().key("F9", false);
+    ASSERT_TRUE(mDisplay.waitForOutput(marker, testsupport::ProgramOnDisplay::kTimeoutMs, from)) << output();
     EXPECT_TRUE(mDisplay.output().contains("Found shortcut for ExportAgain:  \n")) << output();
+    EXPECT_FALSE(mDisplay.output().contains("(Export Again)")) << output();
 }
 
 } // namespace

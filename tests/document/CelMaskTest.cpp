@@ -2,6 +2,7 @@
 // middle band; its left half and right half carry different coverages.
 #include "DocumentFixture.h"
 
+#include "foundation/UtilMath.h"
 #include "geometry/FavelDrawer.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     {
         DocumentFixture::SetUp();
         area = app().getCanvasArea();
-        band = Cel::fitImageInRect(area, float(kMaskWidth) / kMaskHeight);
+        band = Util::fitImageInRect(area, float(kMaskWidth) / kMaskHeight);
         ASSERT_NEAR(band.z, area.z, 1e-4) << "the mask spans the canvas's width";
         ASSERT_GT(area.y - band.y, 1.5f) << "and leaves a band above it";
     }

@@ -140,7 +140,7 @@ TEST_F(DocumentEdits, ATemplateStartsWithOnePlainLayerAndNoHistory)
     ASSERT_NE(app().justAddCel(0, 0, Cel::FavelCel), nullptr);
     app().setFilename("/somewhere/template.fvd");
     app().setNeedsSave();
-    app().mExportSettings.type = 5;
+    app().mExport.settings.type = 5;
     ASSERT_GT(app().getUndoCount(), 0);
 
     app().stripToTemplate(true);
@@ -151,7 +151,7 @@ TEST_F(DocumentEdits, ATemplateStartsWithOnePlainLayerAndNoHistory)
     EXPECT_EQ(app().getUndoCount(), 0);
     EXPECT_EQ(app().getFilename(), "");
     EXPECT_FALSE(app().needsSave());
-    EXPECT_EQ(app().mExportSettings.type, ExportSettings().type);
+    EXPECT_EQ(app().mExport.settings.type, ExportSettings().type);
     EXPECT_TRUE(app().verifyCels());
     // The script log starts again with the settings and the display mode.
     const std::string& log = app().mScripting.log();

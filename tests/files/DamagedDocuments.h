@@ -86,7 +86,7 @@ inline std::vector<DamagedDocument> outOfRange()
         with("texture-id-past-the-store", [] { paintedCell().texID = 7; }),
         with("shard-mode-9", [] { paintedCell().shardShape = 9; }),
         with("canvas-mode-7", [] { app().getDocData().canvasMode = 7; }),
-        with("export-type-9", [] { app().mExportSettings.type = 9; }),
+        with("export-type-9", [] { app().mExport.settings.type = 9; }),
         with("pixel-layer-16", [] { app().getLayer(0)->mStatic.pixelLayer = 16; }),
         with("tween-105", [] { app().getLayer(0)->mBuiltIn[Layer::OpacityRow].tweens.set(0, 105); }),
         with("garbled-property-set-name", [] { app().getLayer(0)->mBuiltIn[Layer::GlowRow].name = "Gl\x7fw Str"; }),

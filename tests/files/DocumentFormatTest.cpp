@@ -156,11 +156,11 @@ protected:
         doc.canvasColor = 0xFF112233u;
         doc.fps = 12.0f;
         doc.pixelsPerCell = 9;
-        app().mExportSettings.type = 6;
-        app().mExportSettings.path = "/out/sheet.png";
-        app().mExportSettings.sheetRows = 4;
-        app().mExportSettings.lastFrame = 2;
-        app().mExportSettings.svgCombine = false;
+        app().mExport.settings.type = 6;
+        app().mExport.settings.path = "/out/sheet.png";
+        app().mExport.settings.sheetRows = 4;
+        app().mExport.settings.lastFrame = 2;
+        app().mExport.settings.svgCombine = false;
         app().rebuildFramesAndLayers();
         ASSERT_TRUE(app().verifyCels());
     }
@@ -187,7 +187,7 @@ protected:
         for (int f = 0; f < app().getNumAnimationFrames(); ++f)
             t.frames.push_back(app().getKeyFrame(f));
         t.settings = app().getDocData();
-        t.exportSettings = app().mExportSettings;
+        t.exportSettings = app().mExport.settings;
         return t;
     }
 };

@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, QuittingIsRefusedWhileAnExportFinishesNow)
         ExportProgress& progress = window().menus()->exportProgress();
         EXPECT_TRUE(progress.finishNow([&] {
             quit();
-            progress.running = false;
+            progress.mExporting = false;
         }));
         progress.panel().hide();
         EXPECT_FALSE(gQuitting);

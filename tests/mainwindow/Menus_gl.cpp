@@ -63,9 +63,9 @@ public:
     void showSettingsTab(int tab) override { calls.push_back("tab " + std::to_string(tab)); }
     void effectMenusChanged() override { calls.push_back("effect menus"); }
     bool askToSave() override { return saveAnswer; }
-    bool exportImage(const std::string& path) override
+    bool exportImage(const std::string& path, bool toCanvas) override
     {
-        calls.push_back("export " + path);
+        calls.push_back((toCanvas ? "export to canvas " : "export ") + path);
         return exportStarts;
     }
     void forgetNewFileDialog() override { calls.push_back("forget new file dialog"); }
@@ -566,8 +566,7 @@ TEST_F(MenusTest, FlattenCancelledOrNotExportedLeavesTheDocument)
     host.saveAnswer = true;
     ui.actionFlattenCanvas->trigger();
     ASSERT_FALSE(host.calls.empty());
-    EXPECT_EQ(host.calls.front().rfind("export ", 0), 0u);
-    EXPECT_FALSE(host.flattenAfterExport);
+    EXPECT_EQ(host.calls.front().rfind("export to canvas ", 0), 0u);
     EXPECT_EQ(app().getLayerCount(), layers);
 }
 
@@ -606,7 +605,7 @@ TEST_F(MenusTest, FinishNowRunsTheExportToItsEndUnlessCancelled)
     int steps = 0;
     EXPECT_TRUE(progress.finishNow([&] {
         if (++steps == 3)
-            progress.running = false;
+            progress.mExporting = false;
     }));
     EXPECT_EQ(steps, 3);
 

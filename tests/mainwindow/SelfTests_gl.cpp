@@ -7,6 +7,7 @@
 
 #include "document/Favels.h"
 #include "foundation/UtilFiles.h"
+#include "io/ImageProcessing.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TestFiles.h"
@@ -281,7 +282,7 @@ TEST_F(SelfTestsTest, EachShippedReferenceShowsOnlyItsOwnDocument)
         ASSERT_TRUE(writeOffscreenRender(app(), render));
         for (const char* reference : names)
             if (std::string(reference) != document)
-                EXPECT_GT(compareImages(shipped + reference + "-ref.png", render), 0.0f)
+                EXPECT_GT(Util::compareImages(shipped + reference + "-ref.png", render), 0.0f)
                     << document << " against the reference of " << reference;
     }
 }
@@ -396,11 +397,11 @@ TEST(CompareImages, ScoresTheMeanSquaredChannelDifference)
     } cases[] = {
         {image("same.png", 2, Qt::black), 0.0f},
         {image("red.png", 2, Qt::red), 255.0f / 8.0f}, // one channel of eight differs fully
-        {image("wide.png", 3, Qt::black), -1.0f},
+        {image("wide.png", 3, Qt::black), 0.0f}, // scaled to the first one's size
         {folder.filePath("absent.png").toStdString(), -1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(compareImages(black, c.other), c.score) << c.other;
+        EXPECT_FLOAT_EQ(Util::compareImages(black, c.other), c.score) << c.other;
 }
 
 } // namespace

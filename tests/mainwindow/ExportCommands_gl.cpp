@@ -1,0 +1,174 @@
+// The window's export commands with the file dialogs answered: the file and type they
+// choose, Export Again, the frame folder's overwrite question and the progress window.
+#include "mainwindow/ExportCommands.h"
+
+#include "document/Favels.h"
+#include "mainwindow/ExportProgress.h"
+#include "support/ModalAnswerer.h"
+#include "support/StartedApp.h"
+#include "support/TempHome.h"
+#include "support/TestFiles.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExportCommandsTest : public testsupport::StartedApp {
+protected:
+    void SetUp() override
+    {
+        StartedApp::SetUp();
+        app().newFile();
+        exactPixelRender(2);
+        app().setFilename(testfiles::inHome("art/Scene.fvd"));
+    }
+    void TearDown() override
+    {
+        app().cancelExport();
+        app().newFile();
+    }
+
+    // Steps the started export to its end, as the timer would.
+    void finish()
+    {
+        while (app().exportNextPiece())
+            app().mExport.waitForWriter();
+    }
+
+    QWidget window;
+    ExportProgress progress{window};
+    ExportCommands commands{progress, app(), [] {}};
+};
+
+TEST_F(ExportCommandsTest, ExportOffersTheDocumentsNameAsPNGAndWritesIt)
+{
+    const QString out = testsupport::tempHome() + "/Scene.png";
+    testsupport::ModalAnswerer answerer;
+    answerer.setFiles({out});
+    commands.exportAs(false);
+    ASSERT_EQ(answerer.fileRequests().size(), 1u);
+    const Util::FileDialogRequest& asked = answerer.fileRequests().front();
+    EXPECT_TRUE(asked.path.endsWith("/Scene.png")) << asked.path.toStdString();
+    EXPECT_EQ(asked.selectedFilter, "PNG Image (*.png)");
+    EXPECT_TRUE(progress.mExporting);
+    EXPECT_FALSE(progress.panel().isHidden());
+    finish();
+    EXPECT_FALSE(QImage(out).isNull());
+    EXPECT_EQ(app().mExport.settings.type, 0);
+    EXPECT_FALSE(app().mExport.settings.unconfirmed);
+}
+
+TEST_F(ExportCommandsTest, TheExtensionChoosesTheType)
+{
+    const std::pair<const char*, int> cases[] = {{"layers.psd", 4}, {"odd.tga", 0}, {"pic.PNG", 0}};
+    for (const auto& [name, type] : cases) {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({testsupport::tempHome() + "/" + name});
+        commands.exportAs(false);
+        EXPECT_EQ(progress.mExportSettings.type, type) << name;
+        app().cancelExport();
+    }
+}
+
+TEST_F(ExportCommandsTest, ExportAgainAsksWhileUnconfirmedThenWritesSilently)
+{
+    const QString out = testsupport::tempHome() + "/again.png";
+    app().mExport.settings.path = out.toStdString();
+    ASSERT_TRUE(app().mExport.settings.unconfirmed) << "as after reading a document";
+    {
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({out});
+        commands.exportAs(true);
+        EXPECT_EQ(answerer.fileRequests().size(), 1u);
+        EXPECT_EQ(answerer.fileRequests().front().path, out) << "the stored path first";
+        finish();
+    }
+    ASSERT_TRUE(QFileInfo::exists(out));
+    QFile::remove(out);
+    testsupport::ModalAnswerer answerer;
+    commands.exportAs(true);
+    EXPECT_TRUE(answerer.fileRequests().empty());
+    finish();
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+TEST_F(ExportCommandsTest, AFrameFolderWithFramesOfThisLengthAsksBeforeOverwriting)
+{
+    app().setNumAnimationFrames(2);
+    const QString folder = testsupport::tempHome() + "/frames";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(testfiles::writeFile((folder + "/frame002.PNG").toStdString(), "old"));
+    app().mExport.settings.type = 7;
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        testsupport::ModalAnswerer answerer(answer);
+        answerer.setFiles({folder});
+        commands.exportAnimation(false);
+        ASSERT_EQ(answerer.fileRequests().size(), 1u);
+        EXPECT_EQ(answerer.fileRequests().front().kind, Util::FileDialogRequest::Folder);
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_TRUE(answerer.texts().front().contains("will be overwritten")) << answerer.texts().front().toStdString();
+        EXPECT_EQ(progress.mExporting, answer == QMessageBox::Ok);
+        finish();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Frame001.png"));
+}
+
+TEST_F(ExportCommandsTest, AnAnimationsFirstAndLastFramesAreSwappedWhenReversed)
+{
+    app().setNumAnimationFrames(3);
+    app().mExport.settings.type = 6;
+    app().mExport.settings.firstFrame = 2;
+    app().mExport.settings.lastFrame = 1;
+    testsupport::ModalAnswerer answerer;
+    answerer.setFiles({testsupport::tempHome() + "/sheet.png"});
+    commands.exportAnimation(false);
+    EXPECT_EQ(progress.mExportSettings.firstFrame, 1);
+    EXPECT_EQ(progress.mExportSettings.lastFrame, 2);
+    ASSERT_EQ(answerer.fileRequests().size(), 1u);
+    EXPECT_TRUE(answerer.fileRequests().front().path.endsWith("/Scene.png"));
+    EXPECT_EQ(app().mExport.queue.size(), 2u) << "frames 1 and 2";
+}
+
+TEST_F(ExportCommandsTest, QuickExportWritesBeforeItReturnsAndCancelStopsARunningExport)
+{
+    const std::string quick = testfiles::inHome("quick.png");
+    commands.quickExport(quick);
+    EXPECT_EQ(QImage(QString::fromStdString(quick)).width(), 768);
+    EXPECT_TRUE(progress.panel().isHidden());
+
+    testsupport::ModalAnswerer answerer;
+    answerer.setFiles({testsupport::tempHome() + "/cancelled.png"});
+    commands.exportAs(false);
+    ASSERT_TRUE(progress.mExporting);
+    progress.cancel();
+    EXPECT_FALSE(progress.mExporting);
+    EXPECT_TRUE(progress.mExportCanceled);
+    EXPECT_FALSE(app().exportNextPiece());
+    EXPECT_FALSE(QFileInfo::exists(testsupport::tempHome() + "/cancelled.png"));
+}
+
+TEST_F(ExportCommandsTest, TheTimerEndsTheExportAndHidesTheProgressWindow)
+{
+    const QString out = testsupport::tempHome() + "/ticked.png";
+    testsupport::ModalAnswerer answerer;
+    answerer.setFiles({out});
+    commands.exportAs(false);
+    const QDialog& window = progress.panel();
+    EXPECT_TRUE(window.isModal());
+    EXPECT_EQ(window.size(), QSize(300, 150));
+    for (int tick = 0; tick < 100 && progress.mExporting; ++tick) {
+        progress.tick(app(), nullptr);
+        app().mExport.waitForWriter();
+    }
+    EXPECT_FALSE(progress.mExporting);
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+} // namespace
