@@ -1,6 +1,16 @@
 #pragma once
 // Whole-image helpers on RGBA images placed on the canvas by their offsets.
+#include "foundation/BinaryData.h"
 #include "foundation/ImageData.h"
+
+#include <string>
+#include <vector>
+
+// One piece found by breakImageIntoRegions, and its top-left pixel in the source.
+struct SubImage {
+    ImageData image;
+    QMath::IVec2 position;
+};
 
 namespace Util {
 
@@ -9,6 +19,17 @@ namespace Util {
 ImageData mergeImages(const ImageData& top, const ImageData& bottom);
 // A new image of width x height from the image's pixels, bilinear when smooth.
 ImageData scaleImage(const ImageData& image, int width, int height, bool smooth);
+// A copy with every alpha 255, laid over the colour (channels 0..1).
+ImageData flattenImageTransparency(const ImageData& image, QMath::Vec3 color, bool premultiplied);
+// 256 bytes, the count per value of one channel (r, g, b, a, or h, s, v of the HSV
+// form, in either case) scaled so that the largest is 255; all 0 without pixels.
+BinaryData generateHistogram(const ImageData& image, char channel);
+// The separate pictures of an image on a transparent ground: specks join a region
+// across gaps while its box is small, and a region spreads at most 256 pixels each way.
+std::vector<SubImage> breakImageIntoRegions(const ImageData& image);
+// The mean squared channel difference of two image files, times 255 (the second
+// scaled to the first's size when they differ); -1 when either cannot be read.
+float compareImages(std::string pathA, std::string pathB);
 // The rectangle of size at origin (in the image's pixels); pixels outside the image are
 // transparent, so a negative origin pads. The two flags are unused.
 ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool);
