@@ -229,6 +229,11 @@ void CurvesWidget::repairLoadedPoints(std::vector<QMath::Vec3>& points)
     for (QMath::Vec3& p : points)
         p = QMath::Vec3(clamp01(p.x), clamp01(p.y), p.z);
     sortByX(points);
+    keepApart(points);
+}
+
+void CurvesWidget::keepApart(std::vector<QMath::Vec3>& points)
+{
     for (size_t i = 1; i < points.size(); ++i)
         points[i].x = std::max(points[i].x, points[i - 1].x + kPointGap);
     for (size_t i = points.size(); i-- > 0;)
@@ -254,10 +259,12 @@ void CurvesWidget::loadChannel(int channel, const ShaderProperties& set, float f
     }
     if (found.size() < 4)
         return;
+    repairLoadedPoints(found);
     std::vector<QMath::Vec3>& points = mPoints[size_t(channel)];
     for (size_t i = 0; i < found.size() && i < points.size(); ++i)
         points[i] = found[i];
-    repairLoadedPoints(points);
+    // Defaults kept after fewer than eight loaded points must not meet them.
+    keepApart(points);
 }
 
 void CurvesWidget::updateFromProperties(ShaderProperties set)

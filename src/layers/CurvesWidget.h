@@ -76,6 +76,8 @@ protected:
     void constrainPoint(QMath::Vec3& p) const;
     // Points read from a file: in 0..1, sorted, at least 0.002 apart in x.
     static void repairLoadedPoints(std::vector<QMath::Vec3>& points);
+    // Each x at least 0.002 past the one before, within 0..1, the order kept.
+    static void keepApart(std::vector<QMath::Vec3>& points);
 
     std::unique_ptr<Ui_CurvesWidget> mUi;
 

@@ -20,3 +20,17 @@ inline std::unique_ptr<TykShader> loadShader(const std::string& name, const std:
 }
 
 } // namespace editortest
+
+namespace editortest {
+
+// One of the program's own post effects, as the shader discovery links it.
+inline std::unique_ptr<TykShader> loadEffect(const std::string& fileName)
+{
+    const std::string folder = std::string(FAVELS_SOURCE_DIR) + "/Resources/Shaders/Post Effects/";
+    const std::string name = fileName.substr(0, fileName.size() - 5);
+    bool ok = false;
+    auto shader = std::make_unique<TykShader>(folder + "Header", folder + fileName, folder + name, ok);
+    return ok ? std::move(shader) : nullptr;
+}
+
+} // namespace editortest
