@@ -5,6 +5,7 @@
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageProcessing.h"
 #include "layers/CurveMath.h"
+#include "render/VisualDebug.h"
 #include "ui_CurvesWidget.h"
 
 #include <QMouseEvent>
@@ -173,6 +174,7 @@ void CurvesWidget::writeCurveUniforms()
         setUniform(n + "_MASK", QMath::Vec4(float(mInactiveMask[size_t(c)]), 0, 0, 0));
         setUniform(n + "K1", QMath::Vec4(p[0].z, p[1].z, p[2].z, p[3].z));
         setUniform(n + "K2", QMath::Vec4(p[4].z, p[5].z, p[6].z, p[7].z));
+        VDB::drawFormat("%s: active %i, mask %u\n", n.c_str(), channelIsDefault(c) ? 0 : 1, mInactiveMask[size_t(c)]);
     }
     emit valuesChanged();
     Util::redrawMainViewport("Updated curves", true, false);

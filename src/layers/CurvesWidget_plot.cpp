@@ -8,6 +8,7 @@
 #include "layers/CurveMath.h"
 #include "render/GLResources.h"
 #include "render/TykShader.h"
+#include "render/VisualDebug.h"
 
 #include <GL/glew.h>
 
@@ -96,6 +97,8 @@ void CurvesWidget::pickOrAddPoint()
 void CurvesWidget::mouseMoveEvent(QMouseEvent* event)
 {
     mMouse = clamped(mouseToCoords(QMath::IVec2(event->pos().x(), event->pos().y())), 0.0f, 1.0f);
+    VDB::drawFormat("Curves mouse %.3f, %.3f, point %i, dragging %i, hidden %i\n", mMouse.x, mMouse.y, mSelectedPoint,
+                    int(mDragging), int(mDragHidden));
     Util::redrawMainViewport("curves widget mouse move", false, false);
     if (!(event->buttons() & Qt::LeftButton)) {
         mDragging = false;
