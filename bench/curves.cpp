@@ -3,6 +3,7 @@
 // (worker framebuffer and read-back) beside a bare clear and read-back of that size.
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
+#include "StartedApp.h"
 #include "QuietStdout.h"
 
 #include "document/Favels.h"
@@ -10,7 +11,6 @@
 #include "layers/CurvesWidget.h"
 #include "render/TykFBO.h"
 
-#include <QDir>
 #include <QLabel>
 
 #include <benchmark/benchmark.h>
@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kImageSide = 2048;
 constexpr int kPlotWidth = 261, kPlotHeight = 251;
-
-const std::string kSourceFolder = [] {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind('/')) + "/..";
-}();
 
 const ImageData& photo()
 {
@@ -67,14 +62,9 @@ struct PlotContext {
     PlotContext()
     {
         bench::QuietStdout quiet;
+        bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(kSourceFolder));
-        app.earlyInit();
-        app.init();
         ready = context.ready();
-        app.setGLContext(0);
-        QDir::setCurrent(saved);
         editor = std::make_unique<CurvesWidget>(nullptr, false);
         ready = ready && app.canRenderOffscreen() && editor->mPlotLabel->width() == kPlotWidth;
         bare = std::make_unique<TykFBO>(kPlotWidth, kPlotHeight, false, 1);

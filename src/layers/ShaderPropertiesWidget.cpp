@@ -310,15 +310,21 @@ void ShaderPropertiesWidget::updateFromProperties(ShaderProperties set)
     updating = false;
 }
 
-void ShaderPropertiesWidget::valueChanged(const int& value)
+bool ShaderPropertiesWidget::ignoredOrRange(QObject* from)
 {
     if (updating)
-        return;
-    QObject* from = sender();
-    if (auto* range = dynamic_cast<ZwJitterSlider*>(from)) {
+        return true;
+    auto* range = dynamic_cast<ZwJitterSlider*>(from);
+    if (range)
         jitterSliderChanged(range);
+    return range != nullptr;
+}
+
+void ShaderPropertiesWidget::valueChanged(const int& value)
+{
+    QObject* from = sender();
+    if (ignoredOrRange(from))
         return;
-    }
     if (auto* slider = dynamic_cast<ZwLabeledSlider*>(from)) {
         if (auto it = spinBoxes.find(slider->statusTip().toStdString()); it != spinBoxes.end())
             it->second->setValue(slider->adjustedValue());
@@ -369,13 +375,9 @@ void ShaderPropertiesWidget::applyPreset(int choice)
 
 void ShaderPropertiesWidget::valueChanged(const double& value)
 {
-    if (updating)
-        return;
     QObject* from = sender();
-    if (auto* range = dynamic_cast<ZwJitterSlider*>(from)) {
-        jitterSliderChanged(range);
+    if (ignoredOrRange(from))
         return;
-    }
     const std::string label = from ? from->property("statusTip").toString().toStdString() : std::string();
     updating = true;
     for (GUIUniform& u : properties.uniforms)

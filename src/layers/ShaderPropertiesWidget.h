@@ -66,4 +66,6 @@ private:
     void showShaderCode();
     void pickColor(const std::string& label);
     void checkOrChoice(QObject* from, int value);
+    // True when the signal is the editor's own update or a range slider's, handled.
+    bool ignoredOrRange(QObject* from);
 };

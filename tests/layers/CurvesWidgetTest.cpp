@@ -129,8 +129,9 @@ TEST_F(Curves, DamagedPointsAreRepairedToFiniteSlopes)
     for (size_t i = 0; i < p.size(); ++i) {
         EXPECT_TRUE(std::isfinite(p[i].z)) << i;
         EXPECT_TRUE(p[i].x >= 0.0f && p[i].x <= 1.0f && p[i].y >= 0.0f && p[i].y <= 1.0f) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(p[i].x - p[i - 1].x, 0.0019f) << i;
+        }
     }
     for (const char* k : {"RGBK1", "RGBK2"}) {
         const Vec4 v = sent(k);
