@@ -112,6 +112,7 @@ set(FAVELS_RULE_model_HEADERS
   src/layers/ZwDoubleClickLabel.h
   src/layers/*Widget.h
   src/layers/ZwDropButton.h
+  src/layers/ZwLayerList.h
   src/layers/ZwLayerTree.h)
 set(FAVELS_RULE_model_WIDGETS ON)
 set(FAVELS_RULE_model_WHO "the document model or geometry")
