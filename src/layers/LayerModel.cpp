@@ -252,7 +252,7 @@ bool LayerModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const bool on = value.toInt() == Qt::Checked;
     if (on == set->enabled)
         return true;
-    UndoLinker linker("Property State Toggled", false);
+    UndoLinker linker(app(), "Property State Toggled", false);
     const int frame = app().getCurrentFrame();
     app().createRemoveSliceUndo(frame);
     set->enabled = on;
