@@ -12,6 +12,7 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
+#include "StartedApp.h"
 #include "QuietStdout.h"
 #include "TexturedFill.h"
 #include "document/Cel.h"
@@ -22,7 +23,6 @@
 #include "render/TykFBO.h"
 
 #include <GL/glew.h>
-#include <QDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,11 +39,6 @@ constexpr int kLayers = 10;
 // The edit: a row of 20 cells inside the top layer's patch.
 constexpr int kStrokeCells = 20;
 constexpr int kStrokeX = (kLayers - 1) * 40 + 8, kStrokeY = (kLayers - 1) * 40 + 30;
-
-const std::string kSourceFolder = [] {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind('/')) + "/..";
-}();
 
 void addPaintedLayer(FavelApp& app, int n)
 {
@@ -88,14 +83,9 @@ struct Canvas {
     Canvas()
     {
         bench::QuietStdout quiet;
+        bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(kSourceFolder));
-        app.earlyInit();
-        app.init();
         ready = context.ready();
-        app.setGLContext(0);
-        QDir::setCurrent(saved);
         app.setUndoSuspended(true);
         gridFits = FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
         app.clearCels();

@@ -101,7 +101,7 @@ set(FAVELS_WIDGET_MODULES QtWidgets QtOpenGL)
 # window, the panels, the timeline or the layer widgets, nor any of Qt's widget modules.
 # The model is the format library, all of src/document, and the parts of model classes
 # that live in favels_core beside them (Cel_lookup.cpp, ShaderProperties_shader.cpp, ...).
-set(FAVELS_RULE_model_FILES ${FAVELS_FORMAT_GLOBS} src/document/* src/layers/ShaderProperties* src/geometry/*)
+set(FAVELS_RULE_model_FILES ${FAVELS_FORMAT_GLOBS} src/document/* src/layers/ShaderProperties_* src/geometry/*)
 set(FAVELS_RULE_model_HEADERS
   src/mainwindow/*
   src/panels/*
@@ -111,7 +111,9 @@ set(FAVELS_RULE_model_HEADERS
   src/layers/LayerPicker.h
   src/layers/LayerTree*.h
   src/layers/ZwDoubleClickLabel.h
+  src/layers/*Widget.h
   src/layers/ZwDropButton.h
+  src/layers/ZwLayerList.h
   src/layers/ZwLayerTree.h)
 set(FAVELS_RULE_model_WIDGETS ON)
 set(FAVELS_RULE_model_WHO "the document model or geometry")

@@ -105,10 +105,10 @@ void ColorAdjustmentDialog::setShader(std::string name)
     mUi->mOptionsArea->setWidget(mParamWidget);
     mParamWidget->setShader(shader);
     mParamWidget->updateFromProperties(ShaderProperties(shader));
-    *mShaderProperties = mParamWidget->properties();
+    *mShaderProperties = mParamWidget->properties;
     connect(mParamWidget, &GenericShaderPropertiesWidget::valuesChanged, this, &ColorAdjustmentDialog::valuesChanged);
     mParamWidget->applyDefaults();
-    mParamWidget->mOwner = this;
+    mParamWidget->owner = this;
     apply(false);
     mUpdating = wasUpdating;
 }
@@ -153,7 +153,7 @@ TykShader* ColorAdjustmentDialog::getCurrentShader()
 void ColorAdjustmentDialog::valuesChanged()
 {
     if (mParamWidget)
-        *mShaderProperties = mParamWidget->properties();
+        *mShaderProperties = mParamWidget->properties;
     apply(false);
 }
 
@@ -229,12 +229,14 @@ void ColorAdjustmentDialog::colorChanged(const QColor& colour)
 {
     if (mUpdating || !mParamWidget)
         return;
-    mParamWidget->colorChanged(float(colour.redF()), float(colour.greenF()), float(colour.blueF()),
-                               float(colour.alphaF()));
+    mParamWidget->colorChanged(QMath::Vec4(float(colour.redF()), float(colour.greenF()), float(colour.blueF()),
+                                           float(colour.alphaF())));
 }
 
 void ColorAdjustmentDialog::acceptColor()
 {
+    if (mParamWidget)
+        mParamWidget->colorAccepted();
     mPicker->hide();
     mUi->everythingButPicker->show();
     setFixedSize(mNormalSize[0], mNormalSize[1]);

@@ -106,6 +106,10 @@ public:
     // centre as fractions of the export area. Invalid, with an alert, when the
     // render is too large or its memory is not there.
     ImageData drawToBuffer(RenderData render, bool keepView);
+    // The document rendered up to the effect (src/render/FavelApp_effectpreview.cpp):
+    // through it, or stopping before it withoutThisEffect; at most 2048 x 2048 pixels.
+    // Empty without properties.
+    ImageData drawEffect(ShaderProperties* properties, bool withoutThisEffect);
     // The canvas's GL set-up is done and a GL context is current.
     bool canRenderOffscreen() const;
     // The document fitted into an edge-by-edge square (filling it when square),

@@ -1,12 +1,12 @@
 #pragma once
-// STAND-IN: for the generated editor of a shader's parameters (one control per
-// uniform, presets, colour buttons); until it exists the editor is an empty form
-// that keeps the parameter set it is given, so dialogs can hand it on unchanged.
+// The editor of one shader's parameters: it keeps its own copy of the shader's set,
+// whose frame-0 values are its current values, and tells its owner when they change.
+// It never writes a layer; the owner reads `properties` and applies it.
+#include "foundation/QMath.h"
 #include "layers/ShaderProperties.h"
 
 #include <QWidget>
 
-#include <memory>
 #include <string>
 
 class TykShader;
@@ -16,26 +16,39 @@ class GenericShaderPropertiesWidget : public QWidget {
     Q_OBJECT
 public:
     explicit GenericShaderPropertiesWidget(QWidget* parent = nullptr);
+    // A curves editor for "Curves" and "Pro Curves", else the generic editor; the
+    // caller owns it.
     static GenericShaderPropertiesWidget* createWidgetForShader(const std::string& name, QWidget* parent);
 
-    void setShader(TykShader* shader) { mShader = shader; }
-    void updateFromProperties(const ShaderProperties& properties) { mProperties = properties; }
-    const ShaderProperties& properties() const { return mProperties; }
-    // Nothing to reset: there are no controls.
-    void applyDefaults() {}
-    void colorChanged(float r, float g, float b, float a) {}
-    void colorCanceled() {}
+    virtual void setShader(TykShader* shader);
+    // Frame 0 of the editor's set takes the set's values at the current frame, by
+    // label; a set of another shader is refused.
+    virtual void updateFromProperties(ShaderProperties set);
+    virtual void applyDefaults() {}
+    virtual void colorChanged(QMath::Vec4) {}
+    virtual void colorCanceled() {}
+    virtual void colorAccepted() {}
 
-    // The dialog whose picker edits a colour parameter.
-    ZwSlottedDialog* mOwner = nullptr;
+    void emitValuesChanged() { emit valuesChanged(); }
+
+    // The dialog that opens colour pickers for the editor; set by the owner.
+    ZwSlottedDialog* owner = nullptr;
+    TykShader* shader = nullptr;
+    ShaderProperties properties;
 
 signals:
     void valuesChanged();
+    void editingWasFinished();
 
-private:
-    TykShader* mShader = nullptr;
-    ShaderProperties mProperties;
+public slots:
+    virtual void valueChanged(const int&) {}
+    virtual void valueChanged(const double&) {}
+    virtual void buttonHit() {}
+    virtual void editingFinished();
+
+protected:
+    // The frame the owner edits.
+    static int currentFrame();
+    // Set while the editor moves its own controls, so their signals are ignored.
+    bool updating = false;
 };
-
-// The form's first editor is the same empty form.
-using ShaderPropertiesWidget = GenericShaderPropertiesWidget;

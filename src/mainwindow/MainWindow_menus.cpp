@@ -5,6 +5,8 @@
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilWidgets.h"
+#include "layers/LayerPicker.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuCommands.h"
 #include "ui_MainWindow.h"
@@ -58,7 +60,13 @@ bool MainWindow::showLayerPropertiesWindow(bool, int)
 }
 
 // STAND-IN: for the layer picker, which comes with the layers panel; it shows nothing.
-void MainWindow::showLayerPicker() { Loggin::instance()(LOG_WARN, "The layer picker isn't available yet\n"); }
+void MainWindow::showLayerPicker()
+{
+    if (!mLayerPicker)
+        mLayerPicker = new LayerPicker(this);
+    Util::makeSureWindowIsVisible(mLayerPicker);
+    mLayerPicker->show();
+}
 
 void MainWindow::updateProgressBar(float fraction, const std::string& text)
 {

@@ -20,6 +20,7 @@
 #include "foundation/Prefs.h"
 #include "foundation/Loggin.h"
 #include "geometry/FavelDrawer.h"
+#include "layers/LayerPicker.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "mainwindow/VersionSetup.h"
 #include "modes/FavelDrawerWidget.h"
@@ -281,6 +282,8 @@ void MainWindow::reloadGUIValues(bool full)
         // there is no canvas selection; the timeline has none yet.
         ui->actionCopy->setText("&Copy");
     }
+    if (mLayerPicker)
+        mLayerPicker->updateUI();
     ui->mSelectionBar->setVisible(app.usingSelectionTool());
     refreshModeBrushSpot(*ui, app);
     Layer* layer = currentLayer(app);

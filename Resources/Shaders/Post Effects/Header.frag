@@ -136,3 +136,56 @@ vec3 blendSetSat(vec3 c, float s)
     float x = max(c.r, max(c.g, c.b));
     return x > n ? (c - n) * s / (x - n) : vec3(0.0);
 }
+
+// Hue in degrees, saturation and value, as the program's own colour maths has them.
+vec3 toHSV(vec3 c)
+{
+    float top = max(c.r, max(c.g, c.b));
+    float range = top - min(c.r, min(c.g, c.b));
+    float h = 0.0;
+    if (range > 0.0) {
+        if (top == c.r)
+            h = mod((c.g - c.b) / range, 6.0);
+        else if (top == c.g)
+            h = (c.b - c.r) / range + 2.0;
+        else
+            h = (c.r - c.g) / range + 4.0;
+    }
+    return vec3(h * 60.0, top > 0.0 ? range / top : 0.0, top);
+}
+
+vec3 fromHSV(vec3 hsv)
+{
+    float h = mod(hsv.x, 360.0) / 60.0;
+    vec3 ramp = clamp(vec3(abs(h - 3.0) - 1.0, 2.0 - abs(h - 2.0), 2.0 - abs(h - 4.0)), 0.0, 1.0);
+    return (ramp + (1.0 - ramp) * (1.0 - hsv.y)) * hsv.z;
+}
+
+// A tone curve: eight points (x, y pairs packed two to a vec4, x ascending) and the
+// slope at each point; between two points the cubic of their values and slopes,
+// flat outside the first and last, clamped to 0..1.
+float toneCurve(float x, vec4 p12, vec4 p34, vec4 p56, vec4 p78, vec4 k1, vec4 k2)
+{
+    vec2 p[8];
+    p[0] = p12.xy; p[1] = p12.zw; p[2] = p34.xy; p[3] = p34.zw;
+    p[4] = p56.xy; p[5] = p56.zw; p[6] = p78.xy; p[7] = p78.zw;
+    float k[8];
+    k[0] = k1.x; k[1] = k1.y; k[2] = k1.z; k[3] = k1.w;
+    k[4] = k2.x; k[5] = k2.y; k[6] = k2.z; k[7] = k2.w;
+    if (x <= p[0].x)
+        return clamp(p[0].y, 0.0, 1.0);
+    if (x >= p[7].x)
+        return clamp(p[7].y, 0.0, 1.0);
+    float y = p[7].y;
+    for (int i = 6; i >= 0; --i) {
+        if (x <= p[i + 1].x) {
+            float dx = p[i + 1].x - p[i].x;
+            float dy = p[i + 1].y - p[i].y;
+            float t = dx > 0.0 ? (x - p[i].x) / dx : 0.0;
+            float a = k[i] * dx - dy;
+            float b = -k[i + 1] * dx + dy;
+            y = (1.0 - t) * p[i].y + t * p[i + 1].y + t * (1.0 - t) * (a * (1.0 - t) + b * t);
+        }
+    }
+    return clamp(y, 0.0, 1.0);
+}
