@@ -1,6 +1,11 @@
 #include "scripting/ScriptCommands.h"
 
 #include "document/Favels.h"
+#include "foundation/UtilMath.h"
+#include "foundation/UtilXml.h"
+#include "scripting/ScriptCommandList.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,9 +27,77 @@ ScriptResult forLoop(ScriptCall& call)
 // Every keyword is distinct, so the order decides nothing but the time of a search.
 const ScriptCommand kCommands[] = {
     {"FOR", forLoop},
+    {"NEWFRAME", scriptAddFrame},
+    {"ADDFRAME", scriptAddFrame},
+    {"REMOVEFRAME", scriptRemoveFrame},
+    {"DELETEFRAME", scriptRemoveFrame},
+    {"MOVEFRAME", scriptMoveFrame},
+    {"SETFRAME", scriptSetFrame},
+    {"ADDLAYER", scriptAddLayer},
+    {"NEWLAYER", scriptAddLayer},
+    {"NEWLAYERFROMSELECTION", scriptAddLayerFromSelection},
+    {"SETLAYER", scriptSetLayer},
+    {"HIDELAYER", scriptHideLayer},
+    {"SHOWLAYER", scriptShowLayer},
+    {"DELETELAYER", scriptDeleteLayer},
+    {"SETLAYEROPACITY", scriptSetLayerOpacity},
+    {"LAYEROPACITY", scriptSetLayerOpacity},
+    {"SETLAYERGLOW", scriptSetLayerGlow},
+    {"GETLAYERNAME", scriptGetLayerName},
+    {"MERGELAYERDOWN", scriptMergeLayerDown},
+    {"DUPLICATELAYER", scriptDuplicateLayer},
+    {"COPYLAYER", scriptDuplicateLayer},
+    {"DUPLICATECEL", scriptDuplicateCel},
+    {"SETCEL", scriptSetCel},
+    {"REMOVECEL", scriptRemoveCel},
+    {"MOVECEL", scriptMoveCel},
+    {"FLIPSELECTIONH", scriptFlipSelectionH},
+    {"FLIPSELECTIONV", scriptFlipSelectionV},
+    {"COLOR", scriptSetColor},
+    {"SETCOLOR", scriptSetColor},
+    {"SETBGCOLOR", scriptSetBackgroundColor},
+    {"SAMPLECOLOR", scriptSampleColor},
+    {"SETDIRECT", scriptSetDirect},
+    {"BLENDDIRECT", scriptBlendDirect},
+    {"CLEARDIRECT", scriptClearDirect},
+    {"FAVELOPACITY", scriptIgnore},
+    {"CANVASSIZE", scriptCanvasSize},
+    {"REFRESH", scriptRefresh},
+    {"CD", scriptChangeDirectory},
+    {"SHOWNUMBERDIALOG", scriptAskForNumber},
+    {"ASKFORNUMBER", scriptAskForNumber},
+    {"GETCOLUMNWIDTH", scriptGetColumnWidth},
+    {"SHOWALERT", scriptShowAlert},
+    {"PROMPTFOROPENFILE", scriptPromptForOpenFile},
+    {"PROMPTFORSAVEFILE", scriptPromptForSaveFile},
+    {"PROMPTFOREXPORTSETTINGS", scriptPromptForExportSettings},
+    {"GLOWAMOUNT", scriptGlowAmount},
+    {"GLOWSTRENGTH", scriptGlowAmount},
+    {"CLEARCANVASBACKGROUND", scriptClearCanvasBackground},
 };
 
 } // namespace
+
+ScriptResult scriptUsage(const ScriptCall& call, const std::string& text)
+{
+    return ScriptResult(ScriptResultStatus::WrongArgumentCount, call.keyword + text);
+}
+
+ScriptResult scriptRefusal(const std::string& message) { return ScriptResult(ScriptResultStatus::OtherError, message); }
+
+// Far enough inside int that an index made of it cannot overflow.
+constexpr int kLargestArgument = 1000000000;
+
+int scriptInt(const ScriptCall& call, int argument)
+{
+    return std::max(-kLargestArgument, std::min(kLargestArgument, Util::stringToInt(call.tokens[size_t(argument)])));
+}
+
+int scriptCut(const ScriptCall& call, int argument, double minus)
+{
+    const double value = double(Util::stringToFloat(call.tokens[size_t(argument)])) - minus;
+    return Util::truncatedInRange(value, -kLargestArgument, kLargestArgument);
+}
 
 ScriptHandler findScriptCommand(const std::string& keyword)
 {

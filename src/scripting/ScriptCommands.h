@@ -29,3 +29,6 @@ using ScriptHandler = ScriptResult (*)(ScriptCall& call);
 
 // The command of that upper-case keyword; null when there is none.
 ScriptHandler findScriptCommand(const std::string& keyword);
+// Finishes the undo step of consecutive direct cell writes before a command of
+// another keyword runs.
+void closeDirectCellStep(FavelApp& app, const std::string& keyword);

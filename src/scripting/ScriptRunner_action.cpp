@@ -32,6 +32,7 @@ ScriptResult ScriptRunner::doAction(const ScriptLine& line)
     const ScriptResult prepared = prepareCall(call);
     if (prepared.status != ScriptResultStatus::Ok)
         return prepared;
+    closeDirectCellStep(mApp, call.keyword);
     if (const ScriptHandler handler = findScriptCommand(call.keyword))
         return handler(call);
     return ScriptResult(ScriptResultStatus::UnknownCommand, "");

@@ -1,0 +1,63 @@
+#pragma once
+// The handlers the keyword table of ScriptCommands.cpp lists, by the file that holds
+// them, and what they share.
+#include "scripting/ScriptCommands.h"
+
+#include <string>
+
+// Status 2: the upper-case keyword, then the text.
+ScriptResult scriptUsage(const ScriptCall& call, const std::string& text);
+// Status 7 with the message.
+ScriptResult scriptRefusal(const std::string& message);
+// The argument read as an integer, -1 when it does not parse; kept well inside int.
+int scriptInt(const ScriptCall& call, int argument);
+// The argument read as a number less minus, cut toward zero (minus 1 makes a number
+// counted from 1 an index); -1 - minus when it does not parse, kept well inside int.
+int scriptCut(const ScriptCall& call, int argument, double minus);
+
+// ScriptStructureCommands.cpp
+ScriptResult scriptAddFrame(ScriptCall& call);
+ScriptResult scriptRemoveFrame(ScriptCall& call);
+ScriptResult scriptMoveFrame(ScriptCall& call);
+ScriptResult scriptSetFrame(ScriptCall& call);
+ScriptResult scriptAddLayer(ScriptCall& call);
+ScriptResult scriptAddLayerFromSelection(ScriptCall& call);
+ScriptResult scriptSetLayer(ScriptCall& call);
+ScriptResult scriptHideLayer(ScriptCall& call);
+ScriptResult scriptShowLayer(ScriptCall& call);
+ScriptResult scriptDeleteLayer(ScriptCall& call);
+ScriptResult scriptSetLayerOpacity(ScriptCall& call);
+ScriptResult scriptSetLayerGlow(ScriptCall& call);
+ScriptResult scriptGetLayerName(ScriptCall& call);
+ScriptResult scriptMergeLayerDown(ScriptCall& call);
+ScriptResult scriptDuplicateLayer(ScriptCall& call);
+ScriptResult scriptDuplicateCel(ScriptCall& call);
+ScriptResult scriptSetCel(ScriptCall& call);
+ScriptResult scriptRemoveCel(ScriptCall& call);
+ScriptResult scriptMoveCel(ScriptCall& call);
+ScriptResult scriptFlipSelectionH(ScriptCall& call);
+ScriptResult scriptFlipSelectionV(ScriptCall& call);
+
+// ScriptCellCommands.cpp
+ScriptResult scriptSetColor(ScriptCall& call);
+ScriptResult scriptSetBackgroundColor(ScriptCall& call);
+ScriptResult scriptSampleColor(ScriptCall& call);
+ScriptResult scriptSetDirect(ScriptCall& call);
+ScriptResult scriptBlendDirect(ScriptCall& call);
+ScriptResult scriptClearDirect(ScriptCall& call);
+ScriptResult scriptIgnore(ScriptCall& call);
+ScriptResult scriptCanvasSize(ScriptCall& call);
+ScriptResult scriptRefresh(ScriptCall& call);
+ScriptResult scriptChangeDirectory(ScriptCall& call);
+ScriptResult scriptAskForNumber(ScriptCall& call);
+ScriptResult scriptGetColumnWidth(ScriptCall& call);
+
+// ScriptDialogCommands.cpp
+ScriptResult scriptShowAlert(ScriptCall& call);
+ScriptResult scriptPromptForOpenFile(ScriptCall& call);
+ScriptResult scriptPromptForSaveFile(ScriptCall& call);
+ScriptResult scriptPromptForExportSettings(ScriptCall& call);
+
+// ScriptDocumentCommands.cpp
+ScriptResult scriptGlowAmount(ScriptCall& call);
+ScriptResult scriptClearCanvasBackground(ScriptCall& call);
