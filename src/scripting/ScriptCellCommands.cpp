@@ -54,6 +54,30 @@ bool onCanvas(FavelApp& app, int x, int y)
            y < FavelApp::FAVEL_HEIGHT;
 }
 
+// The cell arguments 1 and 2 name in the current cel.
+struct CellTarget {
+    FavelCells cells;
+    int x = 0;
+    int y = 0;
+    bool onCanvas = false;
+    int64_t index = 0;
+};
+
+// Status 2 with the usage below count arguments, 7 without cells to read or write.
+ScriptResult findCell(const ScriptCall& call, int count, const char* usage, CellTarget& at)
+{
+    if (call.count < count)
+        return ScriptResult(ScriptResultStatus::WrongArgumentCount, usage);
+    at.cells = currentCells(call.app);
+    if (!at.cells)
+        return noCells();
+    at.x = scriptCut(call, 1, 0);
+    at.y = scriptCut(call, 2, 0);
+    at.onCanvas = onCanvas(call.app, at.x, at.y);
+    at.index = int64_t(at.y) * FavelApp::FAVEL_WIDTH + at.x;
+    return ScriptResult();
+}
+
 QMath::Vec4 colorOf(const Favel& cell)
 {
     return QMath::Vec4(cell.color[0] / 255.0f, cell.color[1] / 255.0f, cell.color[2] / 255.0f, cell.color[3] / 255.0f);
@@ -75,28 +99,25 @@ void openDirectStep(FavelApp& app)
 
 ScriptResult writeDirect(ScriptCall& call, bool blend)
 {
-    if (call.count < 6)
-        return ScriptResult(ScriptResultStatus::WrongArgumentCount, "SetDirect <x> <y> <r> <g> <b> (<a>) (<texID>)");
+    CellTarget at;
+    const ScriptResult found = findCell(call, 6, "SetDirect <x> <y> <r> <g> <b> (<a>) (<texID>)", at);
+    if (found.failed())
+        return found;
     FavelApp& app = call.app;
-    const FavelCells cells = currentCells(app);
-    if (!cells)
-        return noCells();
-    const int x = scriptCut(call, 1, 0);
-    const int y = scriptCut(call, 2, 0);
     const double alpha =
         call.count >= 7 ? Util::truncatedInRange(double(Util::stringToFloat(call.tokens[6])) * 2.55, -1, 256) : 255;
     const int texture = call.count >= 8 ? Util::truncatedInRange(scriptCut(call, 7, 0), 0, 255) : 0;
-    if (!onCanvas(app, x, y))
+    if (!at.onCanvas)
         return ScriptResult();
     QMath::Vec4 color(float(scriptCut(call, 3, 0) / 255.0), float(scriptCut(call, 4, 0) / 255.0),
                       float(scriptCut(call, 5, 0) / 255.0), float(alpha / 255.0));
     openDirectStep(app);
-    Favel& cell = cells[int64_t(y) * FavelApp::FAVEL_WIDTH + x];
+    Favel& cell = at.cells[at.index];
     if (blend)
         color = blendProperly(colorOf(cell), color);
     store(cell, color);
     cell.texID = uint8_t(texture);
-    app.updateCombinedCelForFavel(app.getCurrentFrame(), x, y, true, true);
+    app.updateCombinedCelForFavel(app.getCurrentFrame(), at.x, at.y, true, true);
     return ScriptResult();
 }
 
@@ -146,17 +167,14 @@ ScriptResult scriptSetBackgroundColor(ScriptCall& call) { return setColor(call, 
 
 ScriptResult scriptSampleColor(ScriptCall& call)
 {
-    if (call.count < 3)
-        return ScriptResult(ScriptResultStatus::WrongArgumentCount, "SampleColor <x>, <y>");
-    FavelApp& app = call.app;
-    const FavelCells cells = currentCells(app);
-    if (!cells)
-        return noCells();
-    const int x = scriptCut(call, 1, 0);
-    const int y = scriptCut(call, 2, 0);
-    if (!onCanvas(app, x, y))
+    CellTarget at;
+    const ScriptResult found = findCell(call, 3, "SampleColor <x>, <y>", at);
+    if (found.failed())
+        return found;
+    if (!at.onCanvas)
         return scriptRefusal("Index is off-canvas");
-    const QMath::Vec4 c = colorOf(cells->cell(int64_t(y) * FavelApp::FAVEL_WIDTH + x));
+    FavelApp& app = call.app;
+    const QMath::Vec4 c = colorOf(at.cells->cell(at.index));
     if (app.usingMonoChannelColors())
         app.mForegroundGrey = (c.x + c.y + c.z) / 3.0f;
     else

@@ -30,7 +30,6 @@ protected:
         });
     }
 
-    static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
     // Bytes r, g, b, a and the texture id of the cell.
     static std::array<int, 5> cell(int x, int y)
     {

@@ -10,7 +10,6 @@ namespace {
 
 class ScriptDialogCommandsTest : public ScriptFixture {
 protected:
-    static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
     // Runs the line as a script that keeps the answers given so far.
     static void runKeepingState(const std::string& text)
     {

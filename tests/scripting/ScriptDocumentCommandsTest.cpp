@@ -6,10 +6,7 @@
 
 namespace {
 
-class ScriptDocumentCommandsTest : public ScriptFixture {
-protected:
-    static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
-};
+using ScriptDocumentCommandsTest = ScriptFixture;
 
 TEST_F(ScriptDocumentCommandsTest, GlowAmountIsGivenIn512thsAndRefusedBelowZero)
 {

@@ -41,6 +41,8 @@ protected:
         return app().runScript(text, delay, arguments);
     }
     static void tick(float seconds) { app().updateScripting(seconds); }
+    // Runs one line outside any script: its command's own result.
+    static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
     // The queued texts, front first.
     static std::vector<std::string> queued()
     {

@@ -29,8 +29,6 @@ protected:
             app().setCel(0, 1);
         });
     }
-
-    static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
 };
 
 struct Case {
