@@ -1,9 +1,15 @@
 // The built program runs a script named on its command line after a document: its
 // lines are filled in as they run, and its failing line stops it with one alert that
-// names the file, the line and its text.
+// names the file, the line and its text; the edits a script makes are saved with the
+// document.
+#include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include "document/Favels.h"
+#include "document/Layer.h"
 
 #include <QFile>
 
@@ -35,6 +41,48 @@ TEST_F(ScriptProgram, AScriptAfterADocumentRunsAndItsFailingLineIsAlerted)
     mDisplay.readFor(500);
     EXPECT_EQ(mDisplay.output().indexOf("# never"), -1) << output();
     EXPECT_EQ(mDisplay.output().count("Favels Scripting Error"), 1) << output();
+}
+
+// The layer of that name in the document read in this process; null when there is none.
+const Layer* layerNamed(FavelApp& app, const std::string& name)
+{
+    for (int n = 0; n < app.getLayerCount(); ++n)
+        if (app.getLayer(n)->mStatic.name == name)
+            return app.getLayer(n);
+    return nullptr;
+}
+
+TEST_F(ScriptProgram, AScriptsLayerCellsAndFrameAreSavedWithTheDocument)
+{
+    const QString document = testsupport::tempHome() + "/art.fvd";
+    ASSERT_TRUE(QFile::copy(FAVELS_FIXTURES_DIR "/fvd/rich.fvd", document));
+    // The application in this process reads what the program saves.
+    FavelApp& app = testsupport::setUpProgramDocument(4, {});
+    ASSERT_TRUE(app.read(document.toStdString(), false));
+    const int frames = app.getNumAnimationFrames();
+    const int x = app.getDocData().x0 + 1;
+    const int y = app.getDocData().y0 + 1;
+    const std::string script = testfiles::inHome("edit.fvs");
+    ASSERT_TRUE(testfiles::writeFile(script, "NEWLAYER Script Layer\nSETDIRECT " + std::to_string(x) + " " +
+                                                 std::to_string(y) + " 10 20 30 50\nADDFRAME\n"));
+    start({document, QString::fromStdString(script)});
+    ASSERT_TRUE(mDisplay.waitForOutput("script line 3 becomes:  ADDFRAME")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "s"}, "Menu item:  actionSave")) << output();
+
+    const std::string copy = testfiles::inHome("saved.fvd");
+    const bool saved = testsupport::waitUntil([&] {
+        QFile::remove(QString::fromStdString(copy));
+        return QFile::copy(document, QString::fromStdString(copy)) && app.read(copy, false) &&
+               layerNamed(app, "Script Layer") && app.getNumAnimationFrames() == frames + 1;
+    }, 60000);
+    ASSERT_TRUE(saved) << output();
+    const Layer* layer = layerNamed(app, "Script Layer");
+    ASSERT_FALSE(layer->mCels.empty());
+    const Favel cell = layer->mCels.front()->favels()->cell(int64_t(y) * FavelApp::FAVEL_WIDTH + x);
+    EXPECT_EQ(cell.color[0], 10);
+    EXPECT_EQ(cell.color[1], 20);
+    EXPECT_EQ(cell.color[2], 30);
+    EXPECT_EQ(cell.color[3], 127);
 }
 
 } // namespace
