@@ -1435,8 +1435,9 @@ private:
     void refuseStep(UndoField& refused, int start, bool undoing);
     void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
-    bool verifyLayerTables() const;
-    bool verifyLayerTable(int layer) const;
+    // The layers' tables against the frame tables, from firstFrame on.
+    bool verifyLayerTables(int firstFrame = 0) const;
+    bool verifyLayerTable(int layer, int firstFrame = 0) const;
     bool verifyCelPlace(const Cel& cel, int index) const;
     bool verifyRebuiltLayers();
     // Layer-edit helpers (FavelApp_layeredits.cpp).
