@@ -1047,7 +1047,9 @@ public:
 
     // What changed, for the caches, previews and the grid upload (FavelApp_celupdates.cpp).
     void postCelUpdate();
-    void currentCelWasModified();
+    // cellsChanged false: the selection or the floating cells moved over the cel, whose
+    // cells and so bounds stayed as they were.
+    void currentCelWasModified(bool cellsChanged = true);
     void postUpdatesForFramesWithCel(int index);
     void postUpdatesForLayer(int layer);
     void updateAllFrames(const std::string& note) { mDocument.updateAllFrames(note); }
