@@ -5,9 +5,10 @@
 // both within 2x across the three documents, which the per-size times show side by side.
 #include "BenchHome.h"
 #include "EmptyDocument.h"
-#include "OneCelDocument.h"
 #include "QuietStdout.h"
+#include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
 #include "files/UndoField.h"
 
 #include <benchmark/benchmark.h>
@@ -29,11 +30,15 @@ FavelApp& documentOf(int side, bool painted)
 {
     bench::QuietStdout quiet;
     FavelApp& app = bench::emptiedDocument();
-    app.setSelectionArea({}, false);
     FavelApp::FAVEL_WIDTH = side;
     FavelApp::FAVEL_HEIGHT = side;
     app.getDocData().setCanvasRect(0, 0, side, side);
-    Cel* cel = bench::addOneCelLayer(app);
+    // The selection's lookup table follows the grid just set.
+    app.setSelectionArea({}, false);
+    // Added as the program adds a layer, so that the tables agree and no check breaks into the timing.
+    app.setUndoSuspended(true);
+    Layer* layer = app.addLayer(Layer::LayerPlain);
+    Cel* cel = layer->mCels.front();
     if (painted) {
         std::vector<Favel::HData> row(static_cast<size_t>(side));
         for (int x = 0; x < side; ++x)

@@ -124,6 +124,11 @@ public:
     void replaceFrames(const KeyFrame* records, int count);
     // Each cel takes its layer and first frame from the frame table.
     void syncAnimationDataToFrames();
+    // After frames first.. were appended as copies of the frame before them: each
+    // layer's table holds its last cel over them, as syncAnimationDataToFrames would
+    // make it, without walking the timeline. False, nothing changed, where a layer
+    // needs the whole rebuild (loops, a table not current).
+    bool extendLayerFrames(int first);
     // Every cel gets the note, and the pictures made of the tables go.
     void updateAllFrames(const std::string& note);
     // Whether every layer's property rows are filled; marking them filled is for an

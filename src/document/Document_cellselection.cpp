@@ -144,6 +144,12 @@ void Document::updateSLUT()
 
 void Document::unlistSelection()
 {
+    // Only selected cells are listed, so a selection of a good part of the grid is
+    // unlisted faster by one pass over the table than by a write per entry in its order.
+    if (mSelection.size() >= mSLUT.size() / 8) {
+        std::fill(mSLUT.begin(), mSLUT.end(), -1);
+        return;
+    }
     for (const ZizIndex& entry : mSelection)
         if (entry.index >= 0 && size_t(entry.index) < mSLUT.size())
             mSLUT[size_t(entry.index)] = -1;

@@ -110,6 +110,19 @@ bool noteChangedFrames(Document& document, const std::vector<Layer::PerFrameData
     return changed;
 }
 
+// Whether the layer's table, current for a timeline of first frames, carries its
+// last cel over frames appended as copies of the last one: it ends there, shows the
+// cel the frame table names there and has no loop to repeat other cels past it.
+bool holdsOverAppended(const Layer& layer, const KeyFrame& last, int first)
+{
+    if (!layer.mStatic.loops.empty() || layer.mFrames.size() != size_t(first))
+        return false;
+    if (layer.mNumber < 0 || layer.mNumber >= KeyFrame::kLayerSlots)
+        return layer.mNumber == -1 && !layer.mFrames.back().cel;
+    const Cel* held = layer.mFrames.back().cel;
+    return last.celInLayer[layer.mNumber] == (held ? held->mIndex : -1);
+}
+
 // A frame whose cel or number changes is left as a new frame's record leaves it:
 // without its preview.
 void showAnotherCel(KeyFrame& frame, int number, int layer, int cel)
@@ -315,6 +328,28 @@ void Document::syncAnimationDataToFrames()
         }
     }
     rebuildAllLayersFromCels();
+}
+
+bool Document::extendLayerFrames(int first)
+{
+    if (gDontRebuildFrames > 0 || first <= 0 || first >= mFrameCount)
+        return false;
+    for (int l = -1; l < getLayerCount(); ++l) {
+        const Layer* layer = getLayer(l);
+        if (!layer || !holdsOverAppended(*layer, mFrames[size_t(first) - 1], first))
+            return false;
+    }
+    if (Cel* current = getCurrentCel())
+        current->endEditing();
+    for (int l = -1; l < getLayerCount(); ++l) {
+        std::vector<Layer::PerFrameData>& frames = getLayer(l)->mFrames;
+        frames.resize(size_t(mFrameCount), Layer::PerFrameData{frames.back().cel, false});
+    }
+    for (int f = first; f < mFrameCount; ++f)
+        mFrames[size_t(f)].previewStatus = "Animation Changed";
+    framePreviewsChanged();
+    refillStaleRows();
+    return true;
 }
 
 void Document::rebuildFramesAndLayers()

@@ -23,14 +23,15 @@ void FavelApp::postCelUpdate()
     markDocumentColorsStale();
 }
 
-void FavelApp::currentCelWasModified()
+void FavelApp::currentCelWasModified(bool cellsChanged)
 {
     Cel* current = getCurrentCel();
     if (!current)
         return;
     if (mScripting.mLines.empty())
         mDocumentIconTimer = kDocumentIconDelay;
-    current->recalcBounds();
+    if (cellsChanged)
+        current->recalcBounds();
     current->dirtyCache();
     Util::updateCelPreview("Current cel was modifed", current->mIndex);
     postRedraw("Current cel was modified", true);

@@ -108,7 +108,9 @@ void FavelApp::addFrame(int count)
                 createInsertSliceUndo(f);
         }
     }
-    syncAnimationDataToFrames();
+    const bool extended = !inserting && mDocument.extendLayerFrames(n);
+    if (!extended)
+        syncAnimationDataToFrames();
     setCel(mDocument.mCurrentLayer, c + count);
     if (frames.recording())
         finishUndoState();
@@ -119,7 +121,7 @@ void FavelApp::addFrame(int count)
     postCelUpdate();
     Util::redrawMainViewport("Added a frame.  Want previews.", true, false);
     Util::updateFramePreviewInUI(-1);
-    if (!verifyCels())
+    if (!verifyCels() || (extended && !verifyLayerTables(n)))
         Util::debuggerBreak("Verify cels failed after addFrame");
     if (frames.recording())
         Util::updateGUIValues(true);

@@ -233,10 +233,14 @@ FavelGrid::Painted FavelGrid::paintedBox(int x0, int x1, int y0, int y1) const
     return box;
 }
 
+// As setRect writes a one-cell rectangle, without its run planning: a blank cell of a
+// tile that is not stored stores nothing; otherwise the tile is stored and touched.
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
     const int x = int(index % mWidth), y = int(index / mWidth);
-    setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&content), sizeof content);
+    if (!storedTile(x, y) && std::memcmp(&content, &mBlank, sizeof content) == 0)
+        return;
+    tileAt(x, y).cells[offsetInTile(x, y)].setHData(content);
 }
 
 namespace {

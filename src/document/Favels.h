@@ -1047,7 +1047,9 @@ public:
 
     // What changed, for the caches, previews and the grid upload (FavelApp_celupdates.cpp).
     void postCelUpdate();
-    void currentCelWasModified();
+    // cellsChanged false: the selection or the floating cells moved over the cel, whose
+    // cells and so bounds stayed as they were.
+    void currentCelWasModified(bool cellsChanged = true);
     void postUpdatesForFramesWithCel(int index);
     void postUpdatesForLayer(int layer);
     void updateAllFrames(const std::string& note) { mDocument.updateAllFrames(note); }
@@ -1435,8 +1437,9 @@ private:
     void refuseStep(UndoField& refused, int start, bool undoing);
     void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
     bool verifyCelTable() const;
-    bool verifyLayerTables() const;
-    bool verifyLayerTable(int layer) const;
+    // The layers' tables against the frame tables, from firstFrame on.
+    bool verifyLayerTables(int firstFrame = 0) const;
+    bool verifyLayerTable(int layer, int firstFrame = 0) const;
     bool verifyCelPlace(const Cel& cel, int index) const;
     bool verifyRebuiltLayers();
     // Layer-edit helpers (FavelApp_layeredits.cpp).

@@ -138,18 +138,18 @@ bool FavelApp::verifyRebuiltLayers()
     return ok;
 }
 
-bool FavelApp::verifyLayerTables() const
+bool FavelApp::verifyLayerTables(int firstFrame) const
 {
     bool ok = true;
     for (int l = 0; l < getLayerCount(); ++l) {
-        ok = verifyLayerTable(l) && ok;
+        ok = verifyLayerTable(l, firstFrame) && ok;
         if (!tableLongEnough(*this, l))
             return false;
     }
     return ok;
 }
 
-bool FavelApp::verifyLayerTable(int l) const
+bool FavelApp::verifyLayerTable(int l, int firstFrame) const
 {
     const Layer* layer = mDocument.mLayers[size_t(l)];
     if (layer->mNumber != l)
@@ -159,7 +159,7 @@ bool FavelApp::verifyLayerTable(int l) const
         return false;
     }
     bool ok = layer->mNumber == l;
-    for (int f = 0; f < mDocument.mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
+    for (int f = std::max(firstFrame, 0); f < mDocument.mFrameCount && l < KeyFrame::kLayerSlots; ++f) {
         const int inFrame = mDocument.mFrames[size_t(f)].celInLayer[l];
         const Cel* inLayer = layer->mFrames[size_t(f)].cel;
         const int layerIndex = inLayer ? inLayer->mIndex : -1;

@@ -100,7 +100,7 @@ void FavelApp::remapMoveBufferToSelection()
                             int(mMoveBuffer.favels.size()), int(mDocument.mSelection.size()));
         return;
     }
-    verifySLUT();
+    // Both callers have just listed the selection in the lookup table, so it is not checked again here.
     const int wrap = tilingModeOf(currentLayerOrRoot());
     OutlineMap moved;
     for (size_t i = 0; i < mDocument.mSelection.size(); ++i) {

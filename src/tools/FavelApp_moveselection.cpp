@@ -77,7 +77,8 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
     mMoveBuffer.outlines.updateOrderedList(false);
     if (FavelDrawer* drawer = getCurrentDrawer())
         drawer->recalculateMiters(mMoveBuffer.outlines);
-    currentCelWasModified();
+    // Lifting and dropping above measured the cel's bounds; moving the entries keeps its cells.
+    currentCelWasModified(false);
     Util::forceOccasionalRedraw("Favel nudge");
 }
 

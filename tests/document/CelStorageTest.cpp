@@ -412,6 +412,35 @@ TEST(FavelGridRect, AWrittenRectangleReadsBackAndStoresOnlyTilesThatAreNotBlank)
     }
 }
 
+// One cell written with set leaves what a one-cell rectangle leaves: the same contents,
+// the same tiles stored and the same tiles touched, on a blank and a filled grid, for
+// the blank cell, a painted one and one of content but no colour, where a tile is
+// stored and where none is.
+TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3 + 5, height = side * 2 + 3;
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "blank");
+        const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
+        FavelGrid bySet(width, height, filled), byRect(width, height, filled);
+        const std::vector<std::pair<int64_t, Favel::HData>> writes{
+            {3, content(0xFF0000FFu)},          {5, blank},
+            {side + 2, blank},                  {2 * side + 1 + width * side, content(0, 4)},
+            {width * height - 1, content(0x80808080u, 2)}, {width * height - 1, blank}};
+        for (const auto& [index, cell] : writes) {
+            bySet.set(index, cell);
+            const int x = int(index % width), y = int(index / width);
+            byRect.setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&cell), sizeof cell);
+        }
+        EXPECT_EQ(bySet.touchedTiles(), byRect.touchedTiles());
+        for (int64_t index = 0; index < int64_t(width) * height; ++index) {
+            ASSERT_TRUE(same(bySet.cell(index).hdata(), byRect.cell(index).hdata())) << index;
+            ASSERT_EQ(bySet.storedCell(index) != nullptr, byRect.storedCell(index) != nullptr) << index;
+        }
+    }
+}
+
 } // namespace
 
 // A rectangle reads back every byte of each content in its place, whatever the

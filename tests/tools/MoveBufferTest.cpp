@@ -162,6 +162,42 @@ TEST_F(MoveBufferTest, CellsMovedOffTheCanvasKeepTheirPlaceAndComeBack)
     EXPECT_FALSE(floating().hasContent());
 }
 
+// A few cells and the whole canvas (a good part of the grid) are unlisted from the
+// lookup table in different ways; after nudges it lists exactly the moved entries, and
+// the cel, whose cells the nudges leave alone, keeps the bounds it measures.
+TEST_F(MoveBufferTest, NudgesListExactlyTheMovedEntriesAndKeepTheCelsMeasuredBounds)
+{
+    paint(cel, 2, 2, kRed);
+    paint(cel, 5, 6, kWhite);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the whole canvas" : "one cell");
+        app().setSelectionArea({}, true);
+        if (whole)
+            app().selectAllFavels(true, false);
+        else
+            app().selectFavel(cellAt(2, 2, 1.0f));
+        app().moveSelection(1, 0, true, false);
+        app().moveSelection(0, 1, true, false);
+
+        const std::vector<ZizIndex>& sel = app().getSelectedFavels();
+        std::vector<int64_t> listed(size_t(kSide * kSide), -1);
+        for (size_t i = 0; i < sel.size(); ++i)
+            if (sel[i].index >= 0)
+                listed[size_t(sel[i].index)] = int64_t(i);
+        for (int i = 0; i < kSide * kSide; ++i)
+            EXPECT_EQ(app().selectionPositionOf(i), listed[size_t(i)]) << "cell " << i;
+        const QMath::IVec2 min = cel->mBoundsMin, max = cel->mBoundsMax;
+        const bool empty = cel->mBoundsEmpty;
+        cel->recalcBounds();
+        EXPECT_EQ(cel->mBoundsEmpty, empty);
+        if (!empty) {
+            EXPECT_EQ(cel->mBoundsMin, min);
+            EXPECT_EQ(cel->mBoundsMax, max);
+        }
+        app().dropMoveBuffer();
+    }
+}
+
 TEST_F(MoveBufferTest, CellsDroppedOffTheCanvasAreDiscarded)
 {
     paint(cel, 7, 2, kRed);
