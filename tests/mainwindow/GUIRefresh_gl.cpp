@@ -265,8 +265,7 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
     app().setCel(0, 0);
     app().getDocData().showTimeline = 1;
     refresh();
-    const Akt::Action waiting[] = {Akt::ExportImage,       Akt::ExportAnimation,    Akt::ExportAgain,
-                                   Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
+    const Akt::Action waiting[] = {Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
                                    Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings,
                                    Akt::ImportSpritesheet, Akt::ImportImageSequence};
     for (Akt::Action akt : waiting) {
@@ -276,7 +275,8 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
         EXPECT_TRUE(Akt::actionIsAvailable(akt));
         EXPECT_FALSE(entry->isEnabled());
     }
-    for (Akt::Action akt : {Akt::NewLayerFavel, Akt::DuplicateLayer, Akt::InsertFrame}) {
+    for (Akt::Action akt : {Akt::NewLayerFavel, Akt::DuplicateLayer, Akt::InsertFrame, Akt::ExportImage,
+                            Akt::ExportAnimation, Akt::ExportAgain}) {
         SCOPED_TRACE(Akt::nameForAction(akt));
         ASSERT_TRUE(boundTo(akt));
         EXPECT_TRUE(boundTo(akt)->isEnabled());

@@ -346,7 +346,11 @@ TEST_F(StoredSpeedpaintTest, TheRebuildLeavesTheReplayedDocumentOpenWithTheStore
 
 TEST_F(StoredSpeedpaintTest, AStoppedRunReplacesNothing)
 {
-    RefusingSelfTestServices refusing;
+    // Exports and scripts both refused, as where the interpreter cannot take the replay.
+    struct NoScripts : RefusingSelfTestServices {
+        bool runScriptFile(const std::string&) override { return false; }
+        bool runScript(const std::string&, float) override { return false; }
+    } refusing;
     const struct Case {
         const char* what;
         bool test;

@@ -48,7 +48,10 @@ TEST_F(WindowPicturesTest, EveryPictureIsBuiltFromItsSourceAtItsSize)
         {"swap", {16, 16}}, {"checkbox", {15, 15}}, {"radiobutton", {18, 18}}, {"handle", {10, 19}},
         {"arrow", {10, 10}}, {"arrow_up_sm", {8, 5}}, {"arrow_down_sm", {8, 5}}, {"sidearrow", {6, 10}},
         {"titlebarclose", {12, 12}}, {"collapse", {20, 20}}, {"expand", {20, 20}}, {"detach", {20, 20}},
-        {"halp", {20, 20}}, {"babyWarning", {20, 20}}, {"colorpicker_switch", {24, 24}}};
+        {"halp", {20, 20}}, {"babyWarning", {20, 20}}, {"colorpicker_switch", {24, 24}},
+        // The layer tree's row buttons.
+        {"clipmaskindicate", {10, 16}}, {"eye", {20, 20}}, {"key", {20, 20}}, {"locked", {16, 16}},
+        {"onion", {16, 16}}, {"settings", {20, 20}}};
     static const QRegularExpression inFolder(R"(^\./Resources/ui/([^/]+)\.png$)");
     std::set<QString> pictures;
     for (const QWidget* widget : widgets())
