@@ -4,22 +4,22 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "EmptyDocument.h"
 #include "QuietStdout.h"
 
 namespace bench {
 
-// Adds the layer and its cel to the application's document; the cel.
+// Empties the application's document and adds the layer and its cel as the program
+// adds a layer, so that the layer tree, the frame table and the cels agree and no
+// check breaks into a timing; no undo record is kept. The cel, current.
 inline Cel* addOneCelLayer(FavelApp& app)
 {
-    Layer* layer = new Layer(Layer::LayerPlain);
-    app.adoptLayer(layer);
-    Cel* cel = new Cel(Cel::FavelCel);
-    cel->allocate(false);
-    cel->mProperties.layer = 0;
-    app.adoptCel(cel);
-    layer->mCels.push_back(cel);
-    app.getKeyFrame(0).celInLayer[0] = cel->mIndex;
-    return cel;
+    emptiedDocument();
+    const bool suspended = app.undoSuspended();
+    app.setUndoSuspended(true);
+    Layer* layer = app.addLayer(Layer::LayerPlain);
+    app.setUndoSuspended(suspended);
+    return layer ? layer->mCels.front() : nullptr;
 }
 
 // The Classic mode over a side x side grid whose canvas is the whole grid, showing one

@@ -51,8 +51,7 @@ struct Scene {
         for (const char* shader : {"Standard", "ImageCel", "Straight"})
             app.getShaderCatalogue().mDrawShaders.push_back(new TykShader(kShaderFolder + shader, ok));
         cel = bench::addOneCelLayer(app);
-        layer = app.getLayer(0);
-        app.rebuildFramesAndLayers();
+        layer = app.getLayer(cel->mProperties.layer);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 Favel& f = cel->favels()[x + y * kSide];

@@ -42,6 +42,10 @@ void OneNudgeOfAFloatingCanvasBesideCopyingItsRecords(benchmark::State& state)
     FavelApp& app = floatingCanvas();
     bench::QuietStdout quiet;
     const std::vector<Favel>& records = app.getMoveBuffer()->favels;
+    if (records.size() != size_t(kSide) * kSide) {
+        state.SkipWithError("the floating buffer does not hold the whole canvas");
+        return;
+    }
     std::vector<Favel> copy(records.size());
     int step = -1;
     bench::timeBesideFloor(
