@@ -4,7 +4,8 @@
 // an unchanged frame, which only presents the kept picture with the overlays, each
 // beside one textured quad over the same target; the frame after a 20-cell edit of
 // the top layer beside ten textured fills of the edit's region; and an unchanged
-// frame with the grid on beside the bare present. All in the same run, and all
+// frame with the grid on (at 4 pixels a cell, where the grid is drawn), its picture
+// kept and drawn again, beside the bare present. All in the same run, and all
 // finish the GPU's work. The set-up refuses to run on a document that does not hold
 // the cells it describes.
 // Needs an X display with GL; run it as
@@ -236,21 +237,57 @@ void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
 }
 BENCHMARK(BM_FrameAfterTwentyCellEdit)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_UnchangedFrameWithGrid(benchmark::State& state)
+// The pixels of one frame, drawn into the benchmark's target.
+std::vector<unsigned char> framePixels(Canvas& c)
 {
-    const bool ready = canvas().ready;
-    FavelApp& app = FavelApp::instance();
-    DocData& doc = app.getDocData();
-    const uint8_t wasDisabled = doc.gridDisabled;
-    doc.gridDisabled = 0;
-    app.postRedraw("bench grid on", false);
-    if (ready) {
-        bench::QuietStdout quiet;
-        app.draw();
-    }
-    timeFrame(state, [](FavelApp&) {});
-    doc.gridDisabled = wasDisabled;
+    std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
+    c.target->enable();
+    c.target->capture();
+    FavelApp::instance().draw();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    c.target->disable();
+    return pixels;
 }
+
+// The grid is drawn from kGridZoom pixels a cell: the view shows 480 x 270 cells.
+constexpr float kGridZoom = 4.0f;
+
+// An unchanged frame with the grid on, its picture under the overlays kept (kept) or
+// drawn again; the set-up refuses a view where the grid draws nothing.
+void timeFrameWithGrid(benchmark::State& state, bool kept)
+{
+    Canvas& c = canvas();
+    if (!usable(state, c))
+        return;
+    FavelApp& app = FavelApp::instance();
+    bench::QuietStdout quiet;
+    DocData& doc = app.getDocData();
+    const float zoom = doc.zoom;
+    const uint8_t wasDisabled = doc.gridDisabled;
+    doc.gridDisabled = 1;
+    app.setTargetZoom(kGridZoom);
+    doc.zoom = app.getTargetZoom();
+    app.postRedraw("bench grid zoom", false);
+    const std::vector<unsigned char> withoutGrid = framePixels(c);
+    doc.gridDisabled = 0;
+    app.frameDriver().gridBase.enabled = kept;
+    if (framePixels(c) == withoutGrid)
+        state.SkipWithError("the grid draws nothing at this zoom");
+    else
+        timeFrame(state, [](FavelApp&) {});
+    app.frameDriver().gridBase.enabled = true;
+    doc.gridDisabled = wasDisabled;
+    app.setTargetZoom(zoom);
+    doc.zoom = zoom;
+    app.postRedraw("bench grid off", false);
+}
+
+void BM_UnchangedFrameWithGrid(benchmark::State& state) { timeFrameWithGrid(state, true); }
 BENCHMARK(BM_UnchangedFrameWithGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_UnchangedFrameWithGridDrawnAgain(benchmark::State& state) { timeFrameWithGrid(state, false); }
+BENCHMARK(BM_UnchangedFrameWithGridDrawnAgain)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

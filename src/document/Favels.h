@@ -160,6 +160,12 @@ public:
     void finishForViewport(RenderData view, RenderData rendered);
     void drawBackground(RenderData render);
     void drawGrid(RenderData render);
+    // The workspace, the background, the document picture and, with grid set, the
+    // grid: what the overlays are drawn over (src/render/FavelApp_draw.cpp).
+    void drawUnderOverlays(const RenderData& render, const RenderData& overlays, bool grid);
+    // What drawUnderOverlays draws from, for the grid base cache; empty where its
+    // picture is not kept (no vector grid, the pixel grid, a zoom easing).
+    GridBaseCache::Key gridBaseKey(const RenderData& overlays);
     void drawCanvasMask(RenderData render);
     void drawFocusFrame();
     void drawOverlay(RenderData render);

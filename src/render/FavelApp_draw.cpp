@@ -1,5 +1,6 @@
 // The frame driver: one frame of the main canvas, the full redraw of the document
 // picture when a change asked for it, a copy's picture when one was asked for, the
+// picture under the overlays (kept while the grid and the view stay), the
 // optional histogram, the turbo decision, the miter refresh and the render-step dump.
 #include "document/Favels.h"
 
@@ -28,6 +29,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -120,46 +122,58 @@ void FavelApp::draw()
     }
     CHECK_GL_ERRORS("FavelApp::draw after the redraw");
 
-    const QMath::Vec3 workspace = mFrameDriver.workspaceColour;
-    glClearColor(workspace.x, workspace.y, workspace.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderData overlays = render;
+    overlays.oversampling = 1;
+    overlays.supersampling = 1;
+    overlays.paddingX = overlays.paddingY = 0;
     FavelDrawer* drawer = getCurrentDrawer();
-    if (!render.fullRender) {
-        if (mDocument.mDocData.canvasMode == 1 || mDocument.mDocData.canvasMode == 3 || mLayerAuditionMode)
-            drawBackground(render);
-        if (drawer)
-            drawer->setupView(render);
+    GridBaseCache& cache = mFrameDriver.gridBase;
+    if (report.fullRedraw)
+        cache.forget();
+    const GridBaseCache::Key key = cache.enabled ? gridBaseKey(overlays) : GridBaseCache::Key();
+    const int width = render.width, height = render.height;
+    TykFBO* base = key.empty() ? nullptr
+                               : &getGLResources().made(GLResources::kGridBase, QMath::IVec2(width, height), mGLContext);
+    // A buffer made anew (a new context) or resized holds no kept picture; one the GPU
+    // cannot make at the window's size is not used.
+    if (base && (base->texturesMade() == 0 || base->mWidth != width || base->mHeight != height)) {
+        cache.forget();
+        if (!base->setSize(width, height) || base->mWidth != width || base->mHeight != height)
+            base = nullptr;
+    }
+    if (!base) {
+        drawUnderOverlays(render, overlays, drawer != nullptr);
+    } else {
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &target);
+        if (!cache.holds(key)) {
+            base->enable();
+            if (base->capture()) {
+                drawUnderOverlays(render, overlays, true);
+                cache.keep(key);
+            }
+            base->disable();
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(target));
+        }
+        if (cache.holds(key))
+            GridBaseCache::present(*base, GLuint(target), width, height);
+        else
+            drawUnderOverlays(render, overlays, true);
     }
 
-    glProfCheckpoint("Present to Screen");
-    glEnable(GL_BLEND);
-    if (mDocument.mDocData.premultiplied)
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (TykFBO* combined = getGLResources().targets[GLResources::kCombined].get())
-        drawFBOToViewport(combined, render.width, render.height, 1, 0, 0, 0, 0, QMath::Vec4(1, 1, 1, 1),
-                          QMath::IVec2(0, 0));
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    CHECK_GL_ERRORS("FavelApp::draw after presenting");
-    render.oversampling = 1;
-    render.supersampling = 1;
-    render.paddingX = render.paddingY = 0;
-    glProfCheckpoint("Draw Overlay and Grid");
+    glProfCheckpoint("Draw Overlay");
     if (drawer) {
         const QMath::Matrix view = getViewportTransform(false);
         glPushMatrix();
-        drawer->setupView(render);
+        drawer->setupView(overlays);
         glMultMatrixf(view.m);
-        drawGrid(render);
-        drawCanvasMask(render);
+        drawCanvasMask(overlays);
         glPopMatrix();
-        render.layer = nullptr;
-        drawer->setupView(render);
+        overlays.layer = nullptr;
+        drawer->setupView(overlays);
         glMultMatrixf(view.m);
         drawFocusFrame();
-        drawOverlay(render);
+        drawOverlay(overlays);
     }
     if (mFrameDriver.showHistogram) {
         Histogram histogram;
@@ -191,6 +205,65 @@ void FavelApp::draw()
         Util::saveImage(pixels.data(), width, height, RenderDump::folder() + "intermediate/final-with-UI.png", 1.0f,
                         true, true);
     }
+}
+
+void FavelApp::drawUnderOverlays(const RenderData& render, const RenderData& overlays, bool grid)
+{
+    const QMath::Vec3 workspace = mFrameDriver.workspaceColour;
+    glClearColor(workspace.x, workspace.y, workspace.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FavelDrawer* drawer = getCurrentDrawer();
+    if (!render.fullRender) {
+        if (mDocument.mDocData.canvasMode == 1 || mDocument.mDocData.canvasMode == 3 || mLayerAuditionMode)
+            drawBackground(render);
+        if (drawer)
+            drawer->setupView(render);
+    }
+
+    glProfCheckpoint("Present to Screen");
+    glEnable(GL_BLEND);
+    if (mDocument.mDocData.premultiplied)
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (TykFBO* combined = getGLResources().targets[GLResources::kCombined].get())
+        drawFBOToViewport(combined, render.width, render.height, 1, 0, 0, 0, 0, QMath::Vec4(1, 1, 1, 1),
+                          QMath::IVec2(0, 0));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CHECK_GL_ERRORS("FavelApp::draw after presenting");
+    if (!grid || !drawer)
+        return;
+    glProfCheckpoint("Draw Grid");
+    // The grid's line state stays with it, so that what is drawn over it finds the
+    // same state whether the grid was drawn or its kept picture copied.
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    drawer->setupView(overlays);
+    glMultMatrixf(getViewportTransform(false).m);
+    drawGrid(overlays);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+GridBaseCache::Key FavelApp::gridBaseKey(const RenderData& overlays)
+{
+    const DocData& doc = mDocument.mDocData;
+    const FavelDrawer* drawer = getCurrentDrawer();
+    if (!drawer || doc.gridDisabled || doc.showPixelGrid || overlays.fullRender || mView.zoomVelocity() != 0.0f)
+        return {};
+    const QMath::Matrix view = getViewportTransform(false);
+    const QMath::Vec3 workspace = mFrameDriver.workspaceColour;
+    const Cel* cel = getCurrentCel();
+    GridBaseCache::Key key(view.m, view.m + 16);
+    key.insert(key.end(), {double(overlays.width), double(overlays.height), double(overlays.zoom),
+                           double(overlays.panX), double(overlays.panY), double(overlays.pixelSnapScale),
+                           double(overlays.postZoom), double(overlays.drawFlags), double(overlays.frame),
+                           double(workspace.x), double(workspace.y), double(workspace.z), double(doc.canvasMode),
+                           double(doc.premultiplied), double(doc.pointGrid), double(doc.gridColor),
+                           double(mLightupAmount), double(mLayerAuditionMode), double(mView.flipH()),
+                           double(mView.flipV()), double(mDocument.mCurrentLayer), double(mDocument.mCurrentFrame),
+                           double(reinterpret_cast<uintptr_t>(cel)), double(reinterpret_cast<uintptr_t>(drawer))});
+    return key;
 }
 
 bool FavelApp::drawToFBO(RenderData render)

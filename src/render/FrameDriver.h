@@ -5,6 +5,7 @@
 // timing can be tested without a GPU.
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "render/GridBaseCache.h"
 #include "render/RenderStep.h"
 
 #include <cstddef>
@@ -84,6 +85,8 @@ public:
     bool firstDrawDone = false;
     // Pictures that could not be drawn because their buffers could not be sized.
     int skippedFrames = 0;
+    // The picture under the overlays while the view, the document picture and the grid stay.
+    GridBaseCache gridBase;
 
 private:
     std::vector<DrawReport> mReports;

@@ -27,6 +27,7 @@ const FramebufferKind kOthers[] = {
     {1, "Glow FBO, context %i"},
     {2, "Cache FBO, context %i"},
     {2, "Upper Cache FBO, context %i"},
+    {1, "Grid Base FBO, context %i", false}, // the window's 8 bits, as the combined
 };
 static_assert(std::size(kOthers) == GLResources::kFramebufferCount - GLResources::kWorkerCount,
               "one kind per slot after the workers");

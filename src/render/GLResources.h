@@ -25,6 +25,7 @@ struct GLResources {
         kGlow,
         kCache,
         kUpperCache,
+        kGridBase,
         kFramebufferCount
     };
     static constexpr int kShardTableWidth = 256;

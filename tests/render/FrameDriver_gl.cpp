@@ -1,8 +1,9 @@
 // Frames of the main canvas in a real context, after the program's own start-up:
 // the picture is rendered again only when a change asked for it, a picture too
 // large for the GPU is skipped with a warning, the render-step dump writes one
-// frame and opens its folder, full redraws leave draw reports, and the brightness
-// histogram is drawn in the view's lower right corner when asked.
+// frame and opens its folder, full redraws leave draw reports, the brightness
+// histogram is drawn in the view's lower right corner when asked, and a frame over
+// the kept grid picture shows the pixels of the grid drawn again.
 #include "color/ColorAdjustment.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -25,7 +26,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,6 +288,67 @@ TEST_F(FrameGLTest, AFrameDrawsTheHistogramOverThePictureWhileAsked)
     app().frameDriver().showHistogram = true;
     const QColor with = drawnAt(x, y, [] { app().draw(); });
     EXPECT_TRUE(near(with, kPanel)) << with.name().toStdString();
+}
+
+// Every pixel of a frame drawn into a framebuffer of the view's size, rows bottom up.
+std::vector<unsigned char> framePixels()
+{
+    const int width = app().getWindowWidth(), height = app().getWindowHeight();
+    TykFBO target(width, height, false, 1);
+    EXPECT_TRUE(target.capture());
+    target.enable();
+    app().draw();
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    target.disable();
+    return pixels;
+}
+
+// Each change in turn, on top of the ones before: the first frame after it must
+// notice it, and a second one, from the kept picture, must give the same pixels.
+TEST_F(FrameGLTest, AFrameOverTheKeptGridShowsThePixelsOfTheGridDrawnAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FavelApp&)> change;
+    };
+    const Case cases[] = {
+        {"lines", [](FavelApp&) {}},
+        {"zoomed", [](FavelApp& a) { a.getDocData().zoom = 7.0f; }},
+        {"panned", [](FavelApp& a) { a.getDocData().viewPanX += 0.37f; }},
+        {"grid colour", [](FavelApp& a) { a.getDocData().gridColor = 0xC000FF40u; }},
+        {"dots", [](FavelApp& a) { a.getDocData().pointGrid = 1; }},
+        {"mirrored", [](FavelApp& a) { a.setFlipViewportH(true); }},
+        {"new picture", [](FavelApp& a) {
+             a.getDocData().canvasColor = kSecond;
+             a.postRedraw("canvas colour", false);
+         }},
+        {"transparent canvas", [](FavelApp& a) {
+             a.getDocData().canvasMode = 1;
+             a.postRedraw("canvas mode", false);
+         }},
+    };
+    DocData& doc = app().getDocData();
+    doc.zoom = 6.0f;
+    doc.showPixelGrid = 0;
+    doc.gridDisabled = 1;
+    const std::vector<unsigned char> withoutGrid = framePixels();
+    doc.gridDisabled = 0;
+    GridBaseCache& cache = app().frameDriver().gridBase;
+    for (const Case& c : cases) {
+        c.change(app());
+        cache.enabled = true;
+        const std::vector<unsigned char> first = framePixels();
+        const std::vector<unsigned char> kept = framePixels();
+        cache.enabled = false;
+        const std::vector<unsigned char> drawn = framePixels();
+        EXPECT_TRUE(first == drawn) << c.name << ": the first frame after the change";
+        EXPECT_TRUE(kept == drawn) << c.name << ": the frame from the kept picture";
+        EXPECT_FALSE(drawn == withoutGrid) << c.name << ": no grid drawn";
+    }
+    app().setFlipViewportH(false);
 }
 
 } // namespace
