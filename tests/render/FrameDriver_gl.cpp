@@ -293,11 +293,12 @@ TEST_F(FrameGLTest, AFrameDrawsTheHistogramOverThePictureWhileAsked)
 // Every pixel of a frame drawn into a framebuffer of the view's size, rows bottom up.
 std::vector<unsigned char> framePixels()
 {
-    const int width = app().getWindowWidth(), height = app().getWindowHeight();
+    FavelApp& app = FavelApp::instance();
+    const int width = app.getWindowWidth(), height = app.getWindowHeight();
     TykFBO target(width, height, false, 1);
     EXPECT_TRUE(target.capture());
     target.enable();
-    app().draw();
+    app.draw();
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -333,17 +334,17 @@ TEST_F(FrameGLTest, AFrameOverTheKeptGridShowsThePixelsOfTheGridDrawnAgain)
     DocData& doc = app().getDocData();
     doc.zoom = 6.0f;
     doc.showPixelGrid = 0;
-    doc.gridDisabled = 1;
-    const std::vector<unsigned char> withoutGrid = framePixels();
-    doc.gridDisabled = 0;
     GridBaseCache& cache = app().frameDriver().gridBase;
     for (const Case& c : cases) {
         c.change(app());
+        doc.gridDisabled = 0;
         cache.enabled = true;
         const std::vector<unsigned char> first = framePixels();
         const std::vector<unsigned char> kept = framePixels();
         cache.enabled = false;
         const std::vector<unsigned char> drawn = framePixels();
+        doc.gridDisabled = 1;
+        const std::vector<unsigned char> withoutGrid = framePixels();
         EXPECT_TRUE(first == drawn) << c.name << ": the first frame after the change";
         EXPECT_TRUE(kept == drawn) << c.name << ": the frame from the kept picture";
         EXPECT_FALSE(drawn == withoutGrid) << c.name << ": no grid drawn";
