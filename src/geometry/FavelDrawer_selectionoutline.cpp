@@ -41,6 +41,26 @@ public:
 
     int lines() const { return mLines; }
 
+    // With the table, every selected cell in rows from top to bottom, each row from
+    // left to right (one pass over a table a fraction of the selection's size);
+    // without it, the selection's cells in its order. Cells off the grid are left out.
+    template <typename Visit>
+    void forEachSelected(Visit visit) const
+    {
+        if (mMarks.empty()) {
+            for (const ZizIndex& cell : mDocument.getSelectedFavels())
+                if (cell.index >= 0)
+                    visit(cell.x, cell.y);
+            return;
+        }
+        for (int row = 1; row + 1 < mBox.w; ++row) {
+            const uint8_t* marks = mMarks.data() + size_t(row) * size_t(mBox.z);
+            for (int column = 1; column + 1 < mBox.z; ++column)
+                if (marks[column])
+                    visit(mBox.x + column, mBox.y + row);
+        }
+    }
+
     bool across(int x, int y, int edge) const
     {
         if (!mMarks.empty()) {
@@ -127,19 +147,17 @@ void FavelDrawer::calcSelectionOutline()
     ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
     const SelectedNeighbours neighbours(*this, currentWrapMode());
-    for (const ZizIndex& cell : context().document().getSelectedFavels()) {
-        if (cell.index < 0)
-            continue;
+    neighbours.forEachSelected([&](int x, int y) {
         for (int i = 0; i < neighbours.lines(); ++i) {
-            if (neighbours.across(cell.x, cell.y, i))
+            if (neighbours.across(x, y, i))
                 continue;
-            const QMath::Vec3 c = getPosForFavel(cell.x, cell.y);
+            const QMath::Vec3 c = getPosForFavel(x, y);
             QMath::Vec3 start, end, startOffset, endOffset;
-            getFavelLine(cell.x, cell.y, i, start, end, startOffset, endOffset, 0, 0);
+            getFavelLine(x, y, i, start, end, startOffset, endOffset, 0, 0);
             mSelectionOutline.push_back(c + start);
             mSelectionOutline.push_back(c + end);
         }
-    }
+    });
     // A transformed tiling layer shows its copies beyond the canvas, where the outline follows them.
     const Layer* layer = currentLayer();
     if (currentWrapMode() != 0 && layer && layer->hasTransform())
