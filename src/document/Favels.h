@@ -317,6 +317,8 @@ public:
     bool exportImage(ExportSettings settings);
     unsigned char* exportToBuffer(RenderData base, int& width, int& height);
     bool exportNextPiece();
+    // The render of the job's next tile, as exportNextPiece draws it.
+    RenderData exportTileRender() const;
     // The finished still image, scaled as set, handed to the background writer; false
     // when there was no memory for it.
     bool finishExport();
@@ -1285,7 +1287,6 @@ private:
     void queueAnimationJobs(const RenderData& base);
     bool allocateSpriteSheet();
     int exportTileSize(const RenderData& base);
-    RenderData exportTileRender() const;
     bool failExport(const char* logLine, const std::string& alert);
     bool backgroundWriteRunning();
     bool exportScalesOutput() const;
