@@ -1,17 +1,21 @@
 // The built program exports on a display of its own: Export Again on a document that
 // has not been exported asks for a file and writes the picture, asked again it writes
 // the same file without asking, and Export Image to a ".psd" file writes the layers.
-// ImageMagick reads both files back.
+// ImageMagick reads both files back. Export Image to ".csv" and ".xml" files writes the
+// cells, which Python's CSV and XML readers read back.
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "io/MagickBridge.h"
 #include "support/ProgramDocument.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,8 +97,46 @@ protected:
         return missing;
     }
 
+    // The painted cells as "column,row,rrggbb" in the order of the CSV export.
+    static std::string paintedCells()
+    {
+        std::vector<PaintedCell> all(kLower);
+        all.insert(all.end(), kUpper.begin(), kUpper.end());
+        std::sort(all.begin(), all.end(), [](const PaintedCell& a, const PaintedCell& b) {
+            return a.x != b.x ? a.x < b.x : a.y < b.y;
+        });
+        std::string text;
+        for (const PaintedCell& p : all)
+            text += QString::asprintf("%i,%i,%02x%02x%02x ", p.x, p.y, p.colour.r, p.colour.g, p.colour.b).toStdString();
+        return text;
+    }
+
+    // What the Python script prints for the file.
+    static std::string python(const char* script, const std::string& path)
+    {
+        QProcess process;
+        process.start("python3", {"-c", script, QString::fromStdString(path)});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            return "python3 failed: " + process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput().trimmed().toStdString() + " ";
+    }
+
     std::vector<std::string> mLayerNames;
 };
+
+// The opaque cells of the CSV file as "column,row,rrggbb".
+const char* const kReadCSV = R"(
+import csv, sys
+rows = [r for r in csv.reader(open(sys.argv[1])) if r and not r[0].startswith('#')][1:]
+print(' '.join('%d,%d,%02x%02x%02x' % tuple(int(v) for v in r[:5]) for r in rows if int(r[5]) > 0))
+)";
+// The opaque cells of the XML file as "column,row,rrggbb", after their count.
+const char* const kReadXML = R"(
+import sys, xml.etree.ElementTree as tree
+cells = tree.parse(sys.argv[1]).getroot().find('favels').findall('favel')
+print(len(cells), ' '.join('%s,%s,%s' % (c.find('idx').text, c.find('idy').text, c.find('color').text[:6])
+                           for c in cells if c.find('color').text[6:] != '00'))
+)";
 
 std::string joined(const std::vector<std::string>& parts)
 {
@@ -142,6 +184,23 @@ TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
     EXPECT_EQ(joined(names), joined(expected));
     ASSERT_FALSE(layers.empty());
     EXPECT_EQ(joined(missingCells(layers.front())), "") << "the merged picture";
+}
+
+TEST_F(ExportProgram, ExportImageToCSVAndXMLWritesTheCells)
+{
+    makeDocument();
+    const std::string csv = testfiles::inHome("out/cells.csv"), xml = testfiles::inHome("out/scene.xml");
+    testfiles::writeFile(testfiles::inHome("out/.keep"), "");
+    mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(csv + "\n" + xml));
+    startOnDocument();
+    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    for (const std::string& path : {csv, xml}) {
+        ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QString::fromStdString(path)); }, 60000))
+            << path << output();
+    }
+    EXPECT_EQ(python(kReadCSV, csv), paintedCells());
+    EXPECT_EQ(python(kReadXML, xml), std::to_string(16 * 12) + " " + paintedCells());
 }
 
 } // namespace
