@@ -8,6 +8,7 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
+#include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "StartedApp.h"
 #include "document/Cel.h"
@@ -29,21 +30,13 @@ constexpr int kGrid = 512, kSide = 4096;
 // Every cell of the layer painted, none two alike in a row.
 bool paintEveryCell(FavelApp& app)
 {
-    Layer* layer = new Layer(Layer::LayerPlain);
-    app.adoptLayer(layer);
-    app.getLayer(-1)->mChildren.push_back(layer->mNumber);
-    Cel* cel = new Cel(Cel::FavelCel);
-    cel->allocate(false);
-    cel->mProperties.layer = layer->mNumber;
-    app.adoptCel(cel);
-    layer->mCels.push_back(cel);
+    Cel* cel = bench::addRootCelLayer(app);
     for (int y = 0; y < kGrid; ++y)
         for (int x = 0; x < kGrid; ++x) {
             Favel& f = cel->favels()[x + y * kGrid];
             f.color[0] = uint8_t(x), f.color[1] = uint8_t(y), f.color[2] = uint8_t(x ^ y), f.color[3] = 255;
         }
     cel->recalcBounds();
-    app.getKeyFrame(0).celInLayer[size_t(layer->mNumber)] = cel->mIndex;
     int64_t painted = 0;
     cel->favels()->forEach(0, kGrid, 0, kGrid, [&](int, int, const Favel& f) { painted += f.color[3] != 0; });
     return painted == int64_t(kGrid) * kGrid;

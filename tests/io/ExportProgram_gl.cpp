@@ -47,6 +47,17 @@ protected:
         saveDocument(app, "scene.fvd");
     }
 
+    // The program on the document, its file dialogs answered with first, then second
+    // (in a folder made here), once its canvas takes the keys.
+    void startAnswering(const std::string& first, const std::string& second)
+    {
+        makeDocument();
+        testfiles::writeFile(testfiles::inHome("out/.keep"), "");
+        mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(first + "\n" + second));
+        startOnDocument();
+        ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    }
+
     // The program's output from here on.
     int now() const { return mDisplay.output().size(); }
     // Presses the chord once into the main window, which the hidden progress window
@@ -148,12 +159,8 @@ std::string joined(const std::vector<std::string>& parts)
 
 TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
 {
-    makeDocument();
     const std::string png = testfiles::inHome("out/scene.png"), psd = testfiles::inHome("out/scene.psd");
-    testfiles::writeFile(testfiles::inHome("out/.keep"), "");
-    mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(png + "\n" + psd));
-    startOnDocument();
-    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    startAnswering(png, psd);
 
     ASSERT_TRUE(pressOnce({"Control_L", "Shift_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs,
@@ -188,12 +195,8 @@ TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
 
 TEST_F(ExportProgram, ExportImageToCSVAndXMLWritesTheCells)
 {
-    makeDocument();
     const std::string csv = testfiles::inHome("out/cells.csv"), xml = testfiles::inHome("out/scene.xml");
-    testfiles::writeFile(testfiles::inHome("out/.keep"), "");
-    mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(csv + "\n" + xml));
-    startOnDocument();
-    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    startAnswering(csv, xml);
     for (const std::string& path : {csv, xml}) {
         ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
         EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QString::fromStdString(path)); }, 60000))
