@@ -12,6 +12,10 @@
 #include "foundation/UtilXml.h"
 #include "geometry/FavelDrawer.h"
 
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+
 namespace {
 
 // Each cell of the document rectangle, columns outside, rows inside, as absolute
@@ -33,6 +37,29 @@ std::string hexColour(uint32_t word)
 {
     const uint8_t rgba[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
     return hexColour(rgba);
+}
+
+// The widest line of numbers: six of 11 characters, five separators, the line feed.
+constexpr size_t kMaxLine = 6 * 11 + 5 * 2 + 1;
+
+// Writes the numbers as "a, b, c\n" at out, which has room for kMaxLine characters.
+char* writeLine(char* out, std::initializer_list<int> numbers)
+{
+    const char* separator = "";
+    for (const int n : numbers) {
+        for (; *separator; ++separator)
+            *out++ = *separator;
+        out = std::to_chars(out, out + 11, n).ptr;
+        separator = ", ";
+    }
+    *out++ = '\n';
+    return out;
+}
+
+std::string line(std::initializer_list<int> numbers)
+{
+    char text[kMaxLine];
+    return std::string(text, writeLine(text, numbers));
 }
 
 void addText(TiXmlElement& parent, const char* name, const std::string& text)
@@ -134,12 +161,15 @@ bool FavelApp::exportCSV(const std::string& path)
 {
     Cel& flat = startDataExport(2);
     const DocData& doc = getDocData();
-    std::string text = Util::swf("#Favels CSV Export of %s\n#Size\n%i, %i\n", getFilename().c_str(), doc.x1 - doc.x0,
-                                 doc.y1 - doc.y0);
-    text += "#Favel data: (column), (row), (R), (G), (B), (A)\n";
+    std::string text = "#Favels CSV Export of " + getFilename() + "\n#Size\n" +
+                       line({doc.x1 - doc.x0, doc.y1 - doc.y0}) + "#Favel data: (column), (row), (R), (G), (B), (A)\n";
+    const size_t head = text.size();
+    text.resize(head + size_t(std::max(0, doc.x1 - doc.x0)) * size_t(std::max(0, doc.y1 - doc.y0)) * kMaxLine);
+    char* out = &text[0] + head;
     forEachCell(doc, flat, [&](int x, int y, const Favel& f) {
-        text += Util::swf("%i, %i, %i, %i, %i, %i\n", x, y, f.color[0], f.color[1], f.color[2], f.color[3]);
+        out = writeLine(out, {x, y, f.color[0], f.color[1], f.color[2], f.color[3]});
     });
+    text.resize(size_t(out - text.data()));
     return finishDataExport(path, text);
 }
 
