@@ -6,12 +6,9 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
-#include "OneCelDocument.h"
+#include "PaintedGrid.h"
 #include "QuietStdout.h"
-#include "StartedApp.h"
-#include "document/Cel.h"
 #include "document/Favels.h"
-#include "document/KeyFrame.h"
 #include "foundation/UtilFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -28,25 +25,7 @@ struct Document {
     Document()
     {
         bench::QuietStdout quiet;
-        bench::startAppInSourceTree();
-        FavelApp& app = FavelApp::instance();
-        ready = context.ready() && FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
-        app.setUndoSuspended(true);
-        app.clearCels();
-        app.clearLayers();
-        app.getLayer(-1)->mChildren.clear();
-        std::vector<KeyFrame> one(1);
-        app.replaceFrames(one.data(), 1);
-        app.getDocData().setCanvasRect(0, 0, kGrid, kGrid);
-        Cel* cel = bench::addRootCelLayer(app);
-        for (int y = 0; ready && y < kGrid; ++y)
-            for (int x = 0; x < kGrid; ++x) {
-                Favel& f = cel->favels()[x + y * kGrid];
-                f.color[0] = uint8_t(x), f.color[1] = uint8_t(y), f.color[2] = uint8_t(x ^ y), f.color[3] = 255;
-            }
-        cel->recalcBounds();
-        app.rebuildFramesAndLayers();
-        app.setLayerAndFrameDirectly(0, 0);
+        ready = context.ready() && bench::paintedGridDocument(kGrid);
     }
 
     static inline char sName[] = "bench_data_export";
@@ -54,7 +33,7 @@ struct Document {
     bool ready = false;
 };
 
-// export: the export to time; cells: the count of cell records its text must hold.
+// exportTo: the export to time, into the file name in the temporary home.
 void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const std::string&), const char* name)
 {
     static Document* d = new Document();
@@ -62,7 +41,7 @@ void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const st
     const std::string path = bench::tempHomeFolder() + "/" + name, floorPath = path + ".floor";
     bench::QuietStdout quiet;
     std::string text;
-    if (!d->ready || !(app.*exportTo)(path) || !Util::readFileAtMost(path, int64_t(1) << 31, text).ok()) {
+    if (!d->ready || !(app.*exportTo)(path) || !Util::readFileAtMost(path, int64_t(1) << 30, text).ok()) {
         state.SkipWithError("no GL context, or the export was not written");
         return;
     }

@@ -8,13 +8,9 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
-#include "OneCelDocument.h"
+#include "PaintedGrid.h"
 #include "QuietStdout.h"
-#include "StartedApp.h"
-#include "document/Cel.h"
 #include "document/Favels.h"
-#include "document/KeyFrame.h"
-#include "document/Layer.h"
 #include "io/ImageFiles.h"
 
 #include <GL/glew.h>
@@ -27,41 +23,15 @@ namespace {
 
 constexpr int kGrid = 512, kSide = 4096;
 
-// Every cell of the layer painted, none two alike in a row.
-bool paintEveryCell(FavelApp& app)
-{
-    Cel* cel = bench::addRootCelLayer(app);
-    for (int y = 0; y < kGrid; ++y)
-        for (int x = 0; x < kGrid; ++x) {
-            Favel& f = cel->favels()[x + y * kGrid];
-            f.color[0] = uint8_t(x), f.color[1] = uint8_t(y), f.color[2] = uint8_t(x ^ y), f.color[3] = 255;
-        }
-    cel->recalcBounds();
-    int64_t painted = 0;
-    cel->favels()->forEach(0, kGrid, 0, kGrid, [&](int, int, const Favel& f) { painted += f.color[3] != 0; });
-    return painted == int64_t(kGrid) * kGrid;
-}
-
 struct Document {
     Document()
     {
         bench::QuietStdout quiet;
-        bench::startAppInSourceTree();
+        ready = context.ready() && bench::paintedGridDocument(kGrid);
         FavelApp& app = FavelApp::instance();
-        ready = context.ready() && FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
-        app.setUndoSuspended(true);
-        app.clearCels();
-        app.clearLayers();
-        app.getLayer(-1)->mChildren.clear();
-        std::vector<KeyFrame> one(1);
-        app.replaceFrames(one.data(), 1);
         DocData& doc = app.getDocData();
-        doc.setCanvasRect(0, 0, kGrid, kGrid);
         doc.glowOff = 1;
         doc.vectorMode = 1;
-        ready = ready && paintEveryCell(app);
-        app.rebuildFramesAndLayers();
-        app.setLayerAndFrameDirectly(0, 0);
         // A square export area as wide as the canvas, at its top-left corner.
         const QMath::Vec4 canvas = app.getCanvasArea();
         doc.focusFrame = DocData::FocusFrame{canvas.x, canvas.x + canvas.z, canvas.y, canvas.y - canvas.z};
