@@ -22,6 +22,21 @@ inline Cel* addOneCelLayer(FavelApp& app)
     return layer ? layer->mCels.front() : nullptr;
 }
 
+// A plain layer on top of the root showing a new empty cell cel on frame 0; the cel.
+inline Cel* addRootCelLayer(FavelApp& app)
+{
+    Layer* layer = new Layer(Layer::LayerPlain);
+    app.adoptLayer(layer);
+    app.getLayer(-1)->mChildren.push_back(layer->mNumber);
+    Cel* cel = new Cel(Cel::FavelCel);
+    cel->allocate(false);
+    cel->mProperties.layer = layer->mNumber;
+    app.adoptCel(cel);
+    layer->mCels.push_back(cel);
+    app.getKeyFrame(0).celInLayer[size_t(layer->mNumber)] = cel->mIndex;
+    return cel;
+}
+
 // The Classic mode over a side x side grid whose canvas is the whole grid, showing one
 // empty cel; made by the first call, which fixes the side for the benchmark program.
 inline FavelDrawer& classicModeOver(int side)

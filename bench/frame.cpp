@@ -13,6 +13,7 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
+#include "OneCelDocument.h"
 #include "StartedApp.h"
 #include "QuietStdout.h"
 #include "TexturedFill.h"
@@ -43,14 +44,7 @@ constexpr int kStrokeX = (kLayers - 1) * 40 + 8, kStrokeY = (kLayers - 1) * 40 +
 
 void addPaintedLayer(FavelApp& app, int n)
 {
-    Layer* layer = new Layer(Layer::LayerPlain);
-    app.adoptLayer(layer);
-    app.getLayer(-1)->mChildren.push_back(layer->mNumber);
-    Cel* cel = new Cel(Cel::FavelCel);
-    cel->allocate(false);
-    cel->mProperties.layer = layer->mNumber;
-    app.adoptCel(cel);
-    layer->mCels.push_back(cel);
+    Cel* cel = bench::addRootCelLayer(app);
     const int left = n * 40, top = n * 40;
     for (int y = top; y < top + kPatch; ++y) {
         for (int x = left; x < left + kPatch; ++x) {
@@ -62,7 +56,6 @@ void addPaintedLayer(FavelApp& app, int n)
         }
     }
     cel->recalcBounds();
-    app.getKeyFrame(0).celInLayer[size_t(layer->mNumber)] = cel->mIndex;
 }
 
 // Whether every layer's cel at frame 0 holds exactly its painted patch.

@@ -323,6 +323,8 @@ public:
     bool exportImage(ExportSettings settings);
     unsigned char* exportToBuffer(RenderData base, int& width, int& height);
     bool exportNextPiece();
+    // The render of the job's next tile, as exportNextPiece draws it.
+    RenderData exportTileRender() const;
     // The finished still image, scaled as set, handed to the background writer; false
     // when there was no memory for it.
     bool finishExport();
@@ -1291,7 +1293,11 @@ private:
     void queueAnimationJobs(const RenderData& base);
     bool allocateSpriteSheet();
     int exportTileSize(const RenderData& base);
-    RenderData exportTileRender() const;
+    // The cell data exports' start (the job records the type, the flattened cel is
+    // rebuilt and returned) and their write, which records the path once it is written
+    // (src/io/FavelApp_dataexport.cpp).
+    Cel& startDataExport(int type);
+    bool finishDataExport(const std::string& path, const std::string& text);
     bool failExport(const char* logLine, const std::string& alert);
     bool backgroundWriteRunning();
     bool exportScalesOutput() const;

@@ -35,16 +35,21 @@ void ExportJob::writeInBackground(std::unique_ptr<ImageData> image, const std::s
     mWriteFailed = false;
     mSaving = true;
     // Quiet, because alerts belong to the GUI thread, which reports a failure.
-    mWriter = std::thread([this, owned = std::move(image), file]() mutable {
+    mWriter = std::thread([this, owned = std::move(image), file, write = backgroundWrite]() mutable {
         Loggin& log = Loggin::instance();
         log(LOG_INFO, "create image:  %s (%i x %i)\n", file.c_str(), owned->width, owned->height);
-        const bool written = Util::saveImage(owned->pixels, owned->width, owned->height, file, 1.0f, false, true);
+        const bool written = write(*owned, file);
         log(LOG_ECHO, "Deleting %s (%lx) [%s]\n", "mExport.buffer", reinterpret_cast<unsigned long>(owned->pixels),
             "saveImageInThread");
         owned.reset();
         mWriteFailed = !written;
         mSaving = false;
     });
+}
+
+bool ExportJob::writePNG(const ImageData& image, const std::string& file)
+{
+    return Util::saveImage(image.pixels, image.width, image.height, file, 1.0f, false, true);
 }
 
 void ExportJob::waitForWriter()

@@ -48,6 +48,9 @@ public:
             progressShown(fraction, text);
     }
     std::function<void(float, const std::string&)> progressShown;
+    // What the background writer does with the image: writes it as a PNG, quietly.
+    // Tests hold it to see the export while the file is being written.
+    std::function<bool(const ImageData&, const std::string&)> backgroundWrite = writePNG;
 
     ExportSettings settings;
     std::unique_ptr<unsigned char[]> buffer;
@@ -64,6 +67,8 @@ public:
     bool written = false;
 
 private:
+    static bool writePNG(const ImageData& image, const std::string& file);
+
     std::thread mWriter;
     std::atomic<bool> mSaving{false};
     std::atomic<bool> mWriteFailed{false};

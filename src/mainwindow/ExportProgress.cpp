@@ -23,6 +23,21 @@ constexpr int kMinInterval = 100, kMaxInterval = 300;
 
 double clockSeconds() { return double(quickprof::Profiler::instance().getTimeMicroseconds()) * 1e-6; }
 
+// Escape and closing the window are Cancel: QDialog would hide the window first, and
+// a hidden window ends an export without its Flatten to Canvas step.
+class ProgressPanel : public QDialog {
+public:
+    ProgressPanel(std::function<void()> cancel)
+        : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint),
+          mCancel(std::move(cancel))
+    {
+    }
+    void reject() override { mCancel(); }
+
+private:
+    std::function<void()> mCancel;
+};
+
 } // namespace
 
 ExportProgress::ExportProgress(QWidget& window) : mWindow(window) {}
@@ -32,14 +47,11 @@ ExportProgress::~ExportProgress() = default;
 QDialog& ExportProgress::panel()
 {
     if (!mPanel) {
-        mPanel = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
-                                                        Qt::CustomizeWindowHint);
+        mPanel = std::make_unique<ProgressPanel>([this] { cancel(); });
         mForm = std::make_unique<Ui_ExportProgress>();
         mForm->setupUi(mPanel.get());
         mPanel->setFixedSize(300, 150);
         QObject::connect(mForm->Cancel, &QPushButton::clicked, mPanel.get(), [this] { cancel(); });
-        // Escape is Cancel, and a close of the window too, never a silent reject.
-        QObject::connect(mPanel.get(), &QDialog::rejected, mPanel.get(), [this] { cancel(); });
     }
     return *mPanel;
 }
@@ -69,6 +81,8 @@ void ExportProgress::cancel()
     log(LOG_ECHO, "Export canceled!\n");
     mExporting = false;
     mExportCanceled = true;
+    // A cancelled flatten leaves the document as it was.
+    mExportToCanvas = false;
 }
 
 bool ExportProgress::finishNow(const std::function<void()>& step)

@@ -40,8 +40,9 @@ public:
     // repaints at once; nothing while the window is missing or hidden.
     void update(float fraction, const std::string& text);
     int percentShown() const;
-    // Cancel: hides the window and resets the export job, unless the background writer
-    // is finishing the file; ends a finish-now wait.
+    // Cancel (the button, Escape, closing the window): hides the window, resets the
+    // export job and drops a pending flatten, unless the background writer is finishing
+    // the file, which then ends as it would have; ends a finish-now wait.
     void cancel();
     // Steps the export until step clears mExporting; false when it was cancelled meanwhile.
     bool finishNow(const std::function<void()>& step);

@@ -227,6 +227,9 @@ public:
     // False when the layer is locked or the dialog was cancelled.
     bool showLayerPropertiesWindow(bool blend, int effect);
     void updateProgressBar(float fraction, const std::string& text);
+    // The layered and SVG exports' option forms over the window; false on Cancel.
+    bool showPSDOptionsDialog(ExportSettings& settings);
+    bool showSVGOptionsDialog(ExportSettings& settings);
 
 public slots:
     // The one slot of the menu entries and tool option buttons, which it tells apart by sender.

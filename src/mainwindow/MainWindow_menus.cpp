@@ -7,6 +7,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilWidgets.h"
 #include "layers/LayerPicker.h"
+#include "mainwindow/ExportOptions.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuCommands.h"
 #include "ui_MainWindow.h"
@@ -72,6 +73,10 @@ void MainWindow::updateProgressBar(float fraction, const std::string& text)
 {
     mMenus->exportProgress().update(fraction, text);
 }
+
+bool MainWindow::showPSDOptionsDialog(ExportSettings& settings) { return ::showPSDOptionsDialog(settings, this); }
+
+bool MainWindow::showSVGOptionsDialog(ExportSettings& settings) { return ::showSVGOptionsDialog(settings, this); }
 
 void MainWindow::cancelExport() { mMenus->exportProgress().cancel(); }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/ExportCommands.h"
 
 #include "document/Favels.h"
+#include "document/Layer.h"
 #include "mainwindow/ExportProgress.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
@@ -13,7 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,51 @@ TEST_F(ExportCommandsTest, TheTimerEndsTheExportAndHidesTheProgressWindow)
     EXPECT_FALSE(progress.mExporting);
     EXPECT_TRUE(window.isHidden());
     EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+// Escape is Cancel: while the file is written Cancel does nothing, so a flatten still
+// replaces the document; before that it cancels the export and the flatten with it.
+TEST_F(ExportCommandsTest, EscapeCancelsAFlattenOnlyBeforeItsFileIsBeingWritten)
+{
+    const auto pixelLayers = [this] {
+        int n = 0;
+        for (int number = 0; number < 64; ++number)
+            if (const Layer* layer = app().getLayer(number))
+                n += layer->mStatic.pixelLayer ? 1 : 0;
+        return n;
+    };
+    const std::string early = testfiles::inHome("early.png");
+    ASSERT_TRUE(commands.exportImage(early, true));
+    QTest::keyClick(&progress.panel(), Qt::Key_Escape);
+    EXPECT_TRUE(progress.panel().isHidden());
+    EXPECT_FALSE(progress.mExportToCanvas);
+    progress.tick(app(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(early)));
+    EXPECT_EQ(pixelLayers(), 0);
+
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const auto write = app().mExport.backgroundWrite;
+    app().mExport.backgroundWrite = [released, write](const ImageData& image, const std::string& file) {
+        released.wait();
+        return write(image, file);
+    };
+    const std::string flat = testfiles::inHome("flat.png");
+    ASSERT_TRUE(commands.exportImage(flat, true));
+    for (int tick = 0; tick < 100 && !app().savingInThread(); ++tick)
+        progress.tick(app(), nullptr);
+    ASSERT_TRUE(app().savingInThread());
+    QTest::keyClick(&progress.panel(), Qt::Key_Escape);
+    EXPECT_FALSE(progress.panel().isHidden());
+    EXPECT_TRUE(progress.mExporting);
+    release.set_value();
+    app().mExport.waitForWriter();
+    app().mExport.backgroundWrite = write;
+    progress.tick(app(), nullptr);
+    EXPECT_FALSE(progress.mExporting);
+    EXPECT_TRUE(progress.panel().isHidden());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(flat)));
+    EXPECT_EQ(pixelLayers(), 1) << "the exported picture replaced the document";
 }
 
 } // namespace

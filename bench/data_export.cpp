@@ -1,0 +1,67 @@
+// The cell data exports of a 512 x 512-cell document (one layer, every cell painted):
+// the CSV lines and the XML document, each beside the least work that gives the same
+// file: its text, read back once, written with fwrite, in the same run. Needs an X
+// display with GL (the display modes); run it as
+//     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_data_export
+#include "BenchHome.h"
+#include "BesideFloor.h"
+#include "HiddenGLContext.h"
+#include "PaintedGrid.h"
+#include "QuietStdout.h"
+#include "document/Favels.h"
+#include "foundation/UtilFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGrid = 512;
+
+struct Document {
+    Document()
+    {
+        bench::QuietStdout quiet;
+        ready = context.ready() && bench::paintedGridDocument(kGrid);
+    }
+
+    static inline char sName[] = "bench_data_export";
+    bench::HiddenGLContext context{sName};
+    bool ready = false;
+};
+
+// exportTo: the export to time, into the file name in the temporary home.
+void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const std::string&), const char* name)
+{
+    static Document* d = new Document();
+    FavelApp& app = FavelApp::instance();
+    const std::string path = bench::tempHomeFolder() + "/" + name, floorPath = path + ".floor";
+    bench::QuietStdout quiet;
+    std::string text;
+    if (!d->ready || !(app.*exportTo)(path) || !Util::readFileAtMost(path, int64_t(1) << 30, text).ok()) {
+        state.SkipWithError("no GL context, or the export was not written");
+        return;
+    }
+    bool written = true;
+    bench::timeBesideFloor(
+        state, 1, [&] { written = (app.*exportTo)(path) && written; },
+        [&] {
+            std::FILE* file = std::fopen(floorPath.c_str(), "wb");
+            written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size() && written;
+            written = file && std::fclose(file) == 0 && written;
+        });
+    if (!written)
+        state.SkipWithError("a file was not written");
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+
+void BM_CSVOf512x512Cells(benchmark::State& state) { timeDataExport(state, &FavelApp::exportCSV, "cells.csv"); }
+BENCHMARK(BM_CSVOf512x512Cells)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+void BM_XMLOf512x512Cells(benchmark::State& state) { timeDataExport(state, &FavelApp::exportToXML, "cells.xml"); }
+BENCHMARK(BM_XMLOf512x512Cells)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+} // namespace

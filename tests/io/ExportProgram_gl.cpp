@@ -1,0 +1,209 @@
+// The built program exports on a display of its own: Export Again on a document that
+// has not been exported asks for a file and writes the picture, asked again it writes
+// the same file without asking, and Export Image to a ".psd" file writes the layers.
+// ImageMagick reads both files back. Export Image to ".csv" and ".xml" files writes the
+// cells, which Python's CSV and XML readers read back.
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "io/MagickBridge.h"
+#include "support/ProgramDocument.h"
+#include "support/TestFiles.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Colour;
+using testsupport::PaintedCell;
+
+constexpr Colour kRed{230, 30, 30};
+constexpr Colour kGreen{30, 200, 40};
+const std::vector<PaintedCell> kLower = {{1, 1, kRed}, {8, 5, kRed}, {14, 10, kRed}};
+const std::vector<PaintedCell> kUpper = {{4, 2, kGreen}, {11, 8, kGreen}};
+
+class ExportProgram : public testsupport::AutosavedProgramTest {
+protected:
+    // The two-layer document, saved for the program.
+    void makeDocument()
+    {
+        FavelApp& app = testsupport::setUpProgramDocument(16, {});
+        testsupport::paintCells(app, kLower);
+        ASSERT_NE(app.addLayer(Layer::LayerPlain), nullptr);
+        testsupport::paintCells(app, kUpper);
+        // In drawing order, as the layered export writes them.
+        for (const int number : app.getLayerOrder(true))
+            if (const Layer* layer = app.getLayer(number); layer && number >= 0)
+                mLayerNames.push_back(layer->mStatic.name);
+        ASSERT_EQ(mLayerNames.size(), 2u);
+        saveDocument(app, "scene.fvd");
+    }
+
+    // The program on the document, its file dialogs answered with first, then second
+    // (in a folder made here), once its canvas takes the keys.
+    void startAnswering(const std::string& first, const std::string& second)
+    {
+        makeDocument();
+        testfiles::writeFile(testfiles::inHome("out/.keep"), "");
+        mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(first + "\n" + second));
+        startOnDocument();
+        ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    }
+
+    // The program's output from here on.
+    int now() const { return mDisplay.output().size(); }
+    // Presses the chord once into the main window, which the hidden progress window
+    // may have left inactive, and waits for the report after this moment.
+    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        mDisplay.readFor(300);
+        const int from = now();
+        for (const char* key : chord)
+            x().key(key, true);
+        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
+            x().key(*key, false);
+        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
+    }
+
+    static std::vector<Magick::Image> readWithMagick(const std::string& path, const std::string& coder)
+    {
+        MagickBridge::init();
+        const std::string bytes = testfiles::readFile(path);
+        std::vector<Magick::Image> images;
+        EXPECT_TRUE(MagickBridge::readImages(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), coder,
+                                             images))
+            << path;
+        return images;
+    }
+
+    // The painted cells that the exported picture does not show in their colours,
+    // each looked up where the export area puts its centre.
+    static std::vector<std::string> missingCells(Magick::Image& picture)
+    {
+        FavelApp& app = FavelApp::instance();
+        const ImageData image = MagickBridge::toImageData(picture);
+        const QMath::Vec4 area = app.getCroppedExportArea();
+        std::vector<std::string> missing;
+        for (const std::vector<PaintedCell>* layer : {&kLower, &kUpper})
+            for (const PaintedCell& p : *layer) {
+                const QMath::Vec3 world = app.getPosForFavel(p.x, p.y);
+                const int px = int((world.x - area.x) / area.z * float(image.width));
+                const int py = int((area.y - world.y) / area.w * float(image.height));
+                const unsigned char* rgba = image.pixels + (int64_t(py) * image.width + px) * 4;
+                const bool near = px >= 0 && py >= 0 && px < image.width && py < image.height &&
+                                  std::abs(rgba[0] - p.colour.r) <= 12 && std::abs(rgba[1] - p.colour.g) <= 12 &&
+                                  std::abs(rgba[2] - p.colour.b) <= 12;
+                if (!near)
+                    missing.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+            }
+        return missing;
+    }
+
+    // The painted cells as "column,row,rrggbb" in the order of the CSV export.
+    static std::string paintedCells()
+    {
+        std::vector<PaintedCell> all(kLower);
+        all.insert(all.end(), kUpper.begin(), kUpper.end());
+        std::sort(all.begin(), all.end(), [](const PaintedCell& a, const PaintedCell& b) {
+            return a.x != b.x ? a.x < b.x : a.y < b.y;
+        });
+        std::string text;
+        for (const PaintedCell& p : all)
+            text += QString::asprintf("%i,%i,%02x%02x%02x ", p.x, p.y, p.colour.r, p.colour.g, p.colour.b).toStdString();
+        return text;
+    }
+
+    // What the Python script prints for the file.
+    static std::string python(const char* script, const std::string& path)
+    {
+        QProcess process;
+        process.start("python3", {"-c", script, QString::fromStdString(path)});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            return "python3 failed: " + process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput().trimmed().toStdString() + " ";
+    }
+
+    std::vector<std::string> mLayerNames;
+};
+
+// The opaque cells of the CSV file as "column,row,rrggbb".
+const char* const kReadCSV = R"(
+import csv, sys
+rows = [r for r in csv.reader(open(sys.argv[1])) if r and not r[0].startswith('#')][1:]
+print(' '.join('%d,%d,%02x%02x%02x' % tuple(int(v) for v in r[:5]) for r in rows if int(r[5]) > 0))
+)";
+// The opaque cells of the XML file as "column,row,rrggbb", after their count.
+const char* const kReadXML = R"(
+import sys, xml.etree.ElementTree as tree
+cells = tree.parse(sys.argv[1]).getroot().find('favels').findall('favel')
+print(len(cells), ' '.join('%s,%s,%s' % (c.find('idx').text, c.find('idy').text, c.find('color').text[:6])
+                           for c in cells if c.find('color').text[6:] != '00'))
+)";
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += part + " ";
+    return text;
+}
+
+TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
+{
+    const std::string png = testfiles::inHome("out/scene.png"), psd = testfiles::inHome("out/scene.psd");
+    startAnswering(png, psd);
+
+    ASSERT_TRUE(pressOnce({"Control_L", "Shift_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs,
+                                       mDisplay.output().lastIndexOf("Unattended file dialog answered")))
+        << output();
+    std::vector<Magick::Image> written = readWithMagick(png, "PNG");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(joined(missingCells(written.front())), "");
+
+    // Confirmed by the export: the same file again, without a dialog.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(png)));
+    const int before = now();
+    ASSERT_TRUE(pressOnce({"Control_L", "Shift_L", "e"}, "Export finished!")) << output();
+    EXPECT_EQ(mDisplay.output().indexOf("Unattended file dialog", before), -1) << output();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(png)));
+
+    ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs,
+                                       mDisplay.output().lastIndexOf("Unattended file dialog answered")))
+        << output();
+    std::vector<Magick::Image> layers = readWithMagick(psd, "PSD");
+    // The merged picture, then the background and each layer by name.
+    std::vector<std::string> names;
+    for (size_t i = 1; i < layers.size(); ++i)
+        names.push_back(layers[i].label());
+    std::vector<std::string> expected = {"Background"};
+    expected.insert(expected.end(), mLayerNames.begin(), mLayerNames.end());
+    EXPECT_EQ(joined(names), joined(expected));
+    ASSERT_FALSE(layers.empty());
+    EXPECT_EQ(joined(missingCells(layers.front())), "") << "the merged picture";
+}
+
+TEST_F(ExportProgram, ExportImageToCSVAndXMLWritesTheCells)
+{
+    const std::string csv = testfiles::inHome("out/cells.csv"), xml = testfiles::inHome("out/scene.xml");
+    startAnswering(csv, xml);
+    for (const std::string& path : {csv, xml}) {
+        ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QString::fromStdString(path)); }, 60000))
+            << path << output();
+    }
+    EXPECT_EQ(python(kReadCSV, csv), paintedCells());
+    EXPECT_EQ(python(kReadXML, xml), std::to_string(16 * 12) + " " + paintedCells());
+}
+
+} // namespace
