@@ -231,21 +231,29 @@ void Loggin::writeEntry(int level, const char* message)
         && ((level & LOG_ECHO) || ((level & LOG_INFO) && mEchoInfo) || ((level & LOG_WARN) && mEchoWarn)
             || ((level & LOG_ERROR) && mEchoError));
     char prefix[kPrefixBytes];
-    const double now = getCurrentTime();
+    // The seconds with four places, in whole numbers: a script logs every line it runs,
+    // and formatting a float would cost more than the rest of the entry.
+    const unsigned long long tenThousandths = (quickprof::Profiler::instance().getTimeMicroseconds() + 50) / 100;
+    const unsigned long long seconds = tenThousandths / 10000;
+    const unsigned places = unsigned(tenThousandths % 10000);
     const char* tag = tabletOnly ? "TABLET" : tagFor(level);
+    int length;
     if (level & LOG_TABLET)
-        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s P=%i C=%i]  ", now, tag, int(mTabletProximity), int(mTabletContact));
+        length = std::snprintf(prefix, sizeof prefix, "[%llu.%04u %10s P=%i C=%i]  ", seconds, places, tag,
+                               int(mTabletProximity), int(mTabletContact));
     else
-        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s]  ", now, tag);
+        length = std::snprintf(prefix, sizeof prefix, "[%llu.%04u %10s]  ", seconds, places, tag);
 
     // Out of memory the line is dropped: a log call never ends the program.
     try {
-        const std::string entry = prefix + std::string(message);
+        std::string entry;
+        entry.reserve(size_t(length) + std::strlen(message));
+        entry.append(prefix, size_t(length)).append(message);
         std::lock_guard<std::mutex> lock(mMutex);
         if (mDone)
             return;
         if (echo) {
-            std::printf("%s", message);
+            std::fputs(message, stdout);
             std::fflush(stdout);
         }
         if (mStarted)
