@@ -9,8 +9,8 @@
 ScriptResult scriptUsage(const ScriptCall& call, const std::string& text);
 // Status 7 with the message.
 ScriptResult scriptRefusal(const std::string& message);
-// The save question for unsaved changes; status 6 with an empty message when the
-// user keeps the document, else status 0.
+// The window's save question for unsaved changes (ScriptDialogCommands.cpp); status 6
+// with an empty message when the user keeps the document, else status 0.
 ScriptResult scriptAskToGoOn();
 // The argument read as an integer, -1 when it does not parse; kept well inside int.
 int scriptInt(const ScriptCall& call, int argument);
