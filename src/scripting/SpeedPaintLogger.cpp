@@ -13,9 +13,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 using Util::ByteReader;
 using Util::ByteWriter;
@@ -355,11 +357,13 @@ bool SpeedPaintLogger::fromData(const char* bytes, uint64_t length, bool toRecor
     std::deque<LogData>& target = toRecording ? mRecording : mReplay;
     ByteReader in(bytes, length);
     Util::readUInt32(in);
-    std::map<int, std::pair<int, uint64_t>> breakdown;
+    // Records and bytes per code (-1 to 254, as a signed byte reads), for the log.
+    std::array<std::pair<int, uint64_t>, 256> breakdown{};
     while (in.ok() && !in.atEnd()) {
         const uint64_t start = in.offset();
-        LogData record;
+        LogData& record = target.emplace_back();
         if (!record.fromData(in)) {
+            target.pop_back();
             log()(LOG_WARN, "A speedpaint record at byte %llu runs past the end; the rest is dropped\n",
                   static_cast<unsigned long long>(start));
             break;
@@ -368,17 +372,19 @@ bool SpeedPaintLogger::fromData(const char* bytes, uint64_t length, bool toRecor
             log()(LOG_WARN, "Bad command value detected in speedpaint script\n");
         // A shape name is read up to its NUL; one without it names nothing.
         if (record.command == SetShape && (record.payload->block.empty() || record.payload->block.back() != 0)) {
+            target.pop_back();
             log()(LOG_WARN, "A shape record without its terminating zero is dropped\n");
             continue;
         }
-        auto& counted = breakdown[record.command];
+        auto& counted = breakdown[size_t(record.command + 1)];
         ++counted.first;
         counted.second += in.offset() - start;
-        target.push_back(std::move(record));
     }
     log()(LOG_ECHO, "Speedpaint Q size:  %i\nBreakdown:\n", int(target.size()));
-    for (const auto& [command, counted] : breakdown)
-        log()(LOG_ECHO, "%s: %i  (%i KB)\n", commandName(command).c_str(), counted.first, int(counted.second / 1024));
+    for (size_t i = 0; i < breakdown.size(); ++i)
+        if (breakdown[i].first > 0)
+            log()(LOG_ECHO, "%s: %i  (%i KB)\n", commandName(int(i) - 1).c_str(), breakdown[i].first,
+                  int(breakdown[i].second / 1024));
     return true;
 }
 
@@ -418,6 +424,7 @@ bool SpeedPaintLogger::readFile(const std::string& path)
     }
     fromData(bytes.constData(), uint64_t(bytes.size()), false);
     mReplayOrigin = mLastUpdate = now();
+    mClockWaits = true;
     return true;
 }
 
@@ -426,6 +433,9 @@ void SpeedPaintLogger::update(float)
     if (mReplay.empty())
         return;
     const double start = now();
+    // A recording read at start-up waits for the window: its clock starts at the first tick.
+    if (std::exchange(mClockWaits, false))
+        mReplayOrigin = mLastUpdate = start;
     // The replay clock runs faster while Shift is held, from where it stands.
     const double speed = mApp.shiftDown() ? kFastSpeed : 1.0;
     mReplayOrigin -= (start - mLastUpdate) * (speed - 1.0);
@@ -435,9 +445,17 @@ void SpeedPaintLogger::update(float)
         mReplayOrigin = start - (due - kLongestPauseMs) / 1000.0;
     const double replayMs = (start - mReplayOrigin) * 1000.0;
     int flags = 0;
-    while (!mReplay.empty() && double(mReplay.front().time) < replayMs && now() - start < kTickBudget) {
-        flags |= mReplay.front().exec(mApp);
+    Cel* current = mApp.getCurrentCel();
+    for (int n = 0; !mReplay.empty() && double(mReplay.front().time) < replayMs; ++n) {
+        // The clock is read every few records: a record costs less than reading it.
+        if (n % kRecordsPerClockRead == 0 && now() - start >= kTickBudget)
+            break;
+        const int command = mReplay.front().command;
+        flags |= mReplay.front().exec(mApp, current);
         mReplay.pop_front();
+        // A cell's record leaves the current cel where it is; any other may move it.
+        if (command != SetFavel)
+            current = mApp.getCurrentCel();
     }
     if (flags & RefreshCel)
         mApp.postCelUpdate();
@@ -445,10 +463,9 @@ void SpeedPaintLogger::update(float)
         mApp.selectionChanged();
     if (flags & RefreshInterface)
         Util::updateGUIValues(true);
-    Cel* cel = mApp.getCurrentCel();
-    if ((flags & RefreshOutlineJoins) && cel && cel->resolve()) {
-        cel->resolve()->outlines.updateOrderedList(false);
-        cel->resolve()->calculateOutlineMiters();
+    if ((flags & RefreshOutlineJoins) && current && current->resolve()) {
+        current->resolve()->outlines.updateOrderedList(false);
+        current->resolve()->calculateOutlineMiters();
     }
     if (flags)
         Util::redrawMainViewport("SpeedPaint requested", true, false);

@@ -41,6 +41,7 @@ public:
     static constexpr uint64_t kMaxFileBytes = 262144000;
     // Replay work per tick, in seconds of the profiler clock.
     static constexpr double kTickBudget = 0.25;
+    static constexpr int kRecordsPerClockRead = 64;
     // Records due further ahead than this wait no longer than it.
     static constexpr int kLongestPauseMs = 1000;
     // Shift held replays this many times as fast.
@@ -76,8 +77,10 @@ public:
         // Reads one record; false, the reader failed, when it runs past the end or a
         // block is longer than a record may be.
         bool fromData(Util::ByteReader& in);
-        // Replays the record on the application; the refreshes it needs.
-        int exec(FavelApp& app) const;
+        // Replays the record on the application, whose current cel the caller passes
+        // (null for none): a dense run of cell records asks for it once. The refreshes
+        // the record needs.
+        int exec(FavelApp& app, Cel* current) const;
         Payload& ensurePayload();
         bool operator==(const LogData& other) const;
     };
@@ -115,7 +118,8 @@ public:
     // onto the end of the replay queue. A record that runs past the end ends it.
     bool fromData(const char* bytes, uint64_t length, bool toRecording);
     bool writeFile(const std::string& path) const;
-    // Reads a recording into the replay queue and restarts the replay clock.
+    // Reads a recording into the replay queue; the replay clock starts again at the
+    // next tick.
     bool readFile(const std::string& path);
 
     // Replays the records that are due, within the tick budget.
@@ -135,6 +139,8 @@ private:
     // Seconds of the profiler clock at which the replay's time 0 lies.
     double mReplayOrigin = 0.0;
     double mLastUpdate = 0.0;
+    // Set by reading a recording until the first replay tick starts its clock.
+    bool mClockWaits = false;
     std::deque<LogData> mReplay;
     // Seconds added to the profiler clock for the record times.
     double mRecordingOffset = 0.0;

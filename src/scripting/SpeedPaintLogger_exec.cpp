@@ -23,30 +23,22 @@ bool layerOk(FavelApp& app, int layer) { return layer >= 0 && layer < app.getLay
 bool frameOk(FavelApp& app, int frame) { return frame >= 0 && frame < app.getNumAnimationFrames(); }
 bool celOk(FavelApp& app, int cel) { return cel >= 0 && cel < app.getCelCount(); }
 
-// The current cel's cells; none without a cel with cells.
-FavelCells currentCells(FavelApp& app)
+int replayFavel(Cel* cel, const Logger::LogData& r)
 {
-    Cel* cel = app.getCurrentCel();
-    return cel ? cel->favels() : FavelCells();
-}
-
-int replayFavel(FavelApp& app, const Logger::LogData& r)
-{
-    const FavelCells cells = currentCells(app);
+    const FavelCells cells = cel ? cel->favels() : FavelCells();
     if (!cells || !onGrid(r.x, r.y))
         return 0;
     // Six bytes are recorded; the cell's other six stay as they are.
     Favel& cell = cells[int64_t(r.y) * FavelApp::FAVEL_WIDTH + r.x];
     std::memcpy(&cell, r.favel, sizeof r.favel);
-    app.getCurrentCel()->expandBounds(QMath::IVec2(r.x, r.y));
+    cel->expandBounds(QMath::IVec2(r.x, r.y));
     return Logger::RefreshCel;
 }
 
-int replayOutline(FavelApp& app, const Logger::LogData& r)
+int replayOutline(Cel* cel, const Logger::LogData& r)
 {
     const Outline& line = r.payload->outline;
     std::printf("Set outline at (%i, %i):%i to %08x\n", r.x, r.y, int(r.slot), line.colorWord());
-    Cel* cel = app.getCurrentCel();
     Cel* shown = cel && cel->favels() ? cel->resolve() : nullptr;
     if (!shown || !onGrid(r.x, r.y) || r.slot >= OutlineData::kSlots)
         return 0;
@@ -165,15 +157,15 @@ int replayData(FavelApp& app, const Logger::LogData& r)
 
 } // namespace
 
-int SpeedPaintLogger::LogData::exec(FavelApp& app) const
+int SpeedPaintLogger::LogData::exec(FavelApp& app, Cel* current) const
 {
     switch (command) {
     case SetFavel:
-        return replayFavel(app, *this);
+        return replayFavel(current, *this);
     case SetOutline:
-        return replayOutline(app, *this);
+        return replayOutline(current, *this);
     case SelectFavel:
-        if (app.getCurrentCel() && app.indexIsOnCanvas(y * FavelApp::FAVEL_WIDTH + x) && onGrid(x, y))
+        if (current && app.indexIsOnCanvas(y * FavelApp::FAVEL_WIDTH + x) && onGrid(x, y))
             app.selectFavel(ZizIndex(y * FavelApp::FAVEL_WIDTH + x));
         return RefreshSelection;
     case DeselectFavel:

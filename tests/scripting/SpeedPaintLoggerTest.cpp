@@ -27,12 +27,12 @@ namespace {
 using Logger = SpeedPaintLogger;
 using Record = Logger::LogData;
 
-// A clock that moves a millisecond whenever it is read, so that work takes time.
+// A clock that moves 10 ms whenever it is read, so that work takes time.
 class BusyClock : public quickprof::Clock {
 public:
     BusyClock() : mNow(quickprof::clockMicroseconds() + 10000) { quickprof::setClock(this); }
     ~BusyClock() override { quickprof::setClock(nullptr); }
-    uint64_t microseconds() const override { return mNow += 1000; }
+    uint64_t microseconds() const override { return mNow += 10000; }
 
 private:
     mutable uint64_t mNow;
@@ -224,6 +224,7 @@ TEST_F(SpeedPaintLoggerTest, TheReaderKeepsWhatIsWholeAndStopsWhereTheBytesRunOu
          fileOf({head(0x81) + shorts({1, 2}) + std::string(6, '\0'), head(0x00),
                  head(0x07) + std::string("\0\0\0\0", 4) + '\0'}),
          {0, 127, 134}},
+        {"code byte 0x80, no code there is", fileOf({head(0x80), favel}), {-1, 0}},
         {"codes 64 and 69 carry nothing, 75 four int16s",
          fileOf({head(code(64)), head(code(69)), head(code(75)) + shorts({0, 0, 1, 0}), favel}),
          {64, 69, 75, 0}},
@@ -377,15 +378,24 @@ TEST_F(SpeedPaintReplayTest, APauseOfTenSecondsShrinksToOne)
 {
     recordTwo(10.0);
     EXPECT_NEAR(logger().getTimeleft(), 10.0f, 0.02f);
-    EXPECT_NEAR(secondsUntilPainted(1, 1), 0.01, 0.011);
+    EXPECT_NEAR(secondsUntilPainted(1, 1), 0.02, 0.011) << "the second tick: the first starts the clock";
     EXPECT_NEAR(secondsUntilPainted(2, 2), 1.0, 0.03) << "a tick after the second";
     EXPECT_FLOAT_EQ(logger().getTimeleft(), 0.0f);
+}
+
+TEST_F(SpeedPaintReplayTest, TheClockStartsAtTheFirstTickAfterReading)
+{
+    recordTwo(0.8);
+    // A recording opened at start-up waits while the window is made.
+    clock.advance(5.0);
+    EXPECT_NEAR(secondsUntilPainted(1, 1), 0.02, 0.011);
+    EXPECT_NEAR(secondsUntilPainted(2, 2), 0.8, 0.02) << "at its own pace, not in a burst";
 }
 
 TEST_F(SpeedPaintReplayTest, ShiftHeldReplaysFourTimesAsFast)
 {
     recordTwo(0.8);
-    EXPECT_NEAR(secondsUntilPainted(1, 1), 0.01, 0.011);
+    EXPECT_NEAR(secondsUntilPainted(1, 1), 0.02, 0.011) << "the second tick: the first starts the clock";
     app().input().setShiftDown(true);
     EXPECT_NEAR(secondsUntilPainted(2, 2), 0.2, 0.02);
 
@@ -417,13 +427,14 @@ TEST_F(SpeedPaintReplayTest, RefreshesAreCollectedAndAppliedOncePerTick)
 
 TEST_F(SpeedPaintReplayTest, ADenseRecordingGivesTheWindowBackAfterAQuarterSecond)
 {
-    std::vector<std::string> records(2000, head(code(131)));
+    std::vector<std::string> records(4000, head(code(131)));
     ASSERT_TRUE(readBytes(fileOf(records)));
     BusyClock busy;
     logger().update(0.01f);
+    // 25 reads of the clock, one every kRecordsPerClockRead records.
     const size_t left = logger().replay().size();
-    EXPECT_GT(left, 1500u) << "about 250 records of a millisecond each";
-    EXPECT_LT(left, 1800u);
+    EXPECT_GE(left, 4000u - 26 * Logger::kRecordsPerClockRead);
+    EXPECT_LE(left, 4000u - 24 * Logger::kRecordsPerClockRead);
     logger().update(0.01f);
     EXPECT_LT(logger().replay().size(), left) << "the next tick goes on";
     while (!logger().replay().empty())
