@@ -226,20 +226,20 @@ void SpeedPaintLogger::clear()
     resetStartTime(0.0);
 }
 
-SpeedPaintLogger::LogData& SpeedPaintLogger::push(int command)
+SpeedPaintLogger::LogData& SpeedPaintLogger::push(int command, int x, int y)
 {
     LogData& record = mRecording.emplace_back();
     record.command = command;
     record.time = int((now() + mRecordingOffset) * 1000.0);
+    record.x = int16_t(x);
+    record.y = int16_t(y);
     return record;
 }
 
 void SpeedPaintLogger::setLine(int lineIndex, const OutlineMap& outlines)
 {
     const int cell = lineIndex / OutlineData::kSlots;
-    LogData& record = push(SetOutline);
-    record.x = int16_t(cell % FavelApp::FAVEL_WIDTH);
-    record.y = int16_t(cell / FavelApp::FAVEL_WIDTH);
+    LogData& record = push(SetOutline, cell % FavelApp::FAVEL_WIDTH, cell / FavelApp::FAVEL_WIDTH);
     record.slot = uint8_t(lineIndex % OutlineData::kSlots);
     const auto found = outlines.cells.find(QMath::IVec2(record.x, record.y));
     record.ensurePayload().outline = found != outlines.cells.end() ? found->second.lines[record.slot] : Outline();
@@ -247,43 +247,24 @@ void SpeedPaintLogger::setLine(int lineIndex, const OutlineMap& outlines)
 
 void SpeedPaintLogger::setFavel(int x, int y, const Favel::HData& data)
 {
-    LogData& record = push(SetFavel);
-    record.x = int16_t(x);
-    record.y = int16_t(y);
-    std::memcpy(record.favel, &data, sizeof record.favel);
+    std::memcpy(push(SetFavel, x, y).favel, &data, sizeof LogData::favel);
 }
 
 void SpeedPaintLogger::selectFavel(int x, int y)
 {
-    if (!mRecording.empty() && mRecording.back().command == SelectAll)
-        return;
-    LogData& record = push(SelectFavel);
-    record.x = int16_t(x);
-    record.y = int16_t(y);
+    if (mRecording.empty() || mRecording.back().command != SelectAll)
+        push(SelectFavel, x, y);
 }
 
 void SpeedPaintLogger::deselectFavel(int x, int y)
 {
-    if (!mRecording.empty() && mRecording.back().command == SelectNone)
-        return;
-    LogData& record = push(DeselectFavel);
-    record.x = int16_t(x);
-    record.y = int16_t(y);
+    if (mRecording.empty() || mRecording.back().command != SelectNone)
+        push(DeselectFavel, x, y);
 }
 
-void SpeedPaintLogger::moveSelection(int dx, int dy)
-{
-    LogData& record = push(MoveSelection);
-    record.x = int16_t(dx);
-    record.y = int16_t(dy);
-}
+void SpeedPaintLogger::moveSelection(int dx, int dy) { push(MoveSelection, dx, dy); }
 
-void SpeedPaintLogger::moveFavels(int dx, int dy)
-{
-    LogData& record = push(MoveFavels);
-    record.x = int16_t(dx);
-    record.y = int16_t(dy);
-}
+void SpeedPaintLogger::moveFavels(int dx, int dy) { push(MoveFavels, dx, dy); }
 
 void SpeedPaintLogger::setPan(float x, float y)
 {
@@ -303,16 +284,12 @@ void SpeedPaintLogger::setShape(const std::string& name)
 
 void SpeedPaintLogger::createCelAt(int layer, int frame, bool blank)
 {
-    LogData& record = push(CreateCelAt);
-    record.x = int16_t(layer);
-    record.y = int16_t(frame);
-    record.more[0] = blank ? 1 : 0;
+    push(CreateCelAt, layer, frame).more[0] = blank ? 1 : 0;
 }
 
 void SpeedPaintLogger::setCelProperties(int cel, const Cel::Properties& properties, bool noUndo)
 {
-    LogData& record = push(SetCelProperties);
-    record.y = int16_t(cel);
+    LogData& record = push(SetCelProperties, 0, cel);
     record.noUndo = noUndo ? 1 : 0;
     record.ensurePayload().properties = properties;
 }

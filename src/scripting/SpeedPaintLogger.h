@@ -131,7 +131,7 @@ public:
     const std::deque<LogData>& replay() const { return mReplay; }
 
 private:
-    LogData& push(int command);
+    LogData& push(int command, int x = 0, int y = 0);
     double now() const;
 
     FavelApp& mApp;

@@ -65,13 +65,7 @@ class SpeedPaintLoggerTest : public ScriptFixture {
 protected:
     void SetUp() override
     {
-        setUpWithTools();
-        clearScripting();
-        withoutRecords([] {
-            canvasOnWholeGrid();
-            mCel = app().justAddCel(0, 0, Cel::FavelCel);
-            app().setCel(0, 0);
-        });
+        mCel = setUpWithToolsAndOneCel();
         drain();
     }
     void TearDown() override
