@@ -48,6 +48,7 @@ bool FavelApp::update(float dt)
     advanceTimers(dt);
     getTexturer().update(dt);
     updateScripting(dt);
+    mSpeedPaintLogger.update(dt);
     ToolBase* tool = getActiveTool();
     if (tool && tool->update(dt))
         mTick.needThrottledRedraw = true;

@@ -22,6 +22,7 @@
 #include "render/GlowSampling.h"
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
+#include "scripting/SpeedPaintLogger.h"
 #include "textures/Texturer.h"
 #include "tools/EditHost.h"
 #include "tools/MoveBuffer.h"
@@ -912,6 +913,10 @@ public:
     // the size at the pen pressure t of the way from the previous pen sample (0) to the
     // current one (1) (src/tools/FavelApp_brushsettings.cpp).
     int getBrushSize();
+    // Both cell slots, brush and eraser, without a preview refresh (a script's size).
+    void setCellBrushSizes(int size) { mBrushSize = mEraserSize = size; }
+    int cellBrushSize() const { return mBrushSize; }
+    int cellEraserSize() const { return mEraserSize; }
     // quiet: no preview refresh.
     void setBrushSize(int size, bool quiet = false);
     int getMaxBrushSize();
@@ -1149,6 +1154,10 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
+    // The speed-paint recorder and the replay of recordings (src/scripting/SpeedPaintLogger.h).
+    SpeedPaintLogger mSpeedPaintLogger{*this};
+    // Speed-paint events are not recorded: the recording queue stays empty.
+    bool recordingSpeedpaint() const { return false; }
     // The script runner on it (src/scripting/ScriptRunner.h).
     ScriptResult runScriptFile(const std::string& path, float delay, const std::vector<std::string>& arguments = {});
     ScriptResult runScript(const std::string& text, float delay, const std::vector<std::string>& arguments = {});

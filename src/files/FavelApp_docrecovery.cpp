@@ -18,7 +18,6 @@
 #include "geometry/FavelDrawer.h"
 #include "modes/ShardDrawer.h"
 #include "render/GLResources.h"
-#include "scripting/SpeedPaintLogger.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -452,8 +451,9 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         mDocument.mDocData.glowPatternWidth = fresh.glowPatternWidth;
         mDocument.mDocData.glowPatternHeight = fresh.glowPatternHeight;
     }
-    if (load.binarySpeedPaint)
-        SpeedPaintLogger::instance().resetStartTime();
+    // Recording would go on after the last record.
+    if (load.binarySpeedPaint && !mSpeedPaintLogger.recording().empty())
+        mSpeedPaintLogger.resetStartTime(mSpeedPaintLogger.recording().back().time / 1000.0);
     if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))
         shiftDocData();
 
