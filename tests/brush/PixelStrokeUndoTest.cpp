@@ -4,6 +4,8 @@
 
 #include "files/UndoField.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -85,4 +87,26 @@ TEST_F(PixelStrokeUndo, AnEditThatKeepsTheHashIsStillRecorded)
     EXPECT_EQ(pixels(), original);
     app().redo(true);
     EXPECT_EQ(pixels(), edited);
+}
+
+TEST_F(PixelStrokeUndo, TheQueueFlushesOnceItsImagesPass256MiB)
+{
+    // Each queued stroke keeps a whole copy: 64 MiB for a 4096-pixel square.
+    ImageData big = ImageData::blank(4096, 4096);
+    big.valid = true;
+    std::memset(big.pixels, 1, 4);
+    std::memset(big.pixels + big.byteCount() - 4, 1, 4);
+    cel->setImage(big);
+    app().getLayer(0)->mStatic.pixelsPerCell = 4096.0f / float(kSide);
+    size_t longest = 0;
+    for (int i = 0; i < 5; ++i) {
+        brush->paint = static_cast<unsigned char>(0x30 * (i + 1));
+        stroke({at(2, 2), at(9, 3), at(15, 4), at(22, 6)}, 0.02);
+        clock.advance(1.0);
+        brush->update(0.0f);
+        longest = std::max(longest, PixelBrush::mUndoQ.size());
+    }
+    EXPECT_EQ(longest, 4u);
+    EXPECT_EQ(app().getUndoCount(), 5);
+    EXPECT_EQ(PixelBrush::mUndoQ.size(), 0u);
 }
