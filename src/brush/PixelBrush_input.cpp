@@ -284,7 +284,9 @@ bool PixelBrush::update(float)
     const InputState& keys = FavelApp::instance().input();
     mOptionReleased = mOptionReleased || !keys.optionDown();
     mShiftReleased = mShiftReleased || !keys.shiftDown();
-    if (mAction != BDT::Select && !mPreviousState.valid && currentImage())
+    // The snapshot is retaken once it has no pixels (interrupts drop it), not every
+    // frame: a blank image is not marked valid.
+    if (mAction != BDT::Select && !mPreviousState.hasPixels() && currentImage())
         copyToPreviousState();
     return false;
 }
