@@ -44,6 +44,9 @@ struct GLResources;
 class AppTextureHost;
 class BasicDrawingTool;
 class PixelBrush;
+class Brush;
+enum class BrushShape : int32_t;
+enum class BrushType;
 class Layer;
 class LayerRow;
 class ToolBase;
@@ -567,6 +570,24 @@ public:
     void nudgeBrushSize(bool up);
     void nudgeBrushOpacity(bool up);
     void nudgeBrushFlow(bool up);
+    // The pixel preset of the current tool (src/tools/FavelApp_pixelpreset.cpp): the
+    // Select tool's brush while it is in use, the Erase tool's while it is in use and
+    // LinkedBrushes is off, else the Paint tool's. The setters store a changed copy.
+    Brush getCurrentPixelBrushPrototype();
+    void setCurrentPixelBrushPrototype(const Brush& brush);
+    float getBrushHardness();
+    void setBrushHardness(float hardness);
+    void nudgeBrushHardness(bool up);
+    BrushShape getBrushShape();
+    // A value above 2 changes nothing.
+    void setBrushShape(BrushShape shape);
+    void setCurrentPixelBrushType(BrushType type);
+    void cycleCurrentPixelBrushType();
+    bool hardnessSupported();
+    bool currentToolSupportsFlow();
+    // Appends a brush file's brushes to the user's presets; false, changing nothing,
+    // when it holds none.
+    bool importBrushes(const std::string& path);
 
     // Fills and colour matching (src/tools/FavelApp_fills.cpp). The found-cell lists
     // are mFillList, valid until the next query.
@@ -1239,6 +1260,9 @@ public:
     // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
     void finishStroke() override;
+    // The painting colour (the grey on a mask layer), opaque, into the recent colours
+    // and, with the palette's auto-fill, into the palette (src/document/FavelApp_update.cpp).
+    void addStrokeColorToPalette();
     void dropMoveBuffer();
     bool verifySelectionConsistency();
 
