@@ -147,8 +147,8 @@ QMath::Vec3 VoronoiDrawer::tileSpacing()
 {
     // A layer that repeats at its cel's own bounds says so; every other repeats at the canvas.
     Layer* layer = currentLayer();
-    Cel* cel = passCel();
-    if (cel && layer && layer->mStatic.tilingMode == kLocalWrapping) {
+    Cel* cel = layer && layer->mStatic.tilingMode == kLocalWrapping ? passCel() : nullptr;
+    if (cel) {
         const QMath::Vec3 s = wrapSpacing(cel);
         if (s.x * s.y >= 1.0f)
             return s;
