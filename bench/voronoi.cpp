@@ -31,6 +31,8 @@ VoronoiDrawer& voronoiMode()
         doc.x0 = doc.y0 = 0;
         doc.x1 = doc.y1 = kSide;
         bench::addOneCelLayer(app);
+        // The first ask makes the mode list.
+        app.getCurrentDrawer();
         app.setCurrentDrawer("Voronoi");
         return dynamic_cast<VoronoiDrawer*>(app.getCurrentDrawer());
     }();

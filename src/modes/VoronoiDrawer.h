@@ -106,6 +106,7 @@ public:
     void getFavelLine(int column, int row, int line, QMath::Vec3& start, QMath::Vec3& end, QMath::Vec3& startOffset,
                       QMath::Vec3& endOffset, int startKind, int endKind) override;
     void calcSelectionOutline() override;
+    std::string getFavelBodySVG(Favel* favel, RenderData rd, ExportSettings settings) override;
     void setTeskLines(bool on);
     bool teskLines() const { return mTeskLines; }
 

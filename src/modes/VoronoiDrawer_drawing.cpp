@@ -5,12 +5,14 @@
 #include "document/DocData.h"
 #include "document/Document.h"
 #include "document/Layer.h"
+#include "document/Cel.h"
 #include "foundation/Loggin.h"
 #include "render/TykShader.h"
 #include "textures/Texturer.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -246,4 +248,52 @@ void VoronoiDrawer::calcSelectionOutline()
         q.x = std::min(t.x + s.x, std::max(t.x, q.x));
         q.y = std::min(t.y, std::max(t.y - s.y, q.y));
     }
+}
+
+std::string VoronoiDrawer::getFavelBodySVG(Favel* favel, RenderData, ExportSettings settings)
+{
+    Document& document = context().document();
+    Cel* cel = favel ? document.getCelForFavel(favel) : nullptr;
+    Layer* layer = cel ? document.layerOf(*cel) : nullptr;
+    if (!layer)
+        return std::string();
+    const QMath::Vec4 c(favel->color[0] / 255.0f, favel->color[1] / 255.0f, favel->color[2] / 255.0f,
+                        favel->color[3] / 255.0f);
+    const bool halftone = layer->mStatic.halftone;
+    const Layer::DynamicProps props = layer->dynamicData(document.getCurrentFrame(), true);
+    const float gridWidth = layer->mBuiltIn[Layer::GridRow].enabled ? props.gridWidth : 0.0f;
+    if (c.w == 0 && (gridWidth == 0 || layer->mStatic.hideGridOnEmpty))
+        return std::string();
+    const float z = settings.zoom;
+    const QMath::Vec3 p = getPosForFavel(favel->x, favel->y);
+    const QMath::Vec3 size = document.getCanvasSize();
+    const float maxX = float(int(z * size.x)), maxY = float(int(z * size.y));
+    const VoronoiCell* cell = cellAt(favel->x, favel->y);
+    const float shrink = halftone ? props.opacity * c.w : 1.0f;
+    std::string svg = "<polygon points=\"";
+    char text[160];
+    for (int k = 0; cell && k < cell->numPoints; ++k) {
+        const QMath::Vec3 q = getFavelPoint(k, favel->x, favel->y) * shrink;
+        float x = (p.x + q.x) * z, y = -((p.y + q.y) * z);
+        if (settings.svgSnap) {
+            x = std::round(x);
+            y = std::round(y);
+        }
+        std::snprintf(text, sizeof text, "%.2f,%.2f ", double(std::min(x, maxX)), double(std::min(y, maxY)));
+        svg += text;
+    }
+    std::snprintf(text, sizeof text, "\" style=\"fill:#%s;", c.toZiz().substr(0, 6).c_str());
+    svg += text;
+    const float fillOpacity = halftone ? 1.0f : props.opacity * c.w;
+    if (fillOpacity != 1.0f) {
+        std::snprintf(text, sizeof text, "fill-opacity:%.2f", double(fillOpacity));
+        svg += text;
+    }
+    const float strokeWidth = z * gridWidth * 2 * (halftone ? c.w * 0.5f : 1.0f);
+    if (strokeWidth != 0) {
+        std::snprintf(text, sizeof text, ";stroke:#%s;stroke-width:%.2f;stroke-opacity:%.2f",
+                      props.gridColor.toZiz().substr(0, 6).c_str(), double(strokeWidth), double(props.gridColor.w));
+        svg += text;
+    }
+    return svg + "\" />\n";
 }

@@ -174,3 +174,29 @@ TEST_F(VoronoiDrawing, TwoAdjacentSelectedCellsAreOutlinedWithoutTheirSharedEdge
     setWrap(0);
     app().setSelectionArea({}, false);
 }
+
+TEST_F(VoronoiDrawing, ATransparentCellExportsItsGridOnlyWhereTheGridCoversEveryCell)
+{
+    lattice(1.0f, 0.0f, 0.0f);
+    ExportSettings settings;
+    settings.zoom = 10;
+    Layer::DynamicProps grid = layer->dynamicData(0, true);
+    grid.gridWidth = 0.1f;
+    grid.gridColor = QMath::Vec4(0.5f, 0.5f, 0.5f, 1);
+    layer->setTimeData(grid, 0, true, true);
+    layer->mBuiltIn[Layer::GridRow].enabled = true;
+    Favel& blank = cellAt(3, 2);
+    const std::string svg = voronoi->getFavelBodySVG(&blank, RenderData(), settings);
+    EXPECT_EQ(svg, "<polygon points=\"35.00,15.00 25.00,15.00 25.00,25.00 35.00,25.00 \" "
+                   "style=\"fill:#000000;fill-opacity:0.00;stroke:#7f7f7f;stroke-width:2.00;stroke-opacity:1.00\" />\n");
+    layer->mStatic.hideGridOnEmpty = true;
+    EXPECT_EQ(voronoi->getFavelBodySVG(&blank, RenderData(), settings), "");
+    Favel& red = cellAt(3, 2);
+    red.color[0] = 255;
+    red.color[3] = 255;
+    EXPECT_EQ(voronoi->getFavelBodySVG(&red, RenderData(), settings),
+              "<polygon points=\"35.00,15.00 25.00,15.00 25.00,25.00 35.00,25.00 \" "
+              "style=\"fill:#ff0000;;stroke:#7f7f7f;stroke-width:2.00;stroke-opacity:1.00\" />\n");
+    Favel unowned = red;
+    EXPECT_EQ(voronoi->getFavelBodySVG(&unowned, RenderData(), settings), "") << "a cell of no cel";
+}
