@@ -1,6 +1,7 @@
 #include "modes/VoronoiFixture.h"
 
 #include "document/DocData.h"
+#include "foundation/UtilMath.h"
 #include "support/GridSize.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,32 @@ TEST(VoronoiRecords, ALargeGridWithASmallCanvasHoldsRecordsForTheCanvasOnly)
     EXPECT_GT(mode.cellAt(150, 120)->numPoints, 2);
     FavelApp::instance().resetDocumentSettings();
     grid.restore();
+}
+
+TEST_F(VoronoiTest, ABrushOfSizeTwoCoversACellAndItsSixNeighbours)
+{
+    lattice(1.1547005f, 0.5f, 0.0f);
+    std::set<std::pair<int, int>> cells;
+    for (const WrapZiz& entry : app().getFavelgon(pointerSeed(9, 9), 2)->entries)
+        cells.insert({entry.pos.x, entry.pos.y});
+    EXPECT_EQ(cells, (std::set<std::pair<int, int>>{{9, 9}, {8, 9}, {10, 9}, {9, 8}, {10, 8}, {9, 10}, {10, 10}}));
+    EXPECT_EQ(app().getFavelgon(pointerSeed(9, 9), 1)->entries.size(), 1u);
+}
+
+TEST_F(VoronoiTest, AShuffleStaysWithinTheSettingsRanges)
+{
+    Util::seedRandom(21);
+    for (int i = 0; i < 20; ++i) {
+        voronoi->shuffle();
+        EXPECT_GE(voronoi->mWidth.current, 0.5f);
+        EXPECT_LE(voronoi->mWidth.current, 2.0f);
+        EXPECT_EQ(voronoi->mWidth.target, voronoi->mWidth.current);
+        EXPECT_GE(voronoi->mRowOffset.current, 0.0f);
+        EXPECT_LE(voronoi->mRowOffset.current, 1.0f);
+        EXPECT_LE(voronoi->mDiagonalOffset.current, 0.5f);
+        EXPECT_GE(voronoi->mJitter, 0.0f);
+        EXPECT_LE(voronoi->mJitter, 0.5f);
+        EXPECT_FALSE(voronoi->mNeedsPoints) << "the cells follow at once";
+        EXPECT_GT(voronoi->cellAt(10, 10)->numPoints, 2);
+    }
 }
