@@ -498,60 +498,36 @@ void VoronoiDiagramGenerator::clip_line(Edge* e)
 {
     if (double(dist(e->reg[0], e->reg[1])) < double(mMinDistance))
         return;
-    const float cx0 = mBorderMinX, cx1 = mBorderMaxX, cy0 = mBorderMinY, cy1 = mBorderMaxY;
-    const bool swapEnds = e->a == 1.0f && e->b >= 0.0f;
+    // A steep line is x = c - b y, any other y = c - a x: the line runs along axis v
+    // (y, or x) with the other coordinate w a function of it.
+    const bool steep = e->a == 1.0f;
+    const bool swapEnds = steep && e->b >= 0.0f;
     const Site* s1 = e->ep[swapEnds ? 1 : 0];
     const Site* s2 = e->ep[swapEnds ? 0 : 1];
-    float x1, y1, x2, y2;
-    if (e->a == 1.0f) {
-        y1 = s1 && s1->coord.y > cy0 ? s1->coord.y : cy0;
-        y1 = std::min(y1, cy1);
-        x1 = e->c - e->b * y1;
-        y2 = s2 && s2->coord.y < cy1 ? s2->coord.y : cy1;
-        y2 = std::max(y2, cy0);
-        x2 = e->c - e->b * y2;
-        if (x1 > cx1) {
-            x1 = cx1;
-            y1 = (e->c - x1) / e->b;
+    const float k = steep ? e->b : e->a;
+    const float v0 = steep ? mBorderMinY : mBorderMinX, v1 = steep ? mBorderMaxY : mBorderMaxX;
+    const float w0 = steep ? mBorderMinX : mBorderMinY, w1 = steep ? mBorderMaxX : mBorderMaxY;
+    const auto along = [steep](const Site* s) { return steep ? s->coord.y : s->coord.x; };
+    float a1 = std::min(s1 && along(s1) > v0 ? along(s1) : v0, v1);
+    float b1 = e->c - k * a1;
+    float a2 = std::max(s2 && along(s2) < v1 ? along(s2) : v1, v0);
+    float b2 = e->c - k * a2;
+    if (!steep && ((b1 > w1 && b2 > w1) || (b1 < w0 && b2 < w0)))
+        return;
+    const auto hold = [&](float& a, float& b) {
+        if (b > w1) {
+            b = w1;
+            a = (e->c - b) / k;
         }
-        if (x1 < cx0) {
-            x1 = cx0;
-            y1 = (e->c - x1) / e->b;
+        if (b < w0) {
+            b = w0;
+            a = (e->c - b) / k;
         }
-        if (x2 > cx1) {
-            x2 = cx1;
-            y2 = (e->c - x2) / e->b;
-        }
-        if (x2 < cx0) {
-            x2 = cx0;
-            y2 = (e->c - x2) / e->b;
-        }
-    } else {
-        x1 = s1 && s1->coord.x > cx0 ? s1->coord.x : cx0;
-        x1 = std::min(x1, cx1);
-        y1 = e->c - e->a * x1;
-        x2 = s2 && s2->coord.x < cx1 ? s2->coord.x : cx1;
-        x2 = std::max(x2, cx0);
-        y2 = e->c - e->a * x2;
-        if ((y1 > cy1 && y2 > cy1) || (y1 < cy0 && y2 < cy0))
-            return;
-        if (y1 > cy1) {
-            y1 = cy1;
-            x1 = (e->c - y1) / e->a;
-        }
-        if (y1 < cy0) {
-            y1 = cy0;
-            x1 = (e->c - y1) / e->a;
-        }
-        if (y2 > cy1) {
-            y2 = cy1;
-            x2 = (e->c - y2) / e->a;
-        }
-        if (y2 < cy0) {
-            y2 = cy0;
-            x2 = (e->c - y2) / e->a;
-        }
-    }
+    };
+    hold(a1, b1);
+    hold(a2, b2);
+    const float x1 = steep ? b1 : a1, y1 = steep ? a1 : b1, x2 = steep ? b2 : a2, y2 = steep ? a2 : b2;
+    const float cx0 = mBorderMinX, cx1 = mBorderMaxX, cy0 = mBorderMinY, cy1 = mBorderMaxY;
     // A segment on or beyond one border line belongs to no region inside the rectangle.
     if ((x1 >= cx1 && x2 >= cx1) || (x1 <= cx0 && x2 <= cx0) || (y1 >= cy1 && y2 >= cy1) || (y1 <= cy0 && y2 <= cy0))
         return;

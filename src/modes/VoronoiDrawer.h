@@ -108,7 +108,6 @@ public:
     void calcSelectionOutline() override;
     std::string getFavelBodySVG(Favel* favel, RenderData rd, ExportSettings settings) override;
     void setTeskLines(bool on);
-    bool teskLines() const { return mTeskLines; }
 
     // What a body or outline draws for one cell.
     struct DrawingData {
@@ -133,8 +132,7 @@ public:
 
     // The record of a cell, or null outside the records' rectangle.
     VoronoiCell* cellAt(int column, int row);
-    // The rectangle the records cover: the canvas and 10 cells around it, in the grid.
-    QMath::IVec4 recordArea() const { return mRecordArea; }
+    // Records cover the canvas and kRecordMargin cells around it, in the grid.
     size_t recordCount() const { return mCells.size(); }
     // How often every polygon was computed, for the tests of what a change recomputes.
     int cellRecalculations() const { return mCellRecalculations; }

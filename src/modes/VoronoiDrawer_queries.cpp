@@ -132,5 +132,6 @@ int VoronoiDrawer::getNeighborForLine(int column, int row, int line)
         return -1;
     refresh();
     const VoronoiCell* cell = cellAt(column, row);
-    return cell && line >= 0 && line < cell->numPoints ? line : -1;
+    // Outline records hold kLineSlots lines: edges beyond them are drawn but take none.
+    return cell && line >= 0 && line < std::min(cell->numPoints, int(kLineSlots)) ? line : -1;
 }

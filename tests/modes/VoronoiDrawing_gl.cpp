@@ -1,6 +1,6 @@
 // Voronoi cells drawn through the program's passes into a float framebuffer.
 #include "geometry/CellDrawingFixture.h"
-#include "modes/VoronoiDrawer.h"
+#include "modes/VoronoiCurrent.h"
 
 #include <cmath>
 #include <set>
@@ -17,16 +17,13 @@ protected:
     void SetUp() override
     {
         CellDrawingTest::SetUp();
-        app().setCurrentDrawer("Voronoi");
-        voronoi = dynamic_cast<VoronoiDrawer*>(app().getCurrentDrawer());
+        voronoi = testsupport::makeVoronoiCurrent();
         ASSERT_NE(voronoi, nullptr);
-        voronoi->resetToNew();
     }
 
     void TearDown() override
     {
-        voronoi->resetToNew();
-        app().setCurrentDrawer(0);
+        testsupport::putClassicBack(voronoi);
         CellDrawingTest::TearDown();
     }
 

@@ -2,23 +2,20 @@
 // The geometry fixture's 32 x 32 document with the program's Voronoi mode current,
 // its settings the defaults; the classic mode and the defaults come back afterwards.
 #include "geometry/GeometryFixture.h"
-#include "modes/VoronoiDrawer.h"
+#include "modes/VoronoiCurrent.h"
 
 class VoronoiTest : public GeometryTest {
 protected:
     void SetUp() override
     {
         GeometryTest::SetUp();
-        app().setCurrentDrawer("Voronoi");
-        voronoi = dynamic_cast<VoronoiDrawer*>(app().getCurrentDrawer());
+        voronoi = testsupport::makeVoronoiCurrent();
         ASSERT_NE(voronoi, nullptr);
-        voronoi->resetToNew();
     }
 
     void TearDown() override
     {
-        voronoi->resetToNew();
-        app().setCurrentDrawer(0);
+        testsupport::putClassicBack(voronoi);
         GeometryTest::TearDown();
     }
 

@@ -160,11 +160,8 @@ protected:
         SmallDocument::SetUp();
         makeDocument(1, 1);
         canvasOnWholeGrid();
-        withoutRecords([this] {
-            app().setCurrentDrawer("Voronoi");
-            voronoi = dynamic_cast<VoronoiDrawer*>(app().getCurrentDrawer());
-            voronoi->resetToNew();
-        });
+        withoutRecords([this] { voronoi = testsupport::makeVoronoiCurrent(); });
+        ASSERT_NE(voronoi, nullptr);
         // An earlier step, which the glide's must leave alone.
         app().getDocData().gridColor = 0xFF102030u;
         app().createDocDataUndoState(false, false);
@@ -172,9 +169,8 @@ protected:
 
     void TearDown() override
     {
-        voronoi->resetToNew();
         app().setUndoSuspended(true);
-        app().setCurrentDrawer(0);
+        testsupport::putClassicBack(voronoi);
         app().setUndoSuspended(false);
         SmallDocument::TearDown();
     }
