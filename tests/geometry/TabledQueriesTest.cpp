@@ -11,7 +11,6 @@
 #include "modes/CustomDrawer.h"
 #include "modes/PixelDrawer.h"
 #include "modes/ShardDrawer.h"
-#include "modes/VoronoiDrawer.h"
 #include "modes/ZuravoDrawer.h"
 
 #include <algorithm>
@@ -65,7 +64,7 @@ struct ModeCase {
 const ModeCase kModes[] = {
     {"classic", [] { return new ClassicDrawer; }},   {"custom", [] { return new CustomDrawer; }},
     {"pixel", [] { return new PixelDrawer; }},       {"shards", [] { return new ShardDrawer; }},
-    {"voronoi", [] { return new VoronoiDrawer; }},   {"zuravo", [] { return new ZuravoDrawer; }},
+    {"zuravo", [] { return new ZuravoDrawer; }},
     {"square", [] { return new SquareDrawer; }},     {"round", [] { return new RoundDrawer; }},
     {"row parity", [] { return new RowParityDrawer; }}, {"leaning", [] { return new LeaningDrawer; }},
     {"one edge", [] { return new OneEdgeDrawer; }},
