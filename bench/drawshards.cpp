@@ -6,15 +6,14 @@
 // with GL; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_drawshards
 #include "BenchHome.h"
+#include "DrawShaders.h"
 #include "HiddenGLContext.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "modes/ShardDrawer.h"
-#include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
-#include "render/TykShader.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -27,26 +26,14 @@ namespace {
 constexpr int kSide = 512;
 constexpr int kWidth = 1920, kHeight = 1080;
 
-const std::string kShaderFolder = [] {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind('/')) + "/../Resources/Shaders/Draw/";
-}();
-
 // Two layers showing the same painting; layer 0 is the one being edited.
 struct Scene {
     Scene()
     {
         bench::QuietStdout quiet;
         ready = context.ready();
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
+        bench::useGridWithDrawShaders(kSide, {"Standard", "TurboZuravos", "ImageCel"});
         FavelApp& app = FavelApp::instance();
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        bool ok = false;
-        for (const char* shader : {"Standard", "TurboZuravos", "ImageCel"})
-            app.getShaderCatalogue().mDrawShaders.push_back(new TykShader(kShaderFolder + shader, ok));
         for (int i = 0; i < 2; ++i) {
             layers[i] = new Layer(Layer::LayerPlain);
             app.adoptLayer(layers[i]);

@@ -9,6 +9,7 @@
 #include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
+#include "support/DrawShaders.h"
 #include "support/GLFixture.h"
 #include "support/GridSize.h"
 
@@ -40,7 +41,7 @@ protected:
         GLFixture::SetUp();
         mSavedDirectory = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(FAVELS_SOURCE_DIR));
-        installDrawShaders();
+        testsupport::installDrawShaders({"Standard", "TurboZuravos", "ImageCel"});
         mGrid.set(kSide);
         resetDocument();
         testsupport::setCanvas(0, 0, kSide, kSide);
@@ -78,20 +79,6 @@ protected:
     }
 
     static FavelApp& app() { return FavelApp::instance(); }
-
-    static void installDrawShaders()
-    {
-        static bool installed = false;
-        std::vector<TykShader*>& shaders = app().getShaderCatalogue().mDrawShaders;
-        if (!installed) {
-            installed = true;
-            bool ok = false;
-            for (const char* name : {"Standard", "TurboZuravos", "ImageCel"})
-                shaders.push_back(new TykShader(std::string("./Resources/Shaders/Draw/") + name, ok));
-        }
-        for (TykShader* shader : shaders)
-            shader->glInit();
-    }
 
     static void resetDocument()
     {
