@@ -1,5 +1,6 @@
 #pragma once
 // The grid and shaders of the benchmarks that draw cels through a display mode.
+#include "OneCelDocument.h"
 #include "document/Favels.h"
 #include "render/ShaderCatalogue.h"
 #include "render/TykShader.h"
@@ -13,12 +14,8 @@ namespace bench {
 // those names in the application's catalogue.
 inline void useGridWithDrawShaders(int side, std::initializer_list<const char*> shaders)
 {
-    FavelApp::FAVEL_WIDTH = side;
-    FavelApp::FAVEL_HEIGHT = side;
+    useGridAsCanvas(side);
     FavelApp& app = FavelApp::instance();
-    DocData& doc = app.getDocData();
-    doc.x0 = doc.y0 = 0;
-    doc.x1 = doc.y1 = side;
     const std::string file = __FILE__;
     const std::string folder = file.substr(0, file.rfind('/')) + "/../Resources/Shaders/Draw/";
     bool ok = false;
