@@ -113,6 +113,7 @@ ShardDrawer::ShardDrawer()
         for (int c = 0; c < kTileSide; ++c)
             mTileTriIndex[r][c] = (c % 6) + (r % 4) * 6 + (c / 6) * 24 + (r / 4) * 48;
     // STAND-IN: for the shards settings pane; the base's plain pane serves until it exists.
+    calcPoints();
     resetToNew();
     mUI->updateUI();
     calcNeighbors();
@@ -125,12 +126,15 @@ ShardDrawer::ShardDrawer()
 
 void ShardDrawer::setAspectRatio(float numerator, float denominator)
 {
-    if (!std::isfinite(numerator) || !std::isfinite(denominator) || !(numerator > 0.0f))
+    const float d = std::max(denominator, 0.01f);
+    const float width = float(double(numerator) * double(kDefaultWidth) / double(d));
+    // No table may divide by a zero width or hold NaN.
+    if (!std::isfinite(numerator) || !std::isfinite(d) || !(numerator > 0.0f) || !std::isfinite(width) ||
+        !(width > 0.0f))
         return;
     mNumerator = numerator;
-    mDenominator = std::max(denominator, 0.01f);
-    const float width = float(double(mNumerator) * double(kDefaultWidth) / double(mDenominator));
-    if (!std::isfinite(width) || width == mColumnWidth)
+    mDenominator = d;
+    if (width == mColumnWidth)
         return;
     mColumnWidth = width;
     calcPoints();
@@ -145,8 +149,7 @@ void ShardDrawer::resetToNew()
     mReservedFlag = false;
     mPreserveSuperGrid = false;
     mCustomWidth = false;
-    // The first reset (from the constructor) always builds the triangles.
-    if (mColumnWidth != kDefaultWidth || mTriPoints[0][0] == mTriPoints[0][1]) {
+    if (mColumnWidth != kDefaultWidth) {
         mColumnWidth = kDefaultWidth;
         calcPoints();
     }
@@ -157,7 +160,6 @@ void ShardDrawer::shuffle()
     mColumnWidth = 0.1213124f;
     setAspectRatio(float(std::rand() / 2147483647.0 + 0.5), 1.0f);
     mShardMode = std::rand() % kShardModes;
-    calcPoints();
     mUI->updateUI();
 }
 
@@ -418,11 +420,13 @@ IVec2 ShardDrawer::latticeIndexAt(Vec3 p) const
     if (!(std::fabs(p.x) < kFar && std::fabs(p.y) < kFar))
         return IVec2(-1, -1);
     const float w = mColumnWidth;
-    const double b = 3.0 * double(w);
+    const double b = 3.0 * double(w), q = double(p.x) / b;
+    if (!(std::fabs(q) < kFar))
+        return IVec2(-1, -1);
     const int F = int(p.y);
-    int H = int(double(p.x) / b);
+    int H = int(q);
     H = 2 * (H / 2);
-    const float G = float((double(p.x) / b - H) * b);
+    const float G = float((q - H) * b);
     const int E = 2 * (F / 2);
     const float ly = p.y - float(E);
     const int start = std::max((F - E) * 12, 0);

@@ -96,12 +96,12 @@ bool ShardDrawer::loadData(const char* data, int& offset, int length)
         d = bigEndianFloat(block + 18);
     }
     mConvertOutlines = v < 6;
-    // A ratio that is not a finite positive number keeps the defaults.
-    const bool sound = std::isfinite(n) && std::isfinite(d) && n > 0 && float(double(n) * kDefaultWidth / std::max(d, 0.01f)) > 0;
-    mColumnWidth = 10.1234f;
-    if (sound)
-        setAspectRatio(n, d);
-    else
+    // The marker width makes the next step rebuild the triangles; a ratio that gives
+    // no finite positive width keeps the defaults.
+    constexpr float kMarker = 10.1234f;
+    mColumnWidth = kMarker;
+    setAspectRatio(n, d);
+    if (mColumnWidth == kMarker)
         setAspectRatio(1, 1);
     offset += end;
     mUI->updateUI();
