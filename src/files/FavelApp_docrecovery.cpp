@@ -253,7 +253,7 @@ void convertOlderModes(FavelApp& app)
         log()(LOG_INFO, "Autoconverting Zuravo drawing to shards!\n");
         for (FavelDrawer* mode : app.getDrawers()) {
             if (auto* shards = dynamic_cast<ShardDrawer*>(mode))
-                shards->convertFromZuravos(*current);
+                shards->convertFromZuravos(app);
         }
     } else if (current->getName() == "Pixel" && !app.getDocData().noSquaresOffer) {
         app.offerToConvertSquares();

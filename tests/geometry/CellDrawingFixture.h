@@ -11,6 +11,7 @@
 #include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
+#include "support/DrawShaders.h"
 #include "support/GLFixture.h"
 #include "support/GridSize.h"
 #include "textures/Texturer.h"
@@ -40,7 +41,7 @@ protected:
         GLFixture::SetUp();
         mSavedDirectory = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(FAVELS_SOURCE_DIR));
-        installDrawShaders();
+        testsupport::installDrawShaders({"Standard", "ImageCel"});
         mGrid.set(kSide);
         resetDocument();
         testsupport::setCanvas(0, 0, kSide, kSide);
@@ -75,22 +76,6 @@ protected:
 
     static FavelApp& app() { return FavelApp::instance(); }
     static FavelDrawer& drawer() { return *app().getCurrentDrawer(); }
-
-    // The shipped draw shaders, once per process (the drawer keeps the first it
-    // finds), linked again in each test's new context.
-    static void installDrawShaders()
-    {
-        static bool installed = false;
-        std::vector<TykShader*>& shaders = app().getShaderCatalogue().mDrawShaders;
-        if (!installed) {
-            installed = true;
-            bool ok = false;
-            for (const char* name : {"Standard", "ImageCel"})
-                shaders.push_back(new TykShader(std::string("./Resources/Shaders/Draw/") + name, ok));
-        }
-        for (TykShader* shader : shaders)
-            shader->glInit();
-    }
 
     static void resetDocument()
     {
