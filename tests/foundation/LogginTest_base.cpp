@@ -189,6 +189,27 @@ TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
     EXPECT_TRUE(contains(full, "Shutting down logger.\n"));
 }
 
+// The next start reads a crash during start-up from the file, so until then a line is
+// written at once; after it lines wait for the tick's flush, or the shut-down.
+TEST_F(LogginRunTest, LinesReachTheFileAtOnceUntilStartUpCompletesThenAtFlush)
+{
+    const std::string run = folder("run");
+    Loggin log(run);
+    log(LOG_INFO, "Begin first shader enable\n");
+    EXPECT_TRUE(contains(readAll(run + "favels-log.txt"), "Begin first shader enable\n"));
+    log.startupComplete();
+    log(LOG_INFO, "an edit\n");
+    const std::string beforeFlush = readAll(run + "favels-log.txt");
+    log.flush();
+    const std::string file = readAll(run + "favels-log.txt");
+    EXPECT_TRUE(contains(file, "INFO]  an edit\n"));
+    EXPECT_EQ(file.substr(0, beforeFlush.size()), beforeFlush);
+    EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
+    log(LOG_INFO, "the last edit\n");
+    log.shutDown();
+    EXPECT_TRUE(contains(readAll(run + "favels-log.txt"), "INFO]  the last edit\n"));
+}
+
 TEST_F(LogginRunTest, EnvironmentListingHoldsOnlyVariablesNamedExactly)
 {
     const char* const logged[] = {"LANG=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8", "QT_QPA_PLATFORM=xcb-probe",
