@@ -147,6 +147,7 @@ TEST_P(LogginLevelTest, LevelGivesTagPrefixAndEcho)
     const std::string echo = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(log.fullLog().substr(before.size()), c.expectedEntry);
     EXPECT_EQ(echo, c.echoed ? "pen at 7\n" : "");
+    log.flush();
     const std::string file = readAll(run + "favels-log.txt");
     EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
 }
