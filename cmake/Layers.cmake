@@ -7,6 +7,7 @@
 set(FAVELS_BASE_GLOBS
   src/foundation/AffineMatrix.h
   src/foundation/BinaryData.*
+  src/foundation/BufferedLogFile.*
   src/foundation/GUIHooks.*
   src/foundation/ImageData.*
   src/foundation/LoadBudget.*

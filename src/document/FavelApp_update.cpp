@@ -59,6 +59,9 @@ bool FavelApp::update(float dt)
     mTick.selectionAnimationTime += dt;
     if (mGLReady && ++mTick.ticksWithGL == kTicksBeforeStartupComplete)
         Loggin::instance().startupComplete();
+    // The logs buffer their lines between ticks.
+    Loggin::instance().flush();
+    mScripting.flushLogFile();
     const float zoomStep = mView.easeZoom(dt);
     advanceLightup(dt);
     FavelDrawer* drawer = getCurrentDrawer();

@@ -197,16 +197,15 @@ void Loggin::readPreviousLog()
 void Loggin::startLogFile()
 {
     std::remove(mLogPath.c_str());
-    mLogFile = std::fopen(mLogPath.c_str(), "w");
-    if (!mLogFile) {
+    if (!mLogFile.open(mLogPath)) {
         std::printf("ahhh can't open logfile at %s\n", mLogPath.c_str());
         return;
     }
     const std::string listing = environmentListing();
-    std::fwrite(listing.data(), 1, listing.size(), mLogFile);
+    mLogFile.write(listing);
     mLogFileBytes = listing.size();
     writeToFile(mFullLog.data(), mFullLog.size());
-    std::fflush(mLogFile);
+    mLogFile.flush();
     std::printf("Using log file %s\n", mLogPath.c_str());
 }
 
@@ -259,26 +258,28 @@ void Loggin::writeEntry(int level, const char* entry, size_t prefix, size_t leng
         if (mStarted)
             writeToFile(entry, length);
         keepInMemory(entry, length);
-        if (mLogFile && !tabletOnly)
-            std::fflush(mLogFile);
+        // Until start-up is reported every line reaches the file at once: the next start
+        // reads a crash during start-up from it.
+        if (!mStartupReported && !tabletOnly)
+            mLogFile.flush();
     } catch (const std::bad_alloc&) {
     }
 }
 
 void Loggin::writeToFile(const char* text, size_t size)
 {
-    if (!mLogFile) {
+    if (!mLogFile.isOpen()) {
         std::printf("no log file\n");
         return;
     }
     if (mLogFileFull || size == 0)
         return;
     if (mLogFileBytes + size > mLimits.logFileBytes) {
-        std::fputs(logNotice("log file", mLimits.logFileBytes).c_str(), mLogFile);
+        mLogFile.write(logNotice("log file", mLimits.logFileBytes));
         mLogFileFull = true;
         return;
     }
-    std::fwrite(text, 1, size, mLogFile);
+    mLogFile.write(text, size);
     mLogFileBytes += size;
 }
 
@@ -332,6 +333,12 @@ std::string Loggin::logFileName() { return logDirectory() + "favels-log.txt"; }
 std::string Loggin::crashFileName() { return logDirectory() + "favels-lockfile"; }
 std::string Loggin::crashLogName() { return logDirectory() + "favels-crash-log.txt"; }
 
+void Loggin::flush()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLogFile.flush();
+}
+
 void Loggin::startupComplete()
 {
     if (mStartupReported)
@@ -374,9 +381,7 @@ void Loggin::shutDown()
             (*this)(LOG_INFO, "%-40s:  %f ms\n", timer.name.c_str(), timer.seconds * 1000.0);
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mLogFile)
-            std::fclose(mLogFile);
-        mLogFile = nullptr;
+        mLogFile.close();
         mDone = true;
     }
     if (gProcessLogger == this)

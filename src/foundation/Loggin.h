@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide levelled log with crash detection, and the scope timers that
 // report into it and into the block profiler.
+#include "foundation/BufferedLogFile.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +78,10 @@ public:
     void startIn(const std::string& folder);
     bool started() const { return mStarted; }
 
+    // Writes the buffered lines to the file: the program does it once a tick, and a
+    // reader of the file before shutDown() does it first. Until startupComplete() every
+    // line is written at once.
+    void flush();
     void startupComplete();
     bool findInCrashLog(const std::string& text) const;
     void shutDown();
@@ -115,13 +121,13 @@ private:
     std::atomic<uint8_t> mTabletProximity{0};
     bool mEchoWarn = true;
     bool mEchoError = true;
-    FILE* mLogFile = nullptr;
+    BufferedLogFile mLogFile;
     size_t mLogFileBytes = 0;
     bool mLogFileFull = false;
     std::vector<QuickTimerBlock> mQuickTimers;
     bool mCrashDetected = false;
     bool mCrashedDuringStartup = false;
-    bool mStartupReported = false;
+    std::atomic<bool> mStartupReported{false};
     std::atomic<bool> mDone{false};
     std::string mPreviousLog;
     std::string mFullLog;

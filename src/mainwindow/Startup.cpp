@@ -3,6 +3,7 @@
 #include "document/Favels.h"
 #include "document/QuitSignals.h"
 #include "document/SingleInstance.h"
+#include "foundation/BufferedLogFile.h"
 #include "foundation/Loggin.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Profiler.h"
@@ -237,6 +238,7 @@ int favelsMain(int argc, char** argv)
         Loggin::start();
         break;
     }
+    BufferedLogFile::flushOnFatalSignals();
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
     logSystemInfo();

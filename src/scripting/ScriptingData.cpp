@@ -10,14 +10,10 @@ ScriptingData::ScriptingData(const std::string& folder, size_t maxLogChars) : mM
 {
     const std::string current = folder + "speedPaintLog.fvs";
     Util::createFileIfNecessary(folder + "previousSpeedPaintLog.fvs", current, true);
-    mLogFile = std::fopen(current.c_str(), "w");
+    mLogFile.open(current);
 }
 
-ScriptingData::~ScriptingData()
-{
-    if (mLogFile)
-        std::fclose(mLogFile);
-}
+ScriptingData::~ScriptingData() = default;
 
 void ScriptingData::reset()
 {

@@ -5,12 +5,12 @@
 // one time-stamped script line, in memory for the current document (saved with it,
 // replayable as a script) and in a file in the per-user data folder that collects the
 // whole run, the previous run's kept beside it.
+#include "foundation/BufferedLogFile.h"
 #include "foundation/ImageData.h"
 #include "io/ExportSettings.h"
 #include "scripting/ScriptLine.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <string>
@@ -65,6 +65,9 @@ public:
     const std::string& log() const { return mLog; }
     // Puts a copy of the in-memory log back; the file keeps what was written meanwhile.
     void restoreLog(std::string log) { mLog = std::move(log); }
+    // Writes the buffered lines to the file: the program does it once a tick, and a
+    // reader of the file while this runs does it first.
+    void flushLogFile();
 
     // The lines waiting to run; the front runs next.
     std::deque<ScriptLine> mLines;
@@ -105,6 +108,6 @@ private:
     const size_t mMaxLogChars;
     // Seconds added to the profiler clock for the stamps.
     float mLogTimeOffset = 0.0f;
-    std::FILE* mLogFile = nullptr;
+    BufferedLogFile mLogFile;
     std::string mLog;
 };

@@ -65,10 +65,9 @@ void ScriptingData::record(const std::string& text, bool newLine)
             mLog += '\n';
         mLog += text;
     }
-    if (mLogFile) {
-        if (newLine)
-            std::fputc('\n', mLogFile);
-        std::fwrite(text.data(), 1, text.size(), mLogFile);
-        std::fflush(mLogFile);
-    }
+    if (newLine)
+        mLogFile.write("\n", 1);
+    mLogFile.write(text);
 }
+
+void ScriptingData::flushLogFile() { mLogFile.flush(); }

@@ -148,6 +148,7 @@ TEST_P(LogginLevelTest, LevelGivesTagPrefixAndEcho)
     const std::string echo = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(log.fullLog().substr(before.size()), c.expectedEntry);
     EXPECT_EQ(echo, c.echoed ? "pen at 7\n" : "");
+    log.flush();
     const std::string file = readAll(run + "favels-log.txt");
     EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
 }
@@ -205,6 +206,27 @@ TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
     EXPECT_LT(quick, slow);
     EXPECT_FALSE(contains(full, "instant step"));
     EXPECT_TRUE(contains(full, "Shutting down logger.\n"));
+}
+
+// The next start reads a crash during start-up from the file, so until then a line is
+// written at once; after it lines wait for the tick's flush, or the shut-down.
+TEST_F(LogginRunTest, LinesReachTheFileAtOnceUntilStartUpCompletesThenAtFlush)
+{
+    const std::string run = folder("run");
+    Loggin log(run);
+    log(LOG_INFO, "Begin first shader enable\n");
+    EXPECT_TRUE(contains(readAll(run + "favels-log.txt"), "Begin first shader enable\n"));
+    log.startupComplete();
+    log(LOG_INFO, "an edit\n");
+    const std::string beforeFlush = readAll(run + "favels-log.txt");
+    log.flush();
+    const std::string file = readAll(run + "favels-log.txt");
+    EXPECT_TRUE(contains(file, "INFO]  an edit\n"));
+    EXPECT_EQ(file.substr(0, beforeFlush.size()), beforeFlush);
+    EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
+    log(LOG_INFO, "the last edit\n");
+    log.shutDown();
+    EXPECT_TRUE(contains(readAll(run + "favels-log.txt"), "INFO]  the last edit\n"));
 }
 
 TEST_F(LogginRunTest, EnvironmentListingHoldsOnlyVariablesNamedExactly)

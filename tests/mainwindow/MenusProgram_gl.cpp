@@ -3,6 +3,7 @@
 // the open File menu.
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,15 @@ TEST_F(MenusProgram, NewLayerFromTheLayersMenuIsTakenBackByEditUndo)
     ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionUndoo", kWait, added)) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("undo on cel", kWait, added)) << output();
     EXPECT_TRUE(mDisplay.waitForOutput("Deleting layer 1", kWait, added)) << output();
-    // What the entry read when it was chosen, which the log file keeps.
-    QFile log(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder() + "favels-log.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("Menu item text:  Undo Add Layer\n"));
+    // What the entry read when it was chosen, which the log file keeps from the
+    // program's next tick on.
+    const QString logPath = QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder() + "favels-log.txt");
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            QFile log(logPath);
+            return log.open(QIODevice::ReadOnly) && log.readAll().contains("Menu item text:  Undo Add Layer\n");
+        },
+        kWait));
 }
 
 TEST_F(MenusProgram, OpenRecentOpensTheDocumentOpenedBefore)

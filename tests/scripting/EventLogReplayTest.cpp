@@ -49,6 +49,7 @@ TEST_F(EventLogReplayTest, ALoggedPanReplaysAsThePanAndARefreshInTheSameFrame)
     clock.advance(2.0);
     log.pushLogEvent("SelectAll");
     EXPECT_EQ(log.pushPanEvent(1.0f, -2.5f), "<t=2.000> SetPan 1.00 -2.50 and\nrefresh");
+    log.flushLogFile();
     EXPECT_EQ(testfiles::readFile(folder + "speedPaintLog.fvs"), log.log());
     run(log.log(), 0.1f);
     ASSERT_EQ(data().mLines.size(), 3u);

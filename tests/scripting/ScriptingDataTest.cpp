@@ -22,7 +22,11 @@ protected:
         QDir().mkpath(QString::fromStdString(folder));
     }
 
-    std::string currentFile() const { return testfiles::readFile(folder + "speedPaintLog.fvs"); }
+    std::string currentFile(ScriptingData& log) const
+    {
+        log.flushLogFile();
+        return testfiles::readFile(folder + "speedPaintLog.fvs");
+    }
     std::string previousFile() const { return testfiles::readFile(folder + "previousSpeedPaintLog.fvs"); }
 
     std::string folder;
@@ -39,12 +43,12 @@ TEST_F(ScriptingDataTest, EventsAreStampedFromTheLogClockInMemoryAndInTheFile)
     log.appendLogEvent("1 2 3 ");
     const std::string expected = "\n<t=1.250> SetCel 0 3\n<t=1.250> SetDocData 1 2 3 ";
     EXPECT_EQ(log.log(), expected);
-    EXPECT_EQ(currentFile(), expected);
+    EXPECT_EQ(currentFile(log), expected);
 
     log.clearLog();
     log.pushLogEvent("AddFrame");
     EXPECT_EQ(log.log(), "\n<t=1.250> AddFrame");
-    EXPECT_EQ(currentFile(), expected + "\n<t=1.250> AddFrame");
+    EXPECT_EQ(currentFile(log), expected + "\n<t=1.250> AddFrame");
 }
 
 TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
@@ -54,7 +58,7 @@ TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
         first.pushLogEvent("NewFile");
     }
     ScriptingData second(folder);
-    EXPECT_EQ(currentFile(), "");
+    EXPECT_EQ(currentFile(second), "");
     EXPECT_NE(previousFile().find("NewFile"), std::string::npos);
 }
 
@@ -76,7 +80,7 @@ TEST_F(ScriptingDataTest, TheInMemoryLogStopsAtItsCapWhileTheFileGoesOn)
     log.pushLogEvent("SetCel 0 2");              // 42: over the cap, dropped
     log.appendLogEvent("0123456789012345678"); // 21 + 19 = 40: fits exactly
     EXPECT_EQ(log.log(), "\n<t=0.000> SetCel 0 10123456789012345678");
-    EXPECT_NE(currentFile().find("SetCel 0 2"), std::string::npos);
+    EXPECT_NE(currentFile(log).find("SetCel 0 2"), std::string::npos);
 }
 
 TEST_F(ScriptingDataTest, AnUnwritableFolderKeepsTheLogInMemory)
