@@ -56,3 +56,8 @@ FavelList* AppDrawerContext::footprintAt(QMath::Vec3 p, int radius) { return app
 
 // The shard shape a conversion chose is part of the render mode's undo state.
 void AppDrawerContext::renderModeChanged() { app().createRenderModeUndoState(false, false); }
+
+std::vector<std::vector<int>> AppDrawerContext::colorGroupsForCel(Cel& cel, float tolerance)
+{
+    return app().getColorGroupsForCel(cel.mIndex, tolerance);
+}

@@ -26,6 +26,7 @@ public:
     int brushSizeAt(float t) override;
     FavelList* footprintAt(QMath::Vec3 p, int radius) override;
     void renderModeChanged() override;
+    std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) override;
 };
 
 // The one context, to which the application binds its modes.

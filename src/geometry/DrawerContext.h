@@ -7,7 +7,9 @@
 #include "foundation/QMath.h"
 
 #include <string>
+#include <vector>
 
+class Cel;
 class Document;
 class FavelList;
 class MoveBuffer;
@@ -48,6 +50,9 @@ public:
     virtual FavelList* footprintAt(QMath::Vec3 p, int radius) = 0;
     // A conversion changed the current mode's settings: the program records them.
     virtual void renderModeChanged() = 0;
+    // The connected groups of like-coloured cells of a cel, as the program's fills
+    // find them: flat cell indices, each group's seed first.
+    virtual std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) = 0;
 
 protected:
     ~DrawerContext() = default;

@@ -35,6 +35,10 @@ public:
     int brushSizeAt(float t) override { return mProgram.brushSizeAt(t); }
     FavelList* footprintAt(QMath::Vec3 p, int radius) override { return mProgram.footprintAt(p, radius); }
     void renderModeChanged() override { mProgram.renderModeChanged(); }
+    std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) override
+    {
+        return mProgram.colorGroupsForCel(cel, tolerance);
+    }
 
 private:
     Document& mDocument;
