@@ -520,6 +520,6 @@ private:
     // The last oversize area logged: columns (x, y) and rows (z, w).
     QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
     DrawerContext* mContext = nullptr;
-    // The outline tracer's membership mask, one byte per grid cell, kept between calls.
+    // The outline tracer's membership mask, one byte per grid cell, kept clear between calls.
     std::vector<uint8_t> mGroupLookup;
 };

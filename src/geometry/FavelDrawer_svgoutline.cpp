@@ -45,10 +45,23 @@ std::vector<std::vector<QMath::Vec3>> FavelDrawer::getMultipleLinesForFavelGroup
     ScopedBlock block("getMultipleLinesForFavelGroup");
     const int width = GridLimits::width;
     const int64_t gridCells = int64_t(width) * GridLimits::height;
-    mGroupLookup.assign(size_t(gridCells), 0);
-    for (const int index : cells)
-        if (index >= 0 && index < gridCells)
-            mGroupLookup[size_t(index)] = 1;
+    // Marked for this group and cleared again on the way out, so that a call costs
+    // its group's cells and not the grid's.
+    if (mGroupLookup.size() != size_t(gridCells))
+        mGroupLookup.assign(size_t(gridCells), 0);
+    struct Marks {
+        std::vector<uint8_t>& lookup;
+        const std::vector<int>& cells;
+        int64_t count;
+        void set(uint8_t value)
+        {
+            for (const int index : cells)
+                if (index >= 0 && index < count)
+                    lookup[size_t(index)] = value;
+        }
+        ~Marks() { set(0); }
+    } marks{mGroupLookup, cells, gridCells};
+    marks.set(1);
 
     std::vector<Segment> segments;
     const int edges = std::min(numLines(), int(kLineSlots));
