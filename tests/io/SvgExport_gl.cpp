@@ -173,6 +173,21 @@ TEST_F(SvgExportTest, AHiddenLayerIsWrittenHiddenOrLeftOut)
     }
 }
 
+TEST_F(SvgExportTest, AnEmptyGroupIsWrittenClosed)
+{
+    Layer* group = app().addLayer(Layer::LayerGroup);
+    ASSERT_NE(group, nullptr);
+    group->mStatic.name = "Empty Group";
+    TiXmlElement* found = nullptr;
+    for (TiXmlElement* g : all(exportParsed(settings(false)), "g"))
+        if (g->Attribute("id") && std::string(g->Attribute("id")) == "Empty Group")
+            found = g;
+    ASSERT_NE(found, nullptr) << mText;
+    EXPECT_EQ(found->FirstChild(), nullptr);
+    EXPECT_TRUE(std::regex_search(mText, std::regex("id=\"Empty Group\" transform=\"matrix\\([^)]*\\)\">\n</g>")))
+        << mText;
+}
+
 TEST_F(SvgExportTest, EachLayerWritesTheCelItShowsAtTheRenderFrame)
 {
     app().setNumAnimationFrames(2);
