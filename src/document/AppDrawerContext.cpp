@@ -77,3 +77,8 @@ void AppDrawerContext::recordModeSettings(const std::string& undoName)
     app().adjustCanvasSize();
     app().createDocDataUndoState(false, false);
 }
+
+std::vector<std::vector<int>> AppDrawerContext::colorGroupsForCel(Cel& cel, float tolerance)
+{
+    return app().getColorGroupsForCel(cel.mIndex, tolerance);
+}

@@ -29,6 +29,7 @@ public:
     void cellShapesChanged() override;
     void modeSettingsMoved(const std::string& reason) override;
     void recordModeSettings(const std::string& undoName) override;
+    std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) override;
 };
 
 // The one context, to which the application binds its modes.

@@ -1328,7 +1328,7 @@ private:
     void queueAnimationJobs(const RenderData& base);
     bool allocateSpriteSheet();
     int exportTileSize(const RenderData& base);
-    // The cell data exports' start (the job records the type, the flattened cel is
+    // The text exports' start (the job records the type, the flattened cel is
     // rebuilt and returned) and their write, which records the path once it is written
     // (src/io/FavelApp_dataexport.cpp).
     Cel& startDataExport(int type);

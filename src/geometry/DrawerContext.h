@@ -7,7 +7,9 @@
 #include "foundation/QMath.h"
 
 #include <string>
+#include <vector>
 
+class Cel;
 class Document;
 class FavelList;
 class MoveBuffer;
@@ -54,6 +56,9 @@ public:
     virtual void modeSettingsMoved(const std::string& reason) = 0;
     // A glide of the mode's settings ended: its state and the document settings as one undo step of that name.
     virtual void recordModeSettings(const std::string& undoName) = 0;
+    // The connected groups of like-coloured cells of a cel, as the program's fills
+    // find them: flat cell indices, each group's seed first.
+    virtual std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) = 0;
 
 protected:
     ~DrawerContext() = default;

@@ -289,8 +289,16 @@ public:
     // Rebuilds the edge offset table and corner limits from the corners of cell (0, 0),
     // and has the cell tables read again.
     virtual void recalcLines();
-    virtual bool saveSVG(RenderData rd, ExportSettings settings);
+    // The drawing as one SVG document (FavelDrawer_svg.cpp): the settings' zoom scales
+    // canvas units, y points down. Modes change it per cell through getFavelBodySVG.
+    virtual std::string saveSVG(RenderData rd, ExportSettings settings);
     virtual bool supportsSVG() { return true; }
+    // A layer's group with its children's (-1: the root), writing the cel the layer
+    // shows at the render's frame; empty for a hidden layer left out or a layer without content.
+    std::string getLayerSVG(int layer, RenderData rd, ExportSettings settings);
+    // The closed outlines of a group of flat cell indices, collinear edges merged,
+    // each ending on its first point; empty when the edges do not chain.
+    std::vector<std::vector<QMath::Vec3>> getMultipleLinesForFavelGroup(const std::vector<int>& cells);
     virtual void drawSquareGrid();
     virtual void drawDebugStuff() {}
     // Nudge steps, world space.
@@ -359,7 +367,9 @@ public:
     virtual bool selectBrush(unsigned int mode);
     virtual bool nextBrush();
     virtual bool previousBrush();
+    // One cell's SVG elements, each ending in a line feed; empty for none.
     virtual std::string getFavelBodySVG(Favel* favel, RenderData rd, ExportSettings settings);
+    // One outline slot as a filled quad; empty for one too short to show.
     virtual std::string getOutlineSVG(OutlineGeometry geometry, RenderData rd, ExportSettings settings);
 
     // The sub-sample pattern of smooth lines and glow, amount units across; one
@@ -489,6 +499,11 @@ private:
     // Whether the neighbour across an edge is absent from the list (or outside the grid).
     bool edgeOnListBoundary(const Favel& favel, int slot, FavelList* list);
     void computeCornerLimits(const QMath::Vec3* corners, const QMath::Vec3* miters, int count);
+    // The SVG of the cells of a cel (grouped by colour or cell by cell), of the
+    // outline quads of a map, and of the floating cells (FavelDrawer_svg.cpp).
+    std::string getCelBodiesSVG(Cel& cel, Layer& layer, const RenderData& rd, const ExportSettings& settings);
+    std::string getOutlinesSVG(const OutlineMap& map, const RenderData& rd, const ExportSettings& settings);
+    std::string getFloatingCellsSVG(const RenderData& rd, const ExportSettings& settings);
 
     // The shape's row offset and column width as the centres last read them.
     float mRowOffset = 0.0f;
@@ -505,4 +520,6 @@ private:
     // The last oversize area logged: columns (x, y) and rows (z, w).
     QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
     DrawerContext* mContext = nullptr;
+    // The outline tracer's membership mask, one byte per grid cell, kept clear between calls.
+    std::vector<uint8_t> mGroupLookup;
 };

@@ -1,4 +1,4 @@
-// The self-tests' image exports: each runs the export engine to its end.
+// The self-tests' exports: each image export runs the export engine to its end.
 #include "mainwindow/SelfTests.h"
 
 #include "document/Favels.h"
@@ -16,6 +16,14 @@ bool ExportingSelfTestServices::runToTheEnd(const ExportSettings& settings)
     while (mApp.exportNextPiece())
         mApp.mExport.waitForWriter();
     return mApp.mExport.written;
+}
+
+bool ExportingSelfTestServices::exportSVG(const std::string& path, float zoom, float bleed)
+{
+    ExportSettings settings;
+    settings.zoom = zoom;
+    settings.svgBleed = bleed;
+    return mApp.exportSVG(path, settings);
 }
 
 bool ExportingSelfTestServices::exportImage(const std::string& path, float zoom, bool spriteSheet)

@@ -41,8 +41,7 @@ public:
     virtual bool exportView(const std::string& path) = 0;
 };
 
-// STAND-IN: for the SVG export, which comes later: every export here refuses, and
-// ExportingSelfTestServices takes the image exports.
+// Every export refuses: the base of services that take only some of them.
 class RefusingSelfTestServices : public SelfTestServices {
 public:
     bool exportSVG(const std::string&, float, float) override { return false; }
@@ -51,10 +50,12 @@ public:
     bool exportView(const std::string&) override { return false; }
 };
 
-// The image exports through the export engine, each finished before it returns.
+// The exports of the application: the image exports through the export engine, each
+// finished before it returns, and the SVG export.
 class ExportingSelfTestServices : public RefusingSelfTestServices {
 public:
     explicit ExportingSelfTestServices(FavelApp& app) : mApp(app) {}
+    bool exportSVG(const std::string& path, float zoom, float bleed) override;
     bool exportImage(const std::string& path, float zoom, bool spriteSheet) override;
     bool loadAndExportFile(const std::string& document, const std::string& image, int width, float aspect) override;
     bool exportView(const std::string& path) override;

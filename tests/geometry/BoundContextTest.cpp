@@ -38,6 +38,10 @@ public:
     void cellShapesChanged() override { mProgram.cellShapesChanged(); }
     void modeSettingsMoved(const std::string& reason) override { mProgram.modeSettingsMoved(reason); }
     void recordModeSettings(const std::string& undoName) override { mProgram.recordModeSettings(undoName); }
+    std::vector<std::vector<int>> colorGroupsForCel(Cel& cel, float tolerance) override
+    {
+        return mProgram.colorGroupsForCel(cel, tolerance);
+    }
 
 private:
     Document& mDocument;

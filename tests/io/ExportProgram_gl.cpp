@@ -2,7 +2,7 @@
 // has not been exported asks for a file and writes the picture, asked again it writes
 // the same file without asking, and Export Image to a ".psd" file writes the layers.
 // ImageMagick reads both files back. Export Image to ".csv" and ".xml" files writes the
-// cells, which Python's CSV and XML readers read back.
+// cells, which Python's CSV and XML readers read back, and to ".svg" the cells' polygons.
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "io/MagickBridge.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,18 @@ print(len(cells), ' '.join('%s,%s,%s' % (c.find('idx').text, c.find('idy').text,
                            for c in cells if c.find('color').text[6:] != '00'))
 )";
 
+// The SVG file's view box width, then its polygons as "x y rrggbb", their centres in
+// output units with y pointing up.
+const char* const kReadSVG = R"(
+import sys, re, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+print(root.get('viewBox').split()[2])
+for p in root.iter('{http://www.w3.org/2000/svg}polygon'):
+    xy = [tuple(float(v) for v in pair.split(',')) for pair in p.get('points').split()]
+    print(sum(x for x, y in xy) / len(xy), -sum(y for x, y in xy) / len(xy),
+          re.search('fill:#([0-9a-f]{6})', p.get('style')).group(1))
+)";
+
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -204,6 +217,44 @@ TEST_F(ExportProgram, ExportImageToCSVAndXMLWritesTheCells)
     }
     EXPECT_EQ(python(kReadCSV, csv), paintedCells());
     EXPECT_EQ(python(kReadXML, xml), std::to_string(16 * 12) + " " + paintedCells());
+}
+
+TEST_F(ExportProgram, ExportImageToSVGWritesAPolygonOnEachPaintedCell)
+{
+    const std::string svg = testfiles::inHome("out/scene.svg");
+    startAnswering(svg, svg);
+    ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QString::fromStdString(svg)); }, 60000)) << output();
+    QProcess process;
+    process.start("python3", {"-c", kReadSVG, QString::fromStdString(svg)});
+    ASSERT_TRUE(process.waitForFinished(30000) && process.exitCode() == 0) << process.readAllStandardError().toStdString();
+    std::istringstream read(process.readAllStandardOutput().toStdString());
+    FavelApp& app = FavelApp::instance();
+    float viewWidth = 0;
+    read >> viewWidth;
+    // The view box width is written whole: the scale is good to a part in a few hundred.
+    const float scale = viewWidth / app.getCanvasArea().z;
+    struct Found {
+        float x, y;
+        std::string colour;
+    };
+    std::vector<Found> polygons;
+    for (Found f; read >> f.x >> f.y >> f.colour;)
+        polygons.push_back(f);
+    EXPECT_EQ(polygons.size(), kLower.size() + kUpper.size());
+    std::vector<std::string> missing;
+    for (const std::vector<PaintedCell>* layer : {&kLower, &kUpper})
+        for (const PaintedCell& p : *layer) {
+            const QMath::Vec3 centre = app.getPosForFavel(p.x, p.y);
+            const std::string colour = QString::asprintf("%02x%02x%02x", p.colour.r, p.colour.g, p.colour.b).toStdString();
+            const bool shown = std::any_of(polygons.begin(), polygons.end(), [&](const Found& f) {
+                return std::abs(f.x / scale - centre.x) < 0.25f && std::abs(f.y / scale - centre.y) < 0.25f &&
+                       f.colour == colour;
+            });
+            if (!shown)
+                missing.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+        }
+    EXPECT_EQ(joined(missing), "") << output();
 }
 
 } // namespace
