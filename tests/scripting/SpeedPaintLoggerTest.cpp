@@ -85,10 +85,15 @@ protected:
         }
     }
     // The replay queue of a file, read through readFile.
+    // Reads a recording for replay and gives it the tick that starts its clock, so
+    // that the next tick replays what is due.
     bool readBytes(const std::string& bytes)
     {
         const std::string path = testfiles::inHome("recording.fvr");
-        return testfiles::writeFile(path, bytes) && logger().readFile(path);
+        if (!testfiles::writeFile(path, bytes) || !logger().readFile(path))
+            return false;
+        logger().update(0.0f);
+        return true;
     }
     static Favel cell(int x, int y) { return mCel->favels()->cell(x + y * kSide); }
 
