@@ -246,6 +246,39 @@ void DocData::readBlock(const unsigned char* block)
     }
 }
 
+std::string DocData::refusalOfOutsideBlock(const unsigned char* block)
+{
+    DocData d;
+    forEachField([&](int offset, auto member, bool) { get(block + offset, d.*member); });
+    const int columns = GridLimits::width, rows = GridLimits::height;
+    if (std::clamp(d.x0, 0, columns) >= std::clamp(d.x1, 0, columns) ||
+        std::clamp(d.y0, 0, rows) >= std::clamp(d.y1, 0, rows))
+        return Util::stringWithFormat("the canvas %i..%i x %i..%i holds no cell of the %i x %i grid", d.x0, d.x1,
+                                      d.y0, d.y1, columns, rows);
+    if (d.canvasMode > 3)
+        return Util::stringWithFormat("canvas mode %i is not one of 0 to 3", int(d.canvasMode));
+    if (d.pixelsPerCell < 1 || d.pixelsPerCell > kMaxOutsidePixelsPerCell)
+        return Util::stringWithFormat("%i pixels per cell is outside 1 to %i", int(d.pixelsPerCell),
+                                      kMaxOutsidePixelsPerCell);
+    if (d.pixelScale < 1)
+        return Util::stringWithFormat("pixel scale %i is below 1", int(d.pixelScale));
+    const int64_t perCell = int64_t(d.pixelsPerCell) * d.pixelScale;
+    if (d.pixelWidth < 0 || d.pixelHeight < 0 || d.pixelWidth > columns * perCell || d.pixelHeight > rows * perCell)
+        return Util::stringWithFormat("a picture of %i x %i pixels is beyond the grid's %lld x %lld",
+                                      int(d.pixelWidth), int(d.pixelHeight), (long long)(columns * perCell),
+                                      (long long)(rows * perCell));
+    return std::string();
+}
+
+void DocData::readOutsideBlock(const unsigned char* block)
+{
+    unsigned char taken[kBlockBytes];
+    std::memcpy(taken, block, kBlockBytes);
+    for (const Span& span : kRunTime)
+        std::memset(taken + span.offset, 0, size_t(span.size));
+    readBlock(taken);
+}
+
 void DocData::shiftOlderLayout()
 {
     unsigned char block[kBlockBytes];

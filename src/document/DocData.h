@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class Settings;
 
@@ -46,6 +47,17 @@ struct DocData {
     // Takes a 1024-byte block; values that cannot be right (canvas size, frame
     // rate, tweening) are brought into range and logged.
     void readBlock(const unsigned char* block);
+    // The most pixels per cell a settings block from outside the file may ask for.
+    static constexpr int kMaxOutsidePixelsPerCell = 100;
+    // Why a settings block from outside the file (a script's bytes, a replayed
+    // recording) can't be taken: a canvas rectangle that holds no cell once clamped
+    // into the grid, a canvas mode above 3, pixels per cell outside
+    // 1..kMaxOutsidePixelsPerCell, a pixel scale below 1, or a pixel size beyond the
+    // grid at that resolution and scale. Empty when it can.
+    static std::string refusalOfOutsideBlock(const unsigned char* block);
+    // Takes such a block as readBlock does, without its run-time bytes: the buffers
+    // and their sizes stay this record's.
+    void readOutsideBlock(const unsigned char* block);
     // Moves the fields of a block read in the older layout to their present places:
     // bytes 66..87 to 70..91 and 84..120 to 92..128. The run-time buffers stay.
     void shiftOlderLayout();

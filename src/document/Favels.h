@@ -1035,6 +1035,8 @@ public:
     bool undoSuspended() const { return mUndo.suspended(); }
     void setUndoSuspended(bool on) { mUndo.setSuspended(on); }
     void setNeedsSave();
+    // The document counts as saved; the autosave still owed stays owed.
+    void clearNeedsSave() { mNeedsSave = false; }
     bool needsSave() const { return mNeedsSave; }
     bool autosavePending() const { return mAutosavePending; }
     // Records for state the cell comparison does not see (src/files/FavelApp_undorecorders.cpp):

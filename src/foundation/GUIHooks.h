@@ -42,6 +42,9 @@ public:
     virtual void keyWasPressed() = 0;
     // The desktop asked the program to open files.
     virtual void fileOpenRequested() = 0;
+    // Whether the open document's unsaved work may be given up: the user is asked
+    // (Save, Discard or Cancel) when there is any; false when the user keeps it.
+    virtual bool askToSave() = 0;
     virtual void showBrushPresetsMenuAtMouse() = 0;
     // Gives the canvas the keyboard focus.
     virtual void focusCanvas() = 0;

@@ -205,7 +205,7 @@ void Loggin::startLogFile()
     const std::string listing = environmentListing();
     std::fwrite(listing.data(), 1, listing.size(), mLogFile);
     mLogFileBytes = listing.size();
-    writeToFile(mFullLog);
+    writeToFile(mFullLog.data(), mFullLog.size());
     std::fflush(mLogFile);
     std::printf("Using log file %s\n", mLogPath.c_str());
 }
@@ -216,75 +216,83 @@ void Loggin::operator()(int level, const char* format, ...)
         return;
     if (level == LOG_TABLET && !mTabletLogging)
         return;
-    char message[kMessageBytes];
+    // The prefix and the message in one buffer: a script logs every line it runs.
+    char entry[kPrefixBytes + kMessageBytes];
+    const size_t prefix = writePrefix(entry, level);
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    const int written = std::vsnprintf(entry + prefix, kMessageBytes, format, args);
     va_end(args);
-    writeEntry(level, message);
+    writeEntry(level, entry, prefix, prefix + std::min(size_t(std::max(written, 0)), kMessageBytes - 1));
 }
 
-void Loggin::writeEntry(int level, const char* message)
+size_t Loggin::writePrefix(char* entry, int level) const
+{
+    // The seconds with four places, in whole numbers: cheaper than formatting a float.
+    const unsigned long long tenThousandths = (quickprof::Profiler::instance().getTimeMicroseconds() + 50) / 100;
+    const unsigned long long seconds = tenThousandths / 10000;
+    const unsigned places = unsigned(tenThousandths % 10000);
+    const char* tag = level == LOG_TABLET ? "TABLET" : tagFor(level);
+    const int length =
+        (level & LOG_TABLET)
+            ? std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s P=%i C=%i]  ", seconds, places, tag,
+                            int(mTabletProximity), int(mTabletContact))
+            : std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s]  ", seconds, places, tag);
+    return std::min(size_t(std::max(length, 0)), kPrefixBytes - 1);
+}
+
+void Loggin::writeEntry(int level, const char* entry, size_t prefix, size_t length)
 {
     const bool tabletOnly = level == LOG_TABLET;
     const bool echo = !tabletOnly
         && ((level & LOG_ECHO) || ((level & LOG_INFO) && mEchoInfo) || ((level & LOG_WARN) && mEchoWarn)
             || ((level & LOG_ERROR) && mEchoError));
-    char prefix[kPrefixBytes];
-    const double now = getCurrentTime();
-    const char* tag = tabletOnly ? "TABLET" : tagFor(level);
-    if (level & LOG_TABLET)
-        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s P=%i C=%i]  ", now, tag, int(mTabletProximity), int(mTabletContact));
-    else
-        std::snprintf(prefix, sizeof prefix, "[%4.4f %10s]  ", now, tag);
-
     // Out of memory the line is dropped: a log call never ends the program.
     try {
-        const std::string entry = prefix + std::string(message);
         std::lock_guard<std::mutex> lock(mMutex);
         if (mDone)
             return;
         if (echo) {
-            std::printf("%s", message);
+            std::fwrite(entry + prefix, 1, length - prefix, stdout);
             std::fflush(stdout);
         }
         if (mStarted)
-            writeToFile(entry);
-        keepInMemory(entry);
+            writeToFile(entry, length);
+        keepInMemory(entry, length);
         if (mLogFile && !tabletOnly)
             std::fflush(mLogFile);
     } catch (const std::bad_alloc&) {
     }
 }
 
-void Loggin::writeToFile(const std::string& text)
+void Loggin::writeToFile(const char* text, size_t size)
 {
     if (!mLogFile) {
         std::printf("no log file\n");
         return;
     }
-    if (mLogFileFull || text.empty())
+    if (mLogFileFull || size == 0)
         return;
-    if (mLogFileBytes + text.size() > mLimits.logFileBytes) {
+    if (mLogFileBytes + size > mLimits.logFileBytes) {
         std::fputs(logNotice("log file", mLimits.logFileBytes).c_str(), mLogFile);
         mLogFileFull = true;
         return;
     }
-    std::fwrite(text.data(), 1, text.size(), mLogFile);
-    mLogFileBytes += text.size();
+    std::fwrite(text, 1, size, mLogFile);
+    mLogFileBytes += size;
 }
 
 // Bounded, so that lines logged before start-up, or in a runaway loop, cannot fill memory.
-void Loggin::keepInMemory(const std::string& entry)
+void Loggin::keepInMemory(const char* entry, size_t size)
 {
     if (mFullLogFull)
         return;
-    if (mFullLog.size() + entry.size() > mLimits.fullLogBytes) {
+    if (mFullLog.size() + size > mLimits.fullLogBytes) {
         mFullLogFull = true;
         mFullLog += logNotice("in-memory log", mLimits.fullLogBytes);
         return;
     }
-    mFullLog += entry;
+    mFullLog.append(entry, size);
 }
 
 std::string Loggin::fullLog() const

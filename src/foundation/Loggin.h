@@ -96,9 +96,12 @@ private:
     void readLockFile();
     void readPreviousLog();
     void startLogFile();
-    void writeEntry(int level, const char* message);
-    void writeToFile(const std::string& text);
-    void keepInMemory(const std::string& entry);
+    // The prefix (seconds to four places, the tag; the tablet's flags) at entry; its length.
+    size_t writePrefix(char* entry, int level) const;
+    // entry holds length bytes: the prefix and then the message, which is echoed.
+    void writeEntry(int level, const char* entry, size_t prefix, size_t length);
+    void writeToFile(const char* text, size_t size);
+    void keepInMemory(const char* entry, size_t size);
 
     std::string mLogPath;
     std::string mLockPath;

@@ -245,12 +245,29 @@ void toUpper(std::string& text)
 
 std::vector<std::string> tokenize(const std::string& text, const std::string& delimiters)
 {
+    // One pass over the text against a table of the delimiters: scripts of many
+    // thousand lines are split line by line and then word by word.
+    bool isDelimiter[256] = {};
+    for (const char c : delimiters)
+        isDelimiter[static_cast<unsigned char>(c)] = true;
+    const auto delimiter = [&](const char* at) { return isDelimiter[static_cast<unsigned char>(*at)]; };
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    // Counted first, so that the list is allocated once.
+    size_t count = 0;
+    for (const char* at = begin; at != end; ++at)
+        count += !delimiter(at) && (at == begin || delimiter(at - 1));
     std::vector<std::string> tokens;
-    size_t start = text.find_first_not_of(delimiters);
-    while (start != std::string::npos) {
-        const size_t end = text.find_first_of(delimiters, start);
-        tokens.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? end : text.find_first_not_of(delimiters, end);
+    tokens.reserve(count);
+    const char* at = begin;
+    while (at != end) {
+        while (at != end && delimiter(at))
+            ++at;
+        const char* const start = at;
+        while (at != end && !delimiter(at))
+            ++at;
+        if (at != start)
+            tokens.emplace_back(start, at);
     }
     return tokens;
 }

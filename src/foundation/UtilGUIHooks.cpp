@@ -122,6 +122,8 @@ bool fileOpenRequested()
     return true;
 }
 
+bool askToSave() { return !gui() || gui()->askToSave(); }
+
 void queueFileForOpen(const std::string& path)
 {
     Loggin::instance()(LOG_ECHO, "Queued file %s\n", path.c_str());

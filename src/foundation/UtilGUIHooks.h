@@ -34,6 +34,10 @@ void updateInterfaceForCurrentVersion();
 void keyWasPressed();
 // The desktop asked to open files; false without a window to take the request.
 bool fileOpenRequested();
+// Whether the open document's unsaved work may be given up: the window asks the user
+// when there is any, and saves when told to; false when the user keeps the document.
+// Without a window there is no one to ask: true.
+bool askToSave();
 // A file to open once the window is shown: the newest one queued.
 void queueFileForOpen(const std::string& path);
 std::string queuedFile();

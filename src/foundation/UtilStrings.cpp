@@ -4,6 +4,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -73,12 +74,10 @@ void toLower(std::string& text)
 
 bool CICompare(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    std::string upperA = a, upperB = b;
-    toUpper(upperA);
-    toUpper(upperB);
-    return upperA == upperB;
+    // ASCII letters only, as toUpper: compared in place, without copies.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 int CIFind(std::string haystack, std::string needle)

@@ -82,6 +82,8 @@ void MainWindowHooks::updateInterfaceForCurrentVersion() { mWindow.updateInterfa
 
 void MainWindowHooks::fileOpenRequested() { mWindow.gotFileOpenRequest(); }
 
+bool MainWindowHooks::askToSave() { return mWindow.askToSave(); }
+
 void MainWindowHooks::showBrushPresetsMenuAtMouse() { mWindow.showBrushPresetsMenuAtMouse(); }
 
 void MainWindowHooks::focusCanvas() { mWindow.focusOnFavels(); }

@@ -30,6 +30,7 @@ public:
     void updateInterfaceForCurrentVersion() override;
     void keyWasPressed() override;
     void fileOpenRequested() override;
+    bool askToSave() override;
     void showBrushPresetsMenuAtMouse() override;
     void focusCanvas() override;
     void hideSplashScreen() override;

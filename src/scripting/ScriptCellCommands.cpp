@@ -230,6 +230,12 @@ ScriptResult scriptRefresh(ScriptCall&)
     return ScriptResult();
 }
 
+ScriptResult scriptDontSave(ScriptCall& call)
+{
+    call.app.clearNeedsSave();
+    return ScriptResult();
+}
+
 ScriptResult scriptChangeDirectory(ScriptCall& call)
 {
     if (call.count != 2)

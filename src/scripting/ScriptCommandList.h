@@ -9,6 +9,9 @@
 ScriptResult scriptUsage(const ScriptCall& call, const std::string& text);
 // Status 7 with the message.
 ScriptResult scriptRefusal(const std::string& message);
+// The window's save question for unsaved changes (ScriptDialogCommands.cpp); status 6
+// with an empty message when the user keeps the document, else status 0.
+ScriptResult scriptAskToGoOn();
 // The argument read as an integer, -1 when it does not parse; kept well inside int.
 int scriptInt(const ScriptCall& call, int argument);
 // The argument read as a number less minus, cut toward zero (minus 1 makes a number
@@ -48,6 +51,7 @@ ScriptResult scriptClearDirect(ScriptCall& call);
 ScriptResult scriptIgnore(ScriptCall& call);
 ScriptResult scriptCanvasSize(ScriptCall& call);
 ScriptResult scriptRefresh(ScriptCall& call);
+ScriptResult scriptDontSave(ScriptCall& call);
 ScriptResult scriptChangeDirectory(ScriptCall& call);
 ScriptResult scriptAskForNumber(ScriptCall& call);
 ScriptResult scriptGetColumnWidth(ScriptCall& call);
@@ -56,8 +60,15 @@ ScriptResult scriptGetColumnWidth(ScriptCall& call);
 ScriptResult scriptShowAlert(ScriptCall& call);
 ScriptResult scriptPromptForOpenFile(ScriptCall& call);
 ScriptResult scriptPromptForSaveFile(ScriptCall& call);
+ScriptResult scriptPromptForDirectory(ScriptCall& call);
 ScriptResult scriptPromptForExportSettings(ScriptCall& call);
+ScriptResult scriptAskToSave(ScriptCall& call);
 
 // ScriptDocumentCommands.cpp
+ScriptResult scriptNewFile(ScriptCall& call);
+ScriptResult scriptOpen(ScriptCall& call);
+ScriptResult scriptReplaceFile(ScriptCall& call);
+ScriptResult scriptOpenCacheDirectory(ScriptCall& call);
+ScriptResult scriptSetDocData(ScriptCall& call);
 ScriptResult scriptGlowAmount(ScriptCall& call);
 ScriptResult scriptClearCanvasBackground(ScriptCall& call);

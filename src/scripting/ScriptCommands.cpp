@@ -6,6 +6,7 @@
 #include "scripting/ScriptCommandList.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -24,7 +25,7 @@ ScriptResult forLoop(ScriptCall& call)
     return call.app.runForLoop(line);
 }
 
-// Every keyword is distinct, so the order decides nothing but the time of a search.
+// Every keyword is distinct, so the order decides nothing.
 const ScriptCommand kCommands[] = {
     {"FOR", forLoop},
     {"NEWFRAME", scriptAddFrame},
@@ -63,6 +64,7 @@ const ScriptCommand kCommands[] = {
     {"FAVELOPACITY", scriptIgnore},
     {"CANVASSIZE", scriptCanvasSize},
     {"REFRESH", scriptRefresh},
+    {"DONTSAVE", scriptDontSave},
     {"CD", scriptChangeDirectory},
     {"SHOWNUMBERDIALOG", scriptAskForNumber},
     {"ASKFORNUMBER", scriptAskForNumber},
@@ -70,7 +72,14 @@ const ScriptCommand kCommands[] = {
     {"SHOWALERT", scriptShowAlert},
     {"PROMPTFOROPENFILE", scriptPromptForOpenFile},
     {"PROMPTFORSAVEFILE", scriptPromptForSaveFile},
+    {"PROMPTFORDIRECTORY", scriptPromptForDirectory},
     {"PROMPTFOREXPORTSETTINGS", scriptPromptForExportSettings},
+    {"ASKTOSAVE", scriptAskToSave},
+    {"NEWFILE", scriptNewFile},
+    {"OPEN", scriptOpen},
+    {"REPLACEFILE", scriptReplaceFile},
+    {"OPENCACHEDIRECTORY", scriptOpenCacheDirectory},
+    {"SETDOCDATA", scriptSetDocData},
     {"GLOWAMOUNT", scriptGlowAmount},
     {"GLOWSTRENGTH", scriptGlowAmount},
     {"CLEARCANVASBACKGROUND", scriptClearCanvasBackground},
@@ -101,8 +110,13 @@ int scriptCut(const ScriptCall& call, int argument, double minus)
 
 ScriptHandler findScriptCommand(const std::string& keyword)
 {
-    for (const ScriptCommand& command : kCommands)
-        if (keyword == command.keyword)
-            return command.handler;
-    return nullptr;
+    // Every line looks its keyword up: a script of many short lines spends nothing on it.
+    static const std::unordered_map<std::string, ScriptHandler> byKeyword = [] {
+        std::unordered_map<std::string, ScriptHandler> map;
+        for (const ScriptCommand& command : kCommands)
+            map.emplace(command.keyword, command.handler);
+        return map;
+    }();
+    const auto found = byKeyword.find(keyword);
+    return found == byKeyword.end() ? nullptr : found->second;
 }

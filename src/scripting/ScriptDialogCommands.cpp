@@ -1,13 +1,19 @@
-// Script commands that talk to the user: a message, a file to open or save to, and the
-// export settings. Every dialog goes through the program's alert and file-dialog
-// functions, whose modal hook lets tests and unattended runs answer.
+// Script commands that talk to the user: a message, a file to open or save to, a
+// folder, the export settings and whether to save unsaved changes. Every dialog goes
+// through the program's alert and file-dialog functions, whose modal hook lets tests
+// and unattended runs answer; the save question is the main window's, through the
+// interface hooks.
 #include "scripting/ScriptCommandList.h"
 
 #include "document/Favels.h"
+#include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilFileDialogs.h"
+#include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 #include "io/ExportSettingsPrompt.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -52,9 +58,33 @@ ScriptResult scriptPromptForSaveFile(ScriptCall& call)
     return selected(call.app, Util::getSaveFileName(caption(call), folder, filter(call), ""));
 }
 
+// The folder prompt has no filter; its answer is a path like the file prompts'.
+ScriptResult scriptPromptForDirectory(ScriptCall& call)
+{
+    return selected(call.app, Util::getFolderName(caption(call), call.app.mScripting.mScriptDirectory));
+}
+
 // A cancelled dialog is kept with its flag: $SELECTED_EXPORT_SETTINGS asks again.
 ScriptResult scriptPromptForExportSettings(ScriptCall& call)
 {
     promptForExportSettings(call.app.mScripting.mExportSettings);
     return ScriptResult();
+}
+
+ScriptResult scriptAskToGoOn()
+{
+    return Util::askToSave() ? ScriptResult() : ScriptResult(ScriptResultStatus::Canceled, "");
+}
+
+// Saved or discarded, the changes are not asked about again by later commands or the quit.
+ScriptResult scriptAskToSave(ScriptCall& call)
+{
+    const ScriptResult answer = scriptAskToGoOn();
+    if (answer.failed()) {
+        Loggin::instance()(LOG_ECHO, "Script canceled by asking to save!\n");
+        return answer;
+    }
+    std::printf("Script wasn't canceled\n");
+    call.app.clearNeedsSave();
+    return answer;
 }

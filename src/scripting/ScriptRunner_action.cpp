@@ -44,13 +44,14 @@ ScriptResult ScriptRunner::prepareCall(ScriptCall& call)
     if (text.empty() || text[0] == '#')
         return comment();
     call.rawText = text;
-    call.rawTokens = quoteTokenize(text, true);
-    const ScriptResult filled = fillInAutoVariables(mApp, text);
+    ScriptResult filled = fillInAutoVariables(mApp, text);
     if (filled.failed())
         return ScriptResult(filled.status, "");
-    call.line.text = filled.message;
+    call.line.text = std::move(filled.message);
     Loggin::instance()(LOG_ECHO, "script line %i becomes:  %s\n", call.line.lineNumber, call.line.text.c_str());
     call.tokens = quoteTokenize(call.line.text, true);
+    // Most lines name no variable: their raw tokens are the filled ones.
+    call.rawTokens = call.line.text == call.rawText ? call.tokens : quoteTokenize(call.rawText, true);
     if (call.tokens.empty())
         return comment();
     if (call.tokens.size() >= 2) {
@@ -62,7 +63,7 @@ ScriptResult ScriptRunner::prepareCall(ScriptCall& call)
     toUpper(call.keyword);
     if (call.keyword.compare(0, 1, "#") == 0 || call.keyword.compare(0, 2, "//") == 0)
         return comment();
-    if (takesNumbersInQuotes(call.keyword)) {
+    if (call.line.text.find('"') != std::string::npos && takesNumbersInQuotes(call.keyword)) {
         std::string& unquoted = call.line.text;
         unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
         call.tokens = quoteTokenize(unquoted, true);

@@ -37,9 +37,13 @@ ScriptResult findLayer(const ScriptCall& call, int& index)
     FavelApp& app = call.app;
     const std::string name = restOfLine(call);
     index = -2;
-    for (int n = 0; n < app.getLayerCount(); ++n)
-        if (Util::CICompare(app.getLayer(n)->mStatic.name, name))
+    // From the top, so that the first found is the last; a loop over every layer asks
+    // this of every layer, so names of another length are passed over at once.
+    for (int n = app.getLayerCount() - 1; n >= 0 && index == -2; --n) {
+        const std::string& layerName = app.getLayer(n)->mStatic.name;
+        if (layerName.size() == name.size() && Util::CICompare(layerName, name))
             index = n;
+    }
     if (index == -2)
         index = scanNumber(call.tokens[1], 9999) - 1;
     if (index < -1 || index >= app.getLayerCount() || !app.getLayer(index))

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +150,23 @@ TEST_P(LogginLevelTest, LevelGivesTagPrefixAndEcho)
     EXPECT_EQ(echo, c.echoed ? "pen at 7\n" : "");
     const std::string file = readAll(run + "favels-log.txt");
     EXPECT_EQ(file.substr(file.size() - log.fullLog().size()), log.fullLog());
+}
+
+TEST_F(LogginRunTest, EntriesAreStampedWithTheClockRoundedToFourPlaces)
+{
+    const std::string run = folder("run");
+    Loggin log(run);
+    const std::pair<double, const char*> stamps[] = {
+        {1234.56789, "[1234.5679       INFO]  x\n"},
+        {9.99996, "[10.0000       INFO]  x\n"},
+        {0.00004, "[0.0000       INFO]  x\n"},
+    };
+    for (const auto& [seconds, entry] : stamps) {
+        testsupport::SteppingClock clock(seconds);
+        const size_t before = log.fullLog().size();
+        log(LOG_INFO, "x\n");
+        EXPECT_EQ(log.fullLog().substr(before), entry) << seconds;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,17 +8,7 @@
 
 namespace {
 
-class ScriptDialogCommandsTest : public ScriptFixture {
-protected:
-    // Runs the line as a script that keeps the answers given so far.
-    static void runKeepingState(const std::string& text)
-    {
-        run("# SkipScriptReset\n" + text, 0.0f);
-        for (int i = 0; i < 2 && !data().mLines.empty(); ++i)
-            tick(1.0f);
-        EXPECT_TRUE(data().mLines.empty());
-    }
-};
+using ScriptDialogCommandsTest = ScriptFixture;
 
 TEST_F(ScriptDialogCommandsTest, ShowAlertShowsItsFirstArgumentAsWritten)
 {
@@ -58,10 +48,28 @@ TEST_F(ScriptDialogCommandsTest, AChosenFileIsKeptQuotedForTheLinesAfter)
     EXPECT_TRUE(files.texts()[0].contains("/pictures/my picture.png")) << "one argument, blanks and all";
 }
 
+TEST_F(ScriptDialogCommandsTest, AChosenFolderIsKeptQuotedInItsOwnBytes)
+{
+    data().mScriptDirectory = "/scripts/here";
+    testsupport::ModalAnswerer folders(QMessageBox::Ok);
+    folders.setFiles({QString::fromUtf8("/pictures/my f\xC3\xB6lder")});
+    ASSERT_EQ(line("PROMPTFORDIRECTORY \"Where to?\" \"Images (*.png)\"").status, ScriptResultStatus::Ok);
+    ASSERT_EQ(line("PromptForDirectory").status, ScriptResultStatus::Ok);
+    ASSERT_EQ(folders.fileRequests().size(), 2u);
+    const Util::FileDialogRequest& asked = folders.fileRequests()[0];
+    EXPECT_EQ(asked.kind, Util::FileDialogRequest::Folder);
+    EXPECT_EQ(asked.caption, "Where to?");
+    EXPECT_EQ(asked.path, "/scripts/here");
+    EXPECT_EQ(asked.filters, "") << "a folder prompt has no filter";
+    EXPECT_EQ(folders.fileRequests()[1].caption, "Select a file");
+    EXPECT_EQ(data().mSelectedFile, "\"/pictures/my f\xC3\xB6lder\"");
+}
+
 TEST_F(ScriptDialogCommandsTest, ACancelledFileDialogStopsTheScriptWithoutTheErrorHeading)
 {
     data().mSelectedFile = "\"kept\"";
-    for (const char* prompt : {"PROMPTFOROPENFILE", "PROMPTFORSAVEFILE \"Save as\" \"Text (*.txt)\""}) {
+    for (const char* prompt : {"PROMPTFOROPENFILE", "PROMPTFORSAVEFILE \"Save as\" \"Text (*.txt)\"",
+                               "PROMPTFORDIRECTORY \"Where to?\""}) {
         const ScriptResult result = line(prompt);
         EXPECT_EQ(result.status, ScriptResultStatus::Canceled) << prompt;
         EXPECT_EQ(result.message, "File selection was canceled") << prompt;

@@ -41,6 +41,14 @@ protected:
         return app().runScript(text, delay, arguments);
     }
     static void tick(float seconds) { app().updateScripting(seconds); }
+    // Runs the text as a script that keeps the state scripts left so far.
+    static void runKeepingState(const std::string& text)
+    {
+        run("# SkipScriptReset\n" + text, 0.0f);
+        for (int i = 0; i < 2 && !data().mLines.empty(); ++i)
+            tick(1.0f);
+        EXPECT_TRUE(data().mLines.empty());
+    }
     // Runs one line outside any script: its command's own result.
     static ScriptResult line(const std::string& text) { return app().doAction(ScriptLine(text)); }
     // The queued texts, front first.

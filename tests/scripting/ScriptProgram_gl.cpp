@@ -1,7 +1,7 @@
 // The built program runs a script named on its command line after a document: its
 // lines are filled in as they run, and its failing line stops it with one alert that
 // names the file, the line and its text; the edits a script makes are saved with the
-// document.
+// document, and its save question is the window's.
 #include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
@@ -63,10 +63,12 @@ TEST_F(ScriptProgram, AScriptsLayerCellsAndFrameAreSavedWithTheDocument)
     const int x = app.getDocData().x0 + 1;
     const int y = app.getDocData().y0 + 1;
     const std::string script = testfiles::inHome("edit.fvs");
-    ASSERT_TRUE(testfiles::writeFile(script, "NEWLAYER Script Layer\nSETDIRECT " + std::to_string(x) + " " +
-                                                 std::to_string(y) + " 10 20 30 50\nADDFRAME\n"));
+    // The window's save question asks nothing of a document without changes.
+    ASSERT_TRUE(testfiles::writeFile(script, "ASKTOSAVE\nNEWLAYER Script Layer\nSETDIRECT " + std::to_string(x) +
+                                                 " " + std::to_string(y) + " 10 20 30 50\nADDFRAME\n"));
     start({document, QString::fromStdString(script)});
-    ASSERT_TRUE(mDisplay.waitForOutput("script line 3 becomes:  ADDFRAME")) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("script line 4 becomes:  ADDFRAME")) << output();
+    EXPECT_TRUE(mDisplay.output().contains("No unsaved changes!\nScript wasn't canceled")) << output();
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "s"}, "Menu item:  actionSave")) << output();
 
     const std::string copy = testfiles::inHome("saved.fvd");

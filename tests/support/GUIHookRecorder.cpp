@@ -55,6 +55,12 @@ void GUIHookRecorder::rendererChanged() { record("rendererChanged()"); }
 void GUIHookRecorder::updateInterfaceForCurrentVersion() { record("updateInterfaceForCurrentVersion()"); }
 void GUIHookRecorder::keyWasPressed() { record("keyWasPressed()"); }
 void GUIHookRecorder::fileOpenRequested() { record("fileOpenRequested()"); }
+
+bool GUIHookRecorder::askToSave()
+{
+    record("askToSave()");
+    return mSaveAnswer;
+}
 void GUIHookRecorder::showBrushPresetsMenuAtMouse() { record("showBrushPresetsMenuAtMouse()"); }
 void GUIHookRecorder::focusCanvas() { record("focusCanvas()"); }
 void GUIHookRecorder::hideSplashScreen() { record("hideSplashScreen()"); }

@@ -40,6 +40,9 @@ public:
     void updateInterfaceForCurrentVersion() override;
     void keyWasPressed() override;
     void fileOpenRequested() override;
+    // Records "askToSave()" and answers as set (true: the user goes on).
+    bool askToSave() override;
+    void setSaveAnswer(bool goOn) { mSaveAnswer = goOn; }
     void showBrushPresetsMenuAtMouse() override;
     void focusCanvas() override;
     void hideSplashScreen() override;
@@ -55,6 +58,7 @@ private:
     std::vector<std::string> mCalls;
     float mSecondsSincePaint = 0.0f;
     bool mPlaying = false;
+    bool mSaveAnswer = true;
     std::string mSelection[2]; // the layer tree's, the cel table's
     Util::GUIHooks* mPrevious = nullptr;
 };
