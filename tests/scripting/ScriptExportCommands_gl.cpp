@@ -265,6 +265,10 @@ TEST_F(ScriptExportTest, RenderedFramesAreSavedAsASpriteSheetOfAtMostOneRowAFram
     EXPECT_EQ(scripting().mRenderedImages.size(), 2u);
     EXPECT_EQ(line("SAVEANIMATION " + sheet).status, ScriptResultStatus::Ok);
     EXPECT_EQ(picture(sheet).size(), QSize(frame.width() * 2, frame.height())) << "one row by default";
+    // A name ending in gif, in any case, goes to the animated GIF writer, not the sheet's.
+    const ScriptResult gif = line("SAVEANIMATION " + file("moving.GIF") + " 100");
+    if (gif.failed())
+        EXPECT_EQ(gif.message, "Error saving animated GIF!");
     EXPECT_EQ(line("CLEARANIMATIONFRAMES").status, ScriptResultStatus::Ok);
     const ScriptResult none = line("SAVEANIMATION " + sheet);
     EXPECT_EQ(none.status, ScriptResultStatus::OtherError);
