@@ -37,18 +37,24 @@ inline Cel* addRootCelLayer(FavelApp& app)
     return cel;
 }
 
+// A side x side grid whose canvas is the whole grid.
+inline void useGridAsCanvas(int side)
+{
+    FavelApp::FAVEL_WIDTH = side;
+    FavelApp::FAVEL_HEIGHT = side;
+    DocData& doc = FavelApp::instance().getDocData();
+    doc.x0 = doc.y0 = 0;
+    doc.x1 = doc.y1 = side;
+}
+
 // The Classic mode over a side x side grid whose canvas is the whole grid, showing one
 // empty cel; made by the first call, which fixes the side for the benchmark program.
 inline FavelDrawer& classicModeOver(int side)
 {
     static FavelDrawer* drawer = [side] {
         QuietStdout quiet;
-        FavelApp::FAVEL_WIDTH = side;
-        FavelApp::FAVEL_HEIGHT = side;
+        useGridAsCanvas(side);
         FavelApp& app = FavelApp::instance();
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = side;
         addOneCelLayer(app);
         return app.getCurrentDrawer();
     }();

@@ -5,6 +5,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_drawcells
 // The log goes to a temporary folder, so the run touches no user folder.
 #include "BenchHome.h"
+#include "DrawShaders.h"
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "QuietStdout.h"
@@ -13,9 +14,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
-#include "render/ShaderCatalogue.h"
 #include "render/TykFBO.h"
-#include "render/TykShader.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -29,11 +28,6 @@ namespace {
 constexpr int kSide = 512;
 constexpr int kWidth = 1920, kHeight = 1080;
 
-const std::string kShaderFolder = [] {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind('/')) + "/../Resources/Shaders/Draw/";
-}();
-
 // A hidden GL 2.1 context, the draw shaders, one layer showing a painted cel, and the target.
 struct Scene {
     Scene()
@@ -41,15 +35,8 @@ struct Scene {
         bench::QuietStdout quiet;
         ready = context.ready();
 
-        FavelApp::FAVEL_WIDTH = kSide;
-        FavelApp::FAVEL_HEIGHT = kSide;
+        bench::useGridWithDrawShaders(kSide, {"Standard", "ImageCel", "Straight"});
         FavelApp& app = FavelApp::instance();
-        DocData& doc = app.getDocData();
-        doc.x0 = doc.y0 = 0;
-        doc.x1 = doc.y1 = kSide;
-        bool ok = false;
-        for (const char* shader : {"Standard", "ImageCel", "Straight"})
-            app.getShaderCatalogue().mDrawShaders.push_back(new TykShader(kShaderFolder + shader, ok));
         cel = bench::addOneCelLayer(app);
         layer = app.getLayer(cel->mProperties.layer);
         for (int y = 0; y < kSide; ++y) {

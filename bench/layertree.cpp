@@ -1,6 +1,7 @@
 // The layer tree over a document of 1000 layers with six property rows each (the
 // four built-in sets, the blend set and one post effect), in the layer-tree mode with
-// its row widgets, offscreen. An unchanged refresh beside computing the 1000 layer
+// its row widgets, offscreen, in a timeline's 30 x 40 cells, run from the source tree
+// for the rows' pictures. An unchanged refresh beside computing the 1000 layer
 // checksums alone (target: within 2x), and a forced refresh beside a QTreeView over a
 // QStandardItemModel of the same rows built and laid out afresh (target: within 3x).
 #include "BenchHome.h"
@@ -8,9 +9,11 @@
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "layers/FakeTimeline.h"
 #include "layers/ZwLayerTree.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -30,11 +33,15 @@ struct Offscreen {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         argv[0] = name;
         application = std::make_unique<QApplication>(argc, argv);
+        QDir::setCurrent(FAVELS_SOURCE_DIR);
+        LayerTreeTimeline::install(&timeline);
     }
+    ~Offscreen() { LayerTreeTimeline::install(nullptr); }
     int argc = 1;
     char name[16] = "bench_layertree";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QApplication> application;
+    FakeTimeline timeline;
 };
 
 // 1000 plain layers under the root, each with one post effect.

@@ -52,15 +52,24 @@ set(FAVELS_LAYER_TREE_PICTURES
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_LAYER_TREE_PICTURES})
 
+# The brush tips under Resources/BrushTextures, whose names list "_circle" and "_square" first.
+set(FAVELS_BRUSH_TIP_PICTURES _circle _square Grain)
+
 set(pictures)
-foreach(name ${FAVELS_FORM_PICTURES} ${FAVELS_CURSOR_PICTURES})
-  set(svg ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.svg)
-  set(png ${CMAKE_SOURCE_DIR}/Resources/ui/${name}.png)
-  # Qt keeps a few allocations to its exit, which a sanitizer build must not fail on.
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:favels_render_svg> ${svg} ${png}
-    DEPENDS favels_render_svg ${svg} VERBATIM)
-  list(APPEND pictures ${png})
-endforeach()
+# Renders Resources/<folder>/<name>.svg to the PNG beside it for each name.
+function(favels_render_pictures folder)
+  foreach(name ${ARGN})
+    set(svg ${CMAKE_SOURCE_DIR}/Resources/${folder}/${name}.svg)
+    set(png ${CMAKE_SOURCE_DIR}/Resources/${folder}/${name}.png)
+    # Qt keeps a few allocations to its exit, which a sanitizer build must not fail on.
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:favels_render_svg> ${svg} ${png}
+      DEPENDS favels_render_svg ${svg} VERBATIM)
+    list(APPEND pictures ${png})
+  endforeach()
+  set(pictures ${pictures} PARENT_SCOPE)
+endfunction()
+favels_render_pictures(ui ${FAVELS_FORM_PICTURES} ${FAVELS_CURSOR_PICTURES})
+favels_render_pictures(BrushTextures ${FAVELS_BRUSH_TIP_PICTURES})
 add_custom_target(favels_form_pictures ALL DEPENDS ${pictures})
 add_dependencies(Favels favels_form_pictures)

@@ -5,9 +5,13 @@
 #include "document/Layer.h"
 #include "layers/ZwLayerTree.h"
 #include "mainwindow/MainWindow.h"
+#include "render/GLWidget.h"
 #include "panels/PanelHost.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -41,9 +45,15 @@ Timeline::Timeline(PanelHost& host, QWidget* parent) : TykDockable(host, parent)
     mCelTable = new ZwLayerTree(content);
     mCelTable->setObjectName("mCelTable");
     ZwLayerTree::pair(*mLayerTable, *mCelTable);
+    mTreeScrolling = std::make_unique<ScrollbarLocker>(mCelTable->verticalScrollBar(), mLayerTable->verticalScrollBar(), 0);
     row->addWidget(mLayerTable);
     row->addWidget(mCelTable, 1);
     setWidget(content);
+    installEventFilter(&mKeyFilter);
+    for (ZwLayerTree* view : {mCelTable, mLayerTable}) {
+        mViewKeyFilters.push_back(std::make_unique<TLZurez>(host, *this));
+        view->installEventFilter(mViewKeyFilters.back().get());
+    }
     setMinimumHeight(kOpenHeight);
 }
 
@@ -109,3 +119,29 @@ QColor Timeline::definedColor(const std::string& name) const
     auto channel = [](float v) { return int(qBound(0.0f, v, 1.0f) * 255.0f); };
     return QColor(channel(c.x), channel(c.y), channel(c.z), channel(c.w));
 }
+
+// STAND-IN: for the pixel selection of the floating pixels, which counts as none
+// until the pixel move buffer exists.
+bool Timeline::canvasHasSelection() const { return FavelApp::instance().hasFavelSelection(); }
+
+void Timeline::canvasKey(QKeyEvent& event, bool release)
+{
+    MainWindow* window = MainWindow::getMW();
+    GLWidget* canvas = window ? window->getGLWidget() : nullptr;
+    if (!canvas)
+        return;
+    QKeyEvent key(release ? QEvent::KeyRelease : QEvent::KeyPress, event.key(), event.modifiers(), event.text(),
+                  event.isAutoRepeat(), ushort(event.count()));
+    QCoreApplication::sendEvent(canvas, &key);
+}
+
+void Timeline::flagCanvasRedraw()
+{
+    MainWindow* window = MainWindow::getMW();
+    if (GLWidget* canvas = window ? window->getGLWidget() : nullptr)
+        canvas->setNeedsRepaint();
+}
+
+// STAND-IN: for the deletion of the trees' and the frame tables' selections, which
+// deletes nothing until the trees' and the timeline's deletion exist.
+void Timeline::deleteSelectionOf(QObject*) {}

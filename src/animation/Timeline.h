@@ -1,16 +1,21 @@
 #pragma once
 // The timeline dock: layers by frames, their cels, and playback.
+#include "animation/ScrollbarLocker.h"
+#include "animation/TimelineKeys.h"
 #include "layers/LayerTreeTimeline.h"
 #include "panels/TykDockable.h"
+
+#include <memory>
+#include <vector>
 
 class ZwLayerTree;
 
 // STAND-IN: for the timeline dock; a dockable named "Timeline" that collapses and
 // docks in the area of its view (its own row in the timeline view, the side column
 // in layers-only view) and holds the layer tree beside the cel table (shown in the
-// timeline view only), without its form, frame tables, marks or frame clock yet,
-// keeping only whether it plays.
-class Timeline : public TykDockable, public LayerTreeTimeline {
+// timeline view only), scrolled together and with the panel's key filters, without
+// its form, frame tables, marks or frame clock yet, keeping only whether it plays.
+class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget {
     Q_OBJECT
 public:
     Timeline(PanelHost& host, QWidget* parent);
@@ -57,6 +62,12 @@ public:
     QColor definedColor(const std::string& name) const override;
     QObject* rowControls() override { return this; }
 
+    // What the key filters ask: the canvas's selection, keys and redraw, and deletion.
+    bool canvasHasSelection() const override;
+    void canvasKey(QKeyEvent& event, bool release) override;
+    void flagCanvasRedraw() override;
+    void deleteSelectionOf(QObject* view) override;
+
 public slots:
     // STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the
     // property switches and the document's cog); they change nothing yet.
@@ -67,6 +78,9 @@ public slots:
 private:
     ZwLayerTree* mLayerTable;
     ZwLayerTree* mCelTable;
+    TimelineEventFilter mKeyFilter{*this};
+    std::vector<std::unique_ptr<TLZurez>> mViewKeyFilters;
+    std::unique_ptr<ScrollbarLocker> mTreeScrolling; // the two trees' vertical bars
     bool mIgnoreSignals = false;
     bool mPlaying = false;
     bool mCollapsed = false;

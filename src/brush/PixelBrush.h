@@ -1,38 +1,199 @@
 #pragma once
-// STAND-IN: for the pixel brush engine: until it exists no image cel is ever
-// current; the pixel-to-layer mapping is the engine's own formula.
+// The tool of image cels: one instance per pixel tool slot, configured by the scope
+// and action of its cell twin. Nearly all of its state is shared by every instance
+// and lives in class statics: the presets, the paint and eraser settings, the stroke
+// state. Mapping between canvas space and image pixels (PixelBrush_mapping.cpp) and
+// the effective brush and tool questions (PixelBrush_queries.cpp) live beside it.
 #include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
+#include "brush/StrokePoint.h"
 #include "document/RenderData.h"
 #include "foundation/ImageData.h"
 #include "foundation/QMath.h"
+#include "foundation/RasterPattern.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 class Cel;
+class TykFBO;
+class TykShader;
+class UndoField;
+class UndoLinker;
 
-// The pixel variant of the drawing tools; it keeps the press state and paints nothing.
+// STAND-IN: for the pixel selection's entry: one selected pixel and its weight.
+struct SelectionPixel {
+    int16_t x = 0;
+    int16_t y = 0;
+    float weight = 0.0f;
+};
+
 class PixelBrush : public BasicDrawingTool {
 public:
-    PixelBrush(BDT::Scope scope, BDT::Action action) : BasicDrawingTool(scope, action) {}
-    bool isPixelTool() override { return true; }
-    void mouseDown(QMath::Vec3 pos, bool rightButton) override { ToolBase::mouseDown(pos, rightButton); }
-    void mouseUp(QMath::Vec3 pos, bool rightButton) override { ToolBase::mouseUp(pos, rightButton); }
-    void mouseDrag(QMath::Vec3, QMath::Vec3) override {}
+    // The geometry of the current image cel for one operation.
+    struct PixelSharedInfo {
+        // The paintable area, inclusive, in image pixels (x right, y down); past the
+        // image when the image is expandable.
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+        int width = 0;
+        int height = 0;
+        ImageData* image = nullptr; // not owned; null without an image cel
+        // The image unit square (y up) to canvas space, and back; identities without an image.
+        QMath::Matrix imageTransform;
+        QMath::Matrix inverseTransform;
+        Cel* cel = nullptr; // not owned; meaningful only with an image
+    };
 
-    // The preset becomes the brush's settings unless it equals them already.
-    void setBrushPrototype(const Brush& brush)
-    {
-        if (brush.hash() != mPrototype.hash())
-            mPrototype = brush;
-    }
-    const Brush& getBrushPrototype() const { return mPrototype; }
-    void finishStroke() override {}
+    // The largest side of a paintable area: the selection's pixel coordinates are 16-bit.
+    static constexpr int kMaxAreaSide = 32767;
+
+    // The first built-in preset becomes the tool's own brush; the first tool built
+    // sets up the shared state.
+    PixelBrush(BDT::Scope scope, BDT::Action action);
+
+    ~PixelBrush() override;
+
+    bool isPixelTool() override { return true; }
+
+    // Pointer input (PixelBrush_input.cpp) and the step generators that turn the
+    // queued samples into splots (PixelBrush_smoothing.cpp).
+    void mouseDown(QMath::Vec3 pos, bool rightButton) override;
+    void mouseUp(QMath::Vec3 pos, bool rightButton) override;
+    void mouseDrag(QMath::Vec3 from, QMath::Vec3 to) override;
+    static void addInputQPoint(const InputPoint& p);
+    // One curve segment from the four oldest samples into gCurrentStroke, stamped at
+    // once with drawNow; drops the oldest sample.
+    static void doNextSmoothedStep(bool first, bool drawNow, const Brush& brush);
+    // One step of the pattern line from the anchor, from the three oldest samples.
+    void doConstrainedStep(bool first);
+    // Seconds since program start on the profiler clock.
+    static float now();
+    // A combined stroke bakes once its pause or its time runs out; the snapshot is kept.
+    bool update(float dt) override;
+
+    // Strokes, snapshots and undo (PixelBrush_strokes.cpp).
+    void startStroke() override;
+    void finishStroke() override;
+    void copyToPreviousState() override;
+    void restorePreviousState() override;
+    // Records the change since the snapshot, after the queued strokes.
+    static void createUndoState(const std::string& name, bool selectionOnly, bool onlyIfChanged);
+    // Opens a record of the difference; the caller closes it.
+    static UndoField* createPixelDeltaUndoState(const std::string& name, ImageData& before, ImageData& after);
+    // The queued strokes become records, each the difference to the next state.
+    static void flushUndoQ();
+    static bool hasPendingUndos();
+    static void trimImageInAnUndoableFashion();
+    // Images alike in placement and pixels; a hash alone could be shared by others.
+    static bool sameImage(ImageData& a, ImageData& b);
+    // A fresh stroke mask of one weight per paintable-area pixel.
+    static void resetStrokeMask();
+
+    // STAND-IN: for the pixel tool acquisition and execution: nothing is acquired,
+    // and the splots of a step are not stamped.
+    void acquire() override { mLassoPixels.clear(); }
+    void execute(bool) override { gCurrentStroke.clear(); }
+    // STAND-IN: for the GPU stroke buffer: stamping and baking draw nothing yet.
+    static void drawStrokeToBuffer(std::vector<StrokePoint>, bool, TykFBO*, const Brush&) {}
+    static void bakeStrokeBuffer(bool) {}
+    // STAND-IN: for the pixel selection, the move buffer and the shapes' presses: there
+    // is no pixel selection, nothing floats and no shape collects points yet.
+    static inline std::vector<SelectionPixel> pixelSelection;
+    static inline std::vector<SelectionPixel> previousPixelSelection;
+    static inline bool updateSelectionVectorOnUpclick = false;
+    static void updateSelectionTexture() {}
+    static void verifySelectionLookupSize() {}
+    static void checkPixelSelectionLookup() {}
+    static void updateSelectionLookup() {}
+    static void updateSelectionFromLookup() {}
+    static void calcSelectionOutline() {}
+    static void moveSelection(QMath::IVec2) {}
+    static void dropMoveBuffer(bool) {}
+    void followHover(QMath::Vec3) {}
+    bool samplesAllLayers() const { return false; }
+    void addMultiPoint(QMath::Vec3, int) {}
+    void dragMultiPoint(QMath::Vec3, QMath::Vec3) {}
+    void addLassoPoint(QMath::Vec3) {}
+    void lassoUpclick(QMath::Vec3) {}
+    // STAND-IN: for the snap targets and the pixel selections of an undo record.
+    static void pruneSnapPoints() {}
+    static void recordSnapTargets() {}
+    static void recordPixelSelections() {}
+
+    // The preset becomes the tool's own brush unless it stamps alike already (a preset
+    // that differs only in its name leaves the name).
+    void setBrushPrototype(const Brush& prototype);
+
+    // Shared state: the presets, built once by the first tool (initSharedState); the
+    // hardness and flow switches of the paint and erase tools, from the preferences
+    // and written back at quit (saveSharedSettings).
+    static void initSharedState();
+    static void saveSharedSettings();
+    static inline std::vector<Brush> brushPresets;
+    static inline std::vector<Brush> userBrushPresets;
+    static inline float brushHardness = 1.0f;
+    static inline float eraserHardness = 1.0f;
+    static inline bool useBrushFlow = false;
+    static inline bool useEraserFlow = false;
+    // Seconds a combined stroke may stay open; presses shorter than this join one;
+    // seconds after a short release before a combined stroke bakes.
+    static inline float mDeferredBakeMaxTime = 3.0f;
+    static inline float mDeferredBakeMaxLength = 0.35f;
+    static inline float mDeferredBakeDelay = 0.4f;
+
+    // The current image cel's geometry, recomputed at every call.
+    static PixelSharedInfo gatherSharedData();
+    // The image of the cel the current frame shows on the current layer; null without
+    // one or when it has no pixel buffer.
+    static ImageData* currentImage();
+    static void getPaintableArea(int& minX, int& minY, int& maxX, int& maxY);
+    static QMath::Matrix currentImageTransform();
+    // The current layer shows its image at a fixed pixel scale.
+    static bool currentImageIsExpandable();
+    // The pixel that contains p, with m the inverse image transform.
+    static QMath::IVec2 localToPixel(QMath::Vec3 p, int w, int h, const QMath::Matrix& m);
+    // The image pixel position of a canvas point; (0, 0, 0) without an image.
+    static QMath::Vec3 localToPixelSlow(QMath::Vec3 p);
+    // The canvas position of a pixel's centre shifted by sub, and of a pixel position.
+    static QMath::Vec3 pixelToLocal(QMath::IVec2 p, int w, int h, const QMath::Matrix& m, QMath::Vec3 sub);
+    static QMath::Vec3 pixelToLocal(QMath::Vec3 p, int w, int h, const QMath::Matrix& m);
+
+    // The brush pixel strokes stamp with: the current prototype with the tool's
+    // hardness and, withFlow, the application's flow.
+    static Brush currentBrush(bool withFlow);
+    // The current prototype with that effect shader.
+    static void setPixelTool(const std::string& name);
+    // The pixel tool shader of an effect, "Paint" where it does not apply; null
+    // when not even "Paint" is loaded.
+    static TykShader* getPixelToolShader(const std::string& effectShader);
+    static TykShader* getCurrentPixelToolShader();
+
+    // Paint or erase on the GPU stroke buffer: freehand, line and unfilled polygons.
+    bool usingGPUBrushTool();
+    // Quick freehand dabs bake together.
+    bool useDeferredBaking();
+    // Finished freehand strokes wait in the undo queue.
+    bool useUndoQueing();
+    // The effect bakes at every stamp.
+    static bool useSoftBaking();
+    static float toolHardness();
     // A selection brush that selects whole cells.
     bool isFavelsSelector() const
     {
-        return mAction == BDT::Select && mScope != BDT::FillRegion && mScope != BDT::DragLine && selectFavels;
+        return mAction == BDT::Select && mScope != BDT::FillRegion && mScope != BDT::DragLine &&
+            mSelectionMode != BDT::MoveSelection && selectFavels;
     }
-    // The rendered brush icon that the brush bar shows, and whether it has been rendered
-    // since it was last flagged; the engine that renders it does not exist yet.
+    // Pixel select tools select whole cells while this is set.
+    static inline bool selectFavels = false;
+
+    // STAND-IN: for the brush previews: the rendered brush icon that the brush bar
+    // shows and whether it has been rendered since it was last flagged.
     static inline ImageData brushPreview;
     static inline bool brushPreviewRendered = false;
     // Flags the brush icon and the brush overlay for rendering; the requests are counted.
@@ -42,53 +203,69 @@ public:
         ++previewIconRequests;
     }
     static inline int previewIconRequests = 0;
-    // Selection brushes select whole cells while this is set.
-    static inline bool selectFavels = false;
     // Debug drawing of a stroke's path and of its splots.
     static inline bool showStrokeLines = false;
     static inline bool showStrokeDots = false;
 
-    // The engine's GL objects and their estimated size; there are none yet.
+    // STAND-IN: for the stroke buffer: the engine's GL objects and their estimated size.
     static void initGL() {}
     static unsigned long getGPUMemoryUsage() { return 0; }
-    // Empties the floating pixels and the pixel selection; there are none yet.
+    // STAND-IN: for the pixel selection and move buffer: empties the floating pixels
+    // and the pixel selection; clears the selected pixels and drops the selection,
+    // counting the calls, as there are no pixels yet; follows the cell selection.
     static void reset() {}
-    // Clears the selected pixels of the current image cel, and drops the pixel
-    // selection; they count their calls, as there are no pixels yet.
     static void clear() { ++clears; }
     static void selectNone() { ++selectNones; }
-    // The cell selection changed; there is no pixel selection to follow it yet.
     static void selectionChanged() {}
     static inline int clears = 0;
     static inline int selectNones = 0;
 
-    // A pixel stroke is being painted.
+    // The stroke: open; stamped a drag step; the newest sample's time; the samples
+    // awaiting smoothing and every sample's position; the splots of the step; the last
+    // splot stamped; the position and length along the stroke; the pencil's pattern;
+    // the stroke mask; the snapshot at its start and the queued before-images.
     static inline bool mDoingStroke = false;
-    // The display modes' calls: the pixel grid of a render, the stroke being painted
-    // over the current image cel, the floating pixels and the pixel selection's outline;
-    // there is nothing to draw yet.
+    static inline bool mDragStarted = false;
+    static inline float mLastSplotTime = 0.0f;
+    static inline std::deque<InputPoint> mInputQ;
+    static inline std::vector<QMath::Vec3> gInputPoints;
+    static inline std::vector<StrokePoint> gCurrentStroke;
+    static inline QMath::Vec3 gLastSplotPos;
+    static inline QMath::Vec3 gLastPos;
+    static inline float gLastDistance = 0.0f;
+    static inline RasterPattern gLinePattern;
+    static inline std::vector<float> strokeMask;
+    static inline ImageData mPreviousState;
+    static inline std::vector<ImageData> mUndoQ;
+    // STAND-IN: for the display modes' calls: the pixel grid of a render, the stroke
+    // being painted over the current image cel, the floating pixels and the pixel
+    // selection's outline; there is nothing to draw yet.
     static void drawPixelGrid(const RenderData&) {}
     static void overlayStrokeBuffer(const RenderData&, bool) {}
     static void drawMoveBuffer() {}
-    // The cel the pixel tools paint on and the size in pixels of the area they
-    // paint; no cel yet.
-    struct SharedData {
-        Cel* cel = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    static SharedData gatherSharedData() { return SharedData(); }
     static void drawPixelSelectionOutline() {}
-    // The image of the current image cel, or null.
-    static ImageData* currentImage() { return nullptr; }
-    // Maps the current image's unit square into the current layer's coordinates.
-    static QMath::Matrix currentImageTransform() { return QMath::Matrix(); }
-    // The layer position of a pixel position of an image of that size.
-    static QMath::Vec3 pixelToLocal(QMath::Vec3 pixel, int width, int height, const QMath::Matrix& transform)
-    {
-        return transform.xformPt(QMath::Vec3(pixel.x / float(width), 1.0f - pixel.y / float(height), 0.0f));
-    }
+
+    // Seconds since program start at the stroke's start and at the last release; the
+    // pixels of the last acquisition; the undo link of a press; a quick dab's bake
+    // waits; the tool's own brush; the pointer after and before snapping; the moved
+    // selection's offset so far.
+    float mStrokeStartTime = 0.0f;
+    float mMouseUpTime = 0.0f;
+    std::vector<SelectionPixel> mLassoPixels;
+    std::unique_ptr<UndoLinker> mUndoLinker;
+    bool mBakePending = false;
+    Brush mBrush;
+    QMath::Vec3 mSnappedMousePos;
+    QMath::Vec3 mRawMousePos;
+    QMath::IVec2 mLastDrag;
 
 private:
-    Brush mPrototype;
+    // A pointer position in paintable-area pixels, and the pressure of a sample.
+    static QMath::Vec3 samplePosition(QMath::Vec3 pos);
+    static float samplePressure(bool previous);
+    void openUndoLinker();
+    void freehandStep(QMath::Vec3 from, QMath::Vec3 to);
+    void shapeStep(QMath::Vec3 from, QMath::Vec3 to);
+    // Times, pressures, colours, distances and sizes of the step's splots.
+    static void finishStep(float t1, float t2, float p1, float p2);
 };

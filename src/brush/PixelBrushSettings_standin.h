@@ -1,8 +1,6 @@
 #pragma once
-// STAND-IN: for the pixel brush engine's settings and pixel selection that the
-// actions reach: there is no pixel selection, no brush uses the GPU engine and no
-// brush has a hardness, so the actions that need them are unavailable; the
-// setters only log.
+// STAND-IN: for the pixel selection that the actions reach: there is none, so the
+// actions that need one are unavailable; the edits only log.
 #include "foundation/Loggin.h"
 #include "foundation/QMath.h"
 
@@ -19,15 +17,6 @@ inline void contractSelection() { refuse("Contracting the pixel selection"); }
 inline void featherSelection(int) { refuse("Feathering the pixel selection"); }
 inline void selectBorder(int, bool) { refuse("Selecting the pixel selection's border"); }
 
-// The current tool is a pixel brush on the GPU engine.
-inline bool usingGPUBrush() { return false; }
-inline bool hardnessSupported() { return false; }
-inline float getBrushHardness() { return 1.0f; }
-inline void setBrushHardness(float) { refuse("Brush hardness"); }
-inline void nudgeBrushHardness(bool) { refuse("Brush hardness"); }
-inline void cycleCurrentPixelBrushType() { refuse("Cycling the pixel brush type"); }
-inline void setCurrentPixelBrushType(int) { refuse("The pixel brush type"); }
-inline void setBrushShape(int) { refuse("The pixel brush shape"); }
 // The drawing tools' shared snap points; there are none yet.
 inline void clearSnapTargets() {}
 

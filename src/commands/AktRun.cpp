@@ -1,5 +1,6 @@
 // Running actions: what each does, what a double tap of its key does, and how a
 // held action ends.
+#include "brush/Brush.h"
 #include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
@@ -202,7 +203,7 @@ bool run(Action a, float amount)
         Util::updateGUIValues(false);
         break;
     case BrushHardnessDrag:
-        PixelBrushSettings::setBrushHardness(std::clamp(PixelBrushSettings::getBrushHardness() + amount * 0.01f, 0.0f, 1.0f));
+        f.setBrushHardness(std::clamp(f.getBrushHardness() + amount * 0.01f, 0.0f, 1.0f));
         Util::updateGUIValues(false);
         break;
     case BrushFlowDrag:
@@ -212,12 +213,12 @@ bool run(Action a, float amount)
     case BrushSizeUp: case BrushSizeDown: f.nudgeBrushSize(a == BrushSizeUp); break;
     case OpacityUp: case OpacityDown: f.nudgeBrushOpacity(a == OpacityUp); break;
     case FlowUp: case FlowDown: f.nudgeBrushFlow(a == FlowUp); break;
-    case BrushHardnessUp: case BrushHardnessDown: PixelBrushSettings::nudgeBrushHardness(a == BrushHardnessUp); break;
-    case CycleBrush: PixelBrushSettings::cycleCurrentPixelBrushType(); break;
+    case BrushHardnessUp: case BrushHardnessDown: f.nudgeBrushHardness(a == BrushHardnessUp); break;
+    case CycleBrush: f.cycleCurrentPixelBrushType(); break;
     case PixelBrushPaint: case PixelBrushPencil: case PixelBrushAir:
-        PixelBrushSettings::setCurrentPixelBrushType(a - PixelBrushPaint);
+        f.setCurrentPixelBrushType(BrushType(a - PixelBrushPaint));
         break;
-    case PixelBrushCircle: case PixelBrushSquare: PixelBrushSettings::setBrushShape(a - PixelBrushCircle); break;
+    case PixelBrushCircle: case PixelBrushSquare: f.setBrushShape(BrushShape(a - PixelBrushCircle)); break;
     case OnceHalfDropper: f.mDropHalf = true; [[fallthrough]];
     case OnceDropper: f.mDropOnce = true; [[fallthrough]];
     case ColorDropper: tool(FavelApp::COLOR_DROP); break;
@@ -343,7 +344,7 @@ bool run(Action a, float amount)
         else if (a >= Flow0 && a <= Flow100)
             f.setFlow(float(a - Flow0) * 0.1f);
         else if (a >= Hardness0 && a <= Hardness100)
-            PixelBrushSettings::setBrushHardness(float(a - Hardness0) * 0.1f);
+            f.setBrushHardness(float(a - Hardness0) * 0.1f);
         else
             return false;
         break;

@@ -1,6 +1,7 @@
 // What menus and the radial menu ask of an action before they show it: whether it
 // is available, checked or the current tool, its name with the live value, and
 // where its drag bar stands.
+#include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
 #include "commands/Akt.h"
@@ -18,6 +19,11 @@ namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
 
+bool usingGPUBrush()
+{
+    PixelBrush* tool = app().getCurrentToolAsPixelBrush();
+    return tool && tool->usingGPUBrushTool();
+}
 
 bool cellSelection() { return !app().getSelectedFavels().empty(); }
 bool selection() { return PixelBrushSettings::hasSelection() || cellSelection(); }
@@ -56,8 +62,8 @@ bool actionIsAvailable(Action a)
     case FeatherSelection: return currentCelIsImage() && selection();
     case OutlineSelection: return !currentCelIsImage() && cellSelection();
     case AdjustColors: return currentLayer() && f.getCurrentCelInLayer(-1);
-    case BrushPresetsMenu: case BrushHardnessDrag: case BrushFlowDrag: return PixelBrushSettings::usingGPUBrush();
-    case BrushHardnessUp: case BrushHardnessDown: return PixelBrushSettings::hardnessSupported();
+    case BrushPresetsMenu: case BrushHardnessDrag: case BrushFlowDrag: return usingGPUBrush();
+    case BrushHardnessUp: case BrushHardnessDown: return f.hardnessSupported();
     case Outline: return !currentCelIsImage();
     case CycleOutline: return f.usingOutlineTool();
     case ZoomPixel: case ZoomPixelTemp: return f.getDocData().pixelScale > 1;
@@ -140,7 +146,7 @@ std::string liveNameForAction(Action a)
     case RevColorPicker: return "";
     case BrushSizeDrag: return QString::asprintf("Brush Size (%i)", f.getBrushSize()).toStdString();
     case BrushOpacityDrag: return format("Brush Opacity (%.0f)", f.getAlpha() * 100.0);
-    case BrushHardnessDrag: return format("Brush Hardness (%.0f)", PixelBrushSettings::getBrushHardness() * 100.0);
+    case BrushHardnessDrag: return format("Brush Hardness (%.0f)", app().getBrushHardness() * 100.0);
     case BrushFlowDrag: return format("Brush Flow (%.0f)", f.getFlow() * 100.0);
     case ToggleSnapTargets: return Prefs::instance().ShowSnapTargets ? "Hide Snap Targets" : "Show Snap Targets";
     case ZoomDrag: return format("Zoom Drag (%.0f)", f.getTargetZoom());
@@ -175,7 +181,7 @@ float getDragPercent(Action a)
     switch (a) {
     case BrushSizeDrag: return float(f.getBrushSize()) / float(f.getMaxBrushSize());
     case BrushOpacityDrag: return f.getAlpha();
-    case BrushHardnessDrag: return PixelBrushSettings::getBrushHardness();
+    case BrushHardnessDrag: return app().getBrushHardness();
     case BrushFlowDrag: return f.getFlow();
     case LayerOpacityDrag: return currentLayerValues().opacity;
     case LayerGlowDrag: return currentLayerValues().glow;

@@ -36,7 +36,7 @@ MoveBuffer* AppDocument::floatingCellsOver(Cel* cel)
 
 bool AppDocument::pixelCanvasOf(const Cel& cel, QMath::IVec2& size) const
 {
-    const PixelBrush::SharedData shared = PixelBrush::gatherSharedData();
+    const PixelBrush::PixelSharedInfo shared = PixelBrush::gatherSharedData();
     if (shared.cel != &cel)
         return false;
     size = QMath::IVec2(shared.width, shared.height);

@@ -1,6 +1,7 @@
 #include "document/AppDrawerContext.h"
 
 #include "document/Favels.h"
+#include "files/UndoLinker.h"
 
 namespace {
 
@@ -56,3 +57,23 @@ FavelList* AppDrawerContext::footprintAt(QMath::Vec3 p, int radius) { return app
 
 // The shard shape a conversion chose is part of the render mode's undo state.
 void AppDrawerContext::renderModeChanged() { app().createRenderModeUndoState(false, false); }
+
+void AppDrawerContext::cellShapesChanged()
+{
+    app().selectionChanged();
+    app().mOutlinesNeedRecalc = true;
+}
+
+void AppDrawerContext::modeSettingsMoved(const std::string& reason)
+{
+    app().postRedraw(reason, true);
+    app().setLightupGrid();
+}
+
+void AppDrawerContext::recordModeSettings(const std::string& undoName)
+{
+    UndoLinker group(app(), undoName, false);
+    app().createRenderModeUndoState(false, false);
+    app().adjustCanvasSize();
+    app().createDocDataUndoState(false, false);
+}

@@ -26,6 +26,9 @@ public:
     int brushSizeAt(float t) override;
     FavelList* footprintAt(QMath::Vec3 p, int radius) override;
     void renderModeChanged() override;
+    void cellShapesChanged() override;
+    void modeSettingsMoved(const std::string& reason) override;
+    void recordModeSettings(const std::string& undoName) override;
 };
 
 // The one context, to which the application binds its modes.

@@ -276,7 +276,10 @@ void DocData::readOutsideBlock(const unsigned char* block)
     std::memcpy(taken, block, kBlockBytes);
     for (const Span& span : kRunTime)
         std::memset(taken + span.offset, 0, size_t(span.size));
+    // Whether a custom glow pattern is there is the buffer's to say, not the block's.
+    const uint8_t customGlow = hasCustomGlow;
     readBlock(taken);
+    hasCustomGlow = customGlow;
 }
 
 void DocData::shiftOlderLayout()

@@ -55,8 +55,8 @@ struct DocData {
     // 1..kMaxOutsidePixelsPerCell, a pixel scale below 1, or a pixel size beyond the
     // grid at that resolution and scale. Empty when it can.
     static std::string refusalOfOutsideBlock(const unsigned char* block);
-    // Takes such a block as readBlock does, without its run-time bytes: the buffers
-    // and their sizes stay this record's.
+    // Takes such a block as readBlock does, without its run-time bytes: the buffers,
+    // their sizes and the custom glow flag stay this record's.
     void readOutsideBlock(const unsigned char* block);
     // Moves the fields of a block read in the older layout to their present places:
     // bytes 66..87 to 70..91 and 84..120 to 92..128. The run-time buffers stay.

@@ -14,7 +14,6 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
-#include "scripting/SpeedPaintLogger.h"
 #include "tools/ToolBase.h"
 
 #include <cstdio>
@@ -81,7 +80,7 @@ void FavelApp::stripToTemplate(bool removeLayers)
     mNeedsSave = false;
     mScripting.clearLog();
     mScripting.restartLogClock();
-    SpeedPaintLogger::instance().clear();
+    mSpeedPaintLogger.clear();
     createRenderModeUndoState(false, false);
 
     unsigned char block[DocData::kBlockBytes];

@@ -1,6 +1,7 @@
 // The application object: its two start-up stages and quitting.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "document/AppModelHooks.h"
 #include "document/GridMemory.h"
 #include "document/Layer.h"
@@ -252,6 +253,7 @@ void FavelApp::quit(bool keepAutosave)
     prefs.PixelEraserSize = mPixelEraserSize;
     prefs.setCallback();
     saveCurrentBrushes();
+    PixelBrush::saveSharedSettings();
     prefs.TabletMode = mTabletMode;
     prefs.SwitchDropperTool = mDropReturnToPrevious;
     prefs.WYSIWYGColorDrop = mDropFinalColor;

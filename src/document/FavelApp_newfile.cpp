@@ -179,6 +179,7 @@ void FavelApp::newFile()
     mDocument.mGridUploadRect = QMath::Vec4(0.0f, 0.0f, 99999.0f, 99999.0f);
     zoomTo(ZOOM_CANVAS);
     mScripting.clearLog();
+    mSpeedPaintLogger.clear();
     updateUnsnappedFocusFrame();
     postCelUpdate();
     mNeedsSave = false;

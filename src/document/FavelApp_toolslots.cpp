@@ -116,7 +116,7 @@ void FavelApp::loadCurrentBrushes()
 {
     for (const Brush& brush : Brush::readBrushFile(Loggin::logDirectory() + kCurrentBrushesFile)) {
         for (const KeptBrush& kept : kKeptBrushes) {
-            if (Util::CICompare(brush.mName, kept.name))
+            if (Util::CICompare(brush.name, kept.name))
                 static_cast<PixelBrush*>(getTool(kept.slot, true))->setBrushPrototype(brush);
         }
     }
@@ -129,8 +129,8 @@ void FavelApp::saveCurrentBrushes()
         const auto* brush = static_cast<PixelBrush*>(getTool(kept.slot, true));
         if (!brush)
             return;
-        Brush copy = brush->getBrushPrototype();
-        copy.mName = kept.name;
+        Brush copy = brush->mBrush;
+        copy.name = kept.name;
         brushes.push_back(copy);
     }
     Brush::writeBrushFile(brushes, Loggin::logDirectory() + kCurrentBrushesFile);

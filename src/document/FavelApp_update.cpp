@@ -48,6 +48,7 @@ bool FavelApp::update(float dt)
     advanceTimers(dt);
     getTexturer().update(dt);
     updateScripting(dt);
+    mSpeedPaintLogger.update(dt);
     ToolBase* tool = getActiveTool();
     if (tool && tool->update(dt))
         mTick.needThrottledRedraw = true;
@@ -199,6 +200,18 @@ bool FavelApp::checkForAutosavedData()
     return false;
 }
 
+void FavelApp::addStrokeColorToPalette()
+{
+    const Layer* layer = currentLayerOrRoot();
+    const float grey = mForegroundGrey;
+    const QMath::Vec4 painted = layer && layer->mType == Layer::LayerMask
+                                    ? QMath::Vec4(grey, grey, grey, 1.0f)
+                                    : QMath::Vec4(mForegroundColor.x, mForegroundColor.y, mForegroundColor.z, 1.0f);
+    if (mPalette.mAutoFill)
+        mPalette.getEntryForColor(painted, true);
+    mPalette.addRecentColor(painted);
+}
+
 void FavelApp::finishStroke()
 {
     if (PixelBrush* brush = getCurrentToolAsPixelBrush())
@@ -223,14 +236,7 @@ void FavelApp::finishStroke()
     if (!stroke)
         return;
     Loggin::instance()(LOG_INFO, "Finish stroke\n");
-    const Layer* layer = currentLayerOrRoot();
-    const float grey = mForegroundGrey;
-    const QMath::Vec4 painted = layer && layer->mType == Layer::LayerMask
-                                    ? QMath::Vec4(grey, grey, grey, 1.0f)
-                                    : QMath::Vec4(mForegroundColor.x, mForegroundColor.y, mForegroundColor.z, 1.0f);
-    if (mPalette.mAutoFill)
-        mPalette.getEntryForColor(painted, true);
-    mPalette.addRecentColor(painted);
+    addStrokeColorToPalette();
     if (stroke->record)
         stroke->record->finish();
     BasicDrawingTool* bdt = getCurrentToolAsBDT();

@@ -22,6 +22,7 @@
 #include "render/GlowSampling.h"
 #include "render/ShaderCatalogue.h"
 #include "scripting/ScriptingData.h"
+#include "scripting/SpeedPaintLogger.h"
 #include "textures/Texturer.h"
 #include "tools/EditHost.h"
 #include "tools/MoveBuffer.h"
@@ -43,6 +44,9 @@ struct GLResources;
 class AppTextureHost;
 class BasicDrawingTool;
 class PixelBrush;
+class Brush;
+enum class BrushShape : int32_t;
+enum class BrushType;
 class Layer;
 class LayerRow;
 class ToolBase;
@@ -566,6 +570,24 @@ public:
     void nudgeBrushSize(bool up);
     void nudgeBrushOpacity(bool up);
     void nudgeBrushFlow(bool up);
+    // The pixel preset of the current tool (src/tools/FavelApp_pixelpreset.cpp): the
+    // Select tool's brush while it is in use, the Erase tool's while it is in use and
+    // LinkedBrushes is off, else the Paint tool's. The setters store a changed copy.
+    Brush getCurrentPixelBrushPrototype();
+    void setCurrentPixelBrushPrototype(const Brush& brush);
+    float getBrushHardness();
+    void setBrushHardness(float hardness);
+    void nudgeBrushHardness(bool up);
+    BrushShape getBrushShape();
+    // A value above 2 changes nothing.
+    void setBrushShape(BrushShape shape);
+    void setCurrentPixelBrushType(BrushType type);
+    void cycleCurrentPixelBrushType();
+    bool hardnessSupported();
+    bool currentToolSupportsFlow();
+    // Appends a brush file's brushes to the user's presets; false, changing nothing,
+    // when it holds none.
+    bool importBrushes(const std::string& path);
 
     // Fills and colour matching (src/tools/FavelApp_fills.cpp). The found-cell lists
     // are mFillList, valid until the next query.
@@ -912,6 +934,10 @@ public:
     // the size at the pen pressure t of the way from the previous pen sample (0) to the
     // current one (1) (src/tools/FavelApp_brushsettings.cpp).
     int getBrushSize();
+    // Both cell slots, brush and eraser, without a preview refresh (a script's size).
+    void setCellBrushSizes(int size) { mBrushSize = mEraserSize = size; }
+    int cellBrushSize() const { return mBrushSize; }
+    int cellEraserSize() const { return mEraserSize; }
     // quiet: no preview refresh.
     void setBrushSize(int size, bool quiet = false);
     int getMaxBrushSize();
@@ -1149,6 +1175,10 @@ public:
 
     // The event log and script state.
     ScriptingData mScripting;
+    // The speed-paint recorder and the replay of recordings (src/scripting/SpeedPaintLogger.h).
+    SpeedPaintLogger mSpeedPaintLogger{*this};
+    // Speed-paint events are not recorded: the recording queue stays empty.
+    bool recordingSpeedpaint() const { return false; }
     // The script runner on it (src/scripting/ScriptRunner.h).
     ScriptResult runScriptFile(const std::string& path, float delay, const std::vector<std::string>& arguments = {});
     ScriptResult runScript(const std::string& text, float delay, const std::vector<std::string>& arguments = {});
@@ -1230,6 +1260,9 @@ public:
     // dropMoveBuffer puts the floating cells down (src/tools/FavelApp_movebuffer.cpp).
     ToolBase* getActiveTool();
     void finishStroke() override;
+    // The painting colour (the grey on a mask layer), opaque, into the recent colours
+    // and, with the palette's auto-fill, into the palette (src/document/FavelApp_update.cpp).
+    void addStrokeColorToPalette();
     void dropMoveBuffer();
     bool verifySelectionConsistency();
 

@@ -18,7 +18,6 @@
 #include "geometry/FavelDrawer.h"
 #include "modes/ShardDrawer.h"
 #include "render/GLResources.h"
-#include "scripting/SpeedPaintLogger.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -254,7 +253,7 @@ void convertOlderModes(FavelApp& app)
         log()(LOG_INFO, "Autoconverting Zuravo drawing to shards!\n");
         for (FavelDrawer* mode : app.getDrawers()) {
             if (auto* shards = dynamic_cast<ShardDrawer*>(mode))
-                shards->convertFromZuravos(*current);
+                shards->convertFromZuravos(app);
         }
     } else if (current->getName() == "Pixel" && !app.getDocData().noSquaresOffer) {
         app.offerToConvertSquares();
@@ -452,8 +451,9 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         mDocument.mDocData.glowPatternWidth = fresh.glowPatternWidth;
         mDocument.mDocData.glowPatternHeight = fresh.glowPatternHeight;
     }
-    if (load.binarySpeedPaint)
-        SpeedPaintLogger::instance().resetStartTime();
+    // Recording would go on after the last record.
+    if (load.binarySpeedPaint && !mSpeedPaintLogger.recording().empty())
+        mSpeedPaintLogger.resetStartTime(mSpeedPaintLogger.recording().back().time / 1000.0);
     if (load.version <= 7 && !load.canvasBlockSeen && writtenOnWindows(load.writerVersionText))
         shiftDocData();
 

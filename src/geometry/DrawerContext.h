@@ -48,6 +48,12 @@ public:
     virtual FavelList* footprintAt(QMath::Vec3 p, int radius) = 0;
     // A conversion changed the current mode's settings: the program records them.
     virtual void renderModeChanged() = 0;
+    // The cells took new shapes: the selection outline and the custom lines follow.
+    virtual void cellShapesChanged() = 0;
+    // A mode's settings moved on a tick: a redraw for that reason, the grid lit up.
+    virtual void modeSettingsMoved(const std::string& reason) = 0;
+    // A glide of the mode's settings ended: its state and the document settings as one undo step of that name.
+    virtual void recordModeSettings(const std::string& undoName) = 0;
 
 protected:
     ~DrawerContext() = default;

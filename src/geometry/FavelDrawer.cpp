@@ -44,7 +44,7 @@ FavelDrawer::~FavelDrawer()
 
 void FavelDrawer::setUI(DrawerUIBase* ui)
 {
-    if (ui == mUI)
+    if (ui && ui == mUI)
         return;
     DrawerPane::release(mUI);
     mUI = ui ? ui : new DrawerUIDummy();

@@ -25,10 +25,11 @@ QMath::Vec3 gZizCoord;
 constexpr float kCellTextureZoom = 1.5f;
 
 // One body vertex as drawFavelBody emits it: the corner offset, the cell centre
-// (texture coordinate 1) and the cell's colour bytes.
+// (texture coordinate 1, whose zw, the halftone centre, stay zero) and the cell's
+// colour bytes.
 struct BodyVertex {
     float corner[2];
-    float centre[2];
+    float centre[4];
     uint8_t color[4];
 };
 
@@ -201,7 +202,7 @@ void FavelDrawer::drawFavelBodies(const TileDrawList& list, int textureSlot)
         if (textureSlot >= 0 && ref.textureSlot() != textureSlot)
             continue;
         const QMath::Vec3 p = getPosForFavel(ref.x, ref.y);
-        BodyVertex v{{0, 0}, {p.x + ref.offset.x, p.y + ref.offset.y}, {ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], ref.favelCopy[3]}};
+        BodyVertex v{{0, 0}, {p.x + ref.offset.x, p.y + ref.offset.y, 0, 0}, {ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], ref.favelCopy[3]}};
         for (int k : {0, 1, 2, 3, 0, 3, 4, 5}) {
             v.corner[0] = Favel::zizPoints[k].x;
             v.corner[1] = Favel::zizPoints[k].y;
@@ -215,7 +216,7 @@ void FavelDrawer::drawFavelBodies(const TileDrawList& list, int textureSlot)
         glClientActiveTexture(GL_TEXTURE1);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(BodyVertex), vertices[0].corner);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(BodyVertex), vertices[0].centre);
+        glTexCoordPointer(4, GL_FLOAT, sizeof(BodyVertex), vertices[0].centre);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BodyVertex), vertices[0].color);
         glDrawArrays(primitive, 0, GLsizei(vertices.size()));
         glClientActiveTexture(GL_TEXTURE0);

@@ -5,6 +5,7 @@
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "layers/LayerModel.h"
+#include "layers/LayerTreeIndexWidget.h"
 #include "layers/LayerTreePictures.h"
 #include "layers/LayerTreeTimeline.h"
 #include "layers/ZwLayerTree.h"
@@ -83,6 +84,14 @@ int LayerItemDelegate::treeRowHeight(LayerRow* row, const QModelIndex& index, in
     default:
         return kPropertyRowHeight;
     }
+}
+
+void LayerItemDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* row = qobject_cast<LayerTreeIndexWidget*>(editor))
+        mTree->keepSpareWidget(row);
+    else
+        QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 QSize LayerItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const

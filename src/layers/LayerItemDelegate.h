@@ -16,6 +16,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The view lets go of a row widget (its row went, or a reset): the tree keeps it for another row.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
 private:
     int treeRowHeight(LayerRow* row, const QModelIndex& index, int celRowHeight) const;

@@ -318,7 +318,12 @@ void LayerModel::emitDataChanged(bool reset)
     }
     const int rows = rowCount();
     if (rows > 0)
-        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+        emitRowsChanged(index(0, 0), index(rows - 1, 0));
+}
+
+void LayerModel::emitRowsChanged(const QModelIndex& first, const QModelIndex& last)
+{
+    emit dataChanged(first.sibling(first.row(), 0), last.sibling(last.row(), columnCount() - 1));
 }
 
 int LayerModel::rowNumberOf(LayerRow* row)

@@ -26,6 +26,8 @@ public:
 
     // Tells the views that every cell may have changed; with reset, the rows too.
     void emitDataChanged(bool reset);
+    // Tells the views that every cell of the rows from first to last (one parent's) may have changed.
+    void emitRowsChanged(const QModelIndex& first, const QModelIndex& last);
     // Rows fetched without a reset appear: the views lay out their rows again.
     void announceLayout();
     bool timelineVisible() const;

@@ -6,6 +6,7 @@
 #include "layers/PropertyRoot.h"
 #include "layers/ShaderProperties.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,7 +32,20 @@ uint64_t enter(LayerRow* row)
     live.rows.emplace(serial, row);
     return serial;
 }
+
+std::atomic<uint64_t> gExpandedChanges{0};
 } // namespace
+
+ExpandedFlag& ExpandedFlag::operator=(bool on)
+{
+    if (on != mOn) {
+        mOn = on;
+        ++gExpandedChanges;
+    }
+    return *this;
+}
+
+uint64_t ExpandedFlag::changeCount() { return gExpandedChanges; }
 
 LayerRow::LayerRow() : mSerial(enter(this)) {}
 

@@ -13,6 +13,23 @@ class Layer;
 class PropertyRoot;
 class ShaderProperties;
 
+// A row's expanded flag. Every change of any row's flag moves one process-wide count,
+// so a view can tell without walking its rows that none opened or closed since it
+// last followed them.
+class ExpandedFlag {
+public:
+    ExpandedFlag(bool on = false) : mOn(on) {}
+    ExpandedFlag(const ExpandedFlag& other) = default;
+    ExpandedFlag& operator=(const ExpandedFlag& other) { return *this = bool(other); }
+    ExpandedFlag& operator=(bool on);
+    operator bool() const { return mOn; }
+
+    static uint64_t changeCount();
+
+private:
+    bool mOn;
+};
+
 class LayerRow {
 public:
     static constexpr int kAliveTag = 111;
@@ -39,7 +56,7 @@ public:
     // "name(number)", then ": Property Root" or ": " and the shader name; "No layer".
     std::string getDescription();
 
-    bool expanded = false;
+    ExpandedFlag expanded;
     int rowTag = kAliveTag;
 
 private:

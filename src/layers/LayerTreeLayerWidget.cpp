@@ -71,10 +71,10 @@ void LayerTreeLayerWidget::updateFromIndex(const QModelIndex& index)
 void LayerTreeLayerWidget::setIconPixmap(const QPixmap& pixmap, bool framed)
 {
     QLabel& icon = *mUi->mIcon;
-    if (framed)
-        icon.setStyleSheet(mIconStyle);
-    else if (icon.styleSheet() == mIconStyle)
-        icon.setStyleSheet(QString());
+    // A style sheet set, even the same one, polishes the whole row again.
+    const QString style = framed ? mIconStyle : QString();
+    if (icon.styleSheet() != style && (framed || icon.styleSheet() == mIconStyle))
+        icon.setStyleSheet(style);
     icon.setPixmap(pixmap);
     icon.setMinimumSize(pixmap.size());
     icon.setMaximumSize(pixmap.size());

@@ -42,6 +42,9 @@ void LayerTreePropertyWidget::updateFromIndex(const QModelIndex& index)
     ShaderProperties* set = row->asShaderProperties();
     if (!set)
         return;
+    // The widget may have shown the document's row before.
+    mUi->mActiveBox->show();
+    mUi->mAnimatedBox->show();
     setText(QString::fromStdString(set->name));
     mUi->mActiveBox->setChecked(set->enabled);
     mUi->mAnimatedBox->setChecked(set->animated);

@@ -1,5 +1,5 @@
 // The layer tree's construction, its two modes, and how it follows the document:
-// refresh by checksums, the row widgets, and expansion.
+// refresh by checksums, the row widgets of the rows on screen, and expansion.
 #include "layers/ZwLayerTree.h"
 
 #include "document/Favels.h"
@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -65,6 +66,8 @@ ZwLayerTree::ZwLayerTree(QWidget* parent) : QTreeView(parent)
     header()->setMinimumSectionSize(0);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setStretchLastSection(true);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { opened(index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { opened(index, false); });
 }
 
 void ZwLayerTree::pair(ZwLayerTree& layerTree, ZwLayerTree& celTable)
@@ -122,36 +125,34 @@ void ZwLayerTree::refresh(bool force)
     try {
         IgnoringSignals guard;
         mBusy = true;
-        LayerTreeTimeline* timeline = LayerTreeTimeline::installed();
-        if (timeline)
-            header()->setDefaultSectionSize(timeline->celColumnWidth());
         const bool reset = force || checksumsChanged();
         if (reset) {
             std::printf("layer change found.  Resetting\n");
             forgetDrag();
             mLayerChecksums.clear();
+            mOpenRows.clear();
             // The rebuild answers a dead row met before it; only one met after it counts.
             mNeedsReset = false;
         }
+        const bool appended = int(mLayerChecksums.size()) < app().getLayerCount();
         for (int l = int(mLayerChecksums.size()); l < app().getLayerCount(); ++l)
             mLayerChecksums.push_back(app().getLayer(l)->getUIChecksum());
         // Rows fetched without a reset (a layer appended) come with a layout change.
-        if (!reset)
+        if (!reset && appended)
             mModel->announceLayout();
-        mModel->emitDataChanged(reset);
-        updateIndexWidgets(rootIndex());
+        if (reset)
+            mModel->emitDataChanged(true);
+        followDocument(reset, appended);
+        // Names, flags, values and cels may have changed, not the rows' heights
+        // (their kinds come with a reset, expansion and the timeline's row height
+        // with a layout): the rows on screen are repainted, the others read their
+        // data when they come into view.
+        if (!reset)
+            announceRowsOnScreen();
         if (mNeedsReset && !force) {
             Loggin::instance()(LOG_ECHO, "Bad pointer detected in layer tree.  Resetting\n");
             refresh(true);
             mNeedsReset = false;
-        } else {
-            doItemsLayout();
-            expandChildren(rootIndex());
-            if (timeline) {
-                for (int c = 1; c <= kLastFrameColumn; ++c)
-                    setColumnWidth(c, timeline->celColumnWidth());
-            }
-            setIsCelTable(mIsCelTable);
         }
     } catch (const std::exception&) {
         std::printf("caught an exception in ZwLayerTree::refresh()\n");
@@ -159,61 +160,223 @@ void ZwLayerTree::refresh(bool force)
     mBusy = wasBusy;
 }
 
-void ZwLayerTree::updateIndexWidgets(const QModelIndex& index)
+// The view's rows, columns and row widgets after the model changed: expansion is
+// walked where rows are open (a row's children follow when it opens), the layout
+// and the columns are redone only when rows or columns came or went, and only the
+// rows on screen get their widgets.
+void ZwLayerTree::followDocument(bool reset, bool appended)
 {
-    bool dead = false;
-    LayerRow* row = LayerModel::rowOf(index, &dead);
-    if (dead) {
-        reportBrokenRow();
-        mNeedsReset = true;
-        return;
+    LayerTreeTimeline* timeline = LayerTreeTimeline::installed();
+    const int columnWidth = timeline ? timeline->celColumnWidth() : -1;
+    const int columns = mModel->columnCount();
+    const int rowHeight = timeline ? timeline->celRowHeight() : -1;
+    const bool relayout = reset || appended || columns != mShownColumns || rowHeight != mShownRowHeight;
+    const bool resized = relayout || columnWidth != mShownColumnWidth;
+    if (resized && timeline)
+        header()->setDefaultSectionSize(columnWidth);
+    const bool flagsMoved = mExpansionSeen != ExpandedFlag::changeCount();
+    mFollowCollapses = !reset && flagsMoved;
+    if (relayout || flagsMoved)
+        expandChildren(rootIndex());
+    else
+        followOpenRows();
+    mExpansionSeen = ExpandedFlag::changeCount();
+    if (relayout)
+        doItemsLayout();
+    if (resized && timeline) {
+        for (int c = 1; c <= kLastFrameColumn && c < columns; ++c)
+            setColumnWidth(c, columnWidth);
     }
-    if (row && !mIsCelTable && index.column() == 0 && !indexWidget(index)) {
-        const bool documentProperties = row->asPropertyRoot() && row->getLayer() == app().getLayer(-1);
-        if (row->asLayer())
-            setIndexWidget(index, new LayerTreeLayerWidget(this));
-        else if (row->asShaderProperties() || documentProperties)
-            setIndexWidget(index, new LayerTreePropertyWidget(this));
-    }
-    if (auto* widget = qobject_cast<LayerTreeIndexWidget*>(indexWidget(index))) {
-        widget->updateFromIndex(index);
-        const QSize hint = mDelegate->sizeHint(QStyleOptionViewItem(), index);
-        widget->resize(hint.width() - kWidgetMargin, hint.height());
-    }
-    const int rows = mModel->rowCount(index);
-    for (int r = 0; r < rows; ++r)
-        updateIndexWidgets(mModel->index(r, 0, index));
+    if (relayout)
+        setIsCelTable(mIsCelTable);
+    mShownColumns = columns;
+    mShownColumnWidth = columnWidth;
+    mShownRowHeight = rowHeight;
+    updateIndexWidgets(rootIndex());
 }
 
-void ZwLayerTree::followExpansion(const QModelIndex& index)
+std::vector<QModelIndex> ZwLayerTree::rowsOnScreen(const QModelIndex& from)
 {
-    LayerRow* row = LayerModel::rowOf(index);
-    if (ShaderProperties* set = row ? row->asShaderProperties() : nullptr) {
-        setRowHidden(index.row(), index.parent(), !(set->layer && set->layer->propertyIsVisibile(set)));
-    } else if (PropertyRoot* root = row ? row->asPropertyRoot() : nullptr) {
-        setRowHidden(index.row(), index.parent(), !(root->layer && root->layer->anyPropertyIsVisible()));
+    std::vector<QModelIndex> rows;
+    const int bottom = viewport()->height();
+    // The name column is 0 wide in the cel table: the row under the left edge.
+    QModelIndex at = from.isValid() ? from : indexAt(QPoint(0, 0));
+    for (at = at.sibling(at.row(), 0); at.isValid() && visualRect(at).top() < bottom; at = indexBelow(at))
+        rows.push_back(at);
+    return rows;
+}
+
+void ZwLayerTree::announceRowsOnScreen()
+{
+    const std::vector<QModelIndex> rows = rowsOnScreen(QModelIndex());
+    // One signal per run of rows under one parent.
+    for (size_t first = 0, last = 0; first < rows.size(); first = last) {
+        while (last < rows.size() && rows[last].parent() == rows[first].parent())
+            ++last;
+        mModel->emitRowsChanged(rows[first], rows[last - 1]);
     }
-    if (row && row->expanded)
-        expand(index);
+}
+
+void ZwLayerTree::updateIndexWidgets(const QModelIndex& index)
+{
+    if (mIsCelTable)
+        return;
+    // Rows scrolled or opened into view get their widgets outside a refresh too: what
+    // their buttons take from the document is no click.
+    IgnoringSignals guard;
+    bool made = false;
+    for (const QModelIndex& row : rowsOnScreen(index))
+        made = updateRowWidget(row) || made;
+    // New widgets span their rows (a widget keeps its row's rectangle once placed).
+    if (made)
+        updateEditorGeometries();
+}
+
+bool ZwLayerTree::updateRowWidget(const QModelIndex& index)
+{
+    bool dead = false;
+    LayerRow* row = rowOrMarkDead(index, dead);
+    if (dead)
+        return false;
+    LayerTreeIndexWidget* made = nullptr;
+    if (row && !indexWidget(index)) {
+        const bool documentProperties = row->asPropertyRoot() && row->getLayer() == app().getLayer(-1);
+        if (row->asLayer())
+            made = takeWidget<LayerTreeLayerWidget>();
+        else if (row->asShaderProperties() || documentProperties)
+            made = takeWidget<LayerTreePropertyWidget>();
+        if (made)
+            setIndexWidget(index, made);
+    }
+    auto* widget = qobject_cast<LayerTreeIndexWidget*>(indexWidget(index));
+    if (widget)
+        widget->updateFromIndex(index);
+    if (made) {
+        const QSize hint = mDelegate->sizeHint(QStyleOptionViewItem(), index);
+        made->resize(hint.width() - kWidgetMargin, hint.height());
+    }
+    return made != nullptr;
+}
+
+void ZwLayerTree::followVisibility(const QModelIndex& index, LayerRow& row)
+{
+    bool shown = true;
+    if (ShaderProperties* set = row.asShaderProperties())
+        shown = set->layer && set->layer->propertyIsVisibile(set);
+    else if (PropertyRoot* root = row.asPropertyRoot())
+        shown = root->layer && root->layer->anyPropertyIsVisible();
     else
-        collapse(index);
+        return; // layer rows are always shown
+    // Setting a row's hidden state lays the whole view out again: only on a change.
+    if (isRowHidden(index.row(), index.parent()) == shown)
+        setRowHidden(index.row(), index.parent(), !shown);
 }
 
 void ZwLayerTree::expandChildren(const QModelIndex& index)
 {
     bool dead = false;
-    LayerModel::rowOf(index, &dead);
+    LayerRow* row = rowOrMarkDead(index, dead);
+    if (dead)
+        return;
+    if (index.column() > 0)
+        return;
+    if (!row) {
+        followChildren(index);
+        return;
+    }
+    followVisibility(index, *row);
+    if (!row->expanded) {
+        // After a reset every row is closed; otherwise a row closes only when some
+        // row's flag changed since the last walk.
+        if (mFollowCollapses && isExpanded(index))
+            collapse(index);
+    } else if (isExpanded(index)) {
+        followChildren(index);
+    } else {
+        expand(index); // its children follow on the expanded signal
+    }
+}
+
+void ZwLayerTree::keepSpareWidget(LayerTreeIndexWidget* widget)
+{
+    widget->hide();
+    mSpareWidgets.emplace_back(widget);
+}
+
+template <typename Widget>
+Widget* ZwLayerTree::takeWidget()
+{
+    for (auto spare = mSpareWidgets.begin(); spare != mSpareWidgets.end(); ++spare) {
+        if (auto* widget = qobject_cast<Widget*>(spare->data())) {
+            mSpareWidgets.erase(spare);
+            return widget;
+        }
+    }
+    return new Widget(this);
+}
+
+LayerRow* ZwLayerTree::rowOrMarkDead(const QModelIndex& index, bool& dead)
+{
+    LayerRow* row = LayerModel::rowOf(index, &dead);
     if (dead) {
         reportBrokenRow();
         mNeedsReset = true;
-        return;
     }
-    if (index.column() > 0)
-        return;
-    followExpansion(index);
+    return row;
+}
+
+void ZwLayerTree::followOpenRows()
+{
+    // Following a row may open or close others.
+    const std::vector<QPersistentModelIndex> open = mOpenRows;
+    for (const QPersistentModelIndex& index : open) {
+        const int rows = index.isValid() ? mModel->rowCount(index) : 0;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex child = mModel->index(r, 0, index);
+            bool dead = false;
+            if (LayerRow* row = rowOrMarkDead(child, dead))
+                followVisibility(child, *row);
+            if (dead)
+                return;
+        }
+    }
+}
+
+void ZwLayerTree::followChildren(const QModelIndex& index)
+{
     const int rows = mModel->rowCount(index);
     for (int r = 0; r < rows; ++r)
         expandChildren(mModel->index(r, 0, index));
+}
+
+void ZwLayerTree::opened(const QModelIndex& index, bool open)
+{
+    if (LayerRow* row = LayerModel::rowOf(index))
+        row->expanded = open;
+    const auto known = std::find(mOpenRows.begin(), mOpenRows.end(), index);
+    if (known != mOpenRows.end())
+        mOpenRows.erase(known);
+    if (open) {
+        mOpenRows.emplace_back(index);
+        followChildren(index);
+    }
+    // Rows came on screen or moved up into it.
+    if (!mBusy)
+        updateIndexWidgets(index);
+}
+
+void ZwLayerTree::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dy != 0 && !mBusy)
+        updateIndexWidgets(rootIndex());
+}
+
+void ZwLayerTree::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    if (!mBusy)
+        updateIndexWidgets(rootIndex());
 }
 
 void ZwLayerTree::setExpanded(const QModelIndex& index, bool expand)

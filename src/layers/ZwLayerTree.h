@@ -7,14 +7,18 @@
 #include "foundation/QMath.h"
 
 #include <QModelIndex>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeView>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class LayerItemDelegate;
 class LayerModel;
 class LayerRow;
+class LayerTreeIndexWidget;
 
 class ZwLayerTree : public QTreeView {
     Q_OBJECT
@@ -41,6 +45,7 @@ public:
     void setCurrent(LayerRow* row, int frame);
     QModelIndex getIndexForThing(const QModelIndex& parent, LayerRow* row, int frame) const;
     void expandChildren(const QModelIndex& index);
+    // The row widgets of the rows on screen from the index's row down (the root: all).
     void updateIndexWidgets(const QModelIndex& index);
     void setSelectionFromLocatorString(const std::string& text);
     std::string getCurrentSelectionAsLocatorString() const;
@@ -48,6 +53,9 @@ public:
     void printInfo();
 
     LayerModel* layerModel() const { return mModel; }
+    // Row widgets are costly to build (their style sheets load pictures): one that
+    // the view lets go of waits here for the next row of its kind.
+    void keepSpareWidget(LayerTreeIndexWidget* widget);
     bool isBusy() const { return mBusy; }
 
     ZwLayerTree* mTwin = nullptr; // not owned; the other tree of a pair
@@ -61,11 +69,28 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool checksumsChanged() const;
     void forgetDrag();
-    void followExpansion(const QModelIndex& index);
+    void followDocument(bool reset, bool appended);
+    // The rows on screen at column 0, from the index's row down (the root: the top).
+    std::vector<QModelIndex> rowsOnScreen(const QModelIndex& from);
+    void announceRowsOnScreen();
+    // True when the row got its widget now.
+    bool updateRowWidget(const QModelIndex& index);
+    void followVisibility(const QModelIndex& index, LayerRow& row);
+    void followChildren(const QModelIndex& index);
+    // Without new rows or changed flags only the open rows' children can change: whether they show.
+    void followOpenRows();
+    template <typename Widget>
+    Widget* takeWidget();
+    // The row of an index; a dead row is reported and marks the view for a rebuild.
+    LayerRow* rowOrMarkDead(const QModelIndex& index, bool& dead);
+    // The view opened or closed a row (a click, or expand and collapse).
+    void opened(const QModelIndex& index, bool open);
     void setExpanded(const QModelIndex& index, bool expand);
     void paintDropFeedback();
 
@@ -79,4 +104,13 @@ private:
     QModelIndex mPressIndex;
     int mDropIndicator = 0; // 0 onto the row, 1 above it, 2 below it, 3 the empty viewport
     bool mBusy = false;
+    // What the view last followed: the expanded flags' change count, the columns,
+    // their width and the timeline's row height; whether the walk under way closes rows.
+    uint64_t mExpansionSeen = 0;
+    int mShownColumns = -1;
+    int mShownColumnWidth = -1;
+    int mShownRowHeight = -1;
+    bool mFollowCollapses = false;
+    std::vector<QPersistentModelIndex> mOpenRows; // the rows this view shows open
+    std::vector<QPointer<LayerTreeIndexWidget>> mSpareWidgets; // hidden, children of the view
 };

@@ -10,7 +10,6 @@
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
 #include "io/ImageFiles.h"
-#include "scripting/SpeedPaintLogger.h"
 
 #include <QMessageBox>
 #include <QPixmap>
@@ -59,7 +58,7 @@ bool FileCommands::openCustomShape(const std::string& path)
 // A recording replays into a new document; one that can't be read leaves the open one.
 bool FileCommands::openRecording(const std::string& path)
 {
-    if (!askToSave() || !SpeedPaintLogger::instance().readFile(path))
+    if (!askToSave() || !mApp.mSpeedPaintLogger.readFile(path))
         return false;
     mApp.newFile();
     return true;

@@ -18,7 +18,6 @@
 #include "panels/TykDockArea.h"
 #include "render/FrameDriver.h"
 #include "render/GLWidget.h"
-#include "scripting/SpeedPaintLogger.h"
 #include "ui_MainWindow.h"
 
 #include <QMenu>
@@ -174,7 +173,7 @@ void MainWindow::debugMenuItem()
                                                        Util::getDefaultSaveDir(false) + "/speedpaint.fvr", filter,
                                                        filter);
         if (!path.empty())
-            SpeedPaintLogger::instance().writeFile(path);
+            app().mSpeedPaintLogger.writeFile(path);
     } else if (text == "Rebuild from Stored Speedpaint" || text == "Test Stored Speedpaint")
         mSelfTests.rebuildFromEventLog(Loggin::logDirectory(), text == "Test Stored Speedpaint",
                                        [this] { return askToSave(); });

@@ -1,5 +1,7 @@
 #include "panels/ZwDropTable.h"
 
+#include "panels/DropTableOwner.h"
+
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilDesktop.h"
@@ -9,6 +11,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,8 +24,31 @@ std::string ZwDropTable::droppedFile(const QMimeData* data)
     return Util::unmangleYosemiteFilename(urls.first().toLocalFile()).toStdString();
 }
 
+QMimeData* ZwDropTable::mimeData(const QList<QTableWidgetItem*> items) const
+{
+    QMimeData* data = QTableWidget::mimeData(items);
+    const auto last = std::find_if(items.rbegin(), items.rend(), [](QTableWidgetItem* item) { return item; });
+    if (data && mTimeline && last != items.rend())
+        mTimeline->getTableData(this, (*last)->row(), (*last)->column(), data);
+    return data;
+}
+
+void ZwDropTable::paintEvent(QPaintEvent* event)
+{
+    QTableWidget::paintEvent(event);
+    if (mTimeline)
+        mTimeline->doExtraDrawing(this);
+}
+
+void ZwDropTable::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    mDragging = false;
+    QTableWidget::dragLeaveEvent(event);
+}
+
 void ZwDropTable::dragEnterEvent(QDragEnterEvent* event)
 {
+    mDragging = true;
     QObject* source = event->source();
     Loggin::instance()(LOG_ECHO, "drag enter ZwDropTable (%s).  Source:  %s\n", objectName().toUtf8().constData(),
                        source ? source->objectName().toUtf8().constData() : "<none>");
@@ -56,6 +82,11 @@ void ZwDropTable::dragMoveEvent(QDragMoveEvent* event)
 {
     // The table shows its drop indicator; the action is ours to choose.
     QTableWidget::dragMoveEvent(event);
+    const QModelIndex target = indexAt(event->pos());
+    if (mTimeline && !mTimeline->canDragTo(this, target.row(), target.column(), event->mimeData())) {
+        event->ignore();
+        return;
+    }
     const bool copy = event->proposedAction() == Qt::CopyAction;
     event->setDropAction(copy && !mAllowCopy ? Qt::MoveAction : event->proposedAction());
     event->accept();
@@ -63,6 +94,11 @@ void ZwDropTable::dragMoveEvent(QDragMoveEvent* event)
 
 void ZwDropTable::dropEvent(QDropEvent* event)
 {
+    mDragging = false;
+    if (mTimeline && event->source()) {
+        dropWithin(event);
+        return;
+    }
     const std::string path = droppedFile(event->mimeData());
     if (path.empty())
         return;
@@ -73,9 +109,29 @@ void ZwDropTable::dropEvent(QDropEvent* event)
     }
     const QModelIndex target = indexAt(event->pos());
     Loggin::instance()(LOG_ECHO, "dropped %s at %i, %i\n", path.c_str(), target.row(), target.column());
-    if (mTextureTab && target.isValid())
+    if (mTimeline)
+        mTimeline->dropFile(this, QPoint(target.column(), target.row()), path);
+    else if (mTextureTab && target.isValid())
         replaceTexture(target.row(), target.column(), path);
     event->acceptProposedAction();
+}
+
+// A drag of the table's own cells reorders them; one from another widget is refused
+// and the tables are brought back once its drag has ended.
+void ZwDropTable::dropWithin(QDropEvent* event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        for (int ms : {600, 800, 1000})
+            QTimer::singleShot(ms, this, [this] { mTimeline->updateUI(); });
+        return;
+    }
+    const bool copy = event->dropAction() == Qt::CopyAction;
+    const int columns = std::max(1, columnCount());
+    const QPoint from(mDragSourceCell % columns, mDragSourceCell / columns);
+    const QModelIndex target = indexAt(event->pos());
+    QTableWidget::dropEvent(event);
+    mTimeline->orderChanged(this, from, QPoint(target.column(), target.row()), copy);
 }
 
 void ZwDropTable::replaceTexture(int row, int column, const std::string& path)
@@ -89,6 +145,7 @@ void ZwDropTable::replaceTexture(int row, int column, const std::string& path)
 
 void ZwDropTable::startDrag(Qt::DropActions supportedActions)
 {
+    mDragging = true;
     QTableWidget::startDrag(supportedActions);
     Util::setFalseDrag();
 }

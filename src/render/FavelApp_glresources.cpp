@@ -261,9 +261,9 @@ void FavelApp::makeShardTableTexture()
         const auto* shards = dynamic_cast<const ShardDrawer*>(drawer);
         if (!shards)
             continue;
-        for (int j = 0; j < ShardDrawer::kLookupEntries; ++j) {
+        for (int j = 0; j < ShardDrawer::kTileTris; ++j) {
             for (int k = 0; k < 3; ++k) {
-                const QMath::Vec3 p = shards->mLookup[size_t(j)][size_t(k)];
+                const QMath::Vec3 p = shards->mTriPoints[size_t(j)][size_t(k)];
                 float* texel = &texels[size_t((k * width + j) * 4)];
                 texel[0] = p.x;
                 texel[1] = p.y;

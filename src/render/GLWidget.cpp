@@ -172,6 +172,8 @@ void GLWidget::drawFrame()
     const FavelApp& app = FavelApp::instance();
     drawCanvasWarning(painter, width(), app.mWarningText, app.getWarningAlpha());
     painter.restore();
+    drawReplayTimeLeft(painter, width(), int(app.mSpeedPaintLogger.replay().size()),
+                       app.mSpeedPaintLogger.getTimeleft());
     painter.end();
 }
 

@@ -61,3 +61,13 @@ void drawCanvasWarning(QPainter& painter, int canvasWidth, const std::string& te
         painter.translate(bounds.width(), -bounds.height() / 2);
     }
 }
+
+void drawReplayTimeLeft(QPainter& painter, int canvasWidth, int queued, float secondsLeft)
+{
+    if (queued <= 0)
+        return;
+    painter.save();
+    painter.setPen(Qt::gray);
+    painter.drawText(canvasWidth - 300, 40, QString::asprintf("> (%i) %.2f", queued, double(secondsLeft)));
+    painter.restore();
+}

@@ -7,3 +7,7 @@ class QPainter;
 
 // Draws nothing while alpha is 0.05 or less.
 void drawCanvasWarning(QPainter& painter, int canvasWidth, const std::string& text, float alpha);
+
+// A speed-paint replay's readout near the top right: the records queued and the
+// seconds left; nothing while none are queued.
+void drawReplayTimeLeft(QPainter& painter, int canvasWidth, int queued, float secondsLeft);

@@ -1,7 +1,9 @@
 #pragma once
 // The handlers the keyword table of ScriptCommands.cpp lists, by the file that holds
 // them, and what they share.
+#include "foundation/QMath.h"
 #include "scripting/ScriptCommands.h"
+#include "scripting/ScriptingData.h"
 
 #include <cstdint>
 #include <string>
@@ -67,6 +69,35 @@ ScriptResult scriptPromptForSaveFile(ScriptCall& call);
 ScriptResult scriptPromptForDirectory(ScriptCall& call);
 ScriptResult scriptPromptForExportSettings(ScriptCall& call);
 ScriptResult scriptAskToSave(ScriptCall& call);
+
+// ScriptPaintCommands.cpp, with what the replay lines share: whether the current
+// cel has cells to paint, a cell's position as the strokes take it (its vertical
+// component negated), and one segment painted from a's pressure to b's.
+bool scriptHasCurrentCells(FavelApp& app);
+QMath::Vec3 scriptCellPosition(FavelApp& app, int x, int y);
+void scriptPaintSegment(FavelApp& app, const ScriptingData::Strokelet& a, const ScriptingData::Strokelet& b,
+                        bool first);
+ScriptResult scriptStroke(ScriptCall& call);
+ScriptResult scriptFill(ScriptCall& call);
+ScriptResult scriptMagicWand(ScriptCall& call);
+ScriptResult scriptMagicWandAdd(ScriptCall& call);
+ScriptResult scriptMagicWandRemove(ScriptCall& call);
+ScriptResult scriptFillSelection(ScriptCall& call);
+ScriptResult scriptSetTool(ScriptCall& call);
+ScriptResult scriptBrushSize(ScriptCall& call);
+ScriptResult scriptLineWidth(ScriptCall& call);
+ScriptResult scriptSetTabletMode(ScriptCall& call);
+ScriptResult scriptDrawOutlineSegment(ScriptCall& call);
+
+// ScriptSpeedPaintCommands.cpp
+ScriptResult scriptStrokePoint(ScriptCall& call);
+ScriptResult scriptEndStroke(ScriptCall& call);
+ScriptResult scriptUndoOutline(ScriptCall& call);
+ScriptResult scriptSetAlpha(ScriptCall& call);
+ScriptResult scriptOutlineStroke(ScriptCall& call);
+ScriptResult scriptOutlineErase(ScriptCall& call);
+ScriptResult scriptSetQuickErase(ScriptCall& call);
+ScriptResult scriptSetCelProperties(ScriptCall& call);
 
 // ScriptDocumentCommands.cpp
 ScriptResult scriptNewFile(ScriptCall& call);

@@ -16,8 +16,20 @@ namespace {
 // Their quoted groups fall apart into blank-separated numbers.
 bool takesNumbersInQuotes(const std::string& keyword)
 {
-    static const char* const kKeywords[] = {"STROKE",   "ANYSTROKE", "ANYSTROKE_TABLET", "COLOR",
-                                            "SETCOLOR", "SETBGCOLOR", "SETDIRECT",       "BLENDDIRECT"};
+    static const char* const kKeywords[] = {
+        "STROKE",
+        "ANYSTROKE",
+        "ANYSTROKE_TABLET",
+        "ERASE",
+        "BRUSHSELECT",
+        "BRUSHDESELECT",
+        "BRUSHADDSELECT",
+        "COLOR",
+        "SETCOLOR",
+        "SETBGCOLOR",
+        "SETDIRECT",
+        "BLENDDIRECT",
+    };
     return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* k) { return keyword == k; });
 }
 

@@ -54,11 +54,6 @@ float FavelApp::getScatter() const { return erasingSide() ? mEraserScatter : mBr
 
 void FavelApp::setScatter(float s) { (erasingSide() ? mEraserScatter : mBrushScatter) = s; }
 
-// STAND-IN: for the pixel brush's preset pen pressure: every tool uses mPressureMode.
-int FavelApp::getPressureMode() { return mPressureMode; }
-
-void FavelApp::setPressureMode(int mode) { mPressureMode = mode; }
-
 std::string FavelApp::nameForPressureMask(int mode)
 {
     int counted = 0;

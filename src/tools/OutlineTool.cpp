@@ -287,6 +287,8 @@ void OutlineTool::modifyLines(Path path, bool noJoin, bool keepWidth)
         if (!closing) {
             line.order = uint32_t(++map->maxOrder);
             slot = line;
+            if (app.recordingSpeedpaint())
+                app.mSpeedPaintLogger.setLine(L, *map);
         }
         if (noJoin)
             continue;

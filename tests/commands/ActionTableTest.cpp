@@ -145,7 +145,7 @@ TEST(ActionTable, FlagsHoldForExactlyTheListedIds)
 
 TEST(ActionTable, ToolSlotsAndIdsOutsideTheTable)
 {
-    const Action tools[] = {Brush,       FloodFill,     ColorDropper, Pan,       Erase,        Line,
+    const Action tools[] = {Akt::Brush,       FloodFill,     ColorDropper, Pan,       Erase,        Line,
                             SimpleShape, TwoAxisShape,  BrushSelect,  Akt::Outline, Akt::Outline,      MarqueeSelect,
                             LassoSelect, PolySelect,    None,         MagicWand, ZoomTool,     ZoomTool,
                             FrameTool,   Gradient,      Noise,        FreeTransform, LayerTransform, QuickSelectTool};

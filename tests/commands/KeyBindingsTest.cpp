@@ -30,9 +30,9 @@ TEST_F(KeyBindingRules, NewBindingsFollowTheRules)
         {"a hold action takes no modifier", TempPan, "Shift+Space", "Hold-down actions can't have modifiers in their shortcut"},
         {"the keypad is no modifier", TempPan, "Keypad+0", ""},
         {"the plus key is no modifier", QuickErase, "+", ""},
-        {"a key with a modifier suits other actions", Brush, "Shift+Y", ""},
-        {"a reserved menu key", Brush, "Ctrl+N", "Ctrl+N is reserved for: New and can't be used."},
-        {"a key in use", Brush, "e", "e is already in use by: Erase"},
+        {"a key with a modifier suits other actions", Akt::Brush, "Shift+Y", ""},
+        {"a reserved menu key", Akt::Brush, "Ctrl+N", "Ctrl+N is reserved for: New and can't be used."},
+        {"a key in use", Akt::Brush, "e", "e is already in use by: Erase"},
         {"clearing always works", Erase, "", ""},
     };
     // Keys are shown as they are stored, so that key files travel between systems.
@@ -56,8 +56,8 @@ TEST_F(KeyBindingRules, AConflictAnsweredYesMovesTheKeyAndNoKeepsIt)
     for (const Case& c : cases) {
         resetShortcutState();
         testsupport::ModalAnswerer answerer(c.answer);
-        EXPECT_EQ(setShortcutForAction(Brush, "E", true), c.refusal);
-        EXPECT_EQ(shortcutForAction(Brush), c.brush);
+        EXPECT_EQ(setShortcutForAction(Akt::Brush, "E", true), c.refusal);
+        EXPECT_EQ(shortcutForAction(Akt::Brush), c.brush);
         EXPECT_EQ(shortcutForAction(Erase), c.erase);
         ASSERT_EQ(answerer.texts().size(), 1u);
         EXPECT_TRUE(answerer.texts()[0].contains(
@@ -81,10 +81,10 @@ TEST_F(KeyBindingRules, FilesThatAreNoKeyFileChangeNothing)
 {
     const char* const files[] = {"", "<Keys><Brush>Y</Brush></Keys>", "<CustomKeys><Brush>Y</Brush>"};
     for (const char* text : files) {
-        _setShortcutForAction(Brush, "U");
+        _setShortcutForAction(Akt::Brush, "U");
         testfiles::writeFile(file(), text);
         EXPECT_FALSE(loadShortcuts(file())) << text;
-        EXPECT_EQ(shortcutForAction(Brush), "U") << text;
+        EXPECT_EQ(shortcutForAction(Akt::Brush), "U") << text;
     }
     EXPECT_FALSE(loadShortcuts(file() + ".missing"));
 }
@@ -99,13 +99,13 @@ TEST_F(KeyBindingRules, DefaultsSaveAsTheBareRoot)
 TEST_F(KeyBindingRules, AClearedAndAMovedBindingSurviveAReload)
 {
     testsupport::ModalAnswerer answerer(QMessageBox::Yes);
-    EXPECT_EQ(setShortcutForAction(Brush, "", false), "");
+    EXPECT_EQ(setShortcutForAction(Akt::Brush, "", false), "");
     EXPECT_EQ(setShortcutForAction(Line, "E", true), "");
     ASSERT_TRUE(saveShortcuts(file()));
     EXPECT_EQ(testfiles::readFile(file()), "<CustomKeys>\n    <Brush></Brush>\n    <Line>E</Line>\n    <Erase></Erase>\n</CustomKeys>\n");
 
     resetShortcutState();
-    EXPECT_EQ(shortcutForAction(Brush), "");
+    EXPECT_EQ(shortcutForAction(Akt::Brush), "");
     EXPECT_EQ(shortcutForAction(Erase), "");
     EXPECT_EQ(actionFromShortcut("E"), Line);
     EXPECT_EQ(actionFromShortcut("B"), None);
@@ -118,7 +118,7 @@ TEST_F(KeyBindingRules, AFailedSaveSaysSoAndKeepsTheOldFile)
         const char* folderMode; // "locked": a read-only folder; "file": a file where the folder should be
     };
     const Case cases[] = {{"a read-only folder", "locked"}, {"a file in the folder's place", "file"}};
-    setShortcutForAction(Brush, "Y", false);
+    setShortcutForAction(Akt::Brush, "Y", false);
     for (const Case& c : cases) {
         const std::string folder = testfiles::inHome(c.folderMode);
         const std::string path = folder + "/keys.xml";

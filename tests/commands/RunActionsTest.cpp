@@ -233,7 +233,7 @@ TEST_F(RunActions, CheckedStatesAndLiveNames)
     };
     const Checked checked[] = {{ToggleGrid, false}, {TogglePixelGrid, false}, {ToggleGlow, true},
                                {ToggleAnimationMode, true}, {ToggleOnion, true}, {ToggleSnapTargets, true},
-                               {Brush, false}};
+                               {Akt::Brush, false}};
     for (const Checked& c : checked)
         EXPECT_EQ(actionIsChecked(c.a), c.checked) << nameForAction(c.a);
     struct Live {

@@ -100,7 +100,7 @@ TEST_F(ShortcutDispatch, AnUnboundKeyLeavesThePressMaskAlone)
 
 TEST_F(ShortcutDispatch, TheFirstReadLoadsTheKeyFileAndFillsTheDefaults)
 {
-    EXPECT_EQ(shortcutForAction(Brush), "B");
+    EXPECT_EQ(shortcutForAction(Akt::Brush), "B");
     // No key file: the menus are told to refresh from the defaults.
     EXPECT_EQ(mWindow.calls, std::vector<std::string>{"updateShortcuts"});
     EXPECT_EQ(actionFromShortcut("ctrl+z"), Undo);

@@ -260,6 +260,7 @@ TEST_F(AppObjectTest, QuitStoresThePreferencesAndTheBrushesAndRemovesTheAutosave
         const int launches = Prefs::instance().LaunchCount;
         app().mForegroundColor = QMath::Vec4(0, 1, 0, 1);
         app().mPixelBrushSize = 17;
+        static_cast<PixelBrush*>(app().getTool(FavelApp::ERASE, true))->mBrush.spacing = 0.75f;
         app().quit(keep);
         EXPECT_EQ(Util::fileExists(autosave), keep);
         Prefs::instance().setDefaults();
@@ -270,13 +271,16 @@ TEST_F(AppObjectTest, QuitStoresThePreferencesAndTheBrushesAndRemovesTheAutosave
     }
     const std::vector<Brush> kept = Brush::readBrushFile(Loggin::logDirectory() + "currentBrushes.xml");
     ASSERT_EQ(kept.size(), 3u);
-    EXPECT_EQ(kept[0].mName, "paint");
-    EXPECT_EQ(kept[1].mName, "erase");
-    EXPECT_EQ(kept[2].mName, "select");
+    EXPECT_EQ(kept[0].name, "paint");
+    EXPECT_EQ(kept[1].name, "erase");
+    EXPECT_EQ(kept[2].name, "select");
+
+    EXPECT_EQ(kept[1].spacing, 0.75f);
 
     // The next start gives the kept brushes back to their pixel tools.
     start();
-    EXPECT_EQ(static_cast<PixelBrush*>(app().getTool(FavelApp::ERASE, true))->getBrushPrototype().mName, "erase");
+    EXPECT_EQ(static_cast<PixelBrush*>(app().getTool(FavelApp::ERASE, true))->mBrush.spacing, 0.75f);
+    EXPECT_NE(static_cast<PixelBrush*>(app().getTool(FavelApp::PAINT, true))->mBrush.spacing, 0.75f);
 }
 
 TEST_F(AppObjectTest, TheLaunchCountStopsAtItsLargestValue)

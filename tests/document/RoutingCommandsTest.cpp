@@ -216,9 +216,14 @@ TEST_F(RoutingCommandsTest, OnAnImageCelDeleteGoesToThePixelBrushAlsoThroughAnIn
     ASSERT_TRUE(app().imageCelSelected());
     const int clears = PixelBrush::clears;
     select({1});
-    // Without the pixel brush's current image the image cel refuses the edit.
     app().keyboard(Qt::Key_Delete, true, false);
-    EXPECT_EQ(PixelBrush::clears, clears);
+    EXPECT_EQ(PixelBrush::clears, clears + 1);
+    // Without pixels there is no current image for the pixel brush: the image cel
+    // refuses the edit.
+    cel->setImage(ImageData());
+    app().mWarningText.clear();
+    app().keyboard(Qt::Key_Delete, true, false);
+    EXPECT_EQ(PixelBrush::clears, clears + 1);
     EXPECT_EQ(app().mWarningText, "This tool requires a pixel layer.");
     EXPECT_EQ(app().getUndoCount(), 0);
 

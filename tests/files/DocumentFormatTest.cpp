@@ -296,7 +296,7 @@ TEST_F(RoundTrip, EveryDisplayModeGetsItsStateBackAndTheCurrentOneIsChosen)
 // Until these modes read their settings, a document's blocks for them come back as read.
 TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
 {
-    const std::vector<std::string> names{"Shards", "Voronoi", "Custom", "Pixel", "Zuravo"};
+    const std::vector<std::string> names{"Custom", "Pixel", "Zuravo"};
     std::vector<std::string> entries;
     FileBytes f;
     f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(int32_t(names.size()) + 1);
@@ -314,7 +314,7 @@ TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
         EXPECT_NE(resaved.find(entries[i]), std::string::npos) << names[i];
     app().newFile();
     FileBytes fresh;
-    fresh.i32(6).raw("Shards").u8(0).raw(std::string("\x05\0\0\0\0", 5));
+    fresh.i32(7).raw("Voronoi").u8(0).raw(std::string("\x05\0\0\0\0", 5));
     EXPECT_NE(writtenWithoutLog().find(fresh.s), std::string::npos) << "a new document has no settings of the last";
 }
 

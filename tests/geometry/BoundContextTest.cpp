@@ -35,6 +35,9 @@ public:
     int brushSizeAt(float t) override { return mProgram.brushSizeAt(t); }
     FavelList* footprintAt(QMath::Vec3 p, int radius) override { return mProgram.footprintAt(p, radius); }
     void renderModeChanged() override { mProgram.renderModeChanged(); }
+    void cellShapesChanged() override { mProgram.cellShapesChanged(); }
+    void modeSettingsMoved(const std::string& reason) override { mProgram.modeSettingsMoved(reason); }
+    void recordModeSettings(const std::string& undoName) override { mProgram.recordModeSettings(undoName); }
 
 private:
     Document& mDocument;

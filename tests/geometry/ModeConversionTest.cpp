@@ -258,9 +258,13 @@ TEST_F(ModeConversionTest, DrawingsFromTheOlderModesTakeTheirShardShapeInTheShar
                  {"Zuravos Classic to shards", &oldZuravos, &shards, 1},
                  {"Classic to Classic", &classic, &classic, 4},
                  {"shards to shards", &shards, &shards, 4}};
+    // The whole canvas painted: the shard lattice places its cells elsewhere than the hexagons.
     for (const Case& c : cases) {
-        paint(6, 6, 0xFF102030u);
-        cellAt(6, 6).shardShape = 4;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                paint(x, y, 0xFF102030u);
+                cellAt(x, y).shardShape = 4;
+            }
         shards.mShardMode = 0;
         ASSERT_TRUE(FavelDrawer::visualConvert(cel, QMath::Matrix(), c.from, c.to).ok()) << c.name;
         EXPECT_EQ(cel->cellAt(QMath::IVec2(6, 6)).shardShape, c.shape) << c.name;

@@ -11,7 +11,6 @@
 #include "modes/CustomDrawer.h"
 #include "modes/PixelDrawer.h"
 #include "modes/ShardDrawer.h"
-#include "modes/VoronoiDrawer.h"
 #include "modes/ZuravoDrawer.h"
 
 #include <algorithm>
@@ -65,7 +64,7 @@ struct ModeCase {
 const ModeCase kModes[] = {
     {"classic", [] { return new ClassicDrawer; }},   {"custom", [] { return new CustomDrawer; }},
     {"pixel", [] { return new PixelDrawer; }},       {"shards", [] { return new ShardDrawer; }},
-    {"voronoi", [] { return new VoronoiDrawer; }},   {"zuravo", [] { return new ZuravoDrawer; }},
+    {"zuravo", [] { return new ZuravoDrawer; }},
     {"square", [] { return new SquareDrawer; }},     {"round", [] { return new RoundDrawer; }},
     {"row parity", [] { return new RowParityDrawer; }}, {"leaning", [] { return new LeaningDrawer; }},
     {"one edge", [] { return new OneEdgeDrawer; }},
@@ -284,6 +283,9 @@ TEST_F(TabledQueriesTest, FootprintsEqualThoseGrownNeighbourByNeighbour)
         for (const CanvasCase& c : kCanvases) {
             SCOPED_TRACE(std::string(m.name) + ", " + c.name);
             std::unique_ptr<FavelDrawer> mode(m.make());
+            // The shard mode's footprints grow by whole super-shapes (tests/modes).
+            if (dynamic_cast<ShardDrawer*>(mode.get()))
+                continue;
             mode->setDemoMode(c.demo);
             useCanvas(c);
             const Reference reference(*mode);

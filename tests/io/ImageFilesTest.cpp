@@ -4,6 +4,7 @@
 #include "io/MultiImageReaders.h"
 
 #include "../document/AllocationProbe.h"
+#include "support/ForgedPNG.h"
 #include "support/LoadLimit.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempHome.h"
@@ -23,19 +24,12 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using forged::Bytes;
 
-void putBE32(Bytes& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(v >> shift));
-}
-
-void putBE16(Bytes& out, uint16_t v)
-{
-    out.push_back(static_cast<unsigned char>(v >> 8));
-    out.push_back(static_cast<unsigned char>(v));
-}
+using forged::putBE16;
+using forged::putBE32;
+using forged::putChunk;
+using forged::forgedPNG;
 
 // Pixels whose channels all vary, with opaque, half and clear alpha; clear pixels
 // keep their colour, as the XOR deltas of undo records need.
@@ -80,29 +74,6 @@ Bytes psdFile(const ImageData& image, int declaredWidth = 0, int declaredHeight 
     for (int channel = 0; channel < 4 && image.pixels; ++channel)
         for (int64_t i = 0; i < image.pixelCount(); ++i)
             out.push_back(image.pixels[i * 4 + channel]);
-    return out;
-}
-
-void putChunk(Bytes& out, const char* type, const Bytes& data)
-{
-    putBE32(out, uint32_t(data.size()));
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    putBE32(out, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
-}
-
-// A well-formed PNG header that claims a size, with a token of image data.
-Bytes forgedPNG(uint32_t width, uint32_t height)
-{
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes ihdr;
-    putBE32(ihdr, width);
-    putBE32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    putChunk(out, "IHDR", ihdr);
-    putChunk(out, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-    putChunk(out, "IEND", {});
     return out;
 }
 

@@ -247,6 +247,7 @@ TEST_F(LayerTreeRows, PropertyRowButtonsAndTheRootCog)
     blur->animated = true;
     app().rebuildFramesAndLayers();
     refresh(true);
+    mLayerTree->expand(indexOf(*mLayerTree, mLayer)); // rows get their widgets as they show
     auto* widget =
         qobject_cast<LayerTreePropertyWidget*>(mLayerTree->indexWidget(indexOf(*mLayerTree, blur)));
     ASSERT_NE(widget, nullptr);

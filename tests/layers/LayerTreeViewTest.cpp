@@ -110,11 +110,52 @@ TEST_F(LayerTreeView, ExpansionComesBackAfterAReset)
 
 TEST_F(LayerTreeView, HiddenPropertyRowsStayHidden)
 {
+    mLayerTree->expand(indexOf(*mLayerTree, mA));
     const QModelIndex a = indexOf(*mLayerTree, mA);
     EXPECT_TRUE(mLayerTree->isRowHidden(Layer::BlendRow, a)) << "Normal blending has no parameters to show";
     EXPECT_FALSE(mLayerTree->isRowHidden(Layer::OpacityRow, a));
     refresh(true);
     EXPECT_TRUE(mLayerTree->isRowHidden(Layer::BlendRow, indexOf(*mLayerTree, mA)));
+}
+
+TEST_F(LayerTreeView, AnOpenRowsPropertyRowsFollowTheDocumentWithoutAReset)
+{
+    mLayerTree->expand(indexOf(*mLayerTree, mA));
+    ASSERT_FALSE(mLayerTree->isRowHidden(Layer::GlowRow, indexOf(*mLayerTree, mA)));
+    QSignalSpy resets(mLayerTree->layerModel(), &QAbstractItemModel::modelReset);
+    app().getDocData().glowOff = 1;
+    mLayerTree->refresh(false);
+    EXPECT_TRUE(mLayerTree->isRowHidden(Layer::GlowRow, indexOf(*mLayerTree, mA)));
+    app().getDocData().glowOff = 0;
+    mLayerTree->refresh(false);
+    EXPECT_FALSE(mLayerTree->isRowHidden(Layer::GlowRow, indexOf(*mLayerTree, mA)));
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(LayerTreeView, RowWidgetsAreBuiltForTheRowsOnScreenAndReused)
+{
+    for (int i = 0; i < 40; ++i)
+        add(Layer::LayerPlain, -1, "L" + std::to_string(i));
+    app().rebuildFramesAndLayers();
+    mLayerTree->show();
+    refresh(true);
+    const auto widgets = [this] { return mLayerTree->findChildren<LayerTreeLayerWidget*>().size(); };
+    const int onScreen = widgets();
+    EXPECT_GT(onScreen, 3);
+    EXPECT_LT(onScreen, 20) << "42 layers of 40 pixels in a 400 pixel view";
+    Layer* top = app().getLayer(app().getLayerCount() - 1);
+    const QModelIndex topRow = indexOf(*mLayerTree, top);
+    QWidget* topWidget = mLayerTree->indexWidget(topRow);
+    ASSERT_NE(topWidget, nullptr);
+    EXPECT_EQ(topWidget->geometry(), mLayerTree->visualRect(topRow)) << "the widget spans its row";
+    Layer* bottom = app().getLayer(0);
+    EXPECT_EQ(shownName(bottom), "(no row widget)");
+    mLayerTree->scrollToBottom();
+    EXPECT_EQ(shownName(bottom), "A") << "a row coming into view gets its widget";
+    const int scrolled = widgets();
+    refresh(true);
+    EXPECT_EQ(widgets(), scrolled) << "a reset builds no new widgets";
+    EXPECT_EQ(shownName(bottom), "A");
 }
 
 TEST_F(LayerTreeView, TheLayerTreeShowsOnlyTheNameColumnAlsoForNewFrames)

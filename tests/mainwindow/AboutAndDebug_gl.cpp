@@ -185,8 +185,9 @@ TEST_F(AboutAndDebugTest, TheBinarySpeedpaintExportAsksForItsFile)
     for (const QString& chosen : {QString(), QString::fromStdString(testfiles::inHome("chosen.fvr"))}) {
         answerer.setFiles(chosen.isEmpty() ? QStringList() : QStringList{chosen});
         entry.trigger();
-        EXPECT_FALSE(QFile::exists(chosen)) << "the recorder has no binary form yet";
     }
+    // Nothing records speed-paint events, so the file holds the record count 0 alone.
+    EXPECT_EQ(testfiles::readFile(testfiles::inHome("chosen.fvr")), std::string(4, '\0'));
     ASSERT_EQ(answerer.fileRequests().size(), 2u);
     const Util::FileDialogRequest& request = answerer.fileRequests().front();
     EXPECT_EQ(request.kind, Util::FileDialogRequest::Save);

@@ -353,8 +353,8 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     const Case cases[] = {
         {"Star.fvc", QMessageBox::Ok, true, ""},
         // The new shape mode is a change to the document, which may be given up; a
-        // recording that can't be read is not opened.
-        {"Session.FVR", QMessageBox::Discard, false, "isn't read"},
+        // recording too large to be read is not opened.
+        {"Session.FVR", QMessageBox::Discard, false, "Too big.  Quitting"},
         {"Grid.fvs", QMessageBox::Ok, true, "Running Favel Script"},
         // The test looks anywhere in the path: a document in a script's folder runs as a script.
         {"old.fvs/Picture.fvd", QMessageBox::Ok, true, "Running Favel Script"},
@@ -364,6 +364,8 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testfiles::writeFile(inFolder(c.file), "void main() { gl_FragColor = vec4(1.0); }\n");
+        if (QString(c.file).endsWith(".FVR"))
+            QFile(Util::toQPath(inFolder(c.file))).resize(qint64(SpeedPaintLogger::kMaxFileBytes) + 1);
         const LogTail tail;
         testsupport::ModalAnswerer answerer(c.answer);
         EXPECT_EQ(files.openFile(Util::toQPath(inFolder(c.file)), false), c.taken);
@@ -386,7 +388,8 @@ TEST_F(FileCommandsTest, ARecordingWaitsForTheSaveQuestion)
     testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
     const LogTail tail;
     EXPECT_FALSE(files.openFile(Util::toQPath(path), false));
-    EXPECT_FALSE(tail.has("isn't read"));
+    EXPECT_FALSE(tail.has("Speedpaint log is"));
+    EXPECT_TRUE(app().mSpeedPaintLogger.replay().empty());
     EXPECT_TRUE(app().needsSave());
 }
 

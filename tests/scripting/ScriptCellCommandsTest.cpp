@@ -21,13 +21,7 @@ class ScriptCellCommandsTest : public ScriptFixture {
 protected:
     void SetUp() override
     {
-        setUpWithTools();
-        clearScripting();
-        withoutRecords([] {
-            canvasOnWholeGrid();
-            mCel = app().justAddCel(0, 0, Cel::FavelCel);
-            app().setCel(0, 0);
-        });
+        mCel = setUpWithToolsAndOneCel();
     }
 
     // Bytes r, g, b, a and the texture id of the cell.

@@ -20,6 +20,20 @@ protected:
         makeDocument(1, 1);
         clearScripting();
     }
+    // The real tools, the canvas over the whole grid and one cell cel, current; the
+    // history starts after them.
+    Cel* setUpWithToolsAndOneCel()
+    {
+        setUpWithTools();
+        clearScripting();
+        Cel* cel = nullptr;
+        withoutRecords([&cel] {
+            canvasOnWholeGrid();
+            cel = app().justAddCel(0, 0, Cel::FavelCel);
+            app().setCel(0, 0);
+        });
+        return cel;
+    }
     // No script queued, its state fresh, no error kept.
     static void clearScripting()
     {

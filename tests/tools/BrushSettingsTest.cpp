@@ -61,6 +61,8 @@ TEST_F(BrushSettingsTest, PressureSetsTheSizeAndTheOpacity)
     for (const Case& c : {Case{false, 0.5f, half}, Case{false, 1.0f, 0.8f}, Case{true, 0.5f, half * half * half},
                           Case{true, 1.0f, 0.8f}}) {
         cel->changeType(c.imageCel ? Cel::ImageCel : Cel::FavelCel);
+        // On an image cel the mode is the pixel preset's.
+        app().setPressureMode(FavelApp::PRESSURE_OPACITY);
         EXPECT_NEAR(app().getColorForPressure(c.pressure).w, c.alpha, 1e-6f) << c.imageCel << " " << c.pressure;
     }
     cel->changeType(Cel::FavelCel);

@@ -163,7 +163,11 @@ TEST_F(CellPaintingTest, RefusalsComeInTheirOrderAndChangeNothing)
         {"Can't modify a locked layer",
          [](FavelApp& a, Cel&) { a.getLayer(0)->mStatic.locked = a.getLayer(0)->mStatic.visible = true; }},
         {"Can't modify a hidden layer", [](FavelApp& a, Cel&) { a.getLayer(0)->mStatic.visible = false; }},
-        {"This tool requires a pixel layer.", [](FavelApp&, Cel& c) { c.changeType(Cel::ImageCel); }},
+        {"This tool requires a pixel layer.",
+         [](FavelApp&, Cel& c) {
+             c.changeType(Cel::ImageCel);
+             c.setImage(ImageData());
+         }},
         {"Create an animation cel here first", [](FavelApp&, Cel& c) { c.mProperties.firstFrame = 1; }},
     };
     paint(cel, 1, 1, kWhite);

@@ -1,0 +1,147 @@
+// The current image cel's geometry and the mapping between canvas space and image
+// pixels.
+#include "brush/PixelBrush.h"
+
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "document/Layer.h"
+#include "foundation/Loggin.h"
+#include "render/GLCaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The inverse of the matrix's 2-D affine part, in double: a fine image's transform
+// has a determinant below what the general inverse accepts.
+QMath::Matrix affineInverse(const QMath::Matrix& m)
+{
+    const double a = m[0], b = m[1], c = m[4], d = m[5], tx = m[12], ty = m[13];
+    const double det = a * d - b * c;
+    QMath::Matrix inverse;
+    if (det == 0.0)
+        return inverse;
+    inverse[0] = float(d / det);
+    inverse[1] = float(-b / det);
+    inverse[4] = float(-c / det);
+    inverse[5] = float(a / det);
+    inverse[12] = float((c * ty - d * tx) / det);
+    inverse[13] = float((b * tx - a * ty) / det);
+    return inverse;
+}
+
+// The canvas rectangle (x, y, width, height) in image pixels: its corner and far corner.
+void canvasInImagePixels(Cel& cel, int& x0, int& y0, int& x1, int& y1)
+{
+    const QMath::Matrix ti = affineInverse(cel.getImageTransform(0));
+    const QMath::Vec4 r = FavelApp::instance().getCanvasArea();
+    const float px = ti[0] * r.x + ti[4] * r.y + ti[12] + 0.5f;
+    const float py = ti[1] * r.x + ti[5] * r.y + ti[13] + 0.5f;
+    const float s = std::sqrt(ti[0] * ti[0] + ti[1] * ti[1] + ti[2] * ti[2]);
+    x0 = int(std::round(px));
+    y0 = int(std::round(py));
+    x1 = int(std::round(r.z * s)) + x0;
+    y1 = int(std::round(r.w * s)) + y0;
+}
+
+} // namespace
+
+ImageData* PixelBrush::currentImage()
+{
+    FavelApp& app = FavelApp::instance();
+    if (app.getCurrentLayer() < 0 || app.getCurrentFrame() < 0)
+        return nullptr;
+    Cel* cel = app.getCurrentCel();
+    ImageData* image = cel ? cel->image() : nullptr;
+    if (image && !image->pixels) {
+        Util::debuggerBreak("No raw buffer in image needed by pixelBrush");
+        return nullptr;
+    }
+    return image;
+}
+
+bool PixelBrush::currentImageIsExpandable()
+{
+    if (!currentImage())
+        return false;
+    const Layer* layer = FavelApp::instance().document().currentLayerOrRoot();
+    const int mode = layer ? layer->mStatic.imageSizeMode : 0;
+    return mode == 1 || mode == 2;
+}
+
+void PixelBrush::getPaintableArea(int& minX, int& minY, int& maxX, int& maxY)
+{
+    minX = minY = maxX = maxY = 0;
+    const ImageData* image = currentImage();
+    if (!image)
+        return;
+    int x0, y0, x1, y1;
+    canvasInImagePixels(*FavelApp::instance().getCurrentCel(), x0, y0, x1, y1);
+    if (currentImageIsExpandable()) {
+        minX = x0;
+        minY = y0;
+        maxX = x1 - 1;
+        maxY = y1 - 1;
+    } else {
+        minX = std::max(0, x0);
+        minY = std::max(0, y0);
+        maxX = std::min(image->width - 1, x1);
+        maxY = std::min(image->height - 1, y1);
+    }
+    // The cap holds before GL starts too; with GL the area also fits a render target.
+    maxX = std::min(maxX, minX + kMaxAreaSide - 1);
+    maxY = std::min(maxY, minY + kMaxAreaSide - 1);
+    if (FavelApp::instance().hasGLContext()) {
+        const QMath::IVec2 s = Util::modifyBufferSizeToWork(QMath::IVec2(maxX - minX + 1, maxY - minY + 1));
+        maxX = minX + s.x - 1;
+        maxY = minY + s.y - 1;
+    }
+}
+
+PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
+{
+    PixelSharedInfo info;
+    info.image = currentImage();
+    if (!info.image)
+        return info;
+    getPaintableArea(info.minX, info.minY, info.maxX, info.maxY);
+    info.width = info.maxX - info.minX + 1;
+    info.height = info.maxY - info.minY + 1;
+    info.cel = FavelApp::instance().getCurrentCel();
+    info.imageTransform = info.cel->getImageTransform(2);
+    info.inverseTransform = info.imageTransform.inverse();
+    return info;
+}
+
+QMath::Matrix PixelBrush::currentImageTransform()
+{
+    return currentImage() ? FavelApp::instance().getCurrentCel()->getImageTransform(2) : QMath::Matrix();
+}
+
+QMath::IVec2 PixelBrush::localToPixel(QMath::Vec3 p, int w, int h, const QMath::Matrix& m)
+{
+    const QMath::Vec3 q = m.xformPt(p);
+    return QMath::IVec2(int(std::round(q.x * float(w) - 0.5f)), int(std::round(float(h) * (1.0f - q.y) - 0.5f)));
+}
+
+QMath::Vec3 PixelBrush::localToPixelSlow(QMath::Vec3 p)
+{
+    const ImageData* image = currentImage();
+    if (!image) {
+        Util::debuggerBreak("Requested local to pixel without image");
+        return QMath::Vec3(0, 0, 0);
+    }
+    const QMath::Vec3 q = currentImageTransform().inverse().xformPt(p);
+    return QMath::Vec3(float(image->width) * q.x, float(image->height) * (1.0f - q.y), q.z);
+}
+
+QMath::Vec3 PixelBrush::pixelToLocal(QMath::IVec2 p, int w, int h, const QMath::Matrix& m, QMath::Vec3 sub)
+{
+    return m.xformPt(QMath::Vec3((sub.x + float(p.x) + 0.5f) / float(w), 1.0f - (sub.y + float(p.y) + 0.5f) / float(h), 0));
+}
+
+QMath::Vec3 PixelBrush::pixelToLocal(QMath::Vec3 p, int w, int h, const QMath::Matrix& m)
+{
+    return m.xformPt(QMath::Vec3(p.x / float(w), 1.0f - p.y / float(h), 0.0f));
+}
