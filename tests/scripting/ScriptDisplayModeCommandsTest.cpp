@@ -61,16 +61,19 @@ TEST_F(ScriptDisplayModeTest, SetRenderModeTakesTheInternalNameInAnyCase)
     EXPECT_EQ(line("SETRENDERMODE").message, "SetRenderMode <modeName>");
 }
 
-// The display names of the modes that have one of their own: Classic for Standard.
+// The names the user sees: Classic for Standard, Zuravo for Shards.
 TEST_F(ScriptDisplayModeTest, RequireRenderModeStopsTheScriptAndItsCallersAfterOneAlert)
 {
     runKeepingState("RequireRenderMode classic\n# went on in classic");
+    app().setCurrentDrawer(std::string("Shards"));
+    runKeepingState("RequireRenderMode zuravo\n# went on in shards");
     EXPECT_TRUE(alerts.texts().isEmpty());
     struct Case {
         const char* mode;
         const char* required;
     };
-    const Case cases[] = {{"Voronoi", "classic"}, {"Standard", "Standard"}, {"Standard", "\"Classic\""}};
+    const Case cases[] = {
+        {"Voronoi", "classic"}, {"Zuravo", "zuravo"}, {"Standard", "Standard"}, {"Standard", "\"Classic\""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.required);
         app().setCurrentDrawer(c.mode);
