@@ -57,6 +57,9 @@ void MainWindow::update()
         Settings::instance().getValue("alwaysDoPartialRedraw", alwaysRedraw);
         stepDialogs(step.dt);
         runGuardedUpdate([&] {
+            // A script's export renders inside the update, in the canvas's context.
+            if (mGLWidget->isValid())
+                mGLWidget->makeCurrent();
             if (app.update(step.elapsed) || alwaysRedraw)
                 mGLWidget->setNeedsRepaint();
             // The thumbnails render in the canvas's context, a tick's worth at a time.

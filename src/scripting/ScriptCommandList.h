@@ -5,6 +5,7 @@
 #include "scripting/ScriptCommands.h"
 #include "scripting/ScriptingData.h"
 
+#include <cstdint>
 #include <string>
 
 // Status 2: the upper-case keyword, then the text.
@@ -19,6 +20,9 @@ int scriptInt(const ScriptCall& call, int argument);
 // The argument read as a number less minus, cut toward zero (minus 1 makes a number
 // counted from 1 an index); -1 - minus when it does not parse, kept well inside int.
 int scriptCut(const ScriptCall& call, int argument, double minus);
+// The text's number cut toward zero, its lowest 8 bits: 200 and -56 give 200, 300
+// gives 44, and a text that is no number (-1) gives 255.
+uint8_t scriptLowByte(const std::string& text);
 
 // ScriptStructureCommands.cpp
 ScriptResult scriptAddFrame(ScriptCall& call);
@@ -103,3 +107,19 @@ ScriptResult scriptOpenCacheDirectory(ScriptCall& call);
 ScriptResult scriptSetDocData(ScriptCall& call);
 ScriptResult scriptGlowAmount(ScriptCall& call);
 ScriptResult scriptClearCanvasBackground(ScriptCall& call);
+
+// ScriptExportCommands.cpp
+ScriptResult scriptImportImage(ScriptCall& call);
+ScriptResult scriptExportImage(ScriptCall& call);
+ScriptResult scriptSetOverwrite(ScriptCall& call);
+ScriptResult scriptRenderToCanvasBackground(ScriptCall& call);
+ScriptResult scriptRenderAnimationFrame(ScriptCall& call);
+ScriptResult scriptClearAnimationFrames(ScriptCall& call);
+ScriptResult scriptSaveAnimation(ScriptCall& call);
+ScriptResult scriptCompareImages(ScriptCall& call);
+
+// ScriptDisplayModeCommands.cpp
+ScriptResult scriptSetRenderMode(ScriptCall& call);
+ScriptResult scriptRequireRenderMode(ScriptCall& call);
+ScriptResult scriptSetRenderModeData(ScriptCall& call);
+ScriptResult scriptVisualConvert(ScriptCall& call);

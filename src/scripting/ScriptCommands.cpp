@@ -6,6 +6,7 @@
 #include "scripting/ScriptCommandList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace {
@@ -83,6 +84,19 @@ const ScriptCommand kCommands[] = {
     {"GLOWAMOUNT", scriptGlowAmount},
     {"GLOWSTRENGTH", scriptGlowAmount},
     {"CLEARCANVASBACKGROUND", scriptClearCanvasBackground},
+    {"IMPORTIMAGE", scriptImportImage},
+    {"EXPORTIMAGE", scriptExportImage},
+    {"EXPORT", scriptExportImage},
+    {"SETOVERWRITE", scriptSetOverwrite},
+    {"RENDERTOCANVASBACKGROUND", scriptRenderToCanvasBackground},
+    {"RENDERANIMATIONFRAME", scriptRenderAnimationFrame},
+    {"CLEARANIMATIONFRAMES", scriptClearAnimationFrames},
+    {"SAVEANIMATION", scriptSaveAnimation},
+    {"COMPAREIMAGES", scriptCompareImages},
+    {"SETRENDERMODE", scriptSetRenderMode},
+    {"REQUIRERENDERMODE", scriptRequireRenderMode},
+    {"SETRENDERMODEDATA", scriptSetRenderModeData},
+    {"VISUALCONVERT", scriptVisualConvert},
     {"STROKE", scriptStroke},
     {"ANYSTROKE", scriptStroke},
     {"ANYSTROKE_TABLET", scriptStroke},
@@ -133,6 +147,12 @@ int scriptCut(const ScriptCall& call, int argument, double minus)
 {
     const double value = double(Util::stringToFloat(call.tokens[size_t(argument)])) - minus;
     return Util::truncatedInRange(value, -kLargestArgument, kLargestArgument);
+}
+
+uint8_t scriptLowByte(const std::string& text)
+{
+    const double v = std::trunc(double(Util::stringToFloat(text)));
+    return std::isfinite(v) ? uint8_t(int64_t(std::fmod(v, 256.0))) : uint8_t(255);
 }
 
 ScriptHandler findScriptCommand(const std::string& keyword)

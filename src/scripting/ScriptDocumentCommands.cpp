@@ -49,14 +49,6 @@ SettingsBlock scriptSettingsRecord()
     return block;
 }
 
-// The argument's lowest 8 bits once cut toward zero: 200 and -56 give 200, 300 gives
-// 44, and a text that is no number (-1) gives 255.
-uint8_t lowByte(const std::string& text)
-{
-    const double v = std::trunc(double(Util::stringToFloat(text)));
-    return std::isfinite(v) ? uint8_t(int64_t(std::fmod(v, 256.0))) : uint8_t(255);
-}
-
 } // namespace
 
 // While further lines are queued the new document keeps the script's variables; a
@@ -112,7 +104,7 @@ ScriptResult scriptSetDocData(ScriptCall& call)
     SettingsBlock block = scriptSettingsRecord();
     const int values = std::min(call.count - 1, DocData::kBlockBytes);
     for (int i = 0; i < values; ++i)
-        block[size_t(i)] = lowByte(call.tokens[size_t(i + 1)]);
+        block[size_t(i)] = scriptLowByte(call.tokens[size_t(i + 1)]);
     const std::string refusal = DocData::refusalOfOutsideBlock(block.data());
     if (!refusal.empty())
         return scriptRefusal("The document settings were left as they were: " + refusal);

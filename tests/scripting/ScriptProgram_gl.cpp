@@ -10,8 +10,10 @@
 
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "io/MagickBridge.h"
 
 #include <QFile>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,32 @@ TEST_F(ScriptProgram, AScriptsLayerCellsAndFrameAreSavedWithTheDocument)
     EXPECT_EQ(cell.color[1], 20);
     EXPECT_EQ(cell.color[2], 30);
     EXPECT_EQ(cell.color[3], 127);
+}
+
+// The exports of a batch script are whole files when the next line runs.
+TEST_F(ScriptProgram, ABatchScriptWritesAStillAndSpriteSheetsOfItsRenderedFrames)
+{
+    const QString document = testsupport::tempHome() + "/art.fvd";
+    ASSERT_TRUE(QFile::copy(FAVELS_FIXTURES_DIR "/fvd/rich.fvd", document));
+    const std::string still = testfiles::inHome("still.png"), wide = testfiles::inHome("wide.png"),
+                      tall = testfiles::inHome("tall.png"), script = testfiles::inHome("batch.fvs");
+    ASSERT_TRUE(testfiles::writeFile(script, "ExportImage " + still + " 2\nRenderAnimationFrame 2\n"
+                                             "RenderAnimationFrame 2 noAA\nSaveAnimation " + wide + "\n"
+                                             "SaveAnimation " + tall + " 2\n"));
+    start({document, QString::fromStdString(script)});
+    ASSERT_TRUE(mDisplay.waitForOutput("Done running script!")) << output();
+    EXPECT_EQ(mDisplay.output().indexOf("Favels Scripting Error"), -1) << output();
+    MagickBridge::init();
+    const auto size = [](const std::string& path) {
+        std::vector<Magick::Image> frames;
+        Magick::readImages(&frames, path);
+        return frames.size() == 1 ? QSize(int(frames[0].columns()), int(frames[0].rows())) : QSize();
+    };
+    const QSize picture = size(still), sheet = size(wide);
+    EXPECT_FALSE(picture.isEmpty());
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet.width() % 2, 0);
+    EXPECT_EQ(size(tall), QSize(sheet.width() / 2, sheet.height() * 2)) << "two frames side by side, or stacked";
 }
 
 } // namespace
