@@ -314,7 +314,7 @@ TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
         EXPECT_NE(resaved.find(entries[i]), std::string::npos) << names[i];
     app().newFile();
     FileBytes fresh;
-    fresh.i32(7).raw("Voronoi").u8(0).raw(std::string("\x05\0\0\0\0", 5));
+    fresh.i32(6).raw("Custom").u8(0).raw(std::string("\x05\0\0\0\0", 5));
     EXPECT_NE(writtenWithoutLog().find(fresh.s), std::string::npos) << "a new document has no settings of the last";
 }
 
