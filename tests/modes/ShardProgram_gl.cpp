@@ -33,9 +33,6 @@ protected:
         shards->resetToNew();
         shards->mShardMode = 1;
         DocData& doc = app.getDocData();
-        const QMath::Vec4 area = app.getCanvasArea();
-        doc.viewPanX = -(area.x + area.z * 0.5f);
-        doc.viewPanY = -(area.y - area.w * 0.5f);
         app.mForegroundColor = QMath::Vec4(1, 0, 0, 1);
         saveDocument(app, "shards.fvd");
     }
