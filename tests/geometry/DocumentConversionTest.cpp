@@ -38,19 +38,6 @@ protected:
         return FavelApp::instance().convertShape(nullptr, nullptr, size, offset, scale, angle);
     }
 
-    // The document with the view (zoom and pan) left out: undo does not move the view.
-    static DocumentBytes documentWithoutView()
-    {
-        DocData& doc = app().getDocData();
-        const float zoom = doc.zoom, panX = doc.viewPanX, panY = doc.viewPanY;
-        doc.zoom = doc.viewPanX = doc.viewPanY = 0;
-        DocumentBytes bytes = documentBytes();
-        doc.zoom = zoom;
-        doc.viewPanX = panX;
-        doc.viewPanY = panY;
-        return bytes;
-    }
-
     Cel* cel = nullptr;
 };
 
@@ -73,7 +60,7 @@ TEST_F(DocumentConversionTest, HalvingScalesWhatDependsOnCellSizeInOneUndoStep)
     app().clearUndo();
     app().copyToPrevoiusState();
     const float zoom = doc.zoom;
-    const DocumentBytes before = documentWithoutView();
+    const DocumentBytes before = documentBytesWithoutView();
 
     ASSERT_TRUE(convert(QMath::IVec2(4, 4), QMath::Vec3(), QMath::Vec3(0.5f, 0.5f, 1), 0.0f).ok());
 
@@ -91,7 +78,7 @@ TEST_F(DocumentConversionTest, HalvingScalesWhatDependsOnCellSizeInOneUndoStep)
 
     app().undo(false);
     EXPECT_EQ(app().getUndoIndex(), 0);
-    EXPECT_EQ(firstDifference(documentWithoutView(), before), "");
+    EXPECT_EQ(firstDifference(documentBytesWithoutView(), before), "");
     EXPECT_FLOAT_EQ(textures.favtures[0].scale, 10.0f);
 }
 

@@ -34,6 +34,19 @@ inline DocumentBytes documentBytes()
     return parts;
 }
 
+// The document with the view (zoom and pan) left out: undo does not move the view.
+inline DocumentBytes documentBytesWithoutView()
+{
+    DocData& doc = FavelApp::instance().getDocData();
+    const float zoom = doc.zoom, panX = doc.viewPanX, panY = doc.viewPanY;
+    doc.zoom = doc.viewPanX = doc.viewPanY = 0;
+    DocumentBytes bytes = documentBytes();
+    doc.zoom = zoom;
+    doc.viewPanX = panX;
+    doc.viewPanY = panY;
+    return bytes;
+}
+
 // "" when both are the same document, else the first part that differs.
 inline std::string firstDifference(const DocumentBytes& a, const DocumentBytes& b)
 {
