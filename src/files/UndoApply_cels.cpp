@@ -112,8 +112,9 @@ Cel* UndoApplier::deltaCel() const
     return cel && cel->mType == Cel::ImageCel ? cel : nullptr;
 }
 
-// The delta is XORed into the record's own cel, which must still have the size and
-// origin the edit left it with (undo) or found it with (redo).
+// The delta is XORed into the record's own cel, which must still show what the edit
+// left it with (undo) or found it with (redo) in that rectangle and nothing outside:
+// a trim since, which cuts only blank margins, changes its size but loses nothing.
 std::string UndoApplier::checkPixelDelta() const
 {
     if (!r.hasPixelDelta())
@@ -124,10 +125,16 @@ std::string UndoApplier::checkPixelDelta() const
     const ImageData* image = cel->image();
     const QMath::IVec2 size = undo ? r.newImageSize : r.oldImageSize;
     const QMath::IVec2 origin = undo ? r.newImageOffset : r.oldImageOffset;
-    if (image->width != size.x || image->height != size.y || image->offsetX != origin.x ||
-        image->offsetY != origin.y)
-        return "its image cel changed size since";
-    return "";
+    if (image->width == size.x && image->height == size.y && image->offsetX == origin.x &&
+        image->offsetY == origin.y)
+        return "";
+    QMath::IVec2 shownAt, shown;
+    image->calcBounds(shownAt, shown);
+    const bool inside = shown.x == 0 || shown.y == 0 ||
+                        (shownAt.x >= origin.x && shownAt.y >= origin.y &&
+                         int64_t(shownAt.x) + shown.x <= int64_t(origin.x) + size.x &&
+                         int64_t(shownAt.y) + shown.y <= int64_t(origin.y) + size.y);
+    return image->hasPixels() && inside ? "" : "its image cel changed size since";
 }
 
 // ---- restores ----
@@ -296,7 +303,8 @@ void UndoApplier::applyPixelDelta()
     const QMath::IVec2 size = undo ? r.oldImageSize : r.newImageSize;
     ImageData image = pixels.remap(undo ? r.oldImageOffset : r.newImageOffset, size.x, size.y);
     image.applyDelta(delta);
+    // Left at the record's size, untrimmed: the next undo or redo of this record
+    // finds the image as the edit left or found it.
     cel->setImage(image);
-    cel->trimImage(false);
     cel->dirtyCache();
 }

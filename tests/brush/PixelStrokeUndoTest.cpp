@@ -4,6 +4,8 @@
 
 #include "files/UndoField.h"
 
+#include "support/ModalAnswerer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -51,6 +53,30 @@ TEST_F(PixelStrokeUndo, QuickStrokesQueueAndComeBeforeTheNextRecordEachUndoingEx
         app().redo(true);
         EXPECT_EQ(pixels(), states[size_t(i)]) << "after redoing stroke " << i;
     }
+}
+
+// The fixture's corner marks keep its image trimmed; without them the first stroke
+// starts from an image larger than what it shows.
+TEST_F(PixelStrokeUndo, TheFirstStrokeOnAnUntrimmedImageUndoesAndRedoesExactly)
+{
+    ImageData untrimmed = ImageData::blank(kWidth, kHeight);
+    untrimmed.valid = true;
+    cel->setImage(untrimmed);
+    const std::vector<unsigned char> original = pixels();
+    stroke({at(2, 2), at(9, 3), at(15, 4), at(22, 6)}, 0.1);
+    clock.advance(1.0);
+    PixelBrush::flushUndoQ();
+    const std::vector<unsigned char> painted = pixels();
+    ASSERT_EQ(recordNames(), std::vector<std::string>({"Paint"}));
+    ASSERT_NE(painted, original);
+    testsupport::ModalAnswerer answerer;
+    for (int round = 0; round < 2; ++round) {
+        app().undo(true);
+        EXPECT_EQ(pixels(), original) << "after undo " << round;
+        app().redo(true);
+        EXPECT_EQ(pixels(), painted) << "after redo " << round;
+    }
+    EXPECT_TRUE(answerer.texts().empty());
 }
 
 TEST_F(PixelStrokeUndo, AnUnchangedStrokeRecordsNothing)

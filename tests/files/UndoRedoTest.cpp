@@ -629,14 +629,20 @@ protected:
         app().clearUndo();
         before = image(2, 1, 1, 0x11);
         after = image(3, 0, 1, 0x22);
-        cel->setImage(before);
+        record(before, after);
+    }
+
+    // Records a pixel stroke on the cel from one image to the other, as the brush does.
+    void record(const ImageData& from, const ImageData& to)
+    {
+        cel->setImage(from);
         UndoField* record = app().addUndoState(UndoField::PixelPaintSelect, "Pixel Paint");
-        record->pixelDelta = before.makeDelta(after);
-        record->oldImageSize = QMath::IVec2(2, 2);
-        record->oldImageOffset = QMath::IVec2(1, 1);
-        record->newImageSize = QMath::IVec2(3, 2);
-        record->newImageOffset = QMath::IVec2(0, 1);
-        cel->setImage(after);
+        record->pixelDelta = from.makeDelta(to);
+        record->oldImageSize = QMath::IVec2(from.width, from.height);
+        record->oldImageOffset = QMath::IVec2(from.offsetX, from.offsetY);
+        record->newImageSize = QMath::IVec2(to.width, to.height);
+        record->newImageOffset = QMath::IVec2(to.offsetX, to.offsetY);
+        cel->setImage(to);
         app().finishUndoState();
     }
 
@@ -692,6 +698,33 @@ TEST_F(UndoPixels, ACelWhoseImageChangedSizeSinceIsRefused)
     EXPECT_EQ(app().getUndoIndex(), 1);
     EXPECT_EQ(pixelsOf(cel), changed);
     EXPECT_EQ(answerer.texts().size(), 1);
+}
+
+// The first stroke on an expandable image that is not trimmed: its transparent
+// margins stay through undo and redo, so each finds the image as its record left it.
+TEST_F(UndoPixels, AnUntrimmedExpandableImageComesBackExactlyThroughUndoAndRedo)
+{
+    app().getLayer(2)->mStatic.imageSizeMode = 1;
+    app().clearUndo();
+    ImageData untrimmed = ImageData::blank(4, 4);
+    untrimmed.valid = true;
+    untrimmed.pixels[4 * 5 + 3] = 0xFF; // one opaque pixel at (1, 1)
+    ImageData painted = untrimmed.clone();
+    painted.pixels[4 * 10] = 0x80; // and a stroke on (2, 2)
+    painted.pixels[4 * 10 + 3] = 0xFF;
+    cel->setImage(untrimmed);
+    const std::string beforeStroke = pixelsOf(cel);
+    record(untrimmed, painted);
+    const std::string afterStroke = pixelsOf(cel);
+    testsupport::ModalAnswerer answerer;
+    app().undo(false);
+    EXPECT_EQ(pixelsOf(cel), beforeStroke);
+    app().redo(false);
+    EXPECT_EQ(app().getUndoIndex(), 1) << "the redo was refused";
+    EXPECT_EQ(pixelsOf(cel), afterStroke);
+    app().undo(false);
+    EXPECT_EQ(pixelsOf(cel), beforeStroke);
+    EXPECT_TRUE(answerer.texts().empty());
 }
 
 // Kinds whose edits the tools and the pixel brush will make.
