@@ -114,9 +114,10 @@ TEST_F(ScriptExportTest, PixelModeExportsAtTheDocumentsOwnResolution)
 TEST_F(ScriptExportTest, AnSVGNameGoesToTheVectorExportInAnyCase)
 {
     const std::string out = file("drawing.SVG");
-    line("EXPORTIMAGE " + out + " 2");
-    EXPECT_NE(app().mExport.settings.path, out) << "the raster export was not started";
-    EXPECT_TRUE(picture(out).isNull());
+    EXPECT_EQ(line("EXPORTIMAGE " + out + " 2").status, ScriptResultStatus::Ok);
+    const QByteArray written = bytes(out);
+    EXPECT_TRUE(written.contains("<svg")) << "written by the vector export";
+    EXPECT_FALSE(written.startsWith("\x89PNG")) << "not by the raster export";
 }
 
 TEST_F(ScriptExportTest, AFailedWriteIsAFailedLineAndTooFewArgumentsAreSaid)
