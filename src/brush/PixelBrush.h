@@ -99,9 +99,26 @@ public:
     // and the splots of a step are not stamped.
     void acquire() override { mLassoPixels.clear(); }
     void execute(bool) override { gCurrentStroke.clear(); }
-    // STAND-IN: for the GPU stroke buffer: stamping and baking draw nothing yet.
-    static void drawStrokeToBuffer(std::vector<StrokePoint>, bool, TykFBO*, const Brush&) {}
-    static void bakeStrokeBuffer(bool) {}
+    // The GPU stroke buffer (PixelBrush_strokebuffer.cpp). Stamps the points into fbo
+    // (null: the stroke buffer, sized to the paintable area), emptied first with clear.
+    static void drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear, TykFBO* fbo, const Brush& brush);
+    // The stroke buffer over the current image through the pixel tool shader: in the
+    // caller's image transform, or with bake into the bound area-sized target.
+    static void overlayStrokeBuffer(const RenderData& rd, bool bake);
+    // The same over a texture with fixed colours, for brush previews.
+    static void overlayStrokeBuffer(TykFBO* fbo, Counted<GLTexture> tex, const Brush& brush);
+    // Writes the composite into the current cel (fast: into its texture alone) and
+    // clears the stroke buffer; a bake that can't run keeps the image and says why.
+    static void bakeStrokeBuffer(bool fast);
+    // The stroke buffer, made at first use in the current context; null when the GPU
+    // has no framebuffers.
+    static TykFBO* strokeBuffer();
+    static std::unique_ptr<TykFBO> mStrokeFBO;
+    // Every splot stamped since the last clear, with the direction it was stamped with.
+    static inline std::vector<StrokePoint> gStrokeHistory;
+    // The selection mask (red: weight per paintable-area pixel) and the effect image.
+    static inline unsigned mSelectionTexID = 0;
+    static inline unsigned mEffectTexID = 0;
     // STAND-IN: for the pixel selection, the move buffer and the shapes' presses: there
     // is no pixel selection, nothing floats and no shape collects points yet.
     static inline std::vector<SelectionPixel> pixelSelection;
@@ -207,9 +224,10 @@ public:
     static inline bool showStrokeLines = false;
     static inline bool showStrokeDots = false;
 
-    // STAND-IN: for the stroke buffer: the engine's GL objects and their estimated size.
-    static void initGL() {}
-    static unsigned long getGPUMemoryUsage() { return 0; }
+    // A new GL context: the stroke buffer of the old one is dropped. The bytes the
+    // stroke buffer holds on the GPU.
+    static void initGL();
+    static unsigned long getGPUMemoryUsage();
     // STAND-IN: for the pixel selection and move buffer: empties the floating pixels
     // and the pixel selection; clears the selected pixels and drops the selection,
     // counting the calls, as there are no pixels yet; follows the cell selection.
@@ -237,11 +255,9 @@ public:
     static inline std::vector<float> strokeMask;
     static inline ImageData mPreviousState;
     static inline std::vector<ImageData> mUndoQ;
-    // STAND-IN: for the display modes' calls: the pixel grid of a render, the stroke
-    // being painted over the current image cel, the floating pixels and the pixel
-    // selection's outline; there is nothing to draw yet.
+    // STAND-IN: for the display modes' calls: the pixel grid of a render, the floating
+    // pixels and the pixel selection's outline; there is nothing to draw yet.
     static void drawPixelGrid(const RenderData&) {}
-    static void overlayStrokeBuffer(const RenderData&, bool) {}
     static void drawMoveBuffer() {}
     static void drawPixelSelectionOutline() {}
 
@@ -268,4 +284,8 @@ private:
     void shapeStep(QMath::Vec3 from, QMath::Vec3 to);
     // Times, pressures, colours, distances and sizes of the step's splots.
     static void finishStep(float t1, float t2, float p1, float p2);
+    // Why the stroke can't be baked (empty when it can), and the bake framebuffer.
+    static std::string bakeProblem(TykFBO*& bake);
+    // The bake framebuffer's picture copied into the cel's texture on the GPU.
+    static void copyIntoCelTexture(TykFBO& bake, unsigned texture);
 };

@@ -15,12 +15,13 @@ struct FramebufferKind {
     bool floats = true;
 };
 
-// The slots after the workers, in their order. The effect cache's two textures
-// are the ping-pong pair of an effect pass; the glow image is one texture. The
+// The slots after the workers, in their order. The effect cache's first two
+// textures are the ping-pong pair of an effect pass, and all three take the pixel
+// strokes' bakes and brush previews; the glow image is one texture. The
 // combined picture is the tone-mapped one the screen shows, so it needs no more
 // than the screen's 8 bits.
 const FramebufferKind kOthers[] = {
-    {2, "PFX Cache, context %i"},
+    {3, "PFX Cache, context %i"},
     {1, "Combined FBO context %i", false},
     {2, "AA FBO context %i"},
     {1, ""}, // the last canvas image
