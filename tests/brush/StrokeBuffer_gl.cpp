@@ -386,3 +386,39 @@ TEST_F(StrokeBufferGLTest, AFastBakeCopiesIntoTheCelTextureWhateverTheCallersMat
         }
     }
 }
+
+TEST_F(StrokeBufferGLTest, ThePreviewShowsTheCompositeOnTheImageSquareAtTheRendersOpacity)
+{
+    ImageData original = PixelBrush::currentImage()->clone();
+    app().mPaintBlendMode = 1;
+    stamp({splot(4.5f, 6.5f, 0.5f, Vec4(1, 1, 1, 1))}, true, squareBrush());
+    TykFBO target(kWidth, kHeight, false, 1);
+    target.enable();
+    ASSERT_TRUE(target.capture());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // The caller's image transform: the image's unit square over the whole target.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    RenderData rd;
+    rd.onionWeight = 0.5f;
+    PixelBrush::overlayStrokeBuffer(rd, false);
+    target.disable();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const ImageData shown = target.toData(0).yFlipped();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = size_t(y * kWidth + x) * 4;
+            const bool inStroke = x == 4 && y == 6;
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_EQ(shown.pixels[i + ch], inStroke ? 255 : original.pixels[i + ch]) << x << ", " << y;
+            EXPECT_NEAR(shown.pixels[i + 3], (inStroke ? 255 : original.pixels[i + 3]) / 2.0, 1) << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(PixelBrush::sameImage(*PixelBrush::currentImage(), original));
+}
