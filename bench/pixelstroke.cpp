@@ -50,13 +50,17 @@ struct Scene {
         app.clearCels();
         app.clearLayers();
         app.getLayer(-1)->mChildren.clear();
+        app.getDocData().setCanvasRect(0, 0, kGrid, kGrid);
+        Layer* layer = new Layer(Layer::LayerPlain);
+        app.adoptLayer(layer);
+        app.getLayer(-1)->mChildren.push_back(layer->mNumber);
         std::vector<KeyFrame> one(1);
         app.replaceFrames(one.data(), 1);
-        app.getDocData().setCanvasRect(0, 0, kGrid, kGrid);
-        Layer* layer = app.addLayer(Layer::LayerPlain);
-        layer->mStatic.imageSizeMode = 1;
-        layer->mStatic.pixelsPerCell = float(kImageSide) / float(kGrid);
+        app.rebuildFramesAndLayers();
         Cel* cel = app.justAddCel(0, 0, Cel::ImageCel);
+        ready = ready && cel;
+        if (!ready)
+            return;
         ImageData image = ImageData::blank(kImageSide, kImageSide);
         image.valid = true;
         std::memset(image.pixels, 0x60, size_t(image.byteCount()));
@@ -171,6 +175,9 @@ void BM_PixelBakeBesideBareReadBack(benchmark::State& state)
     FavelApp& app = FavelApp::instance();
     double bakeTime = 0, floorTime = 0;
     for (auto _ : state) {
+        // As between strokes in the program: a frame shows the baked image (uploads
+        // it) and the next stroke stamps.
+        FavelApp::instance().getCurrentCel()->texID();
         s.stamp();
         const Clock::time_point start = Clock::now();
         PixelBrush::bakeStrokeBuffer(false);

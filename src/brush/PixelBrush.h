@@ -113,7 +113,8 @@ public:
     // The stroke buffer, made at first use in the current context; null when the GPU
     // has no framebuffers.
     static TykFBO* strokeBuffer();
-    static std::unique_ptr<TykFBO> mStrokeFBO;
+    // Owned; left at exit, when its context is gone.
+    static inline TykFBO* mStrokeFBO = nullptr;
     // Every splot stamped since the last clear, with the direction it was stamped with.
     static inline std::vector<StrokePoint> gStrokeHistory;
     // The selection mask (red: weight per paintable-area pixel) and the effect image.

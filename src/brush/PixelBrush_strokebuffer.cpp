@@ -29,8 +29,6 @@ using QMath::IVec2;
 using QMath::Vec3;
 using QMath::Vec4;
 
-std::unique_ptr<TykFBO> PixelBrush::mStrokeFBO;
-
 namespace {
 
 // Stroke buffer pixels per image pixel along each axis.
@@ -299,7 +297,8 @@ void PixelBrush::initGL()
 {
     // The buffer belongs to the context it was made in; the next stroke makes its
     // own.
-    mStrokeFBO.reset();
+    delete mStrokeFBO;
+    mStrokeFBO = nullptr;
     mSelectionTexID = 0;
     mEffectTexID = 0;
 }
@@ -307,15 +306,15 @@ void PixelBrush::initGL()
 TykFBO* PixelBrush::strokeBuffer()
 {
     if (!mStrokeFBO) {
-        mStrokeFBO = std::make_unique<TykFBO>(kNoImageSide * gPixelStrokeSampling, kNoImageSide * gPixelStrokeSampling,
-                                              Util::floatTextureSupported(), 3);
+        mStrokeFBO = new TykFBO(kNoImageSide * gPixelStrokeSampling, kNoImageSide * gPixelStrokeSampling,
+                                Util::floatTextureSupported(), 3);
         mStrokeFBO->mName = "Pixel Stroke Buffer";
         if (!mStrokeFBO->glInit()) {
-            mStrokeFBO.reset();
-            return nullptr;
+            delete mStrokeFBO;
+            mStrokeFBO = nullptr;
         }
     }
-    return mStrokeFBO.get();
+    return mStrokeFBO;
 }
 
 unsigned long PixelBrush::getGPUMemoryUsage()
@@ -341,7 +340,7 @@ void PixelBrush::drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear,
         gStrokeHistory.clear();
     FavelApp& app = FavelApp::instance();
     TykShader* shader = app.mLineSplots ? gLineShader.get() : gSplotShader.get();
-    const bool isStrokeBuffer = target == mStrokeFBO.get();
+    const bool isStrokeBuffer = target == mStrokeFBO;
     const PixelSharedInfo info = gatherSharedData();
     if (isStrokeBuffer) {
         const int W = (info.image ? info.width : kNoImageSide) * gPixelStrokeSampling;
@@ -357,6 +356,9 @@ void PixelBrush::drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     glBlendEquation(GL_FUNC_ADD);
     if (clear) {
+        // Attachments 0 and 2 to transparent, then 1 to the brush size alone.
+        const GLenum zeroed[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT2};
+        glDrawBuffers(2, zeroed);
         Util::clearBuffer(Vec4(0, 0, 0, 0), false);
         glDrawBuffer(GL_COLOR_ATTACHMENT1);
         glClearColor(0, 0, float(app.getBrushSize()) * 0.01f, 0);
@@ -424,7 +426,9 @@ void PixelBrush::overlayStrokeBuffer(const RenderData& rd, bool bake)
     const float wi = float(std::max(1, info.image->width)), hi = float(std::max(1, info.image->height));
     const float uL = float(info.minX) / wi, uR = float(info.maxX + 1) / wi;
     const float vT = 1.0f - float(info.minY) / hi, vB = 1.0f - float(info.maxY + 1) / hi;
-    const Vec4 quad = bake ? Vec4(0, float(info.height), float(info.width), 0) : Vec4(uL, vT, uR, vB);
+    // A bake draws the area's first row at the target's bottom, where its read-back
+    // starts: the picture comes back in the image's row order.
+    const Vec4 quad = bake ? Vec4(0, 0, float(info.width), float(info.height)) : Vec4(uL, vT, uR, vB);
     FavelDrawer::LayerTiling tiles;
     tiles.count = IVec2(1, 1);
     FavelDrawer* drawer = app.getCurrentDrawer();
@@ -491,8 +495,10 @@ std::string PixelBrush::bakeProblem(TykFBO*& bake)
         return "its pixel tool shader is missing or broken";
     FavelApp& app = FavelApp::instance();
     bake = &app.getGLResources().made(GLResources::kPfxCache, IVec2(info.width, info.height), app.currentGLContext());
-    if (bake->mNumTextures < 1 ||
-        ((bake->mWidth != info.width || bake->mHeight != info.height) && !bake->setSize(info.width, info.height)))
+    if (bake->mWidth != info.width || bake->mHeight != info.height)
+        bake->setSize(info.width, info.height);
+    // A buffer the GPU made smaller would crop the image.
+    if (bake->mWidth != info.width || bake->mHeight != info.height)
         return Util::swf("the GPU can't make a %i x %i framebuffer", info.width, info.height);
     bake->enable();
     const bool complete = bake->capture(1);
@@ -534,7 +540,7 @@ void PixelBrush::bakeStrokeBuffer(bool fast)
     if (!fast || !placed) {
         if (fast)
             Loggin::instance()(LOG_ECHO, "size up the cel\n");
-        ImageData image = bake->toData(0).yFlipped();
+        ImageData image = bake->toData(0);
         image.offsetX = info.image->offsetX + info.minX;
         image.offsetY = info.image->offsetY + info.minY;
         info.cel->setImage(image);
@@ -570,13 +576,13 @@ void PixelBrush::copyIntoCelTexture(TykFBO& bake, unsigned texture)
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, -1);
-    glTexCoord2f(0, 1);
     glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
     glEnd();
     popMatrices();
     bake.disable();

@@ -24,12 +24,16 @@ void main()
 {
     vec2 at = gl_TexCoord[0].xy;
     vec4 stroke = texture2D(_Brush, at);
-    vec4 extra = texture2D(_BrushPlusPlus, at);
-    vec3 colour = stroke.a > 0.0 ? stroke.rgb / stroke.a : vec3(0.0);
-    float opacity = extra.a > 0.0 ? extra.r / extra.a : 0.0;
-    float strength = clamp(stroke.a * opacity, 0.0, 1.0);
-    if (_UseSelection != 0)
-        strength *= clamp(texture2D(_SelectionMask, at).r, 0.0, 1.0);
+    vec3 colour = vec3(0.0);
+    float strength = 0.0;
+    // Most of an image lies outside the stroke: the rest is read only under it.
+    if (stroke.a > 0.0) {
+        vec4 extra = texture2D(_BrushPlusPlus, at);
+        colour = stroke.rgb / stroke.a;
+        strength = clamp(stroke.a * (extra.a > 0.0 ? extra.r / extra.a : 0.0), 0.0, 1.0);
+        if (_UseSelection != 0)
+            strength *= clamp(texture2D(_SelectionMask, at).r, 0.0, 1.0);
+    }
     vec4 result = pixelTool(texture2D(_ExistingPixels, gl_TexCoord[1].xy), colour, strength);
     if (_IsPreview != 0)
         result.a *= _OverallOpacity;
