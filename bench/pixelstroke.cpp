@@ -1,11 +1,11 @@
 // One drag step of a pixel stroke on a 1024 x 1024 image cel: the splots of a
 // 40-pixel segment stamped into the stroke buffer, beside as many bare textured
 // quads of the same size drawn into it; and the stroke's bake into the cel,
-// beside the bare read-back of the bake framebuffer. Both finish the GPU's work
+// beside the bare read-back of what the bake reads. Both finish the GPU's work
 // each iteration. Needs an X display with GL; run it as
-//     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1
-//     build/release/bench/bench_pixelstroke
-// The log goes to a temporary folder, so the run touches no user folder.
+//     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./bench/bench_pixelstroke
+// from the build folder. The log goes to a temporary folder, so the run touches
+// no user folder.
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -162,8 +163,30 @@ void BM_PixelDragStepBesideBareQuads(benchmark::State& state)
 }
 BENCHMARK(BM_PixelDragStepBesideBareQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Each iteration stamps the stroke again (not timed), then times the bake and
-// the bare read-back of the bake framebuffer at the image's size.
+// The box a bake of the segment reads back: the splots' quads and a pixel.
+QMath::IVec4 segmentBox(const std::vector<StrokePoint>& splots)
+{
+    const float reach = kQuadHalfSide + 1.0f;
+    const int x0 = int(std::floor(splots.front().pos.x - reach)), x1 = int(std::ceil(splots.back().pos.x + reach));
+    const int y0 = int(std::floor(splots.front().pos.y - reach)), y1 = int(std::ceil(splots.front().pos.y + reach));
+    return QMath::IVec4(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The bare read-back of a box of the bake framebuffer.
+void readBack(QMath::IVec4 box, std::vector<unsigned char>& into)
+{
+    TykFBO& bake = *FavelApp::instance().getGLResources().targets[GLResources::kPfxCache];
+    into.resize(size_t(box.z) * size_t(box.w) * 4);
+    bake.enable();
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(box.x, box.y, box.z, box.w, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+    bake.disable();
+}
+
+// Each iteration stamps the stroke again (not timed), then times the bake and the bare
+// read-back of what it reads: the segment's box (argument 0), or the whole image for
+// a stroke over all of it (argument 1).
 void BM_PixelBakeBesideBareReadBack(benchmark::State& state)
 {
     Scene& s = scene();
@@ -171,20 +194,31 @@ void BM_PixelBakeBesideBareReadBack(benchmark::State& state)
         state.SkipWithError("no GL context, or the image is not the paintable area");
         return;
     }
+    const bool whole = state.range(0) == 1;
+    StrokePoint cover = s.splots.front();
+    cover.pos = QMath::Vec3(512, 512, 0);
+    cover.size = 600;
+    Brush square = s.brush;
+    square.shape = BrushShape::Square;
+    const QMath::IVec4 box = whole ? QMath::IVec4(0, 0, kImageSide, kImageSide) : segmentBox(s.splots);
+    std::vector<unsigned char> pixels;
     using Clock = std::chrono::steady_clock;
-    FavelApp& app = FavelApp::instance();
     double bakeTime = 0, floorTime = 0;
     for (auto _ : state) {
         // As between strokes in the program: a frame shows the baked image (uploads
         // it) and the next stroke stamps.
         FavelApp::instance().getCurrentCel()->texID();
-        s.stamp();
+        if (whole)
+            PixelBrush::drawStrokeToBuffer({cover}, false, nullptr, square);
+        else
+            s.stamp();
+        glFinish();
         const Clock::time_point start = Clock::now();
         PixelBrush::bakeStrokeBuffer(false);
         glFinish();
         const Clock::time_point middle = Clock::now();
-        TykFBO& bake = *app.getGLResources().targets[GLResources::kPfxCache];
-        benchmark::DoNotOptimize(bake.toData(0).pixels);
+        readBack(box, pixels);
+        benchmark::DoNotOptimize(pixels.data());
         const Clock::time_point end = Clock::now();
         const double spent = std::chrono::duration<double>(middle - start).count();
         bakeTime += spent;
@@ -196,7 +230,8 @@ void BM_PixelBakeBesideBareReadBack(benchmark::State& state)
     state.counters["floor_ns"] = floorTime / n * 1e9;
     state.counters["ratio"] = bakeTime / floorTime;
     state.counters["target_ratio"] = 2.0;
+    state.counters["pixels_read"] = double(box.z) * box.w;
 }
-BENCHMARK(BM_PixelBakeBesideBareReadBack)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelBakeBesideBareReadBack)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -287,6 +287,9 @@ private:
     static void finishStep(float t1, float t2, float p1, float p2);
     // Why the stroke can't be baked (empty when it can), and the bake framebuffer.
     static std::string bakeProblem(TykFBO*& bake);
+    // The box (x, y, width, height) of the bound bake framebuffer read back into the
+    // cel's image.
+    static void readBackInto(const PixelSharedInfo& info, QMath::IVec4 box);
     // The bake framebuffer's picture copied into the cel's texture on the GPU.
     static void copyIntoCelTexture(TykFBO& bake, unsigned texture);
 };

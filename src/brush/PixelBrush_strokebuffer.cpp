@@ -22,8 +22,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -42,6 +45,66 @@ float gStartTime = 0.0f;
 // A fast bake wrote the cel's texture alone: the next full bake reads it back
 // even when nothing was stamped since.
 bool gTextureAhead = false;
+
+// The box of stroke buffer pixels the stamps since the last clear reached (outside
+// it the buffer is as cleared), or the whole buffer; and the brush size of the clear.
+struct Reach {
+    bool all = true;
+    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int clearedSize = -1;
+
+    bool empty() const { return !all && x1 < x0; }
+    void reset(int brushSize)
+    {
+        all = false;
+        x0 = y0 = 0;
+        x1 = y1 = -1;
+        clearedSize = brushSize;
+    }
+    void add(float x, float y, float extent)
+    {
+        if (x1 < x0) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+        }
+        x0 = std::min(x0, x - extent);
+        y0 = std::min(y0, y - extent);
+        x1 = std::max(x1, x + extent);
+        y1 = std::max(y1, y + extent);
+    }
+    // The reached box in whole pixels within a buffer of that size: x, y, width, height.
+    QMath::IVec4 pixels(int width, int height) const
+    {
+        if (all)
+            return QMath::IVec4(0, 0, width, height);
+        const int left = std::max(0, int(std::floor(x0))), top = std::max(0, int(std::floor(y0)));
+        const int right = std::min(width, int(std::ceil(x1))), bottom = std::min(height, int(std::ceil(y1)));
+        return QMath::IVec4(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+};
+Reach gReach;
+
+// Limits the following clears and draws to a box of the bound buffer; none for the whole.
+class ScissorBox {
+public:
+    ScissorBox(QMath::IVec4 box, bool whole) : mOn(!whole)
+    {
+        if (!mOn)
+            return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x, box.y, box.z, box.w);
+    }
+    ~ScissorBox()
+    {
+        if (mOn)
+            glDisable(GL_SCISSOR_TEST);
+    }
+    ScissorBox(const ScissorBox&) = delete;
+    ScissorBox& operator=(const ScissorBox&) = delete;
+
+private:
+    bool mOn;
+};
 
 // A draw shader of the current context, looked up again while it is missing.
 class ContextShader {
@@ -265,6 +328,9 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
         }
         glMultiTexCoord4f(GL_TEXTURE1, p.size, p.hardness, p.pressure, p.distance);
         const Vec3 at(x, y, p.pos.z);
+        // The quad the draw shader spreads, with a pixel for the pencil's snap.
+        gReach.all = gReach.all || wrapping;
+        gReach.add(x, y, p.size * std::max(1.0f, 1.0f / std::max(brush.aspect, 0.01f)) * 1.415f + 2.0f);
         const Vec3 d = at - last;
         const bool given = p.direction.x != 0.0f || p.direction.y != 0.0f || p.direction.z != 0.0f;
         p.direction = given ? p.direction / p.direction.length() * d.length() : d;
@@ -309,6 +375,7 @@ TykFBO* PixelBrush::strokeBuffer()
         mStrokeFBO = new TykFBO(kNoImageSide * gPixelStrokeSampling, kNoImageSide * gPixelStrokeSampling,
                                 Util::floatTextureSupported(), 3);
         mStrokeFBO->mName = "Pixel Stroke Buffer";
+        gReach.all = true;
         if (!mStrokeFBO->glInit()) {
             delete mStrokeFBO;
             mStrokeFBO = nullptr;
@@ -336,8 +403,6 @@ void PixelBrush::drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear,
         Util::debuggerBreak("Need three-buffer FBO for strokes\n");
         return;
     }
-    if (clear)
-        gStrokeHistory.clear();
     FavelApp& app = FavelApp::instance();
     TykShader* shader = app.mLineSplots ? gLineShader.get() : gSplotShader.get();
     const bool isStrokeBuffer = target == mStrokeFBO;
@@ -348,21 +413,33 @@ void PixelBrush::drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear,
         if (target->mWidth != W || target->mHeight != H) {
             target->setSize(W, H, false);
             clear = true;
+            gReach.all = true;
         }
     }
+    if (clear)
+        gStrokeHistory.clear();
     target->enable();
     target->capture();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     glBlendEquation(GL_FUNC_ADD);
     if (clear) {
-        // Attachments 0 and 2 to transparent, then 1 to the brush size alone.
-        const GLenum zeroed[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT2};
-        glDrawBuffers(2, zeroed);
-        Util::clearBuffer(Vec4(0, 0, 0, 0), false);
-        glDrawBuffer(GL_COLOR_ATTACHMENT1);
-        glClearColor(0, 0, float(app.getBrushSize()) * 0.01f, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The stroke buffer is cleared where the stamps reached, unless the brush
+        // size that attachment 1 holds changed.
+        const int size = app.getBrushSize();
+        const bool whole = !isStrokeBuffer || gReach.all || gReach.clearedSize != size;
+        {
+            ScissorBox box(gReach.pixels(target->mWidth, target->mHeight), whole);
+            // Attachments 0 and 2 to transparent, then 1 to the brush size alone.
+            const GLenum zeroed[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT2};
+            glDrawBuffers(2, zeroed);
+            Util::clearBuffer(Vec4(0, 0, 0, 0), false);
+            glDrawBuffer(GL_COLOR_ATTACHMENT1);
+            glClearColor(0, 0, float(size) * 0.01f, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (isStrokeBuffer)
+            gReach.reset(size);
         target->capture();
     }
     CHECK_GL_ERRORS("drawStrokeToBuffer clear");
@@ -522,22 +599,32 @@ void PixelBrush::bakeStrokeBuffer(bool fast)
         drawStrokeToBuffer({}, true, nullptr, Brush());
         return;
     }
-    bake->enable();
-    bake->capture(1);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    Util::clearBuffer(Vec4(0, 0, 0, 0), false);
-    pushOrtho(float(bake->mWidth), float(bake->mHeight));
-    RenderData rd = app.getCurrentRenderData();
-    // A bake writes the stroke at full strength; onion fading belongs to the
-    // view.
-    rd.onionWeight = 1.0f;
-    overlayStrokeBuffer(rd, true);
-    popMatrices();
-    bake->disable();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const bool placed = info.image->offsetX == 0 && info.image->offsetY == 0 && info.image->width == info.width &&
         info.image->height == info.height;
-    if (!fast || !placed) {
+    // A placed image takes back the box the stroke reached, pixel by pixel; the
+    // texture of a fast bake, an image to be sized up and a box of more than a
+    // quarter of the area take the whole area.
+    const QMath::IVec4 box = gReach.pixels(info.width, info.height);
+    const bool large = int64_t(box.z) * box.w * 4 > int64_t(info.width) * info.height;
+    const bool whole = fast || !placed || gTextureAhead || gReach.all || large;
+    bake->enable();
+    bake->capture(1);
+    {
+        ScissorBox scissor(box, whole);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        Util::clearBuffer(Vec4(0, 0, 0, 0), false);
+        pushOrtho(float(bake->mWidth), float(bake->mHeight));
+        RenderData rd = app.getCurrentRenderData();
+        // A bake writes the stroke at full strength; onion fading belongs to the view.
+        rd.onionWeight = 1.0f;
+        overlayStrokeBuffer(rd, true);
+        popMatrices();
+    }
+    if (!whole)
+        readBackInto(info, box);
+    bake->disable();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (whole && (!fast || !placed)) {
         if (fast)
             Loggin::instance()(LOG_ECHO, "size up the cel\n");
         ImageData image = bake->toData(0);
@@ -549,6 +636,23 @@ void PixelBrush::bakeStrokeBuffer(bool fast)
         copyIntoCelTexture(*bake, info.cel->texID());
     gTextureAhead = fast;
     drawStrokeToBuffer({}, true, nullptr, Brush());
+}
+
+void PixelBrush::readBackInto(const PixelSharedInfo& info, QMath::IVec4 box)
+{
+    if (box.z <= 0 || box.w <= 0)
+        return;
+    std::vector<uint32_t> rows(size_t(box.z) * size_t(box.w));
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(box.x, box.y, box.z, box.w, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // The bake's rows run in the image's order from its first row up the buffer; the
+    // cel uploads only the changed box.
+    for (int j = 0; j < box.w; ++j) {
+        for (int i = 0; i < box.z; ++i)
+            info.cel->setImagePixel(IVec2(box.x + i, box.y + j), rows[size_t(j) * size_t(box.z) + size_t(i)]);
+    }
+    info.cel->doneSettingPixels();
 }
 
 void PixelBrush::copyIntoCelTexture(TykFBO& bake, unsigned texture)

@@ -422,3 +422,37 @@ TEST_F(StrokeBufferGLTest, ThePreviewShowsTheCompositeOnTheImageSquareAtTheRende
     }
     EXPECT_TRUE(PixelBrush::sameImage(*PixelBrush::currentImage(), original));
 }
+
+TEST_F(StrokeBufferGLTest, ABakeTakesBackTheBoxTheStrokeReachedAndLeavesTheBufferCleared)
+{
+    ImageData original = PixelBrush::currentImage()->clone();
+    app().mPaintBlendMode = 1;
+    const int sizes[] = {app().getBrushSize(), app().getBrushSize() + 10};
+    for (const int size : sizes) {
+        app().setBrushSize(size, true);
+        cel->setImage(original.clone());
+        stamp({splot(5.5f, 7.5f, 1.5f, Vec4(0, 1, 0, 1))}, false, squareBrush());
+        PixelBrush::bakeStrokeBuffer(false);
+        const ImageData* baked = PixelBrush::currentImage();
+        ASSERT_EQ(baked->width, kWidth);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = size_t(y * kWidth + x) * 4;
+                const bool inStroke = x >= 4 && x <= 6 && y >= 6 && y <= 8;
+                const std::vector<unsigned char> expected = inStroke
+                    ? std::vector<unsigned char>{0, 255, 0, 255}
+                    : std::vector<unsigned char>(original.pixels + i, original.pixels + i + 4);
+                ASSERT_EQ(std::vector<unsigned char>(baked->pixels + i, baked->pixels + i + 4), expected)
+                    << "size " << size << " at " << x << ", " << y;
+            }
+        }
+        // Cleared where the stroke was, and everywhere for the new brush size.
+        const int blue = int(std::lround(float(size) * 0.01f * 255));
+        const ImageData colour = attachment(0), plus = attachment(1), plusPlus = attachment(2);
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            ASSERT_EQ(colour.pixels[i * 4 + 3], 0) << "size " << size << " pixel " << i;
+            ASSERT_EQ(plusPlus.pixels[i * 4 + 3], 0) << "size " << size << " pixel " << i;
+            ASSERT_NEAR(plus.pixels[i * 4 + 2], blue, 1) << "size " << size << " pixel " << i;
+        }
+    }
+}
