@@ -143,6 +143,21 @@ protected:
     // Attachment i of the stroke buffer, rows from area row 0 up.
     static ImageData attachment(int i) { return PixelBrush::mStrokeFBO->toData(i); }
 
+    // Opaque green over the three by three pixels from (x0, y0), the original elsewhere.
+    static void expectGreenSquareOver(const unsigned char* pixels, const ImageData& original, int x0, int y0)
+    {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = size_t(y * kWidth + x) * 4;
+                const bool inStroke = x >= x0 && x < x0 + 3 && y >= y0 && y < y0 + 3;
+                const std::vector<unsigned char> expected = inStroke
+                    ? std::vector<unsigned char>{0, 255, 0, 255}
+                    : std::vector<unsigned char>(original.pixels + i, original.pixels + i + 4);
+                ASSERT_EQ(std::vector<unsigned char>(pixels + i, pixels + i + 4), expected) << x << ", " << y;
+            }
+        }
+    }
+
     std::unique_ptr<testsupport::GLContext> mGL;
 };
 
@@ -374,17 +389,7 @@ TEST_F(StrokeBufferGLTest, AFastBakeCopiesIntoTheCelTextureWhateverTheCallersMat
     std::vector<unsigned char> texture(size_t(kWidth * kHeight * 4));
     glBindTexture(GL_TEXTURE_2D, cel->texID());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const size_t i = size_t(y * kWidth + x) * 4;
-            const bool inStroke = x >= 3 && x <= 5 && y >= 5 && y <= 7;
-            const std::vector<unsigned char> expected = inStroke
-                ? std::vector<unsigned char>{0, 255, 0, 255}
-                : std::vector<unsigned char>(original.pixels + i, original.pixels + i + 4);
-            ASSERT_EQ(std::vector<unsigned char>(texture.begin() + long(i), texture.begin() + long(i) + 4), expected)
-                << x << ", " << y;
-        }
-    }
+    expectGreenSquareOver(texture.data(), original, 3, 5);
 }
 
 TEST_F(StrokeBufferGLTest, ThePreviewShowsTheCompositeOnTheImageSquareAtTheRendersOpacity)
@@ -435,17 +440,7 @@ TEST_F(StrokeBufferGLTest, ABakeTakesBackTheBoxTheStrokeReachedAndLeavesTheBuffe
         PixelBrush::bakeStrokeBuffer(false);
         const ImageData* baked = PixelBrush::currentImage();
         ASSERT_EQ(baked->width, kWidth);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = size_t(y * kWidth + x) * 4;
-                const bool inStroke = x >= 4 && x <= 6 && y >= 6 && y <= 8;
-                const std::vector<unsigned char> expected = inStroke
-                    ? std::vector<unsigned char>{0, 255, 0, 255}
-                    : std::vector<unsigned char>(original.pixels + i, original.pixels + i + 4);
-                ASSERT_EQ(std::vector<unsigned char>(baked->pixels + i, baked->pixels + i + 4), expected)
-                    << "size " << size << " at " << x << ", " << y;
-            }
-        }
+        expectGreenSquareOver(baked->pixels, original, 4, 6);
         // Cleared where the stroke was, and everywhere for the new brush size.
         const int blue = int(std::lround(float(size) * 0.01f * 255));
         const ImageData colour = attachment(0), plus = attachment(1), plusPlus = attachment(2);
