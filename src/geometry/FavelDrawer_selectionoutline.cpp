@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,8 +43,10 @@ public:
     int lines() const { return mLines; }
 
     // With the table, every selected cell in rows from top to bottom, each row from
-    // left to right (one pass over a table a fraction of the selection's size);
-    // without it, the selection's cells in its order. Cells off the grid are left out.
+    // left to right (one pass over a table a fraction of the selection's size), where
+    // runs of kRun cells whose every neighbour is selected, and which add no edge, are
+    // passed over whole; without it, the selection's cells in its order. Cells off the
+    // grid are left out.
     template <typename Visit>
     void forEachSelected(Visit visit) const
     {
@@ -55,9 +58,17 @@ public:
         }
         for (int row = 1; row + 1 < mBox.w; ++row) {
             const uint8_t* marks = mMarks.data() + size_t(row) * size_t(mBox.z);
-            for (int column = 1; column + 1 < mBox.z; ++column)
+            const int parity = (mBox.y + row) & 1;
+            for (int column = 1; column + 1 < mBox.z;) {
+                // The run and its neighbours' runs stay within the table and its ring.
+                if (column + kRun + 1 <= mBox.z && surrounded(marks + column, parity)) {
+                    column += kRun;
+                    continue;
+                }
                 if (marks[column])
                     visit(mBox.x + column, mBox.y + row);
+                ++column;
+            }
         }
     }
 
@@ -90,6 +101,28 @@ public:
 private:
     static constexpr int kMaxLines = 32;
     static constexpr int kNoNeighbour = INT_MIN;
+    static constexpr int kRun = 8;
+
+    static bool allMarked(const uint8_t* marks)
+    {
+        uint64_t run = 0;
+        std::memcpy(&run, marks, sizeof run);
+        return run == 0x0101010101010101ull;
+    }
+
+    // Whether the kRun cells from marks on and each one's neighbour across every edge
+    // are selected.
+    bool surrounded(const uint8_t* marks, int parity) const
+    {
+        if (!allMarked(marks))
+            return false;
+        for (int edge = 0; edge < mLines; ++edge) {
+            const int step = mStep[parity][edge];
+            if (step == kNoNeighbour || !allMarked(marks + step))
+                return false;
+        }
+        return true;
+    }
 
     // The table of the selected cells over their box and a ring around it, one byte a
     // cell, and each edge's step in it by row parity; off the grid nothing is marked.

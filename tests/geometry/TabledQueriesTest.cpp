@@ -435,6 +435,12 @@ TEST_F(TabledQueriesTest, TheSelectionOutlineEqualsTheOneWorkedOutOverTheWholeGr
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             canvas.emplace_back(x, y);
+    // Rows long enough that runs of inner cells are passed over, broken by a hole and a notch.
+    std::vector<IVec2> wide;
+    for (int y = 3; y < 15; ++y)
+        for (int x = 2; x < 28; ++x)
+            if (!(x == 13 && y == 8) && !(x == 20 && y == 3))
+                wide.emplace_back(x, y);
     const struct {
         const char* name;
         std::vector<IVec2> cells;
@@ -446,6 +452,7 @@ TEST_F(TabledQueriesTest, TheSelectionOutlineEqualsTheOneWorkedOutOverTheWholeGr
         {"the grid's corners and edges", {{0, 0}, {31, 0}, {0, 31}, {31, 31}, {0, 15}, {31, 16}}},
         {"both sides of a seam", {{3, 5}, {28, 5}, {4, 2}, {4, 26}, {9, 5}, {4, 5}}},
         {"everything", canvas},
+        {"a wide block with a hole and a notch", wide},
     };
     for (const ModeCase& m : kModes)
         for (const CanvasCase& c : kCanvases)
