@@ -6,6 +6,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilGUIHooks.h"
+#include "foundation/UtilIcons.h"
 #include "foundation/UtilKeyNames.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
@@ -208,6 +209,18 @@ void FavelDrawerWidget::dropEvent(QDropEvent*) { std::printf("Drawer Options Dro
 namespace DrawerPane {
 
 bool canMakeWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QIcon tintedIcon(const std::string& path)
+{
+    const QPixmap picture(QString::fromStdString(Util::recoloredIcon(path)));
+    QIcon icon;
+    if (picture.isNull())
+        return icon;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        for (QIcon::State state : {QIcon::Off, QIcon::On})
+            icon.addPixmap(picture, mode, state);
+    return icon;
+}
 
 DrawerUIBase* makePlain() { return make<FavelDrawerWidget>(); }
 

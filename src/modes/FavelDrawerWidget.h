@@ -7,8 +7,11 @@
 #include "geometry/DrawerUIBase.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
+
+#include <string>
 
 class ColorPickerHost;
 class QGLWidget;
@@ -83,6 +86,9 @@ private:
 namespace DrawerPane {
 // Whether widgets can be made: there is a widget application object.
 bool canMakeWidgets();
+// The picture at path, tinted with the interface colour, for every mode and state of
+// an icon; empty when it cannot be read.
+QIcon tintedIcon(const std::string& path);
 // A pane of the given kind for a mode; null (the mode keeps a dummy) without an application object.
 template <class Pane> DrawerUIBase* make() { return canMakeWidgets() ? new Pane() : nullptr; }
 } // namespace DrawerPane

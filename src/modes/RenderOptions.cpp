@@ -5,7 +5,6 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilGUIHooks.h"
-#include "foundation/UtilIcons.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
 #include "modes/FavelDrawerWidget.h"
@@ -29,18 +28,11 @@ constexpr int kPanelWidth = 295;
 // The mode box above the pane.
 constexpr int kBoxHeight = 65;
 
-// The same picture for every mode and state of the icon.
 QIcon modeIcon(const std::string& name)
 {
-    const std::string path = Util::recoloredIcon("./Resources/ui/" + name + "_over.png");
-    const QPixmap picture(QString::fromStdString(path));
-    Loggin::instance()(LOG_INFO, "Shape Mode Icon %s:  %i\n", path.c_str(), picture.isNull() ? 0 : 1);
-    QIcon icon;
-    if (picture.isNull())
-        return icon;
-    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
-        for (QIcon::State state : {QIcon::Off, QIcon::On})
-            icon.addPixmap(picture, mode, state);
+    const std::string path = "./Resources/ui/" + name + "_over.png";
+    const QIcon icon = DrawerPane::tintedIcon(path);
+    Loggin::instance()(LOG_INFO, "Shape Mode Icon %s:  %i\n", path.c_str(), icon.isNull() ? 0 : 1);
     return icon;
 }
 

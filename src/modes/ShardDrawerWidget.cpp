@@ -46,18 +46,6 @@ int gridItemOfMode(int shardMode)
     return brush < 0 ? 0 : kBrushGridItem[size_t(brush - 1)];
 }
 
-QIcon pictureIcon(const std::string& path)
-{
-    const QPixmap picture(QString::fromStdString(Util::recoloredIcon(path)));
-    QIcon icon;
-    if (picture.isNull())
-        return icon;
-    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
-        for (QIcon::State state : {QIcon::Off, QIcon::On})
-            icon.addPixmap(picture, mode, state);
-    return icon;
-}
-
 } // namespace
 
 ShardDrawerWidget::ShardDrawerWidget() : mUi(new Ui_ShardDrawer), mBrushesUi(new Ui_ShardBrushes)
@@ -122,7 +110,7 @@ void ShardDrawerWidget::finishInit()
     mUpdatingUI = true;
     mUi->mPresetBox->clear();
     for (const WidthPreset& preset : mWidthPresets)
-        mUi->mPresetBox->addItem(pictureIcon(kPictures + preset.icon), QString::fromStdString(preset.name));
+        mUi->mPresetBox->addItem(DrawerPane::tintedIcon(kPictures + preset.icon), QString::fromStdString(preset.name));
     mUi->mPresetBox->setIconSize(QSize(24, 24));
     fillGridBox();
     mUpdatingUI = false;

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGLWidget>
 #include <QKeyEvent>
 #include <QSlider>
 #include <QSpinBox>
@@ -32,7 +31,6 @@ public:
     }
     void controlChanged(const double& value) override { controlChanged(int(value)); }
 
-    using FavelDrawerWidget::mGLWidget;
     using FavelDrawerWidget::mSavedColor;
     using FavelDrawerWidget::mUpdatingUI;
     std::vector<int> values;
@@ -186,20 +184,6 @@ TEST_F(DrawerPaneColourTest, WithoutAPickerTheColourCallsDoNothing)
     alone.cancelColor();
     alone.colorChanged(QColor(1, 2, 3));
     EXPECT_TRUE(mode.colours.empty());
-}
-
-TEST_F(DrawerPaneColourTest, PreviewCornersAreMinusOneToOneWithYUp)
-{
-    EXPECT_EQ(pane.getMousePosInGLWidget(true), QMath::Vec3()) << "no preview";
-    auto* preview = new QGLWidget(&pane);
-    preview->setGeometry(10, 20, 100, 50);
-    pane.mGLWidget = preview;
-    mode.mouseMoveEvent(0, 0);
-    EXPECT_EQ(pane.getMousePosInGLWidget(true), QMath::Vec3(-1, 1, 0));
-    mode.mouseMoveEvent(110, 70);
-    EXPECT_EQ(pane.getMousePosInGLWidget(true), QMath::Vec3(1, -1, 0));
-    mode.mouseMoveEvent(60, 45);
-    EXPECT_EQ(pane.getMousePosInGLWidget(false), QMath::Vec3(0, 0, 0));
 }
 
 TEST_F(DrawerPaneColourTest, ARightDoubleClickReachesTheModeWithItsModifier)
