@@ -8,6 +8,7 @@
 #include "document/GridLimits.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilBinary.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilMath.h"
 #include "foundation/UtilStrings.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -27,20 +27,11 @@ using QMath::Vec3;
 namespace {
 
 constexpr unsigned char kStateVersion = 2;
-constexpr int kStateBytes = 10;
 
 int flatIndexOf(IVec2 cell) { return cell.x + cell.y * GridLimits::width; }
 
 // Into [lo, lo + span): a column or row of a tiling layer.
 int wrapInto(int v, int lo, int span) { return span > 0 ? lo + (((v - lo) % span) + span) % span : v; }
-
-float bigEndianFloat(const unsigned char* at)
-{
-    const uint32_t bits = uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 } // namespace
 
@@ -214,13 +205,16 @@ bool PixelDrawer::loadData(const char* data, int& offset, int length)
     Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", size, getName().c_str());
     if (size < 5)
         return false;
-    const auto* block = reinterpret_cast<const unsigned char*>(data + offset);
-    if (block[4] >= 2 && size >= kStateBytes) {
-        const int brush = int(static_cast<signed char>(block[5]));
-        const float hardness = bigEndianFloat(block + 6);
+    Util::ByteReader in(data + offset, uint64_t(size));
+    in.consume(4);
+    if (uint8_t(Util::readByte(in)) >= 2) {
+        const int brush = int(static_cast<signed char>(Util::readByte(in)));
+        const float hardness = Util::readFloat32(in);
         // A brush or hardness no version wrote reads as the defaults.
-        mPixelBrush = brush == Circle ? Circle : Square;
-        mBrushHardness = std::isfinite(hardness) && hardness >= 0.0f && hardness <= 1.0f ? hardness : 1.0f;
+        if (in.ok()) {
+            mPixelBrush = brush == Circle ? Circle : Square;
+            mBrushHardness = std::isfinite(hardness) && hardness >= 0.0f && hardness <= 1.0f ? hardness : 1.0f;
+        }
     }
     mUI->updateUI();
     mUI->drawGL();
