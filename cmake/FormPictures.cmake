@@ -52,6 +52,19 @@ set(FAVELS_LAYER_TREE_PICTURES
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_LAYER_TREE_PICTURES})
 
+# The display modes' pictures: the Shape panel's mode icons, the Shards pane's
+# aspect-ratio presets, shape brushes and mode icon, and the Squares brush buttons.
+set(FAVELS_MODE_PICTURES
+  Standard_over Shards_over Voronoi_over Custom_over Pixel_over Zuravo_over
+  ZuravoWidth_Equilateral ZuravoWidth_2_1 ZuravoWidth_3_1 ZuravoWidth_Exel ZuravoWidth_Custom
+  ShardsZuravoButtonUp ShardsZuravoButtonDown ShardsHalfTri120ButtonUp ShardsHalfTri120ButtonDown
+  ShardsHalfTri60ButtonUp ShardsHalfTri60ButtonDown ShardsHalfTriFlatButtonUp ShardsHalfTriFlatButtonDown
+  ShardsButtonUp ShardsButtonDown ShardsHorizontalUp ShardsHorizontalDown ShardshexUp ShardshexDown
+  ShardsSmallhexUp ShardsSmallhexDown X-el_over X-el_checked ShardsModeIcon
+  circle_brush circle_brush_selected square_brush square_brush_selected
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_MODE_PICTURES})
+
 # The brush tips under Resources/BrushTextures, whose names list "_circle" and "_square" first.
 set(FAVELS_BRUSH_TIP_PICTURES _circle _square Grain)
 

@@ -206,6 +206,8 @@ public:
     virtual void mousePressEvent(float x, float y, bool right, bool doubleClick);
     virtual void mouseReleaseEvent(float x, float y, bool right);
     virtual void mouseMoveEvent(float x, float y);
+    // Set by the pane on each press: the modifier that moves a whole shape was held.
+    bool mMoveWholeShape = false;
     virtual QMath::Vec4 modColorToSelected(QMath::Vec4 color);
     // Replaces the settings pane, which the mode then owns.
     virtual void setUI(DrawerUIBase* ui);
@@ -468,6 +470,9 @@ protected:
     // The layer glow strength the per-cell glow pass scales by.
     float mGlowFactor = 1.0f;
 
+    // The emptied list for one step of getFavelsBetween.
+    FavelList& stepFootprint();
+
 private:
     // Calls visit(cell, slot) for each visible edge of the 7 x 7 cells around centre,
     // skipping cells off the canvas or the grid when skipOutside is set.
@@ -491,8 +496,6 @@ private:
     // from the ring order; false, with the list as it was, where they would meet the
     // rectangle's edge or a cell record out of place.
     bool addFootprintRings(const CellContext& context, int rings, FavelList* list);
-    // The emptied list for one step of getFavelsBetween.
-    FavelList& stepFootprint();
     // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
     int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
     bool edgeInteriorToSelection(int x, int y, int slot);

@@ -19,6 +19,7 @@
 #include "mainwindow/ScriptMenu.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "mainwindow/VersionSetup.h"
 #include "modes/RenderOptions.h"
 #include "panels/AwesomeScreen.h"
 #include "panels/ButtonPictures.h"
@@ -166,6 +167,7 @@ MainWindow::~MainWindow()
     for (FFGItem* page : mPanels.pages())
         if (!page->parentWidget())
             delete page;
+    VersionSetup::releaseModeBars(VersionSetup::modeBrushBars(FavelApp::instance().getDrawers()));
     const QList<QWidget*> widgets = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(widgets);
     if (gMainWindow == this)

@@ -80,4 +80,12 @@ void fillModeStrip(QLayout& strip, const std::vector<QWidget*>& bars)
         strip.addWidget(bar);
 }
 
+void releaseModeBars(const std::vector<QWidget*>& bars)
+{
+    for (QWidget* bar : bars) {
+        bar->hide();
+        bar->setParent(nullptr);
+    }
+}
+
 } // namespace VersionSetup

@@ -32,5 +32,7 @@ std::vector<QWidget*> modeBrushBars(const std::vector<FavelDrawer*>& modes);
 
 // Empties strip (the widgets stay, only their places go) and adds bars in order.
 void fillModeStrip(QLayout& strip, const std::vector<QWidget*>& bars);
+// Gives the bars back to their panels, which outlive the window: hidden, with no parent.
+void releaseModeBars(const std::vector<QWidget*>& bars);
 
 } // namespace VersionSetup

@@ -1,21 +1,45 @@
 #pragma once
-// The display-mode panel: the mode chooser and the current mode's settings.
+// The display-mode panel, the page titled "Shape": a box that picks the document's
+// display mode and, below it, the settings pane of the current mode.
 #include "panels/FFGItem.h"
 
-class QDropEvent;
+class ColorPickerHost;
+class PanelHost;
+class Ui_RenderOptions;
 
-// STAND-IN: for the display-mode panel, the page titled "Shape"; it has no chooser
-// and no settings widgets to show a mode with yet, and opens nothing dropped on a
-// floating window.
 class RenderOptions : public FFGItem {
+    Q_OBJECT
 public:
-    explicit RenderOptions(QWidget* parent) : FFGItem(parent)
-    {
-        setObjectName("RenderOptions");
-        setWindowTitle("Shape");
-    }
+    // host and pickers (either may be null) are the window's: its key and focus
+    // services, and the colour picker that every mode's pane borrows.
+    explicit RenderOptions(QWidget* parent, PanelHost* host = nullptr, ColorPickerHost* pickers = nullptr);
+    ~RenderOptions() override;
 
-    void setDrawer(int) { updateGUI(); }
-    void updateGUI() {}
-    void dropEvent(QDropEvent*) override {}
+    void fileWasLoaded() override;
+    void updateInterfaceForCurrentVersion() override;
+    void finishInit() override;
+    // Selects the current mode's row without acting on the change.
+    void updateGUI();
+    // Makes the mode at index of the mode list current and shows its pane.
+    void setDrawer(int index);
+
+    Ui_RenderOptions* mUi;
+
+public slots:
+    void changeValue(const int& row) override;
+    void changeValue(const double&) override;
+    void addUndoState() override;
+    void clickRenderModeButton() {}
+    void redrawEverything();
+    void dropEvent(QDropEvent* event) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+
+private:
+    PanelHost* mHost;
+    bool mUpdatingGUI = false;
 };

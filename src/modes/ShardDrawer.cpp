@@ -6,6 +6,7 @@
 #include "document/DocData.h"
 #include "document/Document.h"
 #include "geometry/DrawerUIBase.h"
+#include "modes/ShardDrawerWidget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ ShardDrawer::ShardDrawer()
     for (int r = 0; r < kTileSide; ++r)
         for (int c = 0; c < kTileSide; ++c)
             mTileTriIndex[r][c] = (c % 6) + (r % 4) * 6 + (c / 6) * 24 + (r / 4) * 48;
-    // STAND-IN: for the shards settings pane; the base's plain pane serves until it exists.
+    setUI(DrawerPane::make<ShardDrawerWidget>());
     calcPoints();
     resetToNew();
     mUI->updateUI();

@@ -283,8 +283,9 @@ TEST_F(TabledQueriesTest, FootprintsEqualThoseGrownNeighbourByNeighbour)
         for (const CanvasCase& c : kCanvases) {
             SCOPED_TRACE(std::string(m.name) + ", " + c.name);
             std::unique_ptr<FavelDrawer> mode(m.make());
-            // The shard mode's footprints grow by whole super-shapes (tests/modes).
-            if (dynamic_cast<ShardDrawer*>(mode.get()))
+            // The shard mode's footprints grow by whole super-shapes, the squares' are
+            // squares and discs (tests/modes).
+            if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()))
                 continue;
             mode->setDemoMode(c.demo);
             useCanvas(c);

@@ -1,6 +1,7 @@
 // The program in its own process on the X display, opened on a saved blank document in
 // the shard mode: one click of the brush paints the whole super-shape under the pointer,
-// which the screen shows and the document the program autosaves holds.
+// which the screen shows and the document the program autosaves holds; a brush key of
+// the Shards pane picks the super-shape, which the mode's state block keeps.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "modes/ShardDrawer.h"
@@ -87,6 +88,32 @@ TEST_F(ShardProgram, OneClickPaintsOneSuperShapeOfSixCellsShownAndSaved)
     });
     EXPECT_EQ(testsupport::countPixels(before, around, shown, 12), 0);
     EXPECT_GT(testsupport::countPixels(screen, around, shown, 12), enough);
+}
+
+TEST_F(ShardProgram, AltEightThenAClickPaintsOneSidewaysFavelSavedWithItsBrush)
+{
+    // "Small Vud": hexagons of twelve triangles.
+    constexpr int kSidewaysFavels = 6;
+    ASSERT_NO_FATAL_FAILURE(startOnDocument());
+    ASSERT_TRUE(mDisplay.waitForOutput("add UI widget")) << "the Shape panel shows the Shards pane\n" << output();
+    const QRect canvas = testsupport::findCanvas(x());
+    ASSERT_FALSE(canvas.isNull());
+    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    ASSERT_TRUE(mDisplay.pressUntil({"Alt_L", "8"}, "Used Akt shortcut for pressing")) << output();
+    click(testsupport::cellOnScreen(canvas, kClicked.x, kClicked.y));
+    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
+    x().moveTo(canvas.right() - 10, canvas.bottom() - 10);
+
+    const bool saved = autosavedWhere([](FavelApp& app) { return !paintedCells(app).empty(); });
+    ASSERT_TRUE(saved) << output();
+    FavelApp& app = FavelApp::instance();
+    auto* shards = dynamic_cast<ShardDrawer*>(app.getCurrentDrawer());
+    ASSERT_NE(shards, nullptr);
+    EXPECT_EQ(shards->mShardMode, kSidewaysFavels);
+    const std::vector<Favel> painted = paintedCells(app);
+    EXPECT_EQ(painted.size(), 12u);
+    for (const Favel& f : painted)
+        EXPECT_EQ(f.shardShape, kSidewaysFavels);
 }
 
 } // namespace
