@@ -9,6 +9,7 @@
 #include "foundation/UtilStrings.h"
 #include "tools/ColorDropTool.h"
 #include "tools/FrameTool.h"
+#include "tools/LayerTransformTool.h"
 #include "tools/OutlineTool.h"
 #include "tools/SimpleTools.h"
 #include "tools/StandInTool.h"

@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 #include "mainwindow/MenuDispatcher.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "tools/LayerTransformTool.h"
 #include "tools/StandInTool.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
@@ -24,11 +25,11 @@ template <typename F> MenuDispatcher::Command onLayerTransform(FavelApp& app, F 
 }
 
 // The free transform options finish the current variant of its slot.
-MenuDispatcher::Command finishFreeTransform(FavelApp& app, bool apply)
+MenuDispatcher::Command finishFreeTransform(FavelApp& app, bool commit)
 {
-    return going([&app, apply] {
+    return going([&app, commit] {
         if (auto* tool = dynamic_cast<FreeTransformTool*>(app.getTool(FavelApp::FREE_TRANSFORM, app.imageCelSelected())))
-            tool->finish(apply);
+            tool->finish(commit);
     });
 }
 
