@@ -11,8 +11,8 @@
 #include "tools/FrameTool.h"
 #include "tools/LayerTransformTool.h"
 #include "tools/OutlineTool.h"
+#include "tools/PixelTransformTool.h"
 #include "tools/SimpleTools.h"
-#include "tools/StandInTool.h"
 
 namespace {
 const char kCurrentBrushesFile[] = "currentBrushes.xml";

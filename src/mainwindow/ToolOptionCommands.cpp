@@ -5,7 +5,7 @@
 #include "mainwindow/MenuDispatcher.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "tools/LayerTransformTool.h"
-#include "tools/StandInTool.h"
+#include "tools/FreeTransformTool.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"

@@ -132,10 +132,12 @@ void FreeTransformTool::mouseDrag(Vec3 from, Vec3 to)
     switch (mMoveMode) {
     case ModeNone: mHoverMode = getMoveModeForPos(Vec3(to.x, to.y, 0.0f)); return;
     case ModeMove: dragMove(to); break;
-    case ModeRotate:
-        if (!dragRotate(from, to, current))
+    case ModeRotate: {
+        const Vec3 c = current.xformPt(boxCentre());
+        if (!turnBy(up(from) - c, up(to) - c))
             return;
         break;
+    }
     case ModeScale:
         if (!dragScale(to, current))
             return;
@@ -149,14 +151,14 @@ void FreeTransformTool::dragMove(Vec3 to)
     mRawTransform.position = mStartTransform.position + Vec3(to.x - mDownPos.x, mDownPos.y - to.y, to.z - mDownPos.z);
 }
 
-bool FreeTransformTool::dragRotate(Vec3 from, Vec3 to, const Matrix& current)
+bool FreeTransformTool::turnBy(Vec3 a, Vec3 b)
 {
-    const Vec3 c = current.xformPt(boxCentre());
     const auto flat = [](Vec3 v) {
         const float l = v.length();
         return l != 0.0f ? Vec3(v.x / l, v.y / l, v.z) : v;
     };
-    const Vec3 a = flat(up(from) - c), b = flat(up(to) - c);
+    a = flat(a);
+    b = flat(b);
     const float cross = a.x * b.y - a.y * b.x;
     if (!(std::fabs(cross) < 1.0f))
         return false;
@@ -340,11 +342,13 @@ void FreeTransformTool::finish(bool commit)
         if (commit)
             a.finishUndoState();
         else
-            a.restorePreviousState();
+            cancelTransform();
     }
     switchTo(false);
     a.setTool(FavelApp::ClickMode(a.getPreviousTool()));
 }
+
+void FreeTransformTool::cancelTransform() { app().restorePreviousState(); }
 
 // ---- Entering and leaving
 

@@ -37,11 +37,11 @@ public:
 
     // The hit test: 3 within 10 / zoom of a corner, else 2 within 30 / zoom, else 1
     // inside the box, else 0. At the press it also fixes the anchor of a scale drag.
-    int getMoveModeForPos(QMath::Vec3 pos);
+    virtual int getMoveModeForPos(QMath::Vec3 pos);
     // The box centre snapped to the display mode's rotation axis.
-    QMath::Vec3 getAxis() const;
+    virtual QMath::Vec3 getAxis() const;
     // The constrained transform again and, unless skipApply, the cells re-sampled.
-    void updateTransform(bool skipApply);
+    virtual void updateTransform(bool skipApply);
 
     // Modifiers, read at the moment of use.
     static bool shouldScaleFromCenter();
@@ -67,11 +67,14 @@ protected:
     QMath::Vec3 boxCentre() const;
     // The three drags on the raw transform; false when the step changes nothing.
     void dragMove(QMath::Vec3 to);
-    bool dragRotate(QMath::Vec3 from, QMath::Vec3 to, const QMath::Matrix& current);
+    // Adds the turn from a to b, both seen from the centre; false when the step is dropped.
+    bool turnBy(QMath::Vec3 a, QMath::Vec3 b);
     bool dragScale(QMath::Vec3 to, const QMath::Matrix& current);
     // The first change: lifts the cells and opens the undo record.
     void beginTransforming();
     void resample(const QMath::Matrix& m);
+    // A cancelled transform's content back as it was before it.
+    virtual void cancelTransform();
     // The dashed box from corner c along the edges ex and ey, with squares of half
     // side half on its corners; thicker lines while dragging.
     static void drawTransformBox(QMath::Vec3 c, QMath::Vec3 ex, QMath::Vec3 ey, float half, bool dragging);
