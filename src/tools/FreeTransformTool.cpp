@@ -113,7 +113,7 @@ void FreeTransformTool::mouseDown(Vec3 pos, bool rightButton)
     if (rightButton)
         return;
     pressed();
-    std::printf("freetransformtool:  mousedown at %.2f, %.2f\n", double(pos.x), double(pos.y));
+    std::printf("%s:  mousedown at %.2f, %.2f\n", pressLabel(), double(pos.x), double(pos.y));
     mMoveMode = mHoverMode = getMoveModeForPos(pos);
 }
 
@@ -122,6 +122,8 @@ void FreeTransformTool::mouseUp(Vec3 pos, bool rightButton)
     ToolBase::mouseUp(pos, rightButton);
     if (rightButton)
         return;
+    if (resamplesAtRelease())
+        updateTransform(false);
     released();
     mHoverMode = getMoveModeForPos(pos);
 }

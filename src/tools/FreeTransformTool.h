@@ -75,6 +75,9 @@ protected:
     void resample(const QMath::Matrix& m);
     // A cancelled transform's content back as it was before it.
     virtual void cancelTransform();
+    // The press's debug line names the tool; the release may re-sample once more.
+    virtual const char* pressLabel() const { return "freetransformtool"; }
+    virtual bool resamplesAtRelease() const { return false; }
     // The dashed box from corner c along the edges ex and ey, with squares of half
     // side half on its corners; thicker lines while dragging.
     static void drawTransformBox(QMath::Vec3 c, QMath::Vec3 ex, QMath::Vec3 ey, float half, bool dragging);

@@ -16,6 +16,10 @@ public:
     // What a drag does.
     enum Mode { ModeNone = 0, ModeMove = 1, ModeRotate = 2, ModeScale = 3, ModeScaleX = 4, ModeScaleY = 5, ModePivot = 6 };
 
+    // The overlay's size against the handle picture's, and the pivot disc's radius in screen pixels.
+    static constexpr float gLTTOverlayScale = 0.5f;
+    static constexpr float gPivotRadius = 25.0f;
+
     LayerTransformTool();
 
     void mouseDown(QMath::Vec3 pos, bool rightButton) override;

@@ -20,8 +20,8 @@ using QMath::Vec4;
 
 namespace {
 
-constexpr float gLTTOverlayScale = 0.5f;
-constexpr float gPivotRadius = 25.0f;
+constexpr float gLTTOverlayScale = LayerTransformTool::gLTTOverlayScale;
+constexpr float gPivotRadius = LayerTransformTool::gPivotRadius;
 
 void vertex(Vec3 p) { glVertex3f(p.x, p.y, p.z); }
 void colour(Vec4 c) { glColor4f(c.x, c.y, c.z, c.w); }

@@ -93,27 +93,6 @@ int PixelTransformTool::moveModeForPixel(Vec3 p, bool changed, float px)
 
 // ---- Press, drag and release
 
-void PixelTransformTool::mouseDown(Vec3 pos, bool rightButton)
-{
-    ToolBase::mouseDown(pos, rightButton);
-    if (rightButton)
-        return;
-    pressed();
-    std::printf("PixelTransformTool:  mousedown at %.2f, %.2f\n", double(pos.x), double(pos.y));
-    mMoveMode = mHoverMode = getMoveModeForPos(pos);
-}
-
-void PixelTransformTool::mouseUp(Vec3 pos, bool rightButton)
-{
-    ToolBase::mouseUp(pos, rightButton);
-    if (rightButton)
-        return;
-    // With the button up this re-samples once more and records the result.
-    updateTransform(false);
-    released();
-    mHoverMode = getMoveModeForPos(pos);
-}
-
 void PixelTransformTool::mouseDrag(Vec3 from, Vec3 to)
 {
     if (!PixelBrush::currentImage())

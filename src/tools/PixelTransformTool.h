@@ -16,8 +16,6 @@ class PixelTransformTool : public FreeTransformTool {
 public:
     PixelTransformTool();
 
-    void mouseDown(QMath::Vec3 pos, bool rightButton) override;
-    void mouseUp(QMath::Vec3 pos, bool rightButton) override;
     void mouseDrag(QMath::Vec3 from, QMath::Vec3 to) override;
     std::string name() override { return "Free Transform (Pixel)"; }
     void drawOverlay() override;
@@ -55,6 +53,9 @@ public:
 
 protected:
     void cancelTransform() override;
+    const char* pressLabel() const override { return "PixelTransformTool"; }
+    // With the button up the release re-samples and records the result.
+    bool resamplesAtRelease() const override { return true; }
 
 private:
     // The pixel of a position handed to the tool.
