@@ -20,9 +20,6 @@ using QMath::Vec4;
 
 namespace {
 
-// The handle radii in screen pixels: a corner scales, the ring around it turns.
-constexpr float kScaleRadius = 10.0f;
-constexpr float kRotateRadius = 30.0f;
 // Degrees per radian as the turn drags count them.
 constexpr float kDegrees = 57.3f;
 

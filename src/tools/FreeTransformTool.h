@@ -15,6 +15,9 @@ class FreeTransformTool : public TransformTool {
 public:
     // What a drag does.
     enum MoveMode { ModeNone = 0, ModeMove = 1, ModeRotate = 2, ModeScale = 3 };
+    // The handle radii in screen pixels: a corner scales, the ring around it turns.
+    static constexpr float kScaleRadius = 10.0f;
+    static constexpr float kRotateRadius = 30.0f;
 
     FreeTransformTool();
 

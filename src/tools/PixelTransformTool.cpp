@@ -24,9 +24,6 @@ using QMath::Vec4;
 
 namespace {
 
-constexpr float kScaleRadius = 10.0f;
-constexpr float kRotateRadius = 30.0f;
-
 FavelApp& app() { return FavelApp::instance(); }
 // To the nearest whole number, halves away from zero.
 float nearest(float v) { return std::round(v); }
