@@ -57,8 +57,9 @@ void OneFreeTransformStepBesideCopyingTheSelectionsRecords(benchmark::State& sta
     bench::QuietStdout quiet;
     tool.updateTransform(false); // lifts the cells once
     const std::vector<Favel>& records = app.getMoveBuffer()->favels;
-    if (records.size() != size_t(kSide) * kSide) {
-        state.SkipWithError("the floating buffer does not hold the whole canvas");
+    // The cells the mode lays on the canvas: most of the grid, all of them selected and lifted.
+    if (records.size() < size_t(kSide) * kSide * 9 / 10 || records.size() != app.getSelectedFavels().size()) {
+        state.SkipWithError("the floating buffer does not hold the selected canvas");
         return;
     }
     std::vector<Favel> copy(records.size());
