@@ -19,6 +19,7 @@ set(FAVELS_FORM_PICTURES
   sidearrow_normal swap_normal swap_press zoom_over zoom_press
   FV settings_small_over url_over
   splashscreen-credits
+  layertransformarrows_480
 )
 
 # The canvas cursors, 32 x 32, under Resources/ui/cursors.

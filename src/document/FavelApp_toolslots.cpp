@@ -9,9 +9,10 @@
 #include "foundation/UtilStrings.h"
 #include "tools/ColorDropTool.h"
 #include "tools/FrameTool.h"
+#include "tools/LayerTransformTool.h"
 #include "tools/OutlineTool.h"
+#include "tools/PixelTransformTool.h"
 #include "tools/SimpleTools.h"
-#include "tools/StandInTool.h"
 
 namespace {
 const char kCurrentBrushesFile[] = "currentBrushes.xml";

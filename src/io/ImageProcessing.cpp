@@ -76,11 +76,8 @@ ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 si
     return part;
 }
 
-ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::PixelSamplingMethod method)
+PixelRect transformedRect(const ImageData& image, const QMath::Matrix& m)
 {
-    ScopedBlock block("transformImage");
-    if (!image.valid || !image.hasPixels())
-        return ImageData();
     int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
     for (const int cornerY : {0, image.height})
         for (const int cornerX : {0, image.width}) {
@@ -90,7 +87,17 @@ ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::Pix
             minX = std::min(minX, x), maxX = std::max(maxX, x);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-    const int64_t width = maxX - minX, height = maxY - minY;
+    return PixelRect{minX, minY, maxX - minX, maxY - minY};
+}
+
+ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::PixelSamplingMethod method)
+{
+    ScopedBlock block("transformImage");
+    if (!image.valid || !image.hasPixels())
+        return ImageData();
+    const PixelRect rect = transformedRect(image, m);
+    const int64_t minX = rect.x, minY = rect.y, maxX = rect.x + rect.width, maxY = rect.y + rect.height;
+    const int64_t width = rect.width, height = rect.height;
     if (width < 1 || height < 1 || width * height > ImageData::kMaxPixels || minX < INT_MIN || maxX > INT_MAX ||
         minY < INT_MIN || maxY > INT_MAX) {
         debuggerBreak("Transformed image size is invalid (%lld x %lld). Skipping.\n", static_cast<long long>(width),

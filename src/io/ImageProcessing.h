@@ -50,6 +50,13 @@ ImageData makePhotoMosaic(std::string target, int outputWidth, std::vector<std::
 // The rectangle of size at origin (in the image's pixels); pixels outside the image are
 // transparent, so a negative origin pads. The two flags are unused.
 ImageData cropImage(const ImageData& image, QMath::IVec2 origin, QMath::IVec2 size, bool, bool);
+// The whole-pixel rectangle (x, y, width, height) that covers the image (its pixels
+// placed at its offset) through m: the corners mapped and rounded. 64 bits wide,
+// since a transform may take it far beyond any image.
+struct PixelRect {
+    int64_t x = 0, y = 0, width = 0, height = 0;
+};
+PixelRect transformedRect(const ImageData& image, const QMath::Matrix& m);
 // The image resampled through m (its pixels placed at its offset) into a new image
 // covering the transformed rectangle, whose offset is that rectangle's corner; each
 // pixel centre samples the image through the inverse of m. A copy of the image when

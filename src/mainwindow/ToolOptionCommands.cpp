@@ -4,7 +4,8 @@
 #include "document/Favels.h"
 #include "mainwindow/MenuDispatcher.h"
 #include "mainwindow/ToolOptionsStrip.h"
-#include "tools/StandInTool.h"
+#include "tools/LayerTransformTool.h"
+#include "tools/FreeTransformTool.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"
@@ -24,11 +25,11 @@ template <typename F> MenuDispatcher::Command onLayerTransform(FavelApp& app, F 
 }
 
 // The free transform options finish the current variant of its slot.
-MenuDispatcher::Command finishFreeTransform(FavelApp& app, bool apply)
+MenuDispatcher::Command finishFreeTransform(FavelApp& app, bool commit)
 {
-    return going([&app, apply] {
+    return going([&app, commit] {
         if (auto* tool = dynamic_cast<FreeTransformTool*>(app.getTool(FavelApp::FREE_TRANSFORM, app.imageCelSelected())))
-            tool->finish(apply);
+            tool->finish(commit);
     });
 }
 

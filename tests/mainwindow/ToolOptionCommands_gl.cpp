@@ -1,8 +1,10 @@
 // The tool option forms' buttons on the real strip, dispatched by the real menus:
-// each runs its command once, and the outline mode buttons set the application's
+// each runs its command once (the transform buttons change the layer or end the
+// free transform), and the outline mode buttons set the application's
 // mode while the outline tool is current.
 #include "document/Favels.h"
 #include "brush/BrushEditorWidget.h"
+#include "document/Layer.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuHost.h"
@@ -11,6 +13,7 @@
 #include "panels/PanelHost.h"
 #include "support/LogTail.h"
 #include "support/SmallDocument.h"
+#include "tools/LayerTransformTool.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"
@@ -74,25 +77,44 @@ protected:
     }
 };
 
-TEST_F(ToolOptionCommandsTest, EachLoggingButtonRunsItsCommandOnce)
+TEST_F(ToolOptionCommandsTest, EachTransformButtonAndPixelZoomRunsItsCommandOnce)
 {
     // Pixel Zoom runs only for a document with pixels larger than one.
     app().getDocData().pixelScale = 2;
+    auto* layerTool = dynamic_cast<LayerTransformTool*>(app().getTool(FavelApp::LAYER_TRANSFORM, false));
+    ASSERT_NE(layerTool, nullptr);
+    Layer& layer = *app().getLayer(0);
+    // The layer moved, turned and scaled off the grid, its pivot off the content's centre.
+    const auto offGrid = [&] {
+        layerTool->transformLayer(QMath::Vec3(0.3f, 0.2f, 0), 7.0f, QMath::Vec3(1.3f, 1.3f, 1), true);
+        Layer::StaticProps props = layer.mStatic;
+        props.pivot = QMath::Vec3(0.45f, -0.3f, 0);
+        app().setStaticLayerProperties(0, props, true);
+    };
+    const auto transformTool = [] { app().setTool(FavelApp::FREE_TRANSFORM); };
+    const auto props = [&] { return layer.dynamicData(0, true); };
     const struct {
         QAbstractButton* button;
-        const char* logged;
+        std::function<void()> arrange;
+        std::function<bool(const LogTail&)> done;
     } table[] = {
-        {strip->zoomForm().mZoomPixelButton, "do action ZoomPixel"},
-        {strip->layerTransformForm().mAlignToGridButton, "alignTransformToGrid does nothing"},
-        {strip->layerTransformForm().mRecenterButton, "recenterPivot does nothing"},
-        {strip->layerTransformForm().mResetLever, "resetTransform does nothing"},
-        {strip->freeTransformForm().mApplyButton, "finish(apply) does nothing"},
-        {strip->freeTransformForm().mResetLever, "finish(drop) does nothing"},
+        {strip->zoomForm().mZoomPixelButton, [] {}, [](const LogTail& log) { return log.count("do action ZoomPixel") == 1; }},
+        {strip->layerTransformForm().mResetLever, offGrid,
+         [&](const LogTail&) { return props().x == 0 && props().angle == 0 && props().scaleX == 1 && props().scaleY == 1; }},
+        {strip->layerTransformForm().mAlignToGridButton, offGrid,
+         [&](const LogTail&) { return props().angle == 0 && props().scaleX == 1 && layer.mStatic.pivot != QMath::Vec3(0.45f, -0.3f, 0); }},
+        {strip->layerTransformForm().mRecenterButton, offGrid,
+         [&](const LogTail&) { return layer.mStatic.pivot == layerTool->getLocalPivot(true); }},
+        {strip->freeTransformForm().mApplyButton, transformTool,
+         [](const LogTail&) { return app().getSelectedTool() != FavelApp::FREE_TRANSFORM; }},
+        {strip->freeTransformForm().mResetLever, transformTool,
+         [](const LogTail&) { return app().getSelectedTool() != FavelApp::FREE_TRANSFORM; }},
     };
     for (const auto& row : table) {
+        row.arrange();
         const LogTail log;
         row.button->click();
-        EXPECT_EQ(log.count(row.logged), 1) << row.button->objectName().toStdString();
+        EXPECT_TRUE(row.done(log)) << row.button->objectName().toStdString();
         EXPECT_EQ(log.count("Menu item:  "), 1) << row.button->objectName().toStdString();
     }
 }

@@ -1,0 +1,411 @@
+// The free transform of the cell selection: the transform's matrix, the hit test of
+// the box and its corners, the scale drags (about the centre with Option, never
+// mirrored, one to one with Shift), the snapping windows, re-sampling from the
+// untransformed cells, the press-by-press undo, and how Escape, Delete, Return and
+// another tool end a transform.
+#include "PaintingFixture.h"
+
+#include "files/UndoField.h"
+#include "foundation/AffineMatrix.h"
+#include "geometry/FavelDrawer.h"
+#include "tools/FreeTransformTool.h"
+
+#include "support/LogTail.h"
+
+#include <Qt>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using QMath::Matrix;
+using QMath::Vec3;
+using QMath::Vec4;
+
+TEST(TransformMatrix, ScalesAndTurnsAboutTheAxisThenShifts)
+{
+    struct Case {
+        Transform t;
+        Vec3 axis, p, expected;
+    };
+    Transform turned;
+    turned.position = Vec3(1, 2, 0);
+    turned.angle = 90.0f;
+    turned.scale = Vec3(2, 3, 1);
+    Transform shifted;
+    shifted.position = Vec3(-3, 0.5f, 0);
+    const Case cases[] = {
+        {Transform(), Vec3(5, 5, 0), Vec3(1, 2, 0), Vec3(1, 2, 0)},
+        {shifted, Vec3(5, 5, 0), Vec3(1, 2, 0), Vec3(-2, 2.5f, 0)},
+        // (2, 1) - axis = (1, 0); scaled (2, 0); turned (0, 2); + axis (1, 3); + position (2, 5).
+        {turned, Vec3(1, 1, 0), Vec3(2, 1, 0), Vec3(2, 5, 0)},
+        // The axis's z takes no part.
+        {turned, Vec3(1, 1, 7), Vec3(2, 1, 0), Vec3(2, 5, 0)},
+        {turned, Vec3(1, 1, 0), Vec3(1, 1, 0), Vec3(2, 3, 0)},
+    };
+    for (const Case& c : cases) {
+        const Vec3 got = c.t.toMatrix(c.axis).xformPt(c.p);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(got.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(got.z, c.expected.z, 1e-5f);
+    }
+}
+
+class FreeTransformTest : public PaintingFixture {
+protected:
+    void SetUp() override
+    {
+        PaintingFixture::SetUp();
+        app().getMoveBuffer()->clear();
+    }
+
+    void TearDown() override
+    {
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().input().setShiftDown(false);
+        app().input().setOptionDown(false);
+        app().input().setCommandDown(false);
+        PaintingFixture::TearDown();
+    }
+
+    static FreeTransformTool& tool()
+    {
+        return *dynamic_cast<FreeTransformTool*>(app().getTool(FavelApp::FREE_TRANSFORM, false));
+    }
+
+    // A block of painted cells, columns x0 .. x1 and rows y0 .. y1, each its own
+    // colour, selected; the free transform entered unless asked not to.
+    void selectBlock(int x0, int y0, int x1, int y1, bool enter = true)
+    {
+        std::vector<ZizIndex> cells;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                paint(cel, x, y, 0xFF000000u | uint32_t(0x10 * x + 0x1000 * y + 0x20));
+                cells.push_back(cellAt(x, y, 1.0f));
+            }
+        app().setSelectionArea(cells, true);
+        app().selectionChanged();
+        app().clearUndo();
+        app().copyToPrevoiusState();
+        if (enter)
+            app().setTool(FavelApp::FREE_TRANSFORM);
+    }
+
+    // A point of layer space (y up) as the tool is handed it (y down).
+    static Vec3 handed(Vec3 p) { return Vec3(p.x, -p.y, 0.0f); }
+    static Vec3 corner(int sx, int sy)
+    {
+        const Vec4 b = tool().mBounds;
+        return Vec3(sx < 0 ? b.x : b.x + b.z, sy > 0 ? b.y : b.y - b.w, 0.0f);
+    }
+    static void drag(Vec3 from, Vec3 to, int steps = 1)
+    {
+        FreeTransformTool& t = tool();
+        t.mouseDown(handed(from), false);
+        Vec3 last = from;
+        for (int i = 1; i <= steps; ++i) {
+            const Vec3 next = from + (to - from) * (float(i) / float(steps));
+            t.mouseDrag(handed(last), handed(next));
+            last = next;
+        }
+        t.mouseUp(handed(to), false);
+    }
+
+    // The cel's cells, the floating records and the selection, as bytes.
+    std::string state() const
+    {
+        std::string out;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const Favel f = cel->cellAt(QMath::IVec2(x, y));
+                out.append(reinterpret_cast<const char*>(&f), sizeof f);
+            }
+        for (const Favel& f : app().getMoveBuffer()->favels)
+            out.append(reinterpret_cast<const char*>(&f), sizeof f);
+        for (const ZizIndex& z : app().getSelectedFavels())
+            out += std::to_string(z.index) + ";";
+        return out;
+    }
+};
+
+TEST_F(FreeTransformTest, TheHitTestScalesNearACornerTurnsInTheRingAlsoInsideAndMovesInside)
+{
+    selectBlock(2, 2, 4, 4);
+    FreeTransformTool& t = tool();
+    t.mBounds = Vec4(0, 4, 4, 4); // x 0 .. 4, y 0 .. 4; at zoom 16 the radii are 0.625 and 1.875
+    t.mDownPos = Vec3(99, 99, 0);
+    struct Case {
+        Vec3 p;
+        int mode;
+    };
+    const Case cases[] = {
+        {Vec3(0.3f, 3.8f), FreeTransformTool::ModeScale},  {Vec3(0.0f, 4.6f), FreeTransformTool::ModeScale},
+        {Vec3(1.0f, 3.0f), FreeTransformTool::ModeRotate}, {Vec3(4.8f, 4.8f), FreeTransformTool::ModeRotate},
+        {Vec3(2.0f, 2.0f), FreeTransformTool::ModeMove},   {Vec3(5.5f, 2.0f), FreeTransformTool::ModeNone},
+        {Vec3(-2.0f, 2.0f), FreeTransformTool::ModeNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.getMoveModeForPos(handed(c.p)), c.mode) << c.p.x << ", " << c.p.y;
+
+    // At the press the grabbed corner's opposite one becomes the anchor.
+    t.mDownPos = handed(Vec3(3.9f, 0.1f));
+    EXPECT_EQ(t.getMoveModeForPos(t.mDownPos), FreeTransformTool::ModeScale);
+    EXPECT_EQ(t.mScaleSign, QMath::IVec2(1, -1));
+    EXPECT_EQ(t.mAnchor, Vec3(0, 4, 0));
+    EXPECT_NEAR(t.mGrabOffset.x, -0.1f, 1e-5f);
+    EXPECT_NEAR(t.mGrabOffset.y, 0.1f, 1e-5f);
+}
+
+TEST_F(FreeTransformTest, OptionScalesAboutTheCentreAtTwiceTheRateAndSnapsNothing)
+{
+    // The grid scale 2 catches a raw 2.05 (one-sided window) unless Option is held.
+    for (const bool option : {false, true}) {
+        SCOPED_TRACE(option ? "Option" : "no Option");
+        selectBlock(2, 2, 4, 4);
+        const Vec4 b = tool().mBounds;
+        const Vec3 grabbed = corner(1, -1);
+        const float centreX = b.x + b.z * 0.5f;
+        const float targetX = option ? centreX + 1.025f * b.z : b.x + 2.05f * b.z;
+        app().input().setOptionDown(option);
+        drag(grabbed, Vec3(targetX, grabbed.y, 0));
+        const Transform& shown = tool().mConstrainedTransform;
+        EXPECT_NEAR(shown.scale.x, option ? 2.05f : 2.0f, 1e-4f);
+        EXPECT_NEAR(shown.scale.y, 1.0f, 1e-4f);
+        if (option) {
+            EXPECT_EQ(shown.position, Vec3()) << "the centre stays";
+        }
+        app().input().setOptionDown(false);
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+    }
+}
+
+TEST_F(FreeTransformTest, ACornerDraggedAcrossTheAnchorNeverMirrorsAndShiftTakesTheSmallerFactor)
+{
+    selectBlock(2, 2, 4, 4);
+    Vec4 b = tool().mBounds;
+    Vec3 grabbed = corner(1, -1);
+    drag(grabbed, Vec3(b.x - 0.5f * b.z, grabbed.y, 0));
+    EXPECT_NEAR(tool().mConstrainedTransform.scale.x, 0.5f, 1e-4f);
+    EXPECT_GT(tool().mConstrainedTransform.toMatrix(tool().getAxis()).determ(), 0.0f);
+
+    app().setTool(FavelApp::PAINT);
+    app().getMoveBuffer()->clear();
+    selectBlock(2, 2, 4, 4);
+    b = tool().mBounds;
+    grabbed = corner(1, -1);
+    app().input().setShiftDown(true);
+    drag(grabbed, Vec3(b.x + 1.5f * b.z, b.y - 1.2f * b.w, 0));
+    EXPECT_NEAR(tool().mConstrainedTransform.scale.x, 1.2f, 1e-4f);
+    EXPECT_NEAR(tool().mConstrainedTransform.scale.y, 1.2f, 1e-4f);
+}
+
+TEST_F(FreeTransformTest, TheSnapWindowsAreEighteenAndThirtySixPixelsASineOfPointFifteenAndPointThreeAndOneSidedForScale)
+{
+    selectBlock(2, 2, 4, 4);
+    app().getDocData().zoom = 160.0f; // 18 screen pixels are 0.1125 units, well inside a row
+    FreeTransformTool& t = tool();
+    struct Case {
+        int mode;
+        bool shift, command, option;
+        Transform raw;
+        Transform expected;
+    };
+    const auto at = [](Vec3 p) {
+        Transform r;
+        r.position = p;
+        return r;
+    };
+    const auto turned = [](float a) {
+        Transform r;
+        r.angle = a;
+        return r;
+    };
+    const auto scaled = [](float x) {
+        Transform r;
+        r.scale = Vec3(x, 1, 1);
+        return r;
+    };
+    const float px = 1.0f / 160.0f;
+    Transform movedAndTurned = at(Vec3(0, 17 * px, 0));
+    movedAndTurned.angle = 8.0f;
+    Transform movedButNotTurned = at(Vec3());
+    movedButNotTurned.angle = 8.0f;
+    const Case cases[] = {
+        {1, false, false, false, at(Vec3(0, 17 * px, 0)), at(Vec3())},
+        {1, false, false, false, at(Vec3(0, 19 * px, 0)), at(Vec3(0, 19 * px, 0))},
+        {1, true, false, false, at(Vec3(0, 35 * px, 0)), at(Vec3())},
+        {1, true, false, false, at(Vec3(0, 37 * px, 0)), at(Vec3(0, 37 * px, 0))},
+        {1, false, false, true, at(Vec3(0, 1 * px, 0)), at(Vec3(0, 1 * px, 0))},
+        // Only the component of the mode snaps.
+        {1, false, false, false, movedAndTurned, movedButNotTurned},
+        {2, false, false, false, turned(8.0f), turned(0.0f)},
+        {2, false, false, false, turned(9.5f), turned(9.5f)},
+        {2, true, false, false, turned(16.5f), turned(0.0f)},
+        {2, true, false, false, turned(18.5f), turned(18.5f)},
+        {2, false, false, true, turned(1.0f), turned(1.0f)},
+        {3, false, false, false, scaled(2.05f), scaled(2.0f)},
+        {3, false, false, false, scaled(1.95f), scaled(1.95f)},
+        {3, false, false, false, scaled(2.33f), scaled(2.33f)},
+        {3, false, true, false, scaled(2.33f), scaled(2.3f)},
+        {3, false, true, true, scaled(2.33f), scaled(2.33f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " position y " + std::to_string(c.raw.position.y / px) +
+                     " angle " + std::to_string(c.raw.angle) + " scale " + std::to_string(c.raw.scale.x));
+        app().input().setShiftDown(c.shift);
+        app().input().setCommandDown(c.command);
+        app().input().setOptionDown(c.option);
+        t.mMoveMode = c.mode;
+        const Transform r = t.applyConstraints(c.raw);
+        EXPECT_NEAR(r.position.x, c.expected.position.x, 1e-6f);
+        EXPECT_NEAR(r.position.y, c.expected.position.y, 1e-6f);
+        EXPECT_NEAR(r.angle, c.expected.angle, 1e-4f);
+        EXPECT_NEAR(r.scale.x, c.expected.scale.x, 1e-5f);
+    }
+    t.mMoveMode = 0;
+}
+
+TEST_F(FreeTransformTest, ManySmallDragsGiveTheCellsOfOneDrag)
+{
+    // Up past 1.5 and back to 1.3 in small steps, against one step to 1.3.
+    std::string oneDrag;
+    for (const int steps : {1, 9}) {
+        selectBlock(2, 2, 4, 3);
+        const Vec4 b = tool().mBounds;
+        const Vec3 grabbed = corner(1, -1);
+        const Vec3 target(b.x + 1.3f * b.z, b.y - 1.3f * b.w, 0);
+        app().input().setOptionDown(true);
+        if (steps > 1) {
+            tool().mouseDown(handed(grabbed), false);
+            const Vec3 far(b.x + 1.8f * b.z, b.y - 1.8f * b.w, 0);
+            Vec3 last = grabbed;
+            for (int i = 1; i <= steps; ++i) {
+                const Vec3 next = i < steps ? grabbed + (far - grabbed) * (float(i) / float(steps - 1)) : target;
+                tool().mouseDrag(handed(last), handed(next));
+                last = next;
+            }
+            tool().mouseUp(handed(target), false);
+        } else {
+            drag(grabbed, target);
+        }
+        app().input().setOptionDown(false);
+        EXPECT_GT(app().getMoveBuffer()->favels.size(), 6u) << "the cells grew";
+        if (steps == 1)
+            oneDrag = state();
+        else
+            EXPECT_EQ(state(), oneDrag);
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({}, true);
+        fill(kBlank);
+    }
+}
+
+TEST_F(FreeTransformTest, UndoStepsBackPressByPressThenGoesToTheApplication)
+{
+    selectBlock(2, 2, 3, 3);
+    app().getDocData().zoom = 64.0f; // the box's middle lies outside the turning ring
+    // Nothing transformed yet: the application's undo.
+    EXPECT_TRUE(tool().interrupt(ToolBase::InterruptUndo));
+
+    const Vec3 inside = Vec3(tool().mBounds.x + tool().mBounds.z * 0.5f, tool().mBounds.y - tool().mBounds.w * 0.5f, 0);
+    const float row = app().getCurrentDrawer()->getRowHeight();
+    app().input().setOptionDown(true); // no snapping: the moves are exact
+    drag(inside, inside + Vec3(0, -2 * row, 0));
+    const std::string afterFirst = state();
+    const Transform first = tool().mRawTransform;
+    // A click that changes nothing is no step.
+    const Vec3 moved = inside + Vec3(0, -2 * row, 0);
+    drag(moved, moved);
+    drag(moved, moved + Vec3(0, 1 * row, 0));
+    app().input().setOptionDown(false);
+    EXPECT_NE(state(), afterFirst);
+    EXPECT_EQ(tool().mHistory.size(), 2u);
+
+    LogTail log;
+    app().undo(false);
+    EXPECT_EQ(log.count("Partial free transform undo"), 1);
+    EXPECT_EQ(tool().mRawTransform, first);
+    EXPECT_EQ(state(), afterFirst);
+    app().undo(false);
+    EXPECT_EQ(log.count("Partial free transform undo"), 2);
+    EXPECT_EQ(tool().mRawTransform, Transform());
+    // The cells are back in place, still floating.
+    EXPECT_TRUE(tool().mTransforming);
+    EXPECT_FALSE(app().getMoveBuffer()->favels.empty());
+    EXPECT_TRUE(tool().interrupt(ToolBase::InterruptUndo)) << "no press left: the application's undo";
+    EXPECT_EQ(log.count("Partial free transform undo"), 2);
+}
+
+TEST_F(FreeTransformTest, EscapeAndDeleteCancelWithoutDeselectingOrClearingReturnAndAnotherToolCommit)
+{
+    struct Case {
+        const char* name;
+        int key; // 0: choose another tool
+        bool commits;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, false},
+                          {"Delete", Qt::Key_Delete, false},
+                          {"Return", Qt::Key_Return, true},
+                          {"another tool", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Floating already: the transform starts from these cells.
+        selectBlock(2, 2, 3, 3, false);
+        app().generateMoveBuffer(true);
+        app().clearUndo();
+        app().copyToPrevoiusState();
+        const std::string lifted = state();
+        app().setTool(FavelApp::FREE_TRANSFORM);
+        app().getDocData().zoom = 64.0f;
+        const Vec3 inside(tool().mBounds.x + tool().mBounds.z * 0.5f, tool().mBounds.y - tool().mBounds.w * 0.5f, 0);
+        app().input().setOptionDown(true);
+        drag(inside, inside + Vec3(0, -2 * app().getCurrentDrawer()->getRowHeight(), 0));
+        app().input().setOptionDown(false);
+        const std::string moved = state();
+        ASSERT_NE(moved, lifted);
+        EXPECT_FALSE(tool().canAutoSave()) << "no autosave while transforming";
+        if (c.key)
+            app().keyboard(c.key, true, false);
+        else
+            app().setTool(FavelApp::FILL);
+        EXPECT_NE(app().getSelectedTool(), int(FavelApp::FREE_TRANSFORM));
+        EXPECT_EQ(state(), c.commits ? moved : lifted);
+        EXPECT_FALSE(app().getSelectedFavels().empty()) << "nothing deselected";
+        EXPECT_FALSE(app().getMoveBuffer()->favels.empty()) << "nothing cleared";
+        UndoField* record = app().newestUndoState();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, "Free Transform");
+        EXPECT_TRUE(record->finished);
+        EXPECT_TRUE(tool().canAutoSave());
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({}, true);
+        fill(kBlank);
+    }
+}
+
+TEST_F(FreeTransformTest, UndoAndRedoOfACommittedTransformGiveTheExactCells)
+{
+    selectBlock(2, 2, 3, 3);
+    app().getDocData().zoom = 64.0f;
+    const std::string before = state();
+    const Vec3 inside(tool().mBounds.x + tool().mBounds.z * 0.5f, tool().mBounds.y - tool().mBounds.w * 0.5f, 0);
+    app().input().setOptionDown(true);
+    drag(inside, inside + Vec3(0, -2 * app().getCurrentDrawer()->getRowHeight(), 0));
+    app().input().setOptionDown(false);
+    app().keyboard(Qt::Key_Return, true, false);
+    const std::string after = state();
+    while (app().getUndoIndex() > 0)
+        app().undo(false);
+    EXPECT_EQ(state(), before);
+    while (app().getUndoIndex() < app().getUndoCount())
+        app().redo(false);
+    EXPECT_EQ(state(), after);
+}
+
+} // namespace
