@@ -32,12 +32,13 @@ bool PreviewIcon::updateFromData(ImageData& source, QMath::IVec2 size)
     if (int64_t(source.width) * source.height == 0)
         return false;
     const unsigned int sourceHash = source.getHash();
-    if (image.width() == size.x && image.height() == size.y && hash == sourceHash)
+    if (hash == sourceHash && builtSize.x == size.x && builtSize.y == size.y)
         return false;
     hash = sourceHash;
     ScopedBlock block("updateFromData");
     if (!source.valid) {
         image = QImage();
+        builtSize = QMath::IVec2(0, 0);
         return true;
     }
     if (size.x < 1 || size.y < 1)
@@ -63,6 +64,7 @@ bool PreviewIcon::updateFromData(ImageData& source, QMath::IVec2 size)
     if (border > 0)
         drawBorder(built, border);
     image = built.rgbSwapped();
+    builtSize = size;
     icon = QIcon(QPixmap::fromImage(image.scaled(size.x, size.y, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return true;
 }

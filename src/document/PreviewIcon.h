@@ -18,4 +18,7 @@ struct PreviewIcon {
     QIcon icon;            // the image at the requested size, which the tables draw
     QMath::Vec4 background{0, 0, 0, 0}; // transparency is laid over its RGB when w is not 0
     int border = 0;                     // width of a grey frame inside the edge
+    // The image's size, kept beside it so that the poll of an unchanged thumbnail
+    // touches no picture.
+    QMath::IVec2 builtSize{0, 0};
 };
