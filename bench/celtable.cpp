@@ -3,14 +3,12 @@
 // thumbnails, beside a plain QTableView painting the same grid of pixmaps in the same
 // run (target: within 2x): the whole table at once, and a screen's 1280 x 800 of it.
 #include "BesideFloor.h"
+#include "OffscreenTimeline.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
-#include "layers/FakeTimeline.h"
 #include "layers/ZwLayerTree.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStandardItemModel>
@@ -18,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -27,26 +24,9 @@ constexpr int kLayers = 64;
 constexpr int kFrames = 128;
 constexpr int kKeyEvery = 4;
 
-struct Offscreen {
-    Offscreen()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        argv[0] = name;
-        application = std::make_unique<QApplication>(argc, argv);
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        LayerTreeTimeline::install(&timeline);
-    }
-    ~Offscreen() { LayerTreeTimeline::install(nullptr); }
-    int argc = 1;
-    char name[16] = "bench_celtable";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    FakeTimeline timeline;
-};
-
 FavelApp& document()
 {
-    static Offscreen screen;
+    static bench::OffscreenTimeline screen("bench_celtable");
     FavelApp& app = FavelApp::instance();
     app.setUndoSuspended(true);
     if (app.getLayerCount() == kLayers)
