@@ -6,20 +6,17 @@
 // QStandardItemModel of the same rows built and laid out afresh (target: within 3x).
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "OffscreenTimeline.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
-#include "layers/FakeTimeline.h"
 #include "layers/ZwLayerTree.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QStandardItemModel>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -27,27 +24,10 @@ namespace {
 
 constexpr int kLayers = 1000;
 
-struct Offscreen {
-    Offscreen()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        argv[0] = name;
-        application = std::make_unique<QApplication>(argc, argv);
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        LayerTreeTimeline::install(&timeline);
-    }
-    ~Offscreen() { LayerTreeTimeline::install(nullptr); }
-    int argc = 1;
-    char name[16] = "bench_layertree";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    FakeTimeline timeline;
-};
-
 // 1000 plain layers under the root, each with one post effect.
 FavelApp& document()
 {
-    static Offscreen screen;
+    static bench::OffscreenTimeline screen("bench_layertree");
     FavelApp& app = FavelApp::instance();
     app.setUndoSuspended(true);
     if (app.getLayerCount() == kLayers)

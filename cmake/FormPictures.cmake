@@ -65,6 +65,28 @@ set(FAVELS_MODE_PICTURES
   circle_brush circle_brush_selected square_brush square_brush_selected
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_MODE_PICTURES})
+# The timeline panel's pictures: its buttons (20 x 20), thumbnail-size mountains,
+# frame dots, looping markers, playhead and the tween buttons (64 x 64) with their
+# small pictures (16 x 16).
+set(FAVELS_TIMELINE_PICTURES
+  add_normal add_over add_press add_next_normal add_next_over add_next_press
+  add_next_disabled mask_normal mask_over mask_press mask_disabled clipmask_normal
+  clipmask_over clipmask_press clipmask_disabled adjustment_over adjustment_press
+  duplicate_normal duplicate_over duplicate_press duplicate_disabled addpixel_normal
+  addpixel_over addpixel_press addpixel_disabled loop_normal loop_over loop_press
+  firstframe_normal firstframe_over firstframe_press prevframe_normal prevframe_over
+  prevframe_press play_normal play_over play_press pause_normal pause_over pause_press
+  nextframe_normal nextframe_over nextframe_press lastframe_normal lastframe_over
+  lastframe_press loop_hover folder_over folder_press mountain_small mountain_big CelFilled
+  CelEmpty loop_rewind loop_approach playhead tween_linear_normal tween_linear_over
+  tween_linear_press tween_linear_small tween_easeIn_normal tween_easeIn_over
+  tween_easeIn_press tween_easeIn_small tween_easeOut_normal tween_easeOut_over
+  tween_easeOut_press tween_easeOut_small tween_S_normal tween_S_over tween_S_press
+  tween_S_small tween_step_normal tween_step_over tween_step_press tween_step_small
+  tween_step_now_normal tween_step_now_over tween_step_now_press tween_step_now_small
+  tween_reverse_S_normal tween_reverse_S_over tween_reverse_S_press tween_reverse_S_small
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_TIMELINE_PICTURES})
 
 # The brush tips under Resources/BrushTextures, whose names list "_circle" and "_square" first.
 set(FAVELS_BRUSH_TIP_PICTURES _circle _square Grain)

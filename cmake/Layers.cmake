@@ -67,13 +67,14 @@ set(FAVELS_FORMAT_GLOBS
   src/document/OutlineMap.*
   src/document/OutlinePath.cpp
   src/document/OutlineRecord.cpp
-  src/document/PreviewIcon.h
+  src/document/PreviewIcon.*
   src/document/TableIndexes.*
   src/files/DocumentFile.h
   src/files/DocumentParser.cpp
   src/files/DocumentWriter.cpp
   src/io/ExportSettings.*
   src/io/ImageCodec.*
+  src/io/ImageHelpers.*
   src/io/MagickBridge.*
   src/layers/FrameTable.h
   src/layers/GUIUniform.h

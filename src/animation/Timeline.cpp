@@ -1,8 +1,10 @@
 #include "animation/Timeline.h"
 
+#include "animation/TimelineCells.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "document/PreviewIcon.h"
 #include "layers/ZwLayerTree.h"
 #include "mainwindow/MainWindow.h"
 #include "render/GLWidget.h"
@@ -106,7 +108,18 @@ QPixmap Timeline::celIcon(int cel) const
 
 QPixmap Timeline::layerIcon(const Layer& layer, int frame) const
 {
-    return frame >= 0 && frame < int(layer.mIcons.size()) ? thumbnail(layer.mIcons[size_t(frame)].image) : QPixmap();
+    const bool has = frame >= 0 && frame < int(layer.mIcons.size()) && !layer.mIcons[size_t(frame)].image.isNull();
+    return has ? QPixmap::fromImage(layer.mIcons[size_t(frame)].image) : QPixmap();
+}
+
+QMath::IVec2 Timeline::layerIconSize() const
+{
+    FavelApp& app = FavelApp::instance();
+    const QMath::Vec4 area = app.getCroppedExportArea();
+    const double aspect = area.w > 0.0f ? double(area.z) / double(area.w) : 1.0;
+    const bool timelineView = app.getDocData().showTimeline != 0;
+    const QSize icon = TimelineCells::calcIconSize(aspect, kThumbnailHeight, timelineView, false).layerIcon;
+    return QMath::IVec2(icon.width(), icon.height());
 }
 
 QColor Timeline::definedColor(const std::string& name) const

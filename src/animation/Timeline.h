@@ -2,6 +2,7 @@
 // The timeline dock: layers by frames, their cels, and playback.
 #include "animation/ScrollbarLocker.h"
 #include "animation/TimelineKeys.h"
+#include "foundation/QMath.h"
 #include "layers/LayerTreeTimeline.h"
 #include "panels/TykDockable.h"
 
@@ -54,6 +55,9 @@ public:
     bool drawTableAsDots() const override { return false; }
     QPixmap celIcon(int cel) const override;
     QPixmap layerIcon(const Layer& layer, int frame) const override;
+    // The layer tree's icon size for the export area's aspect in the current view,
+    // at which the layers keep their thumbnails.
+    QMath::IVec2 layerIconSize() const;
     QPixmap mark(Mark) const override { return QPixmap(); }
     QPixmap tweenIcon(int) const override { return QPixmap(); }
     bool ignoringSignals() const override { return mIgnoreSignals; }

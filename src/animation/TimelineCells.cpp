@@ -30,6 +30,16 @@ Sizes calcIconSize(double aspect, double slider, bool timelineView, bool dots)
     return sizes;
 }
 
+SizeLimits sizeLimits(bool timelineView, bool collapsed, bool floating, int tablesHeight)
+{
+    constexpr int kUnlimited = 9999;
+    const int header = floating ? 45 : 32;
+    const int column = floating && !collapsed ? 305 : 295;
+    const int width[2] = {timelineView ? 540 : column, timelineView ? kUnlimited : column};
+    const int height[2] = {collapsed ? header : timelineView ? tablesHeight : 300, collapsed ? header : kUnlimited};
+    return {QSize(width[0], height[0]), QSize(width[1], height[1])};
+}
+
 int getRowForLayer(int layer, int layerCount, int currentLayer)
 {
     return layerCount - layer - (layer >= currentLayer ? 1 : 0);

@@ -19,6 +19,15 @@ struct Sizes {
 // slider at its minimum, where the tables show marks instead of thumbnails.
 Sizes calcIconSize(double aspect, double slider, bool timelineView, bool dots);
 
+// The panel's size limits. tablesHeight: the heights of the playback bar, twice the
+// frame table, the frame numbers and the playhead strip, which the open timeline view
+// needs at least. Collapsed only the header row shows (32 high docked, 45 floating);
+// the layers-only view is 295 wide, 305 while it floats open.
+struct SizeLimits {
+    QSize minimum, maximum;
+};
+SizeLimits sizeLimits(bool timelineView, bool collapsed, bool floating, int tablesHeight);
+
 // A table listing layers top first keeps one extra row below the current layer's:
 // layer L of n, current layer c, sits in row n - L - 1 from c up, n - L below it.
 int getRowForLayer(int layer, int layerCount, int currentLayer);

@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "document/Layer.h"
+#include "document/PreviewIcon.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 

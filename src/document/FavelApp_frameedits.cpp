@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "document/Layer.h"
+#include "document/PreviewIcon.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "files/UndoScopes.h"

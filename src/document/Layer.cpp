@@ -1,6 +1,8 @@
 // Making, copying and destroying layers; a layer as a row of the layer tree.
 #include "document/Layer.h"
 
+#include "document/PreviewIcon.h"
+
 #include <algorithm>
 
 namespace {

@@ -6,7 +6,6 @@
 // A layer's animated settings are keyed parameter sets: four built-in ones
 // (opacity, glow strength, transform, grid), one per blend shader it has used and
 // its post effects. DynamicProps is the flat per-frame view of the built-in four.
-#include "document/PreviewIcon.h"
 #include "document/GridLimits.h"
 #include "foundation/ImageData.h"
 #include "document/Locator.h"
@@ -25,6 +24,8 @@
 #include <vector>
 
 class Cel;
+// Kept out of this header: its Qt picture types would reach every file of the model.
+struct PreviewIcon;
 struct RenderData;
 
 class Layer : public LayerRow {

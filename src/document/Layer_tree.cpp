@@ -4,7 +4,9 @@
 
 #include "document/Cel.h"
 #include "document/CelDocument.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 
 #include <algorithm>
@@ -467,11 +469,14 @@ PreviewIcon Layer::getLayerIconPreview() const
     return frame < mIcons.size() ? mIcons[frame] : PreviewIcon();
 }
 
-// The icons are made with the first picture; until then every frame has none.
+// The icons are made at the timeline's size with the first picture; until then, and
+// without a timeline, every frame has none.
 void Layer::setIconPreview(int frame, const ImageData& image)
 {
-    if (frame < 0 || frame >= kFrames || (mIcons.empty() && !image.hasPixels()))
+    const QMath::IVec2 size = Util::layerIconSize();
+    if (frame < 0 || frame >= kFrames || size.x < 1 || size.y < 1 || (mIcons.empty() && !image.hasPixels()))
         return;
     mIcons.resize(size_t(kFrames));
-    mIcons[size_t(frame)].updateFromData(image);
+    ImageData source = image;
+    mIcons[size_t(frame)].updateFromData(source, size);
 }

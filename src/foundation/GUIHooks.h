@@ -4,6 +4,8 @@
 // document model, installed by the application object when it is made. Each is
 // optional: without the interface the hooks do what they do without a window, and
 // without the model they read it as empty and idle. GUI thread only.
+#include "foundation/QMath.h"
+
 #include <string>
 
 class QPainter;
@@ -59,6 +61,8 @@ public:
 
     virtual void updateCelPreviewInUI(int cel) = 0;
     virtual void updateFramePreviewInUI(int frame) = 0;
+    // The size of the layers' thumbnails in the timeline; (0, 0) without a timeline.
+    virtual QMath::IVec2 layerIconSize() const = 0;
 };
 
 // What the hooks ask of the document model.

@@ -221,6 +221,8 @@ void updateFramePreviewInUI(int frame)
         gui()->updateFramePreviewInUI(frame);
 }
 
+QMath::IVec2 layerIconSize() { return gui() ? gui()->layerIconSize() : QMath::IVec2(0, 0); }
+
 void updateFloatingPreview() {}
 
 } // namespace Util

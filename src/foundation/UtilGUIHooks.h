@@ -2,6 +2,8 @@
 // The hooks through which the document model asks the user interface to redraw and
 // refresh, without knowing its widgets: each forwards to the installed interface
 // (GUIHooks.h), and does nothing while none is installed. GUI thread only.
+#include "foundation/QMath.h"
+
 #include <string>
 
 namespace Util {
@@ -75,6 +77,8 @@ std::string getLayerSelection(bool celTable);
 void updateCelPreview(const std::string& reason, int cel);
 void updateCelPreviewInUI(int cel);
 void updateFramePreviewInUI(int frame);
+// The size of the layers' thumbnails in the timeline; (0, 0) without one.
+QMath::IVec2 layerIconSize();
 void updateFloatingPreview();
 
 } // namespace Util

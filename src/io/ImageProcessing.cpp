@@ -128,26 +128,4 @@ ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::Pix
     return out;
 }
 
-unsigned char* padImageToAspectRatio(const unsigned char* pixels, int width, int height, float aspect, int& newWidth,
-                                     int& newHeight)
-{
-    if (!pixels || width <= 0 || height <= 0 || !(aspect > 0.0f))
-        return nullptr;
-    const double w = width, h = height;
-    const double grownWidth = w / h < aspect ? std::round(h * aspect) : w;
-    const double grownHeight = w / h > aspect ? std::round(w / aspect) : h;
-    if (grownWidth * grownHeight > double(ImageData::kMaxPixels))
-        return nullptr;
-    newWidth = int(grownWidth);
-    newHeight = int(grownHeight);
-    unsigned char* padded = new (std::nothrow) unsigned char[size_t(newWidth) * size_t(newHeight) * 4]();
-    if (!padded)
-        return nullptr;
-    const int left = (newWidth - width) / 2, top = (newHeight - height) / 2;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(pixels + int64_t(y) * width * 4, int64_t(width) * 4,
-                    padded + (int64_t(y + top) * newWidth + left) * 4);
-    return padded;
-}
-
 } // namespace Util

@@ -2,6 +2,7 @@
 // Whole-image helpers on RGBA images placed on the canvas by their offsets.
 #include "foundation/BinaryData.h"
 #include "foundation/ImageData.h"
+#include "io/ImageHelpers.h"
 
 #include <string>
 #include <vector>
@@ -17,13 +18,6 @@ namespace Util {
 // top drawn over bottom on the union of their rectangles; an empty image when the
 // union is wider or taller than 99999 pixels.
 ImageData mergeImages(const ImageData& top, const ImageData& bottom);
-// A new RGBA array (new[]) of the pixels scaled to the new size, aspect ignored,
-// smooth or nearest; null for no pixels or an impossible size. With deleteSource
-// the input is freed, but only when the scale succeeded.
-unsigned char* scaleBuffer(unsigned char* rgba, int width, int height, int newWidth, int newHeight,
-                           bool deleteSource, bool smooth);
-// A new image of width x height from the image's pixels (scaleBuffer); the source stays.
-ImageData scaleImage(const ImageData& image, int width, int height, bool smooth);
 // The image cut to the size's aspect about its centre and scaled to exactly the size:
 // bicubic when shrinking, repeated pixels when enlarging. The image itself for an
 // empty size or one it already has.
@@ -31,8 +25,6 @@ ImageData smartScaleImage(const ImageData& image, QMath::IVec2 size);
 // The image repeated columns x rows times; empty for an invalid image, a count
 // below 1 or an impossible size.
 ImageData tileImage(const ImageData& image, int columns, int rows);
-// A copy with every alpha 255, laid over the colour (channels 0..1).
-ImageData flattenImageTransparency(const ImageData& image, QMath::Vec3 color, bool premultiplied);
 // 256 bytes, the count per value of one channel (r, g, b, a, or h, s, v of the HSV
 // form, in either case) scaled so that the largest is 255; all 0 without pixels.
 BinaryData generateHistogram(const ImageData& image, char channel);
@@ -62,10 +54,5 @@ PixelRect transformedRect(const ImageData& image, const QMath::Matrix& m);
 // pixel centre samples the image through the inverse of m. A copy of the image when
 // the result would be empty or beyond ImageData::kMaxPixels.
 ImageData transformImage(const ImageData& image, QMath::Matrix m, ImageData::PixelSamplingMethod method);
-// A new zero-filled RGBA array (new[]) of the image grown to the aspect ratio (width over
-// height), the image centred in the grown side; the new size goes to newWidth and newHeight.
-// Null for no image, a zero aspect or an impossible size.
-unsigned char* padImageToAspectRatio(const unsigned char* pixels, int width, int height, float aspect, int& newWidth,
-                                     int& newHeight);
 
 } // namespace Util

@@ -70,27 +70,6 @@ Box growRegion(const ImageData& image, std::vector<uint8_t>& visited, int seedX,
 
 namespace Util {
 
-ImageData flattenImageTransparency(const ImageData& image, QMath::Vec3 color, bool premultiplied)
-{
-    ScopedBlock block("flattenImageTransparency");
-    ImageData flat = image.clone();
-    if (!flat.hasPixels())
-        return flat;
-    const int background[3] = {int(color.x * 255.0f), int(color.y * 255.0f), int(color.z * 255.0f)};
-    unsigned char* p = flat.pixels;
-    for (int64_t i = 0; i < flat.pixelCount(); ++i, p += 4) {
-        const float a = float(p[3]) / 255.0f;
-        for (int c = 0; c < 3; ++c) {
-            const float under = float(background[c]) * (1.0f - a);
-            p[c] = static_cast<unsigned char>(premultiplied ? std::min(255, int(under + float(p[c])))
-                                                            : int(under + float(p[c]) * a));
-        }
-        p[3] = 255;
-    }
-    flat.clearHash();
-    return flat;
-}
-
 BinaryData generateHistogram(const ImageData& image, char channel)
 {
     ScopedBlock block("generateHistogram");

@@ -17,39 +17,6 @@ int roundedHalfUp(float v) { return int(v + 0.5f); }
 
 namespace Util {
 
-unsigned char* scaleBuffer(unsigned char* rgba, int width, int height, int newWidth, int newHeight,
-                           bool deleteSource, bool smooth)
-{
-    ScopedBlock block("scaleBuffer");
-    if (!rgba || !ImageCodec::sizeAllowed(width, height) || !ImageCodec::sizeAllowed(newWidth, newHeight) ||
-        width < 1 || height < 1 || newWidth < 1 || newHeight < 1)
-        return nullptr;
-    const QImage scaled = ImageCodec::wrapRGBA(rgba, width, height)
-                              .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
-                                      smooth ? Qt::SmoothTransformation : Qt::FastTransformation)
-                              .convertToFormat(QImage::Format_RGBA8888);
-    if (scaled.isNull() || scaled.width() != newWidth || scaled.height() != newHeight)
-        return nullptr;
-    const size_t rowBytes = size_t(newWidth) * 4;
-    auto* out = new (std::nothrow) unsigned char[rowBytes * size_t(newHeight)];
-    if (!out)
-        return nullptr;
-    for (int y = 0; y < newHeight; ++y)
-        std::memcpy(out + rowBytes * size_t(y), scaled.constScanLine(y), rowBytes);
-    if (deleteSource) {
-        Loggin::instance()(LOG_INFO, "Deleting %s (%lx) [%s]\n", "data", reinterpret_cast<unsigned long>(rgba),
-                           "scaleBuffer");
-        delete[] rgba;
-    }
-    return out;
-}
-
-ImageData scaleImage(const ImageData& image, int width, int height, bool smooth)
-{
-    unsigned char* scaled = scaleBuffer(image.pixels, image.width, image.height, width, height, false, smooth);
-    return scaled ? ImageData(scaled, width, height, false) : ImageData();
-}
-
 ImageData smartScaleImage(const ImageData& image, QMath::IVec2 size)
 {
     if (size.x <= 0 || size.y <= 0 || (image.width == size.x && image.height == size.y) ||

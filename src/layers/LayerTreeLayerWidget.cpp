@@ -2,6 +2,7 @@
 
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "layers/LayerModel.h"
 #include "layers/LayerTreePictures.h"
@@ -19,10 +20,8 @@ bool isCellLayer(const Layer& layer)
 // A layer's preview as a pixmap; null while it has none.
 QPixmap previewOf(const Layer& layer)
 {
-    const ImageData image = layer.getLayerIconPreview().image;
-    if (!image.hasPixels() || image.width <= 0 || image.height <= 0)
-        return QPixmap();
-    return QPixmap::fromImage(QImage(image.pixels, image.width, image.height, QImage::Format_RGBA8888).copy());
+    const QImage image = layer.getLayerIconPreview().image;
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 // The badge of the layers-only view: pixel or cell layer, in the bottom-left corner.

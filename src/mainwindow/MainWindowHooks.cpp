@@ -126,3 +126,9 @@ void MainWindowHooks::updateFramePreviewInUI(int frame)
     if (Timeline* line = timeline())
         line->updateIconForFrame(frame);
 }
+
+QMath::IVec2 MainWindowHooks::layerIconSize() const
+{
+    Timeline* line = timeline();
+    return line ? line->layerIconSize() : QMath::IVec2(0, 0);
+}

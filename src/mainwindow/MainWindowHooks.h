@@ -39,6 +39,7 @@ public:
     std::string getLayerSelection(bool celTable) const override;
     void updateCelPreviewInUI(int cel) override;
     void updateFramePreviewInUI(int frame) override;
+    QMath::IVec2 layerIconSize() const override;
 
 private:
     Timeline* timeline() const;

@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/Layer.h"
 #include "document/Locator.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilStrings.h"
@@ -360,7 +361,7 @@ void Compositing::takePreviewIcon(const RenderData& render, Layer& layer, TykFBO
 {
     const int frame = int(render.frame + 0.01f);
     if (!render.analysisRender || std::floor(render.frame) != render.frame || frame < 0 ||
-        (size_t(frame) < layer.mIcons.size() && layer.mIcons[size_t(frame)].image.hasPixels()))
+        (size_t(frame) < layer.mIcons.size() && layer.mIcons[size_t(frame)].hash != 0))
         return;
     ImageData image;
     {

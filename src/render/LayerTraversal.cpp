@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/Layer.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
 

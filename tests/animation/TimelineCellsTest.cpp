@@ -42,6 +42,26 @@ TEST(TimelineCells, SizesFollowTheSliderTheAspectAndTheView)
     }
 }
 
+TEST(TimelineCells, SizeLimitsFollowTheViewTheCollapseAndTheDocking)
+{
+    struct Case {
+        bool timeline, collapsed, floating;
+        QSize minimum, maximum;
+    };
+    const int tables = 140;
+    const std::vector<Case> cases = {
+        {true, false, false, {540, tables}, {9999, 9999}}, {true, false, true, {540, tables}, {9999, 9999}},
+        {true, true, false, {540, 32}, {9999, 32}},        {true, true, true, {540, 45}, {9999, 45}},
+        {false, false, false, {295, 300}, {295, 9999}},    {false, false, true, {305, 300}, {305, 9999}},
+        {false, true, false, {295, 32}, {295, 32}},        {false, true, true, {295, 45}, {295, 45}},
+    };
+    for (const Case& c : cases) {
+        const TimelineCells::SizeLimits limits = TimelineCells::sizeLimits(c.timeline, c.collapsed, c.floating, tables);
+        EXPECT_EQ(limits.minimum, c.minimum) << c.timeline << c.collapsed << c.floating;
+        EXPECT_EQ(limits.maximum, c.maximum) << c.timeline << c.collapsed << c.floating;
+    }
+}
+
 // Layers 0..3, the current layer 1: rows 0..2 hold layers 3, 2 and 1, row 3 is the
 // extra row below the current layer's, row 4 holds layer 0.
 TEST(TimelineCells, RowsLeaveOneExtraRowBelowTheCurrentLayer)

@@ -4,6 +4,7 @@
 // refused edits must leave the document's records byte for byte as they were.
 #include "support/DocumentBytes.h"
 #include "TimelineDocument.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "support/GUIHookRecorder.h"
 #include "support/ModalAnswerer.h"
@@ -244,7 +245,11 @@ TEST_F(FrameEdits, AddedFramesTakeTheirPlaceWithTheRecordsAfterThem)
     place(0, 2, "B");
     for (int f = 0; f < 4; ++f)
         app().getKeyFrame(f).setPreviewData(ImageData::blank(f + 1, 1));
-    app().getLayer(0)->setIconPreview(3, ImageData::blank(3, 3));
+    {
+        testsupport::GUIHookRecorder window;
+        window.setLayerIconSize(QMath::IVec2(3, 3));
+        app().getLayer(0)->setIconPreview(3, ImageData::blank(3, 3));
+    }
     startAt(0, 1);
     app().addFrame(2);
     ASSERT_EQ(app().getNumAnimationFrames(), 6);
@@ -253,7 +258,7 @@ TEST_F(FrameEdits, AddedFramesTakeTheirPlaceWithTheRecordsAfterThem)
     const int previewWidths[] = {1, 2, 2, 2, 3, 4}; // the new frames copy frame 1
     for (int f = 0; f < 6; ++f)
         EXPECT_EQ(app().getKeyFrame(f).preview.width, previewWidths[f]) << "frame " << f;
-    EXPECT_EQ(app().getLayer(0)->mIcons[5].image.width, 3) << "the icon moved with its frame";
+    EXPECT_EQ(app().getLayer(0)->mIcons[5].image.width(), 3) << "the icon moved with its frame";
     EXPECT_EQ(app().getLayer(0)->mIcons[3].hash, 0u);
     const std::string& log = app().mScripting.log();
     const size_t first = log.find("AddFrame");

@@ -6,12 +6,14 @@
 
 #include "document/Cel.h"
 #include "document/KeyFrame.h"
+#include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Settings.h"
 #include "render/GLResources.h"
 #include "render/GlowSampling.h"
 #include "render/RenderPipeline.h"
+#include "support/GUIHookRecorder.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
 #include "support/GLFixture.h"
@@ -417,16 +419,17 @@ TEST_F(CelCompositingGLTest, AnIntegralPreviewStoresTheLayersIcon)
     mRender.frame = 0.5f;
     fill(target, {0, 0, 0, 0});
     app().postProcessBuffer(mRender, &target, &swap);
-    EXPECT_TRUE(l.mIcons.empty() || !l.mIcons[0].image.hasPixels());
+    EXPECT_TRUE(l.mIcons.empty() || l.mIcons[0].image.isNull());
     mRender.frame = 0.0f;
+    testsupport::GUIHookRecorder window; // a timeline asking for 8 x 8 layer thumbnails
+    window.setLayerIconSize(QMath::IVec2(8, 8));
     app().postProcessBuffer(mRender, &target, &swap);
     ASSERT_FALSE(l.mIcons.empty());
-    const ImageData& icon = l.mIcons[0].image;
-    ASSERT_TRUE(icon.hasPixels());
-    EXPECT_LE(icon.width, kPixels);
+    const QImage& icon = l.mIcons[0].image;
+    ASSERT_EQ(icon.size(), QSize(8, 8));
     // The counter's red over transparent black, flattened over the green canvas.
-    EXPECT_EQ(icon.pixels[3], 255);
-    EXPECT_GT(icon.pixels[1], 200);
+    EXPECT_EQ(qAlpha(icon.pixel(4, 4)), 255);
+    EXPECT_GT(qGreen(icon.pixel(4, 4)), 200);
 }
 
 // A missing optional shader skips its pass: nothing is drawn and nothing crashes.

@@ -23,6 +23,8 @@ public:
     std::vector<std::string> takeCalls();
     // What secondsSinceCanvasPainted answers.
     void setSecondsSincePaint(float seconds) { mSecondsSincePaint = seconds; }
+    // The timeline's layer thumbnail size it reports; (0, 0) stands for no timeline.
+    void setLayerIconSize(QMath::IVec2 size) { mLayerIconSize = size; }
 
     QWidget* window() const override { return nullptr; }
     void repaintCanvas(bool immediate) override;
@@ -51,6 +53,7 @@ public:
     std::string getLayerSelection(bool celTable) const override;
     void updateCelPreviewInUI(int cel) override;
     void updateFramePreviewInUI(int frame) override;
+    QMath::IVec2 layerIconSize() const override { return mLayerIconSize; }
 
 private:
     void record(const std::string& call) { mCalls.push_back(call); }
@@ -58,6 +61,7 @@ private:
     std::vector<std::string> mCalls;
     float mSecondsSincePaint = 0.0f;
     bool mPlaying = false;
+    QMath::IVec2 mLayerIconSize{48, 48};
     bool mSaveAnswer = true;
     std::string mSelection[2]; // the layer tree's, the cel table's
     Util::GUIHooks* mPrevious = nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+// What the timeline's tables put into the drags they start and where those drags may
+// drop: a frame cell's locator and index, the spare column after the last frame that
+// cannot be dragged, and the framed thumbnail that follows the mouse.
+#include <QImage>
+#include <QPixmap>
+
+class QMimeData;
+
+namespace TimelineDrags {
+
+// The frame and frame-number tables' keys for the dragged cell at column; pressColumn
+// is the column of the mouse press. The spare column (pressColumn == frameCount)
+// carries only "invalid", which the tables refuse on entry.
+void addFrameData(QMimeData& data, int column, int pressColumn, int frameCount);
+// A drag over the frame table may drop on a frame's column, never past the frames.
+bool frameTableTakes(int column, int frameCount);
+// The picture a layer without cels drags: transparent, at the thumbnail size.
+QImage emptyThumbnail(QSize size);
+// The picture with a one-pixel opaque grey border, as the drag shows it; empty stays empty.
+QPixmap framedDragIcon(QImage image);
+
+} // namespace TimelineDrags
