@@ -2,8 +2,8 @@
 // Resources/tests with the program's own edits and writer. Templates and samples get
 // their preview strip (one 256-pixel square per frame, side by side) and their
 // description; the self-test documents get their reference image, the document read
-// back and rendered off screen at its export size, since no exporter writes images
-// yet. Run it from the source tree on an X display (scripts/make-documents.sh does
+// back and rendered off screen at its export size; the script self-test gets the
+// pictures its exports should show. Run it from the source tree on an X display (scripts/make-documents.sh does
 // both) after changing a document here, the file format or the rendering; the same
 // program always writes the same files.
 //
@@ -113,21 +113,30 @@ void spinningHexagons(FavelApp& app)
 // The self-test documents: small, 8 pixels to a cell, one frame each (the self-test
 // exports an animation as a sprite sheet, which the offscreen render does not make).
 
-// Diagonal bands of four colours over a 12 by 9 canvas, every seventh cell left empty.
-void paintBands(Cel* cel)
+constexpr int kBandsWidth = 12, kBandsHeight = 9;
+
+// The colour of the bands' cell, transparent for every seventh.
+QMath::Vec4 bandColor(int x, int y)
 {
     const QMath::Vec4 colors[] = {{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.2f, 0.7f, 0.4f, 1},
                                   {0.2f, 0.4f, 0.9f, 1}};
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 12; ++x)
-            if ((x + 3 * y) % 7 != 0)
-                paint(cel, x, y, colors[((x + y) / 3) % 4]);
+    return (x + 3 * y) % 7 != 0 ? colors[((x + y) / 3) % 4] : QMath::Vec4(0, 0, 0, 0);
+}
+
+// Diagonal bands of four colours over a 12 by 9 canvas, every seventh cell left empty;
+// columns from .. to - 1 hold the bands shifted right by shift.
+void paintBands(Cel* cel, int from = 0, int to = kBandsWidth, int shift = 0)
+{
+    for (int y = 0; y < kBandsHeight; ++y)
+        for (int x = from; x < to; ++x)
+            if (bandColor(x - shift, y).w > 0.0f)
+                paint(cel, x, y, bandColor(x - shift, y));
     cel->recalcBounds();
 }
 
 void smallCanvas(FavelApp& app, bool glow)
 {
-    app.setCanvasSize(12, 9);
+    app.setCanvasSize(kBandsWidth, kBandsHeight);
     DocData& doc = app.getDocData();
     doc.pixelsPerCell = 8;
     doc.glowOff = glow ? 0 : 1;
@@ -148,23 +157,44 @@ void glowingCells(FavelApp& app)
     paintBands(app.getCurrentCel());
 }
 
+// White over the canvas's middle, on a layer at half opacity.
+void paintHalfWhite(FavelApp& app, Layer* layer)
+{
+    Cel* cel = layer->getCelAtFrame(0);
+    for (int y = 2; y < 7; ++y)
+        for (int x = 3; x < 9; ++x)
+            paint(cel, x, y, QMath::Vec4(1, 1, 1, 1));
+    cel->recalcBounds();
+    Layer::DynamicProps props = layer->dynamicData(0, false);
+    props.opacity = 0.5f;
+    props.opacityKey = true;
+    app.setDynamicLayerProperty(Layer::OpacityRow, layer->mNumber, 0, props, true);
+}
+
 // The bands under a second layer at half opacity that covers the canvas's middle in white.
 void layeredCells(FavelApp& app)
 {
     smallCanvas(app, false);
     const int bottom = app.getCurrentLayer();
     paintBands(app.getCurrentCel());
-    Layer* top = app.addLayer(Layer::LayerPlain);
-    Cel* cel = top->getCelAtFrame(0);
-    for (int y = 2; y < 7; ++y)
-        for (int x = 3; x < 9; ++x)
-            paint(cel, x, y, QMath::Vec4(1, 1, 1, 1));
-    cel->recalcBounds();
-    Layer::DynamicProps props = top->dynamicData(0, false);
-    props.opacity = 0.5f;
-    props.opacityKey = true;
-    app.setDynamicLayerProperty(Layer::OpacityRow, top->mNumber, 0, props, true);
+    paintHalfWhite(app, app.addLayer(Layer::LayerPlain));
     app.setCel(bottom, 0);
+}
+
+// What the script self-test's edits leave of the classic cells: the bands nudged three
+// columns right, the three columns on the right cleared.
+void editedCells(FavelApp& app)
+{
+    smallCanvas(app, false);
+    paintBands(app.getCurrentCel(), 3, kBandsWidth - 3, 3);
+}
+
+// The layered cells with the white layer moved under the bands.
+void reorderedCells(FavelApp& app)
+{
+    smallCanvas(app, false);
+    paintHalfWhite(app, app.getLayer(app.getCurrentLayer()));
+    paintBands(app.addLayer(Layer::LayerPlain)->getCelAtFrame(0));
 }
 
 const SampleDocument kDocuments[] = {
@@ -176,6 +206,18 @@ const SampleDocument kDocuments[] = {
     {"tests", "classic-cells", nullptr, classicCells},
     {"tests", "glowing-cells", nullptr, glowingCells},
     {"tests", "layered-cells", nullptr, layeredCells},
+};
+
+// The script self-test's references: the pictures its exports should show, drawn here
+// without the script commands, written beside Resources/tests/scripting/DoUnitTest.fvs.
+struct ScriptReference {
+    const char* name;
+    std::function<void(FavelApp&)> build;
+};
+
+const ScriptReference kScriptReferences[] = {
+    {"edits", editedCells},
+    {"layers", reorderedCells},
 };
 
 bool writeBytes(const std::string& path, const char* bytes, int64_t size)
@@ -239,6 +281,45 @@ bool make(FavelApp& app, const SampleDocument& document, const std::string& outp
            Util::saveImage(strip.pixels, strip.width, strip.height, base + ".png", 1.0f, false, true);
 }
 
+// The bands as a picture of one pixel a cell, for the self-test's import; rows top first.
+bool writeBandsPicture(const std::string& path)
+{
+    ImageData picture = ImageData::blank(kBandsWidth, kBandsHeight);
+    for (int y = 0; y < kBandsHeight; ++y)
+        for (int x = 0; x < kBandsWidth; ++x) {
+            const QMath::Vec4 c = bandColor(x, y);
+            const float channels[4] = {c.x, c.y, c.z, c.w};
+            for (int i = 0; i < 4; ++i)
+                picture.pixels[(y * kBandsWidth + x) * 4 + i] = uint8_t(std::lround(channels[i] * 255.0f));
+        }
+    return Util::saveImage(picture, path);
+}
+
+// Each reference rendered off screen, and the self-test's sprite sheet of two frames of
+// the classic cells side by side.
+bool makeScriptReferences(FavelApp& app, const std::string& output)
+{
+    const std::string folder = output + "/tests/scripting/";
+    QDir().mkpath(QString::fromStdString(folder));
+    for (const ScriptReference& reference : kScriptReferences) {
+        Util::seedRandom(1);
+        app.newFile();
+        reference.build(app);
+        if (!writeOffscreenRender(app, folder + reference.name + "-ref.png"))
+            return false;
+    }
+    const ImageData cells = Util::loadImage(output + "/tests/classic-cells-ref.png");
+    ImageData sheet = ImageData::blank(cells.width * 2, cells.height);
+    for (int y = 0; y < cells.height && sheet.hasPixels(); ++y)
+        for (int frame = 0; frame < 2; ++frame)
+            std::copy_n(cells.pixels + int64_t(y) * cells.width * 4, cells.width * 4,
+                        sheet.pixels + (int64_t(y) * sheet.width + int64_t(frame) * cells.width) * 4);
+    if (sheet.hasPixels() && Util::saveImage(sheet, folder + "sheet-ref.png") && writeBandsPicture(folder + "bands.png"))
+        return true;
+    std::fprintf(stderr, "Couldn't write the script self-test's sprite sheet or picture\n");
+    return false;
+}
+
 // A clock that stands still: the new log's first events, stamped with the time since
 // it started, read 0 however long the making took.
 class StillClock : public quickprof::Clock {
@@ -277,6 +358,8 @@ int main(int argc, char** argv)
     for (const SampleDocument& document : kDocuments)
         if (!make(app, document, output))
             return 1;
+    if (!makeScriptReferences(app, output))
+        return 1;
     quickprof::setClock(nullptr);
     return 0;
 }

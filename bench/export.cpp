@@ -7,6 +7,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_export
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "ExportToTheEnd.h"
 #include "HiddenGLContext.h"
 #include "PaintedGrid.h"
 #include "QuietStdout.h"
@@ -44,14 +45,7 @@ struct Document {
         ready = ready && picture.width == kSide && picture.height == kSide;
     }
 
-    bool exportToTheEnd(FavelApp& app) const
-    {
-        if (!app.exportImage(settings))
-            return false;
-        while (app.exportNextPiece())
-            app.mExport.waitForWriter();
-        return app.mExport.written;
-    }
+    bool exportToTheEnd(FavelApp& app) const { return bench::exportToTheEnd(app, settings); }
 
     // The engine's tiles drawn alone, each as the engine asks for it.
     static void drawTheTiles(FavelApp& app, const ExportSettings& settings)

@@ -246,6 +246,7 @@ public:
     void centerViewOnlocation(QMath::Vec3 p, float blend);
     void setTargetZoom(float zoom);
     float getTargetZoom() const { return mView.targetZoom(); }
+    void setZoomLevel(float zoom) { mView.setZoomLevel(zoom); }
     void zoomIn();
     void zoomOut();
     void zoomStandard();

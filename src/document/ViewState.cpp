@@ -4,6 +4,7 @@
 
 #include "foundation/AffineMatrix.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,15 @@ bool ViewState::setTargetZoom(float zoom)
         return false;
     mTargetZoom = t;
     return true;
+}
+
+void ViewState::setZoomLevel(float zoom)
+{
+    const bool standard = mZoomLevels.empty();
+    const float* first = standard ? std::begin(kZoomLevels) : mZoomLevels.data();
+    const float* last = standard ? std::end(kZoomLevels) : mZoomLevels.data() + mZoomLevels.size();
+    const auto [smallest, largest] = std::minmax_element(first, last);
+    mTargetZoom = float(Util::truncatedInRange(double(zoom), int(*smallest), int(*largest)));
 }
 
 void ViewState::resetZoom()

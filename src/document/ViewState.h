@@ -44,6 +44,9 @@ public:
     float zoomVelocity() const { return mZoomVelocity; }
     // Kept within the pixel factor's range and rounded above 15; false when unchanged.
     bool setTargetZoom(float zoom);
+    // A script's zoom level (the factor the event log writes): cut toward zero and kept
+    // within the zoom table's range, without the pixel factor or rounding.
+    void setZoomLevel(float zoom);
     // The target and the shown zoom both at the default.
     void resetZoom();
     // Eases the shown zoom towards the target; returns the step's rate (0 at the target).

@@ -135,13 +135,14 @@ float compareImages(std::string pathA, std::string pathB)
         if (!b.hasPixels())
             return -1.0f;
     }
-    double sum = 0.0;
+    // Whole squares, summed exactly: the loop costs little beside decoding the files.
+    int64_t sum = 0;
     const int64_t bytes = a.byteCount();
     for (int64_t i = 0; i < bytes; ++i) {
-        const double d = (int(a.pixels[i]) - int(b.pixels[i])) / 255.0;
+        const int d = int(a.pixels[i]) - int(b.pixels[i]);
         sum += d * d;
     }
-    return float(sum / double(bytes) * 255.0);
+    return float(double(sum) / (255.0 * 255.0) / double(bytes) * 255.0);
 }
 
 } // namespace Util

@@ -219,6 +219,8 @@ bool SelfTests::runScriptTests(const std::string& scriptPath)
 {
     if (!keepUserDocument())
         return false;
+    // The scripts write their pictures there.
+    Util::createDirectory(Loggin::logDirectory() + "/tests");
     if (!mServices->runScriptFile(scriptPath)) {
         Loggin::instance()(LOG_WARN, "The script tests %s couldn't run\n", scriptPath.c_str());
         mApp.read("", false);

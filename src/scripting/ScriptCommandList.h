@@ -6,6 +6,7 @@
 #include "scripting/ScriptingData.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Status 2: the upper-case keyword, then the text.
@@ -20,6 +21,9 @@ int scriptInt(const ScriptCall& call, int argument);
 // The argument read as a number less minus, cut toward zero (minus 1 makes a number
 // counted from 1 an index); -1 - minus when it does not parse, kept well inside int.
 int scriptCut(const ScriptCall& call, int argument, double minus);
+// The text read as "%i" reads it: decimal, 0x hexadecimal or 0 octal, up to the first
+// character that does not belong, kept well inside int; nothing when no number starts it.
+std::optional<int> scriptScanInt(const std::string& text);
 // The text's number cut toward zero, its lowest 8 bits: 200 and -56 give 200, 300
 // gives 44, and a text that is no number (-1) gives 255.
 uint8_t scriptLowByte(const std::string& text);
@@ -46,6 +50,27 @@ ScriptResult scriptRemoveCel(ScriptCall& call);
 ScriptResult scriptMoveCel(ScriptCall& call);
 ScriptResult scriptFlipSelectionH(ScriptCall& call);
 ScriptResult scriptFlipSelectionV(ScriptCall& call);
+ScriptResult scriptMoveLayer(ScriptCall& call);
+ScriptResult scriptHideAllLayers(ScriptCall& call);
+ScriptResult scriptShowAllLayers(ScriptCall& call);
+
+// ScriptEditCommands.cpp
+ScriptResult scriptUndo(ScriptCall& call);
+ScriptResult scriptRedo(ScriptCall& call);
+ScriptResult scriptClear(ScriptCall& call);
+ScriptResult scriptNudge(ScriptCall& call);
+ScriptResult scriptDirectMoveSelection(ScriptCall& call);
+ScriptResult scriptSelectNone(ScriptCall& call);
+ScriptResult scriptSelectAll(ScriptCall& call);
+ScriptResult scriptSetPan(ScriptCall& call);
+ScriptResult scriptSetZoomLevel(ScriptCall& call);
+
+// ScriptFlowCommands.cpp
+ScriptResult scriptWait(ScriptCall& call);
+ScriptResult scriptSetDelay(ScriptCall& call);
+ScriptResult scriptStop(ScriptCall& call);
+ScriptResult scriptRunScript(ScriptCall& call);
+ScriptResult scriptSetVar(ScriptCall& call);
 
 // ScriptCellCommands.cpp
 ScriptResult scriptSetColor(ScriptCall& call);

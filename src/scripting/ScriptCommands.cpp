@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace {
@@ -124,6 +125,24 @@ const ScriptCommand kCommands[] = {
     {"SP_OUTLINEERASE", scriptOutlineErase},
     {"SP_SETQUICKERASE", scriptSetQuickErase},
     {"SETCELPROPS", scriptSetCelProperties},
+    {"UNDO", scriptUndo},
+    {"REDO", scriptRedo},
+    {"CLEAR", scriptClear},
+    {"NUDGE", scriptNudge},
+    {"MOVESELECTION", scriptNudge},
+    {"DIRECTMOVESELECTION", scriptDirectMoveSelection},
+    {"SELECTNONE", scriptSelectNone},
+    {"SELECTALL", scriptSelectAll},
+    {"MOVELAYER", scriptMoveLayer},
+    {"HIDEALLLAYERS", scriptHideAllLayers},
+    {"SHOWALLLAYERS", scriptShowAllLayers},
+    {"SETPAN", scriptSetPan},
+    {"SETZOOMLEVEL", scriptSetZoomLevel},
+    {"WAIT", scriptWait},
+    {"SETDELAY", scriptSetDelay},
+    {"STOP", scriptStop},
+    {"RUNSCRIPT", scriptRunScript},
+    {"SETVAR", scriptSetVar},
 };
 
 } // namespace
@@ -147,6 +166,16 @@ int scriptCut(const ScriptCall& call, int argument, double minus)
 {
     const double value = double(Util::stringToFloat(call.tokens[size_t(argument)])) - minus;
     return Util::truncatedInRange(value, -kLargestArgument, kLargestArgument);
+}
+
+std::optional<int> scriptScanInt(const std::string& text)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const long long value = std::strtoll(start, &end, 0);
+    if (end == start)
+        return std::nullopt;
+    return int(std::max<long long>(-kLargestArgument, std::min<long long>(kLargestArgument, value)));
 }
 
 uint8_t scriptLowByte(const std::string& text)

@@ -20,6 +20,8 @@ struct ScriptLine {
     // The queued text it came from (its copies in a loop's expansion keep it), so that
     // a loop's body ends with its own script.
     int script = 0;
+    // The scripts that called its own, one another, 0 for a script started from outside.
+    int depth = 0;
 };
 
 enum class ScriptResultStatus {

@@ -11,20 +11,8 @@
 #include "foundation/UtilXml.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-
-// Read as "%i" reads: decimal, 0x hexadecimal or 0 octal; fallback when nothing parses.
-int scanNumber(const std::string& text, int fallback)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const long long value = std::strtoll(start, &end, 0);
-    if (end == start)
-        return fallback;
-    return int(std::max(-1000000000LL, std::min(1000000000LL, value)));
-}
 
 // The text after the keyword without one pair of surrounding quotes: a layer name
 // may hold blanks.
@@ -45,7 +33,7 @@ ScriptResult findLayer(const ScriptCall& call, int& index)
             index = n;
     }
     if (index == -2)
-        index = scanNumber(call.tokens[1], 9999) - 1;
+        index = scriptScanInt(call.tokens[1]).value_or(9999) - 1;
     if (index < -1 || index >= app.getLayerCount() || !app.getLayer(index))
         return scriptRefusal("No layer called \"" + name + "\" found");
     return ScriptResult();
@@ -74,13 +62,26 @@ ScriptResult onLayer(ScriptCall& call, Edit edit)
     return refreshed(call.app);
 }
 
+// One "Set Layer Data" step, recorded even when the layer already shows as asked.
+void setLayerVisible(FavelApp& app, int index, bool visible)
+{
+    Layer::StaticProps props = app.getLayer(index)->mStatic;
+    props.visible = visible;
+    app.setStaticLayerProperties(index, props, true);
+}
+
 ScriptResult setVisible(ScriptCall& call, bool visible)
 {
-    return onLayer(call, [visible](FavelApp& app, int index) {
-        Layer::StaticProps props = app.getLayer(index)->mStatic;
-        props.visible = visible;
-        app.setStaticLayerProperties(index, props, true);
-    });
+    return onLayer(call, [visible](FavelApp& app, int index) { setLayerVisible(app, index, visible); });
+}
+
+// Every layer that holds a cel; groups and empty layers keep their visibility.
+ScriptResult setAllVisible(FavelApp& app, bool visible)
+{
+    for (int index = 0; index < app.getLayerCount(); ++index)
+        if (app.getFirstCelInLayer(index))
+            setLayerVisible(app, index, visible);
+    return refreshed(app);
 }
 
 // Row 0 is the opacity, row 1 the glow strength, at the current frame.
@@ -191,7 +192,7 @@ ScriptResult scriptGetLayerName(ScriptCall& call)
     if (call.count < 2)
         return scriptUsage(call, " <number (starting with 1)>");
     FavelApp& app = call.app;
-    const int index = scanNumber(call.tokens[1], -1) - 1;
+    const int index = scriptScanInt(call.tokens[1]).value_or(-1) - 1;
     if (index < 0 || index >= app.getLayerCount() || !app.getLayer(index))
         return scriptRefusal("Invalid layer number \"" + call.tokens[1] + "\"");
     app.mScripting.mReturnValue = app.getLayer(index)->mStatic.name;
@@ -256,3 +257,17 @@ ScriptResult scriptFlipSelectionV(ScriptCall& call)
     call.app.flipSelection(false, true);
     return ScriptResult();
 }
+
+// Both numbers count from 1; the layer goes directly under the root. The move refuses
+// what it cannot do by itself.
+ScriptResult scriptMoveLayer(ScriptCall& call)
+{
+    if (call.count < 3)
+        return ScriptResult(ScriptResultStatus::WrongArgumentCount, "MoveLayer <first, starting at 1> <newPosition>");
+    call.app.moveLayerTimeline(scriptCut(call, 1, -0.01) - 1, -1, scriptCut(call, 2, -0.01) - 1);
+    return ScriptResult();
+}
+
+ScriptResult scriptHideAllLayers(ScriptCall& call) { return setAllVisible(call.app, false); }
+
+ScriptResult scriptShowAllLayers(ScriptCall& call) { return setAllVisible(call.app, true); }

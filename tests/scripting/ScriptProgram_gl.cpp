@@ -90,13 +90,15 @@ TEST_F(ScriptProgram, AScriptsLayerCellsAndFrameAreSavedWithTheDocument)
 }
 
 // The exports of a batch script are whole files when the next line runs.
-TEST_F(ScriptProgram, ABatchScriptWritesAStillAndSpriteSheetsOfItsRenderedFrames)
+TEST_F(ScriptProgram, ABatchScriptWritesAStillItsSVGAndSpriteSheetsOfItsRenderedFrames)
 {
     const QString document = testsupport::tempHome() + "/art.fvd";
     ASSERT_TRUE(QFile::copy(FAVELS_FIXTURES_DIR "/fvd/rich.fvd", document));
     const std::string still = testfiles::inHome("still.png"), wide = testfiles::inHome("wide.png"),
-                      tall = testfiles::inHome("tall.png"), script = testfiles::inHome("batch.fvs");
-    ASSERT_TRUE(testfiles::writeFile(script, "ExportImage " + still + " 2\nRenderAnimationFrame 2\n"
+                      tall = testfiles::inHome("tall.png"), vector = testfiles::inHome("still.svg"),
+                      script = testfiles::inHome("batch.fvs");
+    ASSERT_TRUE(testfiles::writeFile(script, "ExportImage " + still + " 2\nExportImage " + vector +
+                                                 " 2\nRenderAnimationFrame 2\n"
                                              "RenderAnimationFrame 2 noAA\nSaveAnimation " + wide + "\n"
                                              "SaveAnimation " + tall + " 2\n"));
     start({document, QString::fromStdString(script)});
@@ -110,6 +112,10 @@ TEST_F(ScriptProgram, ABatchScriptWritesAStillAndSpriteSheetsOfItsRenderedFrames
     };
     const QSize picture = size(still), sheet = size(wide);
     EXPECT_FALSE(picture.isEmpty());
+    // The drawing as SVG at the same zoom, its size not cut to whole pixels.
+    const QSize drawing = size(vector);
+    EXPECT_NEAR(drawing.width(), picture.width(), 1);
+    EXPECT_NEAR(drawing.height(), picture.height(), 1);
     ASSERT_FALSE(sheet.isEmpty());
     EXPECT_EQ(sheet.width() % 2, 0);
     EXPECT_EQ(size(tall), QSize(sheet.width() / 2, sheet.height() * 2)) << "two frames side by side, or stacked";

@@ -52,6 +52,15 @@ const ScriptResultStatus kRefused = ScriptResultStatus::OtherError;
 
 void nothing() {}
 
+// The names of the root's children, in order.
+std::string rootChildNames()
+{
+    std::string names;
+    for (const int child : theApp().getLayer(-1)->mChildren)
+        names += (names.empty() ? "" : " ") + layer(child).mStatic.name;
+    return names;
+}
+
 const Case kCases[] = {
     // The animation mode's change is a step of its own, before the frame's.
     {"ADDFRAME", kOk, "", 2,
@@ -125,6 +134,15 @@ const Case kCases[] = {
     {"REMOVECEL 2", kOk, "", 0, nothing},
     {"REMOVECEL", kUsage, "REMOVECEL <number (starting with 1)>", 0, nothing},
     {"MOVECEL 1", kUsage, "MOVECEL <number (starting with 1)> <number (starting with 1)>", 0, nothing},
+    {"MOVELAYER 3 1", kOk, "", 1, [] { EXPECT_EQ(rootChildNames(), "SKY Sky Ground"); }},
+    {"MoveLayer 0.995 3", kOk, "", 1, [] { EXPECT_EQ(rootChildNames(), "Ground SKY Sky"); }},
+    {"MOVELAYER 4 1", kOk, "", 0, nothing},
+    {"MOVELAYER 1", kUsage, "MoveLayer <first, starting at 1> <newPosition>", 0, nothing},
+    {"HIDEALLLAYERS", kOk, "", 1,
+     [] {
+         EXPECT_FALSE(layer(1).mStatic.visible) << "the layer with a cel";
+         EXPECT_TRUE(layer(0).mStatic.visible && layer(2).mStatic.visible) << "empty layers";
+     }},
     // Hostile numbers: far outside every range, or none at all.
     {"SETFRAME 99999999999999", kOk, "", 0, nothing},
     {"SETCEL nan -1e30", kOk, "", 0, nothing},
@@ -132,6 +150,7 @@ const Case kCases[] = {
     {"REMOVEFRAME 1e30", kOk, "", 0, nothing},
     {"REMOVECEL -1e30", kOk, "", 0, nothing},
     {"MOVECEL 1e30 -1e30", kOk, "", 0, nothing},
+    {"MOVELAYER 1e30 -1e30", kOk, "", 0, nothing},
     {"DUPLICATECEL 1e30 -1e30 inf", kOk, "", 0, nothing},
     {"HIDELAYER 0x7fffffffffffffff", kRefused, "No layer called \"0x7fffffffffffffff\" found", 0, nothing},
     {"GETLAYERNAME -2147483648", kRefused, "Invalid layer number \"-2147483648\"", 0, nothing},
@@ -166,6 +185,29 @@ TEST_F(ScriptStructureCommandsTest, EachLineEditsAsItsMenuDoesAndIsUndoneAndRedo
         app().setCel(0, 1);
         app().setUndoSuspended(false);
     }
+}
+
+// Groups and empty layers keep their visibility; every layer with a cel is one step,
+// whatever it showed before.
+TEST_F(ScriptStructureCommandsTest, ShowingAllLayersShowsEachLayerWithACelInAStepOfItsOwn)
+{
+    withoutRecords([] {
+        app().justAddCel(2, 0, Cel::FavelCel);
+        app().getLayer(0)->mStatic.visible = false;
+        app().getLayer(1)->mStatic.visible = false;
+    });
+    EXPECT_EQ(line("SHOWALLLAYERS").status, kOk);
+    EXPECT_FALSE(layer(0).mStatic.visible);
+    EXPECT_TRUE(layer(1).mStatic.visible);
+    EXPECT_TRUE(layer(2).mStatic.visible);
+    const std::vector<Record> all = records();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, "Set Layer Data");
+    EXPECT_EQ(all[1].name, "Set Layer Data");
+    app().undo(false);
+    EXPECT_TRUE(layer(1).mStatic.visible) << "each layer is a step of its own";
+    app().undo(false);
+    EXPECT_FALSE(layer(1).mStatic.visible);
 }
 
 } // namespace
