@@ -17,7 +17,7 @@ void setExportSettingsPrompt(std::function<ExportSettings()> prompt) { installed
 bool promptForExportSettings(ExportSettings& settings)
 {
     if (!installedPrompt()) {
-        Loggin::instance()(LOG_WARN, "There is no window to ask for export settings in\n");
+        Loggin::instance()(LOG_WARN, "There is no window to ask in; no export settings were chosen\n");
         settings.unconfirmed = true;
         return false;
     }

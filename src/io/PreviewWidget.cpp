@@ -204,14 +204,20 @@ void PreviewWidget::resizeEvent(QResizeEvent* event)
     redraw();
 }
 
+// The dialog sees the key too: Return is still its OK and Escape its Cancel.
 void PreviewWidget::keyPressEvent(QKeyEvent* event)
 {
     if (mSource)
         mSource->keyDown(event->key(), event->isAutoRepeat());
     redraw();
+    QLabel::keyPressEvent(event);
 }
 
-void PreviewWidget::keyReleaseEvent(QKeyEvent*) { redraw(); }
+void PreviewWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    redraw();
+    QLabel::keyReleaseEvent(event);
+}
 
 void PreviewWidget::wheelEvent(QWheelEvent* event)
 {
