@@ -1,10 +1,12 @@
 // The cell data exports of a 512 x 512-cell document (one layer, every cell painted):
 // the CSV lines and the XML document, each beside the least work that gives the same
-// file: its text, read back once, written with fwrite, in the same run. Needs an X
+// file as durably: its text, read back once, written and synced (DurableWrite.h), in
+// the same run. Needs an X
 // display with GL (the display modes); run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_data_export
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "DurableWrite.h"
 #include "HiddenGLContext.h"
 #include "PaintedGrid.h"
 #include "QuietStdout.h"
@@ -13,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,7 @@ void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const st
     bool written = true;
     bench::timeBesideFloor(
         state, 1, [&] { written = (app.*exportTo)(path) && written; },
-        [&] {
-            std::FILE* file = std::fopen(floorPath.c_str(), "wb");
-            written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size() && written;
-            written = file && std::fclose(file) == 0 && written;
-        });
+        [&] { written = bench::writeDurably(floorPath, text) && written; });
     if (!written)
         state.SkipWithError("a file was not written");
     state.counters["MB"] = double(text.size()) / 1e6;
