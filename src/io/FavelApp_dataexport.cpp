@@ -78,7 +78,8 @@ const ByteTexts& hexBytes()
 
 void appendHexColour(std::string& out, const uint8_t rgba[4])
 {
-    char text[8];
+    // put copies a whole text of four bytes each time.
+    char text[8 + 2];
     for (int i = 0; i < 4; ++i)
         hexBytes().put(text + 2 * i, rgba[i]);
     out.append(text, 8);
