@@ -7,7 +7,6 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "DurableWrite.h"
-#include "HiddenGLContext.h"
 #include "PaintedGrid.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
@@ -22,22 +21,12 @@ namespace {
 
 constexpr int kGrid = 512;
 
-struct Document {
-    Document()
-    {
-        bench::QuietStdout quiet;
-        ready = context.ready() && bench::paintedGridDocument(kGrid);
-    }
-
-    static inline char sName[] = "bench_data_export";
-    bench::HiddenGLContext context{sName};
-    bool ready = false;
-};
+char gName[] = "bench_data_export";
 
 // exportTo: the export to time, into the file name in the temporary home.
 void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const std::string&), const char* name)
 {
-    static Document* d = new Document();
+    static auto* d = new bench::PaintedGridOnGL(gName, kGrid);
     FavelApp& app = FavelApp::instance();
     const std::string path = bench::tempHomeFolder() + "/" + name, floorPath = path + ".floor";
     bench::QuietStdout quiet;

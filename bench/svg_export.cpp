@@ -7,7 +7,6 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "DurableWrite.h"
-#include "HiddenGLContext.h"
 #include "PaintedGrid.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
@@ -22,27 +21,17 @@ namespace {
 
 constexpr int kGrid = 256;
 
-struct Document {
-    Document()
-    {
-        bench::QuietStdout quiet;
-        ready = context.ready() && bench::paintedGridDocument(kGrid);
-    }
+char gName[] = "bench_svg_export";
 
-    static inline char sName[] = "bench_svg_export";
-    bench::HiddenGLContext context{sName};
-    bool ready = false;
-};
-
-size_t count(const std::string& text, const std::string& what, size_t from = 0, size_t to = std::string::npos)
+size_t count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
-    for (size_t at = text.find(what, from); at < to && at != std::string::npos; at = text.find(what, at + 1))
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
 }
 
-// polygons lines of points points each, as the export writes a cell.
+// polygons lines of points vertices each, styled as the export styles a cell.
 std::string polygonLines(size_t polygons, size_t points)
 {
     std::string text;
@@ -62,7 +51,7 @@ std::string polygonLines(size_t polygons, size_t points)
 
 void BM_SVGOf256x256CellsGrouped(benchmark::State& state)
 {
-    static Document* d = new Document();
+    static auto* d = new bench::PaintedGridOnGL(gName, kGrid);
     FavelApp& app = FavelApp::instance();
     const std::string path = bench::tempHomeFolder() + "/cells.svg", floorPath = path + ".floor";
     bench::QuietStdout quiet;
