@@ -185,7 +185,7 @@ void appendFavels(std::string& out, const DocData& doc, Cel& flat, FavelDrawer* 
     static const XmlRecord favel(2, "favel", {"pos/x", "pos/y", "pos/z", "color", "index", "idx", "idy", "texID"});
     // Room for the values of a typical cell, so that the text grows rarely.
     const size_t cells = size_t(std::max(0, doc.x1 - doc.x0)) * size_t(std::max(0, doc.y1 - doc.y0));
-    out.reserve(out.size() + cells * (favel.fixedSize() + 48));
+    out.reserve(out.size() + cells * (favel.fixedSize() + 64));
     forEachCell(doc, flat, [&](int x, int y, const Favel& f) {
         const QMath::Vec3 centre = drawer ? drawer->getPosForFavel(x, y) : QMath::Vec3(0, 0, 0);
         favel.number(out, 0, centre.x);
