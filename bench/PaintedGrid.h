@@ -2,6 +2,7 @@
 // The document the data and image export benchmarks write: one plain layer over a
 // side x side canvas, every cell painted opaque, no two alike in a row, on the
 // application started in the source tree.
+#include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "StartedApp.h"
 #include "document/KeyFrame.h"
@@ -37,5 +38,18 @@ inline bool paintedGridDocument(int side)
     cel->favels()->forEach(0, side, 0, side, [&](int, int, const Favel& f) { painted += f.color[3] != 0; });
     return painted == int64_t(side) * side;
 }
+
+// The painted grid on a hidden GL context of its own, which the display modes need;
+// not ready without GL or the document. name as HiddenGLContext takes it.
+struct PaintedGridOnGL {
+    PaintedGridOnGL(char* name, int side) : context(name)
+    {
+        QuietStdout quiet;
+        ready = context.ready() && paintedGridDocument(side);
+    }
+
+    HiddenGLContext context;
+    bool ready = false;
+};
 
 } // namespace bench

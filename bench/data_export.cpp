@@ -1,11 +1,12 @@
 // The cell data exports of a 512 x 512-cell document (one layer, every cell painted):
 // the CSV lines and the XML document, each beside the least work that gives the same
-// file: its text, read back once, written with fwrite, in the same run. Needs an X
+// file as durably: its text, read back once, written and synced (DurableWrite.h), in
+// the same run. Needs an X
 // display with GL (the display modes); run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_data_export
 #include "BenchHome.h"
 #include "BesideFloor.h"
-#include "HiddenGLContext.h"
+#include "DurableWrite.h"
 #include "PaintedGrid.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,22 +21,12 @@ namespace {
 
 constexpr int kGrid = 512;
 
-struct Document {
-    Document()
-    {
-        bench::QuietStdout quiet;
-        ready = context.ready() && bench::paintedGridDocument(kGrid);
-    }
-
-    static inline char sName[] = "bench_data_export";
-    bench::HiddenGLContext context{sName};
-    bool ready = false;
-};
+char gName[] = "bench_data_export";
 
 // exportTo: the export to time, into the file name in the temporary home.
 void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const std::string&), const char* name)
 {
-    static Document* d = new Document();
+    static auto* d = new bench::PaintedGridOnGL(gName, kGrid);
     FavelApp& app = FavelApp::instance();
     const std::string path = bench::tempHomeFolder() + "/" + name, floorPath = path + ".floor";
     bench::QuietStdout quiet;
@@ -48,11 +38,7 @@ void timeDataExport(benchmark::State& state, bool (FavelApp::*exportTo)(const st
     bool written = true;
     bench::timeBesideFloor(
         state, 1, [&] { written = (app.*exportTo)(path) && written; },
-        [&] {
-            std::FILE* file = std::fopen(floorPath.c_str(), "wb");
-            written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size() && written;
-            written = file && std::fclose(file) == 0 && written;
-        });
+        [&] { written = bench::writeDurably(floorPath, text) && written; });
     if (!written)
         state.SkipWithError("a file was not written");
     state.counters["MB"] = double(text.size()) / 1e6;

@@ -17,7 +17,7 @@ set(FAVELS_FORM_PICTURES
   selectFavels_normal selectFavels_over selectFavels_press selectPixels_normal
   selectPixels_over selectPixels_press select_normal select_over select_press
   sidearrow_normal swap_normal swap_press zoom_over zoom_press
-  FV settings_small_over url_over
+  FV settings_small_over url_normal url_over
   splashscreen-credits
   layertransformarrows_480
 )

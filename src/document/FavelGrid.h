@@ -103,6 +103,8 @@ public:
     // Calls visit(x, y, cell) for the cells of columns [x0, x1) and rows [y0, y1)
     // that lie in the grid, row by row; unwritten cells are their blank cells.
     template <typename Visit> void forEach(int x0, int x1, int y0, int y1, Visit visit) const;
+    // The same column by column, rows inside.
+    template <typename Visit> void forEachByColumn(int x0, int x1, int y0, int y1, Visit visit) const;
     // The same for the cells with alpha only, visit(x, y, cell, stored): tiles never
     // written are passed over unless their blank cell has alpha (a filled grid).
     template <typename Visit> void forEachVisible(int x0, int x1, int y0, int y1, Visit visit) const;
@@ -196,6 +198,24 @@ template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1
                     visit(x, y, *cell);
             } else {
                 for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
+                    visit(x, y, blank);
+            }
+        }
+    }
+}
+
+template <typename Visit> void FavelGrid::forEachByColumn(int x0, int x1, int y0, int y1, Visit visit) const
+{
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, mHeight);
+    for (int x = std::max(x0, 0); x < std::min(x1, mWidth); ++x) {
+        for (int y = y0; y < y1;) {
+            const int tileEnd = std::min(y1, (y / kTileSide + 1) * kTileSide);
+            if (const Tile* tile = storedTile(x, y)) {
+                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; y < tileEnd; ++y, cell += kTileSide)
+                    visit(x, y, *cell);
+            } else {
+                for (Favel blank = blankAt(x, y); y < tileEnd; ++y, ++blank.y, blank.index += mWidth)
                     visit(x, y, blank);
             }
         }

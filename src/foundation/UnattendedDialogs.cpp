@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool UnattendedDialogs::requested() { return !qEnvironmentVariableIsEmpty("FAVELS_UNATTENDED"); }
 
@@ -19,7 +21,8 @@ std::unique_ptr<UnattendedDialogs> UnattendedDialogs::installIfRequested()
 }
 
 UnattendedDialogs::UnattendedDialogs()
-    : mFiles(qEnvironmentVariable("FAVELS_UNATTENDED_FILES").split('\n', Qt::SkipEmptyParts))
+    : mFiles(qEnvironmentVariable("FAVELS_UNATTENDED_FILES").split('\n', Qt::SkipEmptyParts)),
+      mAccepted(qEnvironmentVariable("FAVELS_UNATTENDED_OK").split('\n', Qt::SkipEmptyParts))
 {
 }
 
@@ -33,6 +36,12 @@ void UnattendedDialogs::answerDialog(QDialog& dialog)
 {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     const QString text = box ? box->text() : dialog.windowTitle();
+    const QDialogButtonBox* buttons = box ? nullptr : dialog.findChild<QDialogButtonBox*>();
+    if (QPushButton* ok = buttons && mAccepted.contains(text) ? buttons->button(QDialogButtonBox::Ok) : nullptr) {
+        Loggin::instance()(LOG_ECHO, "Unattended dialog accepted:  %s\n", text.toLocal8Bit().constData());
+        ok->click();
+        return;
+    }
     Loggin::instance()(LOG_ECHO, "Unattended dialog cancelled:  %s\n", text.toLocal8Bit().constData());
     if (QAbstractButton* escape = box ? box->escapeButton() : nullptr)
         escape->click();

@@ -3,7 +3,8 @@
 // dialog is answered at once with its cancel (escape) button and logged, so that the
 // program can start and end without anyone at the screen (tests start it that way).
 // FAVELS_UNATTENDED_FILES may hold paths, one a line: the file dialogs take them in
-// turn, and those after the last are cancelled.
+// turn, and those after the last are cancelled. FAVELS_UNATTENDED_OK may hold window
+// titles, one a line: a dialog of such a title (not an alert) is answered with its OK.
 #include "foundation/ModalHook.h"
 
 #include <memory>
@@ -23,4 +24,5 @@ private:
     UnattendedDialogs();
 
     QStringList mFiles;
+    QStringList mAccepted;
 };

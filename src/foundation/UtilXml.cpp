@@ -250,15 +250,24 @@ bool stringToBool(const std::string& text)
 
 std::string floatToString(float value)
 {
-    char text[64];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    std::string s(text, result.ptr);
-    if (s.find('.') == std::string::npos)
-        return s; // inf and nan
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
+    std::string s;
+    appendFloat(s, value);
     return s;
+}
+
+void appendFloat(std::string& out, float value)
+{
+    char text[64];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    // inf and nan have no point; the others lose their trailing zeros, and the point
+    // when nothing follows it.
+    if (std::find(text, end, '.') != end) {
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    out.append(text, size_t(end - text));
 }
 
 } // namespace Util

@@ -63,5 +63,7 @@ int stringToInt(std::string text);
 bool stringToBool(const std::string& text);
 // "%f" without trailing zeros or a trailing point: 1.5, 2, 100, 0.25.
 std::string floatToString(float value);
+// Appends floatToString's text of the value.
+void appendFloat(std::string& out, float value);
 
 } // namespace Util

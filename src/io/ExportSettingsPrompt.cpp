@@ -2,9 +2,25 @@
 
 #include "foundation/Loggin.h"
 
-// STAND-IN: see the header.
-bool promptForExportSettings(ExportSettings&)
+namespace {
+
+std::function<ExportSettings()>& installedPrompt()
 {
-    Loggin::instance()(LOG_WARN, "The export dialog isn't available yet; no export settings were chosen\n");
-    return false;
+    static std::function<ExportSettings()> prompt;
+    return prompt;
+}
+
+} // namespace
+
+void setExportSettingsPrompt(std::function<ExportSettings()> prompt) { installedPrompt() = std::move(prompt); }
+
+bool promptForExportSettings(ExportSettings& settings)
+{
+    if (!installedPrompt()) {
+        Loggin::instance()(LOG_WARN, "There is no window to ask in; no export settings were chosen\n");
+        settings.unconfirmed = true;
+        return false;
+    }
+    settings = installedPrompt()();
+    return !settings.unconfirmed;
 }

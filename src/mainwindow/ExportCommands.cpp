@@ -6,6 +6,7 @@
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
+#include "io/AnimationOptions.h"
 #include "mainwindow/ExportProgress.h"
 
 #include <QDialog>
@@ -112,9 +113,8 @@ bool ExportCommands::exportImage(const std::string& path, bool toCanvas)
     if (path.empty())
         return false;
     mProgress.mExportToCanvas = toCanvas;
-    mProgress.reconfigureExportDialog(mApp);
-    // The export dialog's OK.
-    return mProgress.start(mApp);
+    mProgress.showExportDialog(mApp);
+    return true;
 }
 
 std::string ExportCommands::askForAnimationTarget(int type) const

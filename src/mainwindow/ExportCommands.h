@@ -16,8 +16,8 @@ public:
 
     void exportAs(bool again);
     void exportAnimation(bool again);
-    // Stores the path; when it is not empty, the export dialog takes it (and its OK
-    // starts the export): false when nothing started. toCanvas marks Flatten to Canvas.
+    // Stores the path; when it is not empty, shows the export dialog, whose OK starts
+    // the export: false for an empty path. toCanvas marks Flatten to Canvas.
     bool exportImage(const std::string& path, bool toCanvas = false);
     // The export rectangle 768 pixels wide, written before it returns (to
     // "testExport.png" in the working folder for an empty path).

@@ -2,9 +2,12 @@
 
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilDesktop.h"
 #include "foundation/UtilFiles.h"
+#include "mainwindow/ExportDialogSource.h"
+#include "mainwindow/ExportOptions.h"
 #include "ui_ExportProgress.h"
 
 #include <QApplication>
@@ -42,7 +45,48 @@ private:
 
 ExportProgress::ExportProgress(QWidget& window) : mWindow(window) {}
 
-ExportProgress::~ExportProgress() = default;
+// The dialog goes before the source it reads.
+ExportProgress::~ExportProgress() { delete mDialog.data(); }
+
+ExportDialog& ExportProgress::exportDialog(FavelApp& app)
+{
+    if (!mDialog) {
+        std::printf("************CREATE EXPORT DIALOG*********\n");
+        mDialogSource = std::make_unique<ExportDialogSource>(app, [this] { mCanvas.makeCurrent(); });
+        ExportDialog::Host host;
+        host.askPSDOptions = [this](ExportSettings& s) { return showPSDOptionsDialog(s, &mWindow); };
+        host.askSVGOptions = [this](ExportSettings& s) { return showSVGOptionsDialog(s, &mWindow); };
+        host.startExport = [this, &app](const ExportSettings& s) {
+            mExportSettings = s;
+            start(app);
+        };
+        mDialog = new ExportDialog(&mWindow, *mDialogSource, std::move(host));
+    }
+    return *mDialog;
+}
+
+void ExportProgress::showExportDialog(FavelApp& app)
+{
+    reconfigureExportDialog(app);
+    exportDialog(app).show();
+}
+
+ExportSettings ExportProgress::promptForSettings(FavelApp& app)
+{
+    bool accepted = false;
+    {
+        const QScopedValueRollback<bool> prompting(mPromptingForExport, true);
+        showExportDialog(app);
+        accepted = Util::runModal(exportDialog(app)) == QDialog::Accepted;
+    }
+    const DocData& doc = app.getDocData();
+    ExportSettings answer;
+    if (doc.vectorMode)
+        answer.zoom = float(doc.pixelsPerCell) * float(doc.pixelScale);
+    answer.aaFactor = doc.antiAliasOff ? 1 : 2;
+    answer.unconfirmed = !accepted;
+    return answer;
+}
 
 QDialog& ExportProgress::panel()
 {
@@ -106,7 +150,7 @@ bool ExportProgress::start(FavelApp& app)
 {
     if (mPromptingForExport)
         return false;
-    const ExportSettings& working = mExportDialog.workingSettings();
+    const ExportSettings& working = exportDialog(app).workingSettings();
     mExportSettings.aaFactor = app.getDocData().antiAliasOff ? 1 : 2;
     mExportSettings.glowOnly = false;
     mExportSettings.zoom = working.zoom;

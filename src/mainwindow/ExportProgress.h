@@ -5,10 +5,13 @@
 #include "io/ExportDialog.h"
 #include "io/ExportSettings.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <string>
 
+class ExportDialogSource;
 class FavelApp;
 class QDialog;
 class QTimer;
@@ -54,11 +57,19 @@ public:
     bool start(FavelApp& app);
     // The export timer's step (timer: the export timer, restarted after the measured time).
     void tick(FavelApp& app, QTimer* timer);
-    // The export dialog's working settings loaded from mExportSettings.
-    void reconfigureExportDialog(FavelApp& app) { mExportDialog.reconfigure(mExportSettings, app); }
+    // The export dialog, made on first use as a child of the window; its OK stores its
+    // settings in mExportSettings and starts the export.
+    ExportDialog& exportDialog(FavelApp& app);
+    // Loads mExportSettings into the export dialog.
+    void reconfigureExportDialog(FavelApp& app) { exportDialog(app).reconfigure(mExportSettings); }
+    // Loads mExportSettings into the export dialog and shows it.
+    void showExportDialog(FavelApp& app);
+    // The export dialog run modally as a script's question, with mPromptingForExport
+    // set: its OK stores the choice in mExportSettings and starts nothing. The answer
+    // carries the document's zoom and anti-aliasing, unconfirmed when cancelled.
+    ExportSettings promptForSettings(FavelApp& app);
 
     ExportSettings mExportSettings;
-    ExportDialog mExportDialog;
     bool mExporting = false;
     bool mExportCanceled = false;
     // The running export is Flatten to Canvas Image: its file replaces the document.
@@ -71,6 +82,8 @@ private:
     Canvas mCanvas;
     std::unique_ptr<QDialog> mPanel;
     std::unique_ptr<Ui_ExportProgress> mForm;
+    std::unique_ptr<ExportDialogSource> mDialogSource;
+    QPointer<ExportDialog> mDialog;
     bool mFinishing = false;
 
     // The end of an export seen by the timer: the flags cleared, the flatten applied.

@@ -15,6 +15,7 @@
 #include "foundation/Settings.h"
 #include "foundation/UtilWidgets.h"
 #include "geometry/FavelDrawer.h"
+#include "io/ExportSettingsPrompt.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScriptMenu.h"
 #include "mainwindow/Startup.h"
@@ -159,6 +160,7 @@ MainWindow::~MainWindow()
 {
     QDesktopServices::unsetUrlHandler("favels");
     FavelApp::instance().mExport.progressShown = nullptr;
+    setExportSettingsPrompt(nullptr);
     // The About screen has no parent.
     delete mAwesomeScreen;
     mAwesomeScreen = nullptr;

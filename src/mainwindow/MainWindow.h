@@ -241,6 +241,8 @@ public slots:
     bool finishExportNow(int = 0, int = 0);
     // Starts the prepared export: the export dialog's OK.
     void finishExport();
+    // The export dialog run modally for a script; unconfirmed when it was cancelled.
+    ExportSettings promptForExportSettings();
     // The last start-up stage: the containers and docks completed, the key bindings loaded.
     void finishInit();
     // While the program is the active application: activates the window and gives the

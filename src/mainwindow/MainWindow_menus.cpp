@@ -6,6 +6,7 @@
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilWidgets.h"
+#include "io/ExportSettingsPrompt.h"
 #include "layers/LayerPicker.h"
 #include "mainwindow/ExportOptions.h"
 #include "mainwindow/MainMenus.h"
@@ -31,6 +32,7 @@ void MainWindow::setupMenuBar()
                                         },
                                         [this] { repaintGL(false); }});
     app.mExport.progressShown = [this](float fraction, const std::string& text) { updateProgressBar(fraction, text); };
+    setExportSettingsPrompt([this] { return promptForExportSettings(); });
 }
 
 void MainWindow::recentFilesChanged()
@@ -86,3 +88,7 @@ bool MainWindow::finishExportNow(int, int)
 }
 
 void MainWindow::finishExport() { mMenus->exportProgress().start(FavelApp::instance()); }
+ExportSettings MainWindow::promptForExportSettings()
+{
+    return mMenus->exportProgress().promptForSettings(FavelApp::instance());
+}

@@ -532,6 +532,30 @@ TEST(FavelGridRect, ThePaintedCountAndBoxAreThoseOfTheCellsWithAColour)
 // The box a look from each side finds equals the box of every painted cell the
 // rectangle holds, in grids filled or not, with tiles stored blank, for rectangles
 // over the whole grid, inside it, beyond it and empty.
+// Column order visits what row order visits, each cell once, stored or blank, and
+// stores nothing.
+TEST(FavelGridRect, ColumnOrderVisitsTheRectanglesCellsColumnByColumn)
+{
+    constexpr int width = FavelGrid::kTileSide * 3 + 5, height = FavelGrid::kTileSide * 2 + 7;
+    FavelGrid grid(width, height, false);
+    grid.at(17 + 20 * width).setHData(content(0xFF0000FFu));
+    grid.at(2 + 38 * width).setHData(content(0x00FF00FFu));
+    const size_t stored = grid.storedBytes();
+    for (const QMath::IVec4 r : {QMath::IVec4(0, 0, width, height), QMath::IVec4(-4, 13, 30, height + 4)}) {
+        std::vector<std::tuple<int, int, int, uint32_t>> rows, columns;
+        const auto keep = [](auto& into) {
+            return [&into](int x, int y, const Favel& f) { into.emplace_back(x, y, f.index, f.colorWord()); };
+        };
+        grid.forEach(r.x, r.z, r.y, r.w, keep(rows));
+        grid.forEachByColumn(r.x, r.z, r.y, r.w, keep(columns));
+        ASSERT_EQ(columns.size(), rows.size());
+        EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end())) << "x outside, y inside";
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(columns, rows);
+    }
+    EXPECT_EQ(grid.storedBytes(), stored);
+}
+
 TEST(FavelGridRect, ThePaintedBoxIsTheBoxOfThePaintedCellsOfTheRectangle)
 {
     constexpr int width = FavelGrid::kTileSide * 5 + 3, height = FavelGrid::kTileSide * 4;

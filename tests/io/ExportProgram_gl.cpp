@@ -1,6 +1,8 @@
 // The built program exports on a display of its own: Export Again on a document that
-// has not been exported asks for a file and writes the picture, asked again it writes
-// the same file without asking, and Export Image to a ".psd" file writes the layers.
+// has not been exported asks for a file and writes the picture through the export
+// dialog, asked again it writes the same file without asking, and Export Image to a
+// ".psd" file writes the layers. The export dialog's preview shows the cells and
+// follows a drag.
 // ImageMagick reads both files back. Export Image to ".csv" and ".xml" files writes the
 // cells, which Python's CSV and XML readers read back, and to ".svg" the cells' polygons.
 #include "document/Favels.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ using testsupport::Colour;
 using testsupport::PaintedCell;
 
 constexpr Colour kRed{230, 30, 30};
+const QSize kExportDialogSize(538, 652);
 constexpr Colour kGreen{30, 200, 40};
 const std::vector<PaintedCell> kLower = {{1, 1, kRed}, {8, 5, kRed}, {14, 10, kRed}};
 const std::vector<PaintedCell> kUpper = {{4, 2, kGreen}, {11, 8, kGreen}};
@@ -55,6 +59,7 @@ protected:
         makeDocument();
         testfiles::writeFile(testfiles::inHome("out/.keep"), "");
         mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(first + "\n" + second));
+        mDisplay.setEnvironment("FAVELS_UNATTENDED_OK", "PSD Export Options\nSVG Export Options");
         startOnDocument();
         ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
     }
@@ -74,6 +79,24 @@ protected:
             x().key(*key, false);
         return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
     }
+
+    // Presses Return into the window of that size once it shows, until the report comes.
+    bool returnInto(QSize window, const QString& report)
+    {
+        const int from = now();
+        if (!testsupport::waitUntil(
+                [&] { return x().focusWindowOf(mDisplay.processId(), window.width(), window.height()); }, 30000))
+            return false;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            x().key("Return", true);
+            x().key("Return", false);
+            if (mDisplay.waitForOutput(report, 500, from))
+                return true;
+        }
+        return false;
+    }
+    // OK in the export dialog, whose OK button has the focus.
+    bool confirmExportDialog() { return returnInto(kExportDialogSize, "export...accepted!"); }
 
     static std::vector<Magick::Image> readWithMagick(const std::string& path, const std::string& coder)
     {
@@ -176,6 +199,7 @@ TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
     startAnswering(png, psd);
 
     ASSERT_TRUE(pressOnce({"Control_L", "Shift_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(confirmExportDialog()) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs,
                                        mDisplay.output().lastIndexOf("Unattended file dialog answered")))
         << output();
@@ -191,6 +215,8 @@ TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(png)));
 
     ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(confirmExportDialog()) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Unattended dialog accepted:  PSD Export Options", 30000, before)) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs,
                                        mDisplay.output().lastIndexOf("Unattended file dialog answered")))
         << output();
@@ -204,6 +230,76 @@ TEST_F(ExportProgram, ExportAgainAsksOnceThenRewritesAndAPSDHoldsTheLayers)
     EXPECT_EQ(joined(names), joined(expected));
     ASSERT_FALSE(layers.empty());
     EXPECT_EQ(joined(missingCells(layers.front())), "") << "the merged picture";
+}
+
+// The centre of the red cells' pixels inside the rectangle of the screen; none
+// when it shows too few of them.
+std::optional<QPointF> redCentre(const QImage& screen, const QRect& inside)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            if (std::abs(c.red() - kRed.r) <= 12 && std::abs(c.green() - kRed.g) <= 12 &&
+                std::abs(c.blue() - kRed.b) <= 12) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    if (n < 30)
+        return std::nullopt;
+    return QPointF(sx / n, sy / n);
+}
+
+int changedPixels(const QImage& a, const QImage& b, const QRect& inside)
+{
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+TEST_F(ExportProgram, TheExportDialogPreviewsTheCellsFollowsADragAndItsOKWrites)
+{
+    const std::string png = testfiles::inHome("out/dialog.png");
+    startAnswering(png, png);
+    const QImage canvas = mDisplay.screenshot();
+    ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Reconfiguring export dialog for SVG mode = 0")) << output();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return x().focusWindowOf(mDisplay.processId(), kExportDialogSize.width(), kExportDialogSize.height()); },
+        30000))
+        << output();
+    const QRect dialog(x().windowX(), x().windowY(), kExportDialogSize.width(), kExportDialogSize.height());
+    // The dialog has painted over most of the canvas behind it.
+    const QImage shown = mDisplay.screenshotShowing([&](const QImage& s) {
+        return changedPixels(canvas, s, dialog) > dialog.width() * dialog.height() / 2 && redCentre(s, dialog);
+    });
+    const std::optional<QPointF> before = redCentre(shown, dialog);
+    ASSERT_TRUE(before) << "the preview shows the red cells";
+
+    const QPoint grab = dialog.topLeft() + QPoint(dialog.width() / 2, 200);
+    x().moveTo(grab.x(), grab.y());
+    x().button(1, true);
+    for (int step = 1; step <= 5; ++step)
+        x().moveTo(grab.x() + 6 * step, grab.y() + 4 * step);
+    x().button(1, false);
+    const QImage dragged = mDisplay.screenshotShowing([&](const QImage& s) {
+        const std::optional<QPointF> now = redCentre(s, dialog);
+        return now && (*now - *before).manhattanLength() > 25;
+    });
+    const std::optional<QPointF> after = redCentre(dragged, dialog);
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->x() - before->x(), 30.0, 3.0) << "the picture follows the pointer";
+    EXPECT_NEAR(after->y() - before->y(), 20.0, 3.0);
+
+    ASSERT_TRUE(confirmExportDialog()) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Export finished!", testsupport::ProgramOnDisplay::kTimeoutMs)) << output();
+    std::vector<Magick::Image> written = readWithMagick(png, "PNG");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(joined(missingCells(written.front())), "");
 }
 
 TEST_F(ExportProgram, ExportImageToCSVAndXMLWritesTheCells)
@@ -224,6 +320,8 @@ TEST_F(ExportProgram, ExportImageToSVGWritesAPolygonOnEachPaintedCell)
     const std::string svg = testfiles::inHome("out/scene.svg");
     startAnswering(svg, svg);
     ASSERT_TRUE(pressOnce({"Control_L", "e"}, "Unattended file dialog answered:  Export Document")) << output();
+    ASSERT_TRUE(confirmExportDialog()) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Unattended dialog accepted:  SVG Export Options")) << output();
     ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QString::fromStdString(svg)); }, 60000)) << output();
     QProcess process;
     process.start("python3", {"-c", kReadSVG, QString::fromStdString(svg)});

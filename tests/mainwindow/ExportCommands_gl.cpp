@@ -4,11 +4,13 @@
 
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "io/ExportDialog.h"
 #include "mainwindow/ExportProgress.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
+#include "ui_ExportDialog.h"
 
 #include <QDialog>
 #include <QDir>
@@ -38,6 +40,9 @@ protected:
         app().newFile();
     }
 
+    // The export dialog's OK, which starts the export the command prepared.
+    void pressOK() { progress.exportDialog(app()).accept(); }
+
     // Steps the started export to its end, as the timer would.
     void finish()
     {
@@ -60,6 +65,9 @@ TEST_F(ExportCommandsTest, ExportOffersTheDocumentsNameAsPNGAndWritesIt)
     const Util::FileDialogRequest& asked = answerer.fileRequests().front();
     EXPECT_TRUE(asked.path.endsWith("/Scene.png")) << asked.path.toStdString();
     EXPECT_EQ(asked.selectedFilter, "PNG Image (*.png)");
+    EXPECT_TRUE(progress.exportDialog(app()).isVisible());
+    EXPECT_FALSE(progress.mExporting) << "until the dialog's OK";
+    pressOK();
     EXPECT_TRUE(progress.mExporting);
     EXPECT_FALSE(progress.panel().isHidden());
     finish();
@@ -91,6 +99,7 @@ TEST_F(ExportCommandsTest, ExportAgainAsksWhileUnconfirmedThenWritesSilently)
         commands.exportAs(true);
         EXPECT_EQ(answerer.fileRequests().size(), 1u);
         EXPECT_EQ(answerer.fileRequests().front().path, out) << "the stored path first";
+        pressOK();
         finish();
     }
     ASSERT_TRUE(QFileInfo::exists(out));
@@ -117,6 +126,8 @@ TEST_F(ExportCommandsTest, AFrameFolderWithFramesOfThisLengthAsksBeforeOverwriti
         EXPECT_EQ(answerer.fileRequests().front().kind, Util::FileDialogRequest::Folder);
         ASSERT_EQ(answerer.texts().size(), 1);
         EXPECT_TRUE(answerer.texts().front().contains("will be overwritten")) << answerer.texts().front().toStdString();
+        if (answer == QMessageBox::Ok)
+            pressOK();
         EXPECT_EQ(progress.mExporting, answer == QMessageBox::Ok);
         finish();
     }
@@ -132,6 +143,7 @@ TEST_F(ExportCommandsTest, AnAnimationsFirstAndLastFramesAreSwappedWhenReversed)
     testsupport::ModalAnswerer answerer;
     answerer.setFiles({testsupport::tempHome() + "/sheet.png"});
     commands.exportAnimation(false);
+    pressOK();
     EXPECT_EQ(progress.mExportSettings.firstFrame, 1);
     EXPECT_EQ(progress.mExportSettings.lastFrame, 2);
     ASSERT_EQ(answerer.fileRequests().size(), 1u);
@@ -149,6 +161,7 @@ TEST_F(ExportCommandsTest, QuickExportWritesBeforeItReturnsAndCancelStopsARunnin
     testsupport::ModalAnswerer answerer;
     answerer.setFiles({testsupport::tempHome() + "/cancelled.png"});
     commands.exportAs(false);
+    pressOK();
     ASSERT_TRUE(progress.mExporting);
     progress.cancel();
     EXPECT_FALSE(progress.mExporting);
@@ -163,6 +176,7 @@ TEST_F(ExportCommandsTest, TheTimerEndsTheExportAndHidesTheProgressWindow)
     testsupport::ModalAnswerer answerer;
     answerer.setFiles({out});
     commands.exportAs(false);
+    pressOK();
     const QDialog& window = progress.panel();
     EXPECT_TRUE(window.isModal());
     EXPECT_EQ(window.size(), QSize(300, 150));
@@ -188,6 +202,7 @@ TEST_F(ExportCommandsTest, EscapeCancelsAFlattenOnlyBeforeItsFileIsBeingWritten)
     };
     const std::string early = testfiles::inHome("early.png");
     ASSERT_TRUE(commands.exportImage(early, true));
+    pressOK();
     QTest::keyClick(&progress.panel(), Qt::Key_Escape);
     EXPECT_TRUE(progress.panel().isHidden());
     EXPECT_FALSE(progress.mExportToCanvas);
@@ -204,6 +219,7 @@ TEST_F(ExportCommandsTest, EscapeCancelsAFlattenOnlyBeforeItsFileIsBeingWritten)
     };
     const std::string flat = testfiles::inHome("flat.png");
     ASSERT_TRUE(commands.exportImage(flat, true));
+    pressOK();
     for (int tick = 0; tick < 100 && !app().savingInThread(); ++tick)
         progress.tick(app(), nullptr);
     ASSERT_TRUE(app().savingInThread());
@@ -218,6 +234,29 @@ TEST_F(ExportCommandsTest, EscapeCancelsAFlattenOnlyBeforeItsFileIsBeingWritten)
     EXPECT_TRUE(progress.panel().isHidden());
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(flat)));
     EXPECT_EQ(pixelLayers(), 1) << "the exported picture replaced the document";
+}
+
+// A script's question: the dialog's OK stores the choice in the window's settings
+// without starting an export; the answer says whether the user went on.
+TEST_F(ExportCommandsTest, TheSettingsPromptRunsTheDialogAndStartsNothing)
+{
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        SCOPED_TRACE(answer);
+        progress.mExportSettings = ExportSettings();
+        progress.mExportSettings.zoom = 40.0f;
+        testsupport::ModalAnswerer answerer(answer);
+        answerer.setInspector([this](QDialog&) {
+            EXPECT_TRUE(progress.mPromptingForExport);
+            progress.exportDialog(app()).form().mGlowOnlyBox->click();
+        });
+        const ExportSettings chosen = progress.promptForSettings(app());
+        EXPECT_EQ(answerer.dialogsSeen(), 1);
+        EXPECT_EQ(chosen.unconfirmed, answer == QMessageBox::Cancel);
+        EXPECT_EQ(chosen.aaFactor, 1) << "anti-aliasing is off";
+        EXPECT_FALSE(progress.mPromptingForExport);
+        EXPECT_FALSE(progress.mExporting);
+        EXPECT_EQ(progress.mExportSettings.glowOnly, answer == QMessageBox::Ok);
+    }
 }
 
 } // namespace
