@@ -8,6 +8,7 @@
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "modes/VoronoiDiagramGenerator.h"
+#include "modes/VoronoiDrawerWidget.h"
 
 #include <QElapsedTimer>
 
@@ -47,6 +48,7 @@ float jitterHash(unsigned seed, int column, int row, int channel)
 
 VoronoiDrawer::VoronoiDrawer()
 {
+    setUI(DrawerPane::make<VoronoiDrawerWidget>());
     resetToNew();
     mUI->updateUI();
 }
