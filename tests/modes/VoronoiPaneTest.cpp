@@ -3,6 +3,7 @@
 #include "foundation/Prefs.h"
 #include "modes/VoronoiDrawerWidget.h"
 #include "modes/VoronoiFixture.h"
+#include "support/LogTail.h"
 
 #include "ui_VoronoiDrawer.h"
 
@@ -105,8 +106,11 @@ TEST_F(VoronoiPaneTest, TwentyEditsOfOtherSettingsLeaveAnUnevenWidthAlone)
 
 TEST_F(VoronoiPaneTest, APresetStartsItsGlideAndTheBoxShowsPresetAgain)
 {
+    const LogTail log;
     ui().mPresetBox->setCurrentIndex(ui().mPresetBox->findText("Pixel"));
     EXPECT_EQ(ui().mPresetBox->currentText(), "Preset...");
+    EXPECT_EQ(log.count("Animating to Pixel\n"), 1);
+    EXPECT_EQ(log.count("Animating to Preset...\n"), 1) << "going back names no preset and only logs";
     EXPECT_FLOAT_EQ(voronoi->mJitter, 0.0f) << "the jitter is set at once";
     EXPECT_FLOAT_EQ(voronoi->mWidth.target, 1.0f);
     EXPECT_FLOAT_EQ(voronoi->mRowOffset.target, 0.0f);

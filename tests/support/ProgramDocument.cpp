@@ -62,9 +62,9 @@ void AutosavedProgramTest::saveDocument(FavelApp& app, const std::string& name)
     Prefs::instance().write();
 }
 
-void AutosavedProgramTest::startOnDocument()
+void AutosavedProgramTest::startOnDocument(const std::vector<std::string>& shown, QPoint at)
 {
-    ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels());
+    ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels(shown, at));
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
 }

@@ -34,9 +34,9 @@ protected:
     // off, and the autosave file that saving also wrote is removed: only the
     // program's own counts.
     void saveDocument(FavelApp& app, const std::string& name);
-    // Starts the program on the document with every panel closed, so that none
-    // covers the canvas, and waits until the document is loaded.
-    void startOnDocument();
+    // Starts the program on the document with every panel closed but the pages shown,
+    // floating together at the point, and waits until the document is loaded.
+    void startOnDocument(const std::vector<std::string>& shown = {}, QPoint at = {});
     // Waits until the autosaved document, read in this process, holds what the test
     // looks for; false when it never did.
     bool autosavedWhere(const std::function<bool(FavelApp&)>& holds);
