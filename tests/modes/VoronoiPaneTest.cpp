@@ -133,13 +133,23 @@ TEST_F(VoronoiPaneTest, RandomizeReseedsTheJitterInOneUndoPoint)
     EXPECT_EQ(voronoi->mSeed, seed);
 }
 
-TEST_F(VoronoiPaneTest, TheOutlineStyleShowsOnlyInTheExperimentalMode)
+// The style shows in a custom line's ends: square ones plain, the corners' miters trippy.
+TEST_F(VoronoiPaneTest, TheOutlineStyleShowsOnlyInTheExperimentalModeAndReachesTheMode)
 {
     for (bool experimental : {false, true}) {
         Prefs::instance().ExpOn = experimental;
         pane->updateUI();
         EXPECT_EQ(!ui().mTeskOutlinesBox->isHidden(), experimental);
         EXPECT_EQ(!ui().mFavpIcon->isHidden(), experimental);
+    }
+    lattice(1.1547005f, 0.5f, 0.0f);
+    const VoronoiCell& cell = *voronoi->cellAt(6, 6);
+    QMath::Vec3 start, end, startOffset, endOffset;
+    for (bool trippy : {true, false}) {
+        ui().mTeskOutlinesBox->click();
+        EXPECT_EQ(ui().mTeskOutlinesBox->isChecked(), trippy);
+        voronoi->getFavelLine(6, 6, 2, start, end, startOffset, endOffset, 0, 0);
+        EXPECT_EQ(startOffset, trippy ? cell.miters[2] : cell.normals[2]);
     }
     Prefs::instance().ExpOn = false;
 }
