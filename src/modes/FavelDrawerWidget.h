@@ -70,6 +70,7 @@ protected:
 
     // Whether this pane opened the shared picker last.
     bool isColorClient() const;
+    ColorPickerHost* colorPickers() const { return mPickers; }
 
     QColor mSavedColor;
     QGLWidget* mGLWidget = nullptr;
