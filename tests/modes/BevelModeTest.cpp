@@ -5,6 +5,7 @@
 #include "color/ColorPickerHost.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilBinary.h"
+#include "foundation/UtilStrings.h"
 #include "geometry/GeometryFixture.h"
 #include "modes/EmbossDrawer.h"
 #include "modes/EmbossDrawerWidget.h"
