@@ -172,8 +172,7 @@ TEST_F(BevelModeTest, TextureLayoutsPerTileMode)
         EXPECT_NEAR(l.top, c.top, 1e-5) << c.tileMode;
         EXPECT_EQ(l.refracted, c.refracted) << c.tileMode;
         EXPECT_EQ(l.global, c.global) << c.tileMode;
-        if (c.refracted)
-            EXPECT_NEAR(l.innerRefracted, c.innerRefracted, 1e-5) << c.tileMode;
+        EXPECT_NEAR(l.innerRefracted, c.innerRefracted, 1e-5) << c.tileMode;
     }
     bevel->setAmount(1);
     EXPECT_NEAR(bevel->textureLayout(0, 40).inner, 0.0025f, 1e-7) << "held at 0.005 of u = 0.5";
