@@ -1,13 +1,22 @@
 // The Bevel mode's cells drawn through the program's body pass into a float
 // framebuffer: each face shows its shade of the cell colour.
 #include "geometry/CellDrawingFixture.h"
+#include "foundation/Settings.h"
 #include "modes/EmbossDrawer.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
-class BevelCellDrawing : public CellDrawingTest {};
+class BevelCellDrawing : public CellDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CellDrawingTest::SetUp();
+        // The mode reads the shipped defaults as it is made.
+        ASSERT_TRUE(Settings::load(FAVELS_SOURCE_DIR "/Resources/defaults.txt"));
+    }
+};
 
 TEST_F(BevelCellDrawing, EachFaceShowsItsHighlightPlusTheCellColourTimesItsDiffuse)
 {

@@ -9,6 +9,7 @@
 #include "geometry/GeometryFixture.h"
 #include "modes/EmbossDrawer.h"
 #include "modes/EmbossDrawerWidget.h"
+#include "modes/ShardDrawer.h"
 #include "support/TempHome.h"
 
 #include "ui_EmbossWidget.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         GeometryTest::SetUp();
+        // The mode reads the shipped defaults as it is made.
+        ASSERT_TRUE(Settings::load(FAVELS_SOURCE_DIR "/Resources/defaults.txt"));
         bevel = std::make_unique<EmbossDrawer>();
     }
     void TearDown() override
@@ -308,13 +311,23 @@ protected:
         pane = dynamic_cast<EmbossDrawerWidget*>(bevel->getUIWidget());
         ASSERT_NE(pane, nullptr);
         ui = pane->mUi;
+        app().setCurrentDrawer("Shards");
+        shards = dynamic_cast<ShardDrawer*>(app().getCurrentDrawer());
+        ASSERT_NE(shards, nullptr);
         app().createRenderModeUndoState(true, false);
         undoCount = app().getUndoCount();
+    }
+    void TearDown() override
+    {
+        shards->resetToNew();
+        app().setCurrentDrawer("Standard");
+        BevelModeTest::TearDown();
     }
     int newUndoPoints() const { return app().getUndoCount() - undoCount; }
 
     EmbossDrawerWidget* pane = nullptr;
     Ui_EmbossWidget* ui = nullptr;
+    ShardDrawer* shards = nullptr;
     int undoCount = 0;
 };
 
@@ -338,6 +351,9 @@ TEST_F(BevelPaneTest, TheAmountSliderSetsTheModeAndTheBoxWithOneUndoPoint)
     EXPECT_FLOAT_EQ(bevel->getAmount(), 0.55f);
     EXPECT_DOUBLE_EQ(ui->mAmountBox->value(), 0.55);
     EXPECT_EQ(newUndoPoints(), 0);
+    // The release records the current mode's settings; the Bevel mode is never
+    // current, so the current one's are changed to show the point is made.
+    shards->mNumerator += 1;
     ui->mAmountSlider->setSliderDown(false);
     EXPECT_EQ(newUndoPoints(), 1);
     ui->mAmountBox->setValue(0.5);

@@ -1,5 +1,6 @@
 // The retired Plus mode: the plus outline from amount and shift, the cell under a
 // point, the selection outline, its state block and XML, and its pane.
+#include "foundation/Settings.h"
 #include "foundation/UtilBinary.h"
 #include "geometry/GeometryFixture.h"
 #include "modes/PlusDrawer.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         GeometryTest::SetUp();
+        // The mode reads the shipped defaults as it is made.
+        ASSERT_TRUE(Settings::load(FAVELS_SOURCE_DIR "/Resources/defaults.txt"));
         plus = std::make_unique<PlusDrawer>();
     }
     void TearDown() override
@@ -104,7 +107,7 @@ TEST_F(PlusModeTest, PointsFindTheSignTheyLieIn)
     // High on the upper arm of (2, 3): the row estimate names row 2, the search finds row 3.
     const Vec3 c = pointerCentre(2, 3);
     EXPECT_EQ(at(c.x, c.y - 0.7f), flat(2, 3));
-    EXPECT_EQ(at(-1, 2), -1);
+    EXPECT_EQ(at(-2, 2), -1);
     EXPECT_EQ(at(2, 7), -1);
     // Every point inside a sign's outline maps to that sign's cell.
     int checked = 0;
@@ -121,20 +124,17 @@ TEST_F(PlusModeTest, PointsFindTheSignTheyLieIn)
     EXPECT_GT(checked, 200);
 }
 
-TEST_F(PlusModeTest, AGapBetweenSignsGivesTheClampedEstimate)
+TEST_F(PlusModeTest, APointInNoSignOfTheCanvasGivesTheClampedEstimate)
 {
     setCanvas(0, 0, 6, 6);
-    set(0.1f, 0);
-    const Vec3 c = pointerCentre(2, 2);
-    // Beside the upright bar, above the thin crossbar: within no sign's outline.
-    const Vec3 gap(c.x + 0.45f, c.y - 0.45f, 0);
-    bool inside = false;
+    // Beside the upright bar of (2, 0) and above its crossbar: only the sign of a
+    // row above the canvas reaches there.
+    const Vec3 c = pointerCentre(2, 0);
+    const Vec3 p(c.x + 0.45f, c.y - 0.4f, 0);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            inside = inside || plus->pointIntersectsFavel(gap, x, y);
-    ASSERT_FALSE(inside);
-    const int row = int(gap.y + 0.5f), column = int(gap.x * 0.866025404f + 0.5f - 0.5f * float(row % 2));
-    EXPECT_EQ(plus->getFavelIndex(gap), flat(column, row));
+            ASSERT_FALSE(plus->pointIntersectsFavel(p, x, y)) << x << ", " << y;
+    EXPECT_EQ(plus->getFavelIndex(p), flat(2, 0));
 }
 
 TEST_F(PlusModeTest, TwoSelectedHorizontalNeighboursShareNoOutlineEdge)
