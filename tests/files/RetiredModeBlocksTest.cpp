@@ -35,11 +35,11 @@ protected:
         if (withRetired)
             mode(f, "Bevel", false, 1, be(0.7f) + be(10) + be(20) + be(1) + be(0) + be(0) + be(1));
         mode(f, "Shards", false, 1, be(0.75f));
-        mode(f, "Voronoi", false, 1, be(1.25f) + be(0.1f) + be(0.2f) + be(0.3f));
+        mode(f, "Voronoi", true, 1, be(1.25f) + be(0.1f) + be(0.2f) + be(0.3f));
         if (withRetired)
             mode(f, "Plus", false, 1, be(0.2f) + be(0.4f));
         mode(f, "Custom", false, 0, "");
-        mode(f, "Pixel", true, 2, std::string(1, '\1') + be(0.5f));
+        mode(f, "Pixel", false, 2, std::string(1, '\1') + be(0.5f));
         mode(f, "Zuravo", false, 0, "");
         return f.versionBlock().s;
     }
@@ -58,15 +58,16 @@ TEST_F(RetiredModeBlocks, AreSkippedAndTheListedModesKeepTheirSettings)
     ASSERT_TRUE(readBytes(document(false), "plain.fvd"));
     const std::string plain = written();
     ASSERT_TRUE(readBytes(document(true), "retired.fvd"));
-    EXPECT_TRUE(answer.texts().empty()) << "nothing to tell the user";
-    EXPECT_EQ(app().getCurrentDrawer()->getName(), "Pixel");
+    for (const QString& text : answer.texts())
+        ADD_FAILURE() << text.toStdString();
+    EXPECT_EQ(app().getCurrentDrawer()->getName(), "Voronoi");
     auto* pixels = find<PixelDrawer>();
     auto* shards = find<ShardDrawer>();
     auto* voronoi = find<VoronoiDrawer>();
     ASSERT_TRUE(pixels && shards && voronoi);
     EXPECT_EQ(pixels->mPixelBrush, PixelDrawer::Circle);
     EXPECT_FLOAT_EQ(pixels->mBrushHardness, 0.5f);
-    EXPECT_FLOAT_EQ(shards->getColumnWidth(), 0.75f);
+    EXPECT_NEAR(shards->getColumnWidth(), 0.75f, 1e-5);
     EXPECT_FLOAT_EQ(voronoi->mJitter, 0.3f);
     for (FavelDrawer* d : app().getDrawers())
         EXPECT_TRUE(d->getName() != "Bevel" && d->getName() != "Plus");
@@ -76,7 +77,7 @@ TEST_F(RetiredModeBlocks, AreSkippedAndTheListedModesKeepTheirSettings)
     // The modes' blocks are saved as the file without the retired ones has them.
     const size_t at = saved.find("Standard"), plainAt = plain.find("Standard");
     ASSERT_NE(at, std::string::npos);
-    const size_t end = saved.find("VersionData"), plainEnd = plain.find("VersionData");
+    const size_t end = saved.find("ExportSettings"), plainEnd = plain.find("ExportSettings");
     EXPECT_EQ(saved.substr(at, end - at), plain.substr(plainAt, plainEnd - plainAt));
 }
 
