@@ -5,6 +5,7 @@
 #include "geometry/GeometryFixture.h"
 #include "modes/PlusDrawer.h"
 #include "modes/PlusDrawerWidget.h"
+#include "support/TempHome.h"
 
 #include "ui_PlusDrawer.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -175,6 +177,18 @@ TEST_F(PlusModeTest, StateBlockBothWaysAndHostileFields)
     EXPECT_TRUE(load({13, 0, 0, 0, 1, 0x7F, 0xC0, 0, 0, 0x3F, 0x80}));
     EXPECT_FLOAT_EQ(plus->mAmount, 0.25f) << "a NaN keeps its value";
     EXPECT_FLOAT_EQ(plus->mXShift, -0.5f) << "a field cut short keeps its value";
+}
+
+TEST_F(PlusModeTest, DefaultsFileValuesThatAreNotNumbersKeepTheSettings)
+{
+    const std::string path = testsupport::tempHome().toStdString() + "/defaults.txt";
+    std::ofstream(path) << "plusAmount = 0.3\nplusShift = nan\n";
+    Settings settings;
+    ASSERT_TRUE(settings.loadFile(path));
+    set(0.5f, 0.25f);
+    plus->applyDefaultSettings(settings);
+    EXPECT_FLOAT_EQ(plus->mAmount, 0.3f);
+    EXPECT_FLOAT_EQ(plus->mXShift, 0.25f);
 }
 
 TEST_F(PlusModeTest, XmlHoldsTheNumbersAndFourteenPoints)
