@@ -2,7 +2,6 @@
 #include "modes/EmbossDrawer.h"
 
 #include "document/Document.h"
-#include "foundation/Loggin.h"
 #include "foundation/Settings.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilMath.h"
@@ -273,21 +272,17 @@ void EmbossDrawer::saveState(Util::ByteWriter& out)
 
 bool EmbossDrawer::loadData(const char* data, int& offset, int length)
 {
-    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", data ? length - offset : 0, getName().c_str());
     unsigned char version = 0;
     Util::ByteReader in;
-    if (!ModeStateBlock::open(data, offset, length, version, in))
+    if (!ModeStateBlock::open(getName(), data, offset, length, version, in))
         return false;
     if (version != 0) {
-        // A field the block does not hold whole, or not as a finite number, keeps its value.
-        float amount = mAmount, theta = mTheta, phi = mPhi;
+        ModeStateBlock::readFinite(in, mAmount);
+        mAmount = std::clamp(mAmount, 0.0f, 1.0f);
+        ModeStateBlock::readFinite(in, mTheta);
+        ModeStateBlock::readFinite(in, mPhi);
+        // The colour is taken whole or not at all.
         Vec4 color = mLightColor;
-        if (read(in, amount) && std::isfinite(amount))
-            mAmount = std::clamp(amount, 0.0f, 1.0f);
-        if (read(in, theta) && std::isfinite(theta))
-            mTheta = theta;
-        if (read(in, phi) && std::isfinite(phi))
-            mPhi = phi;
         if (read(in, color) && finite(color))
             mLightColor = color;
     }

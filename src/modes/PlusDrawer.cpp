@@ -165,18 +165,13 @@ void PlusDrawer::saveState(Util::ByteWriter& out)
 
 bool PlusDrawer::loadData(const char* data, int& offset, int length)
 {
-    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", data ? length - offset : 0, getName().c_str());
     unsigned char version = 0;
     Util::ByteReader in;
-    if (!ModeStateBlock::open(data, offset, length, version, in))
+    if (!ModeStateBlock::open(getName(), data, offset, length, version, in))
         return false;
     if (version != 0) {
-        // A field the block does not hold whole, or not as a finite number, keeps its value.
-        float amount = mAmount, shift = mXShift;
-        if (read(in, amount) && std::isfinite(amount))
-            mAmount = amount;
-        if (read(in, shift) && std::isfinite(shift))
-            mXShift = shift;
+        ModeStateBlock::readFinite(in, mAmount);
+        ModeStateBlock::readFinite(in, mXShift);
     }
     recalc();
     mUI->updateUI();
