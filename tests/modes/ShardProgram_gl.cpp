@@ -1,7 +1,8 @@
 // The program in its own process on the X display, opened on a saved blank document in
 // the shard mode: one click of the brush paints the whole super-shape under the pointer,
 // which the screen shows and the document the program autosaves holds; a brush key of
-// the Shards pane picks the super-shape, which the mode's state block keeps.
+// the Shards pane picks the super-shape, which the mode's state block keeps, and the
+// Shape panel beside the canvas shows the mode's chooser and the Shards pane.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "modes/ShardDrawer.h"
@@ -9,6 +10,8 @@
 #include "support/ProgramDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <vector>
 
@@ -18,6 +21,28 @@ using testsupport::Colour;
 
 constexpr int kZoom = 32;
 const QMath::IVec2 kClicked{8, 6};
+// Where the layout floats the Shape panel, right of the canvas's middle, and the part of
+// the screen it may cover.
+constexpr QPoint kShapePanel(900, 140);
+const QRect kShapePanelReach(kShapePanel, QSize(380, 500));
+
+// A picture the build renders for the program, at the size the program shows it.
+QImage renderedPicture(const char* name, int side)
+{
+    const QImage picture(QString(FAVELS_SOURCE_DIR "/Resources/ui/") + name);
+    EXPECT_FALSE(picture.isNull()) << name;
+    return picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Whether the screen shows the Shape panel with the display-mode chooser on the shard
+// mode (its icon) and the Shards pane below it (the picture of its width preset).
+bool shapePanelShown(const QImage& screen)
+{
+    static const QImage modeIcon = renderedPicture("Shards_over.png", 32);
+    static const QImage preset = renderedPicture("ZuravoWidth_2_1.png", 24);
+    return testsupport::findPicture(screen, modeIcon, kShapePanelReach) &&
+           testsupport::findPicture(screen, preset, kShapePanelReach);
+}
 
 class ShardProgram : public testsupport::AutosavedProgramTest {
 protected:
@@ -33,7 +58,6 @@ protected:
         ASSERT_NE(shards, nullptr);
         shards->resetToNew();
         shards->mShardMode = 1;
-        DocData& doc = app.getDocData();
         app.mForegroundColor = QMath::Vec4(1, 0, 0, 1);
         saveDocument(app, "shards.fvd");
     }
@@ -88,13 +112,14 @@ TEST_F(ShardProgram, OneClickPaintsOneSuperShapeOfSixCellsShownAndSaved)
     });
     EXPECT_EQ(testsupport::countPixels(before, around, shown, 12), 0);
     EXPECT_GT(testsupport::countPixels(screen, around, shown, 12), enough);
+    EXPECT_FALSE(shapePanelShown(screen)) << "the panels are closed";
 }
 
 TEST_F(ShardProgram, AltEightThenAClickPaintsOneSidewaysFavelSavedWithItsBrush)
 {
     // "Small Vud": hexagons of twelve triangles.
     constexpr int kSidewaysFavels = 6;
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
+    ASSERT_NO_FATAL_FAILURE(startOnDocument({"Shape"}, kShapePanel));
     ASSERT_TRUE(mDisplay.waitForOutput("add UI widget")) << "the Shape panel shows the Shards pane\n" << output();
     const QRect canvas = testsupport::findCanvas(x());
     ASSERT_FALSE(canvas.isNull());
@@ -114,6 +139,11 @@ TEST_F(ShardProgram, AltEightThenAClickPaintsOneSidewaysFavelSavedWithItsBrush)
     EXPECT_EQ(painted.size(), 12u);
     for (const Favel& f : painted)
         EXPECT_EQ(f.shardShape, kSidewaysFavels);
+
+    // Without a window manager nothing keeps the panel's tool window over the main one.
+    x().raiseSmallerWindowsOf(mDisplay.processId());
+    EXPECT_TRUE(shapePanelShown(testsupport::settledScreen(mDisplay, shapePanelShown)))
+        << "the Shape panel with the mode chooser and the Shards pane";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace testsupport {
 
@@ -48,6 +49,53 @@ ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance)
         p.y /= p.count;
     }
     return p;
+}
+
+std::optional<QPoint> findPicture(const QImage& screen, const QImage& picture, QRect area, double least)
+{
+    // Each pixel of the picture: where it lies, and its opacity.
+    struct Sample {
+        int x, y;
+        double opacity;
+    };
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<Sample> samples;
+    double sum = 0, squares = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const double a = qAlpha(argb.pixel(x, y)) / 255.0;
+            samples.push_back({x, y, a});
+            sum += a;
+            squares += a * a;
+        }
+    const double n = double(samples.size());
+    const double pictureSpread = squares - sum * sum / n;
+    area &= screen.rect();
+    if (samples.empty() || pictureSpread <= 0 || area.width() < argb.width() || area.height() < argb.height())
+        return std::nullopt;
+    const QImage grey = screen.convertToFormat(QImage::Format_Grayscale8);
+    std::optional<QPoint> best;
+    double bestCorrelation = least;
+    for (int top = area.top(); top + argb.height() <= area.bottom() + 1; ++top)
+        for (int left = area.left(); left + argb.width() <= area.right() + 1; ++left) {
+            double s = 0, ss = 0, st = 0;
+            for (const Sample& p : samples) {
+                const double g = grey.constScanLine(top + p.y)[left + p.x];
+                s += g;
+                ss += g * g;
+                st += g * p.opacity;
+            }
+            const double screenSpread = ss - s * s / n;
+            if (screenSpread <= 0)
+                continue;
+            // Drawn darker or lighter than what lies under it.
+            const double correlation = std::abs(st - s * sum / n) / std::sqrt(pictureSpread * screenSpread);
+            if (correlation >= bestCorrelation) {
+                bestCorrelation = correlation;
+                best = QPoint(left, top);
+            }
+        }
+    return best;
 }
 
 double distance(ScreenPoint a, ScreenPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace testsupport {
 
@@ -29,6 +30,11 @@ struct ScreenPoint {
 // The centre of the pixels near a colour inside a rectangle of the screen.
 ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance = 12);
 double distance(ScreenPoint a, ScreenPoint b);
+
+// Where a picture the program shows lies inside area of the screen, whatever tint it
+// gives the picture: the corner of the place whose grey levels follow the picture's
+// opacity most closely, correlated at least least; none when no place is.
+std::optional<QPoint> findPicture(const QImage& screen, const QImage& picture, QRect area, double least = 0.85);
 
 // The canvas widget's rectangle on the screen: the innermost child window of the
 // program's window that is at least the canvas's least size.
