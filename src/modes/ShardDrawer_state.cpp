@@ -225,13 +225,13 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
     }
     const DocData& doc = app.getDocData();
     const int x1 = doc.x1, y1 = doc.y1;
-    const float oldWidth = from->mWidth, oldSkew = from->mSkew, oldRowOffset = from->mRowOffset;
+    const float oldWidth = from->mWidth, oldPitch = from->mPitch, oldRowOffset = from->mRowOffset;
     const float oldN = mNumerator, oldD = mDenominator, oldColumn = mColumnWidth;
     const int oldMode = mShardMode;
-    const auto restoreGeometry = [&](float width, float skew, float rowOffset) {
+    const auto restoreGeometry = [&](float width, float pitch, float rowOffset) {
         from->mWidth = width;
         from->recalcLines();
-        from->mSkew = skew;
+        from->mPitch = pitch;
         from->recalcLines();
         from->mRowOffset = rowOffset;
         from->recalcLines();
@@ -266,7 +266,7 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
     }
     if (!converted) {
         // Nothing was converted: both modes keep their settings.
-        restoreGeometry(oldWidth, oldSkew, oldRowOffset);
+        restoreGeometry(oldWidth, oldPitch, oldRowOffset);
         mNumerator = oldN;
         mDenominator = oldD;
         mShardMode = oldMode;

@@ -1,6 +1,7 @@
 // A Zuravos Classic drawing converted to shards: the canvas and super-shape grouping
 // each orientation gives, a canvas too big for the grid refused with nothing changed,
-// and one undo that gives back the old document in the old mode.
+// and one undo that gives back the old document in the old mode with both modes'
+// settings.
 #include "ShardFixture.h"
 
 #include "modes/ZuravoDrawer.h"
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         zuravo->mWidth = 1.1547f;
-        zuravo->mSkew = 0.0f;
+        zuravo->mPitch = 0.0f;
         zuravo->mRowOffset = 1.0f;
         zuravo->mRotated = false;
         zuravo->recalcLines();
@@ -44,7 +45,7 @@ protected:
         setCanvas(0, 0, end.x, end.y);
         zuravo->mRotated = rotated;
         zuravo->mWidth = 1.5f;
-        zuravo->mSkew = 0.25f;
+        zuravo->mPitch = 0.25f;
         zuravo->mRowOffset = 0.5f;
         zuravo->recalcLines();
         paint(2, 2, 0x3366CC, 200);
@@ -53,17 +54,17 @@ protected:
     }
 
     struct Settings {
-        float width, skew, rowOffset, n, d, column;
+        float width, pitch, rowOffset, n, d, column;
         int shardMode;
         bool operator==(const Settings& o) const
         {
-            return width == o.width && skew == o.skew && rowOffset == o.rowOffset && n == o.n && d == o.d &&
+            return width == o.width && pitch == o.pitch && rowOffset == o.rowOffset && n == o.n && d == o.d &&
                    column == o.column && shardMode == o.shardMode;
         }
     };
     Settings settings() const
     {
-        return {zuravo->mWidth,      zuravo->mSkew,        zuravo->mRowOffset, shards->mNumerator,
+        return {zuravo->mWidth,      zuravo->mPitch,        zuravo->mRowOffset, shards->mNumerator,
                 shards->mDenominator, shards->mColumnWidth, shards->mShardMode};
     }
 
@@ -86,6 +87,7 @@ TEST_F(ShardConversionTest, EachOrientationGivesItsCanvasAndGroupingAndOneUndoGi
     for (const Case& c : cases) {
         drawing(c.rotated, c.end);
         const DocumentBytes before = documentBytesWithoutView();
+        const Settings old = settings();
 
         ASSERT_TRUE(shards->convertFromZuravos(app()).ok()) << c.name;
 
@@ -94,13 +96,15 @@ TEST_F(ShardConversionTest, EachOrientationGivesItsCanvasAndGroupingAndOneUndoGi
         EXPECT_EQ(shards->mShardMode, c.shardMode) << c.name;
         EXPECT_EQ(app().getCurrentDrawer(), shards) << c.name;
         EXPECT_FLOAT_EQ(zuravo->mWidth, 1.1547f) << c.name;
-        EXPECT_FLOAT_EQ(zuravo->mSkew, 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(zuravo->mPitch, 0.0f) << c.name;
         EXPECT_EQ(app().getUndoName(), "Convert to Shards") << c.name;
 
         app().undo(false);
         EXPECT_EQ(app().getUndoIndex(), 0) << c.name;
         EXPECT_EQ(app().getCurrentDrawer(), zuravo) << c.name;
         EXPECT_EQ(firstDifference(documentBytesWithoutView(), before), "") << c.name;
+        EXPECT_TRUE(settings() == old) << c.name << ": both modes' settings are back";
+        EXPECT_EQ(zuravo->mRotated, c.rotated) << c.name;
     }
 }
 
