@@ -37,6 +37,9 @@ public:
     bool getValue(const std::string& key, bool& out);
     bool getValue(const std::string& key, std::string& out);
 
+    // Whether a defaults file was tried; an object made before then keeps its built-in values.
+    bool loadAttempted() const { return mLoadAttempted; }
+
     // The report of requested keys that were missing, which the quit writes to the log file.
     std::string missingReport() const;
 

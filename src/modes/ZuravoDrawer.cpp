@@ -40,10 +40,11 @@ Vec3 unitOrSelf(Vec3 v)
 ZuravoDrawer::ZuravoDrawer()
 {
     setUI(DrawerPane::make<ZuravoDrawerWidget>());
-    Settings& settings = Settings::instance();
-    settings.getValue("zuravoWidth", mWidth);
-    settings.getValue("zuravoOffset", mRowOffset);
-    settings.getValue("deskewByDefault", mDeskew);
+    if (Settings& settings = Settings::instance(); settings.loadAttempted()) {
+        settings.getValue("zuravoWidth", mWidth);
+        settings.getValue("zuravoOffset", mRowOffset);
+        settings.getValue("deskewByDefault", mDeskew);
+    }
     // A default the geometry cannot take keeps the built-in value.
     if (!std::isfinite(mWidth) || mWidth <= 0.0f)
         mWidth = 1.1547f;

@@ -21,6 +21,7 @@ public:
     // ---- Geometry. Strips are rows, or columns when rotated; the kind of a cell is
     // the parity of its place along its strip.
     QMath::Vec3 calcPosForFavel(int x, int y) override;
+    QMath::Vec3 getPosForFavel(int x, int y) override { return calcPosForFavel(x, y); }
     QMath::Vec3 getFavelPoint(int k, int x, int y) override;
     void getFavelLine(int x, int y, int slot, QMath::Vec3& start, QMath::Vec3& end, QMath::Vec3& startOffset,
                       QMath::Vec3& endOffset, int startKind, int endKind) override;
