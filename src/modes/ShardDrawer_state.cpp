@@ -228,6 +228,8 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
     const float oldWidth = from->mWidth, oldPitch = from->mPitch, oldRowOffset = from->mRowOffset;
     const float oldN = mNumerator, oldD = mDenominator, oldColumn = mColumnWidth;
     const int oldMode = mShardMode;
+    Util::ByteWriter oldState;
+    saveState(oldState);
     const auto restoreGeometry = [&](float width, float pitch, float rowOffset) {
         from->mWidth = width;
         from->recalcLines();
@@ -239,6 +241,7 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
     UndoLinker group(app, "Convert to Shards", false);
     app.createRenderModeUndoState(true, false);
     restoreGeometry(1.1547f, 0.0f, 1.0f);
+    const int undoIndex = app.getUndoIndex();
     app.createRenderModeUndoState(false, false);
     mNumerator = 0.8660254f;
     mDenominator = 1;
@@ -265,7 +268,12 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
         }
     }
     if (!converted) {
-        // Nothing was converted: both modes keep their settings.
+        // Nothing was converted: both modes keep their settings, and the history
+        // loses the record of the Zuravos defaults.
+        if (app.getUndoIndex() > undoIndex) {
+            app.undo(true);
+            app.blowAwayRedo();
+        }
         restoreGeometry(oldWidth, oldPitch, oldRowOffset);
         mNumerator = oldN;
         mDenominator = oldD;
@@ -277,6 +285,15 @@ Util::Result ShardDrawer::convertFromZuravos(FavelApp& app)
         return converted;
     }
     app.setCurrentDrawer(getName());
+    // This mode's record holds its settings from before the conversion, as the
+    // Zuravos mode's holds that mode's: undo gives both back.
+    Util::ByteWriter newState;
+    saveState(newState);
+    int offset = 0;
+    loadData(oldState.data(), offset, int(oldState.size()));
+    app.createRenderModeUndoState(true, false);
+    offset = 0;
+    loadData(newState.data(), offset, int(newState.size()));
     app.createRenderModeUndoState(false, false);
     app.postCelUpdate();
     return {};

@@ -103,8 +103,15 @@ TEST_F(ShardConversionTest, EachOrientationGivesItsCanvasAndGroupingAndOneUndoGi
         EXPECT_EQ(app().getUndoIndex(), 0) << c.name;
         EXPECT_EQ(app().getCurrentDrawer(), zuravo) << c.name;
         EXPECT_EQ(firstDifference(documentBytesWithoutView(), before), "") << c.name;
-        EXPECT_TRUE(settings() == old) << c.name << ": both modes' settings are back";
+        const Settings back = settings();
+        EXPECT_EQ(back.width, old.width) << c.name;
+        EXPECT_EQ(back.pitch, old.pitch) << c.name;
+        EXPECT_EQ(back.rowOffset, old.rowOffset) << c.name;
         EXPECT_EQ(zuravo->mRotated, c.rotated) << c.name;
+        EXPECT_EQ(back.n, old.n) << c.name;
+        EXPECT_EQ(back.d, old.d) << c.name;
+        EXPECT_EQ(back.column, old.column) << c.name;
+        EXPECT_EQ(back.shardMode, old.shardMode) << c.name;
     }
 }
 
