@@ -293,10 +293,10 @@ TEST_F(RoundTrip, EveryDisplayModeGetsItsStateBackAndTheCurrentOneIsChosen)
     }
 }
 
-// Until these modes read their settings, a document's blocks for them come back as read.
+// Until the Custom mode reads its settings, a document's block for it comes back as read.
 TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
 {
-    const std::vector<std::string> names{"Custom", "Zuravo"};
+    const std::vector<std::string> names{"Custom"};
     std::vector<std::string> entries;
     FileBytes f;
     f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(int32_t(names.size()) + 1);
