@@ -7,6 +7,7 @@
 #include "document/FavelList.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
 #include "geometry/DrawerUIBase.h"
 
 #include <tinyxml.h>
@@ -191,6 +192,25 @@ size_t FavelDrawer::beginStateBlock(Util::ByteWriter& out, unsigned char version
     out.grow(4);
     Util::writeByte(char(version), out);
     return start;
+}
+
+std::optional<Util::ByteReader> FavelDrawer::openStateBlock(const char* data, int offset, int length)
+{
+    const int size = data && offset >= 0 && length > offset ? length - offset : 0;
+    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", size, getName().c_str());
+    if (size < 5)
+        return std::nullopt;
+    Util::ByteReader in(data + offset, uint64_t(size));
+    in.consume(4);
+    return in;
+}
+
+void FavelDrawer::showLoadedState(const char* reason)
+{
+    mUI->updateUI();
+    mUI->drawGL();
+    if (!isHidden())
+        Util::redrawMainViewport(reason, true, false);
 }
 
 void FavelDrawer::finishStateBlock(Util::ByteWriter& out, size_t start)

@@ -419,12 +419,10 @@ void ZuravoDrawer::saveState(Util::ByteWriter& out)
 
 bool ZuravoDrawer::loadData(const char* data, int& offset, int length)
 {
-    const int size = data && offset >= 0 && length > offset ? length - offset : 0;
-    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", size, getName().c_str());
-    if (size < 5)
+    std::optional<Util::ByteReader> block = openStateBlock(data, offset, length);
+    if (!block)
         return false;
-    Util::ByteReader in(data + offset, uint64_t(size));
-    in.consume(4);
+    Util::ByteReader& in = *block;
     const auto version = uint8_t(Util::readByte(in));
     mPitch = 0.0f;
     mDeskew = false;
@@ -458,10 +456,7 @@ bool ZuravoDrawer::loadData(const char* data, int& offset, int length)
         mRotated = false;
     }
     recalcLines();
-    mUI->updateUI();
-    mUI->drawGL();
-    if (!isHidden())
-        Util::redrawMainViewport("ZuravoDrawer loaded data", true, false);
+    showLoadedState("ZuravoDrawer loaded data");
     return true;
 }
 

@@ -183,21 +183,16 @@ void ZuravoPlusDrawer::saveState(Util::ByteWriter& out)
 
 bool ZuravoPlusDrawer::loadData(const char* data, int& offset, int length)
 {
-    const int size = data && offset >= 0 && length > offset ? length - offset : 0;
-    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", size, getName().c_str());
-    if (size < 5)
+    std::optional<Util::ByteReader> block = openStateBlock(data, offset, length);
+    if (!block)
         return false;
-    Util::ByteReader in(data + offset, uint64_t(size));
-    in.consume(4);
+    Util::ByteReader& in = *block;
     float a = mColumnWidth;
     // A block that ends early, or a width no block can have, keeps the current one.
     if (Util::readByte(in) != 0 && read(in, a))
         setColumnWidth(a);
     calcPoints();
-    mUI->updateUI();
-    mUI->drawGL();
-    if (!isHidden())
-        Util::redrawMainViewport("X-cel drawer loaded data", true, false);
+    showLoadedState("X-cel drawer loaded data");
     return true;
 }
 

@@ -284,8 +284,9 @@ TEST_F(TabledQueriesTest, FootprintsEqualThoseGrownNeighbourByNeighbour)
             SCOPED_TRACE(std::string(m.name) + ", " + c.name);
             std::unique_ptr<FavelDrawer> mode(m.make());
             // The shard mode's footprints grow by whole super-shapes, the squares' are
-            // squares and discs (tests/modes).
-            if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()))
+            // squares and discs, the Zuravos ones take chosen neighbours (tests/modes).
+            if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()) ||
+                dynamic_cast<ZuravoDrawer*>(mode.get()))
                 continue;
             mode->setDemoMode(c.demo);
             useCanvas(c);
