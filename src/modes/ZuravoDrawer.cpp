@@ -354,26 +354,24 @@ std::vector<FavelDrawer::TileDrawRef> ZuravoDrawer::getWrappedFavels(bool forGlo
     return forGlow ? FavelDrawer::getWrappedFavels(true) : std::vector<TileDrawRef>{};
 }
 
-// ---- Drawing: corners relative to the cell, its position as texture unit 1's coordinate
+// ---- Drawing: body corners relative to the cell, its position as texture unit 1's
+// coordinate (the body shader shrinks a cell by its alpha with alpha-as-size); lines
+// in world space, shrunk here.
 
 void ZuravoDrawer::drawFavelBody(TileDrawRef ref)
 {
     const Vec3 p = getPosForFavel(ref.x, ref.y) + ref.offset;
-    const bool alphaAsSize = docData().halftone != 0;
-    const float scale = alphaAsSize ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
-    glColor4ub(ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], alphaAsSize ? 255 : ref.favelCopy[3]);
+    glColor4ubv(ref.favelCopy);
     glMultiTexCoord4f(GL_TEXTURE1, p.x, p.y, 0, 0);
     const int kind = kindOf(ref.x, ref.y);
-    for (int k = 0; k < 3; ++k) {
-        const Vec3 K = corner(kind, k) * scale;
-        glVertex2f(K.x, K.y);
-    }
+    for (int k = 0; k < 3; ++k)
+        glVertex2f(corner(kind, k).x, corner(kind, k).y);
 }
 
 void ZuravoDrawer::drawFavelLines(TileDrawRef ref)
 {
     const Vec3 p = getPosForFavel(ref.x, ref.y) + Vec3(ref.offset.x, ref.offset.y, 0);
-    const float scale = docData().halftone ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
+    const float scale = mRenderData.halftone ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
     const int kind = kindOf(ref.x, ref.y);
     const Vec3 c[3] = {corner(kind, 0) * scale, corner(kind, 1) * scale, corner(kind, 2) * scale};
     const bool jitter = ref.enabled != 0 && mJitterCount > 1;

@@ -131,25 +131,23 @@ Vec3 ZuravoPlusDrawer::getCanvasTopLeft()
     return Vec3(2.0f * mColumnWidth * float(doc.x0 / 2) - mColumnWidth, 0.5f - float(doc.y0 / 2), 0);
 }
 
-// ---- Drawing: corners relative to the cell, its position as texture unit 1's coordinate
+// ---- Drawing: body corners relative to the cell, its position as texture unit 1's
+// coordinate (the body shader shrinks a cell by its alpha with alpha-as-size); lines
+// in world space, shrunk here.
 
 void ZuravoPlusDrawer::drawFavelBody(TileDrawRef ref)
 {
     const Vec3 p = getPosForFavel(ref.x, ref.y) + ref.offset;
-    const bool alphaAsSize = docData().halftone != 0;
-    const float scale = alphaAsSize ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
-    glColor4ub(ref.favelCopy[0], ref.favelCopy[1], ref.favelCopy[2], alphaAsSize ? 255 : ref.favelCopy[3]);
+    glColor4ubv(ref.favelCopy);
     glMultiTexCoord4f(GL_TEXTURE1, p.x, p.y, 0, 0);
-    for (int k = 0; k < 3; ++k) {
-        const Vec3 K = getFavelPoint(k, ref.x, ref.y) * scale;
-        glVertex2f(K.x, K.y);
-    }
+    for (int k = 0; k < 3; ++k)
+        glVertex2f(getFavelPoint(k, ref.x, ref.y).x, getFavelPoint(k, ref.x, ref.y).y);
 }
 
 void ZuravoPlusDrawer::drawFavelLines(TileDrawRef ref)
 {
     const Vec3 p = getPosForFavel(ref.x, ref.y) + ref.offset;
-    const float scale = docData().halftone ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
+    const float scale = mRenderData.halftone ? float(ref.favelCopy[3]) / 255.0f : 1.0f;
     const int n = ref.qualityLines ? std::clamp(mJitterCount, 0, 16) : 0;
     if (!ref.qualityLines)
         glColor4f(mLineColor.x, mLineColor.y, mLineColor.z, mLineColor.w);
