@@ -194,17 +194,6 @@ size_t FavelDrawer::beginStateBlock(Util::ByteWriter& out, unsigned char version
     return start;
 }
 
-std::optional<Util::ByteReader> FavelDrawer::openStateBlock(const char* data, int offset, int length)
-{
-    const int size = data && offset >= 0 && length > offset ? length - offset : 0;
-    Loggin::instance()(LOG_INFO, "loading %i bytes to the %s drawer\n", size, getName().c_str());
-    if (size < 5)
-        return std::nullopt;
-    Util::ByteReader in(data + offset, uint64_t(size));
-    in.consume(4);
-    return in;
-}
-
 void FavelDrawer::showLoadedState(const char* reason)
 {
     mUI->updateUI();

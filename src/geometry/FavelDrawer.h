@@ -434,9 +434,6 @@ protected:
     static size_t beginStateBlock(Util::ByteWriter& out, unsigned char version);
     // Stores the block's total length in its first four bytes.
     static void finishStateBlock(Util::ByteWriter& out, size_t start);
-    // Logs the block being read and opens it past its length, at the version byte;
-    // none for a block shorter than its 5 framing bytes.
-    std::optional<Util::ByteReader> openStateBlock(const char* data, int offset, int length);
     // After a block was read: the pane shows the settings, the canvas when current.
     void showLoadedState(const char* reason);
 

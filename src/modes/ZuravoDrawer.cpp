@@ -9,6 +9,7 @@
 #include "foundation/UtilMath.h"
 #include "foundation/UtilXml.h"
 #include "geometry/DrawerUIBase.h"
+#include "modes/ModeStateBlock.h"
 #include "modes/ZuravoDrawerWidget.h"
 #include "tools/MoveBuffer.h"
 
@@ -417,11 +418,10 @@ void ZuravoDrawer::saveState(Util::ByteWriter& out)
 
 bool ZuravoDrawer::loadData(const char* data, int& offset, int length)
 {
-    std::optional<Util::ByteReader> block = openStateBlock(data, offset, length);
-    if (!block)
+    unsigned char version = 0;
+    Util::ByteReader in;
+    if (!ModeStateBlock::open(getName(), data, offset, length, version, in))
         return false;
-    Util::ByteReader& in = *block;
-    const auto version = uint8_t(Util::readByte(in));
     mPitch = 0.0f;
     mDeskew = false;
     mRotated = true;

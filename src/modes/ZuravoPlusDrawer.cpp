@@ -7,6 +7,7 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilXml.h"
 #include "geometry/DrawerUIBase.h"
+#include "modes/ModeStateBlock.h"
 #include "modes/ZuravoPlusDrawerWidget.h"
 
 #include <GL/glew.h>
@@ -181,13 +182,13 @@ void ZuravoPlusDrawer::saveState(Util::ByteWriter& out)
 
 bool ZuravoPlusDrawer::loadData(const char* data, int& offset, int length)
 {
-    std::optional<Util::ByteReader> block = openStateBlock(data, offset, length);
-    if (!block)
+    unsigned char version = 0;
+    Util::ByteReader in;
+    if (!ModeStateBlock::open(getName(), data, offset, length, version, in))
         return false;
-    Util::ByteReader& in = *block;
     float a = mColumnWidth;
     // A block that ends early, or a width no block can have, keeps the current one.
-    if (Util::readByte(in) != 0 && read(in, a))
+    if (version != 0 && read(in, a))
         setColumnWidth(a);
     calcPoints();
     showLoadedState("X-cel drawer loaded data");
