@@ -216,9 +216,6 @@ bool PixelDrawer::loadData(const char* data, int& offset, int length)
             mBrushHardness = std::isfinite(hardness) && hardness >= 0.0f && hardness <= 1.0f ? hardness : 1.0f;
         }
     }
-    mUI->updateUI();
-    mUI->drawGL();
-    if (!isHidden())
-        Util::redrawMainViewport("Pixel Drawer Loaded Data", true, false);
+    showLoadedState("Pixel Drawer Loaded Data");
     return true;
 }

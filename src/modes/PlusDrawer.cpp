@@ -174,10 +174,7 @@ bool PlusDrawer::loadData(const char* data, int& offset, int length)
         ModeStateBlock::readFinite(in, mXShift);
     }
     recalc();
-    mUI->updateUI();
-    mUI->drawGL();
-    if (!isHidden())
-        Util::redrawMainViewport("PlusDrawer data loaded", true, false);
+    showLoadedState("PlusDrawer data loaded");
     return true;
 }
 
