@@ -1036,6 +1036,8 @@ public:
     void finishUndoState();
     // The snapshot the next record's cells, outlines and settings are compared with.
     void copyToPrevoiusState();
+    // The floating cells as the snapshot holds them.
+    const MoveBuffer& getPreviousMoveBuffer() const { return mUndo.previousMoveBuffer(); }
     UndoField* getCurrentUndoField() const { return mUndo.current(); }
     // The record pushed last; null when there is none.
     UndoField* newestUndoState() const { return mUndo.newest(); }

@@ -42,13 +42,28 @@ bool finite(const Matrix& m)
     return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
 }
 
-// The cells of the document rectangle (cut to the grid), row by row: their
-// contents and whether a cell was there to sample.
+// A rectangle of cells: x0 .. x1 - 1 by y0 .. y1 - 1.
+struct CellRect {
+    int x0, y0, x1, y1;
+
+    // The document rectangle cut to the grid.
+    static CellRect canvasOf(const DocData& doc)
+    {
+        return {std::max(doc.x0, 0), std::max(doc.y0, 0), std::min(doc.x1, GridLimits::width),
+                std::min(doc.y1, GridLimits::height)};
+    }
+    CellRect cutTo(const CellRect& r) const
+    {
+        return {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
+    }
+};
+
+// The cells of a rectangle, row by row: their contents and whether a cell was
+// there to sample.
 struct CellPlane {
-    explicit CellPlane(const DocData& doc)
-        : x0(std::max(doc.x0, 0)), y0(std::max(doc.y0, 0)), x1(std::min(doc.x1, GridLimits::width)),
-          y1(std::min(doc.y1, GridLimits::height)), width(std::max(x1 - x0, 0)),
-          contents(size_t(width) * size_t(std::max(y1 - y0, 0))), present(contents.size(), 0)
+    explicit CellPlane(const CellRect& r)
+        : x0(r.x0), y0(r.y0), x1(std::max(r.x1, r.x0)), y1(std::max(r.y1, r.y0)), width(x1 - x0),
+          contents(size_t(width) * size_t(y1 - y0)), present(contents.size(), 0)
     {}
 
     bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
@@ -61,10 +76,80 @@ struct CellPlane {
     std::vector<char> present;
 };
 
-// The store's cells as they are before anything is written.
-CellPlane sourceCells(FavelStore& store, const DocData& doc)
+// The box of a move buffer's cells on the canvas.
+CellRect boxOf(const MoveBuffer& buffer, const CellRect& canvas)
 {
-    CellPlane plane(doc);
+    CellRect box{canvas.x1, canvas.y1, canvas.x0, canvas.y0};
+    for (const Favel& cell : buffer.favels) {
+        box.x0 = std::min(box.x0, int(cell.x));
+        box.y0 = std::min(box.y0, int(cell.y));
+        box.x1 = std::max(box.x1, cell.x + 1);
+        box.y1 = std::max(box.y1, cell.y + 1);
+    }
+    return box.cutTo(canvas);
+}
+
+// A mode's cell centres over the canvas as a plane: world = origin + column * dc
+// + row * dr. Every mode lays its cells on such a lattice, offset per row or
+// jittered by less than a cell; one that strays further has no fit.
+struct LatticeFit {
+    Vec3 origin, dc, dr;
+    bool valid = false;
+
+    LatticeFit(FavelDrawer& mode, const CellRect& canvas)
+    {
+        const int w = canvas.x1 - 1 - canvas.x0, h = canvas.y1 - 1 - canvas.y0;
+        if (w < 2 || h < 2)
+            return;
+        origin = mode.getPosForFavel(canvas.x0, canvas.y0);
+        dc = (mode.getPosForFavel(canvas.x1 - 1, canvas.y0) - origin) / float(w);
+        dr = (mode.getPosForFavel(canvas.x0, canvas.y1 - 1) - origin) / float(h);
+        const float det = dc.x * dr.y - dc.y * dr.x;
+        if (!(std::fabs(det) > 1e-6f))
+            return;
+        const Vec3 far = cellAt(mode.getPosForFavel(canvas.x1 - 1, canvas.y1 - 1), canvas);
+        valid = std::fabs(far.x - float(canvas.x1 - 1)) < 2.0f && std::fabs(far.y - float(canvas.y1 - 1)) < 2.0f;
+    }
+    Vec3 worldAt(float column, float row, const CellRect& canvas) const
+    {
+        return origin + dc * (column - float(canvas.x0)) + dr * (row - float(canvas.y0));
+    }
+    // The (fractional) column and row at a world point.
+    Vec3 cellAt(Vec3 p, const CellRect& canvas) const
+    {
+        const float det = dc.x * dr.y - dc.y * dr.x;
+        const Vec3 d = p - origin;
+        return Vec3(float(canvas.x0) + (d.x * dr.y - d.y * dr.x) / det, float(canvas.y0) + (dc.x * d.y - dc.y * d.x) / det, 0);
+    }
+};
+
+// The target cells moved cells can land on: their box, grown by the cells' own
+// reach, carried through the matrix onto the target lattice and grown again for
+// row offsets and jitter. The whole canvas where either mode has no lattice fit.
+CellRect landingCells(FavelDrawer& from, FavelDrawer& to, const Matrix& m, const CellRect& box, const CellRect& canvas)
+{
+    constexpr float kMargin = 3.0f;
+    const LatticeFit source(from, canvas), target(to, canvas);
+    if (!source.valid || !target.valid || box.x1 <= box.x0 || box.y1 <= box.y0)
+        return box.x1 <= box.x0 || box.y1 <= box.y0 ? CellRect{0, 0, 0, 0} : canvas;
+    float c0 = INFINITY, r0 = INFINITY, c1 = -INFINITY, r1 = -INFINITY;
+    for (const float column : {float(box.x0) - kMargin, float(box.x1 - 1) + kMargin}) {
+        for (const float row : {float(box.y0) - kMargin, float(box.y1 - 1) + kMargin}) {
+            const Vec3 cell = target.cellAt(m.xformPt(source.worldAt(column, row, canvas)), canvas);
+            c0 = std::min(c0, cell.x), c1 = std::max(c1, cell.x);
+            r0 = std::min(r0, cell.y), r1 = std::max(r1, cell.y);
+        }
+    }
+    const auto clampCell = [](float v) { return int(std::clamp(v, -1e7f, 1e7f)); };
+    const CellRect landing{clampCell(std::floor(c0 - kMargin)), clampCell(std::floor(r0 - kMargin)),
+                           clampCell(std::ceil(c1 + kMargin)) + 1, clampCell(std::ceil(r1 + kMargin)) + 1};
+    return landing.cutTo(canvas);
+}
+
+// The store's cells as they are before anything is written, over a rectangle.
+CellPlane sourceCells(FavelStore& store, const CellRect& rect)
+{
+    CellPlane plane(rect);
     if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
         // The first of a cell's entries stands, as a lookup would find it.
         for (const Favel& cell : buffer->favels) {
@@ -251,8 +336,12 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
     const OutlineMap oldMap = store->outlines;
     Resampling run{*from, *to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
-    CellPlane source = sourceCells(*store, doc);
-    CellPlane target(doc);
+    // A cel is sampled over the whole canvas; moved cells only where they can land.
+    const CellRect canvas = CellRect::canvasOf(doc);
+    auto* buffer = dynamic_cast<MoveBuffer*>(store);
+    const CellRect box = buffer ? boxOf(*buffer, canvas) : canvas;
+    CellPlane source = sourceCells(*store, box);
+    CellPlane target(buffer ? landingCells(*from, *to, m, box, canvas) : canvas);
     for (int y = target.y0; y < target.y1; ++y) {
         for (int x = target.x0; x < target.x1; ++x) {
             const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));

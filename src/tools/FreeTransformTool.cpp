@@ -267,17 +267,18 @@ void FreeTransformTool::updateTransform(bool skipApply)
 void FreeTransformTool::resample(const Matrix& m)
 {
     FavelApp& a = app();
-    a.restorePreviousState();
-    MoveBuffer& floating = *a.getMoveBuffer();
+    // A step re-samples the cells as they were lifted; the cel under them does not
+    // change while they float, so only the floating cells start again.
+    MoveBuffer floating = a.getPreviousMoveBuffer();
     floating.pruneOutlines();
     FavelDrawer::visualConvert(&floating, m, nullptr, nullptr);
     floating.pruneOutlines();
     floating.updateBounds();
-    a.setMoveBuffer(MoveBuffer(floating));
-    a.postRedraw("Free Transform Update", true);
     // Redo floats the transformed cells.
     if (UndoField* record = a.newestUndoState(); record && !record->finished)
         record->newMoveBuffer = floating;
+    a.setMoveBuffer(std::move(floating));
+    a.postRedraw("Free Transform Update", true);
     mAppliedMatrix = m;
     Util::redrawMainViewport("Freetransform updated", true, true);
 }

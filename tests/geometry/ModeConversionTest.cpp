@@ -293,3 +293,66 @@ TEST_F(ModeConversionTest, AMirrorOfHexagonsTradesTheEdgesOfACornerAndTheirLinks
     expectLink(nextOf(slot1), {0, 0, Outline::kNoSlot}, "upper left's next");
     EXPECT_EQ(outlined(*cel).size(), 2u);
 }
+
+TEST_F(ModeConversionTest, MovedCellsLandInEveryModeAsTheWholeCanvasSampledWouldPlaceThem)
+{
+    // A 3 x 3 patch in the middle with an outlined cell: as floating cells only the
+    // rows and columns they can reach are sampled, and that must lose nothing.
+    // Turns and scales about the middle cell's centre in the mode's own lattice.
+    const auto turnAboutMiddle = [](float degrees, float scale, float mirror) {
+        const QMath::Vec3 mid = drawer().getPosForFavel(15, 15);
+        const float a = degrees * 3.14159265f / 180.0f;
+        const float c = std::cos(a) * scale, s = std::sin(a) * scale;
+        QMath::Matrix m;
+        m[0] = c * mirror, m[1] = s * mirror, m[4] = -s, m[5] = c;
+        m[12] = mid.x - (m[0] * mid.x + m[4] * mid.y);
+        m[13] = mid.y - (m[1] * mid.x + m[5] * mid.y);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        float degrees, scale, mirror;
+    } cases[] = {{"a turn of 45 degrees", 45, 1, 1},
+                 {"a turn of 30 degrees at 2.5 times", 30, 2.5f, 1},
+                 {"a turn of 100 degrees at 0.6 times", 100, 0.6f, 1},
+                 {"a mirror", 0, 1, -1}};
+    const std::vector<FavelDrawer*> modes = app().getDrawers();
+    for (size_t mode = 0; mode < modes.size(); ++mode) {
+        app().setCurrentDrawer(int(mode));
+        const std::string modeName = modes[mode]->getDisplayName();
+        for (const Case& c : cases) {
+            const QMath::Matrix m = turnAboutMiddle(c.degrees, c.scale, c.mirror);
+            const std::string name = modeName + ", " + c.name;
+            Cel whole(Cel::FavelCel);
+            whole.allocate(false);
+            MoveBuffer floating;
+            for (int y = 14; y < 17; ++y)
+                for (int x = 14; x < 17; ++x) {
+                    Favel cell{};
+                    cell.color[0] = uint8_t(x * 9 + y);
+                    cell.color[3] = 255;
+                    cell.x = int16_t(x);
+                    cell.y = int16_t(y);
+                    cell.index = x + y * kSide;
+                    whole.favels()->set(cell.index, cell.hdata());
+                    floating.favels.push_back(cell);
+                }
+            whole.outlines.byIndex(lineIndexFor(15, 15, 0)) = line(0xFF0000FFu, 20);
+            floating.outlines = whole.outlines;
+
+            ASSERT_TRUE(FavelDrawer::visualConvert(&whole, m, nullptr, nullptr).ok()) << name;
+            ASSERT_TRUE(FavelDrawer::visualConvert(&floating, m, nullptr, nullptr).ok()) << name;
+
+            std::vector<std::pair<int, uint32_t>> expected, landed;
+            for (int i = 0; i < kSide * kSide; ++i)
+                if (const Favel cell = whole.cellAt(QMath::IVec2(i % kSide, i / kSide)); cell.isPainted())
+                    expected.emplace_back(i, cell.colorWord());
+            for (const Favel& cell : floating.favels)
+                landed.emplace_back(cell.index, cell.colorWord());
+            EXPECT_FALSE(expected.empty()) << name;
+            EXPECT_EQ(landed, expected) << name;
+            EXPECT_EQ(outlined(floating), outlined(whole)) << name;
+        }
+    }
+    app().setCurrentDrawer(0);
+}
