@@ -169,11 +169,7 @@ TEST_F(MoveBufferTest, OnATilingLayerFloatingCellsAndTheirOutlineShowWhereTheCan
     app().getLayer(0)->mStatic.tilingMode = 1;
     paint(cel, 6, 2, kRed);
     paint(cel, 7, 2, kWhite);
-    Outline line;
-    line.color[3] = 200;
-    line.width = 40;
-    cel->outlines.cells[QMath::IVec2(6, 2)].key = QMath::IVec2(6, 2);
-    cel->outlines.cells[QMath::IVec2(6, 2)].lines.edit(0) = line;
+    outlineCell(6, 2);
     app().selectFavel(cellAt(6, 2, 1.0f));
     app().selectFavel(cellAt(7, 2, 1.0f));
     app().moveSelection(3, 0, true, false);
