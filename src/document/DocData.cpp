@@ -187,6 +187,15 @@ QMath::IVec2 DocData::wrapIndex(QMath::IVec2 p) const
     return QMath::IVec2(int(wrap(p.x, x0, canvasWidth())), int(wrap(p.y, y0, canvasHeight())));
 }
 
+DocData::ShownCell DocData::tiledCell(QMath::IVec2 p, int gridWidth) const
+{
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return {p, -1};
+    const QMath::IVec2 at(x0 + ((p.x - x0) % w + w) % w, y0 + ((p.y - y0) % h + h) % h);
+    return {at, at.x + at.y * gridWidth};
+}
+
 void DocData::setCanvasRect(int left, int top, int right, int bottom)
 {
     const int columns = std::max(GridLimits::width, kMinCanvasCells);

@@ -32,6 +32,20 @@ struct DocData {
 
     // The cell wrapped into the canvas rectangle.
     QMath::IVec2 wrapIndex(QMath::IVec2 p) const;
+    // The canvas cell shown at a cell position: its own on the canvas, the one the
+    // position repeats where the canvas tiles; else none, index -1 and at the position.
+    struct ShownCell {
+        QMath::IVec2 at;
+        int index; // in a grid gridWidth cells wide
+    };
+    // Inline: moving a selection asks it for every selected cell.
+    ShownCell shownCell(QMath::IVec2 p, bool tiles, int gridWidth) const
+    {
+        if (p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1)
+            return {p, p.x + p.y * gridWidth};
+        return tiles ? tiledCell(p, gridWidth) : ShownCell{p, -1};
+    }
+    ShownCell tiledCell(QMath::IVec2 p, int gridWidth) const;
     // The canvas's columns and rows, never fewer than 2.
     int canvasWidth() const;
     int canvasHeight() const;

@@ -166,11 +166,11 @@ public:
     // The lookup table made again from the list, for the grid size now.
     void updateSLUT();
     bool verifySLUT() const;
-    // The lookup table without a pass over the grid, around edits that change the
-    // entries' cells: unlistSelection clears the entries' cells in it, relistSelection
-    // lists the entries again (as updateSLUT does when the table is not of the grid's size).
-    void unlistSelection();
-    void relistSelection();
+    // Every entry i changed by move(entry, i) and listed again in the lookup table
+    // where it lands, in one pass over the list and without one over the grid (the
+    // table is made again when it is not of the grid's size).
+    template <typename Move>
+    void moveSelectionEntries(Move move);
     // The program's outlines and tools follow the selection.
     virtual void selectionChanged() {}
 
@@ -209,6 +209,8 @@ private:
     friend class FavelApp;
 
     void appendToSelection(const ZizIndex& entry);
+    // Clears the entries' cells in the lookup table, the whole table for a selection of a good part of the grid.
+    void unlistSelection();
     void refillStaleRows();
     void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
     void takePropertiesFromCels(Layer& layer);
@@ -241,3 +243,20 @@ private:
     size_t mCombinedCelCells = 0;
     int mLastCombinedFrame = -1;
 };
+
+template <typename Move>
+void Document::moveSelectionEntries(Move move)
+{
+    unlistSelection();
+    const size_t cells = size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT);
+    const bool listed = mSLUT.size() == cells;
+    int64_t* table = mSLUT.data();
+    for (size_t i = 0; i < mSelection.size(); ++i) {
+        ZizIndex& entry = mSelection[i];
+        move(entry, i);
+        if (listed && entry.index >= 0 && size_t(entry.index) < cells)
+            table[entry.index] = int64_t(i);
+    }
+    if (!listed)
+        updateSLUT();
+}

@@ -155,17 +155,6 @@ void Document::unlistSelection()
             mSLUT[size_t(entry.index)] = -1;
 }
 
-void Document::relistSelection()
-{
-    if (mSLUT.size() != size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT)) {
-        updateSLUT();
-        return;
-    }
-    for (size_t i = 0; i < mSelection.size(); ++i)
-        if (mSelection[i].index >= 0 && size_t(mSelection[i].index) < mSLUT.size())
-            mSLUT[size_t(mSelection[i].index)] = int64_t(i);
-}
-
 bool Document::verifySLUT() const
 {
     for (size_t i = 0; i < mSLUT.size(); ++i) {

@@ -92,18 +92,7 @@ IVec2 FavelApp::localToScreen(Vec3 p) const
 
 int FavelApp::unwrapIndex(IVec2 c, int tilingMode) const
 {
-    const int x0 = mDocument.mDocData.x0, x1 = mDocument.mDocData.x1, y0 = mDocument.mDocData.y0, y1 = mDocument.mDocData.y1;
-    if (c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1)
-        return c.x + c.y * FAVEL_WIDTH;
-    if (tilingMode != 1)
-        return -1;
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    if (w <= 0 || h <= 0)
-        return -1;
-    const int x = x0 + ((c.x - x0) % w + w) % w;
-    const int y = y0 + ((c.y - y0) % h + h) % h;
-    return x + y * FAVEL_WIDTH;
+    return mDocument.mDocData.shownCell(c, tilingMode == 1, FAVEL_WIDTH).index;
 }
 
 void FavelApp::setTargetZoom(float zoom)

@@ -1448,8 +1448,11 @@ private:
     bool selectionCoversCanvas() const { return mDocument.selectionCoversCanvas(); }
     void addCanvasCells(FavelCells cells, bool paintedOnly) { mDocument.addCanvasCells(cells, paintedOnly); }
     void rollBackSelectAll(size_t before, UndoField* record, const char* what);
-    // Moves every selection entry by a grid step (src/tools/FavelApp_moveselection.cpp).
-    void moveEntries(QMath::IVec2 delta);
+    // Moves every selection entry by a grid step, with its floating record when
+    // withRecords is set (src/tools/FavelApp_moveselection.cpp).
+    void moveEntries(QMath::IVec2 delta, bool withRecords);
+    // Whether the floating records are parallel to the selection; a fault is reported when not.
+    bool floatingRecordsMatchSelection() const;
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
     void pasteCopyBuffer();
     void keepPasteOnCanvas();

@@ -378,7 +378,25 @@ public:
     // sample when the document's anti-aliasing is off.
     void calcJitter(float amount);
     // index + delta, corrected so that cells moved together keep their shape.
-    QMath::IVec2 moveIndex(QMath::IVec2 index, QMath::IVec2 delta);
+    QMath::IVec2 moveIndex(QMath::IVec2 index, QMath::IVec2 delta) { return indexMove(delta)(index); }
+    // moveIndex for one delta with the mode's layout asked once, for moving many
+    // cells alike; inline, as a selection's move applies it to every selected cell.
+    struct IndexMove {
+        QMath::IVec2 delta;
+        int layout = -1; // 0 rows shifted by parity, 1 columns, else none
+        int extra = 0;   // the mode's extra odd-row step
+        int offset = 0;  // 1 where rows (or columns) sit offset
+        QMath::IVec2 operator()(QMath::IVec2 index) const
+        {
+            QMath::IVec2 result = index + delta;
+            if (layout == 0 && (index.y & 1) && (delta.y & 1))
+                result.x += extra + offset;
+            else if (layout == 1 && (index.x & 1) && (delta.x & 1))
+                result.y += extra + (index.x > 0 ? offset : 0);
+            return result;
+        }
+    };
+    IndexMove indexMove(QMath::IVec2 delta);
     // The closed outline of a group of flat cell indices; empty when it has more than one loop.
     std::vector<QMath::Vec3> getLinesForFavelGroup(const std::vector<int>& cells);
     // Miters along an outline path, and its segments' offsets from them.

@@ -20,11 +20,6 @@ int parityOf(int row)
     return row & 1;
 }
 
-bool isOdd(int v)
-{
-    return v % 2 != 0;
-}
-
 // v wrapped into first .. end - 1; an empty range gives first.
 int wrapInto(int v, int first, int end)
 {
@@ -166,24 +161,14 @@ void FavelDrawer::calcJitter(float amount)
     }
 }
 
-QMath::IVec2 FavelDrawer::moveIndex(QMath::IVec2 index, QMath::IVec2 delta)
+FavelDrawer::IndexMove FavelDrawer::indexMove(QMath::IVec2 delta)
 {
-    const float r = getRowOffset();
-    QMath::IVec2 result = index + delta;
-    const int extra = extraOddRowMovement() ? 1 : 0;
-    switch (getLayoutType()) {
-    case 0:
-        if (isOdd(index.y) && isOdd(delta.y))
-            result.x += extra + (r >= 0.1f ? 1 : 0);
-        break;
-    case 1:
-        if (isOdd(index.x) && isOdd(delta.x))
-            result.y += extra + (r >= 0.1f && index.x > 0 ? 1 : 0);
-        break;
-    default:
-        break;
-    }
-    return result;
+    IndexMove move;
+    move.delta = delta;
+    move.layout = getLayoutType();
+    move.extra = extraOddRowMovement() ? 1 : 0;
+    move.offset = getRowOffset() >= 0.1f ? 1 : 0;
+    return move;
 }
 
 void FavelDrawer::rebuildCellTables()

@@ -126,9 +126,16 @@ private:
 
     // The table of the selected cells over their box and a ring around it, one byte a
     // cell, and each edge's step in it by row parity; off the grid nothing is marked.
+    // A selection of a good part of the canvas is first marked over the canvas's box,
+    // without a pass to measure its own (cells outside the selection's box are not
+    // marked and add no edge either way); only a cell beyond the canvas sends it on
+    // to its own box.
     void markSelection()
     {
         const std::vector<ZizIndex>& selection = mDocument.getSelectedFavels();
+        const int64_t canvasCells = int64_t(mDoc.x1 - mDoc.x0) * (mDoc.y1 - mDoc.y0);
+        if (int64_t(selection.size()) >= canvasCells / 8 && markOver(mDoc.x0, mDoc.y0, mDoc.x1 - 1, mDoc.y1 - 1))
+            return;
         int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
         for (const ZizIndex& cell : selection) {
             if (cell.index < 0)
@@ -138,20 +145,35 @@ private:
             x1 = std::max(x1, cell.x);
             y1 = std::max(y1, cell.y);
         }
-        if (x0 > x1)
-            return;
+        if (x0 <= x1)
+            markOver(x0, y0, x1, y1);
+    }
+
+    // The marks over the box from (x0, y0) to (x1, y1) inclusive; false, and no
+    // table, when a selected cell lies outside it.
+    bool markOver(int x0, int y0, int x1, int y1)
+    {
+        if (x0 > x1 || y0 > y1)
+            return false;
         // Every standard neighbour lies one column or row away at most.
         mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
         mMarks.assign(size_t(mBox.z) * size_t(mBox.w), 0);
-        for (const ZizIndex& cell : selection)
-            if (cell.index >= 0)
-                mMarks[size_t((cell.y - mBox.y) * mBox.z + (cell.x - mBox.x))] = 1;
+        for (const ZizIndex& cell : mDocument.getSelectedFavels()) {
+            if (cell.index < 0)
+                continue;
+            if (cell.x < x0 || cell.x > x1 || cell.y < y0 || cell.y > y1) {
+                mMarks.clear();
+                return false;
+            }
+            mMarks[size_t((cell.y - mBox.y) * mBox.z + (cell.x - mBox.x))] = 1;
+        }
         for (int parity = 0; parity < 2; ++parity)
             for (int edge = 0; edge < mLines; ++edge) {
                 const int n = mDirection[parity][edge];
                 const int* d = n >= 0 && n < 8 ? Favel::standardNeighbors[parity][n] : nullptr;
                 mStep[parity][edge] = d ? d[0] + d[1] * mBox.z : kNoNeighbour;
             }
+        return true;
     }
 
     static int wrapInto(int v, int lo, int hi)
@@ -179,6 +201,9 @@ void FavelDrawer::calcSelectionOutline()
 {
     ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
+    // Undo and redo ask after every step, most often with nothing selected.
+    if (context().document().getSelectedFavels().empty())
+        return;
     const SelectedNeighbours neighbours(*this, currentWrapMode());
     neighbours.forEachSelected([&](int x, int y) {
         for (int i = 0; i < neighbours.lines(); ++i) {

@@ -93,35 +93,27 @@ MoveBuffer FavelApp::generateMoveBuffer(bool pickUp)
     return buffer;
 }
 
+bool FavelApp::floatingRecordsMatchSelection() const
+{
+    if (mMoveBuffer.favels.size() == mDocument.mSelection.size())
+        return true;
+    Util::debuggerBreak("You broke it!  movebuffer size (%i) and selection size (%i) are different!",
+                        int(mMoveBuffer.favels.size()), int(mDocument.mSelection.size()));
+    return false;
+}
+
 void FavelApp::remapMoveBufferToSelection()
 {
-    if (mMoveBuffer.favels.size() != mDocument.mSelection.size()) {
-        Util::debuggerBreak("You broke it!  movebuffer size (%i) and selection size (%i) are different!",
-                            int(mMoveBuffer.favels.size()), int(mDocument.mSelection.size()));
+    if (!floatingRecordsMatchSelection())
         return;
-    }
-    // Both callers have just listed the selection in the lookup table, so it is not checked again here.
-    const int wrap = tilingModeOf(currentLayerOrRoot());
-    OutlineMap moved;
+    // The caller has just listed the selection in the lookup table, so it is not checked again here.
+    const bool tiles = tilingModeOf(currentLayerOrRoot()) == 1;
+    MoveBuffer::Placement records(mMoveBuffer);
     for (size_t i = 0; i < mDocument.mSelection.size(); ++i) {
         const ZizIndex& entry = mDocument.mSelection[i];
-        Favel& record = mMoveBuffer.favels[i];
-        QMath::IVec2 target(entry.x, entry.y);
-        const int wrapped = unwrapIndex(target, wrap == 1 ? 1 : 0);
-        if (wrapped >= 0)
-            target = QMath::IVec2(wrapped % FAVEL_WIDTH, wrapped / FAVEL_WIDTH);
-        const auto line = mMoveBuffer.outlines.cells.find(QMath::IVec2(record.x, record.y));
-        if (line != mMoveBuffer.outlines.cells.end()) {
-            OutlineData copy = line->second;
-            copy.key = target;
-            moved.cells[target] = copy;
-        }
-        record.index = entry.index;
-        record.x = int16_t(target.x);
-        record.y = int16_t(target.y);
+        records.place(i, mDocument.mDocData.shownCell(QMath::IVec2(entry.x, entry.y), tiles, FAVEL_WIDTH).at, entry.index);
     }
-    mMoveBuffer.outlines = std::move(moved);
-    mMoveBuffer.updateBounds();
+    records.finish();
 }
 
 void FavelApp::setMoveBuffer(MoveBuffer buffer)

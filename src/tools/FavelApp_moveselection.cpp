@@ -64,11 +64,7 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
         if (record)
             record->pixelMoveOffset = record->pixelMoveOffset + QMath::IVec2(dx, dy);
     }
-    mDocument.unlistSelection();
-    moveEntries(QMath::IVec2(dx, -dy));
-    mDocument.relistSelection();
-    if (moveFavels)
-        remapMoveBufferToSelection();
+    moveEntries(QMath::IVec2(dx, -dy), moveFavels && floatingRecordsMatchSelection());
     // A record merged into after it closed takes the moved selection itself.
     if (record && record->finished)
         record->newSelection = mDocument.mSelection;
@@ -83,20 +79,32 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
 }
 
 // Entries that leave a canvas that does not wrap keep their place with index -1,
-// so that moving back brings them back.
-void FavelApp::moveEntries(QMath::IVec2 delta)
+// so that moving back brings them back. One pass moves the entries, lists them and
+// places their records.
+void FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
 {
     const Layer* layer = currentLayerOrRoot();
-    const int mode = layer && layer->mStatic.tilingMode != 2 ? layer->mStatic.tilingMode : 0;
+    const bool tiles = layer && layer->mStatic.tilingMode == 1;
     FavelDrawer* drawer = getCurrentDrawer();
-    for (ZizIndex& entry : mDocument.mSelection) {
-        const QMath::IVec2 from(entry.x, entry.y);
-        const QMath::IVec2 to = drawer ? drawer->moveIndex(from, delta) : from + delta;
+    FavelDrawer::IndexMove move;
+    move.delta = delta;
+    if (drawer)
+        move = drawer->indexMove(delta);
+    const DocData& canvas = mDocument.mDocData;
+    const int width = FAVEL_WIDTH;
+    MoveBuffer::Placement records(mMoveBuffer);
+    mDocument.moveSelectionEntries([&](ZizIndex& entry, size_t i) {
+        const QMath::IVec2 to = move(QMath::IVec2(entry.x, entry.y));
+        const DocData::ShownCell shown = canvas.shownCell(to, tiles, width);
         entry.x = to.x;
         entry.y = to.y;
-        entry.index = unwrapIndex(to, mode);
+        entry.index = shown.index;
         entry.weight = 1.0f;
-    }
+        if (withRecords)
+            records.place(i, shown.at, shown.index);
+    });
+    if (withRecords)
+        records.finish();
 }
 
 void FavelApp::flipSelection(bool horizontal, bool vertical)

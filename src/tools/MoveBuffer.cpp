@@ -63,6 +63,25 @@ void MoveBuffer::updateBounds()
     mMax = box.max;
 }
 
+void MoveBuffer::Placement::moveOutline(const Favel& record, QMath::IVec2 shown)
+{
+    const auto line = mBuffer.outlines.cells.find(QMath::IVec2(record.x, record.y));
+    if (line == mBuffer.outlines.cells.end())
+        return;
+    OutlineData copy = line->second;
+    copy.key = shown;
+    mMoved.cells[shown] = copy;
+}
+
+void MoveBuffer::Placement::finish()
+{
+    mBuffer.outlines = std::move(mMoved);
+    for (const auto& entry : mBuffer.outlines.cells)
+        widen(entry.first);
+    mBuffer.mMin = mMin;
+    mBuffer.mMax = mMax;
+}
+
 void MoveBuffer::removeTile(int column, int row)
 {
     for (size_t i = 0; i < favels.size();) {

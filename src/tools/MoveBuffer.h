@@ -7,6 +7,7 @@
 #include "document/DocData.h"
 #include "document/FavelStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,43 @@ public:
     // mMin and mMax from the painted records and the outline entries; 9999 and
     // -9999 when there are none.
     void updateBounds();
+    // Every record moved to a new cell in one pass: place() each record (inline, as
+    // a move of the selection places every record), then finish(), after which each
+    // outline entry is at its record's new cell and the bounds are updated.
+    class Placement {
+    public:
+        explicit Placement(MoveBuffer& buffer)
+            : mBuffer(buffer), mOutlined(!buffer.outlines.cells.empty()), mMin(9999, 9999), mMax(-9999, -9999)
+        {
+        }
+        // Record i now shows at cell shown, grid index index (-1 off the canvas).
+        void place(size_t i, QMath::IVec2 shown, int index)
+        {
+            Favel& record = mBuffer.favels[i];
+            if (mOutlined)
+                moveOutline(record, shown);
+            record.index = index;
+            record.x = int16_t(shown.x);
+            record.y = int16_t(shown.y);
+            if (record.color[3] != 0)
+                widen(shown);
+        }
+        void finish();
+
+    private:
+        void moveOutline(const Favel& record, QMath::IVec2 shown);
+        void widen(QMath::IVec2 cell)
+        {
+            mMin = QMath::IVec2(std::min(mMin.x, cell.x), std::min(mMin.y, cell.y));
+            mMax = QMath::IVec2(std::max(mMax.x, cell.x), std::max(mMax.y, cell.y));
+        }
+
+        MoveBuffer& mBuffer;
+        bool mOutlined;
+        OutlineMap mMoved;
+        QMath::IVec2 mMin, mMax;
+    };
+
     // A memory estimate: the records and the reserved bytes of the outline entries.
     size_t dataSize() const { return favels.size() * sizeof(Favel) + outlines.cells.size() * size_t(kOutlineReserve); }
 

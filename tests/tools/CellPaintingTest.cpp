@@ -111,11 +111,7 @@ TEST_F(CellPaintingTest, PaintAndEraseAgainstLayerKindsBlendModesAndEraseSwitche
 TEST_F(CellPaintingTest, ErasingWithOutlinesOnlyFadesTheLinesAndKeepsTheColour)
 {
     paint(cel, 2, 2, kRed);
-    Outline line;
-    line.color[3] = 200;
-    line.width = 40;
-    cel->outlines.cells[QMath::IVec2(2, 2)].key = QMath::IVec2(2, 2);
-    cel->outlines.cells[QMath::IVec2(2, 2)].lines.edit(0) = line;
+    outlineCell(2, 2);
     app().setTool(FavelApp::ERASE);
     app().mEraseFavels = false;
     app().mEraserOpacity = 0.5f;

@@ -162,6 +162,39 @@ TEST_F(MoveBufferTest, CellsMovedOffTheCanvasKeepTheirPlaceAndComeBack)
     EXPECT_FALSE(floating().hasContent());
 }
 
+// On a tiling layer the entries move past the edge while the records and their
+// outline entry show at the cells the canvas repeats there, measured in the bounds.
+TEST_F(MoveBufferTest, OnATilingLayerFloatingCellsAndTheirOutlineShowWhereTheCanvasRepeatsThem)
+{
+    app().getLayer(0)->mStatic.tilingMode = 1;
+    paint(cel, 6, 2, kRed);
+    paint(cel, 7, 2, kWhite);
+    outlineCell(6, 2);
+    app().selectFavel(cellAt(6, 2, 1.0f));
+    app().selectFavel(cellAt(7, 2, 1.0f));
+    app().moveSelection(3, 0, true, false);
+
+    const std::vector<ZizIndex>& sel = app().getSelectedFavels();
+    ASSERT_EQ(sel.size(), 2u);
+    EXPECT_EQ(sel[0].x, 9);
+    EXPECT_EQ(sel[0].index, 1 + 2 * FavelApp::FAVEL_WIDTH);
+    EXPECT_EQ(sel[1].index, 2 + 2 * FavelApp::FAVEL_WIDTH);
+    EXPECT_EQ(floatingColour(1, 2), kRed);
+    EXPECT_EQ(floatingColour(2, 2), kWhite);
+    ASSERT_EQ(floating().outlines.cells.size(), 1u);
+    EXPECT_EQ(floating().outlines.cells.begin()->first, QMath::IVec2(1, 2));
+    EXPECT_EQ(floating().outlines.cells.begin()->second.key, QMath::IVec2(1, 2));
+    EXPECT_EQ(floating().mMin, QMath::IVec2(1, 2));
+    EXPECT_EQ(floating().mMax, QMath::IVec2(2, 2));
+
+    app().moveSelection(-3, 0, true, false);
+    app().dropMoveBuffer();
+    app().getLayer(0)->mStatic.tilingMode = 0;
+    EXPECT_EQ(colour(6, 2), kRed);
+    EXPECT_EQ(colour(7, 2), kWhite);
+    EXPECT_EQ(cel->outlines.cells.count(QMath::IVec2(6, 2)), 1u);
+}
+
 // A few cells and the whole canvas (a good part of the grid) are unlisted from the
 // lookup table in different ways; after nudges it lists exactly the moved entries, and
 // the cel, whose cells the nudges leave alone, keeps the bounds it measures.

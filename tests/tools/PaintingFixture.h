@@ -84,6 +84,15 @@ protected:
             for (int x = 0; x < kSide; ++x)
                 paint(cel, x, y, rgba);
     }
+    // A line of alpha 200 and width 40 on the cel's first outline slot of the cell.
+    void outlineCell(int x, int y)
+    {
+        Outline line;
+        line.color[3] = 200;
+        line.width = 40;
+        cel->outlines.cells[QMath::IVec2(x, y)].key = QMath::IVec2(x, y);
+        cel->outlines.cells[QMath::IVec2(x, y)].lines.edit(0) = line;
+    }
     static ZizIndex cellAt(int x, int y, float weight)
     {
         ZizIndex z(x + y * FavelApp::FAVEL_WIDTH);
