@@ -1,0 +1,303 @@
+// The fills' pixel sets: the 4-connected region of the seed's colour and every
+// pixel of it, on the current image or on the pixel composite of all layers. The
+// working buffers are kept between calls and grown only for a larger area.
+#include "brush/PixelBrush.h"
+
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "foundation/AffineMatrix.h"
+#include "foundation/Loggin.h"
+#include "geometry/FavelDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using QMath::IVec2;
+using QMath::Vec3;
+using QMath::Vec4;
+
+Vec4 colourOf(const unsigned char* c)
+{
+    const float k = 0.003921569f;
+    return Vec4(c[0] * k, c[1] * k, c[2] * k, c[3] * k);
+}
+
+// The colour of a pixel of an RGBA image, transparent black outside it.
+Vec4 colourAt(const ImageData& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return Vec4(0, 0, 0, 0);
+    return colourOf(image.pixels + (int64_t(y) * image.width + x) * 4);
+}
+
+// Differences count by the more opaque of the two: transparent colours match.
+bool matches(Vec4 c, Vec4 s, float tolerance)
+{
+    const float dr = c.x - s.x, dg = c.y - s.y, db = c.z - s.z, da = c.w - s.w;
+    return tolerance * tolerance >= (dr * dr + dg * dg + db * db + da * da) * std::max(c.w, s.w);
+}
+
+// The selection limit of a restricted fill: the cell under an image pixel's centre,
+// or the pixel's selection weight; the weight a passing pixel carries (1 without a
+// pixel selection), 0 when it fails.
+class SelectionLimit {
+public:
+    SelectionLimit(const PixelBrush::PixelSharedInfo& info, bool restrict)
+        : mInfo(info), mApp(FavelApp::instance()), mDrawer(mApp.getCurrentDrawer()),
+          mCells(restrict && mApp.hasFavelSelection() && mDrawer), mPixels(restrict && PixelBrush::hasPixelSelection())
+    {
+        if (mPixels)
+            PixelBrush::checkPixelSelectionLookup();
+    }
+    bool cellsLimit() const { return mCells; }
+    float operator()(int x, int y) const
+    {
+        if (mCells) {
+            const Vec3 c = PixelBrush::pixelToLocal(IVec2(x, y), mInfo.image->width, mInfo.image->height,
+                                                    mInfo.imageTransform, Vec3());
+            if (!cellSelectedAt(c))
+                return 0.0f;
+        }
+        return mPixels ? weight(x, y) : 1.0f;
+    }
+    // The weight of an image pixel in the pixel selection; 0 outside the area.
+    float weight(int x, int y) const
+    {
+        const int lx = x - mInfo.minX, ly = y - mInfo.minY;
+        if (lx < 0 || ly < 0 || lx >= mInfo.width || ly >= mInfo.height)
+            return 0.0f;
+        return PixelBrush::pixelSelectionLookup[size_t(int64_t(ly) * mInfo.width + lx)];
+    }
+    bool pixelsLimit() const { return mPixels; }
+    bool cellSelectedAt(Vec3 canvas) const
+    {
+        const IVec2 cell = mDrawer->indexAtPos(Vec3(canvas.x, -canvas.y, 0));
+        return mApp.favelIsSelected(cell.x, cell.y);
+    }
+
+private:
+    const PixelBrush::PixelSharedInfo& mInfo;
+    FavelApp& mApp;
+    FavelDrawer* mDrawer;
+    bool mCells;
+    bool mPixels;
+};
+
+// The reused buffers of a flood fill over a box of pixels.
+struct FloodBuffers {
+    std::vector<unsigned char> mask;
+    std::vector<IVec2> stack;
+    void reset(size_t size)
+    {
+        if (mask.size() != size)
+            mask.assign(size, 0);
+        else
+            std::fill(mask.begin(), mask.end(), 0);
+        stack.clear();
+        if (stack.capacity() < size)
+            stack.reserve(size);
+    }
+};
+
+// The 4-connected region from the seed inside the box [x0, x1] x [y0, y1], each
+// popped pixel visited with keep(x, y), which says whether the region goes on there.
+template <typename Keep>
+void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Keep keep)
+{
+    const int w = x1 - x0 + 1;
+    b.reset(size_t(w) * size_t(y1 - y0 + 1));
+    const auto mark = [&](int x, int y) {
+        unsigned char& m = b.mask[size_t(y - y0) * size_t(w) + size_t(x - x0)];
+        const bool fresh = m == 0;
+        m = 1;
+        return fresh;
+    };
+    mark(seed.x, seed.y);
+    b.stack.push_back(seed);
+    while (!b.stack.empty()) {
+        const IVec2 p = b.stack.back();
+        b.stack.pop_back();
+        if (!keep(p.x, p.y))
+            continue;
+        const IVec2 next[4] = {IVec2(p.x, p.y - 1), IVec2(p.x, p.y + 1), IVec2(p.x - 1, p.y), IVec2(p.x + 1, p.y)};
+        for (const IVec2& n : next)
+            if (n.x >= x0 && n.x <= x1 && n.y >= y0 && n.y <= y1 && mark(n.x, n.y))
+                b.stack.push_back(n);
+    }
+}
+
+// The pixel composite's frame: image pixels of the current cel to composite pixels.
+struct Composite {
+    const ImageData& image;
+    QMath::Matrix toComposite;
+    QMath::Matrix fromComposite;
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    float scale = 1.0f;
+    IVec2 origin;
+
+    explicit Composite(const PixelBrush::PixelSharedInfo& info) : image(FavelApp::instance().mPixelComposite)
+    {
+        FavelApp& app = FavelApp::instance();
+        scale = app.mPixelCompositeScale;
+        origin = app.mPixelCompositeOrigin;
+        const int W = image.width, H = image.height;
+        if (!info.image || !image.hasPixels() || scale <= 0.0f)
+            return;
+        app.updateLayerTransform();
+        toComposite = QMath::translation(Vec3(0, float(H), 0)) *
+            QMath::translation(Vec3(float(-origin.x), float(origin.y), 0)) * QMath::scaling(scale, scale) *
+            app.mCurrentLayerTransform * info.cel->getImageTransform(0) * QMath::translation(Vec3(-0.5f, -0.5f, 0));
+        fromComposite = toComposite.inverse();
+        const Vec4 canvas = app.getCanvasArea();
+        c0 = std::max(0, -origin.x);
+        c1 = std::min(int(canvas.z * scale) - origin.x, W - 1);
+        r0 = H - 1 - std::min(int(canvas.w * scale) - origin.y, H - 1);
+        r1 = H - 1 - std::max(0, -origin.y);
+    }
+    bool inRange(int c, int r) const { return c >= c0 && c <= c1 && r >= r0 && r <= r1; }
+    // A composite pixel's centre on the canvas, for the cell limit.
+    Vec3 canvasAt(int c, int r) const
+    {
+        const Vec4 canvas = FavelApp::instance().getCanvasArea();
+        return Vec3((float(origin.x) + float(c) + 0.5f) / scale + canvas.x,
+                    (0.5f - float(image.height - r) - float(origin.y)) / scale + canvas.y, 0);
+    }
+};
+
+// The composite pixels kept, back at the image pixels their centres fall on.
+std::vector<SelectionPixel> backToImage(const Composite& c, const std::vector<IVec2>& kept,
+                                        const PixelBrush::PixelSharedInfo& info, const SelectionLimit& limit)
+{
+    std::vector<SelectionPixel> out;
+    out.reserve(kept.size());
+    for (const IVec2& k : kept) {
+        const Vec3 p = c.fromComposite.xformPt(Vec3(float(k.x) + 0.5f, float(k.y) + 0.5f, 0));
+        const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+        if (x < info.minX || y < info.minY || x > info.maxX || y > info.maxY)
+            continue;
+        if (limit.pixelsLimit() && limit.weight(x, y) == 0.0f)
+            continue;
+        out.push_back({int16_t(x), int16_t(y), 1.0f});
+    }
+    return out;
+}
+
+// The seed in a composite pixel, or false outside the scan range.
+bool compositeSeed(const Composite& c, Vec3 seed, IVec2& at)
+{
+    const Vec3 q = c.toComposite.xformPt(Vec3(float(int(seed.x)), float(int(seed.y)), 0));
+    at = IVec2(int(q.x), int(q.y));
+    return c.image.hasPixels() && c.inRange(at.x, at.y);
+}
+
+} // namespace
+
+void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getFloodFillPixels");
+    mLassoPixels.clear();
+    const PixelSharedInfo info = gatherSharedData();
+    const int sx = int(seed.x), sy = int(seed.y);
+    if (!info.image || sx < info.minX || sy < info.minY || sx > info.maxX || sy > info.maxY)
+        return;
+    const Vec4 s = colourAt(*info.image, sx, sy);
+    const SelectionLimit limit(info, restrict);
+    static FloodBuffers buffers;
+    floodFill(buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY, [&](int x, int y) {
+        const float w = limit(x, y);
+        if (w == 0.0f || !matches(colourAt(*info.image, x, y), s, tolerance))
+            return false;
+        mLassoPixels.push_back({int16_t(x), int16_t(y), w});
+        return true;
+    });
+}
+
+void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getPixelsWithSameColor");
+    mLassoPixels.clear();
+    const PixelSharedInfo info = gatherSharedData();
+    if (!info.image)
+        return;
+    const Vec4 s = colourAt(*info.image, int(seed.x), int(seed.y));
+    int x0 = info.minX, y0 = info.minY, x1 = info.maxX, y1 = info.maxY;
+    if (s.w > 0.0f) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, info.image->width - 1);
+        y1 = std::min(y1, info.image->height - 1);
+    }
+    const SelectionLimit limit(info, restrict);
+    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    if (limit.cellsLimit() && drawer) {
+        const auto r = drawer->getSelectionBounds(false);
+        const int iw = info.image->width, ih = info.image->height;
+        const IVec2 a = localToPixel(Vec3(r.first.x, r.first.y, 0), iw, ih, info.inverseTransform);
+        const IVec2 b = localToPixel(Vec3(r.first.x + r.second.x, r.first.y - r.second.y, 0), iw, ih, info.inverseTransform);
+        y0 = std::min(a.y, b.y);
+        y1 = std::max(a.y, b.y);
+        x0 = std::max(x0, std::min(a.x, b.x));
+        x1 = std::min(x1, std::max(a.x, b.x));
+        y0 = std::max(y0, info.minY);
+        y1 = std::min(y1, info.maxY);
+    }
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float w = limit(x, y);
+            if (w != 0.0f && matches(colourAt(*info.image, x, y), s, tolerance))
+                mLassoPixels.push_back({int16_t(x), int16_t(y), w});
+        }
+}
+
+std::vector<SelectionPixel> PixelBrush::getCompositeFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getCompositeFloodFillPixels");
+    const PixelSharedInfo info = gatherSharedData();
+    if (!info.image)
+        return {};
+    const Composite c(info);
+    IVec2 at;
+    if (!compositeSeed(c, seed, at))
+        return {};
+    const Vec4 s = colourAt(c.image, at.x, at.y);
+    const SelectionLimit limit(info, restrict);
+    static FloodBuffers buffers;
+    static std::vector<IVec2> kept;
+    kept.clear();
+    floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, [&](int x, int y) {
+        if (limit.cellsLimit() && !limit.cellSelectedAt(c.canvasAt(x, y)))
+            return false;
+        if (!matches(colourAt(c.image, x, y), s, tolerance))
+            return false;
+        kept.push_back(IVec2(x, y));
+        return true;
+    });
+    return backToImage(c, kept, info, limit);
+}
+
+std::vector<SelectionPixel> PixelBrush::getCompositePixelsWithColor(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getCompositePixelsWithColor");
+    const PixelSharedInfo info = gatherSharedData();
+    if (!info.image)
+        return {};
+    const Composite c(info);
+    IVec2 at;
+    if (!compositeSeed(c, seed, at))
+        return {};
+    const Vec4 s = colourAt(c.image, at.x, at.y);
+    const SelectionLimit limit(info, restrict);
+    static std::vector<IVec2> kept;
+    kept.clear();
+    for (int y = c.r0; y <= c.r1; ++y)
+        for (int x = c.c0; x <= c.c1; ++x) {
+            if (limit.cellsLimit() && !limit.cellSelectedAt(c.canvasAt(x, y)))
+                continue;
+            if (matches(colourAt(c.image, x, y), s, tolerance))
+                kept.push_back(IVec2(x, y));
+        }
+    return backToImage(c, kept, info, limit);
+}
