@@ -40,6 +40,32 @@ bool matches(Vec4 c, Vec4 s, float tolerance)
     return tolerance * tolerance >= (dr * dr + dg * dg + db * db + da * da) * std::max(c.w, s.w);
 }
 
+// The seed's colour match over one image; an equal pixel matches without the arithmetic.
+class ColourMatch {
+public:
+    ColourMatch(const ImageData& image, Vec4 seed, float tolerance) : mImage(image), mSeed(seed), mTolerance(tolerance)
+    {
+        const unsigned char bytes[4] = {byteOf(seed.x), byteOf(seed.y), byteOf(seed.z), byteOf(seed.w)};
+        std::memcpy(&mSeedWord, bytes, 4);
+    }
+    bool operator()(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mImage.width || y >= mImage.height)
+            return matches(Vec4(0, 0, 0, 0), mSeed, mTolerance);
+        const unsigned char* c = mImage.pixels + (int64_t(y) * mImage.width + x) * 4;
+        uint32_t word;
+        std::memcpy(&word, c, 4);
+        return word == mSeedWord || matches(colourOf(c), mSeed, mTolerance);
+    }
+
+private:
+    static unsigned char byteOf(float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); }
+    const ImageData& mImage;
+    Vec4 mSeed;
+    float mTolerance;
+    uint32_t mSeedWord = 0;
+};
+
 // The selection limit of a restricted fill: the cell under an image pixel's centre,
 // or the pixel's selection weight; the weight a passing pixel carries (1 without a
 // pixel selection), 0 when it fails.
@@ -97,35 +123,46 @@ struct FloodBuffers {
         else
             std::fill(mask.begin(), mask.end(), 0);
         stack.clear();
-        if (stack.capacity() < size)
-            stack.reserve(size);
     }
 };
 
-// The 4-connected region from the seed inside the box [x0, x1] x [y0, y1], each
-// popped pixel visited with keep(x, y), which says whether the region goes on there.
-template <typename Keep>
-void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Keep keep)
+// The 4-connected region of pixels for which inside(x, y) holds, from the seed and
+// within the box [x0, x1] x [y0, y1], a row's run at a time; each pixel of it is
+// handed to take(x, y) once. Every pixel is marked when it joins, so none is taken twice.
+template <typename Inside, typename Take>
+void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Inside inside, Take take)
 {
-    const int w = x1 - x0 + 1;
-    b.reset(size_t(w) * size_t(y1 - y0 + 1));
-    const auto mark = [&](int x, int y) {
-        unsigned char& m = b.mask[size_t(y - y0) * size_t(w) + size_t(x - x0)];
-        const bool fresh = m == 0;
-        m = 1;
-        return fresh;
-    };
-    mark(seed.x, seed.y);
+    const size_t w = size_t(x1 - x0 + 1);
+    b.reset(w * size_t(y1 - y0 + 1));
+    const auto marked = [&](int x, int y) -> unsigned char& { return b.mask[size_t(y - y0) * w + size_t(x - x0)]; };
+    const auto open = [&](int x, int y) { return !marked(x, y) && inside(x, y); };
     b.stack.push_back(seed);
     while (!b.stack.empty()) {
         const IVec2 p = b.stack.back();
         b.stack.pop_back();
-        if (!keep(p.x, p.y))
+        if (!open(p.x, p.y))
             continue;
-        const IVec2 next[4] = {IVec2(p.x, p.y - 1), IVec2(p.x, p.y + 1), IVec2(p.x - 1, p.y), IVec2(p.x + 1, p.y)};
-        for (const IVec2& n : next)
-            if (n.x >= x0 && n.x <= x1 && n.y >= y0 && n.y <= y1 && mark(n.x, n.y))
-                b.stack.push_back(n);
+        int left = p.x, right = p.x;
+        while (left > x0 && open(left - 1, p.y))
+            --left;
+        while (right < x1 && open(right + 1, p.y))
+            ++right;
+        for (int x = left; x <= right; ++x) {
+            marked(x, p.y) = 1;
+            take(x, p.y);
+        }
+        // The first pixel of every open run above and below waits on the stack.
+        for (int y : {p.y - 1, p.y + 1}) {
+            if (y < y0 || y > y1)
+                continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                const bool o = open(x, y);
+                if (o && !inRun)
+                    b.stack.push_back(IVec2(x, y));
+                inRun = o;
+            }
+        }
     }
 }
 
@@ -206,13 +243,11 @@ void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
     const Vec4 s = colourAt(*info.image, sx, sy);
     const SelectionLimit limit(info, restrict);
     static FloodBuffers buffers;
-    floodFill(buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY, [&](int x, int y) {
-        const float w = limit(x, y);
-        if (w == 0.0f || !matches(colourAt(*info.image, x, y), s, tolerance))
-            return false;
-        mLassoPixels.push_back({int16_t(x), int16_t(y), w});
-        return true;
-    });
+    const ColourMatch match(*info.image, s, tolerance);
+    floodFill(
+        buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
+        [&](int x, int y) { return match(x, y) && limit(x, y) != 0.0f; },
+        [&](int x, int y) { mLassoPixels.push_back({int16_t(x), int16_t(y), limit(x, y)}); });
 }
 
 void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restrict)
@@ -244,10 +279,11 @@ void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restric
         y0 = std::max(y0, info.minY);
         y1 = std::min(y1, info.maxY);
     }
+    const ColourMatch match(*info.image, s, tolerance);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float w = limit(x, y);
-            if (w != 0.0f && matches(colourAt(*info.image, x, y), s, tolerance))
+            if (w != 0.0f && match(x, y))
                 mLassoPixels.push_back({int16_t(x), int16_t(y), w});
         }
 }
@@ -267,14 +303,11 @@ std::vector<SelectionPixel> PixelBrush::getCompositeFloodFillPixels(Vec3 seed, f
     static FloodBuffers buffers;
     static std::vector<IVec2> kept;
     kept.clear();
-    floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, [&](int x, int y) {
-        if (limit.cellsLimit() && !limit.cellSelectedAt(c.canvasAt(x, y)))
-            return false;
-        if (!matches(colourAt(c.image, x, y), s, tolerance))
-            return false;
-        kept.push_back(IVec2(x, y));
-        return true;
-    });
+    const ColourMatch match(c.image, s, tolerance);
+    floodFill(
+        buffers, at, c.c0, c.r0, c.c1, c.r1,
+        [&](int x, int y) { return match(x, y) && (!limit.cellsLimit() || limit.cellSelectedAt(c.canvasAt(x, y))); },
+        [&](int x, int y) { kept.push_back(IVec2(x, y)); });
     return backToImage(c, kept, info, limit);
 }
 
@@ -290,13 +323,14 @@ std::vector<SelectionPixel> PixelBrush::getCompositePixelsWithColor(Vec3 seed, f
         return {};
     const Vec4 s = colourAt(c.image, at.x, at.y);
     const SelectionLimit limit(info, restrict);
+    const ColourMatch match(c.image, s, tolerance);
     static std::vector<IVec2> kept;
     kept.clear();
     for (int y = c.r0; y <= c.r1; ++y)
         for (int x = c.c0; x <= c.c1; ++x) {
             if (limit.cellsLimit() && !limit.cellSelectedAt(c.canvasAt(x, y)))
                 continue;
-            if (matches(colourAt(c.image, x, y), s, tolerance))
+            if (match(x, y))
                 kept.push_back(IVec2(x, y));
         }
     return backToImage(c, kept, info, limit);
