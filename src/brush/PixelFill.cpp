@@ -288,50 +288,48 @@ void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restric
         }
 }
 
-std::vector<SelectionPixel> PixelBrush::getCompositeFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+namespace {
+
+// The composite forms: the connected region of the seed's colour, or every pixel of
+// it in the scan range, back at image pixels.
+std::vector<SelectionPixel> compositeMatches(Vec3 seed, float tolerance, bool restrict, bool connected)
 {
-    ScopedBlock block("getCompositeFloodFillPixels");
-    const PixelSharedInfo info = gatherSharedData();
+    const PixelBrush::PixelSharedInfo info = PixelBrush::gatherSharedData();
     if (!info.image)
         return {};
     const Composite c(info);
     IVec2 at;
     if (!compositeSeed(c, seed, at))
         return {};
-    const Vec4 s = colourAt(c.image, at.x, at.y);
+    const ColourMatch match(c.image, colourAt(c.image, at.x, at.y), tolerance);
     const SelectionLimit limit(info, restrict);
+    const auto inside = [&](int x, int y) {
+        return match(x, y) && (!limit.cellsLimit() || limit.cellSelectedAt(c.canvasAt(x, y)));
+    };
     static FloodBuffers buffers;
     static std::vector<IVec2> kept;
     kept.clear();
-    const ColourMatch match(c.image, s, tolerance);
-    floodFill(
-        buffers, at, c.c0, c.r0, c.c1, c.r1,
-        [&](int x, int y) { return match(x, y) && (!limit.cellsLimit() || limit.cellSelectedAt(c.canvasAt(x, y))); },
-        [&](int x, int y) { kept.push_back(IVec2(x, y)); });
+    if (connected) {
+        floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, inside, [&](int x, int y) { kept.push_back(IVec2(x, y)); });
+    } else {
+        for (int y = c.r0; y <= c.r1; ++y)
+            for (int x = c.c0; x <= c.c1; ++x)
+                if (inside(x, y))
+                    kept.push_back(IVec2(x, y));
+    }
     return backToImage(c, kept, info, limit);
+}
+
+} // namespace
+
+std::vector<SelectionPixel> PixelBrush::getCompositeFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getCompositeFloodFillPixels");
+    return compositeMatches(seed, tolerance, restrict, true);
 }
 
 std::vector<SelectionPixel> PixelBrush::getCompositePixelsWithColor(Vec3 seed, float tolerance, bool restrict)
 {
     ScopedBlock block("getCompositePixelsWithColor");
-    const PixelSharedInfo info = gatherSharedData();
-    if (!info.image)
-        return {};
-    const Composite c(info);
-    IVec2 at;
-    if (!compositeSeed(c, seed, at))
-        return {};
-    const Vec4 s = colourAt(c.image, at.x, at.y);
-    const SelectionLimit limit(info, restrict);
-    const ColourMatch match(c.image, s, tolerance);
-    static std::vector<IVec2> kept;
-    kept.clear();
-    for (int y = c.r0; y <= c.r1; ++y)
-        for (int x = c.c0; x <= c.c1; ++x) {
-            if (limit.cellsLimit() && !limit.cellSelectedAt(c.canvasAt(x, y)))
-                continue;
-            if (match(x, y))
-                kept.push_back(IVec2(x, y));
-        }
-    return backToImage(c, kept, info, limit);
+    return compositeMatches(seed, tolerance, restrict, false);
 }

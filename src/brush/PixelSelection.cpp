@@ -27,10 +27,23 @@ void markDirty()
     PixelBrush::selectionOutlineDirty = true;
 }
 
-// Dialog and script values below 1 do nothing; larger than the area are the area.
-int limitToArea(int n, const PixelBrush::PixelSharedInfo& info)
+// The start of the border and feather commands, whose width or radius dialogs and
+// scripts pass unchecked: below 1 nothing happens, above the area's larger side it
+// is that side. A cell selection is converted first. False when nothing is to change.
+bool startSizedEdit(int& n, PixelBrush::PixelSharedInfo& info)
 {
-    return std::min(n, std::max(info.width, info.height));
+    if (n < 1)
+        return false;
+    if (PixelBrush::pixelSelection.empty() && FavelApp::instance().hasFavelSelection())
+        PixelBrush::convertFavelSelectionToPixelSelection(false);
+    info = PixelBrush::gatherSharedData();
+    if (!info.image || info.width <= 0 || info.height <= 0)
+        return false;
+    n = std::min(n, std::max(info.width, info.height));
+    PixelBrush::dropMoveBuffer(false);
+    PixelBrush::checkPixelSelectionLookup();
+    PixelBrush::previousPixelSelection = PixelBrush::pixelSelection;
+    return true;
 }
 
 // One pass of the edge-clamped box filter along rows (step 1) or columns (step width).
@@ -243,17 +256,9 @@ void PixelBrush::selectBorder(int width, bool outside)
     ScopedBlock block("selectBorder");
     FavelApp& app = FavelApp::instance();
     UndoLinker link(app, "Select Border", false);
-    if (width < 1)
+    PixelSharedInfo info;
+    if (!startSizedEdit(width, info) || pixelSelection.empty())
         return;
-    if (pixelSelection.empty() && app.hasFavelSelection())
-        convertFavelSelectionToPixelSelection(false);
-    const PixelSharedInfo info = gatherSharedData();
-    if (!info.image || pixelSelection.empty())
-        return;
-    width = limitToArea(width, info);
-    dropMoveBuffer(false);
-    checkPixelSelectionLookup();
-    previousPixelSelection = pixelSelection;
     std::vector<SelectionPixel> inner;
     if (outside) {
         inner = pixelSelection;
@@ -280,17 +285,9 @@ void PixelBrush::featherSelection(int radius)
     ScopedBlock block("featherSelection");
     FavelApp& app = FavelApp::instance();
     UndoLinker link(app, "Feather Selection", false);
-    if (radius < 1)
+    PixelSharedInfo info;
+    if (!startSizedEdit(radius, info))
         return;
-    if (pixelSelection.empty() && app.hasFavelSelection())
-        convertFavelSelectionToPixelSelection(false);
-    const PixelSharedInfo info = gatherSharedData();
-    if (!info.image || info.width <= 0 || info.height <= 0)
-        return;
-    radius = limitToArea(radius, info);
-    dropMoveBuffer(false);
-    checkPixelSelectionLookup();
-    previousPixelSelection = pixelSelection;
     std::vector<float> across(pixelSelectionLookup.size());
     boxPass(pixelSelectionLookup, across, info.width, info.height, radius, true);
     boxPass(across, pixelSelectionLookup, info.width, info.height, radius, false);
