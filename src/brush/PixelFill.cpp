@@ -128,14 +128,21 @@ struct FloodBuffers {
 
 // The 4-connected region of pixels for which inside(x, y) holds, from the seed and
 // within the box [x0, x1] x [y0, y1], a row's run at a time; each pixel of it is
-// handed to take(x, y) once. Every pixel is marked when it joins, so none is taken twice.
+// handed to take(x, y) once. The mask keeps what is known of each pixel, so inside
+// runs once per pixel: unknown, taken, outside, or inside and not taken yet.
 template <typename Inside, typename Take>
 void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Inside inside, Take take)
 {
     const size_t w = size_t(x1 - x0 + 1);
     b.reset(w * size_t(y1 - y0 + 1));
+    enum : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
     const auto marked = [&](int x, int y) -> unsigned char& { return b.mask[size_t(y - y0) * w + size_t(x - x0)]; };
-    const auto open = [&](int x, int y) { return !marked(x, y) && inside(x, y); };
+    const auto open = [&](int x, int y) {
+        unsigned char& m = marked(x, y);
+        if (m == Unknown)
+            m = inside(x, y) ? Open : Outside;
+        return m == Open;
+    };
     b.stack.push_back(seed);
     while (!b.stack.empty()) {
         const IVec2 p = b.stack.back();
@@ -148,7 +155,7 @@ void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Insi
         while (right < x1 && open(right + 1, p.y))
             ++right;
         for (int x = left; x <= right; ++x) {
-            marked(x, p.y) = 1;
+            marked(x, p.y) = Taken;
             take(x, p.y);
         }
         // The first pixel of every open run above and below waits on the stack.
@@ -247,7 +254,13 @@ void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
     floodFill(
         buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
         [&](int x, int y) { return match(x, y) && limit(x, y) != 0.0f; },
-        [&](int x, int y) { mLassoPixels.push_back({int16_t(x), int16_t(y), limit(x, y)}); });
+        [&](int x, int y) {
+            // Field by field into the list: a record built aside stalls each store.
+            SelectionPixel& p = mLassoPixels.emplace_back();
+            p.x = int16_t(x);
+            p.y = int16_t(y);
+            p.weight = limit(x, y);
+        });
 }
 
 void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restrict)

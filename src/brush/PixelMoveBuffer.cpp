@@ -3,10 +3,13 @@
 #include "foundation/UtilBinary.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Where the host keeps numbers as the clipboard does, records are copied whole.
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 void storeLE32(uint32_t v, unsigned char* out)
 {
@@ -70,12 +73,18 @@ BinaryData PixelMoveBuffer::toData() const
     bytes[1] = 'x';
     Util::storeUInt32(uint32_t(pixels.size()), bytes + 2);
     unsigned char* at = bytes + kHeaderBytes;
-    for (const MBPixel& p : pixels) {
-        Util::storeInt16(p.x, at);
-        Util::storeInt16(p.y, at + 2);
-        std::memcpy(at + 4, p.color, 4);
-        storeLE32(Util::floatBits(p.weight), at + 8);
-        at += kRecordBytes;
+    if (kLittleEndianHost) {
+        if (!pixels.empty())
+            std::memcpy(at, pixels.data(), pixels.size() * sizeof(MBPixel));
+        at += kRecordBytes * int64_t(pixels.size());
+    } else {
+        for (const MBPixel& p : pixels) {
+            Util::storeInt16(p.x, at);
+            Util::storeInt16(p.y, at + 2);
+            std::memcpy(at + 4, p.color, 4);
+            storeLE32(Util::floatBits(p.weight), at + 8);
+            at += kRecordBytes;
+        }
     }
     storeLE32(uint32_t(offset.x), at);
     storeLE32(uint32_t(offset.y), at + 4);
@@ -97,22 +106,27 @@ bool PixelMoveBuffer::fromData(const BinaryData& data, QMath::IVec2 maxBox, std:
     if (uint64_t(size) < need)
         return refuse(problem, "Ran out of data reading pixelMoveBuffer.  Need " + std::to_string(need) + ", have " +
                                    std::to_string(size) + "\n");
-    // The whole table is checked before the buffer is touched.
+    // The whole table is checked before the buffer is touched, in one pass without
+    // branches: a NaN fails both comparisons.
     const unsigned char* records = bytes + kHeaderBytes;
     PixelMoveBuffer box;
+    box.minX = box.minY = INT16_MAX;
+    box.maxX = box.maxY = INT16_MIN;
+    bool weightsOk = true;
     for (uint64_t i = 0; i < count; ++i) {
-        const MBPixel p = loadPixel(records + i * kRecordBytes);
-        if (!std::isfinite(p.weight) || p.weight < 0.0f || p.weight > 1.0f)
-            return refuse(problem, "Pixel data holds a weight outside 0 to 1\n");
-        if (i == 0) {
-            box.minX = box.maxX = p.x;
-            box.minY = box.maxY = p.y;
-        }
-        box.minX = std::min(box.minX, int(p.x));
-        box.maxX = std::max(box.maxX, int(p.x));
-        box.minY = std::min(box.minY, int(p.y));
-        box.maxY = std::max(box.maxY, int(p.y));
+        const unsigned char* r = records + i * kRecordBytes;
+        const int x = Util::loadInt16(r), y = Util::loadInt16(r + 2);
+        const float w = Util::bitsFloat(loadLE32(r + 8));
+        weightsOk &= w >= 0.0f && w <= 1.0f;
+        box.minX = std::min(box.minX, x);
+        box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxY = std::max(box.maxY, y);
     }
+    if (!weightsOk)
+        return refuse(problem, "Pixel data holds a weight outside 0 to 1\n");
+    if (count == 0)
+        box.minX = box.maxX = box.minY = box.maxY = 0;
     if (count > 0 && (box.maxX - box.minX + 1 > maxBox.x || box.maxY - box.minY + 1 > maxBox.y))
         return refuse(problem, "Pixel data is larger than the image can hold\n");
     const unsigned char* tail = records + count * kRecordBytes;
@@ -120,10 +134,16 @@ bool PixelMoveBuffer::fromData(const BinaryData& data, QMath::IVec2 maxBox, std:
     if (std::abs(int64_t(ox)) > kMaxOffset || std::abs(int64_t(oy)) > kMaxOffset)
         return refuse(problem, "Pixel data lies too far from the image\n");
     pixels.resize(size_t(count));
-    for (uint64_t i = 0; i < count; ++i)
-        pixels[i] = loadPixel(records + i * kRecordBytes);
+    if (kLittleEndianHost && count > 0)
+        std::memcpy(pixels.data(), records, size_t(count) * sizeof(MBPixel));
+    else
+        for (uint64_t i = 0; i < count; ++i)
+            pixels[i] = loadPixel(records + i * kRecordBytes);
     offset = QMath::IVec2(ox, oy);
-    calcBounds();
+    minX = box.minX;
+    maxX = box.maxX;
+    minY = box.minY;
+    maxY = box.maxY;
     return true;
 }
 

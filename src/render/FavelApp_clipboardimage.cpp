@@ -79,6 +79,8 @@ void keepSelectedCells(FavelApp& app, FavelDrawer& drawer, ImageData& image, Ren
 void FavelApp::copyPixelsToClipboard(bool cut)
 {
     const bool floating = PixelBrush::hasMoveBuffer();
+    if (!floating && !PixelBrush::hasPixelSelection() && !hasFavelSelection())
+        return;
     const ImageData picture = (floating ? PixelBrush::moveBuffer : PixelBrush::generateMoveBuffer(false, false)).toImage(false);
     const BinaryData data = (floating ? PixelBrush::moveBuffer : PixelBrush::generateMoveBuffer(false, true)).toData();
     mClipboardImage = picture;
