@@ -451,3 +451,50 @@ TEST_F(StrokeBufferGLTest, ABakeTakesBackTheBoxTheStrokeReachedAndLeavesTheBuffe
         }
     }
 }
+
+// The selection's marching ants: only the border pixels of the selected block are
+// drawn, in black or white, and the rest of the image is left as it was.
+TEST_F(StrokeBufferGLTest, TheSelectionMaskDrawsAntsOnItsBorderPixelsOnly)
+{
+    std::vector<SelectionPixel> block;
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            block.push_back({int16_t(x), int16_t(y), 1.0f});
+    PixelBrush::pixelSelection = block;
+    PixelBrush::updateSelectionLookup();
+    PixelBrush::mSelectionTexDirty = true;
+    ASSERT_NE(PixelBrush::strokeBuffer(), nullptr);
+    TykFBO target(kWidth, kHeight, false, 1);
+    target.enable();
+    ASSERT_TRUE(target.capture());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // Image pixels, rows down, over the whole target.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, kWidth - 0.5, kHeight - 0.5, -0.5, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(cel->getImageTransform(1).inverse().m);
+    PixelBrush::drawPixelSelectionOutline();
+    glLoadIdentity();
+    target.disable();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    const ImageData shown = target.toData(0).yFlipped();
+    int ants = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = shown.pixels + size_t(y * kWidth + x) * 4;
+            const bool border = x >= 4 && x < 8 && y >= 4 && y < 8 && (x == 4 || x == 7 || y == 4 || y == 7);
+            EXPECT_EQ(p[3], border ? 255 : 0) << x << ", " << y;
+            if (border) {
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2] && (p[0] == 0 || p[0] == 255)) << x << ", " << y;
+                ++ants;
+            }
+        }
+    }
+    EXPECT_EQ(ants, 12);
+}
+
