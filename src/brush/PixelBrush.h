@@ -122,9 +122,10 @@ public:
     void dragMultiPoint(QMath::Vec3, QMath::Vec3) {}
     void addLassoPoint(QMath::Vec3) {}
     void lassoUpclick(QMath::Vec3) {}
-    // STAND-IN: for the snap targets and the pixel selections of an undo record.
+    // STAND-IN: for the snap targets of an undo record.
     static void pruneSnapPoints() {}
     static void recordSnapTargets() {}
+    // The newest record keeps the pixel selection before and after its change.
     static void recordPixelSelections();
 
     // The preset becomes the tool's own brush unless it stamps alike already (a preset

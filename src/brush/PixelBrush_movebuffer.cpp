@@ -352,11 +352,3 @@ void PixelBrush::pasteImage(const ImageData& image, QMath::IVec2 offset, bool qu
     if (Cel* cel = app.getCurrentCel())
         cel->mPreviewNote = "Pasted pixels";
 }
-
-void PixelBrush::recordPixelSelections()
-{
-    if (UndoField* record = FavelApp::instance().getCurrentUndoField()) {
-        record->oldPixelSelection = previousPixelSelection;
-        record->newPixelSelection = pixelSelection;
-    }
-}

@@ -212,6 +212,14 @@ void PixelBrush::flushUndoQ()
                        double(now() - start) * 1000.0);
 }
 
+void PixelBrush::recordPixelSelections()
+{
+    if (UndoField* record = FavelApp::instance().getCurrentUndoField()) {
+        record->oldPixelSelection = previousPixelSelection;
+        record->newPixelSelection = pixelSelection;
+    }
+}
+
 bool PixelBrush::hasPendingUndos() { return !mUndoQ.empty(); }
 
 void PixelBrush::trimImageInAnUndoableFashion()
