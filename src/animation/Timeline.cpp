@@ -1,6 +1,7 @@
 #include "animation/Timeline.h"
 
 #include "animation/TimelineCells.h"
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -133,9 +134,10 @@ QColor Timeline::definedColor(const std::string& name) const
     return QColor(channel(c.x), channel(c.y), channel(c.z), channel(c.w));
 }
 
-// STAND-IN: for the pixel selection of the floating pixels, which counts as none
-// until the pixel move buffer exists.
-bool Timeline::canvasHasSelection() const { return FavelApp::instance().hasFavelSelection(); }
+bool Timeline::canvasHasSelection() const
+{
+    return FavelApp::instance().hasFavelSelection() || PixelBrush::hasPixelSelection();
+}
 
 void Timeline::canvasKey(QKeyEvent& event, bool release)
 {

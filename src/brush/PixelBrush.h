@@ -6,6 +6,8 @@
 // the effective brush and tool questions (PixelBrush_queries.cpp) live beside it.
 #include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
+#include "brush/PixelMoveBuffer.h"
+#include "brush/SelectionPixel.h"
 #include "brush/StrokePoint.h"
 #include "document/RenderData.h"
 #include "foundation/ImageData.h"
@@ -23,13 +25,6 @@ class TykFBO;
 class TykShader;
 class UndoField;
 class UndoLinker;
-
-// STAND-IN: for the pixel selection's entry: one selected pixel and its weight.
-struct SelectionPixel {
-    int16_t x = 0;
-    int16_t y = 0;
-    float weight = 0.0f;
-};
 
 class PixelBrush : public BasicDrawingTool {
 public:
@@ -120,29 +115,18 @@ public:
     // The selection mask (red: weight per paintable-area pixel) and the effect image.
     static inline unsigned mSelectionTexID = 0;
     static inline unsigned mEffectTexID = 0;
-    // STAND-IN: for the pixel selection, the move buffer and the shapes' presses: there
-    // is no pixel selection, nothing floats and no shape collects points yet.
-    static inline std::vector<SelectionPixel> pixelSelection;
-    static inline std::vector<SelectionPixel> previousPixelSelection;
-    static inline bool updateSelectionVectorOnUpclick = false;
-    static void updateSelectionTexture() {}
-    static void verifySelectionLookupSize() {}
-    static void checkPixelSelectionLookup() {}
-    static void updateSelectionLookup() {}
-    static void updateSelectionFromLookup() {}
-    static void calcSelectionOutline() {}
-    static void moveSelection(QMath::IVec2) {}
-    static void dropMoveBuffer(bool) {}
+    // STAND-IN: for the shapes' presses: no shape collects points yet.
     void followHover(QMath::Vec3) {}
     bool samplesAllLayers() const { return false; }
     void addMultiPoint(QMath::Vec3, int) {}
     void dragMultiPoint(QMath::Vec3, QMath::Vec3) {}
     void addLassoPoint(QMath::Vec3) {}
     void lassoUpclick(QMath::Vec3) {}
-    // STAND-IN: for the snap targets and the pixel selections of an undo record.
+    // STAND-IN: for the snap targets of an undo record.
     static void pruneSnapPoints() {}
     static void recordSnapTargets() {}
-    static void recordPixelSelections() {}
+    // The newest record keeps the pixel selection before and after its change.
+    static void recordPixelSelections();
 
     // The preset becomes the tool's own brush unless it stamps alike already (a preset
     // that differs only in its name leaves the name).
@@ -229,15 +213,89 @@ public:
     // stroke buffer holds on the GPU.
     static void initGL();
     static unsigned long getGPUMemoryUsage();
-    // STAND-IN: for the pixel selection and move buffer: empties the floating pixels
-    // and the pixel selection; clears the selected pixels and drops the selection,
-    // counting the calls, as there are no pixels yet; follows the cell selection.
-    static void reset() {}
-    static void clear() { ++clears; }
-    static void selectNone() { ++selectNones; }
-    static void selectionChanged() {}
-    static inline int clears = 0;
-    static inline int selectNones = 0;
+    // Empties the floating pixels and the pixel selection (a new document).
+    static void reset();
+
+    // The pixel selection (PixelSelection.cpp): the list and its dense lookup of one
+    // weight per paintable-area pixel, kept describing the same set; each operation
+    // edits one and rebuilds the other. previousPixelSelection is the list before the
+    // change, which the selection-only undo states compare with.
+    static inline std::vector<SelectionPixel> pixelSelection;
+    static inline std::vector<SelectionPixel> previousPixelSelection;
+    static inline std::vector<float> pixelSelectionLookup;
+    static inline int pixelLookupSize = 0;
+    // Segments (two points each) around the floating pixels, in selection coordinates.
+    static inline std::vector<QMath::SVec2> pixelSelectionOutline;
+    static inline bool mSelectionTexDirty = true;
+    static inline bool selectionOutlineDirty = false;
+    // Set when a tool wrote the lookup directly: the list follows at the release.
+    static inline bool updateSelectionVectorOnUpclick = false;
+    // The weight from which a pixel a select tool paints joins the list.
+    static inline float selection_threshold = 0.3f;
+    static bool hasPixelSelection() { return !pixelSelection.empty(); }
+    static void checkPixelSelectionLookup();
+    static void verifySelectionLookupSize() { checkPixelSelectionLookup(); }
+    static void updateSelectionLookup();
+    static void updateSelectionFromLookup();
+    static void selectionChanged() { mSelectionTexDirty = true; }
+    static void selectNone();
+    static void selectAll(bool opaqueOnly);
+    static void invertSelection();
+    static void expandSelection();
+    static void contractSelection();
+    // Widths and radii below 1 change nothing; above the area's larger side they are
+    // limited to it.
+    static void selectBorder(int width, bool outside);
+    static void featherSelection(int radius);
+    static void doExpandSelection();
+    static void doContractSelection();
+    static void convertFavelSelectionToPixelSelection(bool silent);
+    // x, y, width, height: in image pixels with imageSpace, else a canvas rectangle
+    // whose (x, y) is its top-left corner.
+    static QMath::Vec4 getSelectionBounds(bool imageSpace);
+    // The pixels inside a closed polygon of image pixel points, at image pixels.
+    static std::vector<SelectionPixel> getPixelsInLasso(const std::vector<QMath::Vec3>& points, bool restrict);
+    // The image pixels under the cell selection (each bound to the paintable area when clip).
+    static std::vector<QMath::IVec2> pixelsInFavelSelection();
+    static void updateSelectionTexture();
+    // The lookup as the selection display's texture (PixelSelection_gl.cpp).
+    static void uploadSelectionTexture(int width, int height);
+
+    // The floating pixels (PixelBrush_movebuffer.cpp).
+    static inline PixelMoveBuffer moveBuffer;
+    static inline unsigned PMBTexID = 0;
+    static inline std::vector<unsigned char> MBLookup;
+    static bool hasMoveBuffer() { return !moveBuffer.pixels.empty(); }
+    static PixelMoveBuffer generateMoveBuffer(bool pickUp, bool opaqueOnly);
+    static void setMoveBuffer(const PixelMoveBuffer& buffer);
+    static void dropMoveBuffer(bool withoutUndo);
+    static void moveSelection(QMath::IVec2 delta, bool movePixels, bool withoutUndo);
+    static void updateMoveBufferTexture();
+    // The box's RGBA pixels as the buffer's texture (PixelSelection_gl.cpp).
+    static void uploadMoveBufferTexture(const std::vector<unsigned char>& rgba, int width, int height);
+    static void updateSelectionFromMovebuffer();
+    static void calcSelectionOutline();
+    // Floats clipboard bytes; false, with the floating pixels as they were, when
+    // they are refused.
+    static bool paste(const BinaryData& data);
+    static void pasteImage(const ImageData& image, QMath::IVec2 offset, bool quiet);
+
+    // The selection edits (PixelSelectionEdits.cpp). The selection's box (minimum and
+    // maximum corners, selection coordinates), the image grown to hold it.
+    static std::pair<QMath::IVec2, QMath::IVec2> remapImageToFitSelection();
+    static void flipSelection(bool horizontal, bool vertical, QMath::Vec3 displacement);
+    static void fillSelection(QMath::Vec4 colour);
+    static void clear();
+    static void invert();
+
+    // The fills' pixels (PixelFill.cpp), the seed in image pixels, results at image
+    // pixels: the connected region of the seed's colour, or every pixel of it, on the
+    // current image into mLassoPixels (weights from the selection with restrict), or
+    // on the pixel composite of all layers (weight 1).
+    void getFloodFillPixels(QMath::Vec3 seed, float tolerance, bool restrict);
+    void getPixelsWithSameColor(QMath::Vec3 seed, float tolerance, bool restrict);
+    static std::vector<SelectionPixel> getCompositeFloodFillPixels(QMath::Vec3 seed, float tolerance, bool restrict);
+    static std::vector<SelectionPixel> getCompositePixelsWithColor(QMath::Vec3 seed, float tolerance, bool restrict);
 
     // The stroke: open; stamped a drag step; the newest sample's time; the samples
     // awaiting smoothing and every sample's position; the splots of the step; the last
@@ -256,11 +314,12 @@ public:
     static inline std::vector<float> strokeMask;
     static inline ImageData mPreviousState;
     static inline std::vector<ImageData> mUndoQ;
-    // STAND-IN: for the display modes' calls: the pixel grid of a render, the floating
-    // pixels and the pixel selection's outline; there is nothing to draw yet.
+    // STAND-IN: for the display modes' call of the pixel grid of a render.
     static void drawPixelGrid(const RenderData&) {}
-    static void drawMoveBuffer() {}
-    static void drawPixelSelectionOutline() {}
+    // The floating pixels over the image, and the selection's marching ants: the mask
+    // through the "Pixel Selection" shader, or the outline while pixels float.
+    static void drawMoveBuffer();
+    static void drawPixelSelectionOutline();
 
     // Seconds since program start at the stroke's start and at the last release; the
     // pixels of the last acquisition; the undo link of a press; a quick dab's bake

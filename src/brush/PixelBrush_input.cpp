@@ -144,7 +144,7 @@ void PixelBrush::mouseDrag(Vec3 from, Vec3 to)
         const int w = info.image->width, h = info.image->height;
         const QMath::IVec2 d0 = localToPixel(flipped(snapMouse(mDownPos)), w, h, info.inverseTransform);
         const QMath::IVec2 d1 = localToPixel(flipped(snapMouse(to)), w, h, info.inverseTransform);
-        moveSelection(d1 - d0 - mLastDrag);
+        moveSelection(d1 - d0 - mLastDrag, true, false);
         mLastDrag = d1 - d0;
     }
     const bool previewable = isPreviewable();

@@ -367,6 +367,7 @@ void PixelBrush::initGL()
     mStrokeFBO = nullptr;
     mSelectionTexID = 0;
     mEffectTexID = 0;
+    PMBTexID = 0;
 }
 
 TykFBO* PixelBrush::strokeBuffer()
@@ -490,9 +491,9 @@ void PixelBrush::overlayStrokeBuffer(const RenderData& rd, bool bake)
     in.foreground = penColour(app.mForegroundColor, app.mForegroundGrey);
     in.background = penColour(app.mBackgroundColor, app.mBackgroundGrey);
     in.erasing = app.usingEraseTool();
-    // STAND-IN: for the pixel selection: a cell selection joins once the pixel
-    // selection follows it into the mask texture.
-    in.useSelection = !pixelSelection.empty();
+    // A cell selection shows in the mask texture as the pixels it covers.
+    updateSelectionTexture();
+    in.useSelection = !pixelSelection.empty() || app.hasFavelSelection();
     in.isPreview = !bake;
     in.blendMode = app.mPaintBlendMode;
     in.overallOpacity = rd.onionWeight;

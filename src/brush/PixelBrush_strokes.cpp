@@ -28,16 +28,6 @@ const char* strokeName(BDT::Action action)
     return action == BDT::Erase ? "Erase" : action == BDT::Select ? "Select" : "Paint";
 }
 
-bool sameSelection(const std::vector<SelectionPixel>& a, const std::vector<SelectionPixel>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].weight != b[i].weight)
-            return false;
-    return true;
-}
-
 } // namespace
 
 bool PixelBrush::sameImage(ImageData& a, ImageData& b)
@@ -220,6 +210,14 @@ void PixelBrush::flushUndoQ()
     mPreviousState.getHash();
     Loggin::instance()(LOG_INFO, "Pixelbrush flushed %i undo states in %.2f ms\n", int(queued.size()),
                        double(now() - start) * 1000.0);
+}
+
+void PixelBrush::recordPixelSelections()
+{
+    if (UndoField* record = FavelApp::instance().getCurrentUndoField()) {
+        record->oldPixelSelection = previousPixelSelection;
+        record->newPixelSelection = pixelSelection;
+    }
 }
 
 bool PixelBrush::hasPendingUndos() { return !mUndoQ.empty(); }

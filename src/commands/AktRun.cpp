@@ -1,6 +1,7 @@
 // Running actions: what each does, what a double tap of its key does, and how a
 // held action ends.
 #include "brush/Brush.h"
+#include "brush/PixelBrush.h"
 #include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
@@ -60,7 +61,7 @@ void selectBorder()
     if (!choice)
         return;
     if (pixels)
-        PixelBrushSettings::selectBorder(choice->width, choice->outside);
+        PixelBrush::selectBorder(choice->width, choice->outside);
     else
         app().selectBorder(choice->width, choice->outside);
 }
@@ -68,7 +69,7 @@ void selectBorder()
 void expandOrContract(bool expand)
 {
     if (currentCelIsImage())
-        expand ? PixelBrushSettings::expandSelection() : PixelBrushSettings::contractSelection();
+        expand ? PixelBrush::expandSelection() : PixelBrush::contractSelection();
     else
         expand ? app().expandSelection() : app().contractSelection();
 }
@@ -141,7 +142,7 @@ void convertLayer(int layer)
 
 void freeTransform()
 {
-    if (app().getSelectedFavels().empty() && !PixelBrushSettings::hasSelection())
+    if (app().getSelectedFavels().empty() && !PixelBrush::hasPixelSelection())
         app().showWarning("Please make a selection to use the Free Transform tool.");
     else
         tool(FavelApp::FREE_TRANSFORM);
@@ -176,7 +177,7 @@ bool run(Action a, float amount)
     case ContractSelection: expandOrContract(false); break;
     case FeatherSelection:
         if (const std::optional<int> feather = askFeather())
-            PixelBrushSettings::featherSelection(*feather);
+            PixelBrush::featherSelection(*feather);
         break;
     case SelectBorder: selectBorder(); break;
     case FillSelection: f.fillSelection(); break;

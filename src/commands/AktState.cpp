@@ -2,7 +2,6 @@
 // is available, checked or the current tool, its name with the live value, and
 // where its drag bar stands.
 #include "brush/PixelBrush.h"
-#include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
@@ -26,7 +25,7 @@ bool usingGPUBrush()
 }
 
 bool cellSelection() { return !app().getSelectedFavels().empty(); }
-bool selection() { return PixelBrushSettings::hasSelection() || cellSelection(); }
+bool selection() { return PixelBrush::hasPixelSelection() || cellSelection(); }
 
 bool layerTypeIs(std::initializer_list<Layer::LayerType> types)
 {

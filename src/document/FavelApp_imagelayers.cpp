@@ -3,6 +3,7 @@
 // one from an old document's canvas image; and the offer to leave the Squares mode.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
@@ -123,18 +124,39 @@ Cel* FavelApp::addImageAsLayer(std::string path, QMath::IVec2 position)
     return addImageAsLayer(image, true, position);
 }
 
+namespace {
+
+// The floating or selected pixels, erased where they were, float on a new pixel layer.
+Layer* pixelLayerFromSelection(FavelApp& app, bool filtered)
+{
+    UndoLinker group(app, "Add Layer", false);
+    PixelMoveBuffer copy = PixelBrush::moveBuffer;
+    if (copy.empty())
+        copy = PixelBrush::generateMoveBuffer(false, true);
+    app.clear(true, false, true);
+    Layer* layer = app.addPixelLayer(filtered);
+    if (!layer)
+        return nullptr;
+    app.copyToPrevoiusState();
+    PixelBrush::setMoveBuffer(copy);
+    UndoRecordScope scope(app, UndoField::Paste, "PasteForNewLayer");
+    if (UndoField* record = scope.record())
+        record->oldPixelMoveBuffer = copy;
+    return layer;
+}
+
+} // namespace
+
 Layer* FavelApp::addLayerFromSelection()
 {
     ScopedBlock block("addLayerFromSelection");
     const Layer* current = currentLayerOrRoot();
     const bool pixels = current && current->mStatic.pixelLayer == 1;
-    if (mDocument.mSelection.empty())
+    const bool selected = !mDocument.mSelection.empty() || (pixels && PixelBrush::hasPixelSelection());
+    if (!selected)
         return pixels ? addPixelLayer(current->mStatic.imageFilter != 0) : addLayer(Layer::LayerPlain);
-    if (pixels) {
-        // Lifting selected pixels needs the pixel brush's selection and move buffer.
-        Util::showAlert("A new layer can't be made from the selection of a pixel layer.");
-        return nullptr;
-    }
+    if (pixels)
+        return pixelLayerFromSelection(*this, current->mStatic.imageFilter != 0);
     UndoLinker group(*this, "Add Layer", false);
     MoveBuffer copy = *getMoveBuffer();
     if (!copy.hasContent())

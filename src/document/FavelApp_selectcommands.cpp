@@ -87,7 +87,7 @@ void FavelApp::selectAll(bool quiet, bool paintedOnly)
         paintedOnly = true;
     timestamp = now;
     if (imageCelSelected()) {
-        Loggin::instance()(LOG_ECHO, "Select All on an image cel waits for the pixel selection\n");
+        PixelBrush::selectAll(paintedOnly);
         return;
     }
     selectAllFavels(quiet, paintedOnly);
@@ -96,7 +96,7 @@ void FavelApp::selectAll(bool quiet, bool paintedOnly)
 void FavelApp::invertSelection()
 {
     if (imageCelSelected()) {
-        Loggin::instance()(LOG_ECHO, "Invert Selection on an image cel waits for the pixel selection\n");
+        PixelBrush::invertSelection();
         return;
     }
     if (mDocument.mSelection.empty()) {

@@ -138,6 +138,7 @@ public:
     // clipboard with the cells' data; its corner in pixels.
     void requestCopy(bool cut);
     void copySelectionImageToClipboard();
+    void copyPixelsToClipboard(bool cut);
     bool mCopyRequested = false;
     bool mCutRequested = false;
     ImageData mClipboardImage;

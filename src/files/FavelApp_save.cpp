@@ -7,6 +7,7 @@
 // as they were.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
 #include "foundation/Profiler.h"
@@ -18,6 +19,7 @@
 #include "io/ImageFiles.h"
 #include "tools/MoveBuffer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -37,42 +39,68 @@ double nowMilliseconds()
     return double(quickprof::Profiler::instance().getTimeMicroseconds()) / 1000.0;
 }
 
+// The floating pixels blended into a copy of their image cel, the copy grown over
+// them when the image is expandable.
+void blendFloatingPixels(Cel& copy)
+{
+    const PixelBrush::PixelSharedInfo info = PixelBrush::gatherSharedData();
+    const PixelMoveBuffer& floating = PixelBrush::moveBuffer;
+    const QMath::IVec2 at(info.minX + floating.offset.x, info.minY + floating.offset.y);
+    if (PixelBrush::currentImageIsExpandable()) {
+        const ImageData& image = *copy.image();
+        const QMath::IVec2 a(std::min(0, at.x + floating.minX), std::min(0, at.y + floating.minY));
+        const QMath::IVec2 b(std::max(image.width - 1, at.x + floating.maxX),
+                             std::max(image.height - 1, at.y + floating.maxY));
+        copy.setImage(image.remap(QMath::IVec2(image.offsetX + a.x, image.offsetY + a.y), b.x - a.x + 1, b.y - a.y + 1));
+    }
+    const QMath::IVec2 shift(copy.image()->offsetX - info.image->offsetX, copy.image()->offsetY - info.image->offsetY);
+    for (const MBPixel& p : floating.pixels) {
+        const QMath::Vec4 c(p.color[0] / 255.0f, p.color[1] / 255.0f, p.color[2] / 255.0f, p.color[3] / 255.0f);
+        copy.blendImagePixel(QMath::IVec2(at.x + p.x - shift.x, at.y + p.y - shift.y), c);
+    }
+    copy.doneSettingPixels();
+}
+
 } // namespace
 
 // While the document is written, a copy of the current cel with the floating cells
-// put down stands in its place in the cel table: the file holds what the user sees,
-// and the document, the floating cells and the undo history stay as they are.
-// STAND-IN: floating pixels are not merged the same way into a copy of the current
-// image cel, since the pixel brush engine floats no pixels yet.
+// or pixels put down stands in its place in the cel table: the file holds what the
+// user sees, and the document, the floating content and the undo history stay as
+// they are.
 class FavelApp::FloatingMerge {
 public:
     explicit FloatingMerge(FavelApp& app) : mApp(app)
     {
         const MoveBuffer* buffer = app.getMoveBuffer();
-        if (!buffer->hasContent())
+        const bool pixels = PixelBrush::hasMoveBuffer();
+        if (!buffer->hasContent() && !pixels)
             return;
+        const Cel::CelType type = pixels ? Cel::ImageCel : Cel::FavelCel;
         Cel* current = app.getCurrentCel();
         Cel* target = current ? current->resolve() : nullptr;
-        if (!target || target->mType != Cel::FavelCel || target->mIndex < 0 ||
-            target->mIndex >= app.getCelCount() || app.mDocument.mCels[size_t(target->mIndex)] != target) {
-            Loggin::instance()(LOG_WARN, "The floating cells have no cel to be saved with\n");
+        if (!target || target->mType != type || target->mIndex < 0 || target->mIndex >= app.getCelCount() ||
+            app.mDocument.mCels[size_t(target->mIndex)] != target) {
+            Loggin::instance()(LOG_WARN, "The floating content has no cel to be saved with\n");
             mOk = false;
             return;
         }
         const BinaryData record = target->createSaveData(true, false);
-        mCopy = std::make_unique<Cel>(Cel::FavelCel);
+        mCopy = std::make_unique<Cel>(type);
         if (!record.valid || !mCopy->fromData(record.data, unsigned(record.size))) {
-            Loggin::instance()(LOG_WARN, "Couldn't copy cel %i to save the floating cells with it\n", target->mIndex);
+            Loggin::instance()(LOG_WARN, "Couldn't copy cel %i to save the floating content with it\n", target->mIndex);
             mCopy.reset();
             mOk = false;
             return;
         }
         mCopy->mIndex = target->mIndex;
-        buffer->blendInto(*mCopy, app.getDocData());
+        if (pixels)
+            blendFloatingPixels(*mCopy);
+        else
+            buffer->blendInto(*mCopy, app.getDocData());
         mOriginal = target;
         app.mDocument.mCels[size_t(target->mIndex)] = mCopy.get();
         app.mDocument.mCelsByLayer.forget();
-        Loggin::instance()(LOG_INFO, "Saving the floating cells with cel %i\n", target->mIndex);
+        Loggin::instance()(LOG_INFO, "Saving the floating content with cel %i\n", target->mIndex);
     }
 
     ~FloatingMerge()
@@ -175,7 +203,7 @@ Util::Result FavelApp::writeSaveFile(const std::string& target)
     }
     FloatingMerge merged(*this);
     if (!merged.ok())
-        return Util::Refusal{"the floating cells could not be put down"};
+        return Util::Refusal{"the floating content could not be put down"};
     const std::string file = target.empty() ? getAutosaveName() : target;
     Loggin::instance()(LOG_INFO, "Writing %s\n", file.c_str());
     // An explicit save writes every cel from its cells, not from a cached record.

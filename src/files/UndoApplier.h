@@ -62,6 +62,10 @@ public:
     void restoreMovedFavels();
     void pickUpAgainOrPutBack();
     void applyPixelDelta();
+    void movePixels();
+    void pickUpPixelsAgainOrPutBack();
+    void dropPixelsAgainOrPickBackUp();
+    void restorePixelMoveBuffer();
     // Layers.
     void moveLayer();
     void modifyLayer();
@@ -103,6 +107,10 @@ private:
     void addCelAgain();
     void restoreDeletedCel();
     void setMoveBuffer(const MoveBuffer& buffer);
+    // The record's image delta into the current cel, at the record's size.
+    void writePixelDelta();
+    void restorePixelSelection();
+    void setPixelSelection(const std::vector<SelectionPixel>& selection);
 
     // ---- layers ----
     bool isMaskMove() const;

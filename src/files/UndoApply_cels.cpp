@@ -3,6 +3,7 @@
 // selection, the floating cells and an image cel's pixels).
 #include "files/UndoApplier.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Favels.h"
 #include "files/UndoTables.h"
 #include "foundation/Loggin.h"
@@ -248,6 +249,8 @@ void UndoApplier::dropAgainOrPickBackUp()
 void UndoApplier::restorePaste()
 {
     app.setMoveBuffer(undo ? MoveBuffer() : r.oldMoveBuffer);
+    if (!r.oldPixelMoveBuffer.empty())
+        PixelBrush::setMoveBuffer(undo ? PixelMoveBuffer() : r.oldPixelMoveBuffer);
     app.postRedraw("Floating cells restored", true);
 }
 
@@ -289,6 +292,70 @@ void UndoApplier::setMoveBuffer(const MoveBuffer& buffer)
 }
 
 void UndoApplier::applyPixelDelta()
+{
+    writePixelDelta();
+    restorePixelSelection();
+}
+
+void UndoApplier::movePixels()
+{
+    Loggin::instance()(LOG_ECHO, undo ? "applying undo of move selection\n" : "Redo move pixel selection\n");
+    PixelBrush::moveSelection(undo ? QMath::IVec2() - r.pixelMoveOffset : r.pixelMoveOffset, true, true);
+}
+
+// Undo puts the lifted pixels back and keeps their selection; redo lifts them again.
+void UndoApplier::pickUpPixelsAgainOrPutBack()
+{
+    if (!undo) {
+        PixelBrush::generateMoveBuffer(true, true);
+        return;
+    }
+    writePixelDelta();
+    const std::vector<SelectionPixel> selection = PixelBrush::pixelSelection;
+    PixelBrush::setMoveBuffer(PixelMoveBuffer());
+    PixelBrush::pixelSelection = selection;
+    PixelBrush::updateSelectionLookup();
+}
+
+// Undo takes the dropped pixels out of the image and floats them again; redo drops them.
+void UndoApplier::dropPixelsAgainOrPickBackUp()
+{
+    if (!undo) {
+        // Put down at the size the drop left the image.
+        PixelBrush::dropMoveBuffer(true);
+        if (Cel* cel = deltaCel(); cel && cel->image()->hasPixels())
+            cel->setImage(cel->image()->remap(r.newImageOffset, r.newImageSize.x, r.newImageSize.y));
+        return;
+    }
+    writePixelDelta();
+    PixelBrush::setMoveBuffer(r.oldPixelMoveBuffer);
+}
+
+// Floating pixels bring their selection; without them the selection is the record's.
+void UndoApplier::restorePixelMoveBuffer()
+{
+    const PixelMoveBuffer& floating = undo ? r.oldPixelMoveBuffer : r.newPixelMoveBuffer;
+    PixelBrush::setMoveBuffer(floating);
+    if (floating.empty())
+        setPixelSelection(undo ? r.oldPixelSelection : r.newPixelSelection);
+    app.postRedraw("Floating pixels restored", true);
+}
+
+// The record's pixel selection, when it changed the selection.
+void UndoApplier::restorePixelSelection()
+{
+    if (!sameSelection(r.oldPixelSelection, r.newPixelSelection))
+        setPixelSelection(undo ? r.oldPixelSelection : r.newPixelSelection);
+}
+
+void UndoApplier::setPixelSelection(const std::vector<SelectionPixel>& selection)
+{
+    PixelBrush::pixelSelection = selection;
+    PixelBrush::updateSelectionLookup();
+    PixelBrush::selectionOutlineDirty = PixelBrush::mSelectionTexDirty = true;
+}
+
+void UndoApplier::writePixelDelta()
 {
     if (!r.hasPixelDelta())
         return;

@@ -175,7 +175,8 @@ size_t UndoField::FrameData::dataSize() const
 size_t UndoField::memorySize() const
 {
     return sizeof(UndoField) + pieces.size() * sizeof(UndoPiece) + oldMoveBuffer.dataSize() +
-           newMoveBuffer.dataSize() + blobBytes(celsData.oldCel) + blobBytes(celsData.newCel) +
+           newMoveBuffer.dataSize() + oldPixelMoveBuffer.dataSize() + newPixelMoveBuffer.dataSize() +
+           (oldPixelSelection.size() + newPixelSelection.size()) * sizeof(SelectionPixel) + blobBytes(celsData.oldCel) + blobBytes(celsData.newCel) +
            (oldSelection.size() + newSelection.size()) * sizeof(ZizIndex) + blobBytes(oldPalette) +
            blobBytes(newPalette) + frameData.dataSize() +
            layerData.dataSize() + blobBytes(encodedDelta) + size_t(pixelDelta.hasPixels() ? pixelDelta.byteCount() : 0);

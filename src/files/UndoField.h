@@ -2,6 +2,8 @@
 // One undo record: what one edit changed, with the before and after data its kind
 // needs and the cells it changed. The undo history owns the records; a
 // record with `linked` set is undone and redone together with the next newer one.
+#include "brush/PixelMoveBuffer.h"
+#include "brush/SelectionPixel.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
 #include "document/Favel.h"
@@ -226,6 +228,11 @@ public:
     std::vector<ZizIndex> newSelection;
     MoveBuffer oldMoveBuffer;
     MoveBuffer newMoveBuffer;
+    // The floating pixels and the pixel selection before and after (kinds 38 to 41).
+    PixelMoveBuffer oldPixelMoveBuffer;
+    PixelMoveBuffer newPixelMoveBuffer;
+    std::vector<SelectionPixel> oldPixelSelection;
+    std::vector<SelectionPixel> newPixelSelection;
 
 private:
     static inline uint64_t sLastSerial = 0;

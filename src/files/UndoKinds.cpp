@@ -18,7 +18,7 @@ const UndoKind kKinds[UndoField::kActionCount] = {
     {"Select", K::KeepsSelection, K::Never, nullptr, &A::fits, &A::restoreSelection},
     {"Move Selection", K::KeepsSelection, K::Always, nullptr, &A::fits, &A::restoreSelection},
     {"Move Pixel Selectoin", 0, K::Always, nullptr, &A::unsupported, nullptr},
-    {"Move Pixels", 0, K::Always, nullptr, &A::unsupported, nullptr},
+    {"Move Pixels", K::SkipsCells, K::Always, nullptr, &A::fits, &A::movePixels},
     {"Add Cel", K::SkipsCells, K::Always, nullptr, &A::checkAddedCel, &A::restoreAddedCel},
     {"Delete Cel", 0, K::Always, nullptr, &A::checkCelRemoval, &A::restoreCelRemoval},
     {"Merge Cel", K::AffectsFrames, K::Always, nullptr, &A::unsupported, nullptr},
@@ -54,9 +54,9 @@ const UndoKind kKinds[UndoField::kActionCount] = {
     {"Paste", 0, K::Always, nullptr, &A::fits, &A::restorePaste},
     {"Modify Movebuffer", 0, K::Always, nullptr, &A::fits, &A::restoreMoveBuffer},
     {"Pixel Paint/Select", K::SkipsCells, K::WithPixelDelta, nullptr, &A::checkPixelDelta, &A::applyPixelDelta},
-    {"Pick up Pixels", 0, K::Always, nullptr, &A::unsupported, nullptr},
-    {"Drop Pixels", 0, K::Always, nullptr, &A::unsupported, nullptr},
-    {"Modify Pixel MoveBuffer", 0, K::Always, nullptr, &A::unsupported, nullptr},
+    {"Pick up Pixels", K::SkipsCells, K::Always, nullptr, &A::checkPixelDelta, &A::pickUpPixelsAgainOrPutBack},
+    {"Drop Pixels", K::SkipsCells, K::Always, nullptr, &A::checkPixelDelta, &A::dropPixelsAgainOrPickBackUp},
+    {"Modify Pixel MoveBuffer", K::SkipsCells, K::Always, nullptr, &A::fits, &A::restorePixelMoveBuffer},
     {"Nothin", 0, K::Never, nullptr, &A::fits, nullptr},
 };
 

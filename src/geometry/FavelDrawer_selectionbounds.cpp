@@ -2,7 +2,7 @@
 // an image cel, optionally through the current layer's transform.
 #include "geometry/FavelDrawer.h"
 
-#include "brush/PixelBrushSettings_standin.h"
+#include "brush/PixelBrush.h"
 #include "document/Document.h"
 #include "foundation/Loggin.h"
 
@@ -36,9 +36,9 @@ Bounds FavelDrawer::getSelectionBounds(bool transformed)
     DrawerContext& ctx = context();
     const QMath::Matrix* transform = transformed ? &ctx.currentLayerTransform() : nullptr;
     if (ctx.imageCelSelected() && mSelectionOutline.empty()) {
-        if (!PixelBrushSettings::hasSelection())
+        if (!PixelBrush::hasPixelSelection())
             return {QMath::Vec3(), QMath::Vec3()};
-        const QMath::Vec4 r = PixelBrushSettings::getSelectionBounds(false);
+        const QMath::Vec4 r = PixelBrush::getSelectionBounds(false);
         if (!transformed)
             return {QMath::Vec3(r.x, r.y, 0.0f), QMath::Vec3(r.z, r.w, 0.0f)};
         const QMath::Vec3 corners[] = {QMath::Vec3(r.x, r.y, 0.0f), QMath::Vec3(r.x + r.z, r.y, 0.0f),

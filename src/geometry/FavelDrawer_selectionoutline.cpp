@@ -3,7 +3,6 @@
 #include "geometry/FavelDrawer.h"
 
 #include "brush/PixelBrush.h"
-#include "brush/PixelBrushSettings_standin.h"
 #include "document/Document.h"
 #include "document/GridLimits.h"
 #include "document/Layer.h"
@@ -239,7 +238,7 @@ void FavelDrawer::drawSelectionOutline()
 {
     ScopedBlock block("drawSelectionOutline");
     DrawerContext& ctx = context();
-    const bool pixels = PixelBrushSettings::hasSelection();
+    const bool pixels = PixelBrush::hasPixelSelection();
     if (!pixels && !ctx.document().hasFavelSelection())
         return;
     glPushMatrix();

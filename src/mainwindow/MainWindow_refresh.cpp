@@ -8,7 +8,6 @@
 #include "brush/BrushEditorWidget.h"
 #include "brush/BrushTopWidget_standin.h"
 #include "brush/PixelBrush.h"
-#include "brush/PixelBrushSettings_standin.h"
 #include "color/ColorPicker.h"
 #include "color/PaletteWindow.h"
 #include "color/RGBPicker.h"
@@ -225,7 +224,7 @@ void refreshSelectionKind(Ui_MainWindow& ui, Ui_FreeTransformToolWidget& free, F
 void refreshFraming(Ui_MainWindow& ui, ToolOptionsStrip& strip, FavelApp& app)
 {
     const DocData& doc = app.getDocData();
-    const bool selection = PixelBrushSettings::hasSelection() || app.hasFavelSelection();
+    const bool selection = PixelBrush::hasPixelSelection() || app.hasFavelSelection();
     const DocData::FocusFrame& frame = doc.focusFrame;
     const bool framed = frame.x0 != frame.x1 && frame.y0 != frame.y1;
     Ui_CropToolWidget& crop = strip.cropForm();

@@ -2,7 +2,7 @@
 // within 0.4 s zooms to the frame and goes back to the tool before.
 #include "mainwindow/ToolOptionsStrip.h"
 
-#include "brush/PixelBrushSettings_standin.h"
+#include "brush/PixelBrush.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
@@ -46,7 +46,7 @@ void ToolOptionsStrip::changeTool(QObject* from)
     if (from == f.mSwapButton)
         mApp.swapColors();
     if (f.mFreeTransformButton->isChecked()) {
-        if (!PixelBrushSettings::hasSelection() && !mApp.hasFavelSelection()) {
+        if (!PixelBrush::hasPixelSelection() && !mApp.hasFavelSelection()) {
             Util::showAlert("Please make a selection to use the Free Transform tool.");
             f.mFreeTransformButton->setChecked(false);
             return;

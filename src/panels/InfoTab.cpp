@@ -1,6 +1,6 @@
 #include "panels/InfoTab.h"
 
-#include "brush/PixelBrushSettings_standin.h"
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -60,13 +60,13 @@ QString colourLine(const char* prefix, bool finalColor)
 QString selectionLine()
 {
     FavelApp& a = app();
-    if (a.imageCelSelected() && PixelBrushSettings::hasSelection()) {
+    if (a.imageCelSelected() && PixelBrush::hasPixelSelection()) {
         // The bounds cost a walk over the selection: kept until the count changes.
         static QMath::Vec4 bounds(0, 0, 0, 0);
         static int lastPixelCount = 0;
-        const int count = PixelBrushSettings::selectedPixelCount();
+        const int count = int(PixelBrush::pixelSelection.size());
         if (count != lastPixelCount) {
-            bounds = PixelBrushSettings::getSelectionBounds(true);
+            bounds = PixelBrush::getSelectionBounds(true);
             lastPixelCount = count;
         }
         return QString::asprintf("Pixel Selection:  %.0f x %.0f (%i pixels)\n", double(bounds.z), double(bounds.w),

@@ -3,7 +3,9 @@
 // pixel transparent, and puts it on the clipboard beside the cells' data.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilClipboard.h"
 #include "geometry/FavelDrawer.h"
 #include "render/ClipboardPicture.h"
 
@@ -72,6 +74,22 @@ void keepSelectedCells(FavelApp& app, FavelDrawer& drawer, ImageData& image, Ren
 
 } // namespace
 
+// The floating pixels, or the selected ones without lifting them, as "PIXELS" data
+// with their upright picture; a cut clears them afterwards.
+void FavelApp::copyPixelsToClipboard(bool cut)
+{
+    const bool floating = PixelBrush::hasMoveBuffer();
+    if (!floating && !PixelBrush::hasPixelSelection() && !hasFavelSelection())
+        return;
+    const ImageData picture = (floating ? PixelBrush::moveBuffer : PixelBrush::generateMoveBuffer(false, false)).toImage(false);
+    const BinaryData data = (floating ? PixelBrush::moveBuffer : PixelBrush::generateMoveBuffer(false, true)).toData();
+    mClipboardImage = picture;
+    if (!Util::copyToClipboard(data.data, data.size, picture))
+        return;
+    if (cut)
+        clear(true, false, true);
+}
+
 void FavelApp::requestCopy(bool cut)
 {
     (cut ? mCutRequested : mCopyRequested) = true;
@@ -84,7 +102,7 @@ void FavelApp::copySelectionImageToClipboard()
     const bool cut = mCutRequested;
     mCopyRequested = mCutRequested = false;
     if (imageCelSelected()) {
-        showWarning("Copying from an image cel waits for the pixel brush");
+        copyPixelsToClipboard(cut);
         return;
     }
     FavelDrawer* drawer = getCurrentDrawer();

@@ -4,6 +4,7 @@
 // refused paste changes nothing.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
@@ -56,6 +57,11 @@ void FavelApp::paste()
         return;
     }
     Loggin::instance()(LOG_ECHO, "We have clipboard '%s' data!  %i bytes\n", data.name.c_str(), data.size);
+    if (data.name == "PIXELS" && imageCelSelected()) {
+        if (!showWarningIfWeCantDraw())
+            PixelBrush::paste(data);
+        return;
+    }
     if (data.name != "FAVELS" || imageCelSelected()) {
         Loggin::instance()(LOG_ECHO, "Pasting %s data waits for the pixel brush\n", data.name.c_str());
         return;

@@ -1,6 +1,7 @@
 // Cells that look like a clicked one: the connected region around it or every
 // similar cell of the canvas, for the paint bucket, the magic wand and the colour
 // searches; the colour groups of a cel; and inverting cell colours.
+#include "brush/PixelBrush.h"
 #include "document/Favels.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -263,6 +264,10 @@ void FavelApp::invert()
 {
     if (showWarningIfWeCantDraw())
         return;
+    if (imageCelSelected()) {
+        PixelBrush::invert();
+        return;
+    }
     const int slot = mClickMode;
     mClickMode = INVERT_COLOR;
     startStroke();

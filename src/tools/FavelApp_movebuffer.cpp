@@ -2,6 +2,7 @@
 // the records parallel to the selection, installing a buffer and dropping it back.
 #include "document/Favels.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoScopes.h"
@@ -144,6 +145,7 @@ Favel* FavelApp::getMoveBufferFavelAt(int column, int row)
 void FavelApp::dropMoveBuffer()
 {
     ScopedBlock block("dropMoveBuffer");
+    PixelBrush::dropMoveBuffer(false);
     if (!mMoveBuffer.hasContent())
         return;
     UndoRecordScope scope(*this, UndoField::DropMoveBuffer, "Drop Movebuffer");

@@ -1,5 +1,6 @@
 // Moving the selection, with or without the cells under it, and flipping it: the
 // moves of one drag or of consecutive nudges are one undo step.
+#include "brush/PixelBrush.h"
 #include "document/Favels.h"
 
 #include "document/Layer.h"
@@ -114,7 +115,10 @@ void FavelApp::flipSelection(bool horizontal, bool vertical)
         return;
     cel->openEditing();
     if (imageCelSelected()) {
-        Loggin::instance()(LOG_ECHO, "Flip on an image cel waits for the pixel selection\n");
+        // A cell selection over the image mirrors as the pixels it covers.
+        if (!PixelBrush::hasPixelSelection() && hasFavelSelection())
+            PixelBrush::convertFavelSelectionToPixelSelection(false);
+        PixelBrush::flipSelection(horizontal, vertical, QMath::Vec3());
         return;
     }
     UndoLinker group(*this, "Flip", false);

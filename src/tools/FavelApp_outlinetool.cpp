@@ -1,5 +1,6 @@
 // The application's side of the outline tool: its mode, and the selection's outline
 // and fill, which go through the tool while Grid Paint or Grid Erase is in use.
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
@@ -24,8 +25,8 @@ void FavelApp::fillSelection()
     if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
         selectionOutline();
     } else if (imageCelSelected()) {
-        // STAND-IN: for the pixel brush's selection fill: an image cel is left as it is.
-        Loggin::instance()(LOG_ECHO, "Fill Selection on an image cel waits for the pixel brush\n");
+        const QMath::Vec4 c = mForegroundColor;
+        PixelBrush::fillSelection(QMath::Vec4(c.x, c.y, c.z, 1.0f));
     } else {
         const DocData& doc = mDocument.mDocData;
         std::vector<ZizIndex> cells;

@@ -166,8 +166,8 @@ Transform PixelTransformTool::applyConstraints(Transform t) const
 {
     if (!PixelBrush::currentImage())
         return t;
-    if (app().hasFavelSelection() && !PixelBrushSettings::hasSelection())
-        PixelFloat::convertCellSelection();
+    if (app().hasFavelSelection() && !PixelBrush::hasPixelSelection())
+        PixelBrush::convertFavelSelectionToPixelSelection(false);
     return constrain(t);
 }
 
@@ -232,16 +232,18 @@ void PixelTransformTool::updateTransform(bool skipApply)
         return;
     if (!mTransforming) {
         mIgnoreInterrupts = true;
-        if (PixelFloat::current().empty())
-            mMoveBufferBefore = PixelFloat::lift();
+        if (!PixelBrush::hasMoveBuffer()) {
+            PixelBrush::generateMoveBuffer(true, true);
+            mMoveBufferBefore = PixelBrush::moveBuffer;
+        }
         // Nothing floats: there is nothing to transform and nothing to record.
         if (mMoveBufferBefore.empty()) {
             mIgnoreInterrupts = false;
             return;
         }
-        a.addUndoState(UndoField::ModifyPixelMoveBuffer, "Free Transform");
-        PixelFloat::recordBefore(mMoveBufferBefore);
-        mSourceImage = mMoveBufferBefore.image;
+        if (UndoField* record = a.addUndoState(UndoField::ModifyPixelMoveBuffer, "Free Transform"))
+            record->oldPixelMoveBuffer = mMoveBufferBefore;
+        mSourceImage = mMoveBufferBefore.toImage(false);
         mSourceImage.offsetX = mSourceImage.offsetY = 0;
         mIgnoreInterrupts = false;
         mTransforming = true;
@@ -267,17 +269,28 @@ void PixelTransformTool::updateTransform(bool skipApply)
     Loggin::instance()(LOG_ECHO, "PixelTransform: dp: (%.2f, %.2f). theta: %.2f. scale: %.2f, %.2f, filter: %i\n",
                        double(t.position.x), double(t.position.y), double(t.angle), double(t.scale.x),
                        double(t.scale.y), int(samplingFor(t, Prefs::instance().PixelFreeTranformSampleMode)));
-    PixelFloat::paste(out, IVec2(int(mBounds.x) + out.offsetX + image->offsetX, int(mBounds.y) + out.offsetY + image->offsetY));
+    // The result floats from the box corner's image pixel, in the area's coordinates.
+    const PixelBrush::PixelSharedInfo info = PixelBrush::gatherSharedData();
+    PixelBrush::pasteImage(out, IVec2(int(mBounds.x) + out.offsetX - info.minX, int(mBounds.y) + out.offsetY - info.minY),
+                           true);
     if (!mMouseIsDown)
-        PixelFloat::recordAfter(PixelFloat::current());
+        recordFloatingAfter();
     mAppliedMatrix = m;
     mAppliedTransform = t;
 }
 
+// The open "Free Transform" record keeps what floats now as its after state.
+void PixelTransformTool::recordFloatingAfter()
+{
+    UndoField* record = app().newestUndoState();
+    if (record && record->action == UndoField::ModifyPixelMoveBuffer && !record->finished)
+        record->newPixelMoveBuffer = PixelBrush::moveBuffer;
+}
+
 void PixelTransformTool::cancelTransform()
 {
-    PixelFloat::restore(mMoveBufferBefore);
-    PixelFloat::recordAfter(mMoveBufferBefore);
+    PixelBrush::setMoveBuffer(mMoveBufferBefore);
+    recordFloatingAfter();
 }
 
 // ---- Cursor, overlay, entering and leaving
@@ -297,7 +310,7 @@ int PixelTransformTool::getCursor(bool)
 void PixelTransformTool::drawOverlay()
 {
     const ImageData* image = PixelBrush::currentImage();
-    if (!PixelBrushSettings::hasSelection() || !image || image->width <= 0 || image->height <= 0)
+    if (!PixelBrush::hasPixelSelection() || !image || image->width <= 0 || image->height <= 0)
         return;
     glPushMatrix();
     glMultMatrixf(app().mCurrentLayerTransform.m);
@@ -314,15 +327,15 @@ void PixelTransformTool::drawOverlay()
 void PixelTransformTool::switchTo(bool temporary)
 {
     FreeTransformTool::switchTo(temporary);
-    mBounds = PixelFloat::selectionBounds();
+    mBounds = PixelBrush::getSelectionBounds(true);
     mSourceImage = ImageData();
-    mMoveBufferBefore = PixelFloat::current();
+    mMoveBufferBefore = PixelBrush::moveBuffer;
     mAppliedTransform = Transform();
 }
 
 void PixelTransformTool::switchAway(bool temporary)
 {
     FreeTransformTool::switchAway(temporary);
-    mMoveBufferBefore = PixelFloat::Buffer();
+    mMoveBufferBefore = PixelMoveBuffer();
     mSourceImage = ImageData();
 }

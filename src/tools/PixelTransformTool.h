@@ -6,7 +6,7 @@
 // is in image pixels (x right, y down from the top row); scaling is signed, so a
 // corner dragged past its anchor mirrors the image, and a turn by whole quarter
 // turns without scaling samples the nearest pixel, so it is lossless.
-#include "brush/PixelFloat_standin.h"
+#include "brush/PixelMoveBuffer.h"
 #include "foundation/ImageData.h"
 #include "tools/FreeTransformTool.h"
 
@@ -47,7 +47,7 @@ public:
     ImageData resampled(std::string& problem) const;
 
     ImageData mSourceImage;
-    PixelFloat::Buffer mMoveBufferBefore;
+    PixelMoveBuffer mMoveBufferBefore;
     // The transform of the result floating now.
     Transform mAppliedTransform;
 
@@ -61,4 +61,5 @@ private:
     // The pixel of a position handed to the tool.
     static QMath::Vec3 pixelOf(QMath::Vec3 pos);
     static float unitsPerPixel();
+    static void recordFloatingAfter();
 };

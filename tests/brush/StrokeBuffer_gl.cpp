@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,33 @@ protected:
     static void stamp(const std::vector<StrokePoint>& points, bool clear, const Brush& brush = Brush())
     {
         PixelBrush::drawStrokeToBuffer(points, clear, nullptr, brush);
+    }
+
+    // What draw puts into a cleared target of the image's size with blending off,
+    // under an orthographic projection (left, right, bottom, top) and a model-view
+    // matrix; rows from the top, or no pixels when the target can't be drawn into.
+    template <typename Draw>
+    static ImageData drawnInto(std::array<double, 4> ortho, const QMath::Matrix& modelView, Draw draw)
+    {
+        TykFBO target(kWidth, kHeight, false, 1);
+        target.enable();
+        if (!target.capture())
+            return ImageData();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(ortho[0], ortho[1], ortho[2], ortho[3], -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(modelView.m);
+        draw();
+        glLoadIdentity();
+        target.disable();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        return target.toData(0).yFlipped();
     }
 
     // Attachment i of the stroke buffer, rows from area row 0 up.
@@ -397,25 +425,13 @@ TEST_F(StrokeBufferGLTest, ThePreviewShowsTheCompositeOnTheImageSquareAtTheRende
     ImageData original = PixelBrush::currentImage()->clone();
     app().mPaintBlendMode = 1;
     stamp({splot(4.5f, 6.5f, 0.5f, Vec4(1, 1, 1, 1))}, true, squareBrush());
-    TykFBO target(kWidth, kHeight, false, 1);
-    target.enable();
-    ASSERT_TRUE(target.capture());
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_BLEND);
     // The caller's image transform: the image's unit square over the whole target.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 1, 0, 1, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    RenderData rd;
-    rd.onionWeight = 0.5f;
-    PixelBrush::overlayStrokeBuffer(rd, false);
-    target.disable();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const ImageData shown = target.toData(0).yFlipped();
+    const ImageData shown = drawnInto({0, 1, 0, 1}, QMath::Matrix(), [] {
+        RenderData rd;
+        rd.onionWeight = 0.5f;
+        PixelBrush::overlayStrokeBuffer(rd, false);
+    });
+    ASSERT_TRUE(shown.hasPixels());
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = size_t(y * kWidth + x) * 4;
@@ -451,3 +467,35 @@ TEST_F(StrokeBufferGLTest, ABakeTakesBackTheBoxTheStrokeReachedAndLeavesTheBuffe
         }
     }
 }
+
+// The selection's marching ants: only the border pixels of the selected block are
+// drawn, in black or white, and the rest of the image is left as it was.
+TEST_F(StrokeBufferGLTest, TheSelectionMaskDrawsAntsOnItsBorderPixelsOnly)
+{
+    std::vector<SelectionPixel> block;
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            block.push_back({int16_t(x), int16_t(y), 1.0f});
+    PixelBrush::pixelSelection = block;
+    PixelBrush::updateSelectionLookup();
+    PixelBrush::mSelectionTexDirty = true;
+    ASSERT_NE(PixelBrush::strokeBuffer(), nullptr);
+    // Image pixels, rows down, over the whole target.
+    const ImageData shown = drawnInto({-0.5, kWidth - 0.5, kHeight - 0.5, -0.5}, cel->getImageTransform(1).inverse(),
+                                      [] { PixelBrush::drawPixelSelectionOutline(); });
+    ASSERT_TRUE(shown.hasPixels());
+    int ants = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = shown.pixels + size_t(y * kWidth + x) * 4;
+            const bool border = x >= 4 && x < 8 && y >= 4 && y < 8 && (x == 4 || x == 7 || y == 4 || y == 7);
+            EXPECT_EQ(p[3], border ? 255 : 0) << x << ", " << y;
+            if (border) {
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2] && (p[0] == 0 || p[0] == 255)) << x << ", " << y;
+                ++ants;
+            }
+        }
+    }
+    EXPECT_EQ(ants, 12);
+}
+

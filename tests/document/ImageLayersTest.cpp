@@ -9,6 +9,7 @@
 #include "support/SmallDocument.h"
 #include "support/TestFiles.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "foundation/UtilAlerts.h"
 #include "io/ImageFiles.h"
@@ -325,18 +326,34 @@ TEST_F(ImageLayers, WithNothingSelectedALayerOfTheSameKindIsAddedWithoutAPaste)
     }
 }
 
-TEST_F(ImageLayers, ASelectionOnAPixelLayerIsRefusedWithAMessage)
+TEST_F(ImageLayers, TheSelectedPixelsFloatOnANewPixelLayerAndTheirPlaceIsCleared)
 {
     fresh(1, 1);
-    app().getLayer(0)->mStatic.pixelLayer = 1;
-    app().setSelectionArea({ZizIndex(9)}, false);
+    Layer* source = app().addPixelLayer(false);
+    ASSERT_NE(source, nullptr);
+    ImageData image = ImageData::blank(8, 8);
+    image.valid = true;
+    std::memset(image.pixels, 0xff, size_t(image.byteCount()));
+    Cel* cel = app().getCurrentCel();
+    ASSERT_NE(cel, nullptr);
+    cel->setImage(image);
+    PixelBrush::reset();
+    PixelBrush::pixelSelection = {{1, 1, 1.0f}};
+    PixelBrush::updateSelectionLookup();
+    const PixelBrush::PixelSharedInfo area = PixelBrush::gatherSharedData();
+    ASSERT_TRUE(area.minX + 1 >= 0 && area.minX + 1 < 8 && area.minY + 1 >= 0 && area.minY + 1 < 8);
+    const int64_t at = (int64_t(area.minY + 1) * 8 + area.minX + 1) * 4 + 3;
     app().clearUndo();
-    const DocumentBytes before = documentBytes();
-    testsupport::ModalAnswerer answerer;
-    EXPECT_EQ(app().addLayerFromSelection(), nullptr);
-    EXPECT_EQ(answerer.texts().size(), 1);
-    EXPECT_EQ(firstDifference(documentBytes(), before), "");
-    EXPECT_EQ(app().getUndoCount(), 0);
+
+    const Layer* layer = app().addLayerFromSelection();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(layer, source);
+    EXPECT_EQ(layer->mStatic.pixelLayer, 1);
+    ASSERT_EQ(PixelBrush::moveBuffer.pixels.size(), 1u);
+    EXPECT_EQ(PixelBrush::moveBuffer.pixels[0].color[3], 255);
+    EXPECT_EQ(cel->image()->pixels[at], 0) << "cleared where it was";
+    EXPECT_EQ(records().back().name, "PasteForNewLayer");
+    PixelBrush::reset();
 }
 
 TEST_F(ImageLayers, TheCanvasImageBecomesTheBottomPixelLayer)

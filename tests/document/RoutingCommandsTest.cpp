@@ -11,6 +11,7 @@
 
 #include <Qt>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,11 +155,9 @@ TEST_F(RoutingCommandsTest, EscapeDropsTheSelectionUnlessTheToolUsedIt)
     EXPECT_EQ(app().getSelectedFavels().size(), 2u);
 
     active().mInterruptAnswer = true;
-    const int pixelDrops = PixelBrush::selectNones;
     app().keyboard(27, true, false);
     EXPECT_TRUE(app().getSelectedFavels().empty());
     EXPECT_FALSE(app().favelIsSelected(1, 0));
-    EXPECT_EQ(PixelBrush::selectNones, pixelDrops + 1);
     ASSERT_EQ(app().getUndoCount(), 1);
     EXPECT_EQ(app().getUndoState(0)->action, UndoField::Select);
     EXPECT_EQ(app().getUndoState(0)->name, "Select None");
@@ -214,16 +213,24 @@ TEST_F(RoutingCommandsTest, OnAnImageCelDeleteGoesToThePixelBrushAlsoThroughAnIn
     app().setupTools();
     cel->changeType(Cel::ImageCel);
     ASSERT_TRUE(app().imageCelSelected());
-    const int clears = PixelBrush::clears;
-    select({1});
+    ImageData opaque = ImageData::blank(8, 8);
+    opaque.valid = true;
+    std::memset(opaque.pixels, 0xff, size_t(opaque.byteCount()));
+    cel->setImage(opaque);
+    PixelBrush::pixelSelection = {{0, 0, 1.0f}};
+    PixelBrush::updateSelectionLookup();
+    const PixelBrush::PixelSharedInfo area = PixelBrush::gatherSharedData();
+    const int64_t at = (int64_t(area.minY) * 8 + area.minX) * 4 + 3;
+    ASSERT_TRUE(area.minX >= 0 && area.minY >= 0 && area.minX < 8 && area.minY < 8);
     app().keyboard(Qt::Key_Delete, true, false);
-    EXPECT_EQ(PixelBrush::clears, clears + 1);
+    EXPECT_EQ(cel->image()->pixels[at], 0);
+    app().clearUndo();
+    PixelBrush::reset();
     // Without pixels there is no current image for the pixel brush: the image cel
     // refuses the edit.
     cel->setImage(ImageData());
     app().mWarningText.clear();
     app().keyboard(Qt::Key_Delete, true, false);
-    EXPECT_EQ(PixelBrush::clears, clears + 1);
     EXPECT_EQ(app().mWarningText, "This tool requires a pixel layer.");
     EXPECT_EQ(app().getUndoCount(), 0);
 

@@ -727,19 +727,4 @@ TEST_F(UndoPixels, AnUntrimmedExpandableImageComesBackExactlyThroughUndoAndRedo)
     EXPECT_TRUE(answerer.texts().empty());
 }
 
-// Kinds whose edits the tools and the pixel brush will make.
-TEST_F(UndoRedo, KindsWhoseEditsAreNotBuiltAreRefusedAndKeepTheirPlace)
-{
-    for (UndoField::UndoAction kind :
-         {UndoField::MovePixels, UndoField::PickUpPixels, UndoField::DropPixels, UndoField::ModifyPixelMoveBuffer}) {
-        app().clearUndo();
-        app().addUndoState(kind, "Later");
-        app().finishUndoState();
-        testsupport::ModalAnswerer answerer;
-        app().undo(false);
-        EXPECT_EQ(app().getUndoIndex(), 1) << UndoField::actionToString(kind);
-        EXPECT_EQ(answerer.texts().size(), 1) << UndoField::actionToString(kind);
-    }
-}
-
 } // namespace

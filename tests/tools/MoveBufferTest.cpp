@@ -6,6 +6,7 @@
 // document as it was.
 #include "PaintingFixture.h"
 
+#include "brush/PixelBrush.h"
 #include "files/UndoField.h"
 #include "foundation/UtilBinary.h"
 #include "foundation/UtilClipboard.h"
@@ -278,21 +279,43 @@ TEST_F(MoveBufferTest, CuttingFloatingCellsPutsThemOnTheClipboardAndLetsThemGo)
     EXPECT_EQ(state(), floatingState);
 }
 
-TEST_F(MoveBufferTest, ACopyOnAnImageCelIsRefusedWithAMessageAndLeavesTheClipboardAlone)
+TEST_F(MoveBufferTest, ACopyOnAnImageCelPutsTheSelectedPixelsAndTheirPictureOnTheClipboard)
 {
     app().setUndoSuspended(true);
     app().justRemoveCel(cel->mIndex);
     cel = app().justAddCel(0, 0, Cel::ImageCel);
+    ImageData image = ImageData::blank(4, 4);
+    image.valid = true;
+    std::memset(image.pixels, 0xff, size_t(image.byteCount()));
+    cel->setImage(image);
     app().setCel(0, 0);
     app().setUndoSuspended(false);
     ASSERT_TRUE(app().imageCelSelected());
-    app().requestCopy(true);
+    QApplication::clipboard()->clear();
+
+    // Nothing selected: nothing to copy.
+    PixelBrush::reset();
+    app().requestCopy(false);
     app().copySelectionImageToClipboard();
-    EXPECT_FALSE(app().mCutRequested);
-    EXPECT_EQ(app().mWarningText, "Copying from an image cel waits for the pixel brush");
+    const QMimeData* none = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!none || none->formats().isEmpty());
+
+    PixelBrush::pixelSelection = {{1, 1, 1.0f}, {2, 1, 1.0f}};
+    PixelBrush::updateSelectionLookup();
+    const BinaryData expected = PixelBrush::generateMoveBuffer(false, true).toData();
+    ASSERT_EQ(expected.size, 14 + 2 * 12);
+    app().requestCopy(false);
+    app().copySelectionImageToClipboard();
+    EXPECT_FALSE(app().mCopyRequested);
     const QMimeData* mime = QApplication::clipboard()->mimeData();
-    EXPECT_TRUE(!mime || mime->formats().isEmpty());
+    ASSERT_TRUE(mime);
+    const QByteArray bytes = mime->data(Util::kPixelsMimeType);
+    EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(expected.data), expected.size));
+    EXPECT_FALSE(mime->data(Util::kImageMimeType).isEmpty());
+    EXPECT_EQ(app().mClipboardImage.width, 2);
+    EXPECT_EQ(app().mClipboardImage.height, 1);
     EXPECT_EQ(app().getUndoCount(), 0);
+    PixelBrush::reset();
 }
 
 TEST_F(MoveBufferTest, AFlipLiftsTheSelectedCellsMirrorsThemAndUndoesInOneStep)

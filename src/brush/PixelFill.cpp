@@ -1,0 +1,348 @@
+// The fills' pixel sets: the 4-connected region of the seed's colour and every
+// pixel of it, on the current image or on the pixel composite of all layers. The
+// working buffers are kept between calls and grown only for a larger area.
+#include "brush/PixelBrush.h"
+
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "foundation/AffineMatrix.h"
+#include "foundation/Loggin.h"
+#include "geometry/FavelDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using QMath::IVec2;
+using QMath::Vec3;
+using QMath::Vec4;
+
+Vec4 colourOf(const unsigned char* c)
+{
+    const float k = 0.003921569f;
+    return Vec4(c[0] * k, c[1] * k, c[2] * k, c[3] * k);
+}
+
+// The colour of a pixel of an RGBA image, transparent black outside it.
+Vec4 colourAt(const ImageData& image, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return Vec4(0, 0, 0, 0);
+    return colourOf(image.pixels + (int64_t(y) * image.width + x) * 4);
+}
+
+// Differences count by the more opaque of the two: transparent colours match.
+bool matches(Vec4 c, Vec4 s, float tolerance)
+{
+    const float dr = c.x - s.x, dg = c.y - s.y, db = c.z - s.z, da = c.w - s.w;
+    return tolerance * tolerance >= (dr * dr + dg * dg + db * db + da * da) * std::max(c.w, s.w);
+}
+
+// The seed's colour match over one image; an equal pixel matches without the arithmetic.
+class ColourMatch {
+public:
+    ColourMatch(const ImageData& image, Vec4 seed, float tolerance) : mImage(image), mSeed(seed), mTolerance(tolerance)
+    {
+        const unsigned char bytes[4] = {byteOf(seed.x), byteOf(seed.y), byteOf(seed.z), byteOf(seed.w)};
+        std::memcpy(&mSeedWord, bytes, 4);
+    }
+    bool operator()(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mImage.width || y >= mImage.height)
+            return matches(Vec4(0, 0, 0, 0), mSeed, mTolerance);
+        const unsigned char* c = mImage.pixels + (int64_t(y) * mImage.width + x) * 4;
+        uint32_t word;
+        std::memcpy(&word, c, 4);
+        return word == mSeedWord || matches(colourOf(c), mSeed, mTolerance);
+    }
+
+private:
+    static unsigned char byteOf(float v) { return static_cast<unsigned char>(std::lround(v * 255.0f)); }
+    const ImageData& mImage;
+    Vec4 mSeed;
+    float mTolerance;
+    uint32_t mSeedWord = 0;
+};
+
+// The selection limit of a restricted fill: the cell under an image pixel's centre,
+// or the pixel's selection weight; the weight a passing pixel carries (1 without a
+// pixel selection), 0 when it fails.
+class SelectionLimit {
+public:
+    SelectionLimit(const PixelBrush::PixelSharedInfo& info, bool restrict)
+        : mInfo(info), mApp(FavelApp::instance()), mDrawer(mApp.getCurrentDrawer()),
+          mCells(restrict && mApp.hasFavelSelection() && mDrawer), mPixels(restrict && PixelBrush::hasPixelSelection())
+    {
+        if (mPixels)
+            PixelBrush::checkPixelSelectionLookup();
+    }
+    bool cellsLimit() const { return mCells; }
+    float operator()(int x, int y) const
+    {
+        if (mCells) {
+            const Vec3 c = PixelBrush::pixelToLocal(IVec2(x, y), mInfo.image->width, mInfo.image->height,
+                                                    mInfo.imageTransform, Vec3());
+            if (!cellSelectedAt(c))
+                return 0.0f;
+        }
+        return mPixels ? weight(x, y) : 1.0f;
+    }
+    // The weight of an image pixel in the pixel selection; 0 outside the area.
+    float weight(int x, int y) const
+    {
+        const int lx = x - mInfo.minX, ly = y - mInfo.minY;
+        if (lx < 0 || ly < 0 || lx >= mInfo.width || ly >= mInfo.height)
+            return 0.0f;
+        return PixelBrush::pixelSelectionLookup[size_t(int64_t(ly) * mInfo.width + lx)];
+    }
+    bool pixelsLimit() const { return mPixels; }
+    bool cellSelectedAt(Vec3 canvas) const
+    {
+        const IVec2 cell = mDrawer->indexAtPos(Vec3(canvas.x, -canvas.y, 0));
+        return mApp.favelIsSelected(cell.x, cell.y);
+    }
+
+private:
+    const PixelBrush::PixelSharedInfo& mInfo;
+    FavelApp& mApp;
+    FavelDrawer* mDrawer;
+    bool mCells;
+    bool mPixels;
+};
+
+// The reused buffers of a flood fill over a box of pixels.
+struct FloodBuffers {
+    std::vector<unsigned char> mask;
+    std::vector<IVec2> stack;
+    void reset(size_t size)
+    {
+        if (mask.size() != size)
+            mask.assign(size, 0);
+        else
+            std::fill(mask.begin(), mask.end(), 0);
+        stack.clear();
+    }
+};
+
+// The 4-connected region of pixels for which inside(x, y) holds, from the seed and
+// within the box [x0, x1] x [y0, y1], a row's run at a time; each pixel of it is
+// handed to take(x, y) once. The mask keeps what is known of each pixel, so inside
+// runs once per pixel: unknown, taken, outside, or inside and not taken yet.
+template <typename Inside, typename Take>
+void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Inside inside, Take take)
+{
+    const size_t w = size_t(x1 - x0 + 1);
+    b.reset(w * size_t(y1 - y0 + 1));
+    enum : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
+    const auto marked = [&](int x, int y) -> unsigned char& { return b.mask[size_t(y - y0) * w + size_t(x - x0)]; };
+    const auto open = [&](int x, int y) {
+        unsigned char& m = marked(x, y);
+        if (m == Unknown)
+            m = inside(x, y) ? Open : Outside;
+        return m == Open;
+    };
+    b.stack.push_back(seed);
+    while (!b.stack.empty()) {
+        const IVec2 p = b.stack.back();
+        b.stack.pop_back();
+        if (!open(p.x, p.y))
+            continue;
+        int left = p.x, right = p.x;
+        while (left > x0 && open(left - 1, p.y))
+            --left;
+        while (right < x1 && open(right + 1, p.y))
+            ++right;
+        for (int x = left; x <= right; ++x) {
+            marked(x, p.y) = Taken;
+            take(x, p.y);
+        }
+        // The first pixel of every open run above and below waits on the stack.
+        for (int y : {p.y - 1, p.y + 1}) {
+            if (y < y0 || y > y1)
+                continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                const bool o = open(x, y);
+                if (o && !inRun)
+                    b.stack.push_back(IVec2(x, y));
+                inRun = o;
+            }
+        }
+    }
+}
+
+// The pixel composite's frame: image pixels of the current cel to composite pixels.
+struct Composite {
+    const ImageData& image;
+    QMath::Matrix toComposite;
+    QMath::Matrix fromComposite;
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    float scale = 1.0f;
+    IVec2 origin;
+
+    explicit Composite(const PixelBrush::PixelSharedInfo& info) : image(FavelApp::instance().mPixelComposite)
+    {
+        FavelApp& app = FavelApp::instance();
+        scale = app.mPixelCompositeScale;
+        origin = app.mPixelCompositeOrigin;
+        const int W = image.width, H = image.height;
+        if (!info.image || !image.hasPixels() || scale <= 0.0f)
+            return;
+        app.updateLayerTransform();
+        toComposite = QMath::translation(Vec3(0, float(H), 0)) *
+            QMath::translation(Vec3(float(-origin.x), float(origin.y), 0)) * QMath::scaling(scale, scale) *
+            app.mCurrentLayerTransform * info.cel->getImageTransform(0) * QMath::translation(Vec3(-0.5f, -0.5f, 0));
+        fromComposite = toComposite.inverse();
+        const Vec4 canvas = app.getCanvasArea();
+        c0 = std::max(0, -origin.x);
+        c1 = std::min(int(canvas.z * scale) - origin.x, W - 1);
+        r0 = H - 1 - std::min(int(canvas.w * scale) - origin.y, H - 1);
+        r1 = H - 1 - std::max(0, -origin.y);
+    }
+    bool inRange(int c, int r) const { return c >= c0 && c <= c1 && r >= r0 && r <= r1; }
+    // A composite pixel's centre on the canvas, for the cell limit.
+    Vec3 canvasAt(int c, int r) const
+    {
+        const Vec4 canvas = FavelApp::instance().getCanvasArea();
+        return Vec3((float(origin.x) + float(c) + 0.5f) / scale + canvas.x,
+                    (0.5f - float(image.height - r) - float(origin.y)) / scale + canvas.y, 0);
+    }
+};
+
+// The composite pixels kept, back at the image pixels their centres fall on.
+std::vector<SelectionPixel> backToImage(const Composite& c, const std::vector<IVec2>& kept,
+                                        const PixelBrush::PixelSharedInfo& info, const SelectionLimit& limit)
+{
+    std::vector<SelectionPixel> out;
+    out.reserve(kept.size());
+    for (const IVec2& k : kept) {
+        const Vec3 p = c.fromComposite.xformPt(Vec3(float(k.x) + 0.5f, float(k.y) + 0.5f, 0));
+        const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+        if (x < info.minX || y < info.minY || x > info.maxX || y > info.maxY)
+            continue;
+        if (limit.pixelsLimit() && limit.weight(x, y) == 0.0f)
+            continue;
+        out.push_back({int16_t(x), int16_t(y), 1.0f});
+    }
+    return out;
+}
+
+// The seed in a composite pixel, or false outside the scan range.
+bool compositeSeed(const Composite& c, Vec3 seed, IVec2& at)
+{
+    const Vec3 q = c.toComposite.xformPt(Vec3(float(int(seed.x)), float(int(seed.y)), 0));
+    at = IVec2(int(q.x), int(q.y));
+    return c.image.hasPixels() && c.inRange(at.x, at.y);
+}
+
+} // namespace
+
+void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getFloodFillPixels");
+    mLassoPixels.clear();
+    const PixelSharedInfo info = gatherSharedData();
+    const int sx = int(seed.x), sy = int(seed.y);
+    if (!info.image || sx < info.minX || sy < info.minY || sx > info.maxX || sy > info.maxY)
+        return;
+    const Vec4 s = colourAt(*info.image, sx, sy);
+    const SelectionLimit limit(info, restrict);
+    static FloodBuffers buffers;
+    const ColourMatch match(*info.image, s, tolerance);
+    floodFill(
+        buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
+        [&](int x, int y) { return match(x, y) && limit(x, y) != 0.0f; },
+        [&](int x, int y) {
+            // Field by field into the list: a record built aside stalls each store.
+            SelectionPixel& p = mLassoPixels.emplace_back();
+            p.x = int16_t(x);
+            p.y = int16_t(y);
+            p.weight = limit(x, y);
+        });
+}
+
+void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getPixelsWithSameColor");
+    mLassoPixels.clear();
+    const PixelSharedInfo info = gatherSharedData();
+    if (!info.image)
+        return;
+    const Vec4 s = colourAt(*info.image, int(seed.x), int(seed.y));
+    int x0 = info.minX, y0 = info.minY, x1 = info.maxX, y1 = info.maxY;
+    if (s.w > 0.0f) {
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, info.image->width - 1);
+        y1 = std::min(y1, info.image->height - 1);
+    }
+    const SelectionLimit limit(info, restrict);
+    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    if (limit.cellsLimit() && drawer) {
+        const auto r = drawer->getSelectionBounds(false);
+        const int iw = info.image->width, ih = info.image->height;
+        const IVec2 a = localToPixel(Vec3(r.first.x, r.first.y, 0), iw, ih, info.inverseTransform);
+        const IVec2 b = localToPixel(Vec3(r.first.x + r.second.x, r.first.y - r.second.y, 0), iw, ih, info.inverseTransform);
+        y0 = std::min(a.y, b.y);
+        y1 = std::max(a.y, b.y);
+        x0 = std::max(x0, std::min(a.x, b.x));
+        x1 = std::min(x1, std::max(a.x, b.x));
+        y0 = std::max(y0, info.minY);
+        y1 = std::min(y1, info.maxY);
+    }
+    const ColourMatch match(*info.image, s, tolerance);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float w = limit(x, y);
+            if (w != 0.0f && match(x, y))
+                mLassoPixels.push_back({int16_t(x), int16_t(y), w});
+        }
+}
+
+namespace {
+
+// The composite forms: the connected region of the seed's colour, or every pixel of
+// it in the scan range, back at image pixels.
+std::vector<SelectionPixel> compositeMatches(Vec3 seed, float tolerance, bool restrict, bool connected)
+{
+    const PixelBrush::PixelSharedInfo info = PixelBrush::gatherSharedData();
+    if (!info.image)
+        return {};
+    const Composite c(info);
+    IVec2 at;
+    if (!compositeSeed(c, seed, at))
+        return {};
+    const ColourMatch match(c.image, colourAt(c.image, at.x, at.y), tolerance);
+    const SelectionLimit limit(info, restrict);
+    const auto inside = [&](int x, int y) {
+        return match(x, y) && (!limit.cellsLimit() || limit.cellSelectedAt(c.canvasAt(x, y)));
+    };
+    static FloodBuffers buffers;
+    static std::vector<IVec2> kept;
+    kept.clear();
+    if (connected) {
+        floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, inside, [&](int x, int y) { kept.push_back(IVec2(x, y)); });
+    } else {
+        for (int y = c.r0; y <= c.r1; ++y)
+            for (int x = c.c0; x <= c.c1; ++x)
+                if (inside(x, y))
+                    kept.push_back(IVec2(x, y));
+    }
+    return backToImage(c, kept, info, limit);
+}
+
+} // namespace
+
+std::vector<SelectionPixel> PixelBrush::getCompositeFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getCompositeFloodFillPixels");
+    return compositeMatches(seed, tolerance, restrict, true);
+}
+
+std::vector<SelectionPixel> PixelBrush::getCompositePixelsWithColor(Vec3 seed, float tolerance, bool restrict)
+{
+    ScopedBlock block("getCompositePixelsWithColor");
+    return compositeMatches(seed, tolerance, restrict, false);
+}

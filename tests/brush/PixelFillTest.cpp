@@ -1,0 +1,89 @@
+// The fills' pixel sets on the current image: tolerance, transparent images, the
+// 4-connected region and the selection limit with its weights.
+#include "PixelSelectionFixture.h"
+
+#include <set>
+#include <utility>
+
+namespace {
+
+class PixelFill : public PixelSelectionFixture {
+protected:
+    // Image pixel coordinates of selection coordinates (x, y).
+    QMath::Vec3 seed(int x, int y) const { return QMath::Vec3(float(area.minX + x), float(area.minY + y), 0); }
+    std::set<std::pair<int, int>> filled() const
+    {
+        std::set<std::pair<int, int>> out;
+        for (const SelectionPixel& p : brush->mLassoPixels)
+            out.insert({p.x - area.minX, p.y - area.minY});
+        return out;
+    }
+    void paintImage(RGBA c)
+    {
+        ImageData image = ImageData::blank(kWidth, kHeight);
+        image.valid = true;
+        for (int64_t i = 0; i < image.pixelCount(); ++i)
+            std::memcpy(image.pixels + i * 4, c.data(), 4);
+        cel->setImage(image);
+        area = PixelBrush::gatherSharedData();
+    }
+    // Selection coordinates of the image's corner pixel.
+    int left() const { return -area.minX; }
+    int top() const { return -area.minY; }
+};
+
+const PixelSelectionFixture::RGBA kWhite{255, 255, 255, 255};
+
+} // namespace
+
+TEST_F(PixelFill, ToleranceZeroTakesExactlyTheEqualPixels)
+{
+    paintImage(kWhite);
+    setPixel(left() + 3, top() + 3, {255, 255, 254, 255});
+    brush->getPixelsWithSameColor(seed(left(), top()), 0.0f, false);
+    EXPECT_EQ(brush->mLassoPixels.size(), size_t(kWidth * kHeight - 1));
+    EXPECT_EQ(filled().count({left() + 3, top() + 3}), 0u);
+    // An opaque seed scans the image only, not the canvas around it.
+    for (const auto& p : filled())
+        EXPECT_TRUE(p.first >= left() && p.first < left() + kWidth);
+    brush->getPixelsWithSameColor(seed(left(), top()), 0.01f, false);
+    EXPECT_EQ(brush->mLassoPixels.size(), size_t(kWidth * kHeight));
+}
+
+TEST_F(PixelFill, ATransparentImageFillsTheWholeArea)
+{
+    paintImage({9, 8, 7, 0});
+    brush->getFloodFillPixels(seed(left() + 2, top() + 2), 0.0f, false);
+    EXPECT_EQ(brush->mLassoPixels.size(), size_t(area.width) * size_t(area.height));
+    // A seed outside the area gives nothing.
+    brush->getFloodFillPixels(QMath::Vec3(float(area.maxX + 5), 0, 0), 0.0f, false);
+    EXPECT_TRUE(brush->mLassoPixels.empty());
+}
+
+TEST_F(PixelFill, TheRegionDoesNotLeakThroughADiagonal)
+{
+    paintImage(kWhite);
+    // A black wall with a diagonal step: the two sides meet only at corners.
+    for (int y = 0; y < kHeight; ++y)
+        setPixel(left() + y / 2 + 5, top() + y, {0, 0, 0, 255});
+    for (int y = 0; y < kHeight; y += 2)
+        setPixel(left() + y / 2 + 6, top() + y, {0, 0, 0, 255});
+    brush->getFloodFillPixels(seed(left(), top()), 0.1f, false);
+    const auto region = filled();
+    EXPECT_EQ(region.count({left() + kWidth - 1, top()}), 0u);
+    EXPECT_EQ(region.count({left() + 4, top()}), 1u);
+    for (const auto& p : region)
+        EXPECT_LT(p.first, left() + (p.second - top()) / 2 + 5);
+}
+
+TEST_F(PixelFill, ARestrictedFillStopsAtTheSelectionWithItsWeights)
+{
+    paintImage(kWhite);
+    select({{int16_t(left() + 1), int16_t(top() + 1), 0.5f}, {int16_t(left() + 2), int16_t(top() + 1), 1.0f},
+            {int16_t(left() + 9), int16_t(top() + 9), 1.0f}});
+    brush->getFloodFillPixels(seed(left() + 1, top() + 1), 0.0f, true);
+    ASSERT_EQ(filled(), (std::set<std::pair<int, int>>{{left() + 1, top() + 1}, {left() + 2, top() + 1}}));
+    EXPECT_FLOAT_EQ(brush->mLassoPixels[0].weight, 0.5f);
+    brush->getPixelsWithSameColor(seed(left() + 1, top() + 1), 0.0f, true);
+    EXPECT_EQ(filled().size(), 3u);
+}
