@@ -1,6 +1,6 @@
-// A document from another writer whose mode section also holds the retired Bevel
-// and Plus modes: those blocks are skipped, the listed modes take theirs, and a
-// save leaves the retired ones out.
+// A document from another writer whose mode section also holds the retired Bevel,
+// Plus, Cubes and Starburst modes: those blocks are skipped, the listed modes take
+// theirs, and a save leaves the retired ones out.
 #include "DocumentFiles.h"
 
 #include "modes/PixelDrawer.h"
@@ -30,15 +30,19 @@ protected:
         DocData doc;
         doc.setCanvasRect(0, 0, 20, 20);
         FileBytes f;
-        f.magic(13).grid(1, 1).settings(doc).i32(0).i32(withRetired ? 8 : 6);
+        f.magic(13).grid(1, 1).settings(doc).i32(0).i32(withRetired ? 10 : 6);
         mode(f, "Standard", false, 0, "");
         if (withRetired)
             mode(f, "Bevel", false, 1, be(0.7f) + be(10) + be(20) + be(1) + be(0) + be(0) + be(1));
         mode(f, "Shards", false, 1, be(0.75f));
+        if (withRetired)
+            mode(f, "Cubes", false, 1, std::string(84, '\x3f'));
         mode(f, "Voronoi", true, 1, be(1.25f) + be(0.1f) + be(0.2f) + be(0.3f));
         if (withRetired)
             mode(f, "Plus", false, 1, be(0.2f) + be(0.4f));
         mode(f, "Custom", false, 0, "");
+        if (withRetired)
+            mode(f, "Starburst", false, 2, std::string(40, '\x3e'));
         mode(f, "Pixel", false, 2, std::string(1, '\1') + be(0.5f));
         mode(f, "Zuravo", false, 0, "");
         return f.versionBlock().s;
@@ -69,11 +73,12 @@ TEST_F(RetiredModeBlocks, AreSkippedAndTheListedModesKeepTheirSettings)
     EXPECT_FLOAT_EQ(pixels->mBrushHardness, 0.5f);
     EXPECT_NEAR(shards->getColumnWidth(), 0.75f, 1e-5);
     EXPECT_FLOAT_EQ(voronoi->mJitter, 0.3f);
-    for (FavelDrawer* d : app().getDrawers())
-        EXPECT_TRUE(d->getName() != "Bevel" && d->getName() != "Plus");
     const std::string saved = written();
-    EXPECT_EQ(saved.find("Bevel"), std::string::npos);
-    EXPECT_EQ(saved.find("Plus"), std::string::npos);
+    for (const std::string retired : {"Bevel", "Plus", "Cubes", "Starburst"}) {
+        for (FavelDrawer* d : app().getDrawers())
+            EXPECT_NE(d->getName(), retired);
+        EXPECT_EQ(saved.find(retired), std::string::npos) << retired;
+    }
     // The modes' blocks are saved as the file without the retired ones has them.
     const size_t at = saved.find("Standard"), plainAt = plain.find("Standard");
     ASSERT_NE(at, std::string::npos);
