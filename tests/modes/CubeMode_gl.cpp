@@ -12,6 +12,7 @@
 #include "modes/CubeDrawer.h"
 #include "modes/CubeDrawerWidget.h"
 #include "modes/ShardDrawer.h"
+#include "modes/StateBlockBytes.h"
 #include "support/DrawShaders.h"
 
 #include "ui_CubeDrawer.h"
@@ -37,22 +38,6 @@ using QMath::Vec3;
 using QMath::Vec4;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-// A float most significant byte first, as state blocks hold it.
-Bytes be(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The shipped dim blue of light 2.
 const Vec4 kDimBlue(0x1a / 255.0f, 0x1a / 255.0f, 0x4d / 255.0f, 1);
@@ -101,6 +86,16 @@ protected:
         EXPECT_EQ(cubes->mLightColors[i], colour) << "light " << i;
     }
 
+    // The SVG of a cell of that colour at a zoom.
+    std::string svgOf(int x, int y, RGBA8 rgba, float zoom)
+    {
+        Favel favel;
+        favel.x = x, favel.y = y;
+        std::copy(rgba.begin(), rgba.end(), favel.color);
+        RenderData rd;
+        rd.zoom = zoom;
+        return cubes->getFavelBodySVG(&favel, rd, ExportSettings());
+    }
     // The mouse over the preview at (u, v), -1..1 with y up, as the pane forwards it.
     Vec3 pixelAt(float u, float v) const
     {
@@ -161,8 +156,7 @@ TEST_F(CubeModeTest, StateBlockIsByteExactBothWays)
         cubes->mLightPositions[i].x = xs[i];
         cubes->mLightPositions[i].y = ys[i];
         cubes->mLightColors[i] = colours[i];
-        expected = expected + be(localities[i]) + be(xs[i]) + be(ys[i]) + be(colours[i].x) + be(colours[i].y) +
-                   be(colours[i].z) + be(colours[i].w);
+        expected = expected + be(localities[i]) + be(xs[i]) + be(ys[i]) + be(colours[i]);
     }
     EXPECT_EQ(block(), expected);
     cubes->resetToNew();
@@ -310,13 +304,7 @@ TEST_F(CubeModeTest, SvgFacesCarryTheShadeOfTheLights)
     cubes->mLocalities[1] = 0.5f;
     cubes->mLocalities[2] = 1;
     cubes->mLightColors[2] = Vec4(0.5f, 0.5f, 1, 1);
-    Favel favel;
-    favel.x = 2, favel.y = 3;
-    const uint8_t rgba[4] = {200, 100, 50, 255};
-    std::memcpy(favel.color, rgba, 4);
-    RenderData rd;
-    rd.zoom = 10;
-    const std::string svg = cubes->getFavelBodySVG(&favel, rd, ExportSettings());
+    const std::string svg = svgOf(2, 3, {200, 100, 50, 255}, 10);
     const Vec4 cell(200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1);
     const Vec3 at = cubes->getPosForFavel(2, 3);
     const Vec3 normals[3] = {Vec3(0, 1, 0), Vec3(-0.70710678f, 0, 0.70710678f), Vec3(0.70710678f, 0, 0.70710678f)};
@@ -331,23 +319,14 @@ TEST_F(CubeModeTest, SvgFacesCarryTheShadeOfTheLights)
     EXPECT_NE(svg.find("fill-opacity:1.00;stroke:#3a3a3a;stroke-width:0.20;stroke-opacity:1.00\" />\n"),
               std::string::npos);
 
-    favel.color[3] = 0;
-    EXPECT_EQ(cubes->getFavelBodySVG(&favel, rd, ExportSettings()), "") << "a transparent cell";
-    favel.color[3] = 255;
-    rd.zoom = 0;
-    EXPECT_EQ(cubes->getFavelBodySVG(&favel, rd, ExportSettings()).find("stroke"), std::string::npos);
+    EXPECT_EQ(svgOf(2, 3, {200, 100, 50, 0}, 10), "") << "a transparent cell";
+    EXPECT_EQ(svgOf(2, 3, {200, 100, 50, 255}, 0).find("stroke"), std::string::npos);
 }
 
 TEST_F(CubeModeTest, AlphaAsSizeWritesAHalfAlphaCubeAtHalfSizeAndOpaque)
 {
     app().getDocData().halftone = 1;
-    Favel favel;
-    favel.x = 2, favel.y = 2;
-    const uint8_t rgba[4] = {255, 255, 255, 128};
-    std::memcpy(favel.color, rgba, 4);
-    RenderData rd;
-    rd.zoom = 100;
-    const std::string svg = cubes->getFavelBodySVG(&favel, rd, ExportSettings());
+    const std::string svg = svgOf(2, 2, {255, 255, 255, 128}, 100);
     EXPECT_EQ(svg.find("fill-opacity:0.50"), std::string::npos);
     EXPECT_NE(svg.find("fill-opacity:1.00"), std::string::npos);
     // The top face's second point, corner 0, halfway in toward the cell's position.

@@ -10,6 +10,7 @@
 #include "modes/GemDrawer.h"
 #include "modes/GemDrawerWidget.h"
 #include "modes/ShardDrawer.h"
+#include "modes/StateBlockBytes.h"
 #include "support/TempHome.h"
 
 #include "ui_GemWidget.h"
@@ -22,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -32,23 +32,6 @@ using QMath::Vec3;
 using QMath::Vec4;
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes be(float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    return {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-Bytes be(Vec4 c) { return be(c.x) + be(c.y) + be(c.z) + be(c.w); }
 
 class GemModeTest : public GeometryTest {
 protected:
