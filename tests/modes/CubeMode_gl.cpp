@@ -444,6 +444,28 @@ TEST_F(CubeDrawingTest, EveryFaceMatchesTheShadeOfTheSvg)
         expectShade(pixels, rd, face, cubes->faceShade(face, cell, cubes->getPosForFavel(3, 3)), "lit");
 }
 
+TEST_F(CubeDrawingTest, CellLinesAddTheThreeInnerEdgesAsLinesAndAsBands)
+{
+    paint(3, 3, {40, 40, 200, 255});
+    layer->getProperty(Layer::GridRow)->enabled = true;
+    const Vec3 c = centre(3, 3);
+    for (const bool bands : {false, true}) {
+        RenderData rd = view(24, 0x80);
+        rd.props.gridColor = Vec4(1, 0, 0, 1);
+        rd.props.gridWidth = 0.1f;
+        rd.fullRender = bands;
+        const std::vector<float> pixels = render(rd, cubes.get());
+        const std::string what = bands ? "bands" : "lines";
+        for (int k = 0; k < 6; ++k) {
+            // Halfway from the centre to corner k: an inner edge for corners 0, 2 and 4 only.
+            const bool inner = k % 2 == 0;
+            EXPECT_EQ(at(pixels, rd, c + Favel::zizPoints[k] * 0.5f).r > 0.3f, inner) << what << ", corner " << k;
+        }
+        const Vec3 edge = (Favel::zizPoints[0] + Favel::zizPoints[1]) * 0.5f;
+        EXPECT_GT(at(pixels, rd, c + edge).r, 0.3f) << what << ": the hexagon's outline stays";
+    }
+}
+
 TEST_F(CubeDrawingTest, ThePreviewShowsTheCubeAndThreeHandles)
 {
     pane->show();
