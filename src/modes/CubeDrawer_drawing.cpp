@@ -186,8 +186,9 @@ void CubeDrawer::mouseMoveEvent(float x, float y)
 void CubeDrawer::mouseReleaseEvent(float x, float y, bool right)
 {
     FavelDrawer::mouseReleaseEvent(x, y, right);
+    // One undo point for the whole drag.
     if (mDraggingLight)
-        FavelApp::instance().createRenderModeUndoState(false, false);
+        context().renderModeChanged();
     mDraggingLight = false;
     mUI->updateUI();
     mUI->drawGL();
