@@ -7,7 +7,6 @@
 #include "geometry/FavelDrawer.h"
 
 class Settings;
-class TykShader;
 
 class CubeDrawer : public FavelDrawer {
 public:
