@@ -1,7 +1,5 @@
 #include "modes/EmbossDrawerWidget.h"
 
-#include "color/ColorPicker.h"
-#include "color/ColorPickerHost.h"
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilWidgets.h"
 #include "modes/EmbossDrawer.h"
@@ -69,9 +67,7 @@ void EmbossDrawerWidget::buttonHit()
         return;
     const QMath::Vec4 c = mEmbossDrawer->getLightColor();
     showColorPicker();
-    mSavedColor = QColor(int(c.x * 255), int(c.y * 255), int(c.z * 255), 1);
-    if (ColorPickerHost* pickers = colorPickers())
-        pickers->getColorPicker()->setCurrentColor(mSavedColor, true);
+    startPickerAt(c);
 }
 
 void EmbossDrawerWidget::updateUI()

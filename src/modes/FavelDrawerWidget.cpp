@@ -49,6 +49,14 @@ void FavelDrawerWidget::attachColorPickers(ColorPickerHost* pickers)
 
 bool FavelDrawerWidget::isColorClient() const { return mPickers && mPickers->mColorPickerClient == this; }
 
+void FavelDrawerWidget::startPickerAt(QMath::Vec4 color)
+{
+    const auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255); };
+    mSavedColor = QColor(channel(color.x), channel(color.y), channel(color.z));
+    if (mPickers)
+        mPickers->getColorPicker()->setCurrentColor(mSavedColor, true);
+}
+
 void FavelDrawerWidget::showColorPicker()
 {
     Loggin::instance()(LOG_ECHO, "Favel drawer show color picker!\n");

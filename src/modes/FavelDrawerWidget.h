@@ -70,6 +70,9 @@ protected:
 
     // Whether this pane opened the shared picker last.
     bool isColorClient() const;
+    // Starts the open picker at a colour, truncated to whole 1/255 steps and kept as
+    // the colour a cancel restores.
+    void startPickerAt(QMath::Vec4 color);
     ColorPickerHost* colorPickers() const { return mPickers; }
 
     QColor mSavedColor;

@@ -86,8 +86,7 @@ void FavelApp::discoverDrawShaders()
         const std::string name = nameWithoutExtension(file);
         if (name.empty())
             continue;
-        bool ok = false;
-        mShaders.mDrawShaders.push_back(new TykShader(folder + "/" + name, ok));
+        mShaders.mDrawShaders.push_back(ShaderCatalogue::makeDrawShader(folder + "/" + name).release());
     }
 }
 

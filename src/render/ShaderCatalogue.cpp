@@ -66,6 +66,15 @@ std::unique_ptr<TykShader> ShaderCatalogue::makeEffectShader(const std::string& 
     return shader;
 }
 
+std::unique_ptr<TykShader> ShaderCatalogue::makeDrawShader(const std::string& basePath)
+{
+    bool ok = false;
+    if (Util::fileExists(basePath + ".frag"))
+        return std::make_unique<TykShader>(basePath, ok);
+    const std::string standard = basePath.substr(0, basePath.find_last_of('/') + 1) + "Standard.frag";
+    return std::make_unique<TykShader>(basePath, standard, basePath, ok);
+}
+
 TykShader* ShaderCatalogue::find(const std::vector<TykShader*>& list, const std::string& name, const char* role) const
 {
     TykShader* shader = findByShortName(list, name);

@@ -40,6 +40,9 @@ public:
     // A blend mode or post effect: the shared header followed by the effect file,
     // named after the file; marked built in unless it lies in the add-ons folder.
     static std::unique_ptr<TykShader> makeEffectShader(const std::string& path, const std::string& addOnsDirectory);
+    // A cell draw shader from the files at basePath (".vert", ".frag"); one without a
+    // fragment file of its own links the Standard draw shader's beside it.
+    static std::unique_ptr<TykShader> makeDrawShader(const std::string& basePath);
 
     // By exact short name. An unknown blend mode gives the first ("Normal"); the
     // others give null, and the caller skips what needed the shader. A name that is

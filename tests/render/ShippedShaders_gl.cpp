@@ -50,7 +50,7 @@ void fillFromResources(ShaderCatalogue& catalogue)
     for (const std::string& file : Util::listDir("./Resources/Shaders/Draw", false)) {
         const std::string name = Util::changeExtension(file, "");
         if (!name.empty())
-            catalogue.mDrawShaders.push_back(new TykShader("./Resources/Shaders/Draw/" + name, ok));
+            catalogue.mDrawShaders.push_back(ShaderCatalogue::makeDrawShader("./Resources/Shaders/Draw/" + name).release());
     }
 }
 

@@ -17,8 +17,8 @@ void installDrawShaders(std::initializer_list<const char*> names)
     for (const char* name : names) {
         if (!made.insert(name).second)
             continue;
-        bool ok = false;
-        shaders.push_back(new TykShader(std::string(FAVELS_SOURCE_DIR "/Resources/Shaders/Draw/") + name, ok));
+        const std::string base = std::string(FAVELS_SOURCE_DIR "/Resources/Shaders/Draw/") + name;
+        shaders.push_back(ShaderCatalogue::makeDrawShader(base).release());
     }
     for (TykShader* shader : shaders)
         shader->glInit();
