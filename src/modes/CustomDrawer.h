@@ -5,7 +5,7 @@
 // row. The mode keeps the shape being edited, its presets (built-in and add-on
 // files), the shape editor's view, and its state block.
 #include "geometry/FavelDrawer.h"
-#include "modes/CustomShape.h"
+#include "document/CustomShape.h"
 
 #include <array>
 #include <string>

@@ -23,17 +23,6 @@ using QMath::Vec3;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-void expectCorners(const std::vector<Vec3>& got, const std::vector<Vec3>& want, const std::string& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, kEps) << what << " corner " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, kEps) << what << " corner " << i;
-    }
-}
-
 // A pane whose editor view has the mouse where the test puts it.
 class PointingPane : public DrawerUIDummy {
 public:

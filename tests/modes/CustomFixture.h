@@ -9,6 +9,23 @@
 
 class CustomTest : public GeometryTest {
 protected:
+    static constexpr float kEps = 1e-4f;
+
+    // The corners' x and y within kEps; z exactly.
+    static void expectCorners(const std::vector<QMath::Vec3>& got, const std::vector<QMath::Vec3>& want,
+                              const std::string& what)
+    {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, kEps) << what << " corner " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, kEps) << what << " corner " << i;
+            EXPECT_EQ(got[i].z, want[i].z) << what << " corner " << i;
+        }
+    }
+    static void expectNear(QMath::Vec3 got, QMath::Vec3 want, const std::string& what)
+    {
+        expectCorners({QMath::Vec3(got.x, got.y, 0)}, {QMath::Vec3(want.x, want.y, 0)}, what);
+    }
     void SetUp() override
     {
         GeometryTest::SetUp();

@@ -17,18 +17,6 @@ using QMath::Vec3;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-void expectCorners(const std::vector<Vec3>& got, const std::vector<Vec3>& want, const std::string& what)
-{
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, kEps) << what << " corner " << i;
-        EXPECT_NEAR(got[i].y, want[i].y, kEps) << what << " corner " << i;
-        EXPECT_EQ(got[i].z, want[i].z) << what << " corner " << i;
-    }
-}
-
 std::string shapeFile(const std::string& body) { return "<?xml version=\"1.0\" ?>\n<shape>" + body + "</shape>\n"; }
 
 std::string pointXml(float x, float y)

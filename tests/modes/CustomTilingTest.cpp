@@ -13,14 +13,6 @@ using QMath::Vec3;
 
 namespace {
 
-constexpr float kEps = 1e-4f;
-
-void expectNear(Vec3 got, Vec3 want, const std::string& what)
-{
-    EXPECT_NEAR(got.x, want.x, kEps) << what;
-    EXPECT_NEAR(got.y, want.y, kEps) << what;
-}
-
 class CustomTilingTest : public CustomTest {
 protected:
     void layout(uint8_t colH, uint8_t colV, uint8_t rowH, uint8_t rowV, float colAngle, float rowAngle)

@@ -1,10 +1,10 @@
-#include "modes/CustomShape.h"
+#include "document/CustomShape.h"
 
 #include "foundation/BinaryData.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilXml.h"
-#include "geometry/FavelDrawer.h"
+#include "foundation/UtilBinary.h"
 
 #include <tinyxml.h>
 
@@ -15,17 +15,18 @@ unsigned int CustomShape::hash() const
 {
     ScopedBlock block("hash");
     Util::ByteWriter out;
-    FavelDrawer::write(out, int(points.size()));
+    // The state block's field forms: the count biased, then big-endian floats and bytes.
+    Util::oldWriteInt32(int(points.size()), out);
     for (const QMath::Vec3& p : points) {
-        FavelDrawer::write(out, p.x);
-        FavelDrawer::write(out, p.y);
+        Util::writeFloat32(p.x, out);
+        Util::writeFloat32(p.y, out);
     }
     for (float v : {rowOffset, columnAspect, verticalSpacing})
-        FavelDrawer::write(out, v);
+        Util::writeFloat32(v, out);
     for (uint8_t flip : {colHFlip, colVFlip, rowHFlip, rowVFlip})
-        FavelDrawer::write(out, static_cast<unsigned char>(flip));
-    FavelDrawer::write(out, colAngleDelta);
-    FavelDrawer::write(out, rowAngleDelta);
+        Util::writeByte(char(flip), out);
+    Util::writeFloat32(colAngleDelta, out);
+    Util::writeFloat32(rowAngleDelta, out);
     return Util::hashData(reinterpret_cast<const unsigned char*>(out.data()), int64_t(out.size()));
 }
 
