@@ -344,6 +344,36 @@ TEST_F(CustomEditingTest, TheAddOnsFolderGivesOnlyItsGoodShapeFiles)
     EXPECT_TRUE(good.isUserShape);
     EXPECT_TRUE(good.isSaved);
     EXPECT_TRUE(log.has("Add-on shape Two.fvc didn't have enough points\n"));
+    QDir(QString::fromStdString(folder)).removeRecursively();
+}
+
+TEST_F(CustomEditingTest, AFeedsShapesBecomePresetsWithinItsCaps)
+{
+    custom->makePresets();
+    const size_t before = custom->mPresets.size();
+    const auto shapeXml = [](const std::string& name, int corners, float scale) {
+        std::string xml = "<Shape name=\"" + name + "\">";
+        for (int k = 0; k < corners; ++k) {
+            const double a = k * 6.283185307 / corners;
+            xml += "<point><x>" + std::to_string(std::cos(a) * scale) + "</x><y>" + std::to_string(std::sin(a) * scale) +
+                   "</y></point>";
+        }
+        return xml + "</Shape>";
+    };
+    std::string feed = "<feed>" + shapeXml("../x", 5, 0.5f) + shapeXml("Too many", CustomDrawer::kMaxPoints + 1, 0.5f) +
+                       "<news>ignored</news>";
+    for (int i = 0; i < CustomDrawer::kMaxFeedShapes + 20; ++i)
+        feed += shapeXml("Ring " + std::to_string(i), 6, 0.3f + 0.001f * float(i));
+    TiXmlDocument document;
+    document.Parse((feed + "</feed>").c_str());
+    app().processDownloadedXML(document.FirstChildElement("feed"));
+    // The corner-heavy shape is refused, and shapes after the cap are not read.
+    ASSERT_EQ(custom->mPresets.size(), before + CustomDrawer::kMaxFeedShapes);
+    const CustomShape& first = custom->mPresets[before];
+    EXPECT_EQ(first.name.find('/'), std::string::npos);
+    EXPECT_EQ(first.name.find(".."), std::string::npos);
+    EXPECT_EQ(first.filePath.rfind(CustomDrawer::presetsFolder(), 0), 0u);
+    EXPECT_EQ(custom->mPresets[before + 1].name, "Ring 0");
 }
 
 TEST_F(CustomEditingTest, TheXmlElementHoldsTheLayoutAndCorners)
