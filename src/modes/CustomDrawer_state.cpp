@@ -12,6 +12,7 @@
 #include "foundation/UtilStrings.h"
 #include "foundation/UtilXml.h"
 #include "geometry/DrawerUIBase.h"
+#include "modes/CustomDrawerWidget.h"
 #include "modes/ModeStateBlock.h"
 
 #include <QDir>
@@ -82,6 +83,7 @@ bool insidePresetsFolder(const QFileInfo& file)
 
 CustomDrawer::CustomDrawer()
 {
+    setUI(DrawerPane::make<CustomDrawerWidget>());
     mMoveWholeShape = false;
     updateTransforms();
     resetToNew();
@@ -205,7 +207,8 @@ void CustomDrawer::addPreset(CustomShape shape)
         }
     shape.filePath = presetsFolder() + shape.name;
     mPresets.push_back(std::move(shape));
-    mUI->updateInterfaceForCurrentVersion();
+    if (auto* pane = dynamic_cast<CustomDrawerWidget*>(DrawerPane::asWidget(mUI)))
+        pane->fillPresetGrid();
 }
 
 Util::Result CustomDrawer::savePresetToAddOns(int index)

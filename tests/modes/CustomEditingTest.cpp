@@ -2,6 +2,7 @@
 // added by a double click, snapping, one undo point per drag, the state block by
 // version and when hostile, the presets and the add-on presets' folder.
 #include "geometry/DrawerUIBase.h"
+#include "modes/CustomDrawerWidget.h"
 #include "modes/CustomFixture.h"
 #include "support/LogTail.h"
 #include "support/TestFiles.h"
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        custom->setUI(DrawerPane::makePlain());
+        custom->setUI(DrawerPane::make<CustomDrawerWidget>());
         CustomTest::TearDown();
     }
     int newUndoPoints() const { return app().getUndoCount() - undoCount; }
