@@ -91,23 +91,18 @@ const CustomDrawer::Transform& CustomDrawer::transformFor(int x, int y)
     return mFavelTransforms[size_t(c + 1) + size_t(r + 1) * size_t(mTransformStride)];
 }
 
-Vec3 CustomDrawer::getFavelPoint(int k, int x, int y)
+Vec3 CustomDrawer::cornerInCell(const std::vector<Vec3>& corners, int k, int x, int y)
 {
-    const int n = int(mPoints.size());
+    const int n = int(corners.size());
     if (n == 0)
         return Vec3();
-    const Vec3& corner = mPoints[size_t(((k % n) + n) % n)];
+    const Vec3& corner = corners[size_t(((k % n) + n) % n)];
     return mIdentityTransform ? corner : transformFor(x, y).apply(corner);
 }
 
-Vec3 CustomDrawer::getTessPoint(int k, int x, int y)
-{
-    const int n = int(mTessPoints.size());
-    if (n == 0)
-        return Vec3();
-    const Vec3& corner = mTessPoints[size_t(((k % n) + n) % n)];
-    return mIdentityTransform ? corner : transformFor(x, y).apply(corner);
-}
+Vec3 CustomDrawer::getFavelPoint(int k, int x, int y) { return cornerInCell(mPoints, k, x, y); }
+
+Vec3 CustomDrawer::getTessPoint(int k, int x, int y) { return cornerInCell(mTessPoints, k, x, y); }
 
 Vec3 CustomDrawer::getLineDirection(int k, int x, int y)
 {
@@ -214,7 +209,8 @@ IVec2 CustomDrawer::indexAtPos(Vec3 p)
     if (!std::isfinite(r) || std::fabs(r) > 1e8f)
         return IVec2(0, 0);
     const int row = int(r);
-    const int col = int(std::floor(float(double(p.x / getColumnWidth()) + 0.5 - double(rowShift(row, mShape.rowOffset)))));
+    const double shifted = double(p.x / getColumnWidth()) + 0.5 - double(rowShift(row, mShape.rowOffset));
+    const int col = int(std::floor(float(shifted)));
     // Move the point into the canvas, search there, and move the answer back.
     const int wx = int(std::floor(double(col) / w)), wy = int(std::floor(double(row) / h));
     const Vec3 moved(p.x - getColumnWidth() * float(w) * float(wx), p.y - getRowHeight() * float(h) * float(wy), 0);

@@ -157,6 +157,8 @@ protected:
     QMath::Vec3 cornerMiter(int x, int y, int slot, int end) override;
 
 private:
+    // Entry k (wrapping) of a corner list as cell (x, y) draws it.
+    QMath::Vec3 cornerInCell(const std::vector<QMath::Vec3>& corners, int k, int x, int y);
     // World point p (y up) inside the shape of cell (x, y), wherever the cell lies.
     bool shapeContains(QMath::Vec3 p, int x, int y);
     void rebuildNeighborTable();

@@ -142,7 +142,8 @@ std::vector<Vec3> pathCorners(const std::string& data)
             corners.push_back(current);
             break;
         case 'C': {
-            const Vec3 c1 = base + Vec3(t(0), t(1), 0), c2 = base + Vec3(t(2), t(3), 0), p3 = base + Vec3(t(4), t(5), 0);
+            const Vec3 c1 = base + Vec3(t(0), t(1), 0), c2 = base + Vec3(t(2), t(3), 0);
+            const Vec3 p3 = base + Vec3(t(4), t(5), 0);
             appendCubic(corners, current, c1, c2, p3);
             std::printf("Parsed cubic bezier\n");
             lastControl = c2;
@@ -302,7 +303,7 @@ bool CustomDrawer::loadCustomShape(std::string path)
     if (Util::CICompare(Util::getFileExtension(path), "svg")) {
         const std::string failure = importSVGShape(path, shape);
         if (!failure.empty()) {
-            Util::showAlert(Util::stringWithFormat("Sorry, we had an error opening your SVG file:  %s", failure.c_str()));
+            Util::showAlert("Sorry, we had an error opening your SVG file:  " + failure);
             return false;
         }
     } else {

@@ -75,7 +75,9 @@ QString canonicalPresetsFolder()
 bool insidePresetsFolder(const QFileInfo& file)
 {
     const QString folder = canonicalPresetsFolder();
-    const QString path = file.exists() ? file.canonicalFilePath() : QFileInfo(file.absolutePath()).canonicalFilePath() + "/" + file.fileName();
+    // A file still to be written is judged by its folder.
+    const QString path = file.exists() ? file.canonicalFilePath()
+                                       : QFileInfo(file.absolutePath()).canonicalFilePath() + "/" + file.fileName();
     return !folder.isEmpty() && path.startsWith(folder + "/");
 }
 
@@ -215,10 +217,10 @@ Util::Result CustomDrawer::savePresetToAddOns(int index)
 {
     if (index < 0 || index >= int(mPresets.size()))
         return Util::Refusal{"There is no such shape."};
-    Loggin::instance()(LOG_ECHO, "Saving stored custom shape %s to add-ons folder\n", mPresets[size_t(index)].name.c_str());
+    const std::string name = mPresets[size_t(index)].name;
+    Loggin::instance()(LOG_ECHO, "Saving stored custom shape %s to add-ons folder\n", name.c_str());
     setShape(mPresets[size_t(index)], false);
-    const std::string path =
-        Util::changeExtension(presetsFolder() + fileNameComponent(mPresets[size_t(index)].name), "fvc");
+    const std::string path = Util::changeExtension(presetsFolder() + fileNameComponent(name), "fvc");
     if (!insidePresetsFolder(QFileInfo(Util::toQPath(path))))
         return Util::Refusal{"The shape's file would lie outside the add-ons folder."};
     const Util::Result saved = saveShape(path);

@@ -356,8 +356,8 @@ TEST_F(CustomEditingTest, AFeedsShapesBecomePresetsWithinItsCaps)
         std::string xml = "<Shape name=\"" + name + "\">";
         for (int k = 0; k < corners; ++k) {
             const double a = k * 6.283185307 / corners;
-            xml += "<point><x>" + std::to_string(std::cos(a) * scale) + "</x><y>" + std::to_string(std::sin(a) * scale) +
-                   "</y></point>";
+            xml += "<point><x>" + std::to_string(std::cos(a) * scale) + "</x>";
+            xml += "<y>" + std::to_string(std::sin(a) * scale) + "</y></point>";
         }
         return xml + "</Shape>";
     };

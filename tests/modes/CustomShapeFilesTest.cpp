@@ -107,9 +107,9 @@ TEST_F(CustomShapeFilesTest, SaveIntoAMissingFolderFailsAndSaysSo)
 
 TEST_F(CustomShapeFilesTest, ElementNamesMatchInAnyCase)
 {
-    const std::string path = write("cases.fvc", shapeFile("<OFFSET>0.25</OFFSET><Spacing>2</Spacing><VSPACING>3</VSPACING>"
-                                                          "<ColHFlip>1</ColHFlip><ROWANGLEDELTA>45</ROWANGLEDELTA>" +
-                                                          kTriangle));
+    const std::string body = "<OFFSET>0.25</OFFSET><Spacing>2</Spacing><VSPACING>3</VSPACING>"
+                             "<ColHFlip>1</ColHFlip><ROWANGLEDELTA>45</ROWANGLEDELTA>";
+    const std::string path = write("cases.fvc", shapeFile(body + kTriangle));
     const CustomShape read = CustomDrawer::readShapeFile(path);
     ASSERT_EQ(read.points.size(), 3u);
     EXPECT_EQ(read.rowOffset, 0.25f);
