@@ -249,4 +249,19 @@ TEST_F(CustomShapeFilesTest, LoadingChoosesTheReaderByExtensionAndMakesOneUndoSt
     expectCorners(custom->mPoints, {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}}, "kept after a failure");
 }
 
+TEST_F(CustomShapeFilesTest, OpeningAShapeFileMakesTheModeCurrentOnlyWhenItLoaded)
+{
+    app().setCurrentDrawer("Standard");
+    const std::string broken = write("broken.fvc", shapeFile(kTriangle.substr(0, kTriangle.size() / 2)));
+    {
+        testsupport::ModalAnswerer answerer;
+        app().loadCustomShape(broken);
+        EXPECT_EQ(answerer.texts().size(), 1);
+    }
+    EXPECT_EQ(app().getCurrentDrawer()->getName(), "Standard");
+    app().loadCustomShape(write("good.fvc", shapeFile(kTriangle)));
+    EXPECT_EQ(app().getCurrentDrawer(), custom);
+    expectCorners(custom->mPoints, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, "opened");
+}
+
 } // namespace
