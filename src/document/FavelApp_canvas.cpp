@@ -91,10 +91,9 @@ bool FavelApp::mouseIsOnScreen() const
 void FavelApp::loadCustomShape(const std::string& path)
 {
     for (int i = 0; i < int(mDrawers.size()); ++i) {
-        if (auto* custom = dynamic_cast<CustomDrawer*>(mDrawers[size_t(i)])) {
-            custom->loadCustomShape(path);
+        auto* custom = dynamic_cast<CustomDrawer*>(mDrawers[size_t(i)]);
+        if (custom && custom->loadShapeOrSay(path))
             setCurrentDrawer(i);
-        }
     }
 }
 

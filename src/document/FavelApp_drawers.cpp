@@ -58,3 +58,13 @@ FavelDrawer* FavelApp::getCurrentDrawer()
         updateInterfaceForCurrentVersion();
     return mDrawers[size_t(std::clamp(mCurrentDrawerIndex, 0, int(mDrawers.size()) - 1))];
 }
+
+void FavelApp::processDownloadedXML(TiXmlElement* feed)
+{
+    for (const CustomShape& shape : CustomDrawer::shapesOfFeed(feed)) {
+        Loggin::instance()(LOG_ECHO, "Adding custom shape to custom drawer\n");
+        for (FavelDrawer* mode : mDrawers)
+            if (auto* custom = dynamic_cast<CustomDrawer*>(mode))
+                custom->addPreset(shape);
+    }
+}

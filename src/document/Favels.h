@@ -40,6 +40,7 @@ extern int gModCount;
 
 class CanvasWidget;
 class FavelDrawer;
+class TiXmlElement;
 struct GLResources;
 class AppTextureHost;
 class BasicDrawingTool;
@@ -226,7 +227,10 @@ public:
     // The most pixels one exported image may have.
     static int64_t getMaxExportSize();
     bool mouseIsOnScreen() const;
+    // Opens a shape file as the Custom mode's shape; the mode becomes current when it loaded.
     void loadCustomShape(const std::string& path);
+    // A downloaded feed's custom shapes become presets of the Custom mode.
+    void processDownloadedXML(TiXmlElement* feed);
     void setFilename(const std::string& path);
     const std::string& getFilename() const { return mDocPath; }
     const std::string& getDocumentDirectory() const { return mDocDirectory; }

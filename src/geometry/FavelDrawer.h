@@ -454,6 +454,8 @@ protected:
     static void finishStateBlock(Util::ByteWriter& out, size_t start);
     // After a block was read: the pane shows the settings, the canvas when current.
     void showLoadedState(const char* reason);
+    // The corner miter (lineOffset kind 1) at an end of a slot as cell (x, y) draws it.
+    virtual QMath::Vec3 cornerMiter(int x, int y, int slot, int end) { return lineOffset(1, slot, end); }
 
     // The current layer (the root when none is selected), its wrap mode, and the
     // cells of the cel it shows.
@@ -532,8 +534,8 @@ private:
     float mRowOffset = 0.0f;
     float mColumnWidth = 0.0f;
     // [kind][slot][0 start, 1 end].
-    QMath::Vec3 mLineOffsets[3][kLineSlots][2];
-    float mCornerLimits[kLineSlots];
+    QMath::Vec3 mLineOffsets[3][kMaxCorners][2];
+    float mCornerLimits[kMaxCorners];
     std::vector<LineVertex> mDrawtimeLinePoints;
     CellTables mCellTables;
     bool mCellTablesDirty = true;

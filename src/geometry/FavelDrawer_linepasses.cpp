@@ -81,7 +81,8 @@ void FavelDrawer::drawFavelLines(TileDrawRef ref)
         for (int i = 0; i < edges; ++i) {
             const QMath::Vec3 a = getFavelPoint(i, ref.x, ref.y) * scale + origin;
             const QMath::Vec3 b = getFavelPoint((i + 1) % edges, ref.x, ref.y) * scale + origin;
-            const QMath::Vec3 a2 = a + lineOffset(1, i, 0) * mLineWidth, b2 = b + lineOffset(1, i, 1) * mLineWidth;
+            const QMath::Vec3 a2 = a + cornerMiter(ref.x, ref.y, i, 0) * mLineWidth;
+            const QMath::Vec3 b2 = b + cornerMiter(ref.x, ref.y, i, 1) * mLineWidth;
             for (int j = 0; j < mJitterCount; ++j) {
                 const QMath::Vec3 o(mJitterOffsets[j].x, mJitterOffsets[j].y, 0);
                 glColor4f(mLineColor.x, mLineColor.y, mLineColor.z, mLineColor.w * mJitterWeights[j] * fade);

@@ -48,14 +48,14 @@ OutlineIndex indexOfSegment(const OutlineGeometry& g)
 
 QMath::Vec3 FavelDrawer::lineOffset(int kind, int slot, int end) const
 {
-    if (kind < 0 || kind > 2 || slot < 0 || slot >= kLineSlots || end < 0 || end > 1)
+    if (kind < 0 || kind > 2 || slot < 0 || slot >= kMaxCorners || end < 0 || end > 1)
         return QMath::Vec3();
     return mLineOffsets[kind][slot][end];
 }
 
 float FavelDrawer::cornerLimit(int corner) const
 {
-    return corner >= 0 && corner < kLineSlots ? mCornerLimits[corner] : 1.0f;
+    return corner >= 0 && corner < kMaxCorners ? mCornerLimits[corner] : 1.0f;
 }
 
 void FavelDrawer::getFavelLine(int x, int y, int slot, QMath::Vec3& start, QMath::Vec3& end,
@@ -457,22 +457,19 @@ void FavelDrawer::recalcLines()
             bisector = -bisector;
         const float s = std::fabs(bisector.x * b.y - bisector.y * b.x);
         miters[j] = s > 0.02f ? bisector / s : bisector;
-        if (j >= kLineSlots)
-            continue;
         QMath::Vec3 normal = unit(QMath::Vec3(b.y, -b.x, 0));
         if (normal.dot((corners[j] + corners[next]) * 0.5f) > 0.0f)
             normal = -normal;
         mLineOffsets[0][j][0] = mLineOffsets[0][j][1] = normal;
         mLineOffsets[1][j][0] = miters[j];
-        if (prev < kLineSlots)
-            mLineOffsets[1][prev][1] = miters[j];
+        mLineOffsets[1][prev][1] = miters[j];
     }
     computeCornerLimits(corners, miters, n);
 }
 
 void FavelDrawer::computeCornerLimits(const QMath::Vec3* corners, const QMath::Vec3* miters, int n)
 {
-    for (int j = 0; j < std::min(n, int(kLineSlots)); ++j) {
+    for (int j = 0; j < n; ++j) {
         const int prev = (j + n - 1) % n, next = (j + 1) % n;
         const QMath::Vec3 dir = unit(miters[j]);
         const float m = miters[j].length();

@@ -419,7 +419,7 @@ TEST_F(ImageLayers, TheSquaresOfferRemembersStopAskingAndFallsBackToCustomPixels
         if (!*c.answer) {
             auto* custom = dynamic_cast<CustomDrawer*>(app().getCurrentDrawer());
             ASSERT_NE(custom, nullptr);
-            EXPECT_EQ(custom->mPreset, "Pixels");
+            EXPECT_EQ(custom->mShape.name, "Pixels");
             app().undo(false);
         }
     }

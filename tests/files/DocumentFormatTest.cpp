@@ -294,28 +294,32 @@ TEST_F(RoundTrip, EveryDisplayModeGetsItsStateBackAndTheCurrentOneIsChosen)
 }
 
 // Until the Custom mode reads its settings, a document's block for it comes back as read.
-TEST_F(RoundTrip, TheOtherModesStateBlocksTravelUnchanged)
+TEST_F(RoundTrip, TheCustomModesStateBlockTravelsUnchanged)
 {
-    const std::vector<std::string> names{"Custom"};
-    std::vector<std::string> entries;
+    // A triangle, offset rows by a quarter, odd columns mirrored and turned 15 degrees per column.
+    const auto custom = [] {
+        Util::ByteWriter fields;
+        FavelDrawer::write(fields, 3);
+        for (float v : {0.0f, 0.5f, -0.5f, -0.25f, 0.5f, -0.25f, 0.25f, 1.0f, 1.0f})
+            FavelDrawer::write(fields, v);
+        for (unsigned char flip : {1, 0, 0, 0})
+            FavelDrawer::write(fields, flip);
+        FavelDrawer::write(fields, 15.0f);
+        FavelDrawer::write(fields, 0.0f);
+        return FileBytes().i32(int32_t(5 + fields.size())).u8(4).raw(std::string(fields.data(), fields.size())).s;
+    }();
     FileBytes f;
-    f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(int32_t(names.size()) + 1);
+    f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(2);
     f.i32(8).raw("Standard").u8(1).raw(std::string("\x05\0\0\0\0", 5));
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::string fields = "version " + std::to_string(i + 1) + std::string(i, '\xee');
-        FileBytes entry;
-        entry.i32(int32_t(names[i].size())).raw(names[i]).u8(0).i32(int32_t(fields.size()) + 4).raw(fields);
-        entries.push_back(entry.s);
-        f.raw(entry.s);
-    }
+    FileBytes entry;
+    entry.i32(6).raw("Custom").u8(0).raw(custom);
+    f.raw(entry.s);
     ASSERT_TRUE(readBytes(f.versionBlock().s));
-    const std::string resaved = writtenWithoutLog();
-    for (size_t i = 0; i < names.size(); ++i)
-        EXPECT_NE(resaved.find(entries[i]), std::string::npos) << names[i];
+    EXPECT_NE(writtenWithoutLog().find(entry.s), std::string::npos);
     app().newFile();
     FileBytes fresh;
-    fresh.i32(6).raw("Custom").u8(0).raw(std::string("\x05\0\0\0\0", 5));
-    EXPECT_NE(writtenWithoutLog().find(fresh.s), std::string::npos) << "a new document has no settings of the last";
+    fresh.i32(6).raw("Custom").u8(0).i32(81).u8(4);
+    EXPECT_NE(writtenWithoutLog().find(fresh.s), std::string::npos) << "a new document has the hexagon";
 }
 
 TEST_F(RoundTrip, TheGlowPatternAndTheTextureAndPaletteBlocksTravelUnchanged)

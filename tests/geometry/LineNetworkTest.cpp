@@ -93,11 +93,14 @@ TEST_F(GeometryTest, OffsetTableOfOtherShapesIsBounded)
         EXPECT_NEAR(square.cornerLimit(j), 0.5f, 1e-4);
     }
 
+    // The table holds the corners a mode may have, beyond the line slots of outlines.
     RoundDrawer round;
-    EXPECT_GT(round.lineOffset(1, 29, 0).length(), 0.0f);
-    EXPECT_EQ(round.lineOffset(1, 30, 0), QMath::Vec3());
+    const int last = FavelDrawer::kMaxCorners - 1;
+    EXPECT_GT(round.lineOffset(1, last, 0).length(), 0.0f);
+    EXPECT_EQ(round.lineOffset(1, last + 1, 0), QMath::Vec3());
     EXPECT_EQ(round.lineOffset(0, 599, 1), QMath::Vec3());
-    EXPECT_EQ(round.cornerLimit(30), 1.0f);
+    EXPECT_LT(round.cornerLimit(30), 1.0f);
+    EXPECT_EQ(round.cornerLimit(last + 1), 1.0f);
     EXPECT_LE(round.getNeighborsForFavel(WrapZiz{&cellAt(5, 5), QMath::IVec2(5, 5)}).size(), 30u);
 }
 

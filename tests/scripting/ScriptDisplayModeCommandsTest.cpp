@@ -97,9 +97,20 @@ TEST_F(ScriptDisplayModeTest, SetRenderModeDataReplaysTheSettingsBlockAsOneUndoS
     ASSERT_EQ(line("SETRENDERMODEDATA").status, ScriptResultStatus::Ok);
     EXPECT_EQ(savedState(), before) << "an empty block leaves the settings";
     EXPECT_EQ(app().getUndoCount(), undos);
-    // A 7-byte block: its length, the version, two fields; -56 is 200 as a byte.
-    ASSERT_EQ(line("SETRENDERMODEDATA 7 0 0 0 1 -56 300").status, ScriptResultStatus::Ok);
-    EXPECT_EQ(savedState(), (std::vector<char>{7, 0, 0, 0, 1, char(200), char(44)}));
+    // The Custom mode's block for a triangle as the mode writes it: length, version 4, the
+    // biased count 3, the corners (0, 0), (1, 0), (0, 1), offset 0.5, spacings 1, no
+    // flips or turns; -128 is 128 as a byte.
+    const std::vector<int> block{57, 0, 0, 0, 4, 8, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 63, -128, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 63, -128, 0, 0, 63, 0, 0, 0, 63, -128, 0, 0, 63, -128, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0, 0};
+    std::string command = "SETRENDERMODEDATA";
+    std::vector<char> expected;
+    for (int b : block) {
+        command += " " + std::to_string(b);
+        expected.push_back(char(b));
+    }
+    ASSERT_EQ(line(command).status, ScriptResultStatus::Ok);
+    EXPECT_EQ(savedState(), expected);
     EXPECT_EQ(app().getUndoCount(), undos + 1);
     EXPECT_EQ(app().getUndoName(), "Change Shape Settings");
 }
