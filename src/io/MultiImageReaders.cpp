@@ -67,15 +67,20 @@ bool readAll(const std::string& path, const std::string& coder, const char* open
 }
 
 // The decoded images of one file must fit the image cap and the load's budget.
-bool fitsInMemory(const std::string& path, int64_t pixels)
+bool fitsInMemory(const std::string& path, int64_t pixels, const LoadBudget& budget)
 {
-    LoadBudget budget;
-    budget.keep(uint64_t(pixels) * 4);
     if (pixels <= ImageCodec::kMaxPixels && budget.fits())
         return true;
     Loggin::instance()(LOG_WARN, "The images of %s are too large to read: %s\n", path.c_str(),
                        budget.refusal("its images").c_str());
     return false;
+}
+
+bool fitsInMemory(const std::string& path, int64_t pixels)
+{
+    LoadBudget budget;
+    budget.keep(uint64_t(pixels) * 4);
+    return fitsInMemory(path, pixels, budget);
 }
 
 // Every composed frame may cover the screen and every frame's rectangle, and the
@@ -93,11 +98,7 @@ bool gifFitsInMemory(const std::string& path, const GIFStructure::Layout& layout
     LoadBudget budget;
     budget.keep(uint64_t((right - left) * (bottom - top)) * layout.frames.size() * 4);
     budget.pass(uint64_t(own) * 8);
-    if (own <= ImageCodec::kMaxPixels && budget.fits())
-        return true;
-    Loggin::instance()(LOG_WARN, "The frames of %s are too large to read: %s\n", path.c_str(),
-                       budget.refusal("its frames").c_str());
-    return false;
+    return fitsInMemory(path, own, budget);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The picture of an image file dragged over the canvas: drawn in the overlay pass
 // where a drop at the mouse point would place it, and gone once the drag ends.
+#include "document/Cel.h"
 #include "document/Favels.h"
 #include "io/ImageFiles.h"
 #include "render/GLResources.h"
@@ -15,7 +16,7 @@ namespace {
 
 class DropPreviewGLTest : public testsupport::StartedApp {
 protected:
-    static constexpr int kWidth = 96, kHeight = 64;
+    static constexpr int kWidth = 160, kHeight = 120;
 
     void SetUp() override
     {
@@ -60,20 +61,29 @@ protected:
     std::string mPath;
 };
 
-TEST_F(DropPreviewGLTest, ThePictureIsDrawnCentredOnTheMouseUntilTheDragEnds)
+TEST_F(DropPreviewGLTest, ThePictureIsDrawnWhereADropWouldPlaceItUntilTheDragEnds)
 {
     ASSERT_TRUE(app().getGLResources().ready);
-    const QMath::IVec2 mouse = windowPointOf(1.1f, -1.1f);
+    const QMath::IVec2 mouse(kWidth / 2, kHeight / 2);
     EXPECT_FALSE(greenAt(mouse)) << "nothing before the drag";
     app().setDropPreviewImage(mPath, mouse);
     const ImageData& preview = app().getGLResources().dropPreviewImage;
-    EXPECT_EQ(preview.offsetX, 4 - 4);
-    EXPECT_EQ(preview.offsetY, 4 - 4);
-    EXPECT_TRUE(greenAt(mouse));
-    // The 8 pixels are 2 canvas units: a unit and a half off is outside it.
-    EXPECT_FALSE(greenAt(windowPointOf(2.6f, -1.1f)));
+    ASSERT_TRUE(preview.hasPixels());
+    // The offset a drop at the same point gives the image.
+    Cel* dropped = app().addImageAsLayer(Util::loadImage(mPath, false), false, mouse);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(preview.offsetX, dropped->image()->offsetX);
+    EXPECT_EQ(preview.offsetY, dropped->image()->offsetY);
+    app().undo(false);
+
+    // 4 pixels a unit: the picture's centre, and a point a picture's width to its right.
+    const float centreX = (preview.offsetX + 4) / 4.0f, centreY = -(preview.offsetY + 4) / 4.0f;
+    const QMath::IVec2 inside = windowPointOf(centreX, centreY), beside = windowPointOf(centreX + 2.0f, centreY);
+    ASSERT_TRUE(beside.x < kWidth && beside.y >= 0 && beside.y < kHeight) << beside.x << ", " << beside.y;
+    EXPECT_TRUE(greenAt(inside));
+    EXPECT_FALSE(greenAt(beside));
     app().setDropPreviewImage("", mouse);
-    EXPECT_FALSE(greenAt(mouse)) << "gone with the drag";
+    EXPECT_FALSE(greenAt(inside)) << "gone with the drag";
 }
 
 } // namespace

@@ -55,17 +55,6 @@ protected:
     }
 
     static const ImageData& imageOf(Cel* cel) { return *cel->image(); }
-
-    // One step back gives the document from before; one forward the one after.
-    static void expectOneUndoStep(const DocumentBytes& before)
-    {
-        const DocumentBytes after = documentBytes();
-        app().undo(false);
-        EXPECT_EQ(app().getUndoIndex(), 0) << "one step";
-        EXPECT_EQ(firstDifference(documentBytes(), before), "");
-        app().redo(false);
-        EXPECT_EQ(firstDifference(documentBytes(), after), "");
-    }
 };
 
 TEST_F(PixelLayerImport, ADroppedImageIsCentredOnTheCanvasPointInOneStep)
