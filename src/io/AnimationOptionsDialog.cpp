@@ -20,12 +20,7 @@ const char* description(int type)
     }
 }
 
-const char* senderName(QObject* sender)
-{
-    static QByteArray name;
-    name = sender ? sender->objectName().toUtf8() : QByteArray();
-    return name.constData();
-}
+QByteArray nameOf(const QObject* control) { return control ? control->objectName().toUtf8() : QByteArray(); }
 
 } // namespace
 
@@ -84,7 +79,7 @@ void AnimationOptionsDialog::buttonHit()
     if (mUpdating)
         return;
     QObject* control = sender();
-    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s\n", senderName(control));
+    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s\n", nameOf(control).constData());
     if (control == ui->mGIFBox)
         settings.type = kGIF;
     else if (control == ui->mPNGBox)
@@ -101,7 +96,7 @@ void AnimationOptionsDialog::valueChanged(const int& value)
     if (mUpdating)
         return;
     QObject* control = sender();
-    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s (%i)\n", senderName(control), value);
+    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s (%i)\n", nameOf(control).constData(), value);
     if (control == ui->mOptimizeBox)
         settings.optimize = value != 0;
     else if (control == ui->mFirstFrameBox)
@@ -117,5 +112,5 @@ void AnimationOptionsDialog::valueChanged(const double& value)
 {
     if (mUpdating)
         return;
-    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s (%.2f)\n", senderName(sender()), value);
+    Loggin::instance()(LOG_ECHO, "Animation Dialog:  %s (%.2f)\n", nameOf(sender()).constData(), value);
 }
