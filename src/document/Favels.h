@@ -877,11 +877,22 @@ public:
     // The selected cells lifted onto a new layer, floating there; a plain or pixel
     // layer of its own with nothing selected; null for selected pixels.
     Layer* addLayerFromSelection();
-    // Images as pixel layers, one undo step each (src/io/FavelApp_importimages_standin.cpp):
+    // Images as pixel layers, one undo step each (src/io/FavelApp_importimages.cpp):
     // a list as the frames of one layer or as one layer each (inside a new group when
-    // it is named); one image as a new layer, its cel returned, or null.
+    // it is named), the files that load of a list of paths; one image as a new layer
+    // centred on a point of the canvas window ((9999, 9999) for none), trimmed to its
+    // visible pixels and floating when asked, its cel returned, or null.
     void addImages(std::vector<ImageData> images, bool asAnimation, std::string groupName);
+    void addImages(std::vector<std::string> paths, bool asAnimation);
     Cel* addImageAsLayer(ImageData image, bool floating, QMath::IVec2 position);
+    // The image file dragged over the canvas, placed as a drop at the window point
+    // would place it, in the current GL context's preview; an empty path clears it.
+    void setDropPreviewImage(std::string path, QMath::IVec2 position);
+    // Draws the current context's drop preview in canvas units (at the origin while
+    // Shift is held); nothing without one.
+    void drawDropPreview();
+    // The canvas rectangle of the document, in cells.
+    void setImageCrop(int x0, int y0, int x1, int y1);
     // An image file into a cel at a pixel offset, making it an image cel, one undo
     // step "Load Cel Image"; false, the document unchanged, when the cel is missing
     // or the file unreadable (src/io/FavelApp_imagetocel.cpp).

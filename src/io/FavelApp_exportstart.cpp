@@ -4,7 +4,6 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilStrings.h"
-#include "io/AnimationFiles.h"
 #include "render/GLCaps.h"
 #include "textures/Texturer.h"
 
@@ -128,10 +127,6 @@ bool FavelApp::exportImage(ExportSettings settings)
     } else if (type == 4) {
         queueLayeredJobs(base);
     } else if (type >= 5 && type <= 8) {
-        if ((type == 5 || type == 8) && !Util::canWriteAnimatedFiles()) {
-            Util::showAlert("Favels can't write animated GIF or PNG files yet.");
-            return false;
-        }
         queueAnimationJobs(base);
         if (mExport.queue.empty()) {
             Util::showAlert("No frame lies between the first and the last frame chosen, so there is nothing to "

@@ -5,16 +5,53 @@
 #include "foundation/UtilFiles.h"
 #include "io/ImageCodec.h"
 #include "io/ImageProcessing.h"
+#include "io/GIFStructure.h"
 #include "io/MagickBridge.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// GIF disposal method 1: the frame stays on screen under the next one.
-constexpr size_t kGifLeaveInPlace = 1;
-constexpr size_t kGifRestoreBackground = 2;
+// A GIF's frames as a viewer shows them: each frame is drawn over what the frames
+// before it left on the screen, which its own disposal then decides for the next.
+class GIFPlayer {
+public:
+    ImageData show(const ImageData& frame, int disposal)
+    {
+        const ImageData shown = mScreen.pixels ? Util::mergeImages(frame, mScreen) : frame;
+        switch (disposal) {
+        case kRestoreBackground: mScreen = cleared(shown, frame); break;
+        case kRestorePrevious: break;
+        default: mScreen = shown; // left in place, as viewers treat an unspecified disposal
+        }
+        return shown;
+    }
+
+private:
+    static constexpr int kRestoreBackground = 2, kRestorePrevious = 3;
+    // What stays on the screen; no pixels while it is clear.
+    ImageData mScreen;
+
+    // The picture with the frame's rectangle made transparent; none when nothing is left.
+    static ImageData cleared(const ImageData& picture, const ImageData& frame)
+    {
+        ImageData rest = picture.clone();
+        bool anyLeft = false;
+        unsigned char* p = rest.pixels;
+        for (int y = 0; p && y < rest.height; ++y)
+            for (int x = 0; x < rest.width; ++x, p += 4) {
+                const int fx = x + rest.offsetX - frame.offsetX, fy = y + rest.offsetY - frame.offsetY;
+                if (fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height)
+                    std::memset(p, 0, 4);
+                anyLeft = anyLeft || p[3] != 0;
+            }
+        return anyLeft ? rest : ImageData();
+    }
+};
 
 // Every image of the file, decoded by the one coder named.
 bool readAll(const std::string& path, const std::string& coder, const char* openFailure,
@@ -30,15 +67,38 @@ bool readAll(const std::string& path, const std::string& coder, const char* open
 }
 
 // The decoded images of one file must fit the image cap and the load's budget.
-bool fitsInMemory(const std::string& path, int64_t pixels)
+bool fitsInMemory(const std::string& path, int64_t pixels, const LoadBudget& budget)
 {
-    LoadBudget budget;
-    budget.keep(uint64_t(pixels) * 4);
     if (pixels <= ImageCodec::kMaxPixels && budget.fits())
         return true;
     Loggin::instance()(LOG_WARN, "The images of %s are too large to read: %s\n", path.c_str(),
                        budget.refusal("its images").c_str());
     return false;
+}
+
+bool fitsInMemory(const std::string& path, int64_t pixels)
+{
+    LoadBudget budget;
+    budget.keep(uint64_t(pixels) * 4);
+    return fitsInMemory(path, pixels, budget);
+}
+
+// Every composed frame may cover the screen and every frame's rectangle, and the
+// decoder holds each frame at 16 bits a channel while they are converted.
+bool gifFitsInMemory(const std::string& path, const GIFStructure::Layout& layout)
+{
+    int64_t left = 0, top = 0, right = layout.width, bottom = layout.height, own = 0;
+    for (const GIFStructure::Frame& f : layout.frames) {
+        left = std::min<int64_t>(left, f.left);
+        top = std::min<int64_t>(top, f.top);
+        right = std::max<int64_t>(right, int64_t(f.left) + f.width);
+        bottom = std::max<int64_t>(bottom, int64_t(f.top) + f.height);
+        own += int64_t(f.width) * f.height;
+    }
+    LoadBudget budget;
+    budget.keep(uint64_t((right - left) * (bottom - top)) * layout.frames.size() * 4);
+    budget.pass(uint64_t(own) * 8);
+    return fitsInMemory(path, own, budget);
 }
 
 } // namespace
@@ -90,16 +150,25 @@ std::vector<ImageData> readPSD(std::string path)
 
 std::vector<ImageData> readAnimatedGIF(std::string path)
 {
-    std::vector<Magick::Image> images;
-    if (!readAll(path, "GIF", "Couldn't open GIF File %s\n", images))
+    QByteArray bytes;
+    if (!Util::readWholeFile(path, ImageCodec::kMaxEncodedBytes, bytes)) {
+        Loggin::instance()(LOG_ERROR, "Couldn't open GIF File %s\n", path.c_str());
         return {};
-    int64_t pixels = 0;
-    for (const Magick::Image& image : images)
-        pixels += int64_t(image.columns()) * int64_t(image.rows());
-    if (!fitsInMemory(path, pixels))
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    GIFStructure::Layout layout;
+    std::string reason;
+    if (!GIFStructure::read(data, size_t(bytes.size()), layout, reason)) {
+        Loggin::instance()(LOG_WARN, "The GIF file %s can't be read: %s\n", path.c_str(), reason.c_str());
+        return {};
+    }
+    if (!gifFitsInMemory(path, layout))
+        return {};
+    std::vector<Magick::Image> images;
+    if (!MagickBridge::readImages(data, size_t(bytes.size()), "GIF", images))
         return {};
     std::vector<ImageData> frames;
-    size_t previousDisposal = kGifRestoreBackground;
+    GIFPlayer player;
     for (Magick::Image& image : images) {
         ImageData frame = MagickBridge::toImageData(image);
         if (!frame.pixels)
@@ -107,11 +176,11 @@ std::vector<ImageData> readAnimatedGIF(std::string path)
         const Magick::Geometry page = image.page();
         frame.offsetX = int(page.xOff());
         frame.offsetY = int(page.yOff());
-        if (previousDisposal == kGifLeaveInPlace && !frames.empty())
-            frame = mergeImages(frame, frames.back());
+        frame = player.show(frame, int(image.gifDisposeMethod()));
+        if (!frame.pixels)
+            return {};
         frame.name = path;
         frames.push_back(frame);
-        previousDisposal = image.gifDisposeMethod();
     }
     return frames;
 }

@@ -15,8 +15,10 @@ MultiImageKind multiImageKind(const std::string& path);
 // The layers in file order, each placed on a transparent image of the canvas size
 // (the composite is left out); an empty list when the file cannot be read.
 std::vector<ImageData> readPSD(std::string path);
-// The frames in order at their own offsets; a frame that follows one left in place
-// is drawn over it. An empty list when the file cannot be read.
+// The frames in order as a viewer shows them: each drawn over what the frames before
+// it left (their disposals: left in place, restored to background or to the picture
+// before them), covering the rectangles involved. An empty list, with the reason
+// logged, when the file cannot be read, is damaged or too large.
 std::vector<ImageData> readAnimatedGIF(std::string path);
 
 } // namespace Util

@@ -6,7 +6,8 @@
 #include "foundation/UtilFileDialogs.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
-#include "io/AnimationOptions.h"
+#include "foundation/ModalHook.h"
+#include "io/AnimationOptionsDialog.h"
 #include "mainwindow/ExportProgress.h"
 
 #include <QDialog>
@@ -171,9 +172,10 @@ void ExportCommands::exportAnimation(bool again)
         return;
     }
     if (!again) {
-        ExportSettings chosen = settings;
-        if (!runAnimationOptions(chosen))
+        AnimationOptionsDialog dialog(mApp, &mProgress.window());
+        if (Util::runModal(dialog) != QDialog::Accepted)
             return;
+        ExportSettings chosen = dialog.settings;
         if (chosen.firstFrame > chosen.lastFrame)
             std::swap(chosen.firstFrame, chosen.lastFrame);
         settings = chosen;

@@ -32,6 +32,8 @@ public:
     ExportProgress& operator=(const ExportProgress&) = delete;
 
     void setCanvas(Canvas canvas) { mCanvas = std::move(canvas); }
+    // The main window, parent of the export's dialogs.
+    QWidget& window() const { return mWindow; }
     const Canvas& canvas() const { return mCanvas; }
 
     // The progress window: application-modal, fixed at 300 x 150, without title-bar

@@ -329,6 +329,7 @@ void FavelApp::drawOverlay(RenderData render)
         }
         if (ToolBase* tool = getActiveTool())
             tool->drawOverlay();
+        drawDropPreview();
         if (Prefs::instance().ShowShaderErrors && !mShaderErrorText.empty())
             Util::drawPrettyText(render.width - kShaderErrorInset, kShaderErrorTop, "%s", mShaderErrorText.c_str());
     } catch (const std::exception&) {

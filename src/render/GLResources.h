@@ -4,6 +4,7 @@
 // framebuffers and the document's textures, with the flags that say which texture
 // must be rebuilt from its source at the next set-up call, and what the display
 // modes keep per layer.
+#include "foundation/ImageData.h"
 #include "foundation/QMath.h"
 #include "render/LayerRenderCache.h"
 #include "render/TykFBO.h"
@@ -48,6 +49,8 @@ struct GLResources {
     GLuint cellTexture = 0;
     GLuint shardTableTexture = 0;
     GLuint dropPreviewTexture = 0;
+    // The image file dragged over this context's canvas, at its drop offset; the texture holds it.
+    ImageData dropPreviewImage;
     GLuint whiteTexture = 0;
     int backgroundWidth = 0;
     int backgroundHeight = 0;

@@ -60,18 +60,6 @@ protected:
     }
 
     static uint8_t red(const Cel* cel) { return const_cast<Cel*>(cel)->image()->pixels[0]; }
-
-    // One step back gives the document from before; one step forward the one after.
-    static void expectOneUndoStep(const DocumentBytes& before)
-    {
-        const DocumentBytes after = documentBytes();
-        app().undo(false);
-        EXPECT_EQ(app().getUndoIndex(), 0) << "one step";
-        EXPECT_EQ(firstDifference(documentBytes(), before), "");
-        app().redo(false);
-        EXPECT_EQ(firstDifference(documentBytes(), after), "");
-        EXPECT_TRUE(app().verifyCels());
-    }
 };
 
 TEST_F(ImageLayers, APixelLayerGoesJustAboveTheCurrentLayerInItsParent)

@@ -316,7 +316,6 @@ TEST_F(ExportEngineTest, EachRefusalSaysWhyAndLeavesNoFile)
          },
          "nothing to export"},
         {"more than 2 GiB", [](ExportSettings& s) { s.zoom = 20000.0f; }, "error reserving memory for export"},
-        {"animated GIF", [](ExportSettings& s) { s.type = 5; }, "animated GIF"},
     };
     for (const Case& c : cases) {
         const std::string path = file("refused.png");

@@ -403,9 +403,12 @@ TEST(ImageFilesMagick, AnimatedGIFFramesFollowTheirDisposal)
     EXPECT_EQ(pixel(merged, 3, 3), 0xFFFF0000u);
     EXPECT_EQ(pixel(merged, 4, 0), 0u);
 
-    const ImageData& own = frames[2]; // after a restored frame: its own rectangle
-    EXPECT_EQ(own.offsetX, 1);
-    EXPECT_EQ(own.offsetY, 1);
-    EXPECT_EQ(own.width, 2);
-    EXPECT_EQ(pixel(own, 0, 0), 0xFF00FF00u);
+    // Blue's rectangle was restored to the background: green goes over the red that a
+    // viewer still shows, with a clear hole where blue was.
+    const ImageData& after = frames[2];
+    EXPECT_EQ(after.offsetX, 0);
+    EXPECT_EQ(after.width, 5);
+    EXPECT_EQ(pixel(after, 1, 1), 0xFF00FF00u);
+    EXPECT_EQ(pixel(after, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(pixel(after, 3, 3), 0u);
 }

@@ -309,7 +309,7 @@ TEST_F(SvgExportTest, AnEmbeddedImageDecodesToItsPixels)
     ImageData image = ImageData::blank(2, 2);
     const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     std::memcpy(image.pixels, pixels, sizeof pixels);
-    ASSERT_NE(app().addImageAsLayer(image, false, QMath::IVec2(0, 0)), nullptr);
+    ASSERT_NE(app().addImageAsLayer(image, false, QMath::IVec2(9999, 9999)), nullptr);
     const std::vector<TiXmlElement*> images = all(exportParsed(settings(false)), "image");
     ASSERT_EQ(images.size(), 1u) << mText;
     const std::string href = images[0]->Attribute("xlink:href");

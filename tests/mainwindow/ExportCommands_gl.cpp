@@ -121,6 +121,11 @@ TEST_F(ExportCommandsTest, AFrameFolderWithFramesOfThisLengthAsksBeforeOverwriti
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
         testsupport::ModalAnswerer answerer(answer);
         answerer.setFiles({folder});
+        // The answer is the overwrite question's; the animation options are taken as they are.
+        answerer.setInspector([](QDialog& dialog) {
+            if (dialog.objectName() == "AnimationOptionsDialog")
+                dialog.accept();
+        });
         commands.exportAnimation(false);
         ASSERT_EQ(answerer.fileRequests().size(), 1u);
         EXPECT_EQ(answerer.fileRequests().front().kind, Util::FileDialogRequest::Folder);

@@ -5,6 +5,8 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,4 +66,18 @@ inline std::string firstDifference(const DocumentBytes& a, const DocumentBytes& 
     if (a.size() != b.size())
         return "part count " + std::to_string(a.size()) + " / " + std::to_string(b.size());
     return "";
+}
+
+// The history holds one step: undoing it gives the document from before, redoing it
+// the one after, with the cels sound.
+inline void expectOneUndoStep(const DocumentBytes& before)
+{
+    FavelApp& app = FavelApp::instance();
+    const DocumentBytes after = documentBytes();
+    app.undo(false);
+    EXPECT_EQ(app.getUndoIndex(), 0) << "one step";
+    EXPECT_EQ(firstDifference(documentBytes(), before), "");
+    app.redo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), after), "");
+    EXPECT_TRUE(app.verifyCels());
 }

@@ -1,0 +1,191 @@
+#include "io/AnimationFiles.h"
+
+#include "foundation/Loggin.h"
+#include "foundation/UtilFiles.h"
+#include "foundation/UtilStrings.h"
+#include "io/ImageCodec.h"
+#include "io/MagickBridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kLongestDelay = 65535;
+constexpr size_t kGifLeaveInPlace = 1, kGifRestoreBackground = 2;
+
+// trunc(units / fps) within [shortest, 65535]; the longest for a rate at or below 0.
+int delayFor(float fps, double units, int shortest)
+{
+    if (!(fps > 0.0f))
+        return kLongestDelay;
+    const double delay = std::trunc(units / double(fps));
+    return int(std::clamp(delay, double(shortest), double(kLongestDelay)));
+}
+
+uint32_t wordAt(const ImageData& image, int canvasX, int canvasY)
+{
+    const int x = canvasX - image.offsetX, y = canvasY - image.offsetY;
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return 0;
+    uint32_t word;
+    std::memcpy(&word, image.pixels + (size_t(y) * size_t(image.width) + size_t(x)) * 4, 4);
+    return word;
+}
+
+bool anyAlphaChanged(const ImageData& delta)
+{
+    const unsigned char* p = delta.pixels;
+    for (int64_t i = 0, n = delta.pixelCount(); i < n; ++i, p += 4)
+        if (p[3] != 0)
+            return true;
+    return false;
+}
+
+// The changed rectangle of cur, with the pixels the delta leaves alone made transparent.
+ImageData changedPart(const ImageData& cur, const ImageData& delta, QMath::IVec2 at, QMath::IVec2 size)
+{
+    ImageData part = cur.remap(at, size.x, size.y);
+    unsigned char* p = part.pixels;
+    for (int y = 0; p && y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x, p += 4)
+            if (wordAt(delta, at.x + x, at.y + y) == 0)
+                std::memset(p, 0, 4);
+    part.clearHash();
+    return part;
+}
+
+// A 1 x 1 transparent frame at the origin.
+ImageData emptyFrame() { return ImageData::blank(1, 1); }
+
+// The frame within the first frame's rectangle, its offset taken from that corner.
+ImageData cutTo(const ImageData& image, const ImageData& first)
+{
+    const int64_t left = std::max<int64_t>(image.offsetX, first.offsetX);
+    const int64_t top = std::max<int64_t>(image.offsetY, first.offsetY);
+    const int64_t right = std::min<int64_t>(int64_t(image.offsetX) + image.width, int64_t(first.offsetX) + first.width);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t(image.offsetY) + image.height, int64_t(first.offsetY) + first.height);
+    ImageData cut = right > left && bottom > top
+                        ? image.remap(QMath::IVec2(int(left), int(top)), int(right - left), int(bottom - top))
+                        : emptyFrame();
+    if (right > left && bottom > top) {
+        cut.offsetX = int(left) - first.offsetX;
+        cut.offsetY = int(top) - first.offsetY;
+    }
+    return cut;
+}
+
+// One frame as the GIF coder takes it.
+Magick::Image gifFrame(const ImageLayer& frame, int delay, bool loop)
+{
+    const ImageData& image = frame.image;
+    Magick::Image magick = MagickBridge::fromRGBA(image.pixels, image.width, image.height);
+    magick.page(Magick::Geometry(size_t(image.width), size_t(image.height), image.offsetX, image.offsetY));
+    magick.magick("GIF");
+    magick.animationDelay(size_t(delay));
+    magick.gifDisposeMethod(frame.keepUnderNext ? kGifLeaveInPlace : kGifRestoreBackground);
+    magick.animationIterations(loop ? 0 : 1);
+    return magick;
+}
+
+bool encodeGIF(const std::vector<ImageLayer>& frames, int delay, bool loop, Magick::Blob& blob)
+{
+    std::vector<Magick::Image> images;
+    try {
+        for (const ImageLayer& frame : frames)
+            images.push_back(gifFrame(frame, delay, loop));
+    } catch (const Magick::Exception& e) {
+        Loggin::instance()(LOG_ECHO, "Caught a Magick exception when creating a single image!  %s\n", e.what());
+        return false;
+    } catch (const std::exception& e) {
+        Loggin::instance()(LOG_ECHO, "Caught a std exception when creating a single image:  %s\n", e.what());
+        return false;
+    }
+    try {
+        Magick::writeImages(images.begin(), images.end(), &blob, true);
+    } catch (const std::exception& e) {
+        Loggin::instance()(LOG_ECHO, "Caught a Magick exception!  %s\n", e.what());
+        return false;
+    }
+    return blob.length() > 0;
+}
+
+} // namespace
+
+namespace Util {
+
+int gifDelayFor(float fps) { return delayFor(fps, 100.0, 2); }
+int apngDelayFor(float fps) { return delayFor(fps, 1000.0, 1); }
+
+void createDeltas(std::vector<ImageLayer>& frames)
+{
+    ScopedBlock block("createDeltas");
+    for (size_t k = frames.size(); k-- > 1;) {
+        ImageLayer& previous = frames[k - 1];
+        const ImageData cur = frames[k].image.clone();
+        const ImageData delta = cur.makeDelta(previous.image);
+        QMath::IVec2 at, size;
+        delta.calcBounds(at, size);
+        if (size.x == 0 || size.y == 0) {
+            frames[k].image = emptyFrame();
+            previous.keepUnderNext = true;
+        } else if (anyAlphaChanged(delta)) {
+            frames[k].image = cur;
+            previous.keepUnderNext = false;
+        } else {
+            frames[k].image = changedPart(cur, delta, at, size);
+            previous.keepUnderNext = true;
+        }
+    }
+}
+
+std::vector<ImageLayer> framesToWrite(std::vector<ImageLayer> frames, bool deltas)
+{
+    std::vector<ImageLayer> kept;
+    for (ImageLayer& frame : frames) {
+        if (!frame.image.hasPixels() && frame.image.compressed)
+            frame.image = uncompressAndCopyImage(frame.image);
+        if (!frame.image.hasPixels() || frame.image.width < 1 || frame.image.height < 1) {
+            Loggin::instance()(LOG_ERROR, "No data to write from this layer!\n");
+            continue;
+        }
+        kept.push_back(frame);
+    }
+    if (deltas)
+        createDeltas(kept);
+    if (kept.empty())
+        return kept;
+    const ImageData first = kept.front().image;
+    for (ImageLayer& frame : kept)
+        frame.image = cutTo(frame.image, first);
+    return kept;
+}
+
+bool writeAnimatedGIF(std::vector<ImageLayer> frames, std::string path, float fps, bool loop, bool deltas)
+{
+    if (CICompare(getFileExtension(path), "png"))
+        return writeAnimatedPNG(std::move(frames), path, fps, loop, deltas);
+    ScopedBlock block("writeAnimatedGIF");
+    const std::vector<ImageLayer> kept = framesToWrite(std::move(frames), deltas);
+    Loggin::instance()(LOG_ECHO, "Writing animated GIF %s with %i frames (%.2f fps)\n", path.c_str(),
+                       int(kept.size()), double(fps));
+    if (kept.empty())
+        return false;
+    MagickBridge::init();
+    Magick::Blob blob;
+    if (!encodeGIF(kept, gifDelayFor(fps), loop, blob))
+        return false;
+    Loggin::instance()(LOG_ECHO, "Saving GIF image as %s\n", path.c_str());
+    const Result written = writeFileAtomically(path, static_cast<const char*>(blob.data()), int64_t(blob.length()));
+    if (!written.ok()) {
+        Loggin::instance()(LOG_ECHO, "Couldn't open %s for GIF writing: %s\n", path.c_str(),
+                           written.message().c_str());
+        return false;
+    }
+    Loggin::instance()(LOG_ECHO, "Save worked!\n");
+    return true;
+}
+
+} // namespace Util
