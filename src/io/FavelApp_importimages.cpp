@@ -3,7 +3,7 @@
 // that follows a dragged image file, and the canvas rectangle.
 #include "document/Favels.h"
 
-#include "brush/PixelFloat_standin.h"
+#include "brush/PixelBrush.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
@@ -127,9 +127,9 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool floating, QMath::IVec2 posi
     ImageData empty = ImageData::blank(1, 1);
     empty.valid = true;
     loadImageToCel(cel, empty, place);
-    PixelFloat::paste(image, place);
+    PixelBrush::pasteImage(image, place, false);
     // A picture that could not float is put in the cel rather than lost.
-    if (PixelFloat::current().empty())
+    if (!PixelBrush::hasMoveBuffer())
         loadImageToCel(cel, image, place);
     return cel;
 }
