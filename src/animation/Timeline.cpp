@@ -152,9 +152,10 @@ void Timeline::setShowTimeline(bool show)
     Util::updateGUIValues(false);
     if (isFloating() || mDockArea != target) {
         setWindowTitle(show ? "Timeline" : "Layers");
-        if (!isFloating() && mConstructed && target) {
-            if (mDockArea)
-                mDockArea->removeWidget(this);
+        // Only a panel an area holds moves: one on its way out of an area (which
+        // refreshes it as it lets go) or not placed yet stays where it is.
+        if (!isFloating() && mConstructed && target && mDockArea) {
+            mDockArea->removeWidget(this);
             target->addWidget(this, -1);
             QWidget::show();
         }

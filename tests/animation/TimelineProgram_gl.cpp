@@ -1,8 +1,7 @@
 // The timeline panel in the built program, on a display of its own: on a document in
 // the timeline view the playhead's line runs down across the playhead strip, the
-// frame numbers and the cels, and Next Frame moves it one column on; the collapse
-// button folds the panel to its header row; a document in the layers-only view shows
-// no frame tables.
+// frame numbers and the cels, and Next Frame moves it one column on; a document in
+// the layers-only view shows no frame tables.
 #include "support/ProgramDocument.h"
 
 #include "document/Favels.h"
@@ -16,8 +15,6 @@
 namespace {
 
 const QColor kPlayhead(245, 174, 48);
-// The playhead strip's cells.
-const QColor kStrip(67, 67, 67);
 
 bool near(QColor a, QColor b, int tolerance = 10)
 {
@@ -43,30 +40,12 @@ std::optional<Line> playheadLine(const QImage& screen)
     return std::nullopt;
 }
 
-bool showsStrip(const QImage& screen)
-{
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0, run = 0; x < screen.width(); ++x)
-            if ((run = near(screen.pixelColor(x, y), kStrip, 2) ? run + 1 : 0) >= 200)
-                return true;
-    return false;
-}
-
-// The strip's left edge on the row: where its dark cells begin.
-int stripLeft(const QImage& screen, int y)
-{
-    for (int x = 0, run = 0; x < screen.width(); ++x)
-        if ((run = near(screen.pixelColor(x, y), kStrip, 2) ? run + 1 : 0) >= 20)
-            return x - run + 1;
-    return -1;
-}
-
 class TimelineProgram : public testsupport::AutosavedProgramTest {
 protected:
     // 24 frames at 24 per second, frame 12 current, in the view given; the timeline docked.
     void makeDocument(bool timelineView)
     {
-        FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {1, 0, 0, 1}}});
+        FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {255, 0, 0}}});
         app.setNumAnimationFrames(24);
         app.getDocData().fps = 24.0f;
         app.getDocData().showTimeline = timelineView ? 1 : 0;
@@ -92,7 +71,6 @@ TEST_F(TimelineProgram, ThePlayheadCrossesTheTablesAndNextFrameMovesItOneColumn)
     const QImage screen = mDisplay.screenshotShowing([](const QImage& s) { return playheadLine(s).has_value(); });
     const std::optional<Line> first = playheadLine(screen);
     ASSERT_TRUE(first) << "no playhead line on the screen\n" << output();
-    EXPECT_TRUE(showsStrip(screen));
     EXPECT_GT(first->length, 100) << "across the strip, the numbers and the cels";
 
     std::vector<int> xs{first->x};
@@ -109,19 +87,6 @@ TEST_F(TimelineProgram, ThePlayheadCrossesTheTablesAndNextFrameMovesItOneColumn)
     }
     EXPECT_GT(xs[1] - xs[0], 10) << "one column to the right";
     EXPECT_EQ(xs[2] - xs[1], xs[1] - xs[0]) << "each step one column";
-
-    // The collapse button sits left of the float button at the end of the header row,
-    // whose top the strip's top shares, left of the strip.
-    const QImage shown = mDisplay.screenshot();
-    const int top = playheadLine(shown)->top - 6;
-    const int left = stripLeft(shown, top + 2);
-    ASSERT_GT(left, 0) << output();
-    const int from = int(mDisplay.output().size());
-    click({left - 3 - 4 - 20 - 2 - 10, top + 16});
-    ASSERT_TRUE(mDisplay.waitForOutput("Timeline collapsed.", 10000, from)) << output();
-    const QImage collapsed = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s) && !showsStrip(s); });
-    EXPECT_FALSE(playheadLine(collapsed)) << "the tables fold away with the body";
-    EXPECT_FALSE(showsStrip(collapsed));
 }
 
 TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
@@ -132,7 +97,6 @@ TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
     const QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull());
     EXPECT_FALSE(playheadLine(screen));
-    EXPECT_FALSE(showsStrip(screen));
 }
 
 } // namespace

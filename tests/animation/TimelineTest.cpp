@@ -6,6 +6,7 @@
 
 #include "document/Cel.h"
 #include "document/KeyFrame.h"
+#include "document/Locator.h"
 #include "panels/DockingFixture.h"
 #include "support/SmallDocument.h"
 #include "ui_Timeline.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -42,6 +44,8 @@ protected:
     void showIn(bool timelineView)
     {
         app().getDocData().showTimeline = timelineView ? 1 : 0;
+        if (!line->mDockArea && !line->isFloating()) // placed first, as the saved layout places it
+            (timelineView ? dock->strip : dock->side)->addWidget(line, -1);
         line->refreshShape();
         dock->window.show();
         line->updateUI();
@@ -195,6 +199,34 @@ TEST_F(TimelinePanel, OneHorizontalBarMovesTheOtherThree)
     bars[1]->setValue(20);
     EXPECT_EQ(bars[2]->value(), 30) << "a bar at its maximum takes its partner to its maximum";
     EXPECT_EQ(bars[3]->value(), 20);
+}
+
+TEST_F(TimelinePanel, TheFrameTablesDragFramesButNotTheSpareColumn)
+{
+    showIn(true);
+    QMimeData spare, frame;
+    line->getTableData(ui().mFrameTable, 0, 24, &spare);
+    EXPECT_EQ(spare.formats(), QStringList{"invalid"});
+    line->getTableData(ui().mFrameTable, 0, 3, &frame);
+    EXPECT_TRUE(frame.hasFormat("valid"));
+    EXPECT_EQ(frame.data("FrameIndex"), "3");
+    EXPECT_EQ(Locator(frame.data("LocatorData").toStdString()), Locator(Locator::Frame, -1, 3, -1));
+    QMimeData playhead;
+    line->getTableData(ui().mPlayheadTable, 0, 3, &playhead);
+    EXPECT_TRUE(playhead.formats().isEmpty()) << "the playhead strip drags nothing";
+    EXPECT_TRUE(line->canDragTo(ui().mFrameTable, 0, 23, &frame));
+    EXPECT_FALSE(line->canDragTo(ui().mFrameTable, 0, 24, &frame));
+    EXPECT_TRUE(line->canDragTo(ui().mFrameNumberTable, 0, 24, &frame));
+}
+
+TEST_F(TimelinePanel, ALayerWithoutCelsDragsATransparentFramedThumbnail)
+{
+    showIn(true);
+    const QImage icon = line->getDragIcon(ui().mLayerTable, line->getRowForLayer(1), 0).toImage();
+    ASSERT_EQ(icon.size(), line->celIconSize());
+    EXPECT_EQ(icon.pixel(0, 0), qRgba(80, 80, 80, 255));
+    EXPECT_EQ(qAlpha(icon.pixel(icon.width() / 2, icon.height() / 2)), 0);
+    EXPECT_TRUE(line->getDragIcon(ui().mFrameNumberTable, 0, 0).isNull());
 }
 
 // The panel's tables as painted, docked in the timeline view.
