@@ -1,7 +1,8 @@
 // The timeline panel in the built program, on a display of its own: on a document in
 // the timeline view the playhead's line runs down across the playhead strip, the
-// frame numbers and the cels, and Next Frame moves it one column on; a document in
-// the layers-only view shows no frame tables.
+// frame numbers and the cels, and Next Frame moves it one column on; its collapse
+// button folds the tables away; a document in the layers-only view shows no frame
+// tables.
 #include "support/ProgramDocument.h"
 
 #include "document/Favels.h"
@@ -40,6 +41,30 @@ std::optional<Line> playheadLine(const QImage& screen)
     return std::nullopt;
 }
 
+// The middle of the light pixels (a button's picture on the dark panel) inside the
+// box; none when there are none.
+std::optional<QPoint> pictureIn(const QImage& screen, const QRect& box)
+{
+    QRect found;
+    for (int y = std::max(0, box.top()); y <= box.bottom() && y < screen.height(); ++y)
+        for (int x = std::max(0, box.left()); x <= box.right() && x < screen.width(); ++x)
+            if (qGray(screen.pixel(x, y)) > 100)
+                found |= QRect(x, y, 1, 1);
+    return found.isNull() ? std::nullopt : std::optional<QPoint>(found.center());
+}
+
+// Where the frame tables begin on the row: the left end of their black border, which
+// runs on from beside the playhead's marker.
+int tablesLeft(const QImage& screen, int y, int lineX)
+{
+    int x = lineX - 8;
+    if (x < 1 || !near(screen.pixelColor(x, y), Qt::black, 4))
+        return -1;
+    while (x > 0 && near(screen.pixelColor(x - 1, y), Qt::black, 4))
+        --x;
+    return x;
+}
+
 class TimelineProgram : public testsupport::AutosavedProgramTest {
 protected:
     // 24 frames at 24 per second, frame 12 current, in the view given; the timeline docked.
@@ -52,10 +77,7 @@ protected:
         app.rebuildFramesAndLayers();
         app.setCel(0, 12);
         saveDocument(app, "frames.fvd");
-        std::string layout = testsupport::ProgramOnDisplay::closedPanels();
-        const std::string closed = "<Timeline><Floating>1</Floating><open>0</open></Timeline>";
-        layout.replace(layout.find(closed), closed.size(), "<Timeline><Floating>0</Floating><open>1</open></Timeline>");
-        testsupport::ProgramOnDisplay::useLayout(layout);
+        testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
     }
     void startProgram()
     {
@@ -87,6 +109,19 @@ TEST_F(TimelineProgram, ThePlayheadCrossesTheTablesAndNextFrameMovesItOneColumn)
     }
     EXPECT_GT(xs[1] - xs[0], 10) << "one column to the right";
     EXPECT_EQ(xs[2] - xs[1], xs[1] - xs[0]) << "each step one column";
+
+    // The collapse button's arrow sits in the header row above the layer rows, the
+    // float button's picture to its right, left of the tables, whose top the playhead
+    // strip's bottom border marks.
+    const QImage shown = mDisplay.screenshot();
+    const Line now = *playheadLine(shown);
+    const int left = tablesLeft(shown, now.top - 2, now.x);
+    ASSERT_GT(left, 0) << output();
+    const std::optional<QPoint> arrow = pictureIn(shown, QRect(left - 70, now.top - 30, 36, 25));
+    ASSERT_TRUE(arrow) << "no collapse button left of the tables";
+    click(*arrow);
+    const QImage collapsed = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s); });
+    EXPECT_FALSE(playheadLine(collapsed)) << "the tables fold away with the body\n" << output();
 }
 
 TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
