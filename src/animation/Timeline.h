@@ -61,7 +61,6 @@ public:
 
     // Views, docking, collapsing and size.
     void setShowTimeline(bool show);
-    bool showsTimeline() const { return mShowTimeline; }
     void refreshShape();
     void updateSize();
     void updateThingsThatAreVisible_Sigh();
@@ -194,7 +193,6 @@ private:
     bool mShowTimeline = true;
     QImage mPlayheadImage;
     QMath::Vec4 mPlayheadColor{245 / 255.0f, 174 / 255.0f, 48 / 255.0f, 1.0f};
-    float mChooserCooldown = 0.0f;
     int mConnectionsMade = 0;
 
     TimelineEventFilter mKeyFilter{*this};
