@@ -107,7 +107,8 @@ set(FAVELS_RULE_model_FILES ${FAVELS_FORMAT_GLOBS} src/document/* src/layers/Sha
 set(FAVELS_RULE_model_HEADERS
   src/mainwindow/*
   src/panels/*
-  src/animation/Timeline.h
+  src/animation/Timeline*.h
+  src/animation/ZwScrubTable.h
   src/layers/LayerItemDelegate.h
   src/layers/LayerModel.h
   src/layers/LayerPicker.h

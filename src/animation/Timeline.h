@@ -1,91 +1,202 @@
 #pragma once
-// The timeline dock: layers by frames, their cels, and playback.
+// The timeline dock: the layer tree beside, in the timeline view, the frames of the
+// animation (playhead strip, frame numbers, cel table, frame thumbnails and the
+// playback bar). It docks in the area of its view or floats, and collapses to its
+// header row.
 #include "animation/ScrollbarLocker.h"
 #include "animation/TimelineKeys.h"
+#include "document/PreviewIcon.h"
 #include "foundation/QMath.h"
 #include "layers/LayerTreeTimeline.h"
+#include "panels/DropTableOwner.h"
 #include "panels/TykDockable.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QSize>
+
+#include <array>
 #include <memory>
 #include <vector>
 
+class QAction;
+class QListWidgetItem;
+class QMenu;
+class QModelIndex;
+class QTableWidget;
+class QTableWidgetItem;
+class Ui_Timeline;
+class FloaterStyle;
 class ZwLayerTree;
 
-// STAND-IN: for the timeline dock; a dockable named "Timeline" that collapses and
-// docks in the area of its view (its own row in the timeline view, the side column
-// in layers-only view) and holds the layer tree beside the cel table (shown in the
-// timeline view only), scrolled together and with the panel's key filters, without
-// its form, frame tables, marks or frame clock yet, keeping only whether it plays.
-class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget {
+class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget, public DropTableOwner {
     Q_OBJECT
 public:
+    static constexpr int kCelIcons = 4096;
+    static constexpr int kFrameIcons = 2048;
+
     Timeline(PanelHost& host, QWidget* parent);
     ~Timeline() override;
 
-    // Starts or stops playback.
+    Ui_Timeline& form() const { return *mUI; }
+    // How many of the constructor's signal connections Qt accepted.
+    int connectionsMade() const { return mConnectionsMade; }
+    QMenu* celMenu() const { return mCelMenu; }
+    QMenu* layerMenu() const { return mLayerMenu; }
+    QMenu* frameMenu() const { return mFrameMenu; }
+    QMenu* keysMenu() const { return mKeysMenu; }
+    QMenu* tweenMenu() const { return mTweenMenu; }
+
+    // Playback (the frame clock comes with playback itself).
     void playPause(bool) { mPlaying = !mPlaying; }
     bool isPlaying() const { return mPlaying; }
-    ZwLayerTree* getCelTable() const { return mCelTable; }
-    ZwLayerTree* getLayerTable() const { return mLayerTable; }
+    // While the playhead strip is scrubbed the overlays follow the playback frame.
+    bool isScrubbing() const;
     void updateIconForFrame(int) {}
-    // The option --hide26; the stand-in has no pixel-layer button or actions to hide.
-    void hide26Stuff() {}
-    // Docks in the area of its view, or floats (the window does it).
-    void setDocked(bool docked);
-    // Puts the panel into the view the document's show-timeline flag chooses.
-    void refreshShape() {}
-    void fixDragon() {}
-    // Recomputes its size limits.
-    void updateSize() {}
-    // The tick's step; there is no frame clock to advance yet.
+    // Polls every frame's and cel's thumbnail; refreshes when one changed. True then.
+    bool pollThumbnails();
+    // The tick's step: the thumbnail poll.
     using TykDockable::update;
-    void update(float) {}
+    void update(float dt);
+
+    // Views, docking, collapsing and size.
+    void setShowTimeline(bool show);
+    void refreshShape();
+    void updateSize();
+    void updateThingsThatAreVisible_Sigh();
+    void fixDragon();
+    void printInfo();
+    void fileWasLoaded();
+
+    // Cell sizes and the rows of the one-row-per-layer tables.
+    void calcIconSize();
+    QSize celIconSize() const { return mCelIconSize; }
+    QSize frameCellSize() const { return mFrameCellSize; }
+    QMath::IVec2 layerIconSize() const;
+    int getRowForLayer(int layer) const;
+    int getRowForCurrentLayer() const;
+    int getLayerForRow(int row) const;
+    int getLayerForCurrentRow() const;
+    int getCelNumberForPreviewAt(int row, int frame, bool keyOnly) const;
+    const PreviewIcon& celPreview(int cel) const { return mCelIcons[size_t(cel)]; }
+    const PreviewIcon& framePreview(int frame) const { return mFrameIcons[size_t(frame)]; }
+    QColor playheadColor() const;
+    QIcon frameMark(bool filled) const { return filled ? mCelFilledIcon : mCelEmptyIcon; }
 
     std::vector<TykDockArea*> getValidDockWidgets() override;
     std::string getClassName() override { return "Timeline"; }
-    // Refreshes the trees and follows the current layer and frame.
     void updateUI() override;
     void setCollapsed(bool collapsed) override;
-    bool isCollapsed() override { return mCollapsed; }
+    bool isCollapsed() override;
+    void finishInit() override;
 
-    // What the trees read of the timeline: thumbnails at 64 pixels high (the cel
-    // size slider's place), no marks or tween pictures, no overlays yet.
-    int celColumnWidth() const override;
-    int celRowHeight() const override;
-    bool drawTableAsDots() const override { return false; }
+    // What the trees read of the timeline.
+    int celColumnWidth() const override { return mFrameCellSize.width(); }
+    int celRowHeight() const override { return mFrameCellSize.height(); }
+    bool drawTableAsDots() const override;
     QPixmap celIcon(int cel) const override;
     QPixmap layerIcon(const Layer& layer, int frame) const override;
-    // The layer tree's icon size for the export area's aspect in the current view,
-    // at which the layers keep their thumbnails.
-    QMath::IVec2 layerIconSize() const;
-    QPixmap mark(Mark) const override { return QPixmap(); }
-    QPixmap tweenIcon(int) const override { return QPixmap(); }
+    QPixmap mark(Mark which) const override;
+    QPixmap tweenIcon(int type) const override;
     bool ignoringSignals() const override { return mIgnoreSignals; }
     void setIgnoreSignals(bool ignore) override { mIgnoreSignals = ignore; }
-    void doExtraDrawing(QWidget*) override {}
+    void doExtraDrawing(QWidget* table) override;
     QColor definedColor(const std::string& name) const override;
     QObject* rowControls() override { return this; }
+
+    // What the frame tables ask of their owner.
+    void getTableData(const QTableWidget* table, int row, int column, QMimeData* data) override;
+    bool canDragTo(QTableWidget* table, int row, int column, const QMimeData* data) override;
+    void orderChanged(QTableWidget* table, QPoint from, QPoint to, bool copy) override;
+    void dropFile(QTableWidget* table, QPoint cell, const std::string& path) override;
+    // The picture a drag out of one of the panel's tables or trees shows.
+    QPixmap getDragIcon(QWidget* widget, int row, int column) const;
 
     // What the key filters ask: the canvas's selection, keys and redraw, and deletion.
     bool canvasHasSelection() const override;
     void canvasKey(QKeyEvent& event, bool release) override;
     void flagCanvasRedraw() override;
     void deleteSelectionOf(QObject* view) override;
+    // Deletes the frame tables' selection.
+    void hitDelete();
 
 public slots:
-    // STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the
-    // property switches and the document's cog); they change nothing yet.
-    void boolHit(bool on) { checkboxHit(on ? 1 : 0); }
-    void checkboxHit(int) {}
-    void button() {}
+    void setDocked(bool dock);
+    void hide26Stuff();
+    ZwLayerTree* getCelTable() const;
+    ZwLayerTree* getLayerTable() const;
+    void splitterMoved(int, int);
+    void scrolled(int) {}
+    void expandOrCollapse(const QModelIndex& index);
+    void orderChanged() {}
+
+    // The handlers of the controls, menus and tables (TimelineSlots.cpp).
+    void boolHit(bool on);
+    void checkboxHit(int state);
+    void button();
+    void sliderChanged(const int& value);
+    void sliderReleased();
+    void valueChanged(const double& value);
+    void showActionMenu(const QPoint& at);
+    void actionMenu(QAction* action);
+    void curvesMenuButtonHit();
+    void curvesMenu(QAction* action);
+    void selectionChanged();
+    void itemClicked(QListWidgetItem* item);
+    void itemDoubleClicked(QListWidgetItem* item);
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void clicked(int row, int column);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dropEvent(QDropEvent*) override {}
 
 private:
-    ZwLayerTree* mLayerTable;
-    ZwLayerTree* mCelTable;
-    TimelineEventFilter mKeyFilter{*this};
-    std::vector<std::unique_ptr<TLZurez>> mViewKeyFilters;
-    std::unique_ptr<ScrollbarLocker> mTreeScrolling; // the two trees' vertical bars
+    void buildMenus();
+    void buildTweenMenu();
+    void connectControls();
+    bool link(const QObject* sender, const char* signal, const char* slot);
+    void showButtonPictures();
+    void sizeChooserItems();
+    void fillChooser();
+    void refreshTables();
+    void refreshFrameCells();
+    void refreshControls();
+    // The playhead's x in a table of the frames, its frame and its offset within it.
+    struct PlayheadPlace {
+        int x, columnWidth, scroll, origin;
+        float frame, offset, half;
+    };
+    PlayheadPlace playheadPlace() const;
+    void drawFrameNumbers(QPainter& painter, QTableWidget& table, const PlayheadPlace& at) const;
+    void drawCelTableBands(QPainter& painter, QWidget& table, const PlayheadPlace& at) const;
+    void drawFrameTableMarks(QPainter& painter, QTableWidget& table, const PlayheadPlace& at) const;
+    void drawLoopBrackets(QPainter& painter, const PlayheadPlace& at) const;
+
+    std::vector<PreviewIcon> mCelIcons;   // one per cel number
+    std::vector<PreviewIcon> mFrameIcons; // one per frame
+    QIcon mCelFilledIcon, mCelEmptyIcon;
+    std::array<QIcon, 16> mTweenIcons;
+    QIcon mLoopApproachIcon, mLoopRewindIcon;
+    std::unique_ptr<Ui_Timeline> mUI;
+    std::unique_ptr<FloaterStyle> mStyle;
+    QMenu* mCelMenu = nullptr;
+    QMenu* mLayerMenu = nullptr;
+    QMenu* mFrameMenu = nullptr;
+    QMenu* mKeysMenu = nullptr;
+    QMenu* mTweenMenu = nullptr;
+    std::vector<QAction*> mBlendModeActions;
     bool mIgnoreSignals = false;
+    QSize mCelIconSize, mFrameCellSize, mLayerIconSize;
     bool mPlaying = false;
-    bool mCollapsed = false;
+    bool mConstructed = false;
+    bool mShowTimeline = true;
+    QImage mPlayheadImage;
+    QMath::Vec4 mPlayheadColor{245 / 255.0f, 174 / 255.0f, 48 / 255.0f, 1.0f};
+    int mConnectionsMade = 0;
+
+    TimelineEventFilter mKeyFilter{*this};
+    std::unique_ptr<TabDragHandler> mTabDrags;
+    std::vector<std::unique_ptr<TLZurez>> mViewKeyFilters;
+    std::vector<std::unique_ptr<ScrollbarLocker>> mScrolling;
 };

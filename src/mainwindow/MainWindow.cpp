@@ -290,6 +290,8 @@ void MainWindow::fileWasLoaded()
         mGLWidget->makeCurrent();
     for (FloaterContainer* container : mFloatingWindows)
         container->fileWasLoaded();
+    if (mTimeline)
+        mTimeline->fileWasLoaded();
     if (!mRenderOptions)
         return;
     mRenderOptions->fileWasLoaded();

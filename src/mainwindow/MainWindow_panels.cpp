@@ -22,6 +22,7 @@ void MainWindow::connectPanels()
             shape->dropEvent(event);
     };
     hooks.setTimelineDocked = [this](bool docked) { setTimelineDocked(docked); };
+    hooks.adjustSizeForDock = [this] { adjustSizeForDock(); };
     // Tabs and the timeline dropped where no dock takes them.
     mPanels.setTabDragHandler(&mTabDragHandler);
     installEventFilter(&mTabDragHandler);

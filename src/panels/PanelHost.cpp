@@ -151,6 +151,12 @@ void PanelHost::setTimelineDocked(bool docked) const
         mHooks.setTimelineDocked(docked);
 }
 
+void PanelHost::adjustSizeForDock() const
+{
+    if (mHooks.adjustSizeForDock)
+        mHooks.adjustSizeForDock();
+}
+
 void PanelHost::importMultipleImages(const std::vector<std::string>& paths) const
 {
     if (mHooks.importMultipleImages)

@@ -36,6 +36,8 @@ public:
         std::function<void(const std::vector<std::string>& paths)> importMultipleImages;
         // Docks the timeline panel in its area, or floats it.
         std::function<void(bool docked)> setTimelineDocked;
+        // The window's minimum height after the timeline panel's size changed.
+        std::function<void()> adjustSizeForDock;
     };
 
     // The pages' titles by settings tab number, 0 to 8.
@@ -90,6 +92,7 @@ public:
     void changeCanvasColor() const;
     void importMultipleImages(const std::vector<std::string>& paths) const;
     void setTimelineDocked(bool docked) const;
+    void adjustSizeForDock() const;
 
 private:
     QWidget& mWindow;

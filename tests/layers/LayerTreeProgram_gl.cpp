@@ -98,10 +98,7 @@ protected:
         app.rebuildFramesAndLayers();
         app.setCel(0, 0);
         saveDocument(app, "tree.fvd");
-        std::string layout = testsupport::ProgramOnDisplay::closedPanels();
-        const std::string closed = "<Timeline><Floating>1</Floating><open>0</open></Timeline>";
-        layout.replace(layout.find(closed), closed.size(), "<Timeline><Floating>0</Floating><open>1</open></Timeline>");
-        testsupport::ProgramOnDisplay::useLayout(layout);
+        testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
     }
 };
 

@@ -230,11 +230,12 @@ TEST_F(WindowLayoutTest, PlacesAreKeptFromTheRightEdgeAndByTheTimelineView)
     EXPECT_EQ(WindowLayout::distanceFromRightEdge(picker, screens), 0) << "touching the right edge";
 
     ProgramRun run;
-    run.dock.timeline->setGeometry(int(screens) - 900, 700, 800, 150);
+    app().getDocData().showTimeline = 1;
+    run.dock.timeline->refreshShape(); // the timeline view's size rules
+    run.dock.timeline->setGeometry(int(screens) - 1000, 700, 900, 400);
     Prefs& prefs = Prefs::instance();
     prefs.LayersWindowX = 11;
     prefs.LayersWindowWidth = 12;
-    app().getDocData().showTimeline = 1;
     run.layout.saveWindowPositionsAndSuch(&picker, &palette);
     EXPECT_EQ(std::vector<int>({prefs.AnimationWindowX, prefs.AnimationWindowY, prefs.AnimationWindowWidth,
                                 prefs.AnimationWindowHeight}),
@@ -245,7 +246,7 @@ TEST_F(WindowLayoutTest, PlacesAreKeptFromTheRightEdgeAndByTheTimelineView)
                                 prefs.PaletteWindowHeight}),
               std::vector<int>({int(screens) - 350, 60, 250, 200}));
     EXPECT_EQ(std::vector<int>({prefs.TimelineX, prefs.TimelineY, prefs.TimelineWidth, prefs.TimelineHeight}),
-              std::vector<int>({100, 700, 800, 150}));
+              std::vector<int>({100, 700, 900, 400}));
 
     app().getDocData().showTimeline = 0;
     run.layout.saveWindowPositionsAndSuch(&picker, nullptr);

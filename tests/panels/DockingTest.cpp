@@ -120,7 +120,8 @@ TEST_F(DockingTest, ALayoutReadIntoAFreshWindowWritesTheSame)
     dock->strip->addWidget(dock->timeline, -1);
     const std::string written = dock->layoutXML();
     EXPECT_NE(written.find("<Dockable>Color</Dockable>"), std::string::npos) << written;
-    EXPECT_NE(written.find("<Dockable>Timeline</Dockable>"), std::string::npos) << written;
+    // The panel is named after its view, here the layers-only one.
+    EXPECT_NE(written.find("<Dockable>Layers</Dockable>"), std::string::npos) << written;
 
     dock = std::make_unique<DockingWindow>();
     dock->finishInit();

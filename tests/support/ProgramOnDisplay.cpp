@@ -155,7 +155,7 @@ void ProgramOnDisplay::useLayout(const std::string& xml)
     EXPECT_TRUE(layout.open(QIODevice::WriteOnly) && layout.write(xml.data(), qint64(xml.size())) == qint64(xml.size()));
 }
 
-std::string ProgramOnDisplay::closedPanels(const std::vector<std::string>& shown, QPoint at)
+std::string ProgramOnDisplay::closedPanels(const std::vector<std::string>& shown, QPoint at, bool timelineDocked)
 {
     auto tabs = [](const std::vector<std::string>& pages) {
         std::string set = "<TabSet>";
@@ -172,7 +172,9 @@ std::string ProgramOnDisplay::closedPanels(const std::vector<std::string>& shown
         xml += "<FloaterContainer><Floating>1</Floating><x>" + std::to_string(at.x()) + "</x><y>" +
                std::to_string(at.y()) + "</y><open>1</open>" + tabs(shown) + "</FloaterContainer>";
     xml += "<FloaterContainer><Floating>1</Floating><open>0</open>" + tabs(rest) + "</FloaterContainer>";
-    return xml + "<Timeline><Floating>1</Floating><open>0</open></Timeline><mDockArea/>";
+    const std::string timeline =
+        timelineDocked ? "<Floating>0</Floating><open>1</open>" : "<Floating>1</Floating><open>0</open>";
+    return xml + "<Timeline>" + timeline + "</Timeline><mDockArea/>";
 }
 QImage ProgramOnDisplay::screenshot() const
 {

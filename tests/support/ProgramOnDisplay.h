@@ -87,7 +87,9 @@ public:
     static void useLayout(const std::string& xml);
     // A layout with every page floating and closed, so that no panel covers or narrows
     // the canvas; the pages listed first go into a container of their own at the place.
-    static std::string closedPanels(const std::vector<std::string>& shown = {}, QPoint at = {});
+    // With timelineDocked the timeline panel docks, open, in the area of its view.
+    static std::string closedPanels(const std::vector<std::string>& shown = {}, QPoint at = {},
+                                    bool timelineDocked = false);
 
 private:
     // First, so that the turn outlasts the program and its server.

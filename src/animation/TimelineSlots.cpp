@@ -1,0 +1,41 @@
+// The handlers of the timeline's controls, menus and tables. The panel's own
+// buttons (collapse, float) act here; the rest wait for the timeline's commands,
+// playback and layer controls.
+#include "animation/Timeline.h"
+
+#include "ui_Timeline.h"
+
+void Timeline::button()
+{
+    if (mIgnoreSignals)
+        return;
+    if (sender() == mUI->mCollapseButton)
+        setCollapsed(!isCollapsed());
+    else if (sender() == mUI->mFloatButton)
+        setDocked(isFloating());
+    // STAND-IN: for the other buttons (frames, layers, playback, looping, options),
+    // which come with the timeline's commands and playback; they do nothing yet.
+}
+
+// STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the
+// property switches and the document's cog), the sliders', spin boxes' and frame
+// count's edits, the menus, the tween grid, the tables' selection and clicks and the
+// view chooser's clicks, which come with the timeline's layer controls, commands and
+// table signals; they change nothing yet.
+void Timeline::boolHit(bool on) { checkboxHit(on ? 1 : 0); }
+void Timeline::checkboxHit(int) {}
+void Timeline::sliderChanged(const int&) {}
+void Timeline::sliderReleased() {}
+void Timeline::valueChanged(const double&) {}
+void Timeline::showActionMenu(const QPoint&) {}
+void Timeline::actionMenu(QAction*) {}
+void Timeline::curvesMenuButtonHit() {}
+void Timeline::curvesMenu(QAction*) {}
+void Timeline::selectionChanged() {}
+void Timeline::itemClicked(QListWidgetItem*) {}
+void Timeline::itemDoubleClicked(QListWidgetItem*) {}
+void Timeline::currentChanged(const QModelIndex&, const QModelIndex&) {}
+void Timeline::clicked(int, int) {}
+void Timeline::orderChanged(QTableWidget*, QPoint, QPoint, bool) {}
+void Timeline::dropFile(QTableWidget*, QPoint, const std::string&) {}
+void Timeline::hitDelete() {}

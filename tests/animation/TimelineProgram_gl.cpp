@@ -1,0 +1,137 @@
+// The timeline panel in the built program, on a display of its own: on a document in
+// the timeline view the playhead's line runs down across the playhead strip, the
+// frame numbers and the cels, and Next Frame moves it one column on; its collapse
+// button folds the tables away; a document in the layers-only view shows no frame
+// tables.
+#include "support/ProgramDocument.h"
+
+#include "document/Favels.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QColor kPlayhead(245, 174, 48);
+
+bool near(QColor a, QColor b, int tolerance = 10)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The playhead's line: the leftmost column with a vertical run of its colour taller
+// than the strip and the numbers together, and the run's top.
+struct Line {
+    int x, top, length;
+};
+std::optional<Line> playheadLine(const QImage& screen)
+{
+    for (int x = 0; x < screen.width(); ++x) {
+        for (int y = 0, run = 0; y < screen.height(); ++y) {
+            run = near(screen.pixelColor(x, y), kPlayhead) ? run + 1 : 0;
+            const bool ends = y + 1 == screen.height() || !near(screen.pixelColor(x, y + 1), kPlayhead);
+            if (run >= 60 && ends)
+                return Line{x, y - run + 1, run};
+        }
+    }
+    return std::nullopt;
+}
+
+// The middle of the light pixels (a button's picture on the dark panel) inside the
+// box; none when there are none.
+std::optional<QPoint> pictureIn(const QImage& screen, const QRect& box)
+{
+    QRect found;
+    for (int y = std::max(0, box.top()); y <= box.bottom() && y < screen.height(); ++y)
+        for (int x = std::max(0, box.left()); x <= box.right() && x < screen.width(); ++x)
+            if (qGray(screen.pixel(x, y)) > 100)
+                found |= QRect(x, y, 1, 1);
+    return found.isNull() ? std::nullopt : std::optional<QPoint>(found.center());
+}
+
+// Where the frame tables begin on the row: the left end of their black border, which
+// runs on from beside the playhead's marker.
+int tablesLeft(const QImage& screen, int y, int lineX)
+{
+    int x = lineX - 8;
+    if (x < 1 || !near(screen.pixelColor(x, y), Qt::black, 4))
+        return -1;
+    while (x > 0 && near(screen.pixelColor(x - 1, y), Qt::black, 4))
+        --x;
+    return x;
+}
+
+class TimelineProgram : public testsupport::AutosavedProgramTest {
+protected:
+    // 24 frames at 24 per second, frame 12 current, in the view given; the timeline docked.
+    void makeDocument(bool timelineView)
+    {
+        FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {255, 0, 0}}});
+        app.setNumAnimationFrames(24);
+        app.getDocData().fps = 24.0f;
+        app.getDocData().showTimeline = timelineView ? 1 : 0;
+        app.rebuildFramesAndLayers();
+        app.setCel(0, 12);
+        saveDocument(app, "frames.fvd");
+        testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
+    }
+    void startProgram()
+    {
+        ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
+        ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    }
+};
+
+TEST_F(TimelineProgram, ThePlayheadCrossesTheTablesAndNextFrameMovesItOneColumn)
+{
+    makeDocument(true);
+    startProgram();
+    const QImage screen = mDisplay.screenshotShowing([](const QImage& s) { return playheadLine(s).has_value(); });
+    const std::optional<Line> first = playheadLine(screen);
+    ASSERT_TRUE(first) << "no playhead line on the screen\n" << output();
+    EXPECT_GT(first->length, 100) << "across the strip, the numbers and the cels";
+
+    std::vector<int> xs{first->x};
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(mDisplay.pressUntil("period", "(Next Frame)")) << output();
+        const int before = xs.back();
+        const QImage moved = mDisplay.screenshotShowing([before](const QImage& s) {
+            const std::optional<Line> line = playheadLine(s);
+            return line && line->x != before;
+        });
+        const std::optional<Line> now = playheadLine(moved);
+        ASSERT_TRUE(now) << output();
+        xs.push_back(now->x);
+    }
+    EXPECT_GT(xs[1] - xs[0], 10) << "one column to the right";
+    EXPECT_EQ(xs[2] - xs[1], xs[1] - xs[0]) << "each step one column";
+
+    // The collapse button's arrow sits in the header row above the layer rows, the
+    // float button's picture to its right, left of the tables, whose top the playhead
+    // strip's bottom border marks.
+    const QImage shown = mDisplay.screenshot();
+    const Line now = *playheadLine(shown);
+    const int left = tablesLeft(shown, now.top - 2, now.x);
+    ASSERT_GT(left, 0) << output();
+    const std::optional<QPoint> arrow = pictureIn(shown, QRect(left - 70, now.top - 30, 36, 25));
+    ASSERT_TRUE(arrow) << "no collapse button left of the tables";
+    click(*arrow);
+    const QImage collapsed = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s); });
+    EXPECT_FALSE(playheadLine(collapsed)) << "the tables fold away with the body\n" << output();
+}
+
+TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
+{
+    makeDocument(false);
+    startProgram();
+    mDisplay.readFor(2000);
+    const QImage screen = mDisplay.screenshot();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_FALSE(playheadLine(screen));
+}
+
+} // namespace
