@@ -17,7 +17,4 @@ inline void contractSelection() { refuse("Contracting the pixel selection"); }
 inline void featherSelection(int) { refuse("Feathering the pixel selection"); }
 inline void selectBorder(int, bool) { refuse("Selecting the pixel selection's border"); }
 
-// The drawing tools' shared snap points; there are none yet.
-inline void clearSnapTargets() {}
-
 } // namespace PixelBrushSettings
