@@ -6,12 +6,12 @@
 // from the build folder; it needs no display.
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "ImageCelDocument.h"
 #include "QuietStdout.h"
 #include "StartedApp.h"
 #include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
-#include "document/Layer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,19 +30,7 @@ bool showImage(int side)
         bench::QuietStdout quiet;
         bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
-        app.setUndoSuspended(true);
-        FavelApp::FAVEL_WIDTH = FavelApp::FAVEL_HEIGHT = kGrid;
-        app.clearCels();
-        app.clearLayers();
-        app.getLayer(-1)->mChildren.clear();
-        app.getDocData().setCanvasRect(0, 0, kGrid, kGrid);
-        Layer* layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        app.getLayer(-1)->mChildren.push_back(layer->mNumber);
-        std::vector<KeyFrame> one(1);
-        app.replaceFrames(one.data(), 1);
-        app.rebuildFramesAndLayers();
-        Cel* made = app.justAddCel(0, 0, Cel::ImageCel);
+        Cel* made = bench::addImageCelLayer(app, kGrid);
         app.setCel(0, 0);
         app.setTool(FavelApp::PAINT);
         return made;
