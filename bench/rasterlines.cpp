@@ -1,12 +1,14 @@
-// One drag event of a freehand pixel stroke: the weighted pixels of a 10-pixel
+// One drag event of a freehand pixel select stroke: the weighted pixels of a 10-pixel
 // segment at brush sizes 1, 32 and 320 on a 512 x 512 and a 4096 x 4096 image cel,
 // beside a memset of as many bytes as the segment's pixel list holds. The larger
-// area must cost no more: only what the footprint touched is cleared. Run it as
-//     ./bench/bench_rasterlines
-// from the build folder; it needs no display.
+// area must cost no more: only what the footprint touched is cleared. The application
+// starts on a hidden GL context; run it as
+//     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./bench/bench_rasterlines
+// from the build folder.
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "ImageCelDocument.h"
+#include "HiddenGLContext.h"
 #include "QuietStdout.h"
 #include "StartedApp.h"
 #include "brush/PixelBrush.h"
@@ -23,16 +25,19 @@ namespace {
 constexpr int kGrid = 64;
 
 // The application with one layer showing an image cel of the side under the whole
-// canvas, the paint tool current; false when the area is not the image.
+// canvas, the freehand select tool current (it lists its pixels on the CPU); false
+// when the area is not the image.
 bool showImage(int side)
 {
     static Cel* cel = [] {
+        static char name[] = "bench_rasterlines";
+        static bench::HiddenGLContext context(name);
         bench::QuietStdout quiet;
         bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
         Cel* made = bench::addImageCelLayer(app, kGrid);
         app.setCel(0, 0);
-        app.setTool(FavelApp::PAINT);
+        app.setTool(FavelApp::SELECT);
         return made;
     }();
     if (!cel)

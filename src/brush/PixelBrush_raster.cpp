@@ -119,10 +119,12 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const std::vector<IVec2> line = pattern.count != 0 ? Util::getPatternLine(f, e, pattern) : Util::bresenham(f, e);
     const int n = int(line.size());
 
-    const float h = toolHardness();
-    const bool soft = (sizeFrom > 1 || sizeTo > 1) && app.getCurrentPixelBrushPrototype().shape == BrushShape::Circle;
+    // The tool's hardness, shape and sub-pixel flag are the current prototype's.
+    const Brush prototype = app.getCurrentPixelBrushPrototype();
+    const float h = prototype.hardness;
+    const bool soft = (sizeFrom > 1 || sizeTo > 1) && prototype.shape == BrushShape::Circle;
     PixelBrush* tool = app.getCurrentToolAsPixelBrush();
-    const bool subPixel = tool && currentBrush(true).subPixel;
+    const bool subPixel = tool && prototype.subPixel;
     const bool gpu = tool && tool->usingGPUBrushTool();
     const float softFrom = soft ? (1.0f - h) * float(sizeFrom) * 0.5f : 0.0f;
     const float softTo = soft ? (1.0f - h) * float(sizeTo) * 0.5f : 0.0f;
@@ -137,6 +139,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const float time = strokePointTime();
 
     auto weigh = [&](int x, int y, float c0, float t) {
+        // A hard footprint of one weight needs no distances.
+        if (!soft && weightFrom == weightTo)
+            return weightFrom;
         const float sx = float(x) + c0, sy = float(y) + c0;
         float tp = t, D;
         if (L != 0.0f) {
