@@ -9,12 +9,12 @@
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "HiddenGLContext.h"
+#include "ImageCelDocument.h"
 #include "QuietStdout.h"
 #include "StartedApp.h"
 #include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
-#include "document/Layer.h"
 #include "render/GLResources.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
@@ -46,19 +46,7 @@ struct Scene {
         ready = context.ready();
         bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
-        app.setUndoSuspended(true);
-        FavelApp::FAVEL_WIDTH = FavelApp::FAVEL_HEIGHT = kGrid;
-        app.clearCels();
-        app.clearLayers();
-        app.getLayer(-1)->mChildren.clear();
-        app.getDocData().setCanvasRect(0, 0, kGrid, kGrid);
-        Layer* layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        app.getLayer(-1)->mChildren.push_back(layer->mNumber);
-        std::vector<KeyFrame> one(1);
-        app.replaceFrames(one.data(), 1);
-        app.rebuildFramesAndLayers();
-        Cel* cel = app.justAddCel(0, 0, Cel::ImageCel);
+        Cel* cel = bench::addImageCelLayer(app, kGrid);
         ready = ready && cel;
         if (!ready)
             return;

@@ -94,6 +94,36 @@ public:
     // and the splots of a step are not stamped.
     void acquire() override { mLassoPixels.clear(); }
     void execute(bool) override { gCurrentStroke.clear(); }
+
+    // The raster primitives (PixelBrush_raster.cpp, PixelBrush_rastershapes.cpp): the
+    // weighted pixels of a shape in image pixels, or, for the stroke buffer, its stamps
+    // appended to gCurrentStroke with the pixels in paintable-area pixels.
+    // A segment's footprints, size and weight going from the one end to the other.
+    static std::vector<SelectionPixel> getPixelsBetween(QMath::Vec3 from, QMath::Vec3 to, int sizeFrom, int sizeTo,
+                                                        float weightFrom, float weightTo, bool clipToSelection,
+                                                        bool emitStrokePoints, RasterPattern pattern);
+    // Evenly spaced stamps from one end to the other (stroke buffer only).
+    static std::vector<SelectionPixel> getSubpixelsBetween(QMath::Vec3 from, QMath::Vec3 to, float spacing);
+    // Every pixel from the first corner's to the second's, not swapped.
+    static std::vector<SelectionPixel> getPixelsInRect(QMath::Vec3 cornerMin, QMath::Vec3 cornerMax,
+                                                       bool clipToSelection);
+    // The shape c + cos t A + sin t B: a polygon of the sides (3 a triangle, 4 the box,
+    // 14 the heart; 0 or more than 99 an ellipse), stamped along, or its exact pixels.
+    static std::vector<SelectionPixel> getSubpixelPolygon(QMath::Vec3 centre, QMath::Vec3 axisA, QMath::Vec3 axisB,
+                                                          int sides, float spacing);
+    static std::vector<SelectionPixel> getPixelPerfectPolygon(QMath::Vec3 centre, QMath::Vec3 axisA,
+                                                              QMath::Vec3 axisB, int sides, bool filled);
+    // The pixels whose centres lie inside the closed polygon, or its one-pixel ring.
+    static std::vector<QMath::IVec2> getExactPixelsInPolygon(const std::vector<QMath::Vec3>& vertices, bool filled);
+    static std::vector<SelectionPixel> getSubpixelEllipse(QMath::Vec3 centre, QMath::Vec3 axisA, QMath::Vec3 axisB,
+                                                          float spacing);
+    static std::vector<SelectionPixel> getPixelPerfectEllipse(QMath::Vec3 centre, QMath::Vec3 axisA,
+                                                              QMath::Vec3 axisB, bool filled);
+    // The ellipse's leftmost, rightmost, top and bottom points, each half a pixel inward.
+    static std::vector<QMath::Vec3> ellipseExtremes(QMath::Vec3 centre, QMath::Vec3 axisA, QMath::Vec3 axisB);
+    // Larger paintable areas get no segment pixels; larger shape boxes no shape.
+    static constexpr int64_t kMaxScratchPixels = 255999999;
+    static constexpr int kMaxShapeGrid = 4096;
     // The GPU stroke buffer (PixelBrush_strokebuffer.cpp). Stamps the points into fbo
     // (null: the stroke buffer, sized to the paintable area), emptied first with clear.
     static void drawStrokeToBuffer(std::vector<StrokePoint> points, bool clear, TykFBO* fbo, const Brush& brush);
@@ -118,13 +148,14 @@ public:
     // STAND-IN: for the shapes' presses: no shape collects points yet.
     void followHover(QMath::Vec3) {}
     bool samplesAllLayers() const { return false; }
+    // STAND-IN: for the pixel tools' snapping: the pointer stays where it is.
+    QMath::Vec3 snapMouse(QMath::Vec3 p) override { return p; }
     void addMultiPoint(QMath::Vec3, int) {}
     void dragMultiPoint(QMath::Vec3, QMath::Vec3) {}
     void addLassoPoint(QMath::Vec3) {}
     void lassoUpclick(QMath::Vec3) {}
-    // STAND-IN: for the snap targets of an undo record.
-    static void pruneSnapPoints() {}
-    static void recordSnapTargets() {}
+    // A pixel stroke's undo record commits the shape's new snap targets.
+    static void recordSnapTargets() { copyNewSnapPoints(); }
     // The newest record keeps the pixel selection before and after its change.
     static void recordPixelSelections();
 
@@ -336,6 +367,15 @@ public:
     QMath::IVec2 mLastDrag;
 
 private:
+    // The primitives' shared pieces: the stamps' time, colour and record; whether the
+    // selection keeps a pixel (scaling its weight); the new snap targets of a shape's
+    // image-pixel points (shifted first).
+    static float strokePointTime();
+    static QMath::Vec4 strokeColor();
+    static StrokePoint shapeStrokePoint(QMath::Vec4 color, QMath::Vec3 pos, float hardness, float time);
+    static bool clipToSelection(const PixelSharedInfo& info, int x, int y, QMath::IVec2 floatOffset, float& weight);
+    static void setShapeSnapTargets(const PixelSharedInfo& info, const std::vector<QMath::Vec3>& points,
+                                    QMath::Vec3 shift);
     // A pointer position in paintable-area pixels, and the pressure of a sample.
     static QMath::Vec3 samplePosition(QMath::Vec3 pos);
     static float samplePressure(bool previous);

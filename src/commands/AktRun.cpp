@@ -1,8 +1,8 @@
 // Running actions: what each does, what a double tap of its key does, and how a
 // held action ends.
+#include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
 #include "brush/PixelBrush.h"
-#include "brush/PixelBrushSettings_standin.h"
 #include "commands/ActionContext.h"
 #include "commands/ActionWindow.h"
 #include "commands/Akt.h"
@@ -236,7 +236,7 @@ bool run(Action a, float amount)
     case Line: tool(FavelApp::LINE); break;
     case SimpleShape: tool(FavelApp::SIMPLE_POLYGON); break;
     case TwoAxisShape: tool(FavelApp::TWO_AXIS_POLYGON); break;
-    case ClearSnapTargets: PixelBrushSettings::clearSnapTargets(); break;
+    case ClearSnapTargets: BasicDrawingTool::mSnapTargets.clear(); break;
     case ToggleSnapTargets: {
         Prefs& prefs = Prefs::instance();
         prefs.ShowSnapTargets = !prefs.ShowSnapTargets;

@@ -211,9 +211,9 @@ TEST_F(AppObjectTest, ToolSlotsHoldTheirToolsAndCompanions)
         {FavelApp::FILL, 6, 2, -1, 2, -1, false},
         {FavelApp::PAN, 11, 11, -1, 2, -1, true},
         {FavelApp::ERASE, 15, 2, FavelApp::PAINT, 2, -1, false},
-        {FavelApp::SELECT, 2, 2, -1, FavelApp::SELECT, -1, false},
+        {FavelApp::SELECT, 3, 3, -1, FavelApp::SELECT, -1, false}, // the select tools' own cursors
         {FavelApp::GRID_ERASE, 15, 2, FavelApp::GRID_ERASE, 2, -1, true},
-        {FavelApp::MAGIC_WAND, 16, 2, -1, FavelApp::MAGIC_WAND, -1, false},
+        {FavelApp::MAGIC_WAND, 16, 16, -1, FavelApp::MAGIC_WAND, -1, false},
         {FavelApp::ZOOM_IN, 19, 19, -1, FavelApp::ZOOM_OUT, FavelApp::ZOOM_OUT, true},
         {FavelApp::ZOOM_OUT, 20, 20, -1, FavelApp::ZOOM_IN, FavelApp::ZOOM_IN, true},
         {FavelApp::NOISE, 8, 2, -1, 2, -1, false},

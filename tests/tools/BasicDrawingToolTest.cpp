@@ -1,0 +1,436 @@
+// The basic drawing tool's cell gestures: the drag rectangle's Shift and Option,
+// polygon cells, the polygon lasso, the two-axis polygon's stages, handle undo and
+// abandonment, freehand select, move mode, every gesture undone and redone byte
+// for byte; snapping modes and the snap targets.
+#include "PaintingFixture.h"
+
+#include "brush/BasicDrawingTool.h"
+#include "document/Cel.h"
+#include "document/FavelList.h"
+#include "tools/ToolBase.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+using QMath::Vec3;
+using QMath::Vec4;
+
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+
+class BasicDrawingToolTest : public PaintingFixture {
+protected:
+    void TearDown() override
+    {
+        app().input().setShiftDown(false);
+        app().input().setOptionDown(false);
+        app().input().setCommandDown(false);
+        BasicDrawingTool::mSnapTargets.clear();
+        BasicDrawingTool::mNewSnapTargets.clear();
+        PaintingFixture::TearDown();
+    }
+
+    static BasicDrawingTool* tool(int slot) { return dynamic_cast<BasicDrawingTool*>(app().getTool(slot, false)); }
+    static BasicDrawingTool* active() { return dynamic_cast<BasicDrawingTool*>(app().getActiveTool()); }
+
+    static Cells selected()
+    {
+        Cells out;
+        for (const ZizIndex& z : app().document().getSelectedFavels())
+            out.insert({z.x, z.y});
+        return out;
+    }
+
+    static Cells cellsOf(const std::vector<ZizIndex>& list)
+    {
+        Cells out;
+        for (const ZizIndex& z : list)
+            out.insert({z.x, z.y});
+        return out;
+    }
+
+    std::vector<uint32_t> bytes() const
+    {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                out.push_back(colour(x, y));
+        return out;
+    }
+
+    static void drag(std::pair<int, int> from, std::pair<int, int> to)
+    {
+        moveTo(from.first, from.second);
+        // The overlay asks for the snapped pointer at every draw: the snap anchor follows it.
+        app().getLocalMousePos();
+        press();
+        moveTo((from.first + to.first) / 2, (from.second + to.second) / 2);
+        moveTo(to.first, to.second);
+        release();
+    }
+
+    static void click(int x, int y)
+    {
+        moveTo(x, y);
+        press();
+        release();
+    }
+
+    static void select(const Cells& cells)
+    {
+        std::vector<ZizIndex> list;
+        for (const auto& [x, y] : cells)
+            list.push_back(cellAt(x, y, 1.0f));
+        app().setSelectionArea(list, false);
+    }
+};
+
+TEST_F(BasicDrawingToolTest, TheDragRectangleIsSquaredByShiftAndCentredByOption)
+{
+    BasicDrawingTool* marquee = tool(FavelApp::MARQUEE_SELECT);
+    ASSERT_NE(marquee, nullptr);
+    struct Case {
+        bool shift, option, shiftReleased, optionReleased;
+        BDT::SelectionMode mode;
+        Vec4 rect;
+    };
+    // From (10, 10) to (14, 12).
+    const Case cases[] = {
+        {false, false, false, false, BDT::Replace, {10, 10, 4, 2}},
+        {true, false, false, false, BDT::Replace, {10, 10, 4, 4}},
+        {true, false, false, false, BDT::Add, {10, 10, 4, 2}},   // Shift chose the mode at the press
+        {true, false, true, false, BDT::Add, {10, 10, 4, 4}},    // released and pressed again
+        {false, true, false, false, BDT::Replace, {6, 8, 8, 4}}, // from the centre
+        {false, true, false, false, BDT::Remove, {10, 10, 4, 2}},
+        {true, true, true, true, BDT::Add, {6, 6, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        app().input().setShiftDown(c.shift);
+        app().input().setOptionDown(c.option);
+        marquee->mShiftReleased = c.shiftReleased;
+        marquee->mOptionReleased = c.optionReleased;
+        marquee->mSelectionMode = c.mode;
+        EXPECT_EQ(marquee->getModifiedRectangle(Vec3(10, 10, 0), Vec3(14, 12, 0)), c.rect)
+            << c.shift << c.option << c.shiftReleased << c.optionReleased << c.mode;
+    }
+    marquee->mSelectionMode = BDT::Replace;
+    app().input().setShiftDown(false);
+    app().input().setOptionDown(false);
+    EXPECT_EQ(marquee->getModifiedRectangle(Vec3(14, 12, 0), Vec3(10, 10, 0)), Vec4(10, 10, 4, 2)) << "sorted";
+}
+
+TEST_F(BasicDrawingToolTest, AMarqueeStartedWithShiftAddsToTheSelection)
+{
+    app().setTool(FavelApp::MARQUEE_SELECT);
+    drag({1, 1}, {4, 3});
+    const Cells replaced = selected();
+    ASSERT_FALSE(replaced.empty());
+    EXPECT_TRUE(replaced.count({2, 2}));
+    EXPECT_FALSE(replaced.count({6, 6}));
+    EXPECT_EQ(app().getUndoName(), "Select");
+
+    select({{6, 6}});
+    app().input().setShiftDown(true);
+    moveTo(0, 0); // the hover picks the mode from the keys
+    drag({1, 1}, {4, 3});
+    Cells expected = replaced;
+    expected.insert({6, 6});
+    EXPECT_EQ(selected(), expected) << "added, not squared";
+}
+
+TEST_F(BasicDrawingToolTest, PolygonCellsFollowTheSideCount)
+{
+    BasicDrawingTool* polygon = tool(FavelApp::SIMPLE_POLYGON);
+    const Vec3 c = centre(4, 4);
+    const Vec3 m(c.x, -c.y, 0); // mirrored
+    const Vec3 A(3, 0, 0), B(0, 3, 0);
+    const Cells hundred = cellsOf(polygon->getFavelsInPolygon(m, A, B, 100, false));
+    EXPECT_EQ(cellsOf(polygon->getFavelsInPolygon(m, A, B, 0, false)), hundred);
+    EXPECT_EQ(cellsOf(polygon->getFavelsInPolygon(m, A, B, 150, false)), hundred);
+    EXPECT_NE(cellsOf(polygon->getFavelsInPolygon(m, A, B, 5, false)), hundred);
+    // The triangle's apex is centre + axisB.
+    const std::vector<ZizIndex> triangle = polygon->getFavelsInPolygon(m, A, B, 3, false);
+    FavelList* apex = app().getFavelsBetween(Vec3(m.x, -(m.y + B.y), 0), Vec3(m.x, -(m.y + B.y), 0));
+    ASSERT_FALSE(apex->entries.empty());
+    EXPECT_TRUE(cellsOf(triangle).count({apex->entries[0].pos.x, apex->entries[0].pos.y}));
+    EXPECT_TRUE(polygon->getFavelsInPolygon(m, Vec3(0.05f, 0, 0), B, 4, true).empty());
+}
+
+TEST_F(BasicDrawingToolTest, AFilledPolygonsOutlineIsOneCellWideWhateverTheBrush)
+{
+    BasicDrawingTool* polygon = tool(FavelApp::SIMPLE_POLYGON);
+    const Vec3 c = centre(4, 4);
+    const Vec3 m(c.x, -c.y, 0), A(3, 0, 0), B(0, 2.5f, 0);
+    app().setBrushSize(1, true);
+    const Cells thinOutline = cellsOf(polygon->getFavelsInPolygon(m, A, B, 6, false));
+    const Cells filledThin = cellsOf(polygon->getFavelsInPolygon(m, A, B, 6, true));
+    app().setBrushSize(3, true);
+    const Cells thickOutline = cellsOf(polygon->getFavelsInPolygon(m, A, B, 6, false));
+    const Cells filledThick = cellsOf(polygon->getFavelsInPolygon(m, A, B, 6, true));
+    EXPECT_EQ(app().getBrushSize(), 3) << "the brush comes back";
+    EXPECT_GT(thickOutline.size(), thinOutline.size());
+    EXPECT_EQ(filledThick, filledThin);
+    EXPECT_TRUE(std::includes(filledThin.begin(), filledThin.end(), thinOutline.begin(), thinOutline.end()));
+}
+
+TEST_F(BasicDrawingToolTest, APolygonLassoClosesAtItsFirstVertexAndUndoTakesBackAVertex)
+{
+    app().setTool(FavelApp::POLYGON_SELECT);
+    BasicDrawingTool* lasso = active();
+    ASSERT_NE(lasso, nullptr);
+    click(1, 1);
+    click(6, 1);
+    click(6, 6);
+    EXPECT_EQ(lasso->mLassoPoints.size(), 3u);
+    click(1, 6);
+    EXPECT_EQ(lasso->mLassoPoints.size(), 4u);
+    EXPECT_FALSE(app().getActiveTool()->interrupt(ToolBase::InterruptUndo)) << "the document history is left alone";
+    EXPECT_EQ(lasso->mLassoPoints.size(), 3u);
+    click(1, 6);
+    EXPECT_TRUE(selected().empty());
+    click(1, 1); // within 5 screen pixels of the first vertex
+    EXPECT_TRUE(lasso->mLassoPoints.empty());
+    EXPECT_TRUE(selected().count({3, 3}));
+    EXPECT_FALSE(selected().count({7, 7}));
+}
+
+TEST_F(BasicDrawingToolTest, AFreehandSelectReplacesWithItsFirstDabAndAddsWithTheRest)
+{
+    select({{6, 6}});
+    app().setTool(FavelApp::SELECT);
+    moveTo(0, 4); // off the selection: no move mode
+    drag({1, 1}, {3, 1});
+    const Cells after = selected();
+    EXPECT_FALSE(after.count({6, 6})) << "replaced";
+    EXPECT_TRUE(after.count({1, 1}));
+    EXPECT_TRUE(after.count({3, 1})) << "added";
+}
+
+TEST_F(BasicDrawingToolTest, MoveModeMovesTheSelectionByGridStepsAndCommandOnlyTheOutline)
+{
+    for (bool command : {false, true}) {
+        fill(kBlank);
+        paint(cel, 2, 2, kRed);
+        select({{2, 2}});
+        app().setTool(FavelApp::SELECT);
+        moveTo(2, 2);
+        ASSERT_EQ(active()->mSelectionMode, BDT::MoveSelection);
+        EXPECT_EQ(active()->getCursor(false), 13);
+        app().input().setCommandDown(command);
+        press();
+        moveTo(3, 2);
+        moveTo(4, 2);
+        release();
+        app().input().setCommandDown(false);
+        EXPECT_EQ(selected(), (Cells{{4, 2}})) << command;
+        app().dropMoveBuffer();
+        EXPECT_EQ(colour(4, 2), command ? kBlank : kRed) << command;
+        EXPECT_EQ(colour(2, 2), command ? kRed : kBlank) << command;
+        app().setSelectionArea({}, true);
+    }
+}
+
+TEST_F(BasicDrawingToolTest, EveryGestureUndoesAndRedoesToIdenticalBytes)
+{
+    struct Case {
+        int slot;
+        std::pair<int, int> from, to;
+    };
+    const Case cases[] = {{FavelApp::LINE, {1, 1}, {6, 4}},       {FavelApp::SIMPLE_POLYGON, {1, 1}, {6, 6}},
+                          {FavelApp::FILL, {3, 3}, {3, 3}},       {FavelApp::GRADIENT, {1, 3}, {6, 3}},
+                          {FavelApp::NOISE, {1, 6}, {6, 1}},      {FavelApp::PAINT, {1, 6}, {6, 1}}};
+    for (const Case& c : cases) {
+        fill(0x80402010u);
+        paint(cel, 5, 5, 0x01020304u);
+        app().clearUndo();
+        const std::vector<uint32_t> before = bytes();
+        app().setTool(FavelApp::ClickMode(c.slot));
+        drag(c.from, c.to);
+        const std::vector<uint32_t> after = bytes();
+        EXPECT_NE(after, before) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+        ASSERT_EQ(app().getUndoCount(), 1) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+        app().undo(false);
+        EXPECT_EQ(bytes(), before) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+        app().redo(false);
+        EXPECT_EQ(bytes(), after) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+    }
+}
+
+TEST_F(BasicDrawingToolTest, ALineAndAPolygonPaintTheCellsOnTheirShape)
+{
+    app().setTool(FavelApp::LINE);
+    drag({1, 2}, {6, 2});
+    for (int x = 1; x <= 6; ++x)
+        EXPECT_EQ(colour(x, 2), kRed) << x;
+    EXPECT_EQ(colour(3, 5), kBlank);
+    fill(kBlank);
+    Prefs::instance().FilledPolygons = true;
+    BasicDrawingTool::mPolygonSides = 4;
+    app().setTool(FavelApp::SIMPLE_POLYGON);
+    drag({1, 1}, {6, 6});
+    Prefs::instance().FilledPolygons = false;
+    EXPECT_EQ(colour(3, 3), kRed) << "filled";
+    EXPECT_EQ(colour(7, 7), kBlank);
+}
+
+// The two-axis polygon placed click by click: a corner, the end of the first side, the end of the second.
+class TwoAxisTest : public BasicDrawingToolTest {
+protected:
+    void SetUp() override
+    {
+        BasicDrawingToolTest::SetUp();
+        app().setTool(FavelApp::TWO_AXIS_POLYGON);
+        polygon = active();
+        ASSERT_NE(polygon, nullptr);
+        BasicDrawingTool::mPolygonSides = 4;
+        Prefs::instance().FilledPolygons = true;
+        before = bytes();
+    }
+
+    void TearDown() override
+    {
+        Prefs::instance().FilledPolygons = false;
+        BasicDrawingToolTest::TearDown();
+    }
+
+    void build()
+    {
+        click(2, 2);
+        ASSERT_EQ(polygon->mTwoAxisStage, 1);
+        click(5, 2);
+        ASSERT_EQ(polygon->mTwoAxisStage, 3);
+        moveTo(5, 5);
+        click(5, 5);
+        ASSERT_EQ(polygon->mTwoAxisStage, 4);
+    }
+
+    BasicDrawingTool* polygon = nullptr;
+    std::vector<uint32_t> before;
+};
+
+TEST_F(TwoAxisTest, StageFourIgnoresAPressAndFourteenFinishesTheShape)
+{
+    build();
+    const std::vector<uint32_t> shaped = bytes();
+    EXPECT_NE(shaped, before) << "the preview paints";
+    polygon->mTwoAxisStage = 4;
+    polygon->setTwoPolyPoint(Vec3(0, 0, 0), true);
+    EXPECT_EQ(polygon->mTwoAxisStage, 4) << "a press near the shape does nothing";
+    EXPECT_TRUE(app().doingStroke());
+    polygon->mTwoAxisStage = 14;
+    polygon->setTwoPolyPoint(Vec3(0, 0, 0), true);
+    EXPECT_EQ(polygon->mTwoAxisStage, 0);
+    EXPECT_FALSE(app().doingStroke());
+    EXPECT_EQ(bytes(), shaped);
+    ASSERT_EQ(app().getUndoCount(), 1);
+    app().undo(false);
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(TwoAxisTest, AbandonedBeforeItIsCompleteTheDocumentIsAsAtTheFirstClick)
+{
+    for (int stage : {1, 3}) {
+        click(2, 2);
+        if (stage == 3) {
+            click(5, 2);
+            moveTo(5, 6);
+        }
+        ASSERT_EQ(polygon->mTwoAxisStage, stage);
+        app().getActiveTool()->interrupt(ToolBase::InterruptEscape);
+        EXPECT_EQ(polygon->mTwoAxisStage, 0);
+        EXPECT_EQ(bytes(), before) << stage;
+        EXPECT_FALSE(app().doingStroke());
+    }
+}
+
+TEST_F(TwoAxisTest, UndoStepsBackThroughHandleDragsThenRemovesTheShape)
+{
+    build();
+    const std::vector<uint32_t> first = bytes();
+    const TwoAxisState shape = polygon->mTwoAxis;
+    // Drag the shape by its inside twice.
+    for (int step = 0; step < 2; ++step) {
+        moveTo(3 + step, 4);
+        moveTo(3 + step, 3);
+        ASSERT_EQ(polygon->mTwoAxisStage, 13) << step;
+        press();
+        moveTo(4 + step, 3);
+        release();
+    }
+    EXPECT_EQ(polygon->mTwoAxisUndo.size(), 2u);
+    EXPECT_FALSE(polygon->mTwoAxis.corner == shape.corner);
+    EXPECT_FALSE(app().getActiveTool()->interrupt(ToolBase::InterruptUndo));
+    EXPECT_EQ(polygon->mTwoAxisUndo.size(), 1u);
+    EXPECT_FALSE(app().getActiveTool()->interrupt(ToolBase::InterruptUndo));
+    EXPECT_TRUE(polygon->mTwoAxis.corner == shape.corner);
+    EXPECT_EQ(bytes(), first);
+    app().getActiveTool()->interrupt(ToolBase::InterruptUndo);
+    EXPECT_EQ(polygon->mTwoAxisStage, 0);
+    EXPECT_EQ(bytes(), before) << "the whole shape is gone";
+}
+
+TEST_F(BasicDrawingToolTest, TheSnapModeFollowsTheScopeTheKeysAndTheButton)
+{
+    struct Case {
+        BDT::Scope scope;
+        BDT::Action action;
+        bool down, shiftBefore, shift;
+        int mode;
+    };
+    const Case cases[] = {
+        {BDT::TwoAxisPolygon, BDT::Paint, true, false, false, 3},
+        {BDT::Freehand, BDT::Paint, false, false, false, 5},
+        {BDT::Line, BDT::Paint, true, false, false, 2},
+        {BDT::FillRegion, BDT::Paint, true, false, false, 2},
+        {BDT::DragLine, BDT::Gradient, true, false, false, 2},
+        {BDT::Freehand, BDT::Paint, true, false, true, 5}, // Shift only now: still a centre snap
+        {BDT::Freehand, BDT::Paint, true, true, true, 1},
+        {BDT::Freehand, BDT::Select, true, true, true, 5},
+        {BDT::Rectangle, BDT::Select, true, true, true, 5},
+    };
+    for (const Case& c : cases) {
+        BasicDrawingTool t(c.scope, c.action);
+        t.mMouseIsDown = c.down;
+        app().input().setShiftDown(c.shiftBefore);
+        t.getSnapMode();
+        app().input().setShiftDown(c.shift);
+        EXPECT_EQ(t.getSnapMode(), c.mode) << c.scope << " " << c.action << " " << c.down << c.shiftBefore << c.shift;
+    }
+    BasicDrawingTool mover(BDT::Freehand, BDT::Select);
+    mover.mSelectionMode = BDT::MoveSelection;
+    EXPECT_EQ(mover.getSnapMode(), 2);
+}
+
+TEST_F(BasicDrawingToolTest, SnapTargetsKeepTheNewestAndGoWithTheirCel)
+{
+    Prefs::instance().NumSnapTargets = 2;
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        BasicDrawingTool::mNewSnapTargets = {Vec3(x, 0, 0)};
+        BasicDrawingTool::copyNewSnapPoints();
+    }
+    Prefs::instance().NumSnapTargets = 16;
+    ASSERT_EQ(BasicDrawingTool::mSnapTargets.size(), 2u);
+    EXPECT_EQ(BasicDrawingTool::mSnapTargets[0].pos, Vec3(2, 0, 0));
+    EXPECT_EQ(BasicDrawingTool::mSnapTargets[1].pos, Vec3(3, 0, 0));
+    EXPECT_EQ(BasicDrawingTool::mSnapTargets[0].celUID, int(cel->mUID));
+    EXPECT_TRUE(BasicDrawingTool::mNewSnapTargets.empty());
+    Vec3 p(2.1f, 0, 0);
+    EXPECT_TRUE(BasicDrawingTool::snapToExtraPoints(p, 1.0f));
+    EXPECT_EQ(p, Vec3(2, 0, 0));
+    p = Vec3(9, 0, 0);
+    EXPECT_FALSE(BasicDrawingTool::snapToExtraPoints(p, 1.0f));
+
+    SnapTarget gone;
+    gone.celUID = 987654;
+    BasicDrawingTool::mSnapTargets.push_front(gone);
+    app().setTool(FavelApp::PAINT);
+    drag({1, 1}, {2, 1});
+    EXPECT_EQ(BasicDrawingTool::mSnapTargets.size(), 2u) << "the deleted cel's target went at the stroke's end";
+    app().getActiveTool()->interrupt(ToolBase::InterruptNewFile);
+    EXPECT_TRUE(BasicDrawingTool::mSnapTargets.empty());
+}
+
+} // namespace
