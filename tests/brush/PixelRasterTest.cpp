@@ -190,6 +190,30 @@ TEST_F(PixelRasterTest, PixelsOutsideTheSelectedCellsAreClippedAway)
         EXPECT_TRUE(pixelSet(unclipped).count(p));
 }
 
+TEST_F(PixelRasterTest, ThePixelSelectionWeighsWhatItKeepsAndMovesWithTheFloatingPixels)
+{
+    // Selection coordinates: two pixels of row 20, and the end of row 19 that an
+    // index moved two pixels left of row 20 would wrongly read.
+    PixelBrush::pixelSelection = {{3, 20, 0.25f}, {4, 20, 1.0f}, {int16_t(info.width - 2), 19, 1.0f}};
+    PixelBrush::updateSelectionLookup();
+    const auto row20 = [&] {
+        return byPixel(PixelBrush::getPixelsBetween(local(0, 20), local(float(info.width - 1), 20), 1, 1, 1, 1, true,
+                                                    false, RasterPattern()));
+    };
+    const std::map<std::pair<int, int>, float> inPlace = row20();
+    MBPixel held{};
+    held.weight = 1.0f;
+    PixelBrush::moveBuffer.pixels = {held};
+    PixelBrush::moveBuffer.offset = IVec2(2, 0);
+    const std::map<std::pair<int, int>, float> moved = row20();
+    PixelBrush::reset();
+
+    const int x0 = info.minX, y = info.minY + 20;
+    EXPECT_EQ(inPlace, (std::map<std::pair<int, int>, float>{{{x0 + 3, y}, 0.25f}, {{x0 + 4, y}, 1.0f}}));
+    EXPECT_EQ(moved, (std::map<std::pair<int, int>, float>{{{x0 + 5, y}, 0.25f}, {{x0 + 6, y}, 1.0f}}))
+        << "the selection shows where the pixels float; an index moved off it selects nothing";
+}
+
 TEST_F(PixelRasterTest, StampsAlongASegmentAreEvenlySpacedInAreaPixels)
 {
     const Pixels stamps = PixelBrush::getSubpixelsBetween(local(0, 0), local(10, 0), 3.0f);

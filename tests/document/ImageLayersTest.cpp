@@ -197,7 +197,10 @@ TEST_F(ImageLayers, AFileOfOneImageImportsAsASinglePixelLayer)
         EXPECT_EQ(app().getUndoName(), "Import Image") << path;
         EXPECT_GT(cel->image()->width, 0) << path;
     }
-    EXPECT_EQ(red(app().getCurrentCel()), 0xFF);
+    // The picture floats on its new layer until it is dropped.
+    ASSERT_TRUE(PixelBrush::hasMoveBuffer());
+    EXPECT_EQ(PixelBrush::moveBuffer.pixels.front().color[0], 0xFF);
+    PixelBrush::reset();
 }
 
 TEST_F(ImageLayers, AFileThatCannotBeReadIsSaidWithItsPathAndChangesNothing)

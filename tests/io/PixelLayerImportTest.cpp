@@ -5,6 +5,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 
 #include <algorithm>
@@ -121,7 +122,11 @@ TEST_F(PixelLayerImport, OnlyAFloatingImportWithoutAPlaceIsOfferedAScaleDown)
         if (c.asked) {
             EXPECT_TRUE(answerer.texts()[0].contains("won't fit onto your document"));
         }
-        EXPECT_EQ(imageOf(app().getCurrentCel()).width, c.width) << c.floating << c.placed << c.answer;
+        // A floating import lies in the floating pixels until it is dropped.
+        const int width = c.floating ? PixelBrush::moveBuffer.maxX - PixelBrush::moveBuffer.minX + 1
+                                     : imageOf(app().getCurrentCel()).width;
+        EXPECT_EQ(width, c.width) << c.floating << c.placed << c.answer;
+        PixelBrush::reset();
     }
 }
 

@@ -363,7 +363,11 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     const std::string mode = app().getCurrentDrawer()->getName();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        testfiles::writeFile(inFolder(c.file), "void main() { gl_FragColor = vec4(1.0); }\n");
+        // A shape file holds a triangle's corners; the rest a shader that any text will do for.
+        const bool shape = QString(c.file).endsWith(".fvc");
+        testfiles::writeFile(inFolder(c.file), shape ? "<shape><point><x>0</x><y>0</y></point><point><x>1</x><y>0</y></point>"
+                                                       "<point><x>0</x><y>1</y></point></shape>"
+                                                     : "void main() { gl_FragColor = vec4(1.0); }\n");
         if (QString(c.file).endsWith(".FVR"))
             QFile(Util::toQPath(inFolder(c.file))).resize(qint64(SpeedPaintLogger::kMaxFileBytes) + 1);
         const LogTail tail;

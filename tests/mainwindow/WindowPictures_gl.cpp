@@ -51,7 +51,11 @@ TEST_F(WindowPicturesTest, EveryPictureIsBuiltFromItsSourceAtItsSize)
         {"halp", {20, 20}}, {"babyWarning", {20, 20}}, {"colorpicker_switch", {24, 24}},
         // The layer tree's row buttons.
         {"clipmaskindicate", {10, 16}}, {"eye", {20, 20}}, {"key", {20, 20}}, {"locked", {16, 16}},
-        {"onion", {16, 16}}, {"settings", {20, 20}}};
+        {"onion", {16, 16}}, {"settings", {20, 20}},
+        // The timeline's panel buttons and its tween buttons.
+        {"add", {20, 20}}, {"addpixel", {20, 20}}, {"adjustment", {20, 20}}, {"clipmask", {20, 20}},
+        {"mask", {20, 20}}, {"firstframe", {20, 20}}, {"prevframe", {20, 20}}, {"play", {20, 20}},
+        {"nextframe", {20, 20}}, {"lastframe", {20, 20}}, {"loop", {20, 20}}, {"tween", {64, 64}}};
     static const QRegularExpression inFolder(R"(^\./Resources/ui/([^/]+)\.png$)");
     std::set<QString> pictures;
     for (const QWidget* widget : widgets())

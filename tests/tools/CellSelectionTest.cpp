@@ -1,9 +1,10 @@
 // The cell selection: Select All's order, record and quick repeat on a stepped clock,
 // inversion, single-cell select and deselect keeping the lookup table true, the
-// wholesale replacement's filtering, image cels left alone, and the rectangle and
+// wholesale replacement's filtering, image cels selecting pixels instead, and the rectangle and
 // lasso queries' degenerate shapes.
 #include "PaintingFixture.h"
 
+#include "brush/PixelBrush.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "geometry/FavelDrawer.h"
@@ -250,14 +251,21 @@ TEST_F(CellSelectionTest, ReplacingTheSelectionDropsRepeatsAndIndicesOutsideTheG
     EXPECT_EQ(selection().size(), 2u) << "as it is";
 }
 
-TEST_F(CellSelectionTest, OnAnImageCelSelectAllAndInvertChangeNothing)
+TEST_F(CellSelectionTest, OnAnImageCelSelectAllAndInvertWorkOnThePixelsNotTheCells)
 {
     cel->changeType(Cel::ImageCel);
     ASSERT_TRUE(app().imageCelSelected());
     app().selectAll(false, false);
+    const bool pixelsSelected = PixelBrush::hasPixelSelection();
+    const int afterSelectAll = app().getUndoCount();
     app().invertSelection();
+    const bool pixelsLeft = PixelBrush::hasPixelSelection();
+    PixelBrush::reset();
     EXPECT_TRUE(selection().empty());
-    EXPECT_EQ(app().getUndoCount(), 0);
+    EXPECT_TRUE(pixelsSelected);
+    EXPECT_FALSE(pixelsLeft) << "inverting everything selects nothing";
+    EXPECT_EQ(afterSelectAll, 1);
+    EXPECT_EQ(app().getUndoCount(), 2);
 }
 
 TEST_F(CellSelectionTest, DegenerateRectanglesAndLassosSelectNothing)
