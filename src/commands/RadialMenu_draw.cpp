@@ -8,6 +8,7 @@
 #include "io/ImageCodec.h"
 #include "render/GLTexture.h"
 #include "render/TykShader.h"
+#include "render/UtilSlowDraw.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -78,25 +79,6 @@ void slice(float x, float y, float r, float a0, float a1)
         glVertex2f(x + r * std::cos(a), y + r * std::sin(a));
     }
     glEnd();
-}
-
-// A textured quad with its top-left corner at (x, y), y up; images' rows run from the top.
-void texturedQuad(GLuint texture, float x, float y, float w, float h)
-{
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x, y);
-    glTexCoord2f(1, 0);
-    glVertex2f(x + w, y);
-    glTexCoord2f(1, 1);
-    glVertex2f(x + w, y - h);
-    glTexCoord2f(0, 1);
-    glVertex2f(x, y - h);
-    glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
 }
 
 // The colour-ring buttons' discs.
@@ -232,7 +214,7 @@ void RadialMenuItem::draw(float alpha) const
             if (GLTexture* t = texture.get(); t && t->getTexID()) {
                 const float r = (mR1 + mR2) * 0.5f, w = float(t->mWidth) * 0.5f, h = float(t->mHeight) * 0.5f;
                 color(icon, alpha);
-                texturedQuad(t->getTexID(), r * std::cos(mAngle) - w / 2, r * std::sin(mAngle) + h / 2, w, h);
+                Util::drawTexturedQuad(t->getTexID(), r * std::cos(mAngle) - w / 2, r * std::sin(mAngle) + h / 2, w, h);
             }
         }
         const int n = int(mR2 * mHalfWidth / 5.0f + 2.0f);
@@ -312,7 +294,7 @@ void RadialMenu::drawTooltip(const std::string& text, float alpha, QPainter* pai
     straight->enable();
     straight->setIntParameter("inputTexture", 0);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    texturedQuad(mTooltipTexture->getTexID(), x, top, float(mTooltipTexture->mWidth),
+    Util::drawTexturedQuad(mTooltipTexture->getTexID(), x, top, float(mTooltipTexture->mWidth),
                  float(mTooltipTexture->mHeight));
     TykShader::disable();
 }

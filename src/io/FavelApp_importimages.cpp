@@ -12,6 +12,7 @@
 #include "io/ImageFiles.h"
 #include "io/ImageHelpers.h"
 #include "render/GLResources.h"
+#include "render/UtilSlowDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,22 +234,10 @@ void FavelApp::drawDropPreview()
     const float x = shiftDown() ? 0.0f : float(preview.offsetX) / s;
     const float y = shiftDown() ? 0.0f : -float(preview.offsetY) / s;
     const float w = float(preview.width) / s, h = float(preview.height) / s;
-    glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, gl.dropPreviewTexture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(x, y);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(x + w, y);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(x + w, y - h);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(x, y - h);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
+    Util::drawTexturedQuad(gl.dropPreviewTexture, x, y, w, h);
 }
 
 void FavelApp::setImageCrop(int x0, int y0, int x1, int y1)

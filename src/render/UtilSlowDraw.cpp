@@ -102,4 +102,22 @@ void slowlyDrawImage(const BinaryData& floats, int width, QMath::IVec2 position,
     drawPixels(width, int(rows), GL_RGBA16F_ARB, GL_FLOAT, floats.data, position, flip, scale);
 }
 
+void drawTexturedQuad(unsigned texture, float x, float y, float w, float h)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, y);
+    glTexCoord2f(1, 0);
+    glVertex2f(x + w, y);
+    glTexCoord2f(1, 1);
+    glVertex2f(x + w, y - h);
+    glTexCoord2f(0, 1);
+    glVertex2f(x, y - h);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
 } // namespace Util
