@@ -276,6 +276,38 @@ TEST_F(BasicDrawingToolTest, ALineAndAPolygonPaintTheCellsOnTheirShape)
     EXPECT_EQ(colour(7, 7), kBlank);
 }
 
+TEST_F(BasicDrawingToolTest, OptionGrowsTheSimplePolygonFromThePress)
+{
+    // A filled square dragged from (4, 4) to (7, 7): from its corner it lies below and
+    // right of the press; with Option it is centred on it, reaching above as far as below.
+    Prefs::instance().FilledPolygons = true;
+    BasicDrawingTool::mPolygonSides = 4;
+    app().setTool(FavelApp::SIMPLE_POLYGON);
+    const auto rowsAboveAndBelow = [this](bool option) {
+        fill(kBlank);
+        moveTo(4, 4);
+        app().getLocalMousePos();
+        press();
+        app().input().setOptionDown(option);
+        moveTo(6, 6);
+        moveTo(7, 7);
+        release();
+        app().input().setOptionDown(false);
+        int above = 0, below = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (y != 4 && colour(x, y) == kRed)
+                    ++(y < 4 ? above : below);
+        return std::make_pair(above, below);
+    };
+    const auto fromCorner = rowsAboveAndBelow(false), fromPress = rowsAboveAndBelow(true);
+    Prefs::instance().FilledPolygons = false;
+    EXPECT_EQ(fromCorner.first, 0);
+    EXPECT_GT(fromCorner.second, 0);
+    EXPECT_GT(fromPress.first, 0);
+    EXPECT_NEAR(fromPress.first, fromPress.second, fromPress.second / 4) << "as far above the press as below";
+}
+
 // The two-axis polygon placed click by click: a corner, the end of the first side, the end of the second.
 class TwoAxisTest : public BasicDrawingToolTest {
 protected:
