@@ -10,7 +10,7 @@ PACKAGES=(
   libmagick++-6.q16-dev libtinyxml-dev zlib1g-dev libpng-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xclip
   xdg-utils shared-mime-info libfile-mimeinfo-perl desktop-file-utils
 )
 
