@@ -64,7 +64,9 @@ bool BasicDrawingTool::isPreviewable()
     return mScope != BDT::Freehand && mScope != BDT::Lasso;
 }
 
-void BasicDrawingTool::updateSelectionMode()
+void BasicDrawingTool::updateSelectionMode() { combineModeFromKeys(FavelApp::instance().hasFavelSelection()); }
+
+void BasicDrawingTool::combineModeFromKeys(bool hasSelection)
 {
     if (mMouseIsDown)
         return;
@@ -78,13 +80,28 @@ void BasicDrawingTool::updateSelectionMode()
         mSelectionMode = BDT::Add;
     else if (option && !shift)
         mSelectionMode = BDT::Remove;
-    if (!app.hasFavelSelection()) {
+    if (!hasSelection) {
         mSelectionMode = BDT::Replace;
         mDragSelectionIndex = -1;
         return;
     }
     if (mSelectionMode != BDT::MoveSelection)
         mDragSelectionIndex = -1;
+}
+
+void BasicDrawingTool::hoverSelection(bool overSelection)
+{
+    updateSelectionMode();
+    if (overSelection && mSelectionMode == BDT::Replace) {
+        if (!(mScope == BDT::Lasso && !mLassoPoints.empty()))
+            mSelectionMode = BDT::MoveSelection;
+    } else if (mSelectionMode == BDT::MoveSelection) {
+        if (!overSelection) {
+            mSelectionMode = BDT::Replace;
+            updateSelectionMode();
+        }
+        mDragSelectionIndex = -1;
+    }
 }
 
 void BasicDrawingTool::clearStrokeScope()
@@ -159,20 +176,8 @@ void BasicDrawingTool::mouseDown(Vec3 pos, bool rightButton)
 void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
 {
     FavelApp& app = FavelApp::instance();
-    if (mAction == BDT::Select && !mMouseIsDown) {
-        Favel* sel = app.selectionFavelUnderMouse();
-        updateSelectionMode();
-        if (sel && mSelectionMode == BDT::Replace) {
-            if (!(mScope == BDT::Lasso && !mLassoPoints.empty()))
-                mSelectionMode = BDT::MoveSelection;
-        } else if (mSelectionMode == BDT::MoveSelection) {
-            if (!sel) {
-                mSelectionMode = BDT::Replace;
-                updateSelectionMode();
-            }
-            mDragSelectionIndex = -1;
-        }
-    }
+    if (mAction == BDT::Select && !mMouseIsDown)
+        hoverSelection(app.selectionFavelUnderMouse() != nullptr);
     const bool moving = mSelectionMode == BDT::MoveSelection;
     if (usingMultiClickTool() && !moving) {
         dragMultiPoint(snapMouse(from), snapMouse(to));

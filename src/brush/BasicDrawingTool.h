@@ -42,6 +42,7 @@ public:
     struct TwoAxisUndo {
         TwoAxisState state;
         bool stamped = false; // the state had been stamped into the document
+        bool nudge = false;   // the state before a run of arrow-key nudges
     };
 
     BasicDrawingTool(BDT::Scope scope, BDT::Action action);
@@ -147,6 +148,11 @@ protected:
     // The centre and half-axes of the simple or two-axis polygon (mirrored space);
     // false when the two-axis shape is not complete enough.
     bool polygonFrame(QMath::Vec3& centre, QMath::Vec3& axisA, QMath::Vec3& axisB);
+    // The combine mode from Shift and Option while the button is up; without a
+    // selection to combine with it is Replace.
+    void combineModeFromKeys(bool hasSelection);
+    // A hovering select tool switches to moving what it is over, and back.
+    void hoverSelection(bool overSelection);
     // Empties the gradient stroke's cells, remade when the grid changed size.
     static void clearStrokeScope();
 

@@ -145,15 +145,22 @@ public:
     // The selection mask (red: weight per paintable-area pixel) and the effect image.
     static inline unsigned mSelectionTexID = 0;
     static inline unsigned mEffectTexID = 0;
-    // STAND-IN: for the shapes' presses: no shape collects points yet.
-    void followHover(QMath::Vec3) {}
+    // STAND-IN: for the fill and colour-select tools' choice of sampling all layers.
     bool samplesAllLayers() const { return false; }
-    // STAND-IN: for the pixel tools' snapping: the pointer stays where it is.
-    QMath::Vec3 snapMouse(QMath::Vec3 p) override { return p; }
-    void addMultiPoint(QMath::Vec3, int) {}
-    void dragMultiPoint(QMath::Vec3, QMath::Vec3) {}
-    void addLassoPoint(QMath::Vec3) {}
-    void lassoUpclick(QMath::Vec3) {}
+    // Snapping (PixelBrush_snapping.cpp): pixel centres, grid vertices and snap
+    // targets, and pixel-art angles from mAnchor, by the mode getSnapMode picks.
+    int getSnapMode() override;
+    QMath::Vec3 snapMouse(QMath::Vec3 pos) override;
+    // The gestures on pixels (PixelBrush_gestures.cpp). A hovering select tool moves
+    // what it is over; the lasso selects or paints the pixels inside it; the combine
+    // mode resets only without pixel and cell selections; arrow keys move the
+    // selected or floating pixels, or a two-axis polygon being drawn.
+    void followHover(QMath::Vec3 to);
+    void executeLassoTool() override;
+    void updateSelectionMode() override;
+    void nudge(QMath::IVec2 delta) override;
+    // The selected or floating pixel under a canvas point, or a selected cell there.
+    static bool isOverSelection(QMath::Vec3 pos);
     // A pixel stroke's undo record commits the shape's new snap targets.
     static void recordSnapTargets() { copyNewSnapPoints(); }
     // The newest record keeps the pixel selection before and after its change.
@@ -306,6 +313,8 @@ public:
     static void uploadMoveBufferTexture(const std::vector<unsigned char>& rgba, int width, int height);
     static void updateSelectionFromMovebuffer();
     static void calcSelectionOutline();
+    // A pixel floats from home (x, y), in selection coordinates.
+    static bool floatsAt(int x, int y);
     // Floats clipboard bytes; false, with the floating pixels as they were, when
     // they are refused.
     static bool paste(const BinaryData& data);
@@ -345,8 +354,13 @@ public:
     static inline std::vector<float> strokeMask;
     static inline ImageData mPreviousState;
     static inline std::vector<ImageData> mUndoQ;
-    // STAND-IN: for the display modes' call of the pixel grid of a render.
-    static void drawPixelGrid(const RenderData&) {}
+    // The pixel grid over the current image cel (PixelBrush_grid.cpp), or over the
+    // canvas at the document's pixel scale without one; one level of its lines.
+    static void drawPixelGrid(const RenderData& rd);
+    static void drawPixelGrid(QMath::IVec4 rect, int step, float alpha);
+    // The opacities of the one-, eight- and sixty-four-pixel lines at u screen
+    // pixels a grid pixel (before the render's fade).
+    static QMath::Vec3 pixelGridAlphas(float u);
     // The floating pixels over the image, and the selection's marching ants: the mask
     // through the "Pixel Selection" shader, or the outline while pixels float.
     static void drawMoveBuffer();
@@ -392,3 +406,9 @@ private:
     // The bake framebuffer's picture copied into the cel's texture on the GPU.
     static void copyIntoCelTexture(TykFBO& bake, unsigned texture);
 };
+
+// from bent onto the nearest pixel-art direction towards to (image pixels; four
+// directions, or twelve staircases whose walk the end then lies on), the direction
+// kept in angleIndex; sets PixelBrush::gLinePattern to its staircase.
+QMath::Vec3 snapPointToPixelAngle(QMath::Vec3 from, QMath::Vec3 to, int& angleIndex, bool useAllAngles,
+                                  bool wholePixels);

@@ -152,31 +152,33 @@ void PixelBrush::updateSelectionFromMovebuffer()
     mSelectionTexDirty = true;
 }
 
+bool PixelBrush::floatsAt(int x, int y)
+{
+    const PixelMoveBuffer& b = moveBuffer;
+    const int64_t w = int64_t(b.maxX) - b.minX + 1, h = int64_t(b.maxY) - b.minY + 1;
+    const int64_t lx = int64_t(x) - b.minX, ly = int64_t(y) - b.minY;
+    return lx >= 0 && ly >= 0 && lx < w && ly < h && size_t(ly * w + lx) < MBLookup.size() && MBLookup[size_t(ly * w + lx)];
+}
+
 void PixelBrush::calcSelectionOutline()
 {
     selectionOutlineDirty = false;
     if (!hasMoveBuffer())
         return;
     pixelSelectionOutline.clear();
-    const PixelMoveBuffer& b = moveBuffer;
-    const int w = b.maxX - b.minX + 1, h = b.maxY - b.minY + 1;
-    const auto present = [&](int x, int y) {
-        const int lx = x - b.minX, ly = y - b.minY;
-        return lx >= 0 && ly >= 0 && lx < w && ly < h && !MBLookup.empty() && MBLookup[size_t(ly) * w + lx];
-    };
     const auto segment = [](int ax, int ay, int bx, int by) {
         pixelSelectionOutline.push_back(QMath::SVec2(short(ax), short(ay)));
         pixelSelectionOutline.push_back(QMath::SVec2(short(bx), short(by)));
     };
     for (const SelectionPixel& p : pixelSelection) {
         const int x = p.x, y = p.y;
-        if (!present(x, y - 1))
+        if (!floatsAt(x, y - 1))
             segment(x, y, x + 1, y);
-        if (!present(x, y + 1))
+        if (!floatsAt(x, y + 1))
             segment(x + 1, y + 1, x, y + 1);
-        if (!present(x - 1, y))
+        if (!floatsAt(x - 1, y))
             segment(x, y + 1, x, y);
-        if (!present(x + 1, y))
+        if (!floatsAt(x + 1, y))
             segment(x + 1, y, x + 1, y + 1);
     }
 }

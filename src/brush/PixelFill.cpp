@@ -232,7 +232,9 @@ std::vector<SelectionPixel> backToImage(const Composite& c, const std::vector<IV
 // The seed in a composite pixel, or false outside the scan range.
 bool compositeSeed(const Composite& c, Vec3 seed, IVec2& at)
 {
-    const Vec3 q = c.toComposite.xformPt(Vec3(float(int(seed.x)), float(int(seed.y)), 0));
+    // The seed itself, not its pixel's corner: the corner lies on the row boundary, and
+    // the composite's rows run up, so it would land on the row above.
+    const Vec3 q = c.toComposite.xformPt(Vec3(seed.x, seed.y, 0));
     at = IVec2(int(q.x), int(q.y));
     return c.image.hasPixels() && c.inRange(at.x, at.y);
 }

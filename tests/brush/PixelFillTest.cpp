@@ -1,7 +1,11 @@
 // The fills' pixel sets on the current image: tolerance, transparent images, the
-// 4-connected region and the selection limit with its weights.
+// 4-connected region, the selection limit with its weights, and the fills on what
+// all layers show.
 #include "PixelSelectionFixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -86,4 +90,48 @@ TEST_F(PixelFill, ARestrictedFillStopsAtTheSelectionWithItsWeights)
     EXPECT_FLOAT_EQ(brush->mLassoPixels[0].weight, 0.5f);
     brush->getPixelsWithSameColor(seed(left() + 1, top() + 1), 0.0f, true);
     EXPECT_EQ(filled().size(), 3u);
+}
+
+TEST_F(PixelFill, ACompositeFillFollowsWhatAllLayersShowNotTheImage)
+{
+    paintImage(kWhite);
+    // What the layers show: white at 5 pixels a unit (the image's own scale), a black
+    // wall down the middle that the image does not have.
+    const QMath::Vec4 canvas = app().getCanvasArea();
+    const int w = int(canvas.z * 5.0f), h = int(canvas.w * 5.0f);
+    ImageData shown = ImageData::blank(w, h);
+    shown.valid = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::memcpy(shown.pixels + (int64_t(y) * w + x) * 4, x == w / 2 ? RGBA{0, 0, 0, 255}.data() : kWhite.data(), 4);
+    app().mPixelComposite = shown;
+    app().mPixelCompositeScale = 5.0f;
+    app().mPixelCompositeOrigin = QMath::IVec2(0, 0);
+
+    brush->getFloodFillPixels(seed(left(), top()), 0.0f, false);
+    const size_t wholeImage = brush->mLassoPixels.size();
+    EXPECT_EQ(wholeImage, size_t(kWidth * kHeight));
+    // A click in the image's top-left pixel.
+    const QMath::Vec3 click = seed(left(), top()) + QMath::Vec3(0.5f, 0.5f, 0);
+    const std::vector<SelectionPixel> connected = PixelBrush::getCompositeFloodFillPixels(click, 0.0f, false);
+    ASSERT_FALSE(connected.empty());
+    EXPECT_LT(connected.size(), wholeImage) << "the wall stops it";
+    // Every row it reaches ends at the same column, the wall's.
+    std::map<int, int> rowEnds;
+    for (const SelectionPixel& p : connected)
+        rowEnds[p.y] = std::max(rowEnds.count(p.y) ? rowEnds[p.y] : p.x, int(p.x));
+    ASSERT_GE(rowEnds.size(), size_t(kHeight)) << "every row of the image and the area past it";
+    const int end = rowEnds.begin()->second;
+    for (const auto& [row, rowEnd] : rowEnds)
+        EXPECT_EQ(rowEnd, end) << "row " << row;
+    // Same-colour selection reaches both sides; the wall's column stays out.
+    const std::vector<SelectionPixel> everywhere = PixelBrush::getCompositePixelsWithColor(click, 0.0f, false);
+    std::set<int> columns;
+    for (const SelectionPixel& p : everywhere)
+        columns.insert(p.x);
+    EXPECT_EQ(columns.count(end + 1), 0u);
+    EXPECT_EQ(columns.count(end + 2), 1u);
+    EXPECT_GT(everywhere.size(), connected.size());
+    app().mPixelComposite = ImageData();
+    app().mPixelCompositeScale = 0.0f;
 }

@@ -7,9 +7,11 @@
 #include "brush/BasicDrawingTool.h"
 #include "document/Cel.h"
 #include "document/FavelList.h"
+#include "geometry/FavelDrawer.h"
 #include "tools/ToolBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -434,6 +436,38 @@ TEST_F(BasicDrawingToolTest, TheSnapModeFollowsTheScopeTheKeysAndTheButton)
     BasicDrawingTool mover(BDT::Freehand, BDT::Select);
     mover.mSelectionMode = BDT::MoveSelection;
     EXPECT_EQ(mover.getSnapMode(), 2);
+}
+
+TEST_F(BasicDrawingToolTest, ACentreOnTheCanvasRightEdgeSnapsATenthOfAPercentTowardThePointer)
+{
+    FavelDrawer* drawer = app().getCurrentDrawer();
+    ASSERT_NE(drawer, nullptr);
+    const QMath::Vec4 area = app().getCanvasArea();
+    const float right = area.x + area.z;
+    auto centreUnder = [&](Vec3 p) {
+        const Vec3 c = drawer->getSupershapePos(drawer->getSupershapeIndex(p));
+        return Vec3(c.x, -c.y, c.z);
+    };
+    BasicDrawingTool t(BDT::Freehand, BDT::Paint);
+    // Sweep down just inside the right edge for a cell centred on it, and one inside.
+    bool onEdge = false, inside = false;
+    for (float y = 0.0f; y > -area.w && !(onEdge && inside); y -= 0.1f) {
+        for (float dx : {0.05f, 1.0f}) {
+            const Vec3 p(right - dx, y + 0.03f, 0.0f), c = centreUnder(p);
+            const Vec3 r = t.snapMouse(p);
+            if (std::fabs(c.x - right) < 0.001f && !onEdge) {
+                onEdge = true;
+                EXPECT_NEAR(r.x, c.x + (p.x - c.x) * 0.001f, 1e-5f);
+                EXPECT_NEAR(r.y, c.y + (p.y - c.y) * 0.001f, 1e-5f);
+                EXPECT_LT(r.x, right) << "moved inside the canvas";
+            } else if (c.x < right - 0.5f && std::fabs(c.y - (area.w - area.y)) > 0.01f && !inside) {
+                inside = true;
+                EXPECT_EQ(r, c) << "an inner centre is exact";
+            }
+        }
+    }
+    EXPECT_TRUE(onEdge) << "no cell centred on the right edge";
+    EXPECT_TRUE(inside);
 }
 
 TEST_F(BasicDrawingToolTest, SnapTargetsKeepTheNewestAndGoWithTheirCel)
