@@ -180,4 +180,20 @@ TEST_F(PixelGesturesTest, ArrowKeysMoveAndWithShiftResizeATwoAxisPolygonAsOneUnd
     PixelBrush::mDoingStroke = false;
 }
 
+
+TEST_F(PixelGesturesTest, ADragFromInsideTheSelectionMovesThePixelsByWholePixels)
+{
+    setPixel(6, 6, {9, 9, 9, 255});
+    select(block(6, 6, 1, 1));
+    LassoBrush tool(BDT::Rectangle, BDT::Select);
+    tool.mouseDrag(centre(2, 2), centre(6, 6));
+    ASSERT_EQ(tool.mSelectionMode, BDT::MoveSelection);
+    tool.mouseDown(centre(6, 6), false);
+    tool.mouseDrag(centre(6, 6), centre(8, 6));
+    tool.mouseDrag(centre(8, 6), centre(9, 7));
+    tool.mouseUp(centre(9, 7), false);
+    EXPECT_EQ(PixelBrush::moveBuffer.offset, IVec2(3, 1));
+    EXPECT_EQ(app().newestUndoState()->pixelMoveOffset, IVec2(3, 1));
+}
+
 } // namespace
