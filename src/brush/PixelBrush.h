@@ -407,8 +407,9 @@ private:
     static void copyIntoCelTexture(TykFBO& bake, unsigned texture);
 };
 
-// from bent onto the nearest pixel-art direction towards to (image pixels; four
-// directions, or twelve staircases whose walk the end then lies on), the direction
-// kept in angleIndex; sets PixelBrush::gLinePattern to its staircase.
+// The line from `from` to `to` (image pixels) bent onto the nearest pixel-art
+// direction, or onto the one kept in angleIndex: four directions, or twelve
+// staircases whose walk the returned end lies on. Sets PixelBrush::gLinePattern to
+// the direction's staircase.
 QMath::Vec3 snapPointToPixelAngle(QMath::Vec3 from, QMath::Vec3 to, int& angleIndex, bool useAllAngles,
                                   bool wholePixels);

@@ -157,7 +157,8 @@ bool PixelBrush::floatsAt(int x, int y)
     const PixelMoveBuffer& b = moveBuffer;
     const int64_t w = int64_t(b.maxX) - b.minX + 1, h = int64_t(b.maxY) - b.minY + 1;
     const int64_t lx = int64_t(x) - b.minX, ly = int64_t(y) - b.minY;
-    return lx >= 0 && ly >= 0 && lx < w && ly < h && size_t(ly * w + lx) < MBLookup.size() && MBLookup[size_t(ly * w + lx)];
+    const size_t at = size_t(ly * w + lx);
+    return lx >= 0 && ly >= 0 && lx < w && ly < h && at < MBLookup.size() && MBLookup[at];
 }
 
 void PixelBrush::calcSelectionOutline()

@@ -165,7 +165,8 @@ Vec3 PixelBrush::snapMouse(Vec3 pos)
     const bool wholePixels = !currentBrush(true).subPixel;
     if (mode == 2 && app.shiftDown()) {
         int index = -1;
-        const bool all = mScope == BDT::Line || mScope == BDT::TwoAxisPolygon || (mScope == BDT::Lasso && lassoIsPolygon());
+        const bool all =
+            mScope == BDT::Line || mScope == BDT::TwoAxisPolygon || (mScope == BDT::Lasso && lassoIsPolygon());
         p = snapPointToPixelAngle(anchor, p, index, all, wholePixels);
     } else if (mode == 1) {
         p = snapPointToPixelAngle(anchor, p, mAngleSnapIndex, false, wholePixels);

@@ -37,6 +37,7 @@ protected:
 };
 
 const PixelSelectionFixture::RGBA kWhite{255, 255, 255, 255};
+const PixelSelectionFixture::RGBA kBlack{0, 0, 0, 255};
 
 } // namespace
 
@@ -103,7 +104,7 @@ TEST_F(PixelFill, ACompositeFillFollowsWhatAllLayersShowNotTheImage)
     shown.valid = true;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            std::memcpy(shown.pixels + (int64_t(y) * w + x) * 4, x == w / 2 ? RGBA{0, 0, 0, 255}.data() : kWhite.data(), 4);
+            std::memcpy(shown.pixels + (int64_t(y) * w + x) * 4, (x == w / 2 ? kBlack : kWhite).data(), 4);
     app().mPixelComposite = shown;
     app().mPixelCompositeScale = 5.0f;
     app().mPixelCompositeOrigin = QMath::IVec2(0, 0);

@@ -37,6 +37,14 @@ protected:
     // The tool's pointer over the centre of the pixel at selection coordinates (x, y).
     Vec3 centre(int x, int y) const { return at(float(area.minX + x), float(area.minY + y)); }
 
+    // One opaque pixel at (6, 6) selected, and the tool's pointer moved over it.
+    void hoverOverOneSelectedPixel(LassoBrush& tool)
+    {
+        setPixel(6, 6, {9, 9, 9, 255});
+        select(block(6, 6, 1, 1));
+        tool.mouseDrag(centre(2, 2), centre(6, 6));
+    }
+
     // A freehand lasso through the centres of the box's corner pixels, selection
     // coordinates from (x0, y0) to (x1, y1): the pixels it rings, ring included.
     void lasso(LassoBrush& tool, int x0, int y0, int x1, int y1)
@@ -113,10 +121,8 @@ TEST_F(PixelGesturesTest, APixelSelectionKeepsTheCombineModeOfTheKeys)
 
 TEST_F(PixelGesturesTest, HoveringASelectToolMovesWhatItIsOverSelectedOrFloating)
 {
-    setPixel(6, 6, {9, 9, 9, 255});
-    select(block(6, 6, 1, 1));
     LassoBrush tool(BDT::Rectangle, BDT::Select);
-    tool.mouseDrag(centre(2, 2), centre(6, 6));
+    hoverOverOneSelectedPixel(tool);
     EXPECT_EQ(tool.mSelectionMode, BDT::MoveSelection);
     tool.mouseDrag(centre(6, 6), centre(9, 9));
     EXPECT_EQ(tool.mSelectionMode, BDT::Replace);
@@ -180,13 +186,10 @@ TEST_F(PixelGesturesTest, ArrowKeysMoveAndWithShiftResizeATwoAxisPolygonAsOneUnd
     PixelBrush::mDoingStroke = false;
 }
 
-
 TEST_F(PixelGesturesTest, ADragFromInsideTheSelectionMovesThePixelsByWholePixels)
 {
-    setPixel(6, 6, {9, 9, 9, 255});
-    select(block(6, 6, 1, 1));
     LassoBrush tool(BDT::Rectangle, BDT::Select);
-    tool.mouseDrag(centre(2, 2), centre(6, 6));
+    hoverOverOneSelectedPixel(tool);
     ASSERT_EQ(tool.mSelectionMode, BDT::MoveSelection);
     tool.mouseDown(centre(6, 6), false);
     tool.mouseDrag(centre(6, 6), centre(8, 6));
