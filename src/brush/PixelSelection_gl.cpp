@@ -78,7 +78,7 @@ void PixelBrush::drawPixelSelectionOutline()
         shader->setInt2Parameter("_BufferSize", info.width, info.height);
         const float w = float(info.width), h = float(info.height);
         glPushMatrix();
-        glMultMatrixf(info.cel->getImageTransform(1).m);
+        glMultMatrixf(info.cel->getImageTransform(0).m);
         glTranslatef(float(info.minX), float(info.minY), 0.0f);
         glColor4f(1, 1, 1, 1);
         glBegin(GL_QUADS);
@@ -102,7 +102,7 @@ void PixelBrush::drawPixelSelectionOutline()
     if (pixelSelection.empty() || !info.image)
         return;
     glPushMatrix();
-    glMultMatrixf(info.cel->getImageTransform(1).m);
+    glMultMatrixf(info.cel->getImageTransform(0).m);
     glTranslatef(float(info.minX) - 0.5f, float(info.minY) - 0.5f, 0.0f);
     glDisable(GL_TEXTURE_2D);
     glLineWidth(2.0f);
@@ -143,7 +143,7 @@ void PixelBrush::drawMoveBuffer()
     const float x0 = float(info.minX + b.minX + b.offset.x) - 0.5f, x1 = float(info.minX + b.maxX + b.offset.x) + 0.5f;
     const float y0 = float(info.minY + b.minY + b.offset.y) - 0.5f, y1 = float(info.minY + b.maxY + b.offset.y) + 0.5f;
     glPushMatrix();
-    glMultMatrixf(info.cel->getImageTransform(1).m);
+    glMultMatrixf(info.cel->getImageTransform(0).m);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, PMBTexID);
