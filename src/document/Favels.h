@@ -1262,6 +1262,10 @@ public:
     // The same for an image placed on the present canvas by transform (image pixels
     // to canvas units); the canvas keeps its size.
     void derasterizeImage(ImageData image, ImportMode mode, QMath::Matrix transform);
+    // The picture file's pixels one to one into the current cel's cell colours (cropped
+    // to the grid, which the user is told), the canvas sized to them: one undo step.
+    // False, after an alert, when the file can't be read.
+    bool importImageOneToOne(std::string path);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
@@ -1472,6 +1476,10 @@ private:
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
     void pasteCopyBuffer();
     void keepPasteOnCanvas();
+    // The clipboard's cells onto an image cel, and another program's picture onto a
+    // cell cel (a new pixel layer), both floating.
+    void pasteCellsAsPixels();
+    void pastePictureAsLayer(const ImageData& picture);
     MoveBuffer mMoveBuffer{&mDocument.mSLUT};
     MoveBuffer mCopyBuffer;
     int mBrushSize = 1;
