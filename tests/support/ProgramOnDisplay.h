@@ -47,6 +47,8 @@ public:
     ProgramOnDisplay(const ProgramOnDisplay&) = delete;
     ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
     bool ok() const { return mX && mX->ok(); }
+    // The display the program runs on, for other clients of it (xclip).
+    const QString& displayName() const { return mDisplay; }
 
     // Starts the program unattended with the arguments, its output from nothing, and
     // waits until its start-up is complete and its window has the focus; false when
