@@ -112,7 +112,10 @@ void FavelApp::pastePictureAsLayer(const ImageData& picture)
     Layer* layer = addPixelLayer(!mDocument.mDocData.vectorMode);
     if (!layer)
         return;
-    setDynamicLayerProperty(Layer::GlowRow, layer->mNumber, 0, Layer::DynamicProps(), true);
+    // The layer's own glow strength 0: a picture shows as it is.
+    Layer::DynamicProps noGlow;
+    noGlow.glow = 0.0f;
+    setDynamicLayerProperty(Layer::GlowRow, layer->mNumber, 0, noGlow, true);
     setCel(layer->mNumber, mDocument.mCurrentFrame);
     PixelBrush::pasteImage(picture, QMath::IVec2(0, 0), false);
 }

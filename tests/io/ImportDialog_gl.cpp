@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/UtilFiles.h"
+#include "geometry/FavelDrawer.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TempHome.h"

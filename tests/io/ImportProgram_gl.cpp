@@ -43,20 +43,7 @@ bool showsColour(const QImage& screen, QRgb colour)
     return hits > 20;
 }
 
-class ImportProgram : public testsupport::AutosavedProgramTest {
-protected:
-    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        mDisplay.readFor(300);
-        const int from = mDisplay.output().size();
-        for (const char* key : chord)
-            x().key(key, true);
-        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
-            x().key(*key, false);
-        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
-    }
-};
+using ImportProgram = testsupport::AutosavedProgramTest;
 
 TEST_F(ImportProgram, AnImportedPictureIsASecondLayerOfItsCellsOnScreenAndInTheSavedDocument)
 {

@@ -116,8 +116,11 @@ TEST_F(SpriteSheetImportDialogTest, ThePreviewShadesAllButTheFirstPieceAndDrawsT
     dialog.ui->mColsBox->setValue(2);
     dialog.ui->mRowsBox->setValue(2);
     dialog.updatePreview();
-    const QImage shown = dialog.ui->mPreviewBox->pixmap()->toImage().convertToFormat(QImage::Format_RGBA8888);
-    ASSERT_EQ(shown.size(), QSize(40, 20));
+    const QImage shown =
+        dialog.ui->mPreviewBox->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGBA8888);
+    // The box's top-left part of the picture; beyond the picture nothing is drawn.
+    ASSERT_EQ(shown.size(), QSize(200, 200));
+    EXPECT_EQ(shown.pixelColor(60, 50).alpha(), 0);
     // The first piece as it is, its own top and left edges undrawn.
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 200));
     EXPECT_EQ(shown.pixelColor(5, 3), QColor(5, 3, 200));

@@ -7,6 +7,7 @@
 #include "document/Favels.h"
 #include "foundation/UtilFiles.h"
 #include "render/GLResources.h"
+#include "support/MagickImages.h"
 #include "support/ModalAnswerer.h"
 #include "support/StartedApp.h"
 #include "support/TempHome.h"
@@ -65,6 +66,14 @@ protected:
         data->setUrls(urls);
         return data;
     }
+    // The window point over the middle of the canvas.
+    static QMath::IVec2 overCanvas()
+    {
+        const DocData& doc = app().getDocData();
+        const QMath::Vec3 middle = app().getPosForFavel((doc.x0 + doc.x1) / 2, (doc.y0 + doc.y1) / 2);
+        const QMath::IVec2 screen = app().localToScreen(QMath::Vec3(middle.x, -middle.y, 0.0f));
+        return QMath::IVec2(screen.x, app().getWindowHeight() - screen.y);
+    }
     static bool previewShown() { return app().getGLResources().dropPreviewImage.valid; }
 
     int panelRefreshes = 0;
@@ -114,7 +123,8 @@ TEST_F(ImportCommandsTest, AGIFAmongSeveralMakesEachFileALayerOfItsOwnInOneStep)
 {
     const int layers = app().getLayerCount();
     testsupport::ModalAnswerer answerer;
-    imports.importMultipleImages({picture("a.png"), picture("b.gif"), picture("c.png")}, false, false);
+    const std::string gif = testfiles::writeWithMagick(testfiles::shades(2), "GIF", "b.gif");
+    imports.importMultipleImages({picture("a.png"), gif, picture("c.png")}, false, false);
     EXPECT_EQ(answerer.texts().size(), 0);
     EXPECT_EQ(app().getLayerCount(), layers + 3);
     app().undo(false);
@@ -183,8 +193,7 @@ TEST_F(ImportCommandsTest, APictureInAWindowOfItsOwnShowsItsPixelsNotAStyleSheet
     EXPECT_EQ(label->windowTitle(), Util::toQPath(path));
     EXPECT_EQ(label->objectName(), "PreviewWindow");
     EXPECT_TRUE(label->styleSheet().isEmpty());
-    ASSERT_NE(label->pixmap(), nullptr);
-    EXPECT_EQ(label->pixmap()->size(), QSize(16, 8));
+    EXPECT_EQ(label->pixmap(Qt::ReturnByValue).size(), QSize(16, 8));
     EXPECT_EQ(label->pos(), QPoint(100, 100));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -219,8 +228,8 @@ TEST_F(ImportCommandsTest, DropsImportPicturesOpenOtherFilesAndAskAboutSeveral)
     const int layers = app().getLayerCount();
     const std::string png = picture("dropped.png");
     const auto one = dragOf({png});
-    ASSERT_TRUE(imports.dragEnter(*one, QMath::IVec2(40, 30)));
-    EXPECT_TRUE(imports.drop(*one, QMath::IVec2(40, 30)));
+    ASSERT_TRUE(imports.dragEnter(*one, overCanvas()));
+    EXPECT_TRUE(imports.drop(*one, overCanvas()));
     EXPECT_EQ(app().getLayerCount(), layers + 1);
     EXPECT_FALSE(previewShown());
     EXPECT_EQ(panelRefreshes, 1);

@@ -157,6 +157,19 @@ protected:
             x().key(key, false);
         }
     }
+    // Presses the chord once into the main window, raised and focused first, and waits
+    // for the report after this moment.
+    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        mDisplay.readFor(300);
+        const int from = mDisplay.output().size();
+        for (const char* key : chord)
+            x().key(key, true);
+        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
+            x().key(*key, false);
+        return mDisplay.waitForOutput(report, ProgramOnDisplay::kTimeoutMs, from);
+    }
     // Clicks File in the menu bar, then walks the keys through the open menus.
     void walkMenus(std::initializer_list<const char*> keys)
     {

@@ -9,6 +9,7 @@
 #include "foundation/UtilClipboard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -34,18 +35,9 @@ protected:
         PaintingFixture::TearDown();
     }
 
-    // The current cel becomes an image cel of 4 x 4 white pixels.
     void useImageCel()
     {
-        app().setUndoSuspended(true);
-        app().justRemoveCel(cel->mIndex);
-        cel = app().justAddCel(0, 0, Cel::ImageCel);
-        ImageData image = ImageData::blank(4, 4);
-        image.valid = true;
-        std::memset(image.pixels, 0xff, size_t(image.byteCount()));
-        cel->setImage(image);
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
+        replaceCel(Cel::ImageCel);
         app().clearUndo();
     }
 
@@ -54,7 +46,13 @@ protected:
     {
         QImage picture(3, 2, QImage::Format_ARGB32);
         picture.fill(QColor(10, 200, 30));
-        QApplication::clipboard()->setImage(picture);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        auto* mime = new QMimeData;
+        mime->setData(Util::kImageMimeType, png);
+        QApplication::clipboard()->setMimeData(mime);
     }
 
     // Pixels (1, 1) and (2, 1) of an image cel, copied in the pixel clipboard form.
@@ -72,11 +70,7 @@ protected:
     // The cell cel again, current, with no history.
     void useCellCel()
     {
-        app().setUndoSuspended(true);
-        app().justRemoveCel(cel->mIndex);
-        cel = app().justAddCel(0, 0, Cel::FavelCel);
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
+        replaceCel(Cel::FavelCel);
         app().clearUndo();
     }
 };
