@@ -637,8 +637,10 @@ public:
     void flipSelection(bool horizontal, bool vertical);
     // The cell clipboard (src/tools/FavelApp_cellclipboard.cpp): copy puts the
     // floating cells, else the selected ones (lifted for a cut), on the clipboard and
-    // keeps them as the copy buffer, with their picture beside; paste floats the clipboard's cells, or the copy
-    // buffer's when the clipboard holds none. Refused data pastes nothing.
+    // keeps them as the copy buffer, with their picture beside; paste floats what the
+    // clipboard holds (cells, pixels, another program's picture) on the current cel,
+    // or on a new pixel layer when that cel can't take it, or the copy buffer's cells
+    // when the clipboard holds none. Refused data pastes nothing.
     void copyCellsToClipboard(bool cut, const ImageData& picture);
     void paste();
     MoveBuffer* getCopyBuffer() { return &mCopyBuffer; }

@@ -1,7 +1,9 @@
-// The cell clipboard: copying the floating or selected cells in their clipboard
-// form and pasting such data back as floating cells. Clipboard data is outside
-// input: MoveBuffer::fromData refuses what does not fit this document, and a
-// refused paste changes nothing.
+// The cell clipboard and the Paste command: copying the floating or selected cells
+// in their clipboard form, and pasting what the clipboard holds by its kind and the
+// current cel's: cells as floating cells (or their picture on an image cel), pixels
+// and other programs' pictures as floating pixels, on a new pixel layer over a cell
+// cel. Clipboard data is outside input: MoveBuffer::fromData refuses what does not
+// fit this document, and a refused paste changes nothing.
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
