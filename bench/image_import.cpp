@@ -1,8 +1,9 @@
 // Pictures turned into cells on the started application: a Sampled import of a
-// 1024 x 1024 picture into 256 x 256 cells beside its bare work (the jitter draws,
-// cell lookups and nearest samples of its 3 x 3 points a cell), floor 1.5x; and a
-// Scaled preview of a 1024 x 1024 picture on 512 x 512 cells beside one bilinear
-// sample a cell, floor 1.3x. The set-up refuses a grid smaller than the cells.
+// 1024 x 1024 picture onto 256 columns (256 x 295 cells in the classic cells) beside
+// its bare work (the jitter draws, cell lookups and nearest samples of its 3 x 3
+// points a cell), floor 1.5x; and a Scaled preview of a 1024 x 1024 picture on
+// 512 x 512 cells beside one bilinear sample a cell in the image's row order, floor
+// 1.3x. The set-up refuses a grid smaller than the cells.
 // Needs an X display with GL; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_image_import
 #include "BesideFloor.h"
@@ -64,13 +65,13 @@ Importer& importer()
 // The scale that gives the picture `cells` columns.
 float scaleFor(int cells) { return float(cells) * FavelApp::instance().getCurrentDrawer()->getColumnWidth() / kPicture + 1e-4f; }
 
-void SampledImportOf1024SquareInto256CellsBesideItsLookups(benchmark::State& state)
+void SampledImportOf1024SquareOnto256ColumnsBesideItsLookups(benchmark::State& state)
 {
     Importer& in = importer();
     FavelApp& app = FavelApp::instance();
     constexpr int kCells = 256;
     if (!in.ready || FavelApp::FAVEL_WIDTH < kCells || FavelApp::FAVEL_HEIGHT < kCells) {
-        state.SkipWithError("no document of 256 x 256 cells");
+        state.SkipWithError("no document of 256 columns");
         return;
     }
     const float scale = scaleFor(kCells);
@@ -101,7 +102,7 @@ void SampledImportOf1024SquareInto256CellsBesideItsLookups(benchmark::State& sta
     state.counters["cells"] = double(width) * height;
     state.counters["floor_x"] = 1.5;
 }
-BENCHMARK(SampledImportOf1024SquareInto256CellsBesideItsLookups)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SampledImportOf1024SquareOnto256ColumnsBesideItsLookups)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ScaledPreviewOn512CellsBesideOneBilinearSampleACell(benchmark::State& state)
 {
@@ -124,8 +125,8 @@ void ScaledPreviewOn512CellsBesideOneBilinearSampleACell(benchmark::State& state
         },
         [&] {
             uint32_t sum = 0;
-            for (int i = 0; i < width; ++i)
-                for (int j = 0; j < height; ++j)
+            for (int j = 0; j < height; ++j)
+                for (int i = 0; i < width; ++i)
                     sum += in.image.samplePixel(float(i) * 2.0f + 0.3f, float(j) * 2.0f + 0.3f, ImageData::SAMPLE_BILINEAR);
             benchmark::DoNotOptimize(sum);
         });

@@ -190,8 +190,9 @@ void sampleAtCentres(FavelApp& app, FavelCells cells, const ImageData& image, in
     if (p.size.x <= 0.0f || p.size.y <= 0.0f)
         return;
     FavelDrawer& drawer = *app.getCurrentDrawer();
-    for (int i = 0; i < width; ++i) {
-        for (int j = 0; j < height; ++j) {
+    // Row by row, as the image's pixels lie.
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             const Vec3 centre = drawer.getPosForFavel(i, j);
             const float u = (centre.x - p.topLeft.x) / p.size.x * p.a;
             const float v = -(centre.y - p.topLeft.y) / p.size.y * p.b;

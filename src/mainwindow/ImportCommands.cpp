@@ -37,6 +37,15 @@ bool hasExtension(const std::string& path, std::initializer_list<const char*> ex
     return false;
 }
 
+// A picture that could not be read is reported; nothing is imported then.
+bool readable(const ImageData& image, const std::string& path)
+{
+    if (image.valid && image.hasPixels())
+        return true;
+    Util::showAlert("Favels couldn't load the image " + Util::escapeForAlert(path) + " for some reason :-/");
+    return false;
+}
+
 QWidget* widget(const std::function<QWidget*()>& which) { return which ? which() : nullptr; }
 
 // Keeps the periodic autosave away while an import dialog is open.
@@ -96,12 +105,16 @@ void ImportCommands::importImage()
     const std::string path = askForImage("Import Image");
     if (path.empty())
         return;
+    std::vector<ImageData> frames;
+    if (hasExtension(path, {"gif"}))
+        frames = Util::readAnimatedGIF(path);
+    else
+        frames.push_back(Util::loadImage(path, false));
+    if (!readable(frames.empty() ? ImageData() : frames.front(), path))
+        return;
     ImportDialog dialog(mApp, widget(mWindow.parent), widget(mWindow.canvas));
     dialog.begin();
-    if (hasExtension(path, {"gif"}))
-        dialog.setData(Util::readAnimatedGIF(path));
-    else
-        dialog.setData(Util::loadImage(path, false));
+    dialog.setData(frames);
     Util::runModal(dialog);
     std::printf("import done\n");
 }
@@ -112,8 +125,11 @@ void ImportCommands::importSpriteSheet()
     const std::string path = askForImage("Import Spritesheet");
     if (path.empty())
         return;
+    const ImageData sheet = Util::loadImage(path, false);
+    if (!readable(sheet, path))
+        return;
     SpriteSheetImportDialog dialog(widget(mWindow.parent));
-    dialog.setImage(Util::loadImage(path, false));
+    dialog.setImage(sheet);
     if (Util::runModal(dialog) == QDialog::Accepted) {
         const std::vector<ImageData> pieces = dialog.getSprites();
         if (!pieces.empty())

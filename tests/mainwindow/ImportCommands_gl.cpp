@@ -154,6 +154,16 @@ TEST_F(ImportCommandsTest, ImportImageAsksForAPictureAndRunsTheImportDialog)
         EXPECT_EQ(cancelled.dialogsSeen(), 0);
         EXPECT_FALSE(app().mImportInProgress);
     }
+    {
+        // A file that is no picture is refused before any layer is added.
+        testsupport::ModalAnswerer refused;
+        refused.setFiles({Util::toQPath(written("broken.png"))});
+        imports.importImage();
+        ASSERT_EQ(refused.texts().size(), 1);
+        EXPECT_TRUE(refused.texts().front().startsWith("Favels couldn't load the image "));
+        EXPECT_EQ(app().getLayerCount(), layers);
+        EXPECT_EQ(app().getUndoCount(), 0);
+    }
     testsupport::ModalAnswerer answerer(QMessageBox::Ok);
     answerer.setFiles({Util::toQPath(picture("cells.png", QColor(0, 255, 0)))});
     bool suspended = false;
