@@ -24,7 +24,7 @@ QPixmap pixmapOf(const ImageData& image)
 } // namespace
 
 ImageToPaletteDialog::ImageToPaletteDialog(QWidget* parent, ImageData image)
-    : QDialog(parent), mUi(std::make_unique<Ui::ImageToPaletteDialog>()), mSourceImage(std::move(image))
+    : ZwSlottedDialog(parent), mUi(std::make_unique<Ui::ImageToPaletteDialog>()), mSourceImage(std::move(image))
 {
     mUi->setupUi(this);
     // Scaled to the label when larger, never enlarged.
@@ -41,8 +41,8 @@ ImageToPaletteDialog::ImageToPaletteDialog(QWidget* parent, ImageData image)
     mUpdating = false;
     mUi->mColorCountBox->setValue(kStartingCount);
     mUi->mColorCountSlider->setValue(kStartingCount);
-    connect(mUi->mColorCountBox, qOverload<int>(&QSpinBox::valueChanged), this, &ImageToPaletteDialog::valueChanged);
-    connect(mUi->mColorCountSlider, &QSlider::valueChanged, this, &ImageToPaletteDialog::valueChanged);
+    hookup(mUi->mColorCountBox);
+    hookup(mUi->mColorCountSlider);
     mSourceColorCount = mSourceImage.getColorCount();
     updatePaletteImage();
 }

@@ -3,8 +3,7 @@
 // step, the source picture and the preview of the palette made from it.
 #include "color/Palette.h"
 #include "foundation/ImageData.h"
-
-#include <QDialog>
+#include "panels/ZwSlottedDialog.h"
 
 #include <memory>
 
@@ -12,10 +11,7 @@ namespace Ui {
 class ImageToPaletteDialog;
 }
 
-// STAND-IN: for a dialog on the widget kit's slotted dialog base (ZwSlottedDialog,
-// with its hookup of the controls) and its labelled slider (ZwLabeledSlider); plain
-// Qt's dialog, slider and connections until the kit is there.
-class ImageToPaletteDialog : public QDialog {
+class ImageToPaletteDialog : public ZwSlottedDialog {
     Q_OBJECT
 public:
     ImageToPaletteDialog(QWidget* parent, ImageData image);
@@ -28,7 +24,7 @@ public:
 
 public slots:
     // Both controls' slot: puts the other in step and updates.
-    void valueChanged(const int& value);
+    void valueChanged(const int& value) override;
 
 private:
     std::unique_ptr<Ui::ImageToPaletteDialog> mUi;

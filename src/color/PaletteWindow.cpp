@@ -309,15 +309,31 @@ void PaletteWindow::menuAction(QAction* action)
     } else if (text == "Save Preset...") {
         savePreset();
     } else if (text == "Populate from Document") {
-        // STAND-IN: for FavelApp::drawPreview, which renders the document off screen;
-        // until it exists there is no picture to take a palette from.
-        Loggin::instance()(LOG_WARN, "Populate from Document: no off-screen render yet\n");
-        Util::showAlert("Populate from Document is not available yet: the document cannot be rendered off screen.");
+        populateFromDocument();
     } else if (action->objectName() == "Preset" || action->objectName() == "UserPreset") {
         loadPreset(action);
     } else if (text == "Manage Presets...") {
         managePresets();
     }
+}
+
+// The current frame rendered without glow, whatever the document's glow.
+void PaletteWindow::populateFromDocument()
+{
+    FavelApp& a = app();
+    if (!a.canRenderOffscreen()) {
+        Util::showAlert("Favels can't render the document right now, so there is no picture to take colours from.");
+        return;
+    }
+    RenderData render;
+    render.name = "Image for getting Palette";
+    render.frame = float(a.getCurrentFrame());
+    uint8_t& glowOff = a.getDocData().glowOff;
+    const uint8_t glow = glowOff;
+    glowOff = 1;
+    const ImageData picture = a.drawPreview(256, render, true);
+    glowOff = glow;
+    importPaletteFromImage(picture.yFlipped());
 }
 
 void PaletteWindow::importPaletteFile()

@@ -49,6 +49,8 @@ public:
     void finishInit() override;
     // The image-to-palette dialog on the picture; true when the user accepted.
     virtual bool importPaletteFromImage(ImageData image);
+    // "Populate from Document": the palette of the current frame's picture.
+    void populateFromDocument();
     PaletteTable* table() const { return mUi->mPaletteTable; }
 
     std::unique_ptr<Ui_PaletteWindow> mUi;

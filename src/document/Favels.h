@@ -637,8 +637,10 @@ public:
     void flipSelection(bool horizontal, bool vertical);
     // The cell clipboard (src/tools/FavelApp_cellclipboard.cpp): copy puts the
     // floating cells, else the selected ones (lifted for a cut), on the clipboard and
-    // keeps them as the copy buffer, with their picture beside; paste floats the clipboard's cells, or the copy
-    // buffer's when the clipboard holds none. Refused data pastes nothing.
+    // keeps them as the copy buffer, with their picture beside; paste floats what the
+    // clipboard holds (cells, pixels, another program's picture) on the current cel,
+    // or on a new pixel layer when that cel can't take it, or the copy buffer's cells
+    // when the clipboard holds none. Refused data pastes nothing.
     void copyCellsToClipboard(bool cut, const ImageData& picture);
     void paste();
     MoveBuffer* getCopyBuffer() { return &mCopyBuffer; }
@@ -1262,6 +1264,10 @@ public:
     // The same for an image placed on the present canvas by transform (image pixels
     // to canvas units); the canvas keeps its size.
     void derasterizeImage(ImageData image, ImportMode mode, QMath::Matrix transform);
+    // The picture file's pixels one to one into the current cel's cell colours (cropped
+    // to the grid, which the user is told), the canvas sized to them: one undo step.
+    // False, after an alert, when the file can't be read.
+    bool importImageOneToOne(std::string path);
     // The colours the document uses (src/color/FavelApp_documentcolors.cpp).
     std::vector<unsigned int> getColorsInCurrentLayer();
     std::vector<unsigned int> getColorsInDocument();
@@ -1472,6 +1478,10 @@ private:
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).
     void pasteCopyBuffer();
     void keepPasteOnCanvas();
+    // The clipboard's cells onto an image cel, and another program's picture onto a
+    // cell cel (a new pixel layer), both floating.
+    void pasteCellsAsPixels();
+    void pastePictureAsLayer(const ImageData& picture);
     MoveBuffer mMoveBuffer{&mDocument.mSLUT};
     MoveBuffer mCopyBuffer;
     int mBrushSize = 1;

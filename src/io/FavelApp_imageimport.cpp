@@ -4,10 +4,12 @@
 #include "document/Favels.h"
 
 #include "document/Cel.h"
+#include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 #include "foundation/UtilAlerts.h"
 #include "foundation/UtilMath.h"
+#include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
 #include "io/ImageCodec.h"
 #include "io/ImageFiles.h"
@@ -188,8 +190,9 @@ void sampleAtCentres(FavelApp& app, FavelCells cells, const ImageData& image, in
     if (p.size.x <= 0.0f || p.size.y <= 0.0f)
         return;
     FavelDrawer& drawer = *app.getCurrentDrawer();
-    for (int i = 0; i < width; ++i) {
-        for (int j = 0; j < height; ++j) {
+    // Row by row, as the image's pixels lie.
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
             const Vec3 centre = drawer.getPosForFavel(i, j);
             const float u = (centre.x - p.topLeft.x) / p.size.x * p.a;
             const float v = -(centre.y - p.topLeft.y) / p.size.y * p.b;
@@ -347,4 +350,36 @@ void FavelApp::derasterizeImage(ImageData image, ImportMode mode, QMath::Matrix 
     cel->recalcBounds();
     cel->dirtyCache();
     postCelUpdate();
+}
+
+bool FavelApp::importImageOneToOne(std::string path)
+{
+    const ImageData image = Util::loadImage(path, false);
+    if (!image.valid || !image.hasPixels()) {
+        Util::showAlert("Favels couldn't load the image " + Util::escapeForAlert(path) + " for some reason :-/");
+        return false;
+    }
+    Cel* cel = getCurrentCel();
+    const FavelCells cells = cel ? cel->favels() : FavelCells();
+    if (!cells) {
+        Util::debuggerBreak("No favels available for image import\n");
+        return false;
+    }
+    if (image.width > FAVEL_WIDTH || image.height > FAVEL_HEIGHT)
+        Util::showAlert(Util::stringWithFormat("One-to-one import requres an image %i pixels wide and %i pixels tall "
+                                               "or smaller.  Your image will be cropped.",
+                                               FAVEL_WIDTH, FAVEL_HEIGHT));
+    const int width = std::min(FAVEL_WIDTH, image.width), height = std::min(FAVEL_HEIGHT, image.height);
+    CelRecordScope record(*this, *cel, "Import Image");
+    setCanvasSize(width, height);
+    // Only the colours: the cells keep their textures and the rest of the grid stays.
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const uint32_t rgba = pixelAt(image, i, j);
+            std::memcpy(cellAt(cells, i, j).color, &rgba, 4);
+        }
+    cel->recalcBounds();
+    record.finish();
+    postCelUpdate();
+    return true;
 }

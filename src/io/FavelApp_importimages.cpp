@@ -112,7 +112,10 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool floating, QMath::IVec2 posi
     if (!layer)
         return nullptr;
     const int number = layer->mNumber;
-    setDynamicLayerProperty(Layer::GlowRow, number, 0, Layer::DynamicProps(), true);
+    // The layer's own glow strength 0: a picture shows as it is.
+    Layer::DynamicProps noGlow;
+    noGlow.glow = 0.0f;
+    setDynamicLayerProperty(Layer::GlowRow, number, 0, noGlow, true);
     Layer::StaticProps props = layer->mStatic;
     if (!image.name.empty())
         props.name = layerNameOf(image.name);

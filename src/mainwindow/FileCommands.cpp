@@ -14,18 +14,18 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-// The kinds of file told apart by a text anywhere in the path, tested in order;
-// what none of them names is a document or an image.
+// The kinds of file told apart by their own extension; any other file is a document
+// or an image. A folder's name never decides: "x.fvs/a.png" is a picture.
 struct FileCommands::Opener {
-    const char* contains;
+    const char* extension;
     bool (FileCommands::*open)(const std::string& path);
 };
 
 const FileCommands::Opener FileCommands::kOpeners[] = {
-    {".fvc", &FileCommands::openCustomShape},
-    {".fvr", &FileCommands::openRecording},
-    {".fvs", &FileCommands::runScript},
-    {".frag", &FileCommands::installShader},
+    {"fvc", &FileCommands::openCustomShape},
+    {"fvr", &FileCommands::openRecording},
+    {"fvs", &FileCommands::runScript},
+    {"frag", &FileCommands::installShader},
 };
 
 bool FileCommands::openFile(const QString& path, bool alreadyAsked)
@@ -42,8 +42,9 @@ bool FileCommands::openFile(const QString& path, bool alreadyAsked)
                                : "Favels can't find the file " + shown + ".  Maybe it's moved?");
         return false;
     }
+    const std::string extension = Util::getFileExtension(file);
     for (const Opener& opener : kOpeners)
-        if (Util::CIFind(file, opener.contains) >= 0)
+        if (Util::CICompare(extension, opener.extension))
             return (this->*opener.open)(file);
     return openDocument(file, alreadyAsked);
 }
@@ -154,11 +155,11 @@ bool FileCommands::askToSave()
 
 bool FileCommands::savesToImage()
 {
-    const std::string extension = Util::getFileExtension(mApp.getOpenedFrom());
-    const bool image = Util::CICompare(extension, "png") || Util::CICompare(extension, "jpg") ||
-                       Util::CICompare(extension, "jpeg");
-    // A picture deeper than the document's pixels would lose depth: it is saved as a document.
-    return image && mApp.canSaveCurrentDocumentAsImage() && !Util::imageFileIsDeeperThanOurs(mApp.getOpenedFrom());
+    // Only a lossless picture is written back: a JPEG would lose detail on every save,
+    // so a document made from one goes to Save As. A picture deeper than the
+    // document's pixels would lose depth: it is saved as a document too.
+    const bool png = Util::CICompare(Util::getFileExtension(mApp.getOpenedFrom()), "png");
+    return png && mApp.canSaveCurrentDocumentAsImage() && !Util::imageFileIsDeeperThanOurs(mApp.getOpenedFrom());
 }
 
 bool FileCommands::saveFile()

@@ -82,7 +82,8 @@ MainWindow* MainWindow::getMW() { return gMainWindow; }
 // the canvas) before the model's full set-up, the model's tools and modes before the
 // menus, tool options and pages that show them.
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), mFiles(FavelApp::instance(), mFileHost)
+    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), mFiles(FavelApp::instance(), mFileHost),
+      mImports(FavelApp::instance(), importWindow())
 {
     ScopedBlock block("MainWindow");
     Loggin& log = Loggin::instance();

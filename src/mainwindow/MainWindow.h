@@ -7,6 +7,7 @@
 #include "foundation/QMath.h"
 #include "foundation/UpdateChecker.h"
 #include "mainwindow/CursorTable.h"
+#include "mainwindow/ImportCommands.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MainWindowCanvas.h"
 #include "mainwindow/MainWindowFiles.h"
@@ -188,8 +189,11 @@ public:
     // The whole-screen dropper, made on first use; its release takes the sampled colour.
     void activateScreenPicker();
     void deactivateScreenPicker(bool);
-    // STAND-IN: for importing image files as layers, which comes with the importer; it refuses.
-    void importMultipleImages(const std::vector<std::string>& paths, bool, bool);
+    // The image import commands (MainWindow_imports.cpp, ImportCommands.h).
+    void importMultipleImages(const std::vector<std::string>& paths, bool asAnimation, bool asLayers);
+    void importImage();
+    void importSpriteSheet();
+    void openImageInNewWindow(std::string path);
     // A new preferences dialog on the given tab; the one opened before is let go.
     void showPrefs(int tab);
     // The one colour picker that the window's clients share, a child of the window.
@@ -319,8 +323,18 @@ protected:
     // Runs the ordinary quit; the close itself is always ignored, so a cancelled quit
     // leaves the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Files dragged from the desktop (MainWindow_imports.cpp); panel tabs are the tab
+    // drag handler's.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the import commands ask of the window.
+    ImportWindow importWindow();
+    // A point of the window in the canvas's own pixels.
+    QMath::IVec2 canvasPoint(const QPoint& windowPoint) const;
     void checkRequiredFiles();
     // The end shared by both quits: timings logged, the application's state stored,
     // the log shut down, the event loop ended with exit code 0.
@@ -365,6 +379,7 @@ private:
     // The file commands, and what they ask of the window.
     MainWindowFiles mFileHost{*this};
     FileCommands mFiles;
+    ImportCommands mImports;
     PanelHost mPanels{*this};
     GLWidget* mGLWidget = nullptr;
     // What the canvas asks of the program, installed on it once the form is built.

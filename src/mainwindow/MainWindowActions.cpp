@@ -37,3 +37,9 @@ void MainWindowActions::deactivateScreenPicker(bool accept) { mWindow.deactivate
 
 void MainWindowActions::exportAs(bool again) { mWindow.menus()->exportCommands().exportAs(again); }
 void MainWindowActions::exportAnimation(bool again) { mWindow.menus()->exportCommands().exportAnimation(again); }
+
+void MainWindowActions::importMultipleImages(const std::vector<std::string>& files)
+{
+    mWindow.importMultipleImages(files, true, false);
+}
+void MainWindowActions::importSpriteSheet() { mWindow.importSpriteSheet(); }

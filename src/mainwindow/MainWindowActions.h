@@ -27,6 +27,9 @@ public:
     void deactivateScreenPicker(bool accept) override;
     void exportAs(bool again) override;
     void exportAnimation(bool again) override;
+    // Import Frames: the files as the frames of one layer.
+    void importMultipleImages(const std::vector<std::string>& files) override;
+    void importSpriteSheet() override;
 
 private:
     MainWindow& mWindow;

@@ -14,12 +14,6 @@
 #include <QDialog>
 #include <QTimer>
 
-namespace {
-
-void refuse(const char* what) { Loggin::instance()(LOG_WARN, "%s isn't available yet\n", what); }
-
-} // namespace
-
 void MainWindowMenus::openFile(const std::string& path) { mWindow.openFile(QString::fromUtf8(path.c_str()), false); }
 void MainWindowMenus::reloadGUIValues(bool full) { mWindow.reloadGUIValues(full); }
 void MainWindowMenus::repaintCanvas() { mWindow.repaintGL(false); }
@@ -69,8 +63,7 @@ void MainWindowMenus::showLegalDialog()
     form.setupUi(&dialog);
     Util::runModal(dialog);
 }
-// STAND-IN: for the importer's command, which comes with the importer; it refuses.
-void MainWindowMenus::importImage() { refuse("Importing an image"); }
+void MainWindowMenus::importImage() { mWindow.importImage(); }
 void MainWindowMenus::quickExport() { mWindow.menus()->exportCommands().quickExport(""); }
 bool MainWindowMenus::exportImage(const std::string& path, bool toCanvas)
 {

@@ -107,8 +107,3 @@ void MainWindow::showFeedbackForm(bool modal)
         mFeedbackForm->show();
 }
 
-void MainWindow::importMultipleImages(const std::vector<std::string>& paths, bool, bool)
-{
-    if (!paths.empty())
-        Util::showAlert("Importing images as layers isn't available yet; nothing was imported.");
-}

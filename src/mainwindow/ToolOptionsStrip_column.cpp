@@ -5,7 +5,6 @@
 #include "brush/PixelBrush.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
-#include "foundation/UtilAlerts.h"
 #include "panels/ToolGroupButton.h"
 #include "ui_MainWindow.h"
 #include "ui_ZoomToolWidget.h"
@@ -47,7 +46,7 @@ void ToolOptionsStrip::changeTool(QObject* from)
         mApp.swapColors();
     if (f.mFreeTransformButton->isChecked()) {
         if (!PixelBrush::hasPixelSelection() && !mApp.hasFavelSelection()) {
-            Util::showAlert("Please make a selection to use the Free Transform tool.");
+            mApp.showWarning("Please make a selection to use the Free Transform tool.");
             f.mFreeTransformButton->setChecked(false);
             return;
         }

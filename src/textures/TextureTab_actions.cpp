@@ -217,10 +217,12 @@ void TextureTab::cropCurrent()
 bool TextureTab::splitCurrent()
 {
     Loggin::instance()(LOG_ECHO, "Opening TileSplitting dialog...\n");
-    SpriteSheetImportDialog dialog(this, current().image);
-    if (Util::runModal(dialog) != QDialog::Accepted)
+    SpriteSheetImportDialog dialog(this);
+    dialog.setImage(current().image);
+    if (Util::runModal(dialog) != QDialog::Accepted || SpriteSheetImportDialog::mCols <= 0 ||
+        SpriteSheetImportDialog::mRows <= 0)
         return false;
-    store().splitSelectionIntoTiles(dialog.mCols, dialog.mRows, current().samplingMode == Texturer::SAMPLE_NEAREST);
+    store().splitSelectionIntoTiles(SpriteSheetImportDialog::mCols, SpriteSheetImportDialog::mRows, current().samplingMode == Texturer::SAMPLE_NEAREST);
     return true;
 }
 

@@ -1,7 +1,9 @@
-// The cell clipboard: copying the floating or selected cells in their clipboard
-// form and pasting such data back as floating cells. Clipboard data is outside
-// input: MoveBuffer::fromData refuses what does not fit this document, and a
-// refused paste changes nothing.
+// The cell clipboard and the Paste command: copying the floating or selected cells
+// in their clipboard form, and pasting what the clipboard holds by its kind and the
+// current cel's: cells as floating cells (or their picture on an image cel), pixels
+// and other programs' pictures as floating pixels, on a new pixel layer over a cell
+// cel. Clipboard data is outside input: MoveBuffer::fromData refuses what does not
+// fit this document, and a refused paste changes nothing.
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
@@ -56,25 +58,68 @@ void FavelApp::paste()
         pasteCopyBuffer();
         return;
     }
-    Loggin::instance()(LOG_ECHO, "We have clipboard '%s' data!  %i bytes\n", data.name.c_str(), data.size);
-    if (data.name == "PIXELS" && imageCelSelected()) {
-        if (!showWarningIfWeCantDraw())
-            PixelBrush::paste(data);
+    Loggin& log = Loggin::instance();
+    log(LOG_ECHO, "We have clipboard '%s' data!  %i bytes\n", data.name.c_str(), data.size);
+    const bool imageCel = imageCelSelected();
+    if (data.name == "FAVELS") {
+        if (showWarningIfWeCantDraw())
+            return;
+        if (imageCel) {
+            pasteCellsAsPixels();
+            return;
+        }
+        log(LOG_ECHO, "Pasting favels data to current cel\n");
+        std::string problem;
+        if (!mCopyBuffer.fromData(data.data, data.size, getTexturer().slotCount(), &problem)) {
+            showWarning("Can't paste these cells: " + problem);
+            return;
+        }
+        pasteCopyBuffer();
+    } else if (data.name == "PIXELS") {
+        log(LOG_ECHO, "Pasting Pixels data....\n");
+        if (imageCel && showWarningIfWeCantDraw())
+            return;
+        UndoLinker group(*this, "Paste Image", false);
+        if (!imageCel)
+            addPixelLayer(false);
+        PixelBrush::paste(data);
+    } else if (data.name.rfind("IMAGE_RAW", 0) == 0) {
+        if (imageCel) {
+            if (!showWarningIfWeCantDraw())
+                PixelBrush::pasteImage(Util::getImageFromClipboard(), QMath::IVec2(0, 0), false);
+            return;
+        }
+        log(LOG_ECHO, "Pasting Image to new layer\n");
+        pastePictureAsLayer(Util::getImageFromClipboard());
+    }
+}
+
+// Cells pasted onto an image cel arrive as their picture, where they were copied
+// from; without one, the clipboard's picture at the origin.
+void FavelApp::pasteCellsAsPixels()
+{
+    if (mClipboardImage.valid && mClipboardImage.hasPixels()) {
+        setTool(SELECT);
+        PixelBrush::pasteImage(mClipboardImage.clone(), mClipboardImageOrigin, false);
         return;
     }
-    if (data.name != "FAVELS" || imageCelSelected()) {
-        Loggin::instance()(LOG_ECHO, "Pasting %s data waits for the pixel brush\n", data.name.c_str());
+    PixelBrush::pasteImage(Util::getImageFromClipboard(), QMath::IVec2(0, 0), false);
+}
+
+// Another program's picture on a cell cel: a new pixel layer without glow, the
+// picture floating at its origin; one step "Paste Image".
+void FavelApp::pastePictureAsLayer(const ImageData& picture)
+{
+    UndoLinker group(*this, "Paste Image", false);
+    Layer* layer = addPixelLayer(!mDocument.mDocData.vectorMode);
+    if (!layer)
         return;
-    }
-    if (showWarningIfWeCantDraw())
-        return;
-    Loggin::instance()(LOG_ECHO, "Pasting favels data to current cel\n");
-    std::string problem;
-    if (!mCopyBuffer.fromData(data.data, data.size, getTexturer().slotCount(), &problem)) {
-        showWarning("Can't paste these cells: " + problem);
-        return;
-    }
-    pasteCopyBuffer();
+    // The layer's own glow strength 0: a picture shows as it is.
+    Layer::DynamicProps noGlow;
+    noGlow.glow = 0.0f;
+    setDynamicLayerProperty(Layer::GlowRow, layer->mNumber, 0, noGlow, true);
+    setCel(layer->mNumber, mDocument.mCurrentFrame);
+    PixelBrush::pasteImage(picture, QMath::IVec2(0, 0), false);
 }
 
 void FavelApp::pasteCopyBuffer()

@@ -206,6 +206,19 @@ TEST_F(PalettePage, ExportsPickTheFormatByExtension)
     }
 }
 
+// Without a canvas to render on there is no picture: the user is told and the
+// palette stays as it was.
+TEST_F(PalettePage, PopulateFromDocumentWithoutARenderSaysSoAndKeepsThePalette)
+{
+    place(IVec2(0, 0), Vec4(1, 0, 0, 1));
+    const size_t before = palette().entries().size();
+    ModalAnswerer answer;
+    run("Populate from Document");
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts().front().contains("can't render the document")) << answer.texts().front().toStdString();
+    EXPECT_EQ(palette().entries().size(), before);
+}
+
 TEST_F(PalettePage, DeleteRemovesTheCurrentSwatchAndOtherKeysLeaveIt)
 {
     place(IVec2(2, 1), Vec4(1, 0, 0, 1));

@@ -44,18 +44,6 @@ protected:
         saveDocument(app, "walk.fvd");
     }
 
-    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        mDisplay.readFor(300);
-        const int from = mDisplay.output().size();
-        for (const char* key : chord)
-            x().key(key, true);
-        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
-            x().key(*key, false);
-        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
-    }
-
     // OK in the export dialog, whose OK button has the focus.
     bool confirmExportDialog()
     {

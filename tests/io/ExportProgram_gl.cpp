@@ -66,19 +66,6 @@ protected:
 
     // The program's output from here on.
     int now() const { return mDisplay.output().size(); }
-    // Presses the chord once into the main window, which the hidden progress window
-    // may have left inactive, and waits for the report after this moment.
-    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
-    {
-        x().focusWindowOf(mDisplay.processId());
-        mDisplay.readFor(300);
-        const int from = now();
-        for (const char* key : chord)
-            x().key(key, true);
-        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
-            x().key(*key, false);
-        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
-    }
 
     // Presses Return into the window of that size once it shows, until the report comes.
     bool returnInto(QSize window, const QString& report)

@@ -142,6 +142,61 @@ TEST_F(ImageImportGLTest, RescalingKeepsTheImageUprightOnACanvasSizedFromItsScal
     }
 }
 
+TEST_F(ImageImportGLTest, AScaleTooSmallForOneCellStillLeavesACanvasOfTwo)
+{
+    for (const FavelApp::ImportMode mode : {FavelApp::Scaled, FavelApp::Sampled}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();
+        app().importImage(imageOf(8, 8, distinct), mode, 0.01f);
+        const DocData& doc = app().getDocData();
+        EXPECT_EQ(doc.x1 - doc.x0, 2);
+        EXPECT_EQ(doc.y1 - doc.y0, 2);
+        if (mode == FavelApp::Sampled)
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 2; ++column)
+                    EXPECT_EQ(cell(column, row).colorWord(), 0u) << "no cell to sample into";
+        expectClearOffCanvas();
+    }
+}
+
+// A canvas given in pixels keeps its rectangle: a picture relatively wider than it
+// fills its width and leaves the bottom rows transparent. Only the current cel changes.
+TEST_F(ImageImportGLTest, ACanvasInPixelsKeepsItsSizeAndAWiderPictureLeavesTheBottomRowsClear)
+{
+    app().setUndoSuspended(true);
+    Layer* other = app().addLayer(Layer::LayerPlain);
+    ASSERT_NE(other, nullptr);
+    Cel* otherCel = other->mCels.front();
+    const uint32_t grey = 0xFF808080u;
+    std::memcpy(otherCel->favels()[5].color, &grey, 4);
+    app().setUndoSuspended(false);
+    app().setCel(0, 0);
+    ASSERT_NE(app().getCurrentCel(), otherCel);
+    testsupport::setCanvas(0, 0, 8, 8);
+    app().canvasSizeChanged();
+    // A pixel size a little above the eight cells' extent, so that it keeps them.
+    DocData& settings = app().getDocData();
+    const QMath::Vec3 extent = app().getCanvasSize();
+    settings.pixelsPerCell = 16;
+    settings.pixelScale = 1;
+    settings.pixelWidth = int(extent.x * 16) + 2;
+    settings.pixelHeight = int(extent.y * 16) + 2;
+    settings.sizeInPixels = 1;
+    app().adjustCanvasSize();
+    const int columns = settings.x1, rows = settings.y1;
+    ASSERT_GE(rows, 8);
+    const ImageData wide = imageOf(16, 2, [](int, int) { return kRed; });
+    app().importImage(wide, FavelApp::Scaled, 1.0f);
+    app().getDocData().sizeInPixels = 0;
+
+    const DocData& doc = app().getDocData();
+    EXPECT_EQ(doc.x1, columns);
+    EXPECT_EQ(doc.y1, rows);
+    EXPECT_EQ(cell(3, 0).colorWord(), kRed);
+    EXPECT_EQ(cell(3, rows - 1).colorWord(), 0u) << "below the picture";
+    EXPECT_EQ(otherCel->favels()->cell(5).colorWord(), grey) << "another cel";
+}
+
 TEST_F(ImageImportGLTest, AnImageThatCannotBeConvertedChangesNothing)
 {
     struct Case {

@@ -225,6 +225,29 @@ TEST_F(FileCommandsTest, APictureOpensUnderItsFileNameAndSavesBackIntoIt)
     EXPECT_EQ(readBack(png), picture());
 }
 
+// A JPEG would lose detail on every save: its document goes to Save As and the
+// JPEG is left as it was.
+TEST_F(FileCommandsTest, ADocumentMadeFromAJPEGIsSavedAsADocument)
+{
+    for (const char* name : {"Photo.jpg", "Photo.JPEG"}) {
+        SCOPED_TRACE(name);
+        const std::string jpeg = inFolder(name);
+        ASSERT_TRUE(picture().save(Util::toQPath(jpeg), "JPG"));
+        const std::string before = testfiles::readFile(jpeg);
+        ASSERT_TRUE(files.openFile(Util::toQPath(jpeg), true));
+        EXPECT_EQ(window.title, "Photo");
+        app().setNeedsSave();
+        testsupport::ModalAnswerer answerer;
+        answerer.setFiles({folder() + "/Photo.fvd"});
+        EXPECT_TRUE(files.saveFile());
+        ASSERT_EQ(answerer.fileRequests().size(), 1u);
+        EXPECT_EQ(answerer.fileRequests().front().caption, "Save Document");
+        EXPECT_EQ(app().getFilename(), inFolder("Photo.fvd"));
+        EXPECT_EQ(testfiles::readFile(jpeg), before);
+        app().newFile();
+    }
+}
+
 TEST_F(FileCommandsTest, APictureWithASecondLayerIsSavedAsADocument)
 {
     const std::string png = writePicture("Layered.png");
@@ -356,8 +379,6 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
         // recording too large to be read is not opened.
         {"Session.FVR", QMessageBox::Discard, false, "Too big.  Quitting"},
         {"Grid.fvs", QMessageBox::Ok, true, "Running Favel Script"},
-        // The test looks anywhere in the path: a document in a script's folder runs as a script.
-        {"old.fvs/Picture.fvd", QMessageBox::Ok, true, "Running Favel Script"},
         {"My_Tint.frag", QMessageBox::No, true, ""},
     };
     const std::string mode = app().getCurrentDrawer()->getName();
@@ -382,6 +403,21 @@ TEST_F(FileCommandsTest, EachKindOfFileGoesToItsOwnCommand)
     EXPECT_EQ(app().getCurrentDrawer()->getName(), "Custom");
     app().setCurrentDrawer(mode);
     EXPECT_TRUE(window.calls.empty()) << "a declined shader rebuilds no menu";
+}
+
+// Only the file's own extension decides: a picture or a document in a folder named
+// like a script is opened as what it is.
+TEST_F(FileCommandsTest, AFolderNamedLikeAScriptDoesNotMakeItsFilesScripts)
+{
+    QDir().mkpath(folder() + "/x.fvs");
+    const std::string png = writePicture("x.fvs/Picture.png");
+    const LogTail tail;
+    testsupport::ModalAnswerer answerer;
+    ASSERT_TRUE(files.openFile(Util::toQPath(png), true));
+    EXPECT_FALSE(tail.has("Running Favel Script"));
+    EXPECT_EQ(window.title, "Picture.png");
+    EXPECT_EQ(app().getOpenedFrom(), png);
+    EXPECT_TRUE(app().mScripting.mLines.empty());
 }
 
 TEST_F(FileCommandsTest, ARecordingWaitsForTheSaveQuestion)

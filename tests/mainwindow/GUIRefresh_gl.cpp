@@ -266,8 +266,7 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
     app().getDocData().showTimeline = 1;
     refresh();
     const Akt::Action waiting[] = {Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
-                                   Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings,
-                                   Akt::ImportSpritesheet, Akt::ImportImageSequence};
+                                   Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings};
     for (Akt::Action akt : waiting) {
         SCOPED_TRACE(Akt::nameForAction(akt));
         QAction* entry = boundTo(akt);
@@ -276,7 +275,7 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
         EXPECT_FALSE(entry->isEnabled());
     }
     for (Akt::Action akt : {Akt::NewLayerFavel, Akt::DuplicateLayer, Akt::InsertFrame, Akt::ExportImage,
-                            Akt::ExportAnimation, Akt::ExportAgain}) {
+                            Akt::ExportAnimation, Akt::ExportAgain, Akt::ImportSpritesheet, Akt::ImportImageSequence}) {
         SCOPED_TRACE(Akt::nameForAction(akt));
         ASSERT_TRUE(boundTo(akt));
         EXPECT_TRUE(boundTo(akt)->isEnabled());

@@ -244,6 +244,38 @@ TEST_F(ToolOptionsStripTest, TheToolColumnChoosesToolsAndAZoomDoubleClickZoomsTo
     EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::PAN);
 }
 
+// Clicks half a second apart are two choices of the zoom tool; Swap exchanges the
+// colours and keeps the tool; Free Transform without a selection is refused on the
+// canvas and its button ends unchecked.
+TEST_F(ToolOptionsStripTest, SlowZoomClicksSwapAndAFreeTransformWithoutSelection)
+{
+    testsupport::SteppingClock clock(10.0);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui.mPanButton), static_cast<QAbstractButton*>(ui.mZoomButton),
+                                    static_cast<QAbstractButton*>(ui.mSwapButton),
+                                    static_cast<QAbstractButton*>(ui.mFreeTransformButton)})
+        QObject::connect(button, &QAbstractButton::clicked, [this, button] { strip->changeTool(button); });
+    ui.mPanButton->click();
+    clock.advance(1.0);
+    ui.mZoomButton->click();
+    clock.advance(0.5);
+    ui.mZoomButton->click();
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::ZOOM_IN);
+    EXPECT_TRUE(ui.mZoomButton->isChecked());
+
+    const QMath::Vec4 foreground = app().mForegroundColor, background = app().mBackgroundColor;
+    ui.mSwapButton->click();
+    EXPECT_EQ(app().mForegroundColor.x, background.x);
+    EXPECT_EQ(app().mBackgroundColor.x, foreground.x);
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::ZOOM_IN);
+
+    app().selectNone(false);
+    ui.mFreeTransformButton->setCheckable(true);
+    ui.mFreeTransformButton->click();
+    EXPECT_FALSE(ui.mFreeTransformButton->isChecked());
+    EXPECT_EQ(app().getCurrentToolSlot(), FavelApp::ZOOM_IN);
+    EXPECT_EQ(app().mWarningText, "Please make a selection to use the Free Transform tool.");
+}
+
 TEST_F(ToolOptionsStripTest, TheToolGroupsHoldTheirToolsInOrder)
 {
     const std::pair<ToolGroupButton*, std::vector<int>> groups[] = {

@@ -47,6 +47,8 @@ public:
     ProgramOnDisplay(const ProgramOnDisplay&) = delete;
     ProgramOnDisplay& operator=(const ProgramOnDisplay&) = delete;
     bool ok() const { return mX && mX->ok(); }
+    // The display the program runs on, for other clients of it (xclip).
+    const QString& displayName() const { return mDisplay; }
 
     // Starts the program unattended with the arguments, its output from nothing, and
     // waits until its start-up is complete and its window has the focus; false when
@@ -156,6 +158,19 @@ protected:
             x().key(key, true);
             x().key(key, false);
         }
+    }
+    // Presses the chord once into the main window, raised and focused first, and waits
+    // for the report after this moment.
+    bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        mDisplay.readFor(300);
+        const int from = mDisplay.output().size();
+        for (const char* key : chord)
+            x().key(key, true);
+        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
+            x().key(*key, false);
+        return mDisplay.waitForOutput(report, ProgramOnDisplay::kTimeoutMs, from);
     }
     // Clicks File in the menu bar, then walks the keys through the open menus.
     void walkMenus(std::initializer_list<const char*> keys)

@@ -281,15 +281,7 @@ TEST_F(MoveBufferTest, CuttingFloatingCellsPutsThemOnTheClipboardAndLetsThemGo)
 
 TEST_F(MoveBufferTest, ACopyOnAnImageCelPutsTheSelectedPixelsAndTheirPictureOnTheClipboard)
 {
-    app().setUndoSuspended(true);
-    app().justRemoveCel(cel->mIndex);
-    cel = app().justAddCel(0, 0, Cel::ImageCel);
-    ImageData image = ImageData::blank(4, 4);
-    image.valid = true;
-    std::memset(image.pixels, 0xff, size_t(image.byteCount()));
-    cel->setImage(image);
-    app().setCel(0, 0);
-    app().setUndoSuspended(false);
+    replaceCel(Cel::ImageCel);
     ASSERT_TRUE(app().imageCelSelected());
     QApplication::clipboard()->clear();
 

@@ -7,6 +7,7 @@
 #include "support/SmallDocument.h"
 
 #include <cstdint>
+#include <cstring>
 
 class PaintingFixture : public SmallDocument {
 protected:
@@ -78,6 +79,22 @@ protected:
     static void release() { app().mouseClick(FavelApp::LEFT_BUTTON, false); }
 
     uint32_t colour(int x, int y) const { return cel->cellAt(QMath::IVec2(x, y)).colorWord(); }
+    // The cel becomes a cel of the kind, current, an image cel of 4 x 4 white pixels;
+    // no undo record.
+    void replaceCel(Cel::CelType type)
+    {
+        app().setUndoSuspended(true);
+        app().justRemoveCel(cel->mIndex);
+        cel = app().justAddCel(0, 0, type);
+        if (type == Cel::ImageCel) {
+            ImageData image = ImageData::blank(4, 4);
+            image.valid = true;
+            std::memset(image.pixels, 0xff, size_t(image.byteCount()));
+            cel->setImage(image);
+        }
+        app().setCel(0, 0);
+        app().setUndoSuspended(false);
+    }
     void fill(uint32_t rgba)
     {
         for (int y = 0; y < kSide; ++y)
