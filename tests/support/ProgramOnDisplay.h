@@ -75,8 +75,6 @@ public:
     const QString& output() const { return mOutput; }
 
     FakeXInput& input() { return *mX; }
-    // The display the program and its server use, for other clients on it.
-    const QString& displayName() const { return mDisplay; }
     const FakeXInput& input() const { return *mX; }
     // The middle of the program's main window on the screen.
     QPoint centre() const;
