@@ -462,11 +462,11 @@ TEST(FavelGridRect, ACopyGivenTheTouchedRowsEqualsTheGridAfterAnyWrites)
         {"at", [&](FavelGrid& g) { g.at(2 * side + int64_t(width) * 5).setHData(grey); }, {5}},
         {"a rectangle across tile rows",
          [&](FavelGrid& g) {
-             const std::vector<Favel::HData> cells(size_t(side) * 4, grey);
-             g.setRect(side - 2, side + 2, side - 3, 2 * side - 3 + 1, reinterpret_cast<const char*>(cells.data()),
+             const std::vector<Favel::HData> cells(4 * 6, grey);
+             g.setRect(side - 2, side + 2, side - 3, side + 3, reinterpret_cast<const char*>(cells.data()),
                        4 * sizeof(Favel::HData));
          },
-         {}},
+         {side - 3, side - 2, side - 1, side, side + 1, side + 2}},
         {"every stored cell", [&](FavelGrid& g) { g.forEachStored([&](Favel& f) { f.setHData(red); }); }, {}},
         {"the last row of the short tile row", [&](FavelGrid& g) { g.set(int64_t(width) * height - 1, grey); },
          {height - 1}}};
