@@ -23,7 +23,7 @@ FavelGrid::FavelGrid(const FavelGrid& other)
             stored.push_back(i);
     }
     mTiles.resize(other.mTiles.size());
-    mTouchedFlags.resize(other.mTiles.size());
+    mTouchedRows.resize(other.mTiles.size());
     storeTiles(stored.data(), stored.size());
     for (size_t i : stored)
         *mTiles[i] = *other.mTiles[i];
@@ -47,7 +47,7 @@ uint64_t FavelGrid::nextSerial()
 void FavelGrid::clearTouched()
 {
     for (size_t number : mTouched)
-        mTouchedFlags[number] = 0;
+        mTouchedRows[number] = 0;
     mTouched.clear();
 }
 
@@ -58,18 +58,30 @@ QMath::IVec4 FavelGrid::tileRect(size_t number) const
     return QMath::IVec4(left, top, std::min(left + kTileSide, mWidth), std::min(top + kTileSide, mHeight));
 }
 
-void FavelGrid::copyTiles(const FavelGrid& other, const std::vector<size_t>& numbers)
+void FavelGrid::copyTouched(const FavelGrid& other)
 {
-    for (size_t number : numbers) {
+    for (size_t number : other.mTouched) {
         const Tile* from = other.mTiles.empty() ? nullptr : other.mTiles[number];
-        if (!from && (mTiles.empty() || !mTiles[number]))
+        const bool stored = !mTiles.empty() && mTiles[number];
+        if (!from && !stored)
             continue;
         const QMath::IVec4 r = tileRect(number);
-        Tile& to = tileAt(r.x, r.y, !from);
-        if (from)
-            to = *from;
-        else
+        Tile& to = tileAt(r.x, r.y, kAllRows, !from);
+        if (!from) {
             placeCells(number, true);
+        } else if (!stored) {
+            to = *from;
+        } else {
+            // Each run of written rows in one copy, of a length the compiler cannot
+            // see: a short fixed copy becomes a string move, slow to start.
+            for (unsigned rows = other.mTouchedRows[number]; rows != 0;) {
+                const int first = __builtin_ctz(rows);
+                const int count = __builtin_ctz(~(rows >> first));
+                std::memcpy(&to.cells[first * kTileSide], &from->cells[first * kTileSide],
+                            sizeof(Favel) * kTileSide * size_t(count));
+                rows &= ~(((1u << count) - 1) << first);
+            }
+        }
     }
 }
 
@@ -90,26 +102,28 @@ Favel FavelGrid::blankAt(int x, int y) const
 
 Favel FavelGrid::cell(int64_t index) const
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
+    int x, y;
+    placeOf(index, x, y);
     const Tile* tile = storedTile(x, y);
     return tile ? tile->cells[offsetInTile(x, y)] : blankAt(x, y);
 }
 
 Favel* FavelGrid::storedCell(int64_t index)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
+    int x, y;
+    placeOf(index, x, y);
     Tile* tile = mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))];
     return tile ? &tile->cells[offsetInTile(x, y)] : nullptr;
 }
 
-FavelGrid::Tile& FavelGrid::tileAt(int x, int y, bool blank)
+FavelGrid::Tile& FavelGrid::tileAt(int x, int y, uint16_t rows, bool blank)
 {
     const size_t number = size_t(tileNumber(x, y));
     if (mTiles.empty() || !mTiles[number]) {
         storeTiles(&number, 1);
         placeCells(number, blank);
     }
-    touch(number);
+    touch(number, rows);
     return *mTiles[number];
 }
 
@@ -119,7 +133,7 @@ void FavelGrid::storeTiles(const size_t* numbers, size_t count)
         return;
     if (mTiles.empty()) {
         mTiles.resize(size_t(mTileColumns) * size_t((mHeight + kTileSide - 1) / kTileSide));
-        mTouchedFlags.resize(mTiles.size());
+        mTouchedRows.resize(mTiles.size());
     }
     // Left unfilled: placing writes every position, and the content is blank or the caller's.
     std::unique_ptr<Tile[]> block(new Tile[count]);
@@ -130,8 +144,9 @@ void FavelGrid::storeTiles(const size_t* numbers, size_t count)
 
 Favel& FavelGrid::at(int64_t index)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
-    return tileAt(x, y).cells[offsetInTile(x, y)];
+    int x, y;
+    placeOf(index, x, y);
+    return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
 }
 
 void FavelGrid::placeCells(size_t number, bool blank)
@@ -237,10 +252,17 @@ FavelGrid::Painted FavelGrid::paintedBox(int x0, int x1, int y0, int y1) const
 // tile that is not stored stores nothing; otherwise the tile is stored and touched.
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
-    const int x = int(index % mWidth), y = int(index / mWidth);
-    if (!storedTile(x, y) && std::memcmp(&content, &mBlank, sizeof content) == 0)
+    int x, y;
+    placeOf(index, x, y);
+    const size_t number = size_t(tileNumber(x, y));
+    Tile* tile = mTiles.empty() ? nullptr : mTiles[number];
+    if (tile)
+        touch(number, rowBit(y));
+    else if (std::memcmp(&content, &mBlank, sizeof content) == 0)
         return;
-    tileAt(x, y).cells[offsetInTile(x, y)].setHData(content);
+    else
+        tile = &tileAt(x, y, rowBit(y));
+    tile->cells[offsetInTile(x, y)].setHData(content);
 }
 
 namespace {
@@ -396,7 +418,7 @@ int FavelGrid::setRun(int left, int x1, int top, int bottom, const char* content
             continue;
         }
         const size_t number = size_t(tileNumber(piece.left, top));
-        touch(number);
+        touch(number, uint16_t(((1u << (bottom - top)) - 1) << (top % kTileSide)));
         const int width = piece.right - piece.left;
         const bool place = piece.fresh && width == kTileSide && bottom - top == kTileSide;
         if (piece.fresh && !place)

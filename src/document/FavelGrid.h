@@ -79,12 +79,16 @@ public:
     // hands cells to the draw lists, which only read, and renumber() moves no content,
     // so neither marks. The undo history that snapshots the grid clears the list.
     const std::vector<size_t>& touchedTiles() const { return mTouched; }
+    // The rows of a tile written since the last clearTouched(), bit r for its row r,
+    // so that a stroke's snapshot and comparison read the rows it wrote, not its tiles.
+    uint16_t touchedRows(size_t number) const { return mTouchedRows.empty() ? 0 : mTouchedRows[number]; }
     void clearTouched();
     // Columns [x0, x1) and rows [y0, y1) of a tile, clipped to the grid, as (x0, y0, x1, y1).
     QMath::IVec4 tileRect(size_t number) const;
-    // Copies the tiles of these numbers from other, a grid of the same size, storing
-    // those this grid lacks; a tile other does not store is copied as blank cells.
-    void copyTiles(const FavelGrid& other, const std::vector<size_t>& numbers);
+    // Copies the rows other wrote since its last clearTouched() from other, a grid of
+    // the same size, storing the tiles this grid lacks; a tile other does not store is
+    // copied as blank cells.
+    void copyTouched(const FavelGrid& other);
     // A number no other grid of this run carries: a copy gets its own, a move takes it
     // along, so that a grid replaced in its cel is told from the one it replaced.
     uint64_t serial() const { return mSerial; }
@@ -94,7 +98,7 @@ public:
     {
         for (size_t number = 0; number < mTiles.size(); ++number) {
             if (Tile* tile = mTiles[number]) {
-                touch(number);
+                touch(number, kAllRows);
                 for (Favel& cell : tile->cells)
                     visit(cell);
             }
@@ -120,12 +124,23 @@ private:
     // the system and faulted in anew.
     static constexpr int kTilesPerRun = 16;
 
+    static constexpr uint16_t kAllRows = 0xFFFF;
+
     int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
+    // The column and row of a flat index, found by one division, of 32 bits where the
+    // index fits them (a grid's always do).
+    void placeOf(int64_t index, int& x, int& y) const
+    {
+        const int64_t row = uint64_t(index) <= uint64_t(INT32_MAX) ? int32_t(index) / mWidth : index / mWidth;
+        x = int(index - row * mWidth);
+        y = int(row);
+    }
+    static uint16_t rowBit(int y) { return uint16_t(1u << (y % kTileSide)); }
     static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
     const Tile* storedTile(int x, int y) const;
     // The stored tile of a place, made (its cells placed, and blank unless the caller
-    // writes every cell's content) when it is not.
-    Tile& tileAt(int x, int y, bool blank = true);
+    // writes every cell's content) when it is not; rows are the rows the caller writes.
+    Tile& tileAt(int x, int y, uint16_t rows, bool blank = true);
     // Stores the tiles of these numbers, none of them stored yet, in one block; their
     // cells are left unplaced.
     void storeTiles(const size_t* numbers, size_t count);
@@ -137,12 +152,11 @@ private:
     bool columnPainted(int x, int y0, int y1) const;
     bool tileRowBare(int tileRow, int x0, int x1) const;
     bool tileColumnBare(int tileColumn, int y0, int y1) const;
-    void touch(size_t number)
+    void touch(size_t number, uint16_t rows)
     {
-        if (!mTouchedFlags[number]) {
-            mTouchedFlags[number] = 1;
+        if (!mTouchedRows[number])
             mTouched.push_back(number);
-        }
+        mTouchedRows[number] |= rows;
     }
     static uint64_t nextSerial();
     // Sets the position fields of a stored tile's cells; with blank, their content too.
@@ -160,8 +174,8 @@ private:
     // The stored tiles, allocated a block of them at a time (a record read stores a
     // run of tiles at once, so that threads reading records do not queue for memory).
     std::vector<std::unique_ptr<Tile[]>> mBlocks;
-    // One flag per tile (sized with mTiles) and the list of the flagged ones.
-    std::vector<uint8_t> mTouchedFlags;
+    // The written rows of each tile (sized with mTiles) and the list of the tiles with any.
+    std::vector<uint16_t> mTouchedRows;
     std::vector<size_t> mTouched;
     uint64_t mSerial;
 };

@@ -278,7 +278,8 @@ public:
     BinaryData toData();
     bool fromData(const char* data, unsigned int length);
 
-    // Transforms, areas and cheaper render paths (Layer_transforms.cpp).
+    // Transforms, areas and cheaper render paths (Layer_transforms.cpp; getTransformf
+    // beside the eased values, Layer_properties.cpp).
     QMath::Matrix getTransformf(float frame, bool withParents) const;
     QMath::Matrix getTransformi(int frame, bool withParents) const;
     QMath::Matrix getParentTransformf(float frame) const;

@@ -167,25 +167,44 @@ Layer::DynamicProps Layer::dynamicData(int frame, bool perFrame) const
     return d;
 }
 
+namespace {
+
+// The transform's values at a frame, eased; the rest of d as it was.
+void easeTransform(const ShaderProperties& transform, float frame, Layer::DynamicProps& d)
+{
+    if (!transform.enabled)
+        return;
+    d.x = eased(transform, "X", frame).x;
+    d.y = eased(transform, "Y", frame).x;
+    d.angle = eased(transform, "Angle", frame).x;
+    d.scaleX = eased(transform, "ScaleX", frame).x;
+    d.scaleY = eased(transform, "ScaleY", frame).x;
+}
+
+} // namespace
+
 Layer::DynamicProps Layer::dynamicDataf(float frame) const
 {
     DynamicProps d;
     const ShaderProperties& opacity = mBuiltIn[OpacityRow];
     const ShaderProperties& glow = mBuiltIn[GlowRow];
-    const ShaderProperties& transform = mBuiltIn[TransformRow];
     const ShaderProperties& grid = mBuiltIn[GridRow];
     d.opacity = opacity.enabled ? eased(opacity, "Opacity", frame).x : 1.0f;
     d.glow = glow.enabled ? eased(glow, "Glow Strength", frame).x : 0.0f;
-    if (transform.enabled) {
-        d.x = eased(transform, "X", frame).x;
-        d.y = eased(transform, "Y", frame).x;
-        d.angle = eased(transform, "Angle", frame).x;
-        d.scaleX = eased(transform, "ScaleX", frame).x;
-        d.scaleY = eased(transform, "ScaleY", frame).x;
-    }
+    easeTransform(mBuiltIn[TransformRow], frame, d);
     d.gridColor = eased(grid, "Color", frame);
     d.gridWidth = grid.enabled ? eased(grid, "Width", frame).x : 0.0f;
     return d;
+}
+
+// Only the transform's values are eased: the current layer's matrix is taken again
+// at every undo snapshot.
+QMath::Matrix Layer::getTransformf(float frame, bool withParents) const
+{
+    DynamicProps d;
+    easeTransform(mBuiltIn[TransformRow], frame, d);
+    const QMath::Matrix own = d.getTransform(mStatic.pivot);
+    return withParents ? getParentTransformf(frame) * own : own;
 }
 
 void Layer::setTimeData(const DynamicProps& d, int frame, bool overwrite, bool noInterpolate)

@@ -51,12 +51,6 @@ const DocData& doc()
 }
 } // namespace
 
-QMath::Matrix Layer::getTransformf(float frame, bool withParents) const
-{
-    const QMath::Matrix own = dynamicDataf(frame).getTransform(mStatic.pivot);
-    return withParents ? getParentTransformf(frame) * own : own;
-}
-
 QMath::Matrix Layer::getTransformi(int frame, bool withParents) const
 {
     const QMath::Matrix own = dynamicDataf(float(frame) + 0.0001f).getTransform(mStatic.pivot);

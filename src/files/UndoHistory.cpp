@@ -152,9 +152,9 @@ void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector
     const FavelCells cells = current ? current->favels() : nullptr;
     if (!cells)
         return;
-    // The same grid as last time: only the tiles written since differ from the copy.
+    // The same grid as last time: only the rows written since differ from the copy.
     if (snapshotFollows(*current, *cells, cellCount))
-        mPreviousFavels->copyTiles(*cells, cells->touchedTiles());
+        mPreviousFavels->copyTouched(*cells);
     else if (mPreviousFavels)
         *mPreviousFavels = *cells;
     else
@@ -183,7 +183,10 @@ void UndoHistory::compareCells(UndoField& record, const FavelGrid& cells, bool t
     } else {
         for (size_t number : cells.touchedTiles()) {
             const QMath::IVec4 r = cells.tileRect(number);
-            cells.forEach(r.x, std::min(r.z, width), r.y, std::min(r.w, GridLimits::height), compare);
+            for (uint16_t rows = cells.touchedRows(number); rows != 0; rows &= uint16_t(rows - 1)) {
+                const int y = r.y + __builtin_ctz(rows);
+                cells.forEach(r.x, std::min(r.z, width), y, std::min(y + 1, GridLimits::height), compare);
+            }
         }
         // Row order, as a walk of the whole grid gives it.
         std::sort(changed.begin(), changed.end(),

@@ -41,6 +41,9 @@ thread_local BlockStack gStackTyk;
 
 std::atomic<float> gTimeWaitingForUser{0.0f};
 
+// Seconds on the profiler's clock read coarsely: a hang lasts seconds, and blocks are many.
+double coarseSeconds() { return double(quickprof::coarseClockMicroseconds()) * 1e-6; }
+
 // Only these variables reach the log, each by its exact name: what explains a
 // display or locale problem, never the rest of the environment, which may hold secrets.
 bool environmentVariableIsLogged(const char* entry)
@@ -410,7 +413,7 @@ ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
     if (profiler.level() < level)
         return;
     profiler.beginBlock(mName);
-    mStart = Loggin::getCurrentTime();
+    mStart = coarseSeconds();
     mWaitedBefore = timeWaitingForUser();
 }
 
@@ -418,10 +421,10 @@ ScopedBlock::~ScopedBlock()
 {
     if (gStackTyk.alive && !gStackTyk.names.empty())
         gStackTyk.names.pop_back();
-    if (mStart < 0.0f)
+    if (mStart < 0.0)
         return;
     quickprof::Profiler::instance().closeBlock(mName);
-    const float elapsed = Loggin::getCurrentTime() - mStart - (timeWaitingForUser() - mWaitedBefore);
+    const double elapsed = coarseSeconds() - mStart - double(timeWaitingForUser() - mWaitedBefore);
     if (elapsed > kHangSeconds)
         Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName.c_str(), elapsed);
 }

@@ -154,7 +154,7 @@ public:
 
 private:
     std::string mName;
-    float mStart = -1.0f;
+    double mStart = -1.0; // seconds on the coarse clock; below 0 when the block is not timed
     float mWaitedBefore = 0.0f;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <time.h>
+
 namespace quickprof {
 namespace {
 
@@ -60,6 +62,16 @@ uint64_t clockMicroseconds()
         return clock->microseconds();
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint64_t coarseClockMicroseconds()
+{
+    if (const Clock* clock = gClock.load())
+        return clock->microseconds();
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0)
+        return clockMicroseconds();
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
 
 Profiler& Profiler::instance()

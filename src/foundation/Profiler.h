@@ -27,6 +27,9 @@ public:
 // system clock. The caller keeps the clock alive while it is installed.
 void setClock(const Clock* clock);
 uint64_t clockMicroseconds();
+// The same clock read to a few milliseconds (the installed clock as it is), at a small
+// part of the cost: for the hang detector, which times every block.
+uint64_t coarseClockMicroseconds();
 
 struct BlockTimes {
     uint64_t blockStart = 0; // microseconds on the profiler clock

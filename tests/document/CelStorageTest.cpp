@@ -434,10 +434,64 @@ TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
             byRect.setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&cell), sizeof cell);
         }
         EXPECT_EQ(bySet.touchedTiles(), byRect.touchedTiles());
+        for (size_t number : bySet.touchedTiles())
+            EXPECT_EQ(bySet.touchedRows(number), byRect.touchedRows(number)) << "tile " << number;
         for (int64_t index = 0; index < int64_t(width) * height; ++index) {
             ASSERT_TRUE(same(bySet.cell(index).hdata(), byRect.cell(index).hdata())) << index;
             ASSERT_EQ(bySet.storedCell(index) != nullptr, byRect.storedCell(index) != nullptr) << index;
         }
+    }
+}
+
+// A copy of the grid taken before some writes and then given the rows they touched
+// equals the grid cell for cell, whichever way the writes went: each marks the rows
+// it wrote in its tiles (a single cell's write that row alone), and the copy, which
+// stores every tile, takes only those rows.
+TEST(FavelGridRect, ACopyGivenTheTouchedRowsEqualsTheGridAfterAnyWrites)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3 + 5, height = side * 2 + 3;
+    const Favel::HData red = content(0xFF0000FFu), grey = content(0x80808080u, 2);
+    struct Case {
+        const char* what;
+        std::function<void(FavelGrid&)> write;
+        std::vector<int> rows; // the rows written, exactly, where the case lists them
+    };
+    const std::vector<Case> cases{
+        {"set", [&](FavelGrid& g) { g.set(side + 2 + int64_t(width) * (side + 1), red); }, {side + 1}},
+        {"at", [&](FavelGrid& g) { g.at(2 * side + int64_t(width) * 5).setHData(grey); }, {5}},
+        {"a rectangle across tile rows",
+         [&](FavelGrid& g) {
+             const std::vector<Favel::HData> cells(4 * 6, grey);
+             g.setRect(side - 2, side + 2, side - 3, side + 3, reinterpret_cast<const char*>(cells.data()),
+                       4 * sizeof(Favel::HData));
+         },
+         {side - 3, side - 2, side - 1, side, side + 1, side + 2}},
+        {"every stored cell", [&](FavelGrid& g) { g.forEachStored([&](Favel& f) { f.setHData(red); }); }, {}},
+        {"the last row of the short tile row", [&](FavelGrid& g) { g.set(int64_t(width) * height - 1, grey); },
+         {height - 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FavelGrid grid(width, height, false);
+        // Every tile stored, so that the copy holds them all and copies rows, not tiles.
+        for (int y = 0; y < height; y += side)
+            for (int x = 0; x < width; x += side)
+                grid.set(x + int64_t(y) * width, content(0x01010101u));
+        FavelGrid copy(grid);
+        grid.clearTouched();
+        c.write(grid);
+        for (size_t number : grid.touchedTiles()) {
+            const QMath::IVec4 r = grid.tileRect(number);
+            unsigned expected = 0;
+            for (int row : c.rows)
+                if (row >= r.y && row < r.w)
+                    expected |= 1u << (row - r.y);
+            if (!c.rows.empty())
+                EXPECT_EQ(grid.touchedRows(number), expected) << "tile " << number;
+        }
+        copy.copyTouched(grid);
+        for (int64_t index = 0; index < int64_t(width) * height; ++index)
+            ASSERT_TRUE(same(copy.cell(index).hdata(), grid.cell(index).hdata())) << index;
     }
 }
 
