@@ -207,6 +207,12 @@ QMath::Matrix Layer::getTransformf(float frame, bool withParents) const
     return withParents ? getParentTransformf(frame) * own : own;
 }
 
+QMath::Matrix Layer::getParentTransformf(float frame) const
+{
+    const Layer* parent = getParentLayer();
+    return parent ? parent->getTransformf(frame, true) : QMath::Matrix();
+}
+
 void Layer::setTimeData(const DynamicProps& d, int frame, bool overwrite, bool noInterpolate)
 {
     if (!validFrame(frame)) {

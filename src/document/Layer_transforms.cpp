@@ -57,12 +57,6 @@ QMath::Matrix Layer::getTransformi(int frame, bool withParents) const
     return withParents ? getParentTransformi(frame) * own : own;
 }
 
-QMath::Matrix Layer::getParentTransformf(float frame) const
-{
-    const Layer* parent = getParentLayer();
-    return parent ? parent->getTransformf(frame, true) : QMath::Matrix();
-}
-
 QMath::Matrix Layer::getParentTransformi(int frame) const
 {
     const Layer* parent = getParentLayer();
