@@ -25,6 +25,16 @@ using QMath::IVec2;
 
 class LayerTreeDrops : public LayerTreeFixture {
 protected:
+    // The trees select as the timeline's form has them: cell by cell, several at once.
+    void makeTrees()
+    {
+        LayerTreeFixture::makeTrees();
+        for (ZwLayerTree* tree : {mLayerTree.get(), mCelTable.get()}) {
+            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+        }
+    }
+
     // The children of a layer, bottom first, by name.
     static std::string children(const Layer* parent)
     {
