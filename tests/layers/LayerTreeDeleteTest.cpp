@@ -17,14 +17,10 @@ using testsupport::ModalAnswerer;
 
 class LayerTreeDelete : public LayerTreeFixture {
 protected:
-    // The trees select as the timeline's form has them: cell by cell, several at once.
     void makeTrees()
     {
         LayerTreeFixture::makeTrees();
-        for (ZwLayerTree* tree : {mLayerTree.get(), mCelTable.get()}) {
-            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            tree->setSelectionBehavior(QAbstractItemView::SelectItems);
-        }
+        selectLikeTheForm();
     }
 
     void select(ZwLayerTree& tree, const std::vector<QModelIndex>& indexes)
@@ -51,11 +47,6 @@ protected:
         return out;
     }
 
-    static std::string newestStep()
-    {
-        const UndoField* r = app().getUndoCount() ? app().getUndoState(app().getUndoCount() - 1) : nullptr;
-        return !r ? "" : r->linkName.empty() ? r->name : r->linkName;
-    }
 };
 
 TEST_F(LayerTreeDelete, TwoSelectedKeyCelsGoInOneStepAndCancelKeepsThem)

@@ -25,14 +25,10 @@ using QMath::IVec2;
 
 class LayerTreeDrops : public LayerTreeFixture {
 protected:
-    // The trees select as the timeline's form has them: cell by cell, several at once.
     void makeTrees()
     {
         LayerTreeFixture::makeTrees();
-        for (ZwLayerTree* tree : {mLayerTree.get(), mCelTable.get()}) {
-            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            tree->setSelectionBehavior(QAbstractItemView::SelectItems);
-        }
+        selectLikeTheForm();
     }
 
     // The children of a layer, bottom first, by name.
@@ -104,11 +100,6 @@ protected:
     }
 
     static int records() { return app().getUndoCount(); }
-    static std::string newestStep()
-    {
-        const UndoField* r = app().getUndoCount() ? app().getUndoState(app().getUndoCount() - 1) : nullptr;
-        return !r ? "" : r->linkName.empty() ? r->name : r->linkName;
-    }
 };
 
 TEST_F(LayerTreeDrops, LayersLandWhereTheRowSpotSays)

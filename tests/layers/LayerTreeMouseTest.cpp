@@ -22,10 +22,7 @@ protected:
         app().justAddCel(mLayer->mNumber, 0, Cel::FavelCel);
         app().rebuildFramesAndLayers();
         makeTrees();
-        for (ZwLayerTree* tree : {mLayerTree.get(), mCelTable.get()}) {
-            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            tree->setSelectionBehavior(QAbstractItemView::SelectItems);
-        }
+        selectLikeTheForm();
         mCelTable->show();
     }
 
