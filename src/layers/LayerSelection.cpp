@@ -6,6 +6,12 @@
 
 namespace LayerSelection {
 
+int positionInParent(const Layer& layer)
+{
+    const int64_t spot = layer.getParentSpot();
+    return spot == -1 ? -1 : int(spot >> 32);
+}
+
 bool allLayers(const std::vector<LayerRow*>& rows)
 {
     return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](LayerRow* row) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+class Layer;
 class LayerRow;
 
 // Appends the value unless the list holds an equal one; first-seen order is kept.
@@ -15,6 +16,9 @@ void uniqueAdd(std::vector<T>& list, const T& value)
 }
 
 namespace LayerSelection {
+
+// The layer's index in its parent's list of children (0 the bottom); -1 when in none.
+int positionInParent(const Layer& layer);
 
 // Not empty, and every row a layer that is not the root.
 bool allLayers(const std::vector<LayerRow*>& rows);

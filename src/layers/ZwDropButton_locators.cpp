@@ -9,6 +9,7 @@
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
+#include "layers/LayerSelection.h"
 #include "layers/ShaderProperties.h"
 
 #include <algorithm>
@@ -61,8 +62,6 @@ Layer* liveLayer(uint64_t serial)
     LayerRow* row = LayerRow::findLive(serial);
     return row ? row->asLayer() : nullptr;
 }
-
-int positionInParent(const Layer& layer) { return int(layer.getParentSpot() >> 32); }
 
 // Siblings only; a mask is in no parent's list of children.
 bool sameParent(FavelApp& app, const Locators& items)
@@ -135,11 +134,12 @@ void removeLayers(FavelApp& app, Locators items)
 void groupLayers(FavelApp& app, Locators items)
 {
     std::vector<Layer*> layers = distinctLayers(app, items);
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer* a, const Layer* b) { return positionInParent(*a) > positionInParent(*b); });
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer* a, const Layer* b) {
+        return LayerSelection::positionInParent(*a) > LayerSelection::positionInParent(*b);
+    });
     const std::vector<uint64_t> serials = serialsOf(layers);
     const int parent = layers.front()->mParent;
-    const int top = positionInParent(*layers.front());
+    const int top = LayerSelection::positionInParent(*layers.front());
     app.setLayer(layers.front()->mNumber);
     Layer* group = app.addLayer(Layer::LayerGroup);
     if (!group)
@@ -163,7 +163,7 @@ void duplicateLayers(FavelApp& app, Locators items)
         if (!layer)
             continue;
         app.setLayer(layer->mNumber);
-        if (Layer* copy = app.duplicateLayer(layer->mNumber, layer->mParent, positionInParent(*layer) + 1))
+        if (Layer* copy = app.duplicateLayer(layer->mNumber, layer->mParent, LayerSelection::positionInParent(*layer) + 1))
             app.setLayer(copy->mNumber);
     }
 }

@@ -27,8 +27,8 @@ constexpr int kGroupEdge = 6;
 
 QMath::IVec2 spotOf(const Layer& layer)
 {
-    const int64_t spot = layer.getParentSpot();
-    return spot == -1 ? kRefused : QMath::IVec2(int(int32_t(uint32_t(spot))), int(spot >> 32));
+    const int position = LayerSelection::positionInParent(layer);
+    return position < 0 ? kRefused : QMath::IVec2(layer.mParent, position);
 }
 
 bool canHoldChildren(const Layer& layer) { return layer.mType == Layer::LayerGroup || layer.mType == Layer::LayerRoot; }

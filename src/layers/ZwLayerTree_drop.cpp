@@ -27,7 +27,7 @@ FavelApp& app() { return FavelApp::instance(); }
 void moveBlock(std::vector<Layer*> block, Layer& parent, int gap)
 {
     std::sort(block.begin(), block.end(), [](const Layer* a, const Layer* b) {
-        return int(a->getParentSpot() >> 32) < int(b->getParentSpot() >> 32);
+        return LayerSelection::positionInParent(*a) < LayerSelection::positionInParent(*b);
     });
     std::vector<int> final;
     for (int i = 0; i < int(parent.mChildren.size()); ++i) {

@@ -2,6 +2,7 @@
 // the top layer's row dragged below the bottom one lands there, and Delete on it
 // answered OK removes it while a second Delete answered Cancel keeps the rest; the
 // autosaved document, read back in this process, holds exactly those changes.
+#include "layers/CurrentRowFrame.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -17,33 +18,7 @@
 
 namespace {
 
-// The accent colour of the standard colour scheme, which frames the current row.
-const QColor kAccent(0x00, 0xa3, 0xdf);
-
-bool near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
-           std::abs(a.blue() - b.blue()) <= 8;
-}
-
-// The current row's frame: the first run of accent pixels as wide as a name cell,
-// down as far as its left edge runs.
-std::optional<QRect> frameOf(const QImage& screen)
-{
-    for (int y = 0; y < screen.height(); ++y) {
-        for (int x = 0, run = 0; x < screen.width(); ++x) {
-            run = near(screen.pixelColor(x, y), kAccent) ? run + 1 : 0;
-            if (run < 150 || (x + 1 < screen.width() && near(screen.pixelColor(x + 1, y), kAccent)))
-                continue;
-            const int left = x - run + 1;
-            int bottom = y;
-            while (bottom + 1 < screen.height() && near(screen.pixelColor(left, bottom + 1), kAccent))
-                ++bottom;
-            return QRect(QPoint(left, y), QPoint(x, bottom));
-        }
-    }
-    return std::nullopt;
-}
+using testsupport::frameOf;
 
 // The names of the root's children, bottom first.
 std::string order(FavelApp& app)
