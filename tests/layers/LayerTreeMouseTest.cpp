@@ -8,6 +8,7 @@
 #include "layers/ShaderProperties.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace {
@@ -124,6 +125,24 @@ TEST_F(LayerTreeMouse, DoubleClicksKeyPropertiesAndMakeCelsWhereTheyCan)
             EXPECT_NE(mLayer->getKeyCelAtFrame(c.frame), nullptr);
         }
     }
+}
+
+TEST_F(LayerTreeMouse, ADragFromTheLoopBackColumnIsRefused)
+{
+    app().getDocData().propertyLooping = 1;
+    refresh(true);
+    const int frames = app().getNumAnimationFrames();
+    QMimeData data;
+    data.setData("Layer", QByteArray::number(mLayer->mNumber));
+    const auto entered = [&](int frame) {
+        click(cell(mLayer, frame).center());
+        QDragEnterEvent enter(cell(mLayer, 1).center(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mCelTable->viewport(), &enter);
+        return enter.isAccepted();
+    };
+    EXPECT_TRUE(entered(frames - 1));
+    EXPECT_FALSE(entered(frames)) << "the column after the last frame loops back";
+    app().getDocData().propertyLooping = 0;
 }
 
 } // namespace
