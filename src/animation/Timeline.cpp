@@ -400,6 +400,7 @@ void Timeline::deleteSelectionOf(QObject* view)
 {
     if (view == mUI->mFrameTable || view == mUI->mFrameNumberTable)
         hitDelete();
-    // STAND-IN: for the layer tree's deletion of its selection (the layer tree and
-    // the cel table), which comes with the tree's drag and drop; it deletes nothing.
+    for (ZwLayerTree* tree : {mUI->mLayerTable, mUI->mCelTable})
+        if (view == tree || view == tree->viewport())
+            tree->hitDelete(false);
 }

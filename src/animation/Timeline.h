@@ -111,6 +111,13 @@ public:
     void dropFile(QTableWidget* table, QPoint cell, const std::string& path) override;
     // The picture a drag out of one of the panel's tables or trees shows.
     QPixmap getDragIcon(QWidget* widget, int row, int column) const;
+    QPixmap dragIcon(const QWidget& tree, const Layer& layer, int frame) const override;
+    void repaintNow() override { repaint(); }
+    // What the trees' selections are made of (Timeline_selection.cpp).
+    bool layerSelectionIsAllLayers() const;
+    bool layerSelectionIsAllMoveableLayers() const;
+    bool layerSelectionIsAllSiblingLayers() const;
+    bool celSelectionIsAllCels() const;
 
     // What the key filters ask: the canvas's selection, keys and redraw, and deletion.
     bool canvasHasSelection() const override;

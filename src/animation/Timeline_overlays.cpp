@@ -139,9 +139,8 @@ void Timeline::drawFrameTableMarks(QPainter& painter, QTableWidget& table, const
 void Timeline::drawLoopBrackets(QPainter& painter, const PlayheadPlace& at) const
 {
     FavelApp& app = FavelApp::instance();
-    // STAND-IN: for the sub-loop handle the cel table drags, which comes with the
-    // tree's drag and drop; no handle is dragged yet, so no bracket shows selected.
-    const Locator dragged;
+    // The bracket whose handle the cel table drags shows selected.
+    const Locator dragged(mUI->mCelTable->getDraggedLoopletLocator());
     ZwLayerTree& tree = *mUI->mLayerTable;
     const float w = float(at.columnWidth);
     for (int l = 0; l < app.getLayerCount(); ++l) {

@@ -42,6 +42,12 @@ void UnattendedDialogs::answerDialog(QDialog& dialog)
         ok->click();
         return;
     }
+    if (QAbstractButton* ok = box && mAccepted.contains(text) ? box->button(QMessageBox::Ok) : nullptr) {
+        mAccepted.removeOne(text);
+        Loggin::instance()(LOG_ECHO, "Unattended alert accepted:  %s\n", text.toLocal8Bit().constData());
+        ok->click();
+        return;
+    }
     Loggin::instance()(LOG_ECHO, "Unattended dialog cancelled:  %s\n", text.toLocal8Bit().constData());
     if (QAbstractButton* escape = box ? box->escapeButton() : nullptr)
         escape->click();

@@ -40,6 +40,11 @@ public:
     virtual QColor definedColor(const std::string& name) const = 0;
     // Has the slots boolHit(bool), checkboxHit(int) and button().
     virtual QObject* rowControls() = 0;
+    // The picture a drag of the layer's row (frame -1) or of its cell at a frame shows
+    // out of the tree; null for none.
+    virtual QPixmap dragIcon(const QWidget& tree, const Layer& layer, int frame) const { return QPixmap(); }
+    // Repaints the timeline's overlays (the sub-loop brackets) at once.
+    virtual void repaintNow() {}
 
 protected:
     ~LayerTreeTimeline() = default;

@@ -5,9 +5,13 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 #include "layers/LayerModel.h"
+#include "layers/LayerSelection.h"
+#include "layers/ShaderProperties.h"
 #include "layers/ZwLayerTree.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace {
 FavelApp& app() { return FavelApp::instance(); }
@@ -61,14 +65,92 @@ void ZwLayerTree::updateUI()
 
 std::string ZwLayerTree::getCurrentSelectionAsLocatorString() const
 {
-    if (Util::GUIUpdatesSuspended())
-        return std::string();
+    return Util::GUIUpdatesSuspended() ? std::string() : getLocatorDataForSelection();
+}
+
+std::string ZwLayerTree::getLocatorDataForSelection() const
+{
     std::string text;
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
         if (LayerRow* row = LayerModel::rowOf(index))
-            text += row->locator(mIsCelTable ? index.column() - 1 : -1).toString();
+            text += row->locator(index.column() - 1).toString();
     }
     return text;
+}
+
+std::vector<LayerRow*> ZwLayerTree::getSelectedRows(bool layersOnly) const
+{
+    std::vector<LayerRow*> rows;
+    if (mIsCelTable)
+        return rows;
+    for (const QModelIndex& index : selectedIndexes()) {
+        LayerRow* row = LayerModel::rowOf(index);
+        if (row && (!layersOnly || row->asLayer()))
+            uniqueAdd(rows, row);
+    }
+    return rows;
+}
+
+std::vector<Cel*> ZwLayerTree::getSelectedKeyCels() const
+{
+    std::vector<Cel*> cels;
+    if (!mIsCelTable)
+        return cels;
+    for (const QModelIndex& index : selectedIndexes()) {
+        LayerRow* row = LayerModel::rowOf(index);
+        Layer* layer = row ? row->asLayer() : nullptr;
+        if (!layer)
+            return {};
+        if (Cel* cel = layer->getKeyCelAtFrame(index.column() - 1))
+            uniqueAdd(cels, cel);
+    }
+    return cels;
+}
+
+std::vector<QModelIndex> ZwLayerTree::getSelectedPropertyKeys() const
+{
+    std::vector<QModelIndex> keys;
+    if (!mIsCelTable)
+        return keys;
+    for (const QModelIndex& index : selectedIndexes()) {
+        LayerRow* row = LayerModel::rowOf(index);
+        if (row && row->asShaderProperties() && row->hasKeyAtFrame(index.column() - 1))
+            uniqueAdd(keys, index);
+    }
+    return keys;
+}
+
+bool ZwLayerTree::selectionIsAllSameLayerAndFrame() const
+{
+    const QModelIndexList selected = selectedIndexes();
+    if (!mIsCelTable || selected.isEmpty())
+        return false;
+    LayerRow* first = LayerModel::rowOf(selected.front());
+    Layer* layer = first ? first->getLayer() : nullptr;
+    const int column = selected.front().column();
+    return layer && std::all_of(selected.begin(), selected.end(), [&](const QModelIndex& index) {
+        LayerRow* row = LayerModel::rowOf(index);
+        if (index.column() != column || !row || row->getLayer() != layer)
+            return false;
+        return row != layer || layer->getKeyCelAtFrame(column - 1) != nullptr;
+    });
+}
+
+bool ZwLayerTree::selectionIsDraggable() const
+{
+    Util::debuggerBreak("selectionIsDraggable is asked; the model's flags govern drags");
+    if (!mIsCelTable)
+        return LayerSelection::allSiblingLayers(getSelectedRows(false));
+    const std::vector<Cel*> cels = getSelectedKeyCels();
+    return std::all_of(cels.begin(), cels.end(),
+                       [&](const Cel* cel) { return cel->mProperties.layer == cels.front()->mProperties.layer; });
+}
+
+bool ZwLayerTree::canDropCelOntoIndex(const QModelIndex& index, bool allowSelected) const
+{
+    LayerRow* row = mIsCelTable ? LayerModel::rowOf(index) : nullptr;
+    Layer* layer = row && row->rowTag == LayerRow::kAliveTag ? row->asLayer() : nullptr;
+    return layer && (!layer->getKeyCelAtFrame(index.column() - 1) || (allowSelected && selectionModel()->isSelected(index)));
 }
 
 void ZwLayerTree::setSelectionFromLocatorString(const std::string& text)

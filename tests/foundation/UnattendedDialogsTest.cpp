@@ -1,7 +1,8 @@
 // Unattended runs: the file dialogs take the paths the environment lists, in turn,
-// and are cancelled after the last.
+// and are cancelled after the last; a listed alert is answered OK once a listing.
 #include "foundation/UnattendedDialogs.h"
 
+#include "foundation/UtilAlerts.h"
 #include "foundation/UtilFileDialogs.h"
 
 #include <QtGlobal>
@@ -20,6 +21,7 @@ protected:
     {
         qunsetenv("FAVELS_UNATTENDED");
         qunsetenv("FAVELS_UNATTENDED_FILES");
+        qunsetenv("FAVELS_UNATTENDED_OK");
     }
 
     // What each of three open dialogs answers.
@@ -57,6 +59,21 @@ TEST_F(UnattendedDialogsTest, FileDialogsTakeTheListedPathsInTurn)
             qunsetenv("FAVELS_UNATTENDED_FILES");
         EXPECT_EQ(threeAnswers(), c.answers);
     }
+}
+
+TEST_F(UnattendedDialogsTest, AListedAlertIsAnsweredOkOnceForEachListing)
+{
+    qputenv("FAVELS_UNATTENDED_OK", "Delete it?\nDelete it?");
+    Util::ModalHook* const previous = Util::modalHook();
+    std::vector<bool> answers;
+    {
+        const auto hook = UnattendedDialogs::installIfRequested();
+        answers.push_back(Util::showAlert("Something else?", true));
+        for (int i = 0; i < 3; ++i)
+            answers.push_back(Util::showAlert("Delete it?", true));
+    }
+    Util::setModalHook(previous);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, false}));
 }
 
 } // namespace

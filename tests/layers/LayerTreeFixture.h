@@ -3,6 +3,7 @@
 // layer document, with the fake timeline installed. The pictures the rows read come
 // from the source tree.
 #include "document/LayerFixture.h"
+#include "files/UndoField.h"
 #include "layers/FakeTimeline.h"
 #include "layers/LayerModel.h"
 #include "layers/ZwLayerTree.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 
 #include <memory>
+#include <string>
 
 class LayerTreeFixture : public LayerFixture {
 protected:
@@ -39,6 +41,22 @@ protected:
         mLayerTree->resize(300, 400);
         mCelTable->resize(400, 400);
         refresh(false);
+    }
+
+    // The trees select as the timeline's form has them: cell by cell, several at once.
+    void selectLikeTheForm()
+    {
+        for (ZwLayerTree* tree : {mLayerTree.get(), mCelTable.get()}) {
+            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+        }
+    }
+
+    // The name of the newest undo step: its group's, else its own; "" for none.
+    static std::string newestStep()
+    {
+        const UndoField* r = app().getUndoCount() ? app().getUndoState(app().getUndoCount() - 1) : nullptr;
+        return !r ? "" : r->linkName.empty() ? r->name : r->linkName;
     }
 
     void refresh(bool force)

@@ -2,6 +2,7 @@
 // shows the document's rows with the current row framed; a double click on a layer's
 // name opens the rename box, a name in other scripts typed into it and confirmed is
 // what the autosaved file holds for that layer, read here from its bytes alone.
+#include "layers/CurrentRowFrame.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -18,36 +19,12 @@
 
 namespace {
 
-// The accent colour of the standard colour scheme, which frames the current row.
-const QColor kAccent(0x00, 0xa3, 0xdf);
+using testsupport::frameOf;
+using testsupport::near;
+
 // The folder picture's fill.
 const QColor kFolder(0xa8, 0xa8, 0xa8);
 const QString kName = QString::fromUtf8("Ébauche ✓ 草稿");
-
-bool near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
-           std::abs(a.blue() - b.blue()) <= 8;
-}
-
-// The current row's frame: the first run of accent pixels as wide as a name cell,
-// and how far the frame's left edge runs down.
-std::optional<QRect> frameOf(const QImage& screen)
-{
-    for (int y = 0; y < screen.height(); ++y) {
-        for (int x = 0, run = 0; x < screen.width(); ++x) {
-            run = near(screen.pixelColor(x, y), kAccent) ? run + 1 : 0;
-            if (run < 150 || (x + 1 < screen.width() && near(screen.pixelColor(x + 1, y), kAccent)))
-                continue;
-            const int left = x - run + 1;
-            int bottom = y;
-            while (bottom + 1 < screen.height() && near(screen.pixelColor(left, bottom + 1), kAccent))
-                ++bottom;
-            return QRect(QPoint(left, y), QPoint(x, bottom));
-        }
-    }
-    return std::nullopt;
-}
 
 // The folder picture in the rows above the frame.
 bool showsFolderAbove(const QImage& screen, const QRect& frame)

@@ -80,24 +80,26 @@ TEST(ManageItemsEmpty, AnEmptyListGivesAnEmptyList)
 
 TEST(DropButton, TheAcceptRoleTakesEveryDropAsAMoveAndAnnouncesIt)
 {
+    // A drag without locators enters any drop button; only the accept role acts on its drop.
     for (const char* role : {"accept", "trash"}) {
         ZwDropButton button;
         button.setAcceptDrops(true);
         button.setProperty("function", role);
+        button.fixIconColors();
         int deleted = 0;
         QObject::connect(&button, &ZwDropButton::somethingWasDeleted, [&] { ++deleted; });
         QMimeData data;
         data.setData("application/x-qabstractitemmodeldatalist", QByteArray("x"));
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&button, &enter);
-        const bool accepts = std::string(role) == "accept";
-        EXPECT_EQ(enter.isAccepted(), accepts) << role;
-        if (!accepts)
-            continue;
+        EXPECT_TRUE(enter.isAccepted()) << role;
         QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&button, &drop);
-        EXPECT_TRUE(drop.isAccepted());
-        EXPECT_EQ(drop.dropAction(), Qt::MoveAction) << "so the list removes what it dragged";
-        EXPECT_EQ(deleted, 1);
+        const bool accepts = std::string(role) == "accept";
+        EXPECT_EQ(drop.isAccepted(), accepts) << role;
+        EXPECT_EQ(deleted, accepts ? 1 : 0) << role;
+        if (accepts) {
+            EXPECT_EQ(drop.dropAction(), Qt::MoveAction) << "so the list removes what it dragged";
+        }
     }
 }
