@@ -7,13 +7,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_customcells
 #include "BenchHome.h"
 #include "BesideFloor.h"
-#include "DrawShaders.h"
-#include "HiddenGLContext.h"
-#include "OneCelDocument.h"
-#include "QuietStdout.h"
-#include "document/Cel.h"
-#include "document/Favels.h"
-#include "document/Layer.h"
+#include "PaintedCelScene.h"
 #include "modes/CustomDrawer.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
@@ -29,7 +23,7 @@ namespace {
 
 constexpr int kSide = 512;
 constexpr int kCorners = 24;
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWidth = bench::PaintedCelScene::kWidth, kHeight = bench::PaintedCelScene::kHeight;
 
 CustomShape polygonShape(float columnTurn)
 {
@@ -43,43 +37,18 @@ CustomShape polygonShape(float columnTurn)
     return shape;
 }
 
-struct Scene {
-    Scene()
+// The painted cel's scene in the Custom mode.
+struct Scene : bench::PaintedCelScene {
+    Scene() : PaintedCelScene(sName, kSide)
     {
         bench::QuietStdout quiet;
-        ready = context.ready();
-        bench::useGridWithDrawShaders(kSide, {"Standard", "ImageCel", "Straight"});
         FavelApp& app = FavelApp::instance();
-        cel = bench::addOneCelLayer(app);
-        layer = app.getLayer(cel->mProperties.layer);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                Favel& f = cel->favels()[x + y * kSide];
-                f.color[0] = uint8_t(x);
-                f.color[1] = uint8_t(y);
-                f.color[2] = 128;
-                f.color[3] = 255;
-            }
-        cel->recalcBounds();
         app.setCurrentDrawer("Custom");
         mode = dynamic_cast<CustomDrawer*>(app.getCurrentDrawer());
         ready = ready && mode;
-        target = std::make_unique<TykFBO>(kWidth, kHeight, true, 1);
-        ready = ready && target->capture();
-        target->disable();
     }
 
-    RenderData render() const
-    {
-        const float zoom = float(kHeight) / float(kSide);
-        RenderData rd(kWidth, kHeight, zoom, -0.5f * kSide * mode->getColumnWidth(), 0.5f * kSide);
-        rd.oversampling = 1;
-        rd.frame = 0;
-        rd.layer = layer;
-        rd.cel = cel;
-        rd.drawFlags = 0x1;
-        return rd;
-    }
+    RenderData render() const { return PaintedCelScene::render(mode->getColumnWidth()); }
 
     // Every cell's triangles with its colour and centre, as the mode places them now.
     void prepareArrays()
@@ -158,17 +127,12 @@ struct Scene {
     }
 
     static inline char sName[] = "bench_customcells";
-    bench::HiddenGLContext context{sName};
-    std::unique_ptr<TykFBO> target;
-    Layer* layer = nullptr;
-    Cel* cel = nullptr;
     CustomDrawer* mode = nullptr;
     std::vector<float> positions;
     // The shader places each corner, given from its cell's centre, by the centre in
     // the second texture coordinate, as the mode sends them.
     std::vector<float> centres;
     std::vector<uint8_t> colors;
-    bool ready = false;
 };
 
 Scene& scene()
