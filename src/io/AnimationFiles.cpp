@@ -72,16 +72,28 @@ Change changeOnSameRect(const ImageData& cur, const ImageData& previous)
     const int w = cur.width;
     Change change{w, cur.height};
     const size_t rowBytes = size_t(w) * 4;
+    const auto same = [](const unsigned char* a, const unsigned char* b, int from, int to) {
+        return std::memcmp(a + size_t(from) * 4, b + size_t(from) * 4, size_t(to - from) * 4) == 0;
+    };
     for (int y = 0; y < cur.height; ++y) {
         const unsigned char* a = cur.pixels + size_t(y) * rowBytes;
         const unsigned char* b = previous.pixels + size_t(y) * rowBytes;
         if (std::memcmp(a, b, rowBytes) == 0)
             continue;
-        int left = 0, right = w;
-        while (std::memcmp(a + size_t(left) * 4, b + size_t(left) * 4, 4) == 0)
-            ++left;
-        while (std::memcmp(a + size_t(right - 1) * 4, b + size_t(right - 1) * 4, 4) == 0)
-            --right;
+        // Only the columns outside the box so far can widen it.
+        int left = change.right == 0 ? w : change.left, right = change.right == 0 ? 0 : change.right;
+        if (!same(a, b, 0, left))
+            for (int x = 0; x < left; ++x)
+                if (!same(a, b, x, x + 1)) {
+                    left = x;
+                    break;
+                }
+        if (!same(a, b, right, w))
+            for (int x = w; x > right; --x)
+                if (!same(a, b, x - 1, x)) {
+                    right = x;
+                    break;
+                }
         for (int x = left; x < right && !change.alpha; ++x)
             change.alpha = a[size_t(x) * 4 + 3] != b[size_t(x) * 4 + 3];
         change.left = std::min(change.left, left);
