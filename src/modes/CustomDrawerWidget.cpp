@@ -132,7 +132,7 @@ void CustomDrawerWidget::fillPresetGrid()
     for (const CustomShape& preset : mCustomDrawer->mPresets)
         box.addItemToGrid(QString::fromStdString(preset.name), QIcon());
     mUpdatingUI = false;
-    mRemakeIcons = true;
+    remakeIcons();
 }
 
 void CustomDrawerWidget::attachCanvas(QGLWidget* canvas) { mCanvas = canvas; }

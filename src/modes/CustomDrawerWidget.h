@@ -36,6 +36,8 @@ public:
     // The editor picture in mGLWidget, drawn at the label's size.
     void updateGL() override;
     void paintgl() override { updateGL(); }
+    // The preset icons are made again at the next paint from the pane's third on.
+    void remakeIcons() { mRemakeIcons = true; }
     // The grid again with one icon per preset.
     void paintPreview();
     // The selected corner as cell (0, 0) draws it.
