@@ -1,10 +1,11 @@
-// One repaint of the timeline's cel table over 64 layers by 128 frames (a key cel at
-// every fourth frame, held between), offscreen, in a timeline's 30 x 40 cells with
+// One repaint of the timeline panel's cel table over 64 layers by 128 frames (a key
+// cel at every fourth frame, held between), offscreen, in the panel's cells with
 // thumbnails, beside a plain QTableView painting the same grid of pixmaps in the same
 // run (target: within 2x): the whole table at once, and a screen's 1280 x 800 of it.
 #include "BesideFloor.h"
-#include "OffscreenTimeline.h"
 #include "QuietStdout.h"
+#include "TimelinePanel.h"
+#include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "layers/ZwLayerTree.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,47 +26,50 @@ constexpr int kLayers = 64;
 constexpr int kFrames = 128;
 constexpr int kKeyEvery = 4;
 
-FavelApp& document()
+// The panel in the timeline view over the document, every cel with a thumbnail.
+Timeline& panelOverCels()
 {
-    static bench::OffscreenTimeline screen("bench_celtable");
-    FavelApp& app = FavelApp::instance();
-    app.setUndoSuspended(true);
-    if (app.getLayerCount() == kLayers)
-        return app;
-    app.clearLayers();
-    app.setNumAnimationFrames(kFrames);
-    for (int i = 0; i < kLayers; ++i) {
-        Layer* layer = new Layer(Layer::LayerPlain);
-        app.adoptLayer(layer);
-        app.getLayer(-1)->mChildren.push_back(layer->mNumber);
-    }
-    app.rebuildFramesAndLayers();
-    for (int l = 0; l < kLayers; ++l)
-        for (int f = 0; f < kFrames; f += kKeyEvery)
-            app.createCelAt(l, f, true);
-    app.rebuildFramesAndLayers();
-    return app;
+    static bench::TimelinePanel* panel = [] {
+        auto* made = new bench::TimelinePanel("bench_celtable", [](FavelApp& app) {
+            bench::layersWithKeyCels(app, kLayers, kFrames, kKeyEvery);
+            for (int c = 0; c < app.getCelCount(); ++c) {
+                ImageData preview = ImageData::blank(24, 16);
+                std::memset(preview.pixels, 40 + c % 200, size_t(preview.byteCount()));
+                preview.valid = true;
+                app.getCelAtIndex(c)->mPreviewImage = preview;
+            }
+            app.getDocData().showTimeline = 1;
+        });
+        bench::QuietStdout quiet;
+        made->timeline->calcIconSize();
+        made->timeline->setShowTimeline(true);
+        made->timeline->pollThumbnails();
+        return made;
+    }();
+    return *panel->timeline;
 }
 
 // The whole table (range 0), or a screen's view of it.
-QSize viewSize(const FakeTimeline& t, bool whole)
+QSize viewSize(const Timeline& t, bool whole)
 {
-    return whole ? QSize(t.columnWidth * (kFrames + 1), t.rowHeight * kLayers) : QSize(1280, 800);
+    return whole ? QSize(t.celColumnWidth() * (kFrames + 1), t.celRowHeight() * kLayers) : QSize(1280, 800);
 }
 
 void CelTableRepaint(benchmark::State& state)
 {
     bench::QuietStdout quiet;
-    document();
-    const FakeTimeline& timeline = *static_cast<FakeTimeline*>(LayerTreeTimeline::installed());
+    Timeline& timeline = panelOverCels();
     const QSize size = viewSize(timeline, state.range(0) == 0);
-    ZwLayerTree cels(nullptr);
-    cels.setIsCelTable(true);
+    ZwLayerTree& cels = *timeline.getCelTable();
     cels.resize(size);
     cels.refresh(true);
     cels.updateUI();
+    const QPixmap thumbnail = timeline.celIcon(0);
+    if (thumbnail.isNull()) {
+        state.SkipWithError("the cels have no thumbnails");
+        return;
+    }
     QStandardItemModel model(kLayers, kFrames + 1);
-    const QPixmap thumbnail = FakeTimeline::solid(12, QColor(0, 0, 255));
     for (int r = 0; r < kLayers; ++r)
         for (int c = 0; c < kFrames + 1; ++c) {
             auto* item = new QStandardItem;
@@ -75,12 +80,14 @@ void CelTableRepaint(benchmark::State& state)
     plain.setModel(&model);
     plain.horizontalHeader()->hide();
     plain.verticalHeader()->hide();
-    plain.horizontalHeader()->setDefaultSectionSize(timeline.columnWidth);
-    plain.verticalHeader()->setDefaultSectionSize(timeline.rowHeight);
+    plain.horizontalHeader()->setDefaultSectionSize(timeline.celColumnWidth());
+    plain.verticalHeader()->setDefaultSectionSize(timeline.celRowHeight());
     plain.resize(size);
     QPixmap canvas(size);
     bench::timeBesideFloor(
         state, kLayers * kFrames, [&] { cels.render(&canvas); }, [&] { plain.render(&canvas); });
+    state.counters["cell_width"] = timeline.celColumnWidth();
+    state.counters["floor_ratio"] = 2;
 }
 BENCHMARK(CelTableRepaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

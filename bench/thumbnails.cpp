@@ -1,73 +1,79 @@
-// One tick's thumbnail poll of a 2048-frame, 4096-cel document in which nothing
-// changed: every cached thumbnail asked to rebuild from its unchanged source, timed
-// beside a loop that only reads as many cached source hashes in the same run.
+// One tick's thumbnail poll of the timeline panel over a 2048-frame, 4096-cel document
+// in which nothing changed (every cached thumbnail asked to rebuild from its unchanged
+// preview), timed beside a loop that only reads as many cached preview hashes in the
+// same run. Floor: within 3 times. Offscreen, run from the source tree for the
+// panel's pictures.
+#include "BenchHome.h"
 #include "BesideFloor.h"
-#include "document/PreviewIcon.h"
-
-#include <QGuiApplication>
+#include "TimelinePanel.h"
+#include "document/Cel.h"
+#include "document/KeyFrame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr int kFrames = 2048;
-constexpr int kCels = 4096;
-constexpr int kThumbnails = kFrames + kCels;
-const QMath::IVec2 kSize(48, 32);
+constexpr int kLayers = 2;
 
-// The previews (small distinct pictures, their hashes kept) and their built thumbnails.
-struct Caches {
-    std::vector<ImageData> sources;
-    std::vector<PreviewIcon> icons;
-
-    Caches() : sources(size_t(kThumbnails)), icons(size_t(kThumbnails))
-    {
-        for (int i = 0; i < kThumbnails; ++i) {
-            ImageData& source = sources[size_t(i)];
-            source = ImageData::blank(24, 16);
-            std::memset(source.pixels, i & 0xFF, size_t(source.byteCount()));
-            source.pixels[0] = static_cast<unsigned char>(i >> 8);
-            source.valid = true;
-            icons[size_t(i)].updateFromData(source, kSize);
-        }
-    }
-};
-
-Caches& caches()
+// A small picture of its own for preview number i.
+ImageData previewNumber(int i)
 {
-    static int argc = 1;
-    static char name[] = "bench_thumbnails";
-    static char* argv[] = {name, nullptr};
-    static const bool platform = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
-    static QGuiApplication app(argc, argv);
-    static Caches all;
-    (void)platform;
-    return all;
+    ImageData source = ImageData::blank(24, 16);
+    std::memset(source.pixels, i & 0xFF, size_t(source.byteCount()));
+    source.pixels[0] = static_cast<unsigned char>(i >> 8);
+    source.valid = true;
+    return source;
 }
 
-void BM_UnchangedThumbnailPoll(benchmark::State& state)
+// Two layers with a key cel on every frame, every cel and frame with its preview, and
+// the panel, which has made every thumbnail once.
+Timeline& panelOverPreviews()
 {
-    Caches& c = caches();
+    static bench::TimelinePanel* panel = [] {
+        auto* made = new bench::TimelinePanel("bench_thumbnails", [](FavelApp& app) {
+            bench::layersWithKeyCels(app, kLayers, kFrames, 1);
+            for (int c = 0; c < app.getCelCount(); ++c)
+                app.getCelAtIndex(c)->mPreviewImage = previewNumber(c);
+            for (int f = 0; f < kFrames; ++f)
+                app.getKeyFrame(f).preview = previewNumber(f + 7);
+        });
+        bench::QuietStdout quiet;
+        made->timeline->calcIconSize();
+        made->timeline->pollThumbnails();
+        return made;
+    }();
+    return *panel->timeline;
+}
+
+void UnchangedThumbnailPollOfTheTimelineBesideReadingTheHashes(benchmark::State& state)
+{
+    Timeline& timeline = panelOverPreviews();
+    FavelApp& app = FavelApp::instance();
+    const int cels = app.getCelCount();
+    if (cels != Timeline::kCelIcons || app.getNumAnimationFrames() != Timeline::kFrameIcons) {
+        state.SkipWithError("the document is not 4096 cels over 2048 frames");
+        return;
+    }
+    bool changed = false;
     bench::timeBesideFloor(
-        state, kThumbnails,
-        [&] {
-            bool changed = false;
-            for (int i = 0; i < kThumbnails; ++i)
-                changed |= c.icons[size_t(i)].updateFromData(c.sources[size_t(i)], kSize);
-            benchmark::DoNotOptimize(changed);
-        },
+        state, kFrames + cels, [&] { changed |= timeline.pollThumbnails(); },
         [&] {
             unsigned int sum = 0;
-            for (int i = 0; i < kThumbnails; ++i)
-                sum += c.sources[size_t(i)].getHash();
+            for (int f = 0; f < kFrames; ++f)
+                sum += app.getKeyFrame(f).preview.getHash();
+            for (int c = 0; c < cels; ++c)
+                sum += app.getCelAtIndex(c)->mPreviewImage.getHash();
             benchmark::DoNotOptimize(sum);
         });
+    if (changed)
+        state.SkipWithError("an unchanged poll rebuilt a thumbnail");
+    state.counters["icon_width"] = timeline.celIconSize().width();
+    state.counters["floor_ratio"] = 3;
 }
 
 } // namespace
 
-BENCHMARK(BM_UnchangedThumbnailPoll)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnchangedThumbnailPollOfTheTimelineBesideReadingTheHashes)->UseManualTime()->Unit(benchmark::kMicrosecond);

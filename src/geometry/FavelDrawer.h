@@ -132,6 +132,9 @@ public:
     virtual void drawLinesBegin(bool wide, float width);
     void drawFavelLines(Favel* favel, bool wide, bool plain, bool jitter);
     virtual void drawFavelLines(TileDrawRef ref);
+    // What an offset outline divides its miters by: the main view's pixels per canvas
+    // unit over the pass's line width, so that the outline lies one line width inside.
+    float lineOffsetScale();
     virtual void drawFavelLinesQuick(TileDrawRef ref) { drawFavelLines(ref); }
     virtual void drawLinesEnd(bool wide);
     virtual void drawGlowBegin(bool quality, bool additive);

@@ -5,6 +5,7 @@
 #include "document/Cel.h"
 #include "document/Document.h"
 #include "document/Layer.h"
+#include "document/ViewState.h"
 #include "foundation/Loggin.h"
 #include "render/GLDiagnostics.h"
 #include "tools/MoveBuffer.h"
@@ -101,6 +102,8 @@ void FavelDrawer::drawFavelLines(TileDrawRef ref)
         glVertex3f(b.x, b.y, b.z);
     }
 }
+
+float FavelDrawer::lineOffsetScale() { return context().view().zoom() / std::max(mLineWidth, 0.01f); }
 
 void FavelDrawer::drawLines(bool wide, bool jitter)
 {

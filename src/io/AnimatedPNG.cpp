@@ -89,15 +89,22 @@ void putU16(std::string& out, uint32_t v)
     out.append(b, 2);
 }
 
-// A whole chunk: length, type, data and the CRC over type and data.
-void putChunk(std::string& out, const char* type, const std::string& data)
+// A whole chunk: length, type, data (after prefix) and the CRC over type and data,
+// written straight into out.
+void putChunk(std::string& out, const char* type, const char* data, size_t size, const std::string& prefix = {})
 {
-    putU32(out, uint32_t(data.size()));
+    putU32(out, uint32_t(prefix.size() + size));
     const size_t typeAt = out.size();
     out.append(type, 4);
-    out.append(data);
+    out.append(prefix);
+    out.append(data, size);
     const auto* crcFrom = reinterpret_cast<const Bytef*>(out.data() + typeAt);
-    putU32(out, uint32_t(crc32(crc32(0L, Z_NULL, 0), crcFrom, uInt(4 + data.size()))));
+    putU32(out, uint32_t(crc32_z(crc32(0L, Z_NULL, 0), crcFrom, out.size() - typeAt)));
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data)
+{
+    putChunk(out, type, data.data(), data.size());
 }
 
 void putFrameData(std::string& out, const FramePNG& png, bool first, int& sequence)
@@ -109,10 +116,9 @@ void putFrameData(std::string& out, const FramePNG& png, bool first, int& sequen
             out.append(reinterpret_cast<const char*>(png.at(chunk.start)), chunk.length + 12);
             continue;
         }
-        std::string data;
-        putU32(data, uint32_t(sequence++));
-        data.append(reinterpret_cast<const char*>(png.at(chunk.data)), chunk.length);
-        putChunk(out, "fdAT", data);
+        std::string number;
+        putU32(number, uint32_t(sequence++));
+        putChunk(out, "fdAT", reinterpret_cast<const char*>(png.at(chunk.data)), chunk.length, number);
     }
 }
 
@@ -156,6 +162,10 @@ bool writeAnimatedPNG(std::vector<ImageLayer> frames, std::string path, float fp
     const FramePNG& head = pngs.front();
     const Chunk& end = *head.find("IEND");
     std::string out(reinterpret_cast<const char*>(head.at(0)), head.find("IDAT")->start);
+    size_t total = out.size();
+    for (const FramePNG& png : pngs)
+        total += png.size + 64 * png.chunks.size();
+    out.reserve(total);
     std::string control;
     putU32(control, uint32_t(kept.size()));
     putU32(control, loop ? 0 : 1);

@@ -59,9 +59,87 @@ ImageData changedPart(const ImageData& cur, const ImageData& delta, QMath::IVec2
 // A 1 x 1 transparent frame at the origin.
 ImageData emptyFrame() { return ImageData::blank(1, 1); }
 
+// Where a frame differs from the one before on the same rectangle: the box of the
+// changed pixels (empty when none) and whether any pixel's alpha changed. One pass
+// over both, row by row, as a comparison of them costs.
+struct Change {
+    int left, top, right = 0, bottom = 0;
+    bool alpha = false;
+};
+
+Change changeOnSameRect(const ImageData& cur, const ImageData& previous)
+{
+    const int w = cur.width;
+    Change change{w, cur.height};
+    const size_t rowBytes = size_t(w) * 4;
+    const auto same = [](const unsigned char* a, const unsigned char* b, int from, int to) {
+        return std::memcmp(a + size_t(from) * 4, b + size_t(from) * 4, size_t(to - from) * 4) == 0;
+    };
+    for (int y = 0; y < cur.height; ++y) {
+        const unsigned char* a = cur.pixels + size_t(y) * rowBytes;
+        const unsigned char* b = previous.pixels + size_t(y) * rowBytes;
+        if (std::memcmp(a, b, rowBytes) == 0)
+            continue;
+        // Only the columns outside the box so far can widen it.
+        int left = change.right == 0 ? w : change.left, right = change.right == 0 ? 0 : change.right;
+        if (!same(a, b, 0, left))
+            for (int x = 0; x < left; ++x)
+                if (!same(a, b, x, x + 1)) {
+                    left = x;
+                    break;
+                }
+        if (!same(a, b, right, w))
+            for (int x = w; x > right; --x)
+                if (!same(a, b, x - 1, x)) {
+                    right = x;
+                    break;
+                }
+        for (int x = left; x < right && !change.alpha; ++x)
+            change.alpha = a[size_t(x) * 4 + 3] != b[size_t(x) * 4 + 3];
+        change.left = std::min(change.left, left);
+        change.right = std::max(change.right, right);
+        change.top = std::min(change.top, y);
+        change.bottom = y + 1;
+    }
+    return change;
+}
+
+// The changed box of cur, its unchanged pixels transparent, at its canvas place.
+ImageData changedBox(const ImageData& cur, const ImageData& previous, const Change& box)
+{
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    ImageData part = ImageData::blank(w, h);
+    part.valid = true;
+    part.offsetX = cur.offsetX + box.left;
+    part.offsetY = cur.offsetY + box.top;
+    for (int y = 0; y < h; ++y) {
+        const size_t from = (size_t(box.top + y) * size_t(cur.width) + size_t(box.left)) * 4;
+        const unsigned char* a = cur.pixels + from;
+        const unsigned char* b = previous.pixels + from;
+        unsigned char* out = part.pixels + size_t(y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x)
+            if (std::memcmp(a + size_t(x) * 4, b + size_t(x) * 4, 4) != 0)
+                std::memcpy(out + size_t(x) * 4, a + size_t(x) * 4, 4);
+    }
+    return part;
+}
+
+bool sameRect(const ImageData& a, const ImageData& b)
+{
+    return a.pixels && b.pixels && a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.width == b.width &&
+           a.height == b.height;
+}
+
 // The frame within the first frame's rectangle, its offset taken from that corner.
 ImageData cutTo(const ImageData& image, const ImageData& first)
 {
+    // A frame on the first one's rectangle has nothing to lose: it is shared, not copied.
+    if (image.offsetX == first.offsetX && image.offsetY == first.offsetY && image.width == first.width &&
+        image.height == first.height) {
+        ImageData same = image;
+        same.offsetX = same.offsetY = 0;
+        return same;
+    }
     const int64_t left = std::max<int64_t>(image.offsetX, first.offsetX);
     const int64_t top = std::max<int64_t>(image.offsetY, first.offsetY);
     const int64_t right = std::min<int64_t>(int64_t(image.offsetX) + image.width, int64_t(first.offsetX) + first.width);
@@ -124,6 +202,15 @@ void createDeltas(std::vector<ImageLayer>& frames)
     ScopedBlock block("createDeltas");
     for (size_t k = frames.size(); k-- > 1;) {
         ImageLayer& previous = frames[k - 1];
+        if (sameRect(frames[k].image, previous.image)) {
+            const Change change = changeOnSameRect(frames[k].image, previous.image);
+            previous.keepUnderNext = !change.alpha;
+            if (change.right == 0)
+                frames[k].image = emptyFrame();
+            else if (!change.alpha)
+                frames[k].image = changedBox(frames[k].image, previous.image, change);
+            continue;
+        }
         const ImageData cur = frames[k].image.clone();
         const ImageData delta = cur.makeDelta(previous.image);
         QMath::IVec2 at, size;

@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "brush/PixelBrush.h"
+#include "files/UndoField.h"
 #include "files/UndoLinker.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
@@ -72,6 +73,31 @@ ImageData trimmedToContent(const ImageData& image)
     return trimmed;
 }
 
+// The image at offset into an import's new image cel, recorded as one "Load Pixel
+// Layer" record of the pixels' change from the blank image it replaces: the
+// record keeps the delta, never the cel whole.
+void loadIntoNewCel(FavelApp& app, Cel& cel, ImageData image, QMath::IVec2 offset)
+{
+    ImageData before = cel.image()->clone();
+    // The layer carries the file's name; a delta could not give it back on redo.
+    image.name.clear();
+    image.offsetX = offset.x;
+    image.offsetY = offset.y;
+    image.clearHash();
+    cel.setImage(image);
+    if (!app.undoSuspended()) {
+        ImageData after = cel.image()->clone();
+        if (UndoField* record = PixelBrush::createPixelDeltaUndoState("Load Pixel Layer", before, after)) {
+            record->layerData.layer = cel.mProperties.layer;
+            record->frameData.frame = cel.mProperties.firstFrame;
+        }
+        app.finishUndoState();
+    }
+    Util::updateCelPreview("Loaded image to cel", cel.mIndex);
+    app.postRedraw("Loaded image to cel", false);
+    app.rebuildLayerFromCels(cel.mProperties.layer, false);
+}
+
 // The layer's name from the image's: the file's name without folder and extension.
 std::string layerNameOf(const std::string& name)
 {
@@ -122,19 +148,21 @@ Cel* FavelApp::addImageAsLayer(ImageData image, bool floating, QMath::IVec2 posi
     props.pixelsPerCell = s;
     setStaticLayerProperties(number, props, true);
     Cel* cel = getFirstCelInLayer(number);
+    if (!cel)
+        return nullptr;
     if (!floating) {
-        loadImageToCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
+        loadIntoNewCel(*this, *cel, image, QMath::IVec2(image.offsetX, image.offsetY));
         return cel;
     }
     setTool(SELECT);
     const QMath::IVec2 place = shiftDown() ? QMath::IVec2(0, 0) : QMath::IVec2(image.offsetX, image.offsetY);
     ImageData empty = ImageData::blank(1, 1);
     empty.valid = true;
-    loadImageToCel(cel, empty, place);
+    loadIntoNewCel(*this, *cel, empty, place);
     PixelBrush::pasteImage(image, place, false);
     // A picture that could not float is put in the cel rather than lost.
     if (!PixelBrush::hasMoveBuffer())
-        loadImageToCel(cel, image, place);
+        loadIntoNewCel(*this, *cel, image, place);
     return cel;
 }
 
@@ -172,8 +200,8 @@ void FavelApp::addImages(std::vector<ImageData> images, bool asAnimation, std::s
         setCel(layer, mDocument.mCurrentFrame);
         for (int i = 1; i < count && i < mDocument.mFrameCount; ++i) {
             const ImageData& image = images[size_t(i)];
-            if (Cel* cel = addCel(layer, i, Cel::ImageCel))
-                loadImageToCel(cel, image, QMath::IVec2(image.offsetX, image.offsetY));
+            if (Cel* cel = addCel(layer, i, Cel::ImageCel); cel && cel->image())
+                loadIntoNewCel(*this, *cel, image, QMath::IVec2(image.offsetX, image.offsetY));
         }
         return;
     }

@@ -22,7 +22,7 @@ class GIFPlayer {
 public:
     ImageData show(const ImageData& frame, int disposal)
     {
-        const ImageData shown = mScreen.pixels ? Util::mergeImages(frame, mScreen) : frame;
+        const ImageData shown = mScreen.pixels ? drawnOver(frame, mScreen) : frame;
         switch (disposal) {
         case kRestoreBackground: mScreen = cleared(shown, frame); break;
         case kRestorePrevious: break;
@@ -35,6 +35,32 @@ private:
     static constexpr int kRestoreBackground = 2, kRestorePrevious = 3;
     // What stays on the screen; no pixels while it is clear.
     ImageData mScreen;
+
+    // The frame drawn over the screen. A GIF's pixels are opaque or clear, so inside
+    // the screen drawing is copying its opaque pixels; any other frame blends.
+    static ImageData drawnOver(const ImageData& frame, const ImageData& screen)
+    {
+        const int x0 = frame.offsetX - screen.offsetX, y0 = frame.offsetY - screen.offsetY;
+        const bool inside = x0 >= 0 && y0 >= 0 && int64_t(x0) + frame.width <= screen.width &&
+                            int64_t(y0) + frame.height <= screen.height;
+        const unsigned char* from = frame.pixels;
+        const int64_t count = frame.pixelCount();
+        bool binary = true;
+        for (int64_t i = 0; i < count && binary; ++i)
+            binary = from[i * 4 + 3] == 0 || from[i * 4 + 3] == 255;
+        if (!inside || !binary)
+            return Util::mergeImages(frame, screen);
+        ImageData shown = screen.clone();
+        for (int y = 0; y < frame.height; ++y) {
+            const unsigned char* in = from + size_t(y) * size_t(frame.width) * 4;
+            unsigned char* out = shown.pixels + (size_t(y0 + y) * size_t(screen.width) + size_t(x0)) * 4;
+            for (int x = 0; x < frame.width; ++x)
+                if (in[x * 4 + 3] != 0)
+                    std::memcpy(out + x * 4, in + x * 4, 4);
+        }
+        shown.clearHash();
+        return shown;
+    }
 
     // The picture with the frame's rectangle made transparent; none when nothing is left.
     static ImageData cleared(const ImageData& picture, const ImageData& frame)

@@ -44,7 +44,7 @@ void MainWindow::createPages()
     hooks.importMultipleImages = [this](const std::vector<std::string>& paths) {
         importMultipleImages(paths, false, false);
     };
-    mRenderOptions = new RenderOptions(nullptr, &mPanels, &mColorPickers);
+    mRenderOptions = new RenderOptions(nullptr, &mPanels, &mColorPickers, mGLWidget);
     mRenderOptions->hide();
     mRGBPicker = new RGBPicker(nullptr);
     mTextureTab = new TextureTab(nullptr);

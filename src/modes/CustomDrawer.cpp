@@ -262,6 +262,32 @@ Vec3 CustomDrawer::_getCanvasSize()
     return Vec3(a.x - q.x + high.x - low.x, high.y - low.y - b.y + q.y, 0);
 }
 
+std::vector<Vec3> CustomDrawer::offsetOutline(int x, int y)
+{
+    const float s = 1.0f / lineOffsetScale();
+    std::vector<Vec3> corners(mPoints.size());
+    for (int i = 0; i < int(corners.size()); ++i)
+        corners[size_t(i)] = getFavelPoint(i, x, y) + getLineDirection(i, x, y) * s;
+    return corners;
+}
+
+void CustomDrawer::drawFavelLines(TileDrawRef ref)
+{
+    if (!ref.overrideLines) {
+        FavelDrawer::drawFavelLines(ref);
+        return;
+    }
+    if (ref.x >= GridLimits::width || ref.y >= GridLimits::height)
+        return;
+    const Vec3 p = getPosForFavel(ref.x, ref.y) + Vec3(ref.offset.x, ref.offset.y, 0);
+    const std::vector<Vec3> corners = offsetOutline(ref.x, ref.y);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vec3 a = corners[i] + p, b = corners[(i + 1) % corners.size()] + p;
+        glVertex2f(a.x, a.y);
+        glVertex2f(b.x, b.y);
+    }
+}
+
 void CustomDrawer::drawFavelBody(TileDrawRef ref)
 {
     if (ref.x >= GridLimits::width || ref.y >= GridLimits::height)

@@ -8,6 +8,8 @@
 #include "document/CustomShape.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,10 @@ public:
     QMath::Vec3 getCanvasTopLeft() override;
     QMath::Vec3 _getCanvasSize() override;
     void drawFavelBody(TileDrawRef ref) override;
+    // The plain pass (a selected cell's outline) goes one line width inside the edges.
+    void drawFavelLines(TileDrawRef ref) override;
+    // Cell (x, y)'s corners moved along their miters by one line width, relative to its centre.
+    std::vector<QMath::Vec3> offsetOutline(int x, int y);
     bool bodiesFromCornerTable() override { return false; }
     void drawBodiesEnd(bool quality) override { FavelDrawer::drawBodiesEnd(quality); }
 
@@ -113,6 +119,18 @@ public:
     QMath::Vec3 editorMousePos();
     void drawInterfaceGL() override;
 
+    // ---- Pictures for the pane (CustomDrawer_preview.cpp), drawn in the current context
+    static constexpr int kPreviewSide = 512;
+    static constexpr int kIconSide = 128;
+    // The editor view into mPreviewPixels (RGBA, bottom row first, the view's width a
+    // row); false, leaving them, for a view of kPreviewSide or more in either
+    // direction, while the mode is not current, or when the buffer cannot be used.
+    bool drawToBuffer();
+    // Each preset's 3 x 3 tiling as a kIconSide square of RGBA bytes, bottom row
+    // first; the current shape and corner are back afterwards. Empty when the
+    // buffer cannot be used.
+    std::vector<std::vector<uint8_t>> renderPresetIcons();
+
     // ---- Presets and state (CustomDrawer_state.cpp)
     void resetToNew() override;
     void makePresets();
@@ -152,6 +170,7 @@ public:
     float mEditorZoom = 1.0f;
     std::vector<CustomShape> mPresets;
     QMath::Vec4 mTileColors[9];
+    std::vector<uint8_t> mPreviewPixels;
 
 protected:
     QMath::Vec3 cornerMiter(int x, int y, int slot, int end) override;
@@ -165,6 +184,10 @@ private:
     // A finished edit: the document needs saving and one undo step is recorded (live: a step still moving).
     void recordEdit(bool live);
     void refreshPane();
+    // Draws into the current context's work framebuffer at width x height and reads
+    // the pixels into out; false when the buffer cannot be bound at that size.
+    bool renderToBytes(int width, int height, const std::function<void()>& draw, uint8_t* out);
+    void drawPresetIcon(const CustomShape& preset);
 
     std::vector<Transform> mFavelTransforms;
     int mTransformStride = 0;

@@ -12,7 +12,11 @@
 
 #include "ui_CustomDrawer.h"
 
+#include <GL/glew.h>
+#include <QGLWidget>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QMenu>
 
 #include <cstdio>
@@ -128,6 +132,59 @@ void CustomDrawerWidget::fillPresetGrid()
     for (const CustomShape& preset : mCustomDrawer->mPresets)
         box.addItemToGrid(QString::fromStdString(preset.name), QIcon());
     mUpdatingUI = false;
+    remakeIcons();
+}
+
+void CustomDrawerWidget::attachCanvas(QGLWidget* canvas) { mCanvas = canvas; }
+
+bool CustomDrawerWidget::canvasCurrent()
+{
+    if (!mCanvas || !mCanvas->isValid())
+        return false;
+    mCanvas->makeCurrent();
+    return true;
+}
+
+void CustomDrawerWidget::updateGL()
+{
+    QLabel* view = mUi->mGLWidget;
+    if (!mCustomDrawer || !canvasCurrent())
+        return;
+    mCustomDrawer->setGLViewportSize(view->width(), view->height());
+    if (!mCustomDrawer->drawToBuffer())
+        return;
+    const QImage rows(mCustomDrawer->mPreviewPixels.data(), view->width(), view->height(), QImage::Format_RGBA8888);
+    view->setPixmap(QPixmap::fromImage(rows.mirrored()));
+}
+
+void CustomDrawerWidget::paintEvent(QPaintEvent*)
+{
+    if (mPaints++ >= 2 && mRemakeIcons)
+        paintPreview();
+}
+
+void CustomDrawerWidget::paintPreview()
+{
+    if (!mCustomDrawer || !canvasCurrent())
+        return;
+    ScopedBlock block("paintPreview");
+    mUpdatingUI = true;
+    const std::vector<std::vector<uint8_t>> icons = mCustomDrawer->renderPresetIcons();
+    const std::vector<CustomShape>& presets = mCustomDrawer->mPresets;
+    if (icons.size() == presets.size()) {
+        ZwGridComboBox& box = *mUi->mLoadBox;
+        box.clear();
+        box.clearGrid();
+        box.addItem("Preset...");
+        const int side = CustomDrawer::kIconSide;
+        for (size_t i = 0; i < presets.size(); ++i) {
+            const QImage icon(icons[i].data(), side, side, QImage::Format_RGBA8888);
+            box.addItemToGrid(QString::fromStdString(presets[i].name), QIcon(QPixmap::fromImage(icon)));
+        }
+        mRemakeIcons = false;
+    }
+    mUpdatingUI = false;
+    updateGL();
 }
 
 void CustomDrawerWidget::layoutChanged()

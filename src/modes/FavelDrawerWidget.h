@@ -24,6 +24,8 @@ public:
 
     // The shared picker the pane's colour calls use; null detaches it.
     void attachColorPickers(ColorPickerHost* pickers);
+    // The canvas, for a pane that draws its pictures in the canvas's context.
+    virtual void attachCanvas(QGLWidget*) {}
 
 public slots:
     virtual void controlChanged(const int&) {}

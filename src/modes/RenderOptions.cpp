@@ -51,14 +51,16 @@ FavelDrawerWidget* paneOf(FavelDrawer* mode) { return mode ? mode->getUIWidget()
 
 } // namespace
 
-RenderOptions::RenderOptions(QWidget* parent, PanelHost* host, ColorPickerHost* pickers)
+RenderOptions::RenderOptions(QWidget* parent, PanelHost* host, ColorPickerHost* pickers, QGLWidget* canvas)
     : FFGItem(parent), mUi(new Ui_RenderOptions), mHost(host)
 {
     ScopedBlock block("RenderOptions");
     mUi->setupUi(this);
     for (FavelDrawer* mode : modes())
-        if (FavelDrawerWidget* pane = paneOf(mode))
+        if (FavelDrawerWidget* pane = paneOf(mode)) {
             pane->attachColorPickers(pickers);
+            pane->attachCanvas(canvas);
+        }
     updateInterfaceForCurrentVersion();
     connect(mUi->mModeBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             qOverload<const int&>(&RenderOptions::changeValue));

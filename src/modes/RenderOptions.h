@@ -5,14 +5,17 @@
 
 class ColorPickerHost;
 class PanelHost;
+class QGLWidget;
 class Ui_RenderOptions;
 
 class RenderOptions : public FFGItem {
     Q_OBJECT
 public:
-    // host and pickers (either may be null) are the window's: its key and focus
-    // services, and the colour picker that every mode's pane borrows.
-    explicit RenderOptions(QWidget* parent, PanelHost* host = nullptr, ColorPickerHost* pickers = nullptr);
+    // host, pickers and canvas (any may be null) are the window's: its key and focus
+    // services, the colour picker that every mode's pane borrows, and the canvas in
+    // whose context panes without GL of their own draw their pictures.
+    explicit RenderOptions(QWidget* parent, PanelHost* host = nullptr, ColorPickerHost* pickers = nullptr,
+                           QGLWidget* canvas = nullptr);
     ~RenderOptions() override;
 
     void fileWasLoaded() override;

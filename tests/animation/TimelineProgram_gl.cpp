@@ -1,8 +1,8 @@
 // The timeline panel in the built program, on a display of its own: on a document in
 // the timeline view the playhead's line runs down across the playhead strip, the
-// frame numbers and the cels, and Next Frame moves it one column on; its collapse
-// button folds the tables away; a document in the layers-only view shows no frame
-// tables.
+// frame numbers and the cels, and Next Frame moves it one column on; its float
+// button floats it at its size and its collapse button then folds the tables away;
+// a document in the layers-only view shows no frame tables.
 #include "support/ProgramDocument.h"
 
 #include "document/Favels.h"
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,25 @@ int tablesLeft(const QImage& screen, int y, int lineX)
     return x;
 }
 
+// The collapse button's arrow sits in the header row above the layer rows, the float
+// button's picture to its right, left of the tables, whose top the playhead strip's
+// bottom border marks.
+struct HeaderButtons {
+    QPoint collapse, floater;
+};
+std::optional<HeaderButtons> headerButtons(const QImage& screen)
+{
+    const std::optional<Line> line = playheadLine(screen);
+    const int left = line ? tablesLeft(screen, line->top - 2, line->x) : -1;
+    if (left < 0)
+        return std::nullopt;
+    const std::optional<QPoint> arrow = pictureIn(screen, QRect(left - 70, line->top - 30, 36, 25));
+    if (!arrow)
+        return std::nullopt;
+    const std::optional<QPoint> floater = pictureIn(screen, QRect(arrow->x() + 12, arrow->y() - 10, 26, 20));
+    return floater ? std::optional<HeaderButtons>(HeaderButtons{*arrow, *floater}) : std::nullopt;
+}
+
 class TimelineProgram : public testsupport::AutosavedProgramTest {
 protected:
     // 24 frames at 24 per second, frame 12 current, in the view given; the timeline docked.
@@ -110,18 +131,47 @@ TEST_F(TimelineProgram, ThePlayheadCrossesTheTablesAndNextFrameMovesItOneColumn)
     EXPECT_GT(xs[1] - xs[0], 10) << "one column to the right";
     EXPECT_EQ(xs[2] - xs[1], xs[1] - xs[0]) << "each step one column";
 
-    // The collapse button's arrow sits in the header row above the layer rows, the
-    // float button's picture to its right, left of the tables, whose top the playhead
-    // strip's bottom border marks.
-    const QImage shown = mDisplay.screenshot();
-    const Line now = *playheadLine(shown);
-    const int left = tablesLeft(shown, now.top - 2, now.x);
-    ASSERT_GT(left, 0) << output();
-    const std::optional<QPoint> arrow = pictureIn(shown, QRect(left - 70, now.top - 30, 36, 25));
-    ASSERT_TRUE(arrow) << "no collapse button left of the tables";
-    click(*arrow);
+    const std::optional<HeaderButtons> docked = headerButtons(mDisplay.screenshot());
+    ASSERT_TRUE(docked) << "no collapse and float buttons left of the tables\n" << output();
+    click(docked->collapse);
     const QImage collapsed = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s); });
     EXPECT_FALSE(playheadLine(collapsed)) << "the tables fold away with the body\n" << output();
+}
+
+TEST_F(TimelineProgram, FloatingKeepsThePanelsSizeAndItsCollapseButtonFoldsItsTables)
+{
+    makeDocument(true);
+    startProgram();
+    const QImage shown = mDisplay.screenshotShowing([](const QImage& s) { return headerButtons(s).has_value(); });
+    const std::optional<HeaderButtons> docked = headerButtons(shown);
+    ASSERT_TRUE(docked) << "no collapse and float buttons left of the tables\n" << output();
+
+    // Floating, the open panel keeps its size, at least the floating view's width, its
+    // tables showing.
+    const int before = mDisplay.output().size();
+    click(docked->floater);
+    ASSERT_TRUE(mDisplay.waitForOutput("Undocked.", testsupport::ProgramOnDisplay::kTimeoutMs, before)) << output();
+    int x = 0, y = 0, width = 0, height = 0;
+    const std::string undocked = output().substr(output().find("Undocked.", size_t(before)));
+    ASSERT_EQ(std::sscanf(undocked.c_str(), "Undocked.  now at %d,%d (%d x %d)", &x, &y, &width, &height), 4);
+    EXPECT_GE(width, 857) << "the floating timeline view's least width";
+    EXPECT_GT(height, 45) << "open, not folded to its header";
+    // The window settles where the floating frame puts it: the same buttons on two screens in a row.
+    std::optional<HeaderButtons> floating, again;
+    for (int look = 0; look < 20 && !(floating && again && floating->collapse == again->collapse); ++look) {
+        floating = again;
+        mDisplay.readFor(250);
+        again = headerButtons(mDisplay.screenshot());
+    }
+    ASSERT_TRUE(floating) << "the floating panel shows its tables and buttons\n" << output();
+    EXPECT_NE(floating->collapse, docked->collapse) << "the floating window's frame moves its header down";
+
+    // Its collapse button folds the tables away.
+    click(floating->collapse);
+    ASSERT_TRUE(mDisplay.waitForOutput("Timeline collapsed.", testsupport::ProgramOnDisplay::kTimeoutMs, before))
+        << output();
+    const QImage folded = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s); });
+    EXPECT_FALSE(playheadLine(folded)) << "the floating panel's tables fold away\n" << output();
 }
 
 TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)

@@ -7,6 +7,7 @@
 
 #include "brush/PixelBrush.h"
 #include "document/Cel.h"
+#include "files/UndoField.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,6 +170,53 @@ TEST_F(PixelLayerImport, ImagesBecomeTheFramesOfOneLayerOrTheLayersOfAGroup)
         const Cel* cel = app().getFirstCelInLayer(group->mChildren[i]);
         EXPECT_EQ(const_cast<Cel*>(cel)->image()->pixels[0], 0x10 * (i + 1)) << "in image order, last in the group";
     }
+}
+
+// The records since undo index from: (name, kind, whether it keeps a pixel delta, its layer and frame).
+struct RecordSeen {
+    std::string name;
+    int action;
+    bool delta;
+    int layer, frame;
+    bool operator==(const RecordSeen& o) const
+    {
+        return name == o.name && action == o.action && delta == o.delta && layer == o.layer && frame == o.frame;
+    }
+};
+
+std::vector<RecordSeen> imageRecordsSince(int from)
+{
+    std::vector<RecordSeen> seen;
+    FavelApp& app = FavelApp::instance();
+    for (int i = from; i < app.getUndoCount(); ++i) {
+        const UndoField* r = app.getUndoState(i);
+        if (r->name.find("Load") != std::string::npos)
+            seen.push_back({r->name, int(r->action), r->hasPixelDelta(), r->layerData.layer, r->frameData.frame});
+    }
+    return seen;
+}
+
+TEST_F(PixelLayerImport, AnImportRecordsThePixelsChangeOfEachCelNotTheCelWhole)
+{
+    const DocumentBytes before = documentBytes();
+    const int from = app().getUndoCount();
+    const std::vector<ImageData> images = {solid(40, 30, 0xFF000010u), solid(30, 20, 0xFF000020u)};
+    app().addImages(images, true, "");
+    const int layer = app().getLayerCount() - 1;
+    const int kind = UndoField::PixelPaintSelect;
+    EXPECT_EQ(imageRecordsSince(from), (std::vector<RecordSeen>{{"Load Pixel Layer", kind, true, layer, 0},
+                                                                {"Load Pixel Layer", kind, true, layer, 1}}));
+    expectOneUndoStep(before);
+
+    const DocumentBytes beforeFloat = documentBytes();
+    const int floatFrom = app().getUndoCount();
+    ASSERT_NE(app().addImageAsLayer(solid(5, 5, kRed), true, windowPointOf(4.0f, -4.0f)), nullptr);
+    const std::vector<RecordSeen> floated = imageRecordsSince(floatFrom);
+    ASSERT_EQ(floated.size(), 1u) << "the floating picture's own step is the paste's";
+    EXPECT_EQ(floated[0].action, kind);
+    EXPECT_TRUE(floated[0].delta);
+    app().undo(false);
+    EXPECT_EQ(firstDifference(documentBytes(), beforeFloat), "");
 }
 
 TEST_F(PixelLayerImport, TheCanvasRectangleIsSetInCells)
