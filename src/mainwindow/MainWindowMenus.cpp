@@ -23,7 +23,10 @@ void refuse(const char* what) { Loggin::instance()(LOG_WARN, "%s isn't available
 void MainWindowMenus::openFile(const std::string& path) { mWindow.openFile(QString::fromUtf8(path.c_str()), false); }
 void MainWindowMenus::reloadGUIValues(bool full) { mWindow.reloadGUIValues(full); }
 void MainWindowMenus::repaintCanvas() { mWindow.repaintGL(false); }
-bool MainWindowMenus::waitingInLoop() const { return mWindow.menus()->exportProgress().finishing(); }
+bool MainWindowMenus::waitingInLoop() const
+{
+    return mWindow.menus()->exportProgress().finishing() || mWindow.mLayerPropertiesOpen;
+}
 bool MainWindowMenus::showLayerPropertiesWindow(bool blend, int effect)
 {
     return mWindow.showLayerPropertiesWindow(blend, effect);
