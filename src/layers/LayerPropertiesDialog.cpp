@@ -71,6 +71,12 @@ void LayerPropertiesDialog::hookUpControls()
              ui->mGridColorButton, ui->mWrapBox, ui->mPixelSizeSpinner, ui->mImageSizeModeBox, ui->mKeyOpecityBox,
              ui->mKeyGlowBox, ui->mImageFilterCheckbox, ui->mMinusButton})
         hookup(control);
+    LoopletTable* loops = ui->mLoopletTable;
+    connect(ui->mAddLoopletButton, &QToolButton::clicked, loops, &LoopletTable::buttonHit);
+    connect(ui->mLoopTrashButton, &ZwDropButton::somethingWasDeleted, loops, &LoopletTable::buttonHit);
+    connect(ui->mLoopTrashButton, &QToolButton::clicked, loops, &LoopletTable::trashButtonHit);
+    // Sub-loop edits are stored in the layer by the list; the stack keeps them too.
+    connect(loops, &LoopletTable::valuesChanged, this, &LayerPropertiesDialog::addUndoState);
     for (ZwDropButton* button : {ui->mLoopTrashButton, ui->mMinusButton})
         button->fixIconColors();
     Util::recolorIconsInStylesheet(ui->mKeyOpecityBox, {"./Resources/ui/key_press.png"});
@@ -176,15 +182,7 @@ void LayerPropertiesDialog::updateUI()
     ui->mKeyOpecityBox->setChecked(layer->getProperty(Layer::OpacityRow)->animated);
     ui->mKeyGlowBox->setChecked(layer->getProperty(Layer::GlowRow)->animated);
     ui->mPixelSizeSpinner->setEnabled(s.imageSizeMode == 1);
-    // STAND-IN: for the sub-loop list (LoopletTable): the Animation page lists the
-    // layer's sub-loops as text, and its add and trash buttons do nothing yet.
-    ui->mLoopletTable->clear();
-    for (const Layer::CelLoop& loop : s.loops)
-        ui->mLoopletTable->addItem(QString("%1  %2 - %3  %4")
-                                       .arg(loop.active ? "On" : "Off")
-                                       .arg(loop.start + 1)
-                                       .arg(loop.end + 1)
-                                       .arg(loop.mode ? "Bounce" : "Loop"));
+    ui->mLoopletTable->updateFromLayer(layer->mNumber);
     refreshBlendPage(*layer);
     refreshEffectPage(*layer);
     mUpdating = false;

@@ -173,3 +173,23 @@ TEST_F(LayerProperties, ARenameOnOKJoinsTheStep)
     EXPECT_NE(layer().mStatic.name, "Sky");
     EXPECT_FALSE(layer().mStatic.halftone);
 }
+
+TEST_F(LayerProperties, SubLoopEditsTakeASnapshotThatDialogUndoSteps)
+{
+    open();
+    ui().mTopList->setCurrentRow(LayerPropertiesDialog::AnimationPage);
+    ui().mAddLoopletButton->click();
+    ASSERT_EQ(layer().mStatic.loops.size(), 1u);
+    EXPECT_EQ(ui().mLoopletTable->count(), 1);
+    ASSERT_EQ(dialog->snapshots().size(), 1u);
+    EXPECT_EQ(dialog->snapshots()[0].page, LayerPropertiesDialog::AnimationPage);
+    dialog->undo();
+    EXPECT_TRUE(layer().mStatic.loops.empty());
+    EXPECT_EQ(ui().mLoopletTable->count(), 0);
+    dialog->redo();
+    EXPECT_EQ(layer().mStatic.loops.size(), 1u);
+    EXPECT_EQ(ui().mLoopletTable->count(), 1);
+    dialog->reject();
+    EXPECT_TRUE(layer().mStatic.loops.empty());
+    EXPECT_TRUE(records().empty());
+}
