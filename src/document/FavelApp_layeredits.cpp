@@ -737,31 +737,30 @@ void FavelApp::addPFXToCurrentLayer(const std::string& name)
     Util::updateGUIValues(true);
 }
 
+// A row whose ancestor is also named goes with it; the others are found again by
+// serial before each removal, since removals renumber layers and free rows.
 void FavelApp::removeStuff(std::vector<LayerRow*> rows)
 {
     UndoLinker linker(*this, "Delete", false);
     Loggin::instance()(LOG_ECHO, "Deleting %i layerRows\n", int(rows.size()));
-    bool pruned = true;
-    for (int pass = 0; pruned && pass < 1000 && rows.size() >= 2; ++pass) {
-        pruned = false;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            for (size_t j = i + 1; j < rows.size(); ++j) {
-                if (!rows[i]->isAncestorOf(rows[j]))
-                    continue;
-                Loggin::instance()(LOG_ECHO, "%s is an ancestor of %s.  Removing from list\n",
-                                   rows[i]->getDescription().c_str(), rows[j]->getDescription().c_str());
-                rows[j] = rows.back();
-                rows.pop_back();
-                pruned = true;
-                --j;
-            }
-        }
-    }
+    std::vector<uint64_t> serials;
     for (LayerRow* row : rows) {
-        if (Layer* layer = row->asLayer()) {
+        const bool underAnother = std::any_of(rows.begin(), rows.end(), [&](LayerRow* other) {
+            return other != row && other->isAncestorOf(row);
+        });
+        const bool named = std::any_of(serials.begin(), serials.end(), [&](uint64_t s) { return s == row->rowSerial(); });
+        if (underAnother)
+            Loggin::instance()(LOG_ECHO, "%s has an ancestor in the list.  Removing from list\n",
+                               row->getDescription().c_str());
+        else if (!named)
+            serials.push_back(row->rowSerial());
+    }
+    for (uint64_t serial : serials) {
+        LayerRow* row = LayerRow::findLive(serial);
+        if (Layer* layer = row ? row->asLayer() : nullptr) {
             if (layer->mType != Layer::LayerRoot)
                 removeLayer(layer->mNumber);
-        } else if (ShaderProperties* effect = row->asShaderProperties()) {
+        } else if (ShaderProperties* effect = row ? row->asShaderProperties() : nullptr) {
             if (Layer* owner = row->getLayer())
                 owner->removeProperty(effect);
         }

@@ -1,76 +1,109 @@
 #include "layers/ZwDropButton.h"
 
-#include "document/Favels.h"
-#include "document/Locator.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilIcons.h"
+#include "mainwindow/MainWindow.h"
+#include "panels/DragOrigin.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
-#include <QIcon>
 #include <QMimeData>
 #include <QVariant>
 
-#include <vector>
+#include <cstdio>
 
 namespace {
 
-// The locators of a drag, each 32 characters; empty unless every one names a swatch.
-std::vector<Locator> swatchLocators(const QMimeData* data)
+// The "LocatorData" text of a drag, up to its first zero byte.
+std::string locatorText(const QMimeData& data)
 {
-    const QByteArray text = data ? data->data("LocatorData") : QByteArray();
-    std::vector<Locator> found;
-    if (text.isEmpty() || text.size() % 32 != 0)
-        return found;
-    for (int at = 0; at < text.size(); at += 32) {
-        const Locator locator(text.mid(at, 32).toStdString());
-        if (locator.kind != Locator::ColorSwatch)
-            return {};
-        found.push_back(locator);
-    }
-    return found;
+    const QByteArray bytes = data.data("LocatorData");
+    return std::string(bytes.constData(), size_t(qstrnlen(bytes.constData(), uint(bytes.size()))));
+}
+
+bool carriesLocators(const QDropEvent& event)
+{
+    return event.mimeData() && event.mimeData()->hasFormat("LocatorData");
 }
 
 } // namespace
 
-bool ZwDropButton::accepts() const { return property("function").toString() == "accept"; }
-
-bool ZwDropButton::isTrash() const { return property("function").toString().isEmpty(); }
+ZwDropButton::ZwDropButton(QWidget* parent) : QToolButton(parent) { setIcon(mNormalIcon); }
 
 void ZwDropButton::fixIconColors()
 {
-    QString role = property("function").toString();
-    if (role.isEmpty() || role == "accept")
-        role = "trash";
-    QIcon icon;
-    icon.addFile("./Resources/ui/" + role + "_normal.png", QSize(), QIcon::Normal);
-    icon.addFile("./Resources/ui/" + role + "_press.png", QSize(), QIcon::Active);
-    setIcon(icon);
+    QString name = property("function").toString();
+    if (name.isEmpty())
+        name = "trash";
+    if (name == "duplicate")
+        mRole = Duplicate;
+    else if (name == "folder")
+        mRole = Folder;
+    else if (name == "accept") {
+        mRole = Accept;
+        name = "trash";
+    }
+    const std::string press = "./Resources/ui/" + name.toStdString() + "_press.png";
+    const std::string normal = "./Resources/ui/" + name.toStdString() + "_normal.png";
+    mPressIcon = QIcon(QString::fromStdString(Util::recoloredIcon(press)));
+    mNormalIcon = QIcon(QString::fromStdString(normal));
+    Util::recolorIconsInStylesheet(this, {press});
+    setIcon(mNormalIcon);
 }
 
 void ZwDropButton::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (accepts() || (isTrash() && !swatchLocators(event->mimeData()).empty()))
+    if (mRole == Accept) {
+        setIcon(mPressIcon);
         event->acceptProposedAction();
-    else
+        return;
+    }
+    if (!event->mimeData()) {
         event->ignore();
+        return;
+    }
+    // Locators act only for drags of this program's own widgets.
+    if (carriesLocators(*event) &&
+        (!DragOrigin::isOurs(*event) || !handleLocatorData(locatorText(*event->mimeData()), true))) {
+        event->ignore();
+        QToolButton::dragEnterEvent(event);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(this, &leave);
+        return;
+    }
+    std::printf("Drag entered a drop button\n");
+    event->acceptProposedAction();
+    setIcon(mPressIcon);
+}
+
+void ZwDropButton::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    std::printf("Dragleave the ZwDropButton\n");
+    setIcon(mNormalIcon);
+    QToolButton::dragLeaveEvent(event);
 }
 
 void ZwDropButton::dropEvent(QDropEvent* event)
 {
-    const std::vector<Locator> swatches = isTrash() ? swatchLocators(event->mimeData()) : std::vector<Locator>();
-    if (!swatches.empty()) {
-        // A swatch locator keeps the row in its layer field and the column in its frame's.
-        FavelApp::instance().editPalette("Remove Color Swatch", [&](Palette& palette) {
-            for (const Locator& swatch : swatches)
-                if (PaletteEntry* entry = palette.atGridPos(QMath::IVec2(swatch.frame, swatch.layer)))
-                    palette.removeEntry(entry);
-        });
+    setIcon(mNormalIcon);
+    QToolButton::dropEvent(event);
+    std::printf("Dropped it onto the dropbutton, action is %i\n", int(event->proposedAction()));
+    if (mRole == Accept) {
         event->acceptProposedAction();
         emit somethingWasDeleted();
         return;
     }
-    if (!accepts()) {
-        event->ignore();
+    if (!event->mimeData()) {
+        Loggin::instance()(LOG_ECHO, "Drop had no MIME data\n");
         return;
     }
+    if (!carriesLocators(*event) || !DragOrigin::isOurs(*event) ||
+        !handleLocatorData(locatorText(*event->mimeData()), false))
+        return;
     event->acceptProposedAction();
+    if (MainWindow* window = MainWindow::getMW())
+        window->refreshGUIInAMoment(150, false);
     emit somethingWasDeleted();
 }
+
+void ZwDropButton::leaveEvent(QEvent* event) { QToolButton::leaveEvent(event); }

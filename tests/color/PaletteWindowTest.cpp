@@ -7,6 +7,7 @@
 #include "document/Locator.h"
 #include "foundation/UserFolders.h"
 #include "layers/ZwDropButton.h"
+#include "panels/DragOrigin.h"
 #include "mainwindow/StyleSheets.h"
 #include "panels/StyleSheetEditor.h"
 #include "support/ModalAnswerer.h"
@@ -227,9 +228,10 @@ TEST_F(PalettePage, TheTrashTakesDraggedSwatchesInOneStep)
     swatches.setData("LocatorData", QByteArray((Locator(Locator::ColorSwatch, 0, 0, -1).toString() +
                                                 Locator(Locator::ColorSwatch, 2, 1, -1).toString())
                                                    .c_str()));
-    QMimeData layer;
-    layer.setData("LocatorData", QByteArray(Locator(Locator::LayerRowKind, 0, 0, -1).toString().c_str()));
+    QMimeData handle;
+    handle.setData("LocatorData", QByteArray(Locator(Locator::LoopStart, 0, 0, 0).toString().c_str()));
     ZwDropButton* trash = mPage->mUi->mTrashButton;
+    const DragOrigin::SyntheticSource ours(mPage->mUi->mPaletteTable);
     const auto dropOnTrash = [&](QMimeData& data) {
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(trash, &enter);
@@ -237,12 +239,13 @@ TEST_F(PalettePage, TheTrashTakesDraggedSwatchesInOneStep)
         QCoreApplication::sendEvent(trash, &drop);
         return enter.isAccepted();
     };
-    EXPECT_FALSE(dropOnTrash(layer));
+    EXPECT_FALSE(dropOnTrash(handle));
     EXPECT_EQ(palette().entries().size(), 3u);
     EXPECT_TRUE(dropOnTrash(swatches));
     ASSERT_EQ(palette().entries().size(), 1u);
     EXPECT_EQ(palette().entries()[0]->gridX, 4);
-    EXPECT_EQ(records(), (std::vector<Record>{{UndoField::ModifyPalette, "Remove Color Swatch", false, ""}}));
+    EXPECT_EQ(records(), (std::vector<Record>{{UndoField::ModifyPalette, "Remove Color", true, "Remove Color Swatch"},
+                                              {UndoField::ModifyPalette, "Remove Color", false, "Remove Color Swatch"}}));
 }
 
 TEST_F(PalettePage, TheDelegatePaintsSwatchesOpaqueAndThePlusOnAHoveredEmptyCell)

@@ -422,20 +422,26 @@ TEST_F(LayerEdits, AuditionModeInvalidatesTheLayerCaches)
 
 TEST_F(LayerEdits, DeletingSelectedRowsSkipsRowsInsideAnotherSelectedRow)
 {
-    makeDocument(2, 1);
-    const int group = addGroup(-1);
-    app().setUndoSuspended(true);
-    app().moveLayerTimeline(1, group, 0);
-    app().setUndoSuspended(false);
-    app().clearUndo();
-    Layer* inner = app().getLayer(1);
-    ASSERT_TRUE(app().getLayer(group)->isAncestorOf(inner));
-    app().removeStuff({app().getLayer(group), inner});
-    EXPECT_EQ(tree(), "-1:root^-1[0] 0:^-1[]");
-    EXPECT_TRUE(app().verifyCels());
-    ASSERT_FALSE(records().empty());
-    for (const Record& r : records())
-        EXPECT_EQ(r.linkName, "Delete") << r;
+    // The child named before or after its group: either way it goes once, with the group.
+    for (bool childFirst : {false, true}) {
+        SmallDocument::TearDown();
+        SmallDocument::SetUp();
+        makeDocument(2, 1);
+        const int group = addGroup(-1);
+        app().setUndoSuspended(true);
+        app().moveLayerTimeline(1, group, 0);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        Layer* inner = app().getLayer(1);
+        ASSERT_TRUE(app().getLayer(group)->isAncestorOf(inner));
+        LayerRow* outer = app().getLayer(group);
+        app().removeStuff(childFirst ? std::vector<LayerRow*>{inner, outer, inner} : std::vector<LayerRow*>{outer, inner});
+        EXPECT_EQ(tree(), "-1:root^-1[0] 0:^-1[]") << childFirst;
+        EXPECT_TRUE(app().verifyCels());
+        ASSERT_FALSE(records().empty());
+        for (const Record& r : records())
+            EXPECT_EQ(r.linkName, "Delete") << r;
+    }
 }
 
 TEST_F(LayerEdits, AnInstanceInACopiedLayerShowsTheCopyOfItsSource)
