@@ -5,11 +5,14 @@
 #include "layers/PFXListWidget.h"
 #include "layers/ShaderPropertiesWidget.h"
 #include "layers/ZwDropButton.h"
+#include "panels/DragOrigin.h"
 #include "render/RenderPipeline.h"
 
 #include "LayerPropertiesFixture.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 
 namespace {
@@ -84,7 +87,20 @@ TEST_F(LayerProperties, AnEffectDroppedOnTheTrashIsRemovedAndTheListFollowsTheLa
     for (const char* name : {"Blur", "Sharpen"})
         addEffect(name);
     ui().mPostEffectList->setCurrentRow(0);
-    emit ui().mMinusButton->somethingWasDeleted();
+    // The list's own drag data, dropped on the trash, which takes it whatever it holds.
+    class Exposed : public PFXListWidget {
+    public:
+        using PFXListWidget::mimeData;
+    };
+    auto& list = static_cast<Exposed&>(static_cast<PFXListWidget&>(*ui().mPostEffectList));
+    std::unique_ptr<QMimeData> data(list.mimeData({list.item(0)}));
+    ASSERT_TRUE(data);
+    DragOrigin::SyntheticSource source(&list);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ui().mMinusButton, &enter);
+    QDropEvent dropped(QPointF(2, 2), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ui().mMinusButton, &dropped);
+    EXPECT_TRUE(enter.isAccepted() && dropped.isAccepted());
     EXPECT_EQ(effectNames(layer()), (std::vector<std::string>{"Sharpen"}));
     // The list's own drag may put rows back after the drop; the late rebuilds undo that.
     new QListWidgetItem("Blur", ui().mPostEffectList);
