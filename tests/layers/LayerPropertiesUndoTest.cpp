@@ -3,6 +3,7 @@
 #include "color/ColorPicker.h"
 
 #include "LayerPropertiesFixture.h"
+#include "support/LogTail.h"
 
 #include <QTest>
 
@@ -70,6 +71,11 @@ TEST_F(LayerProperties, TheKeysUndoAndRedoOnlyWithControl)
     EXPECT_FALSE(layer().mStatic.halftone);
     QTest::keyClick(dialog.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(layer().mStatic.halftone);
+    LogTail log;
+    QTest::keyClick(dialog.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(log.has("Reloading shaders..."));
+    EXPECT_TRUE(layer().mStatic.halftone) << "a reload neither undoes nor redoes";
+    EXPECT_EQ(dialog->snapshotIndex(), 1);
     EXPECT_TRUE(dialog->isVisible());
 }
 
