@@ -17,6 +17,20 @@
 
 namespace {
 
+// The post-effect list's drag data for those rows.
+class DragSource : public PFXListWidget {
+public:
+    using PFXListWidget::mimeData;
+};
+
+std::unique_ptr<QMimeData> dragData(PFXListWidget& list, std::initializer_list<int> rows)
+{
+    QList<QListWidgetItem*> items;
+    for (int r : rows)
+        items << list.item(r);
+    return std::unique_ptr<QMimeData>(static_cast<DragSource&>(list).mimeData(items));
+}
+
 const std::string& overlayName() { return FavelApp::instance().getRenderPipeline().compositing().mOverlayShaderName; }
 
 std::vector<std::string> entries(const QMenu& menu)
@@ -88,14 +102,9 @@ TEST_F(LayerProperties, AnEffectDroppedOnTheTrashIsRemovedAndTheListFollowsTheLa
         addEffect(name);
     ui().mPostEffectList->setCurrentRow(0);
     // The list's own drag data, dropped on the trash, which takes it whatever it holds.
-    class Exposed : public PFXListWidget {
-    public:
-        using PFXListWidget::mimeData;
-    };
-    auto& list = static_cast<Exposed&>(static_cast<PFXListWidget&>(*ui().mPostEffectList));
-    std::unique_ptr<QMimeData> data(list.mimeData({list.item(0)}));
+    std::unique_ptr<QMimeData> data = dragData(*ui().mPostEffectList, {0});
     ASSERT_TRUE(data);
-    DragOrigin::SyntheticSource source(&list);
+    DragOrigin::SyntheticSource source(ui().mPostEffectList);
     QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(ui().mMinusButton, &enter);
     QDropEvent dropped(QPointF(2, 2), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -170,18 +179,13 @@ TEST_F(LayerProperties, ADraggedEffectCarriesItsLocator)
     open();
     for (const char* name : {"Blur", "Sharpen"})
         addEffect(name);
-    class Exposed : public PFXListWidget {
-    public:
-        using PFXListWidget::mimeData;
-    };
-    auto& list = static_cast<Exposed&>(static_cast<PFXListWidget&>(*ui().mPostEffectList));
-    std::unique_ptr<QMimeData> data(list.mimeData({list.item(1)}));
+    std::unique_ptr<QMimeData> data = dragData(*ui().mPostEffectList, {1});
     ASSERT_TRUE(data);
     const Locator locator(data->data("LocatorData").toStdString());
     EXPECT_EQ(locator.kind, Locator::Property);
     EXPECT_EQ(locator.layer, 0);
     EXPECT_EQ(locator.property, Layer::FirstPostEffectRow + 1);
     EXPECT_EQ(locator.frame, -1);
-    std::unique_ptr<QMimeData> none(list.mimeData({}));
+    std::unique_ptr<QMimeData> none = dragData(*ui().mPostEffectList, {});
     EXPECT_FALSE(none && none->hasFormat("LocatorData"));
 }
