@@ -79,8 +79,9 @@ void Layer::setBlendShaderProperties(const ShaderProperties& p, bool currentFram
         if (set->name != p.name)
             continue;
         if (currentFrameOnly) {
+            // A set that is not animated reads frame 0 at every frame.
             set->copyMetaData(p);
-            set->copyOneFrame(p, celDocument().getCurrentFrame());
+            set->copyOneFrame(p, set->animated ? celDocument().getCurrentFrame() : 0);
         } else {
             ShaderProperties whole = p;
             whole.interpolate();

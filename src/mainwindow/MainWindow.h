@@ -418,6 +418,8 @@ public:
     SampleDialog* mSampleDialog = nullptr;
     Timeline* mTimeline = nullptr;
     LayerPicker* mLayerPicker = nullptr;
+    // Set while the layer properties dialog runs.
+    bool mLayerPropertiesOpen = false;
     ProTipsWindow* mTipsWindow = nullptr;
     FeedbackForm* mFeedbackForm = nullptr;
     AwesomeScreen* mAwesomeScreen = nullptr;

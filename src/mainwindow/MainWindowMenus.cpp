@@ -17,7 +17,10 @@
 void MainWindowMenus::openFile(const std::string& path) { mWindow.openFile(QString::fromUtf8(path.c_str()), false); }
 void MainWindowMenus::reloadGUIValues(bool full) { mWindow.reloadGUIValues(full); }
 void MainWindowMenus::repaintCanvas() { mWindow.repaintGL(false); }
-bool MainWindowMenus::waitingInLoop() const { return mWindow.menus()->exportProgress().finishing(); }
+bool MainWindowMenus::waitingInLoop() const
+{
+    return mWindow.menus()->exportProgress().finishing() || mWindow.mLayerPropertiesOpen;
+}
 bool MainWindowMenus::showLayerPropertiesWindow(bool blend, int effect)
 {
     return mWindow.showLayerPropertiesWindow(blend, effect);

@@ -6,6 +6,7 @@
 #include "color/ScreenPickWidget.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
 #include "foundation/UtilGUIHooks.h"
 #include "panels/AwesomeScreen.h"
 #include "panels/NewFileDialog.h"
@@ -42,8 +43,14 @@ bool isMouseEvent(QEvent::Type type)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FileOpen)
-        openFile(static_cast<QFileOpenEvent*>(event)->file(), false);
+    if (type == QEvent::FileOpen) {
+        const QString path = static_cast<QFileOpenEvent*>(event)->file();
+        // The layer properties dialog edits the open document: the file waits for it.
+        if (mLayerPropertiesOpen)
+            Util::afterModalLoops([this, path] { openFile(path, false); });
+        else
+            openFile(path, false);
+    }
     if (mAwesomeScreen && mAwesomeScreen->isVisible() && isMouseEvent(type)) {
         if (type == QEvent::MouseButtonRelease) {
             std::printf("mouse press with awesome screen!\n");

@@ -4,14 +4,17 @@
 #include "mainwindow/MainWindow.h"
 
 #include "document/Favels.h"
-#include "foundation/Loggin.h"
+#include "foundation/ModalHook.h"
 #include "foundation/UtilWidgets.h"
 #include "io/ExportSettingsPrompt.h"
 #include "layers/LayerPicker.h"
+#include "layers/LayerPropertiesDialog.h"
 #include "mainwindow/ExportOptions.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuCommands.h"
 #include "ui_MainWindow.h"
+
+#include <QTimer>
 
 void MainWindow::setupMenuBar()
 {
@@ -53,16 +56,30 @@ void MainWindow::PFXMenuChanged() { mMenus->PFXMenuChanged(); }
 
 void MainWindow::scriptMenuItem() { runScriptEntry(sender()); }
 
-bool MainWindow::showLayerPropertiesWindow(bool, int)
+// The dialog runs its own event loop, ticked every 5 ms; the menus' commands that
+// would change the document under it wait meanwhile (layerPropertiesOpen).
+bool MainWindow::showLayerPropertiesWindow(bool toBlendMode, int postShader)
 {
     if (warnIfLayerLocked())
         return false;
-    // STAND-IN: for the layer properties dialog, which comes with the layers panel; it answers cancelled.
-    Loggin::instance()(LOG_WARN, "The layer properties dialog isn't available yet\n");
-    return false;
+    auto* dialog = new LayerPropertiesDialog(this);
+    dialog->show();
+    if (postShader != -1)
+        dialog->jumpToPostShader(postShader);
+    else if (toBlendMode)
+        dialog->jumpToBlendMode();
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, dialog, [dialog] { dialog->update(0.005f); });
+    tick.start(5);
+    mLayerPropertiesOpen = true;
+    Util::runModal(*dialog);
+    mLayerPropertiesOpen = false;
+    const bool accepted = dialog->accepted();
+    dialog->deleteLater();
+    reloadGUIValues(true);
+    return accepted;
 }
 
-// STAND-IN: for the layer picker, which comes with the layers panel; it shows nothing.
 void MainWindow::showLayerPicker()
 {
     if (!mLayerPicker)

@@ -176,6 +176,8 @@ std::string helpAddress(const std::string& link, const std::string& shownPage, b
                 address = baseAddress + page.path;
     } else if (link == "LayersTab") {
         address = baseAddress + (animationMode ? "/wiki/Reference/Timeline_Tab" : "/wiki/Reference/Layers_Tab");
+    } else if (link.rfind("/", 0) == 0) {
+        address = baseAddress + link;
     }
     // The base address is a setting: a missing one leaves a bare path, which goes nowhere.
     return isWebAddress(address) ? address : std::string();

@@ -96,8 +96,9 @@ struct CollapseChoice {
 CollapseChoice nextToCollapse(const std::vector<CollapseItem>& items);
 
 // The address a help button opens: the link "FloaterTab" names the reference page of
-// the shown page's object name, "LayersTab" the timeline's or the layers' page; any
-// other link is an address already. Empty when there is nothing to open: no link, or
+// the shown page's object name, "LayersTab" the timeline's or the layers' page, a
+// link starting with "/" is a page path under the base address; any other link is an
+// address already. Empty when there is nothing to open: no link, or
 // an address that is not http(s).
 std::string helpAddress(const std::string& link, const std::string& shownPage, bool animationMode,
                         const std::string& baseAddress);

@@ -156,7 +156,9 @@ void Compositing::setPassUniforms(TykShader& shader, const RenderData& render, L
     shader.setIntParameter("_PixelScaling", scaling);
     const QMath::Vec3 mouse = mHost.rawMousePos();
     shader.setFloat2Parameter("_MousePos", mouse.x, mouse.y);
-    shader.setIntParameter("_DrawOverlay", 0);
+    const bool edited = layer && layer->mNumber == mDocument.getCurrentLayer() && !mOverlayShaderName.empty() &&
+                        shader.mShortName == mOverlayShaderName;
+    shader.setIntParameter("_DrawOverlay", edited ? 1 : 0);
     const bool adjustment = layer && layer->mType == Layer::LayerAdjustment;
     shader.setFloatParameter("_EffectStrength", adjustment ? strength * opacity : strength);
     const int textures = std::min({kTextureUnits, mHost.textureSlots(), int(mGL.favtures.size())});

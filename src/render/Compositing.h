@@ -6,6 +6,8 @@
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 
+#include <string>
+
 class CelDrawing;
 class Document;
 class Layer;
@@ -36,6 +38,8 @@ public:
 
     // Seconds spent in post effects during the scene (the scene resets it).
     float postEffectSeconds = 0.0f;
+    // The shader being edited: its passes over the current layer draw their overlay.
+    std::string mOverlayShaderName;
 
 private:
     void setPassUniforms(TykShader& shader, const RenderData& render, Layer* layer, const ShaderProperties& properties,

@@ -169,6 +169,8 @@ TEST(HelpLinks, PagesChooseTheirReferenceAndOnlyWebAddressesOpen)
         {"LayersTab", "", false, base, base + "/wiki/Reference/Layers_Tab"},
         {"LayersTab", "", true, base, base + "/wiki/Reference/Timeline_Tab"},
         {"http://elsewhere.example/glow", "", false, base, "http://elsewhere.example/glow"},
+        {"/wiki/Reference/Layer_Properties", "", false, base, base + "/wiki/Reference/Layer_Properties"},
+        {"/wiki/Reference/Layer_Properties", "", false, "", ""},
         {"FloaterTab", "GridWidget", false, "", ""},
         {"FloaterTab", "GridWidget", false, "file:///etc", ""},
         {"javascript:alert(1)", "", false, base, ""},

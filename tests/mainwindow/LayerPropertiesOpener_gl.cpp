@@ -1,0 +1,170 @@
+// The main window's opener of the layer properties dialog and the commands that open
+// it: a locked layer is refused, the dialog opens on the effect or page asked for,
+// the menus and the desktop's file opens wait while it runs, and a new adjustment
+// layer or a menu's effect whose dialog is cancelled is taken back.
+#include "LiveWindow.h"
+
+#include "commands/Akt.h"
+#include "layers/CurvesWidget.h"
+#include "layers/LayerPropertiesDialog.h"
+#include "mainwindow/EffectMenus.h"
+#include "mainwindow/MainMenus.h"
+#include "mainwindow/MenuDispatcher.h"
+#include "render/ShaderCatalogue.h"
+#include "render/TykShader.h"
+#include "support/LogTail.h"
+#include "support/ModalAnswerer.h"
+#include "support/TestFiles.h"
+#include "ui_LayerPropertiesDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileOpenEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+class Opener : public LiveWindow {
+protected:
+    void SetUp() override
+    {
+        LiveWindow::SetUp();
+        withoutRecords([] { makeDocument(1, 2); });
+        const std::string base = testfiles::inHome("shaders/Blur");
+        testfiles::writeFile(base + ".vert", "void main() { gl_Position = ftransform(); }\n");
+        testfiles::writeFile(base + ".frag", "UI_Uniform_Float(Amount, 0.0, 1.0, 0.5)\nvoid main() {}\n");
+        bool ok = false;
+        blur = std::make_unique<TykShader>(base, ok);
+        ASSERT_TRUE(ok);
+        app().getShaderCatalogue().mPostShaders.push_back(blur.get());
+    }
+    void TearDown() override
+    {
+        app().getShaderCatalogue().mPostShaders.pop_back();
+        LiveWindow::TearDown();
+    }
+
+    std::unique_ptr<TykShader> blur;
+};
+
+LayerPropertiesDialog* asLayerDialog(QDialog& dialog) { return qobject_cast<LayerPropertiesDialog*>(&dialog); }
+
+TEST_F(Opener, ALockedLayerIsRefusedWithAWarning)
+{
+    app().getLayer(0)->mStatic.locked = true;
+    testsupport::ModalAnswerer answerer(QMessageBox::Ok);
+    EXPECT_FALSE(window().showLayerPropertiesWindow(false, -1));
+    EXPECT_EQ(answerer.dialogsSeen(), 0);
+    EXPECT_EQ(app().mWarningText, "The selected layer is locked.");
+}
+
+TEST_F(Opener, TheDialogOpensOnTheEffectOrPageAskedFor)
+{
+    app().getLayer(0)->addPostShader(ShaderProperties(blur.get()));
+    struct Case {
+        bool blend;
+        int effect;
+        int page, row;
+    } cases[] = {{false, -1, 0, -1}, {true, -1, 1, -1}, {true, 0, -1, 0}, {false, 5, 0, -1}};
+    for (const Case& c : cases) {
+        testsupport::ModalAnswerer answerer(QMessageBox::Ok);
+        int page = -9, row = -9;
+        QSize size;
+        answerer.setInspector([&](QDialog& d) {
+            LayerPropertiesDialog* dialog = asLayerDialog(d);
+            ASSERT_TRUE(dialog);
+            page = dialog->ui->mTopList->currentRow();
+            row = dialog->ui->mPostEffectList->currentRow();
+            size = dialog->size();
+        });
+        EXPECT_TRUE(window().showLayerPropertiesWindow(c.blend, c.effect));
+        EXPECT_EQ(page, c.page) << c.blend << " " << c.effect;
+        EXPECT_EQ(row, c.row) << c.blend << " " << c.effect;
+        EXPECT_EQ(size, QSize(520, 520));
+    }
+}
+
+TEST_F(Opener, WhileItRunsTheMenusAndTheDesktopsFileOpensWait)
+{
+    const std::string path = testfiles::inHome("other.fvd");
+    const std::string opening = "got request for file open " + path;
+    QAction effect("Blur");
+    effect.setStatusTip(kEffectEntryTip);
+    qApp->installEventFilter(&window());
+    testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+    LogTail log;
+    bool asked = false;
+    answerer.setInspector([&](QDialog&) {
+        // The answerer may offer the dialog again while it closes.
+        if (std::exchange(asked, true))
+            return;
+        window().menus()->dispatcher().dispatch(&effect, false);
+        QFileOpenEvent open(QString::fromStdString(path));
+        QCoreApplication::sendEvent(qApp, &open);
+        EXPECT_FALSE(log.has(opening));
+    });
+    window().showLayerPropertiesWindow(false, -1);
+    qApp->removeEventFilter(&window());
+    EXPECT_TRUE(log.has("waits until the open dialog or export has finished"));
+    EXPECT_TRUE(app().getLayer(0)->mPostEffects.empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.has(opening)) << "the file opens once the dialog is closed";
+}
+
+TEST_F(Opener, ACancelledDialogTakesBackTheNewAdjustmentLayerOrEffect)
+{
+    const int layers = app().getLayerCount();
+    {
+        testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
+        cancel.setInspector([](QDialog& d) { asLayerDialog(d)->ui->mHalftoneBox->setChecked(true); });
+        Akt::doAction(Akt::NewLayerAdjustment, 1.0f);
+        EXPECT_EQ(cancel.dialogsSeen(), 1);
+    }
+    EXPECT_EQ(app().getLayerCount(), layers);
+    EXPECT_EQ(app().getRedoName(), "Add Layer") << "no cancelled edit is left to redo";
+
+    QAction effect("Blur");
+    effect.setStatusTip(kEffectEntryTip);
+    {
+        testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
+        window().menus()->dispatcher().dispatch(&effect, false);
+    }
+    EXPECT_TRUE(app().getLayer(0)->mPostEffects.empty());
+
+    testsupport::ModalAnswerer ok(QMessageBox::Ok);
+    Akt::doAction(Akt::NewLayerAdjustment, 1.0f);
+    EXPECT_EQ(app().getLayerCount(), layers + 1);
+    EXPECT_EQ(app().getLayer(layers)->mType, Layer::LayerAdjustment);
+}
+
+TEST_F(Opener, AnAddedCurvesEffectOpensOnItsPlot)
+{
+    std::unique_ptr<TykShader> loaded;
+    if (!app().getPostShader("Curves")) {
+        loaded = ShaderCatalogue::makeEffectShader("./Resources/Shaders/Post Effects/Curves.frag", "");
+        app().getShaderCatalogue().mPostShaders.push_back(loaded.get());
+    }
+    QAction effect("Curves");
+    effect.setStatusTip(kEffectEntryTip);
+    bool plot = false;
+    {
+        testsupport::ModalAnswerer cancel(QMessageBox::Cancel);
+        cancel.setInspector([&](QDialog& d) {
+            LayerPropertiesDialog* dialog = asLayerDialog(d);
+            auto* curves = qobject_cast<CurvesWidget*>(dialog->effectEditor());
+            plot = curves && !curves->isHidden() && !dialog->ui->mShaderArea->isHidden() &&
+                   dialog->ui->mPostEffectList->currentRow() == 0;
+        });
+        window().menus()->dispatcher().dispatch(&effect, false);
+    }
+    EXPECT_TRUE(plot);
+    EXPECT_TRUE(app().getLayer(0)->mPostEffects.empty()) << "the cancelled effect is taken back";
+    if (loaded)
+        app().getShaderCatalogue().mPostShaders.pop_back();
+}
+
+} // namespace
