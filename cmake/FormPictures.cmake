@@ -87,6 +87,12 @@ set(FAVELS_TIMELINE_PICTURES
   tween_reverse_S_normal tween_reverse_S_over tween_reverse_S_press tween_reverse_S_small
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_TIMELINE_PICTURES})
+# The sub-loop rows' bounce button (20 x 20): plain and bouncing, up, pressed and hovered.
+set(FAVELS_LOOPLET_PICTURES
+  looplet_normal_up looplet_normal_down looplet_normal_hover
+  looplet_pingpong_up looplet_pingpong_down looplet_pingpong_hover
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_LOOPLET_PICTURES})
 
 # The brush tips under Resources/BrushTextures, whose names list "_circle" and "_square" first.
 set(FAVELS_BRUSH_TIP_PICTURES _circle _square Grain)

@@ -109,6 +109,7 @@ set(FAVELS_RULE_model_HEADERS
   src/panels/*
   src/animation/Timeline*.h
   src/animation/ZwScrubTable.h
+  src/animation/LoopletTable.h
   src/layers/LayerItemDelegate.h
   src/layers/LayerModel.h
   src/layers/LayerPicker.h

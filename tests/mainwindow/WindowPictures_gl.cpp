@@ -55,7 +55,9 @@ TEST_F(WindowPicturesTest, EveryPictureIsBuiltFromItsSourceAtItsSize)
         // The timeline's panel buttons and its tween buttons.
         {"add", {20, 20}}, {"addpixel", {20, 20}}, {"adjustment", {20, 20}}, {"clipmask", {20, 20}},
         {"mask", {20, 20}}, {"firstframe", {20, 20}}, {"prevframe", {20, 20}}, {"play", {20, 20}},
-        {"nextframe", {20, 20}}, {"lastframe", {20, 20}}, {"loop", {20, 20}}, {"tween", {64, 64}}};
+        {"nextframe", {20, 20}}, {"lastframe", {20, 20}}, {"loop", {20, 20}}, {"tween", {64, 64}},
+        // The sub-loop rows' bounce button.
+        {"looplet", {20, 20}}};
     static const QRegularExpression inFolder(R"(^\./Resources/ui/([^/]+)\.png$)");
     std::set<QString> pictures;
     for (const QWidget* widget : widgets())
