@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowActions.h"
 
+#include "animation/Timeline.h"
 #include "commands/Akt.h"
 #include "foundation/UtilGUIHooks.h"
 #include "mainwindow/MainWindow.h"
@@ -37,3 +38,9 @@ void MainWindowActions::deactivateScreenPicker(bool accept) { mWindow.deactivate
 
 void MainWindowActions::exportAs(bool again) { mWindow.menus()->exportCommands().exportAs(again); }
 void MainWindowActions::exportAnimation(bool again) { mWindow.menus()->exportCommands().exportAnimation(again); }
+
+void MainWindowActions::showAnimationSettings()
+{
+    if (Timeline* line = mWindow.getTimeline())
+        line->showAnimationSettings();
+}

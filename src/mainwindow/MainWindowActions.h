@@ -27,6 +27,7 @@ public:
     void deactivateScreenPicker(bool accept) override;
     void exportAs(bool again) override;
     void exportAnimation(bool again) override;
+    void showAnimationSettings() override;
 
 private:
     MainWindow& mWindow;

@@ -44,11 +44,11 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
 std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui)
 {
     // STAND-IN: for the importers (an image as cells, frames, a sprite sheet), the colour
-    // adjustment, layer properties and animation settings dialogs and the layers panel's
+    // adjustment and layer properties dialogs and the layers panel's
     // group and delete commands: until they come, their entries are disabled rather than
     // doing nothing.
     return {ui.actionImport_Image, ui.actionImport_Pixel_Animation, ui.actionImport_Spritesheet,
-            ui.actionAdjustColors, ui.actionAdjust_Again, ui.actionLayer_Properties, ui.actionAnimation_Settings,
+            ui.actionAdjustColors, ui.actionAdjust_Again, ui.actionLayer_Properties,
             ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer};
 }
 

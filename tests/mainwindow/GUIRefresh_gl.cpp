@@ -266,7 +266,7 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
     app().getDocData().showTimeline = 1;
     refresh();
     const Akt::Action waiting[] = {Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
-                                   Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings,
+                                   Akt::NewGroup,          Akt::DeleteLayer,
                                    Akt::ImportSpritesheet, Akt::ImportImageSequence};
     for (Akt::Action akt : waiting) {
         SCOPED_TRACE(Akt::nameForAction(akt));
