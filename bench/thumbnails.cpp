@@ -1,7 +1,12 @@
 // One tick's thumbnail poll of a 2048-frame, 4096-cel document in which nothing
 // changed: every cached thumbnail asked to rebuild from its unchanged source, timed
-// beside a loop that only reads as many cached source hashes in the same run.
+// beside a loop that only reads as many cached source hashes in the same run. And the
+// timeline's whole tick on that document playing at 60 frames per second (the clock's
+// step, the poll and the playback frame handed to the canvas) beside the same tick
+// while the document stands idle (target: within 1.5x).
 #include "BesideFloor.h"
+#include "animation/PlaybackClock.h"
+#include "document/Favels.h"
 #include "document/PreviewIcon.h"
 
 #include <QGuiApplication>
@@ -49,17 +54,20 @@ Caches& caches()
     return all;
 }
 
+// Asks every cached thumbnail to rebuild from its unchanged source.
+void poll(Caches& c)
+{
+    bool changed = false;
+    for (int i = 0; i < kThumbnails; ++i)
+        changed |= c.icons[size_t(i)].updateFromData(c.sources[size_t(i)], kSize);
+    benchmark::DoNotOptimize(changed);
+}
+
 void BM_UnchangedThumbnailPoll(benchmark::State& state)
 {
     Caches& c = caches();
     bench::timeBesideFloor(
-        state, kThumbnails,
-        [&] {
-            bool changed = false;
-            for (int i = 0; i < kThumbnails; ++i)
-                changed |= c.icons[size_t(i)].updateFromData(c.sources[size_t(i)], kSize);
-            benchmark::DoNotOptimize(changed);
-        },
+        state, kThumbnails, [&] { poll(c); },
         [&] {
             unsigned int sum = 0;
             for (int i = 0; i < kThumbnails; ++i)
@@ -68,6 +76,41 @@ void BM_UnchangedThumbnailPoll(benchmark::State& state)
         });
 }
 
+// The timeline's tick: the clock's step, the poll, and the frame shown handed on.
+void tick(Caches& c, PlaybackClock& clock, const PlaybackClock::Rate& rate)
+{
+    constexpr float kTick = 0.01f;
+    const PlaybackClock::Tick step = clock.tick(kTick, rate, true);
+    poll(c);
+    if (step != PlaybackClock::Tick::Idle)
+        FavelApp::instance().setPlaybackFrame(clock.shownFrame(rate, -1.0f));
+}
+
+void BM_PlayingTickBesideIdle(benchmark::State& state)
+{
+    Caches& c = caches();
+    FavelApp& app = FavelApp::instance();
+    app.setUndoSuspended(true);
+    app.setNumAnimationFrames(kFrames);
+    const PlaybackClock::Rate rate{60.0f, 0, kFrames, kFrames};
+    PlaybackClock playing, idle;
+    playing.toggle(0, rate);
+    int steps = 0;
+    bench::timeBesideFloor(
+        state, kThumbnails,
+        [&] {
+            const float before = playing.position();
+            tick(c, playing, rate);
+            steps += playing.position() != before;
+        },
+        [&] { tick(c, idle, rate); });
+    // What it names: the document plays, at 60 of the 100 ticks a second.
+    if (!playing.playing() || idle.playing() || app.getNumAnimationFrames() != kFrames)
+        state.SkipWithError("the document does not play as named");
+    state.counters["steps_per_tick"] = double(steps) / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_UnchangedThumbnailPoll)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingTickBesideIdle)->UseManualTime()->Unit(benchmark::kMicrosecond);
