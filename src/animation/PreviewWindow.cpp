@@ -10,12 +10,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 FavelApp& app() { return FavelApp::instance(); }
 int tweenScale() { return FavelApp::instance().getDocData().tweening + 1; }
+
+// A label coordinate; far outside values are held where no edge can be drawn.
+int labelPixel(float v) { return std::isfinite(v) ? int(std::clamp(v, -1.0e6f, 1.0e6f)) : -1000000; }
 
 } // namespace
 
@@ -127,10 +132,13 @@ bool PreviewWindow::playedFrame(int& frame)
     const DocData& doc = app().getDocData();
     const int scale = tweenScale();
     const int exported = app().getTotalExportedFrameCount();
-    frame = int(doc.fps * mPlayTime * float(scale));
+    // In double, so that a page left playing for hours cannot overflow.
+    const double position = double(doc.fps) * double(mPlayTime) * scale;
     if (mUI->mLoopBox->isChecked()) {
-        frame = exported > 0 ? frame % exported : 0;
-    } else if (frame >= exported) {
+        frame = exported > 0 ? int(std::fmod(position, double(exported))) : 0;
+    } else if (position < double(exported)) {
+        frame = int(position);
+    } else {
         // The last frame holds for half a second, then the page stops.
         if (mPlayTime < float(double(exported) / (double(scale) * double(doc.fps)) + 0.5))
             return false;
@@ -182,17 +190,17 @@ void PreviewWindow::paints(QWidget* label)
     mIcon.paint(&painter, whole, Qt::AlignCenter);
     const QMath::Vec4 accent = Util::getUIHighlightColor();
     painter.setPen(QColor::fromRgbF(double(accent.x), double(accent.y), double(accent.z), 1.0));
-    if (!mUI->mPlayButton->isChecked()) {
-        const RenderData view = app().getCurrentRenderData();
-        const QMath::Vec4 area = app().getCroppedExportArea();
+    const RenderData view = app().getCurrentRenderData();
+    const QMath::Vec4 area = app().getCroppedExportArea();
+    if (!mUI->mPlayButton->isChecked() && view.zoom > 0.0f && area.z > 0.0f && area.w > 0.0f) {
         const float vw = float(view.width) / view.zoom;
         const float vh = float(view.height) / view.zoom;
         const int lw = whole.width();
         const int lh = whole.height();
-        const int left = int((-view.panX - vw / 2 - area.x) / area.z * float(lw));
-        const int top = int((area.y + (view.panY - vh / 2)) / area.w * float(lh));
-        const int right = int(vw / area.z * float(lw) + float(left));
-        const int bottom = int(vh / area.w * float(lh) + float(top));
+        const int left = labelPixel((-view.panX - vw / 2 - area.x) / area.z * float(lw));
+        const int top = labelPixel((area.y + (view.panY - vh / 2)) / area.w * float(lh));
+        const int right = labelPixel(vw / area.z * float(lw) + float(left));
+        const int bottom = labelPixel(vh / area.w * float(lh) + float(top));
         // Only the edges that fall inside the preview are drawn.
         for (const int x : {left, right})
             if (x >= 0 && x <= lw)

@@ -147,15 +147,24 @@ protected:
         pressKeys({"1", "2", "Tab"});
         ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
     }
-    // Command-S in the focused window.
-    void save()
+    // Presses the key once in the focused window; true once the program reports it.
+    // A toggle such as Play/Pause is never pressed a second time.
+    bool pressOnce(const char* key, const QString& report)
     {
         x().focusWindowOf(mDisplay.processId());
         mDisplay.readFor(300);
-        x().key("Control_L", true);
-        x().key("s", true);
-        x().key("s", false);
-        x().key("Control_L", false);
+        const int from = mDisplay.output().size();
+        x().key(key, true);
+        x().key(key, false);
+        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
+    }
+    // Saves through File > Save: New, Open, Open Recent, Save.
+    void saveFromTheMenu()
+    {
+        const int from = mDisplay.output().size();
+        walkMenus({"Down", "Down", "Down", "Down", "Return"});
+        ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionSave", testsupport::ProgramOnDisplay::kTimeoutMs, from))
+            << output();
     }
 };
 
@@ -213,7 +222,7 @@ TEST_F(TimelineProgram, PlayRunsThePlayheadOnceWithoutLoopingThenItRestsOnTheCur
     startProgram();
     const int rest = shownPlayhead();
     ASSERT_GE(rest, 0) << output();
-    ASSERT_TRUE(mDisplay.pressUntil("p", "(Play/Pause)")) << output();
+    ASSERT_TRUE(pressOnce("p", "(Play/Pause)")) << output();
     EXPECT_TRUE(playheadLeaves(rest, 2000)) << "the playhead moves once playing\n" << output();
     // Four frames at 8 per second and the hold of the last: back well within 3 s.
     const QImage back = mDisplay.screenshotShowing(
@@ -233,7 +242,7 @@ TEST_F(TimelineProgram, WithTheLoopBoxOnThePlayheadKeepsMoving)
     startProgram();
     const int rest = shownPlayhead();
     ASSERT_GE(rest, 0) << output();
-    ASSERT_TRUE(mDisplay.pressUntil("p", "(Play/Pause)")) << output();
+    ASSERT_TRUE(pressOnce("p", "(Play/Pause)")) << output();
     mDisplay.readFor(3000);
     const int later = shownPlayhead();
     ASSERT_GE(later, 0) << output();
@@ -247,7 +256,7 @@ TEST_F(TimelineProgram, AnimationSettingsFromItsMenuEntrySetsTheFrameRateTheDocu
     openAnimationSettings();
     typeAuthoredRate12();
     pressKeys({"Return"});
-    save();
+    saveFromTheMenu();
     EXPECT_TRUE(testsupport::waitUntil([&] { return savedFrameRate(mPath) == 12.0f; }, 30000)) << output();
 }
 
