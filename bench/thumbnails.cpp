@@ -1,11 +1,14 @@
 // One tick's thumbnail poll of the timeline panel over a 2048-frame, 4096-cel document
 // in which nothing changed (every cached thumbnail asked to rebuild from its unchanged
 // preview), timed beside a loop that only reads as many cached preview hashes in the
-// same run. Floor: within 3 times. Offscreen, run from the source tree for the
-// panel's pictures.
+// same run. Floor: within 3 times. And the tick of that document playing at 60 frames
+// per second (the clock's step, the poll and the playback frame handed to the canvas)
+// beside the same tick while the document stands idle: within 1.5 times. Offscreen,
+// run from the source tree for the panel's pictures.
 #include "BenchHome.h"
 #include "BesideFloor.h"
 #include "TimelinePanel.h"
+#include "animation/PlaybackClock.h"
 #include "document/Cel.h"
 #include "document/KeyFrame.h"
 
@@ -74,6 +77,40 @@ void UnchangedThumbnailPollOfTheTimelineBesideReadingTheHashes(benchmark::State&
     state.counters["floor_ratio"] = 3;
 }
 
+// The timeline's tick: the clock's step, the poll, and the frame shown handed on.
+void tick(Timeline& timeline, PlaybackClock& clock, const PlaybackClock::Rate& rate)
+{
+    constexpr float kTick = 0.01f;
+    const PlaybackClock::Tick step = clock.tick(kTick, rate, true);
+    benchmark::DoNotOptimize(timeline.pollThumbnails());
+    if (step != PlaybackClock::Tick::Idle)
+        FavelApp::instance().setPlaybackFrame(clock.shownFrame(rate, -1.0f));
+}
+
+void PlayingTickBesideIdle(benchmark::State& state)
+{
+    Timeline& timeline = panelOverPreviews();
+    FavelApp& app = FavelApp::instance();
+    const PlaybackClock::Rate rate{60.0f, 0, kFrames, kFrames};
+    PlaybackClock playing, idle;
+    playing.toggle(0, rate);
+    int steps = 0;
+    bench::timeBesideFloor(
+        state, kFrames + app.getCelCount(),
+        [&] {
+            const float before = playing.position();
+            tick(timeline, playing, rate);
+            steps += playing.position() != before;
+        },
+        [&] { tick(timeline, idle, rate); });
+    // What it names: the document plays, at 60 of the 100 ticks a second.
+    if (!playing.playing() || idle.playing() || app.getNumAnimationFrames() != kFrames)
+        state.SkipWithError("the document does not play as named");
+    state.counters["steps_per_tick"] = double(steps) / double(state.iterations());
+    state.counters["floor_ratio"] = 1.5;
+}
+
 } // namespace
 
 BENCHMARK(UnchangedThumbnailPollOfTheTimelineBesideReadingTheHashes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayingTickBesideIdle)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -110,6 +110,8 @@ set(FAVELS_RULE_model_HEADERS
   src/animation/Timeline*.h
   src/animation/ZwScrubTable.h
   src/animation/LoopletTable.h
+  src/animation/PreviewWindow.h
+  src/animation/AnimationSettingsDialog.h
   src/layers/LayerItemDelegate.h
   src/layers/LayerModel.h
   src/layers/LayerPicker.h

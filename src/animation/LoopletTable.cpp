@@ -1,5 +1,6 @@
 #include "animation/LoopletTable.h"
 
+#include "animation/LoopletCommands.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilWidgets.h"
@@ -141,10 +142,8 @@ void LoopletTable::buttonHit()
     Layer::StaticProps props = shown->mStatic;
     Layer::CelLoop loop;
     loop.active = 1;
-    if (!props.addLoop(loop)) {
-        app().showWarning("A layer holds at most " + std::to_string(Layer::kMaxLoops) + " sub-loops.");
+    if (!LoopletCommands::addLoop(app(), props, loop))
         return;
-    }
     store(props);
     updateFromLayer(mLayer);
     emit valuesChanged();

@@ -305,7 +305,7 @@ void Timeline::showButtonPictures()
         {mUI->mLayerOptionsButton, "settings", Kind::Push},
         {mUI->mFirstFrameButton, "firstframe", Kind::Push},
         {mUI->mPrevFrameButton, "prevframe", Kind::Push},
-        {mUI->mPlayButton, mPlaying ? "pause" : "play", Kind::Toggle},
+        {mUI->mPlayButton, isPlaying() ? "pause" : "play", Kind::Toggle},
         {mUI->mNextFrameButton, "nextframe", Kind::Push},
         {mUI->mLastFrameButton, "lastframe", Kind::Push},
         {mUI->mLoopBox, "loop", Kind::Toggle},

@@ -3,6 +3,7 @@
 // animation (playhead strip, frame numbers, cel table, frame thumbnails and the
 // playback bar). It docks in the area of its view or floats, and collapses to its
 // header row.
+#include "animation/PlaybackClock.h"
 #include "animation/ScrollbarLocker.h"
 #include "animation/TimelineKeys.h"
 #include "document/PreviewIcon.h"
@@ -47,15 +48,30 @@ public:
     QMenu* keysMenu() const { return mKeysMenu; }
     QMenu* tweenMenu() const { return mTweenMenu; }
 
-    // Playback (the frame clock comes with playback itself).
-    void playPause(bool) { mPlaying = !mPlaying; }
-    bool isPlaying() const { return mPlaying; }
+    // Playback on the canvas (Timeline_playback.cpp). Toggles; applyFrame makes the
+    // frame shown at the stop current.
+    void playPause(bool applyFrame);
+    bool isPlaying() const { return mPlayback.playing(); }
+    const PlaybackClock& playback() const { return mPlayback; }
+    PlaybackClock::Rate playbackRate() const;
+    // Shows the playback position, or exported frame at unless -1, on the canvas.
+    void updateFramePreview(float at);
     // While the playhead strip is scrubbed the overlays follow the playback frame.
     bool isScrubbing() const;
+    // The frame under the scrub drag, else the document's playback frame.
+    float getScrubberFloatFrame() const;
+    // Runs the animation settings dialog over the panel.
+    void showAnimationSettings();
+    // Sub-loops from the cel table's selection (TimelineLooplets.cpp). Create Sub-Loop
+    // and its bouncing form remove the current layer's loop that holds the current
+    // frame, else loop the selected cels.
+    bool celSelectionIsLoopable() const;
+    bool celSelectionIsDeLoopable() const;
+    void createLooplet(bool bounce);
     void updateIconForFrame(int) {}
     // Polls every frame's and cel's thumbnail; refreshes when one changed. True then.
     bool pollThumbnails();
-    // The tick's step: the thumbnail poll.
+    // The tick's step: playback and the thumbnail poll.
     using TykDockable::update;
     void update(float dt);
 
@@ -195,7 +211,7 @@ private:
     std::vector<QAction*> mBlendModeActions;
     bool mIgnoreSignals = false;
     QSize mCelIconSize, mFrameCellSize, mLayerIconSize;
-    bool mPlaying = false;
+    PlaybackClock mPlayback;
     bool mConstructed = false;
     bool mShowTimeline = true;
     QImage mPlayheadImage;

@@ -1,6 +1,6 @@
 // The handlers of the timeline's controls, menus and tables. The panel's own
-// buttons (collapse, float) act here; the rest wait for the timeline's commands,
-// playback and layer controls.
+// buttons (collapse, float) and the play button act here; the rest wait for the
+// timeline's commands and layer controls.
 #include "animation/Timeline.h"
 
 #include "ui_Timeline.h"
@@ -13,8 +13,10 @@ void Timeline::button()
         setCollapsed(!isCollapsed());
     else if (sender() == mUI->mFloatButton)
         setDocked(isFloating());
-    // STAND-IN: for the other buttons (frames, layers, playback, looping, options),
-    // which come with the timeline's commands and playback; they do nothing yet.
+    else if (sender() == mUI->mPlayButton)
+        playPause(true);
+    // STAND-IN: for the other buttons (frames, layers, looping, options), which come
+    // with the timeline's commands; they do nothing yet.
 }
 
 // STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the

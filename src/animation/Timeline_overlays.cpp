@@ -38,8 +38,8 @@ Timeline::PlayheadPlace Timeline::playheadPlace() const
     const int rest = first % at.columnWidth;
     at.origin = rest != 0 ? rest + at.columnWidth : 0;
     const bool scrubbing = isScrubbing();
-    at.frame = mPlaying || scrubbing ? app.mPlaybackFrame : float(app.getCurrentFrame());
-    at.offset = scrubbing ? 0.0001f : mPlaying ? 1.0f / float(app.getDocData().tweening + 2) : 0.5f;
+    at.frame = isPlaying() || scrubbing ? app.mPlaybackFrame : float(app.getCurrentFrame());
+    at.offset = scrubbing ? 0.0001f : isPlaying() ? 1.0f / float(app.getDocData().tweening + 2) : 0.5f;
     at.half = scrubbing ? 0.5f : 0.0f;
     at.x = int((at.frame + at.offset - float(at.scroll) + at.half) * float(at.columnWidth) + float(at.origin));
     return at;

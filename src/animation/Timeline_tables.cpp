@@ -64,7 +64,7 @@ void Timeline::updateUI()
     mUI->mLayerTable->refresh(false);
     mUI->mCelTable->refresh(false);
     mUI->mFloaterTabBar->setCurrentRow(app.getDocData().showTimeline);
-    mUI->mPlayButton->setChecked(mPlaying);
+    mUI->mPlayButton->setChecked(isPlaying());
     refreshControls();
     const bool timelineView = app.getDocData().showTimeline != 0;
     if (mShowTimeline != timelineView)
@@ -176,8 +176,6 @@ bool Timeline::pollThumbnails()
         updateUI();
     return changed;
 }
-
-void Timeline::update(float) { pollThumbnails(); }
 
 int Timeline::getRowForLayer(int layer) const
 {

@@ -103,6 +103,15 @@ void FavelApp::setFilename(const std::string& path)
     mDocPath = path;
 }
 
+void FavelApp::setPlaybackFrame(float frame)
+{
+    const float shown = frame >= 0.0f && frame < float(mDocument.mFrameCount) ? frame : -1.0f;
+    if (shown == mPlaybackFrame)
+        return;
+    mPlaybackFrame = shown;
+    postRedraw("Canvas Animation Playback", true);
+}
+
 void FavelApp::showWarning(const std::string& text)
 {
     Loggin::instance()(LOG_ECHO, "Show on-canvas warning:  %s\n", text.c_str());

@@ -449,6 +449,9 @@ public:
     int getSelectedTool() const { return mSelectedClickMode; }
     int getPreviousTool() const { return mPreviousClickMode; }
     bool quickEraseOn() const { return mQuickErase; }
+    // The frame the canvas plays, fractional between authored frames; -1 (the current
+    // frame shows) for anything outside the frames. A change posts a redraw.
+    void setPlaybackFrame(float frame);
     float mPlaybackFrame = -1.0f;
     int mSelectedClickMode = 0;
     int mPreviousClickMode = 0;

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowActions.h"
 
+#include "animation/Timeline.h"
 #include "commands/Akt.h"
 #include "foundation/UtilGUIHooks.h"
 #include "mainwindow/MainWindow.h"
@@ -43,3 +44,8 @@ void MainWindowActions::importMultipleImages(const std::vector<std::string>& fil
     mWindow.importMultipleImages(files, true, false);
 }
 void MainWindowActions::importSpriteSheet() { mWindow.importSpriteSheet(); }
+void MainWindowActions::showAnimationSettings()
+{
+    if (Timeline* line = mWindow.getTimeline())
+        line->showAnimationSettings();
+}

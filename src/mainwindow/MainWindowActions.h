@@ -30,6 +30,7 @@ public:
     // Import Frames: the files as the frames of one layer.
     void importMultipleImages(const std::vector<std::string>& files) override;
     void importSpriteSheet() override;
+    void showAnimationSettings() override;
 
 private:
     MainWindow& mWindow;

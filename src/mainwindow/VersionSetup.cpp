@@ -43,10 +43,9 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
 
 std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui)
 {
-    // STAND-IN: for the colour adjustment, layer properties and animation settings
-    // dialogs and the layers panel's group and delete commands: until they come, their
-    // entries are disabled rather than doing nothing.
-    return {ui.actionAdjustColors, ui.actionAdjust_Again, ui.actionLayer_Properties, ui.actionAnimation_Settings,
+    // STAND-IN: for the colour adjustment dialog and the layers panel's group and delete
+    // commands: until they come, their entries are disabled rather than doing nothing.
+    return {ui.actionAdjustColors, ui.actionAdjust_Again,
             ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer};
 }
 

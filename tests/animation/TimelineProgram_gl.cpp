@@ -2,16 +2,22 @@
 // the timeline view the playhead's line runs down across the playhead strip, the
 // frame numbers and the cels, and Next Frame moves it one column on; its float
 // button floats it at its size and its collapse button then folds the tables away;
-// a document in the layers-only view shows no frame tables.
+// a document in the layers-only view shows no frame tables. Play/Pause runs the
+// playhead through the frames, once or over and over as the loop box says, and the
+// Animation Settings dialog from the Animation menu sets the frame rate the
+// document saves.
 #include "support/ProgramDocument.h"
+#include "support/WaitUntil.h"
 
 #include "document/Favels.h"
 
 #include <QColor>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -86,17 +92,35 @@ std::optional<HeaderButtons> headerButtons(const QImage& screen)
     return floater ? std::optional<HeaderButtons>(HeaderButtons{*arrow, *floater}) : std::nullopt;
 }
 
+// The frame rate in a saved document's settings block, read from its bytes: a float
+// in the machine's order at 128 in the block after the 28-byte header.
+std::optional<float> savedFrameRate(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    constexpr int kAt = 28 + 128;
+    if (bytes.size() < kAt + 4 || !bytes.startsWith("FAVELS!"))
+        return std::nullopt;
+    float fps = 0.0f;
+    std::memcpy(&fps, bytes.constData() + kAt, sizeof fps);
+    return fps;
+}
+
 class TimelineProgram : public testsupport::AutosavedProgramTest {
 protected:
-    // 24 frames at 24 per second, frame 12 current, in the view given; the timeline docked.
-    void makeDocument(bool timelineView)
+    // frames frames at fps per second, frame current current, in the view given, the
+    // loop box as given; the timeline docked.
+    void makeDocument(bool timelineView, int frames = 24, float fps = 24.0f, int current = 12, bool loop = false)
     {
         FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {255, 0, 0}}});
-        app.setNumAnimationFrames(24);
-        app.getDocData().fps = 24.0f;
+        app.setNumAnimationFrames(frames);
+        app.getDocData().fps = fps;
         app.getDocData().showTimeline = timelineView ? 1 : 0;
+        app.getDocData().loopPlayback = loop ? 1 : 0;
         app.rebuildFramesAndLayers();
-        app.setCel(0, 12);
+        app.setCel(0, current);
         saveDocument(app, "frames.fvd");
         testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
     }
@@ -104,6 +128,64 @@ protected:
     {
         ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
         ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    }
+    // The playhead's x once the timeline shows it.
+    int shownPlayhead()
+    {
+        const QImage screen = mDisplay.screenshotShowing([](const QImage& s) { return playheadLine(s).has_value(); });
+        const std::optional<Line> line = playheadLine(screen);
+        return line ? line->x : -1;
+    }
+    // Whether the playhead shows at an x other than x within the time.
+    bool playheadLeaves(int x, int timeoutMs)
+    {
+        const QImage screen = mDisplay.screenshotShowing(
+            [x](const QImage& s) {
+                const std::optional<Line> line = playheadLine(s);
+                return line && line->x != x;
+            },
+            timeoutMs);
+        const std::optional<Line> line = playheadLine(screen);
+        return line && line->x != x;
+    }
+    // Opens Animation Settings, the Animation menu's first entry, and waits for it.
+    void openAnimationSettings()
+    {
+        // File, Edit, Select, View, Layers, Shaders, Animation.
+        walkMenus({"Right", "Right", "Right", "Right", "Right", "Right", "Return"});
+        ASSERT_TRUE(mDisplay.waitForOutput("do action AnimationSettings")) << output();
+        ASSERT_TRUE(mDisplay.waitForOutput("update halp")) << output();
+    }
+    // Types 12 over the text of the authored rate's box, which has the focus, and
+    // leaves the box.
+    void typeAuthoredRate12()
+    {
+        mDisplay.readFor(300);
+        x().key("Control_L", true);
+        x().key("a", true);
+        x().key("a", false);
+        x().key("Control_L", false);
+        pressKeys({"1", "2", "Tab"});
+        ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
+    }
+    // Presses the key once in the focused window; true once the program reports it.
+    // A toggle such as Play/Pause is never pressed a second time.
+    bool pressOnce(const char* key, const QString& report)
+    {
+        x().focusWindowOf(mDisplay.processId());
+        mDisplay.readFor(300);
+        const int from = mDisplay.output().size();
+        x().key(key, true);
+        x().key(key, false);
+        return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
+    }
+    // Saves through File > Save: New, Open, Open Recent, Save.
+    void saveFromTheMenu()
+    {
+        const int from = mDisplay.output().size();
+        walkMenus({"Down", "Down", "Down", "Down", "Return"});
+        ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionSave", testsupport::ProgramOnDisplay::kTimeoutMs, from))
+            << output();
     }
 };
 
@@ -182,6 +264,66 @@ TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
     const QImage screen = mDisplay.screenshot();
     ASSERT_FALSE(screen.isNull());
     EXPECT_FALSE(playheadLine(screen));
+}
+
+TEST_F(TimelineProgram, PlayRunsThePlayheadOnceWithoutLoopingThenItRestsOnTheCurrentFrame)
+{
+    makeDocument(true, 4, 8.0f, 1);
+    startProgram();
+    const int rest = shownPlayhead();
+    ASSERT_GE(rest, 0) << output();
+    ASSERT_TRUE(pressOnce("p", "(Play/Pause)")) << output();
+    EXPECT_TRUE(playheadLeaves(rest, 2000)) << "the playhead moves once playing\n" << output();
+    // Four frames at 8 per second and the hold of the last: back well within 3 s.
+    const QImage back = mDisplay.screenshotShowing(
+        [rest](const QImage& s) {
+            const std::optional<Line> line = playheadLine(s);
+            return line && line->x == rest;
+        },
+        3000);
+    ASSERT_TRUE(playheadLine(back)) << output();
+    EXPECT_EQ(playheadLine(back)->x, rest) << output();
+    EXPECT_FALSE(playheadLeaves(rest, 1500)) << "stopped, it stays on the current frame\n" << output();
+}
+
+TEST_F(TimelineProgram, WithTheLoopBoxOnThePlayheadKeepsMoving)
+{
+    makeDocument(true, 4, 8.0f, 1, true);
+    startProgram();
+    const int rest = shownPlayhead();
+    ASSERT_GE(rest, 0) << output();
+    ASSERT_TRUE(pressOnce("p", "(Play/Pause)")) << output();
+    mDisplay.readFor(3000);
+    const int later = shownPlayhead();
+    ASSERT_GE(later, 0) << output();
+    EXPECT_TRUE(playheadLeaves(later, 2000)) << "still playing after 3 s\n" << output();
+}
+
+TEST_F(TimelineProgram, AnimationSettingsFromItsMenuEntrySetsTheFrameRateTheDocumentSaves)
+{
+    makeDocument(true, 4, 8.0f, 0);
+    startProgram();
+    openAnimationSettings();
+    typeAuthoredRate12();
+    pressKeys({"Return"});
+    saveFromTheMenu();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return savedFrameRate(mPath) == 12.0f; }, 30000)) << output();
+}
+
+TEST_F(TimelineProgram, CancellingAnimationSettingsLeavesTheFrameRate)
+{
+    makeDocument(true, 4, 8.0f, 0);
+    startProgram();
+    openAnimationSettings();
+    typeAuthoredRate12();
+    pressKeys({"Escape"});
+    mDisplay.readFor(500);
+    // Opened again, the dialog shows the document's rate: 8 once more.
+    const int from = mDisplay.output().size();
+    openAnimationSettings();
+    EXPECT_TRUE(mDisplay.waitForOutput("set exportFPS box to 8.00", 5000, from)) << output();
+    pressKeys({"Escape"});
+    EXPECT_EQ(savedFrameRate(mPath), 8.0f) << output();
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 // its form and connections, its menus, the size rules of its views, the coupling of
 // its tables' scroll bars, and its tables as they are painted.
 #include "animation/Timeline.h"
+#include "animation/TimelinePanelFixture.h"
 #include "animation/ZwScrubTable.h"
 
 #include "document/Cel.h"
 #include "document/KeyFrame.h"
 #include "document/Locator.h"
-#include "panels/DockingFixture.h"
 #include "support/SmallDocument.h"
 #include "ui_Timeline.h"
 
@@ -21,48 +21,6 @@
 #include <QToolButton>
 
 namespace {
-
-class TimelinePanel : public SmallDocument {
-protected:
-    void SetUp() override
-    {
-        mOldDir = QDir::currentPath();
-        QDir::setCurrent(FAVELS_SOURCE_DIR); // the panel reads its pictures from ./Resources
-        setUpWithTools();
-        makeDocument(3, 24);
-        dock = std::make_unique<panelstest::DockingWindow>();
-        line = dock->timeline;
-    }
-    void TearDown() override
-    {
-        dock.reset();
-        SmallDocument::TearDown();
-        QDir::setCurrent(mOldDir);
-    }
-    Ui_Timeline& ui() { return line->form(); }
-    // Shows the window with the panel docked in the area of the view.
-    void showIn(bool timelineView)
-    {
-        app().getDocData().showTimeline = timelineView ? 1 : 0;
-        if (!line->mDockArea && !line->isFloating()) // placed first, as the saved layout places it
-            (timelineView ? dock->strip : dock->side)->addWidget(line, -1);
-        line->refreshShape();
-        dock->window.show();
-        line->updateUI();
-        QApplication::processEvents();
-    }
-    static QStringList texts(QMenu& menu)
-    {
-        QStringList out;
-        for (QAction* action : menu.actions())
-            out << (action->isSeparator() ? "|" : action->text());
-        return out;
-    }
-
-    std::unique_ptr<panelstest::DockingWindow> dock;
-    Timeline* line = nullptr;
-    QString mOldDir;
-};
 
 TEST_F(TimelinePanel, EveryConnectionIsMadeAndTheFormKeepsItsLimits)
 {

@@ -265,8 +265,7 @@ TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreA
     app().setCel(0, 0);
     app().getDocData().showTimeline = 1;
     refresh();
-    const Akt::Action waiting[] = {Akt::AdjustColors,      Akt::ReapplyAdjustment,  Akt::LayerSettings,
-                                   Akt::NewGroup,          Akt::DeleteLayer,        Akt::AnimationSettings};
+    const Akt::Action waiting[] = {Akt::AdjustColors, Akt::ReapplyAdjustment, Akt::NewGroup, Akt::DeleteLayer};
     for (Akt::Action akt : waiting) {
         SCOPED_TRACE(Akt::nameForAction(akt));
         QAction* entry = boundTo(akt);

@@ -41,8 +41,7 @@ TEST_F(VersionSetupTest, TheHistogramFollowsTheExperimentalPreference)
 TEST_F(VersionSetupTest, EntriesThatCannotActYetAreDisabled)
 {
     VersionSetup::applyToForm(ui, false);
-    for (QAction* waiting : {ui.actionAdjustColors,
-                             ui.actionAdjust_Again, ui.actionLayer_Properties, ui.actionAnimation_Settings,
+    for (QAction* waiting : {ui.actionAdjustColors, ui.actionAdjust_Again,
                              ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer})
         EXPECT_FALSE(waiting->isEnabled()) << waiting->objectName().toStdString();
     for (QAction* working : {ui.actionNoo, ui.actionOpen, ui.actionSave, ui.actionSave_Ass, ui.actionNew_Layer,
