@@ -312,7 +312,8 @@ ImageData PixelBrush::brushIcon(const ImageData& dab, Vec3 centre, int n)
     const int k = n <= 9 ? 4 : 1;
     if (k == 4)
         img = Util::scaleImage(img, 160, 160, false);
-    const int d = 20 * k - 20, e = k / 2;
-    const IVec2 origin = n % 2 == 1 ? IVec2(d - e, d + e) : IVec2(d - 2 * e, d);
+    // Half the scale, truncated toward zero only in the corner itself.
+    const float d = float(20 * k - 20), e = float(k) * 0.5f;
+    const IVec2 origin = n % 2 == 1 ? IVec2(int(d - e), int(d + e)) : IVec2(int(d - 2.0f * e), int(d));
     return Util::cropImage(img, origin, IVec2(40, 40), false, false);
 }

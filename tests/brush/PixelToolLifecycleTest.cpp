@@ -57,28 +57,30 @@ TEST_F(PixelToolLifecycle, AnUndoWhileADabWaitsRecordsItFirstAndThenUndoesIt)
     EXPECT_EQ(pixels(), original);
 }
 
-TEST_F(PixelToolLifecycle, ACelChangeDropsFloatingPixelsThenTrimsTheImage)
+TEST_F(PixelToolLifecycle, ACelChangeTrimsTheImageUnderItsOwnRecordAndDropsFloatingPixels)
 {
     ImageData image = ImageData::blank(kWidth, kHeight);
     image.valid = true;
     std::memset(image.pixels + (10 * kWidth + 10) * 4, 200, 4);
     cel->setImage(image);
+    brush->interrupt(ToolBase::InterruptCelChanged);
+    EXPECT_EQ(lastRecord(), "Trim Image");
+    EXPECT_EQ(PixelBrush::currentImage()->width, 1);
+    EXPECT_EQ(PixelBrush::currentImage()->offsetX, 10);
+    EXPECT_FALSE(PixelBrush::mPreviousState.hasPixels());
+
+    // Floating pixels land where they float.
     PixelBrush::pixelSelection = {{10, 10, 1.0f}};
     PixelBrush::updateSelectionLookup();
     PixelBrush::generateMoveBuffer(true, false);
     PixelBrush::moveSelection(QMath::IVec2(2, 0), true, false);
     ASSERT_TRUE(PixelBrush::hasMoveBuffer());
-
     brush->interrupt(ToolBase::InterruptCelChanged);
     EXPECT_FALSE(PixelBrush::hasMoveBuffer());
-    EXPECT_EQ(lastRecord(), "Trim Image");
-    const ImageData* trimmed = PixelBrush::currentImage();
-    ASSERT_NE(trimmed, nullptr);
-    EXPECT_EQ(trimmed->width, 1);
-    EXPECT_EQ(trimmed->offsetX, 12);
-    EXPECT_FALSE(PixelBrush::mPreviousState.hasPixels());
+    EXPECT_EQ(PixelBrush::currentImage()->offsetX, 12);
+    EXPECT_EQ(PixelBrush::currentImage()->pixels[3], 200);
 
-    // Unrecorded, the image is left as it is.
+    // Unrecorded, the image is not trimmed.
     cel->setImage(image);
     const int records = app().getUndoCount();
     app().setUndoSuspended(true);

@@ -239,6 +239,10 @@ TEST_F(PixelTools, AFreehandSelectStrokeIsUnclippedAtWeightOne)
 {
     PixelBrush::pixelSelection = {{20, 20, 1.0f}};
     PixelBrush::updateSelectionLookup();
+    Brush square;
+    square.shape = BrushShape::Square;
+    setBrush(square);
+    app().setBrushSize(3, true);
     app().setAlpha(0.3f);
     auto t = tool(BDT::Freehand, BDT::Select, Vec3(2, 2, 0), Vec3(6, 2, 0));
     t->acquire();
@@ -247,7 +251,9 @@ TEST_F(PixelTools, AFreehandSelectStrokeIsUnclippedAtWeightOne)
     for (const SelectionPixel& s : t->mLassoPixels)
         EXPECT_FLOAT_EQ(s.weight, 1.0f);
 
-    // Painting carries the opacity in its weights.
+    // Painting, clipped to no selection, carries the opacity in its weights.
+    PixelBrush::pixelSelection.clear();
+    PixelBrush::updateSelectionLookup();
     auto paint = tool(BDT::Freehand, BDT::Paint, Vec3(2, 2, 0), Vec3(6, 2, 0));
     paint->acquire();
     ASSERT_FALSE(paint->mLassoPixels.empty());
