@@ -339,6 +339,8 @@ public:
     static void updateMoveBufferTexture();
     // The box's RGBA pixels as the buffer's texture (PixelSelection_gl.cpp).
     static void uploadMoveBufferTexture(const std::vector<unsigned char>& rgba, int width, int height);
+    // The brush cursor's picture as its texture, nearest and clamped (PixelSelection_gl.cpp).
+    static void uploadBrushCursorTexture(const ImageData& image);
     static void updateSelectionFromMovebuffer();
     static void calcSelectionOutline();
     // Floats clipboard bytes; false, with the floating pixels as they were, when

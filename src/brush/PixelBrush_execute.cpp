@@ -73,7 +73,14 @@ void PixelBrush::execute(bool starting)
         dropMoveBuffer(false);
         app.linkNextUndo();
     }
-    if (mAction == BDT::Paint || mAction == BDT::Gradient || mAction == BDT::Noise)
+    const bool grades = mAction == BDT::Gradient || mAction == BDT::Noise;
+    if (grades) {
+        if (app.showWarningIfWeCantDraw())
+            return;
+        // Every drag step grades the image as it was at the stroke's start, grown anew.
+        restorePreviousState();
+    }
+    if (mAction == BDT::Paint || grades)
         expandImageToHold(mLassoPixels);
     switch (mAction) {
     case BDT::Paint:
@@ -239,21 +246,7 @@ void PixelBrush::expandImageToHold(std::vector<SelectionPixel>& pixels)
 void PixelBrush::applyPixelGradient()
 {
     FavelApp& app = FavelApp::instance();
-    if (app.showWarningIfWeCantDraw())
-        return;
-    Gradient g(mAction == BDT::Noise ? Gradient::Noise : Gradient::Type(app.mGradientType));
-    const bool mono = app.usingMonoChannelColors();
-    const float a = app.getAlpha();
-    auto colour = [&](Vec4 c, float grey) { return mono ? Vec4(grey, grey, grey, a) : Vec4(c.x, c.y, c.z, a); };
-    const Vec4 first = colour(app.mForegroundColor, app.mForegroundGrey);
-    Vec4 second = first;
-    second.w = 0.0f;
-    if (app.mGradientToBackground)
-        second = colour(app.mBackgroundColor, app.mBackgroundGrey);
-    const bool swap = mAction == BDT::Gradient && app.mGradientReversed;
-    g.mColorA = swap ? second : first;
-    g.mColorB = swap ? first : second;
-    restorePreviousState();
+    Gradient g = Gradient::fromSettings(mAction == BDT::Noise, mAction == BDT::Gradient);
     const std::vector<SelectionPixel> pixels = mLassoPixels;
     g.apply(pixels, pixelOf(mDownPos), pixelOf(app.getLocalMousePos()));
 }

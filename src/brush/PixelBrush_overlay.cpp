@@ -122,16 +122,7 @@ bool PixelBrush::drawBrushCursor()
         usedMouse = cursorCentre(usedMouse, size, brush.subPixel);
         if (!brushImage.hasPixels())
             return false;
-        if (mBrushPreviewTexID)
-            glDeleteTextures(1, &mBrushPreviewTexID);
-        glGenTextures(1, &mBrushPreviewTexID);
-        glBindTexture(GL_TEXTURE_2D, mBrushPreviewTexID);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, brushImage.width, brushImage.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     brushImage.pixels);
+        uploadBrushCursorTexture(brushImage);
         mNeedsBrushOverlayUpdate = false;
     }
     const Vec3 q = cursorCorner(p, usedMouse);

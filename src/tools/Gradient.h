@@ -39,6 +39,10 @@ public:
     // direction as it grows to 100 screen pixels.
     QMath::Vec4 getVectorColor(QMath::Vec3 start, QMath::Vec3 end);
 
+    // The gradient of the tool options: noise or the chosen type, from the foreground
+    // colour (or grey) at the paint opacity to the background one or to transparent,
+    // swapped when reversed and swap allows it.
+    static Gradient fromSettings(bool noise, bool swap);
     // The random seed of a gradient started at that point, and the colour at t.
     static uint32_t seedFor(QMath::Vec3 start);
     QMath::Vec4 colorAt(double t, const QMath::Vec4& vectorColor) const;

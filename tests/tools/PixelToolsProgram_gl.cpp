@@ -81,12 +81,6 @@ protected:
                              "<CustomKeys><Line>J</Line><FloodFill>G</FloodFill></CustomKeys>");
     }
 
-    void useTool(const char* key, const std::string& shown)
-    {
-        x().key(key, true);
-        x().key(key, false);
-        ASSERT_TRUE(mDisplay.waitForOutput(QString::fromStdString("Used Akt shortcut for pressing " + shown))) << output();
-    }
 
     // A drag along a row; midway runs before the release.
     void dragAlong(QRect canvas, int row, const std::function<void()>& midway)
