@@ -1,50 +1,27 @@
 // The brush previews and the brush cursor in a real context: a pencil's preview is
 // drawn small and enlarged with hard edges, a preview leaves the paint settings as
 // they were, the icon is rebuilt once flagged, and Caps Lock hides the cursor.
-#include "PixelBrushFixture.h"
-
-#include "render/GLResources.h"
-#include "render/ShippedShaders.h"
-#include "render/TykShader.h"
-#include "support/GLFixture.h"
-
-#include <QDir>
+#include "PixelBrushGLFixture.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
 using QMath::Vec3;
 using QMath::Vec4;
 
-class PixelPreviewsGLTest : public PixelBrushFixture {
+class PixelPreviewsGLTest : public PixelBrushGLFixture {
 protected:
     void SetUp() override
     {
-        PixelBrushFixture::SetUp();
-        mGL = std::make_unique<testsupport::GLContext>();
-        ASSERT_EQ(mGL->problem(), "");
-        installShippedShaders();
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        for (TykShader* shader : app().getShaderCatalogue().mPixelToolShaders) {
-            shader->reload();
-            shader->glInit();
-        }
-        QDir::setCurrent(saved);
-        app().getGLResources() = GLResources();
-        PixelBrush::initGL();
+        PixelBrushGLFixture::SetUp();
         ASSERT_NE(PixelBrush::strokeBuffer(), nullptr);
     }
 
     void TearDown() override
     {
         app().input().setCapsLock(false);
-        PixelBrush::initGL();
-        app().getGLResources() = GLResources();
-        mGL.reset();
-        PixelBrushFixture::TearDown();
+        PixelBrushGLFixture::TearDown();
     }
 
     static bool anyCovered(const ImageData& image)
@@ -67,7 +44,6 @@ protected:
         return true;
     }
 
-    std::unique_ptr<testsupport::GLContext> mGL;
 };
 
 } // namespace
