@@ -11,6 +11,7 @@
 #include "tools/Gradient.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -105,6 +106,13 @@ void PixelBrush::blendPixels()
     if (freehand)
         k.w = 1.0f;
     const unsigned int K = pack(k);
+    // Opaque normal paint is written straight into the image; the cel learns the box
+    // it covers once, through its corners, after the loop.
+    unsigned char* const bytes = info.image->pixels;
+    const int w = info.image->width, h = info.image->height;
+    const unsigned int opaque = erase ? 0u : K;
+    const bool straight = mode == PaintBlendNormal;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     for (const SelectionPixel& s : mLassoPixels) {
         const float D = s.weight * k.w;
         if (D == 0.0f)
@@ -117,8 +125,15 @@ void PixelBrush::blendPixels()
             strokeMask[size_t(at)] = D;
         }
         const IVec2 p(s.x, s.y);
-        if (mode == PaintBlendNormal && D == 1.0f) {
-            info.cel->setImagePixel(p, erase ? 0u : K);
+        if (straight && D == 1.0f) {
+            const int x = s.x, y = s.y;
+            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) {
+                std::memcpy(bytes + (size_t(y) * size_t(w) + size_t(x)) * 4, &opaque, 4);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
             continue;
         }
         if (D < 0.0f)
@@ -129,6 +144,13 @@ void PixelBrush::blendPixels()
         else
             Util::blend(S, Vec4(k.x, k.y, k.z, D), mode);
         info.cel->setImagePixel(p, pack(S));
+    }
+    if (x0 > x1)
+        return;
+    for (const IVec2 corner : {IVec2(x0, y0), IVec2(x1, y1)}) {
+        unsigned int value;
+        std::memcpy(&value, bytes + (size_t(corner.y) * size_t(w) + size_t(corner.x)) * 4, 4);
+        info.cel->setImagePixel(corner, value);
     }
 }
 
