@@ -20,6 +20,7 @@ set(FAVELS_FORM_PICTURES
   FV settings_small_over url_normal url_over
   splashscreen-credits
   layertransformarrows_480
+  blank
 )
 
 # The canvas cursors, 32 x 32, under Resources/ui/cursors.

@@ -362,17 +362,7 @@ void BasicDrawingTool::execute(bool first)
 void BasicDrawingTool::applyGradient()
 {
     FavelApp& app = FavelApp::instance();
-    Gradient g(mAction == BDT::Noise ? Gradient::Noise : Gradient::Type(app.mGradientType));
-    const bool mono = app.usingMonoChannelColors();
-    const float a = app.getAlpha();
-    auto colour = [&](Vec4 c, float grey) { return mono ? Vec4(grey, grey, grey, a) : Vec4(c.x, c.y, c.z, a); };
-    const Vec4 start = colour(app.mForegroundColor, app.mForegroundGrey);
-    Vec4 end = app.mGradientToBackground ? colour(app.mBackgroundColor, app.mBackgroundGrey) : start;
-    if (!app.mGradientToBackground)
-        end.w = 0.0f;
-    const bool swap = mAction == BDT::Gradient && app.mGradientReversed;
-    g.mColorA = swap ? end : start;
-    g.mColorB = swap ? start : end;
+    Gradient g = Gradient::fromSettings(mAction == BDT::Noise, mAction == BDT::Gradient);
     restorePreviousState();
     const Vec3 m = app.getLocalMousePos();
     g.apply(mStrokeScope, mirrored(mAnchor), mirrored(m));

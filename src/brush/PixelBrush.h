@@ -63,8 +63,8 @@ public:
     void mouseDrag(QMath::Vec3 from, QMath::Vec3 to) override;
     static void addInputQPoint(const InputPoint& p);
     // One curve segment from the four oldest samples into gCurrentStroke, stamped at
-    // once with drawNow; drops the oldest sample.
-    static void doNextSmoothedStep(bool first, bool drawNow, const Brush& brush);
+    // once with drawNow (into target, or the stroke buffer); drops the oldest sample.
+    static void doNextSmoothedStep(bool first, bool drawNow, const Brush& brush, TykFBO* target = nullptr);
     // One step of the pattern line from the anchor, from the three oldest samples.
     void doConstrainedStep(bool first);
     // Seconds since program start on the profiler clock.
@@ -90,10 +90,40 @@ public:
     // A fresh stroke mask of one weight per paintable-area pixel.
     static void resetStrokeMask();
 
-    // STAND-IN: for the pixel tool acquisition and execution: nothing is acquired,
-    // and the splots of a step are not stamped.
-    void acquire() override { mLassoPixels.clear(); }
-    void execute(bool) override { gCurrentStroke.clear(); }
+    // Acquisition (PixelBrush_acquire.cpp): the scope's weighted image pixels into
+    // mLassoPixels and, for the stroke buffer, its stamps into gCurrentStroke.
+    // Execution (PixelBrush_execute.cpp) stamps them, or on the CPU paints, erases,
+    // selects or grades them; a splot stamps the footprint where the pointer rests.
+    void acquire() override;
+    void execute(bool starting) override;
+    void drawSingleSplot();
+    // The image pixel position of a tool position (y mirrored).
+    static QMath::Vec3 pixelOf(QMath::Vec3 canvas);
+    // The fills' and wand's tolerance: the setting for a click, the drag's length otherwise.
+    float fillTolerance(QMath::Vec3 start, QMath::Vec3 current, QMath::Vec3 snapped) const;
+    // The polygon's centre and half-axes in image pixels, and its far corner; false
+    // while a two-axis shape is not complete.
+    bool pixelPolygonFrame(QMath::Vec3 start, QMath::Vec3 current, QMath::Vec3& centre, QMath::Vec3& axisA,
+                           QMath::Vec3& axisB, QMath::Vec3* far);
+    bool samplesAllLayers() const;
+    // Lifecycle (PixelBrush_lifecycle.cpp).
+    std::string name() override { return "PixelBrush"; }
+    bool hideTopLeftToolbar() override { return false; }
+    bool isSelectionTool() const { return mAction == BDT::Select; }
+    bool interrupt(Interrupt reason) override;
+    void switchTo(bool temporary) override;
+    void switchAway(bool temporary) override;
+    // The brush cursor, the shapes' overlays and the rectangle's size (PixelBrush_overlay.cpp).
+    void drawOverlay() override;
+    // The cursor image's dab centre for a brush size, and its corner for the pointer
+    // (image pixels), on whole pixels unless the brush is sub-pixel.
+    static QMath::Vec3 cursorCentre(QMath::Vec3 dabCentre, int size, bool subPixel);
+    static QMath::Vec3 cursorCorner(QMath::Vec3 pointer, QMath::Vec3 dabCentre);
+    // The preset by its place (the built-in ones, then the user's) or by its name (the
+    // last match; a default brush without one), and the place of the tool's brush.
+    static void setBrushByIndex(int index);
+    static void setBrushByName(const std::string& name, bool user);
+    static int getBrushIndex();
 
     // The raster primitives (PixelBrush_raster.cpp, PixelBrush_rastershapes.cpp): the
     // weighted pixels of a shape in image pixels, or, for the stroke buffer, its stamps
@@ -145,8 +175,6 @@ public:
     // The selection mask (red: weight per paintable-area pixel) and the effect image.
     static inline unsigned mSelectionTexID = 0;
     static inline unsigned mEffectTexID = 0;
-    // STAND-IN: for the fill and colour-select tools' choice of sampling all layers.
-    bool samplesAllLayers() const { return false; }
     // Snapping (PixelBrush_snapping.cpp): pixel centres, grid vertices and snap
     // targets, and pixel-art angles from mAnchor, by the mode getSnapMode picks.
     int getSnapMode() override;
@@ -214,8 +242,9 @@ public:
     static TykShader* getPixelToolShader(const std::string& effectShader);
     static TykShader* getCurrentPixelToolShader();
 
-    // Paint or erase on the GPU stroke buffer: freehand, line and unfilled polygons.
-    bool usingGPUBrushTool();
+    // Paint or erase on the GPU stroke buffer: freehand, line and unfilled polygons;
+    // a tool that paints them on the CPU answers false.
+    virtual bool usingGPUBrushTool();
     // Quick freehand dabs bake together.
     bool useDeferredBaking();
     // Finished freehand strokes wait in the undo queue.
@@ -232,17 +261,22 @@ public:
     // Pixel select tools select whole cells while this is set.
     static inline bool selectFavels = false;
 
-    // STAND-IN: for the brush previews: the rendered brush icon that the brush bar
-    // shows and whether it has been rendered since it was last flagged.
+    // The brush previews (PixelBrush_previews.cpp): a preset's sample stroke with a
+    // dab beside it, cached by the brush's hash; one dab of a size (its centre into
+    // centre); the 40 x 40 icon of the brush bar, brushPreview, rebuilt at the next
+    // update once flagged, and the cursor image at the next overlay.
+    static ImageData updateBrushPreview(Brush& brush);
+    static ImageData drawBrushPreview(Brush brush, bool unused);
+    static ImageData drawStrokePreview(int size, QMath::Vec3& centre, Brush brush);
+    static void doBrushPreviewUpdate();
+    // The icon of a dab of size n whose centre lies at centre: grey by coverage,
+    // enlarged four times up to size 9, cropped to 40 x 40 about the centre.
+    static ImageData brushIcon(const ImageData& dab, QMath::Vec3 centre, int n);
+    static void updateBrushPreviewIcon() { mNeedsBrushIconUpdate = mNeedsBrushOverlayUpdate = true; }
     static inline ImageData brushPreview;
-    static inline bool brushPreviewRendered = false;
-    // Flags the brush icon and the brush overlay for rendering; the requests are counted.
-    static void updateBrushPreviewIcon()
-    {
-        brushPreviewRendered = false;
-        ++previewIconRequests;
-    }
-    static inline int previewIconRequests = 0;
+    static inline bool mNeedsBrushIconUpdate = false;
+    static inline bool mNeedsBrushOverlayUpdate = true;
+    static inline unsigned mBrushPreviewTexID = 0;
     // Debug drawing of a stroke's path and of its splots.
     static inline bool showStrokeLines = false;
     static inline bool showStrokeDots = false;
@@ -311,6 +345,8 @@ public:
     static void updateMoveBufferTexture();
     // The box's RGBA pixels as the buffer's texture (PixelSelection_gl.cpp).
     static void uploadMoveBufferTexture(const std::vector<unsigned char>& rgba, int width, int height);
+    // The brush cursor's picture as its texture, nearest and clamped (PixelSelection_gl.cpp).
+    static void uploadBrushCursorTexture(const ImageData& image);
     static void updateSelectionFromMovebuffer();
     static void calcSelectionOutline();
     // A pixel floats from home (x, y), in selection coordinates.
@@ -398,6 +434,28 @@ private:
     void shapeStep(QMath::Vec3 from, QMath::Vec3 to);
     // Times, pressures, colours, distances and sizes of the step's splots.
     static void finishStep(float t1, float t2, float p1, float p2);
+    // The preview's composite of the sample stroke (bare: the stroke buffer's own,
+    // premultiplied pixels), and the stroke cut to its bounds with the dab beside it.
+    static ImageData compositePreview(TykFBO& bake, const Brush& brush, bool& bare);
+    static ImageData framePreview(ImageData stroke, ImageData dab, int scale, int size);
+    // The brush cursor (false when its image can't be made), and the scope's overlays.
+    bool drawBrushCursor();
+    void drawScopeOverlays();
+    // The interrupts' closing of the open stroke, and their dropping of the snapshot.
+    void closeStrokeFor(Interrupt reason);
+    void forgetSnapshot(bool celChanged);
+    // The acquisition by scope, and the execution by action.
+    void acquireLine(QMath::Vec3 start, QMath::Vec3 current, const Brush& brush, float spacing, bool clip);
+    void acquirePolygon(QMath::Vec3 start, QMath::Vec3 current, float spacing, bool stamped, bool clip);
+    void acquireSelected();
+    void acquireFill(QMath::Vec3 start, QMath::Vec3 current, QMath::Vec3 snapped, bool clip);
+    void blendPixels();
+    void selectPixels(bool starting);
+    void selectFavelsAsPixels(bool starting);
+    void applyPixelGradient();
+    // Grows an expandable image to hold the pixels (those past the canvas dropped),
+    // moving them with its origin.
+    static void expandImageToHold(std::vector<SelectionPixel>& pixels);
     // Why the stroke can't be baked (empty when it can), and the bake framebuffer.
     static std::string bakeProblem(TykFBO*& bake);
     // The box (x, y, width, height) of the bound bake framebuffer read back into the

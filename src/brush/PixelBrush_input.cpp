@@ -279,8 +279,11 @@ bool PixelBrush::update(float)
         Loggin::instance()(LOG_INFO, "Doing deferred bake\n");
         finishStroke();
     }
-    // STAND-IN: for the airbrush's resting flow and the brush icon's refresh, which
-    // come with the pixel tool execution and the previews.
+    // An airbrush keeps flowing while the pointer rests.
+    if (mBrush.airbrush && mDoingStroke && mMouseIsDown && time - mLastSplotTime > 0.05f)
+        drawSingleSplot();
+    if (mNeedsBrushIconUpdate)
+        doBrushPreviewUpdate();
     const InputState& keys = FavelApp::instance().input();
     mOptionReleased = mOptionReleased || !keys.optionDown();
     mShiftReleased = mShiftReleased || !keys.shiftDown();

@@ -35,10 +35,14 @@ Brush PixelBrush::currentBrush(bool withFlow)
         else
             base.supportsFlow = false;
     }
-    // STAND-IN: for the preview rendering: the tool brush's preview is taken when it
-    // was rendered for these settings; nothing renders one otherwise yet.
-    if (tool && base.hash() == tool->mBrush.previewHash)
+    // The tool's brush keeps its preview rendered for its settings (once per hash),
+    // between strokes.
+    if (tool) {
+        if (!mDoingStroke)
+            updateBrushPreview(tool->mBrush);
         base.preview = tool->mBrush.preview;
+        base.previewHash = tool->mBrush.previewHash;
+    }
     return base;
 }
 

@@ -120,7 +120,7 @@ void PixelBrush::finishStep(float t1, float t2, float p1, float p2)
     mInputQ.pop_front();
 }
 
-void PixelBrush::doNextSmoothedStep(bool first, bool drawNow, const Brush& brush)
+void PixelBrush::doNextSmoothedStep(bool first, bool drawNow, const Brush& brush, TykFBO* target)
 {
     if (mInputQ.size() < 4) {
         Util::debuggerBreak("Trying to go past smoothed stroke q");
@@ -167,7 +167,7 @@ void PixelBrush::doNextSmoothedStep(bool first, bool drawNow, const Brush& brush
         gCurrentStroke.erase(gCurrentStroke.begin());
     finishStep(mInputQ[1].time, mInputQ[2].time, p1, p2);
     if (drawNow) {
-        drawStrokeToBuffer(gCurrentStroke, first, nullptr, brush);
+        drawStrokeToBuffer(gCurrentStroke, first, target, brush);
         gCurrentStroke.clear();
     }
 }

@@ -52,6 +52,14 @@ void PixelBrush::uploadMoveBufferTexture(const std::vector<unsigned char>& rgba,
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void PixelBrush::uploadBrushCursorTexture(const ImageData& image)
+{
+    mBrushPreviewTexID = replaceTexture(mBrushPreviewTexID, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 namespace {
 
 double profilerSeconds() { return double(quickprof::Profiler::instance().getTimeMicroseconds() / 10) * 1e-5; }

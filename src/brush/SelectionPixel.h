@@ -1,6 +1,7 @@
 #pragma once
 // One selected pixel and its weight (1 fully selected): in the pixel selection at
 // offsets from the paintable area's minimum corner, in acquired lists at image pixels.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

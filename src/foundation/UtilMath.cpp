@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 
 namespace Util {
 
@@ -258,6 +259,20 @@ void seedRandom(uint32_t seed)
 int randomInt()
 {
     return int(randomSource()() >> 1);
+}
+
+SeededRandom::SeededRandom(uint32_t seed)
+{
+    std::ostringstream state;
+    state << randomSource();
+    mSaved = state.str();
+    seedRandom(seed);
+}
+
+SeededRandom::~SeededRandom()
+{
+    std::istringstream state(mSaved);
+    state >> randomSource();
 }
 
 bool randomChance(float p)

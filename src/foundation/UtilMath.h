@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 struct RasterPattern;
@@ -54,6 +55,18 @@ QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
 void seedRandom(uint32_t seed);
 int randomInt();
 bool randomChance(float p);
+// Seeds the random source for its lifetime and then puts back the state it had, so
+// that a reproducible computation leaves the program's sequence where it was.
+class SeededRandom {
+public:
+    explicit SeededRandom(uint32_t seed);
+    ~SeededRandom();
+    SeededRandom(const SeededRandom&) = delete;
+    SeededRandom& operator=(const SeededRandom&) = delete;
+
+private:
+    std::string mSaved;
+};
 // An opaque colour of random hue, saturation and value.
 QMath::Vec4 randomColor();
 

@@ -356,6 +356,8 @@ private:
     void stepDialogs(float dt);
     // The tick's bookkeeping: modified marker, focus, dock column, canvas cursor.
     void followModel();
+    // The brush bar gets the brush icon whenever the tool has rebuilt it.
+    void handBrushPreview();
     void FavelsGotFocus();
     void FavelsLostFocus();
     // A pinch on the trackpad zooms; other gestures redraw.

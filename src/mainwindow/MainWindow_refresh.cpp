@@ -93,14 +93,12 @@ void refreshModeBrushSpot(Ui_MainWindow& ui, FavelApp& app)
     ui.mModeBrushSpot->setVisible(!(tool && tool->hideTopLeftToolbar()) || empty);
 }
 
-// The brush bar gets the brush's icon once per rendering: a new rendering has a new hash.
+// The brush bar gets the brush's icon whenever its pixels change.
 void refreshBrushPreview(BrushTopWidget& bar, unsigned int& lastHash)
 {
-    if (!PixelBrush::brushPreviewRendered)
-        PixelBrush::updateBrushPreviewIcon();
     ImageData& preview = PixelBrush::brushPreview;
     const unsigned int hash = preview.hasPixels() ? preview.getHash() : 0;
-    if (hash == lastHash || !PixelBrush::brushPreviewRendered)
+    if (hash == lastHash)
         return;
     lastHash = hash;
     bar.setBrushPreviewIcon(preview);
@@ -266,6 +264,12 @@ void checkIfShown(QAction* action, const QWidget* page) { action->setChecked(pag
 
 } // namespace
 
+void MainWindow::handBrushPreview()
+{
+    if (mToolStrip && FavelApp::instance().imageCelSelected())
+        refreshBrushPreview(mToolStrip->brushBar(), lastBrushHash);
+}
+
 void MainWindow::reloadGUIValues(bool full)
 {
     ScopedBlock block("reloadGUIValues");
@@ -287,8 +291,7 @@ void MainWindow::reloadGUIValues(bool full)
     refreshModeBrushSpot(*ui, app);
     Layer* layer = currentLayer(app);
     mToolStrip->brushBar().updateUI();
-    if (app.imageCelSelected())
-        refreshBrushPreview(mToolStrip->brushBar(), lastBrushHash);
+    handBrushPreview();
     refreshGridPaint(*ui, app);
     refreshToolForms(*mToolStrip, app);
     if (full)

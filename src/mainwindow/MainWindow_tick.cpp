@@ -81,6 +81,7 @@ void MainWindow::update()
             mTipsWindow->update(step.dt);
     }
     followModel();
+    handBrushPreview();
     stepPanels(step.elapsed);
     mUpdateChecker.update();
 }

@@ -35,7 +35,6 @@ void FavelApp::setCurrentPixelBrushPrototype(const Brush& brush)
     PixelBrush* tool = presetTool(*this);
     if (!tool)
         return;
-    // STAND-IN: for the preview rendering, which renders the brush's image once here.
     tool->setBrushPrototype(brush);
     PixelBrush::updateBrushPreviewIcon();
     updateToolActionPreview();

@@ -89,12 +89,35 @@ Vec4 Gradient::getVectorColor(Vec3 start, Vec3 end)
     return Vec4(0.5f * x + 0.5f, 0.5f * y + 0.5f, 0.5f * z + 0.5f, 1.0f);
 }
 
+Gradient Gradient::fromSettings(bool noise, bool swap)
+{
+    FavelApp& app = FavelApp::instance();
+    Gradient g(noise ? Noise : Type(app.mGradientType));
+    const bool mono = app.usingMonoChannelColors();
+    const float a = app.getAlpha();
+    auto colour = [&](Vec4 c, float grey) { return mono ? Vec4(grey, grey, grey, a) : Vec4(c.x, c.y, c.z, a); };
+    const Vec4 start = colour(app.mForegroundColor, app.mForegroundGrey);
+    Vec4 end = app.mGradientToBackground ? colour(app.mBackgroundColor, app.mBackgroundGrey) : start;
+    if (!app.mGradientToBackground)
+        end.w = 0.0f;
+    swap = swap && app.mGradientReversed;
+    g.mColorA = swap ? end : start;
+    g.mColorB = swap ? start : end;
+    return g;
+}
+
+uint32_t Gradient::seedFor(Vec3 start) { return uint32_t(int((start.x + start.y) * 1000.0f)); }
+
+Vec4 Gradient::colorAt(double t, const Vec4& vectorColor) const
+{
+    return mType == VectorColor ? vectorColor : mix(mColorA, mColorB, t);
+}
+
 void Gradient::apply(FavelList* list, Vec3 start, Vec3 end)
 {
     ScopedBlock block("apply");
     FavelApp& app = FavelApp::instance();
-    const int resumeSeed = Util::randomInt();
-    Util::seedRandom(uint32_t(int((start.x + start.y) * 1000.0f)));
+    const Util::SeededRandom seeded(seedFor(start));
     const float zoom = app.view().zoom();
     precalculate(start, end, zoom);
     const Vec4 vectorColor = getVectorColor(start, end);
@@ -118,13 +141,12 @@ void Gradient::apply(FavelList* list, Vec3 start, Vec3 end)
                 c = app.getPosForFavel(shape.x, shape.y);
         }
         const double t = mType == ListPosition ? double(i) / double(n) : double(getT(start, end, c, zoom));
-        const Vec4 colour = mType == VectorColor ? vectorColor : mix(mColorA, mColorB, t);
+        const Vec4 colour = colorAt(t, vectorColor);
         if (colour.w > 0.0f) {
             if (drawer)
                 drawer->updateModeSpecificData(*cell);
             app.setFavelColor(stroke, cell, colour, 1.0f);
         }
     }
-    Util::seedRandom(uint32_t(resumeSeed));
     app.postCelUpdate();
 }

@@ -5,7 +5,11 @@
 // the mix of the two colours at t, or one colour that encodes the drag's direction
 // as a surface normal. The caller puts the cells back as they were at the stroke's
 // start and applies the whole gradient again at every drag step.
+#include "brush/SelectionPixel.h"
 #include "foundation/QMath.h"
+
+#include <cstdint>
+#include <vector>
 
 class FavelList;
 
@@ -26,11 +30,22 @@ public:
     // random source is seeded from the start point while the gradient is applied,
     // and reseeded after it with a value drawn before.
     virtual void apply(FavelList* list, QMath::Vec3 start, QMath::Vec3 end);
+    // Blends the gradient into the current image's pixels (image pixel coordinates,
+    // weighted) from the start to the end pixel; pixels off the image stay as they are.
+    void apply(const std::vector<SelectionPixel>& pixels, QMath::Vec3 start, QMath::Vec3 end);
     virtual float getT(const QMath::Vec3& start, const QMath::Vec3& end, const QMath::Vec3& p, float zoom);
     virtual QMath::Vec4 getColorAtT(float t);
     // A normal-map colour: straight up for no drag, tilting toward the drag's
     // direction as it grows to 100 screen pixels.
     QMath::Vec4 getVectorColor(QMath::Vec3 start, QMath::Vec3 end);
+
+    // The gradient of the tool options: noise or the chosen type, from the foreground
+    // colour (or grey) at the paint opacity to the background one or to transparent,
+    // swapped when reversed and swap allows it.
+    static Gradient fromSettings(bool noise, bool swap);
+    // The random seed of a gradient started at that point, and the colour at t.
+    static uint32_t seedFor(QMath::Vec3 start);
+    QMath::Vec4 colorAt(double t, const QMath::Vec4& vectorColor) const;
 
     QMath::Vec4 mColorA{1.0f, 0.4f, 0.4f, 0.8f};
     QMath::Vec4 mColorB{0.5f, 0.7f, 1.0f, 1.0f};

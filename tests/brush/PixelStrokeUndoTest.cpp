@@ -97,6 +97,8 @@ TEST_F(PixelStrokeUndo, AnEditThatKeepsTheHashIsStillRecorded)
     image->pixels[5] = 40;
     image->clearHash();
     const std::vector<unsigned char> original = pixels();
+    // The press's dab leaves its blank pixel as it was.
+    brush->paint = 0;
     brush->mouseDown(at(1, 1), false);
     const unsigned before = PixelBrush::mPreviousState.getHash();
     // h = h * 31 + byte: +1 on one byte and -31 on the byte after it cancel out.

@@ -1,7 +1,7 @@
 // The GPU stroke buffer in a real context: splots read back against the CPU
 // strokes' footprint, the buffer's clear and wrapping, and bakes of the "Paint"
 // composite against Util::blend.
-#include "PixelBrushFixture.h"
+#include "PixelBrushGLFixture.h"
 
 #include "color/ColorMath.h"
 #include "render/GLResources.h"
@@ -62,17 +62,11 @@ int byteAt(const ImageData& image, int x, int y, int channel)
 
 } // namespace
 
-class StrokeBufferGLTest : public PixelBrushFixture {
+class StrokeBufferGLTest : public PixelBrushGLFixture {
 protected:
     void SetUp() override
     {
-        PixelBrushFixture::SetUp();
-        mGL = std::make_unique<testsupport::GLContext>();
-        ASSERT_EQ(mGL->problem(), "");
-        installShippedShaders();
-        readPixelToolShaders();
-        app().getGLResources() = GLResources();
-        PixelBrush::initGL();
+        PixelBrushGLFixture::SetUp();
         app().mPaintBlendMode = 0;
         app().mWarningText.clear();
         useFixedImage();
@@ -80,28 +74,11 @@ protected:
 
     void TearDown() override
     {
-        PixelBrush::initGL();
         PixelBrush::pixelSelection.clear();
         app().getLayer(0)->mStatic.tilingMode = 0;
         app().mPaintBlendMode = 0;
         app().setTool(FavelApp::PAINT);
-        app().getGLResources() = GLResources();
-        mGL.reset();
-        PixelBrushFixture::TearDown();
-    }
-
-    // The pixel tool shaders read from the source tree (the application, started
-    // in the build folder, found their names but not their files) and linked in
-    // the test's context.
-    static void readPixelToolShaders()
-    {
-        const QString saved = QDir::currentPath();
-        QDir::setCurrent(FAVELS_SOURCE_DIR);
-        for (TykShader* shader : app().getShaderCatalogue().mPixelToolShaders) {
-            shader->reload();
-            shader->glInit();
-        }
-        QDir::setCurrent(saved);
+        PixelBrushGLFixture::TearDown();
     }
 
     // An image as large as the paintable area, its pixels a pattern of colours
@@ -186,7 +163,6 @@ protected:
         }
     }
 
-    std::unique_ptr<testsupport::GLContext> mGL;
 };
 
 TEST_F(StrokeBufferGLTest, ASplotsCoverageFollowsTheCPUFootprintAndStopsWithinTwoRadii)

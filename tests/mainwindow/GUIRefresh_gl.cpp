@@ -372,37 +372,28 @@ TEST_F(GUIRefreshTest, TheModeBrushBarGivesWayToAToolThatHidesItUnlessTheBarIsEm
     app().setTool(FavelApp::PAINT);
 }
 
-TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachRenderedIconOnceOnAnImageCel)
+TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachNewIconOnceOnAnImageCel)
 {
     BrushTopWidget& bar = window().toolStrip().brushBar();
     makeDocument(2, 1);
     app().addCel(0, 0, Cel::ImageCel);
     app().setCel(0, 0);
-    const int requests = PixelBrush::previewIconRequests;
+    PixelBrush::brushPreview = ImageData();
+    refresh();
     const int sets = bar.brushPreviewIconSets();
     const int updates = bar.updates();
 
-    // Rendered but empty: nothing to show.
-    PixelBrush::brushPreviewRendered = true;
+    // No icon: nothing to show, the bar refreshed all the same.
     refresh();
     EXPECT_EQ(bar.updates(), updates + 1);
     EXPECT_EQ(bar.brushPreviewIconSets(), sets);
-    EXPECT_EQ(PixelBrush::previewIconRequests, requests);
 
-    // Not rendered: the refresh asks for a rendering and hands nothing over.
+    // An icon: handed over once, and not again while its pixels stay.
     PixelBrush::brushPreview = ImageData::blank(4, 4);
-    PixelBrush::brushPreviewRendered = false;
-    refresh();
-    EXPECT_EQ(PixelBrush::previewIconRequests, requests + 1);
-    EXPECT_EQ(bar.brushPreviewIconSets(), sets);
-
-    // Rendered: handed over once, and not again while the pixels stay.
-    PixelBrush::brushPreviewRendered = true;
     refresh();
     refresh();
     EXPECT_EQ(bar.brushPreviewIconSets(), sets + 1);
     EXPECT_EQ(bar.brushPreviewIcon().pixels, PixelBrush::brushPreview.pixels);
-    EXPECT_EQ(PixelBrush::previewIconRequests, requests + 1);
 
     // A new rendering has a new hash.
     PixelBrush::brushPreview.pixels[0] = 255;
@@ -419,7 +410,6 @@ TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachRenderedIconOnceOnAnImag
     EXPECT_EQ(bar.brushPreviewIconSets(), sets + 2);
     EXPECT_EQ(bar.updates(), onCells + 1);
     PixelBrush::brushPreview = ImageData();
-    PixelBrush::brushPreviewRendered = false;
 }
 
 // A mode's settings panel that notes its refreshes and its paints, in order.

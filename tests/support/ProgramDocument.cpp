@@ -62,6 +62,13 @@ void AutosavedProgramTest::saveDocument(FavelApp& app, const std::string& name)
     Prefs::instance().write();
 }
 
+void AutosavedProgramTest::useTool(const char* key, const std::string& shown)
+{
+    x().key(key, true);
+    x().key(key, false);
+    ASSERT_TRUE(mDisplay.waitForOutput(QString::fromStdString("Used Akt shortcut for pressing " + shown))) << output();
+}
+
 void AutosavedProgramTest::startOnDocument(const std::vector<std::string>& shown, QPoint at)
 {
     ProgramOnDisplay::useLayout(ProgramOnDisplay::closedPanels(shown, at));

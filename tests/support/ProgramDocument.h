@@ -40,6 +40,8 @@ protected:
     // Waits until the autosaved document, read in this process, holds what the test
     // looks for; false when it never did.
     bool autosavedWhere(const std::function<bool(FavelApp&)>& holds);
+    // Presses and releases a tool's key and waits until the program reports it as shown.
+    void useTool(const char* key, const std::string& shown);
 
     std::string mPath;
 };

@@ -64,7 +64,7 @@ TEST_F(GradientTest, AZeroLengthDragGivesColourBTheUprightVectorColourAndNoiseOn
     EXPECT_EQ(Gradient(Gradient::VectorColor).getVectorColor(s, s), Vec4(0.5f, 0.5f, 1.0f, 1.0f));
 }
 
-TEST_F(GradientTest, AnEmptyListChangesNothingAndTheRandomSourceResumesFromADrawMadeBefore)
+TEST_F(GradientTest, AnEmptyListChangesNothingAndTheRandomSourceIsLeftWhereItWas)
 {
     fill(kWhite);
     const std::string before = cells();
@@ -74,7 +74,6 @@ TEST_F(GradientTest, AnEmptyListChangesNothingAndTheRandomSourceResumesFromADraw
     const int got = Util::randomInt();
     EXPECT_EQ(cells(), before);
     Util::seedRandom(5);
-    Util::seedRandom(uint32_t(Util::randomInt()));
     EXPECT_EQ(got, Util::randomInt());
 }
 

@@ -52,13 +52,6 @@ protected:
         }
         x().button(1, false);
     }
-
-    void useTool(const char* key, const std::string& shown)
-    {
-        x().key(key, true);
-        x().key(key, false);
-        ASSERT_TRUE(mDisplay.waitForOutput(QString::fromStdString("Used Akt shortcut for pressing " + shown))) << output();
-    }
 };
 
 TEST_F(ShapesProgram, ALineAndASquaredShapeAreDrawnWithAnOverlayAndSaved)

@@ -1,0 +1,302 @@
+// Applying a pixel tool's acquisition: stamps into the stroke buffer, or on the CPU
+// weighted paint and erase from the stroke-start snapshot, selection weights, and
+// gradients; an expandable image grows first where paint leaves it.
+#include "brush/PixelBrush.h"
+
+#include "color/ColorMath.h"
+#include "document/Cel.h"
+#include "document/Favels.h"
+#include "foundation/Loggin.h"
+#include "foundation/UtilGUIHooks.h"
+#include "tools/Gradient.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+using QMath::IVec2;
+using QMath::Vec3;
+using QMath::Vec4;
+
+namespace {
+
+unsigned int pack(const Vec4& c)
+{
+    uint8_t bytes[4];
+    Util::colorToBytes(c, bytes);
+    unsigned int value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+// The pixel of the snapshot at an image pixel of the current image; transparent off it.
+Vec4 snapshotColour(const ImageData& snapshot, const ImageData& image, int x, int y)
+{
+    const int sx = x + image.offsetX - snapshot.offsetX, sy = y + image.offsetY - snapshot.offsetY;
+    if (!snapshot.hasPixels() || sx < 0 || sy < 0 || sx >= snapshot.width || sy >= snapshot.height)
+        return Vec4(0, 0, 0, 0);
+    return Util::colorFromBytes(snapshot.pixels + (int64_t(sy) * snapshot.width + sx) * 4);
+}
+
+} // namespace
+
+void PixelBrush::execute(bool starting)
+{
+    FavelApp& app = FavelApp::instance();
+    if (app.showWarningIfWeCantDraw())
+        return;
+    Cel* cel = app.getCurrentCel();
+    if (!cel || cel->mType != Cel::ImageCel) {
+        Loggin::instance()(LOG_ECHO, "Can't draw with the pixel brush non a non-image cel\n");
+        return;
+    }
+    if (starting)
+        cel->openEditing();
+    if (usingGPUBrushTool()) {
+        drawStrokeToBuffer(gCurrentStroke, isPreviewable(), nullptr, currentBrush(true));
+        gCurrentStroke.clear();
+        if (useSoftBaking())
+            bakeStrokeBuffer(true);
+        app.postRedraw("Drawing Stroke", false);
+        Util::queueInputEvents();
+        return;
+    }
+    if (isFavelsSelector()) {
+        selectFavelsAsPixels(starting);
+        return;
+    }
+    if (!currentImage()) {
+        Util::debuggerBreak("No buffer found in cel image!\n");
+        return;
+    }
+    if (starting && !(mAction == BDT::Select && mSelectionMode == BDT::MoveSelection) && hasMoveBuffer()) {
+        dropMoveBuffer(false);
+        app.linkNextUndo();
+    }
+    const bool grades = mAction == BDT::Gradient || mAction == BDT::Noise;
+    if (grades) {
+        if (app.showWarningIfWeCantDraw())
+            return;
+        // Every drag step grades the image as it was at the stroke's start, grown anew.
+        restorePreviousState();
+    }
+    if (mAction == BDT::Paint || grades)
+        expandImageToHold(mLassoPixels);
+    switch (mAction) {
+    case BDT::Paint:
+    case BDT::Erase: blendPixels(); break;
+    case BDT::Select: selectPixels(starting); return;
+    case BDT::Gradient:
+    case BDT::Noise: applyPixelGradient(); break;
+    }
+    if (Cel* target = app.getCurrentCel())
+        target->doneSettingPixels();
+    app.postRedraw("Drew with pixel tool", false);
+}
+
+void PixelBrush::blendPixels()
+{
+    FavelApp& app = FavelApp::instance();
+    const PixelSharedInfo info = gatherSharedData();
+    const PaintBlendMode mode = app.paintBlendModesAllow() ? PaintBlendMode(app.mPaintBlendMode) : PaintBlendNormal;
+    const bool erase = mAction == BDT::Erase;
+    const bool freehand = mScope == BDT::Freehand;
+    Vec4 k = app.getModifiedColor(1.0f);
+    if (freehand)
+        k.w = 1.0f;
+    const unsigned int K = pack(k);
+    // Opaque normal paint is written straight into the image; the cel learns the box
+    // it covers once, through its corners, after the loop.
+    unsigned char* const bytes = info.image->pixels;
+    const int w = info.image->width, h = info.image->height;
+    const unsigned int opaque = erase ? 0u : K;
+    const bool straight = mode == PaintBlendNormal;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const SelectionPixel& s : mLassoPixels) {
+        const float D = s.weight * k.w;
+        if (D == 0.0f)
+            continue;
+        if (freehand) {
+            // Each pixel takes the strongest weight of the stroke once.
+            const int64_t at = int64_t(s.x - info.minX) + int64_t(s.y - info.minY) * info.width;
+            if (at < 0 || at >= int64_t(strokeMask.size()) || strokeMask[size_t(at)] >= D)
+                continue;
+            strokeMask[size_t(at)] = D;
+        }
+        const IVec2 p(s.x, s.y);
+        if (straight && D == 1.0f) {
+            const int x = s.x, y = s.y;
+            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) {
+                std::memcpy(bytes + (size_t(y) * size_t(w) + size_t(x)) * 4, &opaque, 4);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+            continue;
+        }
+        if (D < 0.0f)
+            continue;
+        Vec4 S = snapshotColour(mPreviousState, *info.image, s.x, s.y);
+        if (erase)
+            S.w *= 1.0f - D;
+        else
+            Util::blend(S, Vec4(k.x, k.y, k.z, D), mode);
+        info.cel->setImagePixel(p, pack(S));
+    }
+    if (x0 > x1)
+        return;
+    for (const IVec2 corner : {IVec2(x0, y0), IVec2(x1, y1)}) {
+        unsigned int value;
+        std::memcpy(&value, bytes + (size_t(corner.y) * size_t(w) + size_t(corner.x)) * 4, 4);
+        info.cel->setImagePixel(corner, value);
+    }
+}
+
+void PixelBrush::selectPixels(bool starting)
+{
+    FavelApp& app = FavelApp::instance();
+    mSelectionTexDirty = true;
+    if (starting) {
+        copyToPreviousState();
+        if ((mSelectionMode == BDT::Add || mSelectionMode == BDT::Remove) && app.hasFavelSelection()) {
+            convertFavelSelectionToPixelSelection(false);
+            copyToPreviousState();
+        } else if (mSelectionMode == BDT::Replace) {
+            app.selectNone(false);
+        }
+        checkPixelSelectionLookup();
+    }
+    const PixelSharedInfo info = gatherSharedData();
+    const bool subtract = mSelectionMode == BDT::Remove;
+    for (const SelectionPixel& s : mLassoPixels) {
+        const int lx = s.x - info.minX, ly = s.y - info.minY;
+        const int64_t at = int64_t(lx) + int64_t(ly) * info.width;
+        if (lx < 0 || lx >= info.width || at < 0 || at >= int64_t(pixelSelectionLookup.size())) {
+            std::printf("%i x %i is off-image\n", lx, ly);
+            continue;
+        }
+        float& L = pixelSelectionLookup[size_t(at)];
+        if (subtract) {
+            L = (1.0f - std::min(1.0f, std::max(0.0f, s.weight / std::max(0.01f, L)))) * L;
+        } else if (s.weight > L) {
+            if (L < selection_threshold && s.weight >= selection_threshold)
+                pixelSelection.push_back(SelectionPixel{int16_t(lx), int16_t(ly), s.weight});
+            L = s.weight;
+        }
+    }
+    updateSelectionVectorOnUpclick = true;
+    if (subtract)
+        updateSelectionFromLookup();
+    selectionOutlineDirty = true;
+    std::printf("Pixel selection is up to %i\n", int(pixelSelection.size()));
+}
+
+void PixelBrush::selectFavelsAsPixels(bool starting)
+{
+    if (mSelectionMode == BDT::Replace) {
+        if (starting)
+            copyToPreviousState();
+        BasicDrawingTool::execute(starting);
+        return;
+    }
+    if (pixelSelection.empty()) {
+        BasicDrawingTool::execute(starting);
+        return;
+    }
+    const std::vector<SelectionPixel> kept = pixelSelection;
+    pixelSelection.clear();
+    BasicDrawingTool::selectFavels(mIndices, BDT::Replace);
+    convertFavelSelectionToPixelSelection(true);
+    const std::vector<SelectionPixel> added = pixelSelection;
+    pixelSelection = kept;
+    updateSelectionLookup();
+    const PixelSharedInfo info = gatherSharedData();
+    const float weight = mSelectionMode == BDT::Add ? 1.0f : 0.0f;
+    for (const SelectionPixel& s : added)
+        if (s.x >= 0 && s.y >= 0 && s.x < info.width && s.y < info.height &&
+            size_t(s.y) * size_t(info.width) + size_t(s.x) < pixelSelectionLookup.size())
+            pixelSelectionLookup[size_t(s.y) * size_t(info.width) + size_t(s.x)] = weight;
+    updateSelectionFromLookup();
+    selectionOutlineDirty = mSelectionTexDirty = true;
+}
+
+void PixelBrush::expandImageToHold(std::vector<SelectionPixel>& pixels)
+{
+    if (!currentImageIsExpandable() || pixels.empty())
+        return;
+    PixelSharedInfo info = gatherSharedData();
+    // Paint past the canvas has nowhere to land: it is dropped before the growth is
+    // measured, so the image never grows off the canvas.
+    pixels.erase(std::remove_if(pixels.begin(), pixels.end(),
+                                [&](const SelectionPixel& s) {
+                                    return s.x < info.minX || s.x > info.maxX || s.y < info.minY || s.y > info.maxY;
+                                }),
+                 pixels.end());
+    const ImageData& image = *info.image;
+    int minX = 0, minY = 0, maxX = image.width - 1, maxY = image.height - 1;
+    for (const SelectionPixel& s : pixels) {
+        minX = std::min(minX, int(s.x));
+        minY = std::min(minY, int(s.y));
+        maxX = std::max(maxX, int(s.x));
+        maxY = std::max(maxY, int(s.y));
+    }
+    if (minX >= 0 && minY >= 0 && maxX < image.width && maxY < image.height)
+        return;
+    const IVec2 origin(image.offsetX + minX, image.offsetY + minY);
+    const int w = maxX - minX + 1, h = maxY - minY + 1;
+    Loggin::instance()(LOG_INFO, "Expanding image to %i x %i at (%i, %i)\n", w, h, origin.x, origin.y);
+    ImageData grown = image.remap(origin, w, h);
+    if (!grown.hasPixels()) {
+        Util::debuggerBreak("Can't expand the image to %i x %i\n", w, h);
+        return;
+    }
+    const int oldWidth = info.width, oldHeight = info.height;
+    info.cel->setImage(grown);
+    info = gatherSharedData();
+    if (info.width != oldWidth)
+        Util::debuggerBreak("Total image width changed from %i x %i to %i x %i\n", oldWidth, oldHeight, info.width,
+                            info.height);
+    // The image and its pixels move by the same origin.
+    for (SelectionPixel& s : pixels) {
+        s.x = int16_t(s.x - minX);
+        s.y = int16_t(s.y - minY);
+    }
+}
+
+void PixelBrush::applyPixelGradient()
+{
+    FavelApp& app = FavelApp::instance();
+    Gradient g = Gradient::fromSettings(mAction == BDT::Noise, mAction == BDT::Gradient);
+    const std::vector<SelectionPixel> pixels = mLassoPixels;
+    g.apply(pixels, pixelOf(mDownPos), pixelOf(app.getLocalMousePos()));
+}
+
+void PixelBrush::drawSingleSplot()
+{
+    if (!mDoingStroke) {
+        Util::debuggerBreak("drawSingleSplot should only be called when doing a stroke");
+        return;
+    }
+    FavelApp& app = FavelApp::instance();
+    const Vec3 p = pixelOf(mLastPos);
+    const float pressure = app.getPressureMode() != 0 ? app.input().penPressure() : 1.0f;
+    const int size = app.getBrushSizeForPressure(pressure);
+    const Vec4 c = app.getColorForPressure(pressure);
+    getPixelsBetween(p, p, size, size, c.w, c.w, true, true, RasterPattern());
+    for (StrokePoint& point : gCurrentStroke) {
+        point.pressure = pressure;
+        point.color = c;
+        point.size = float(app.getBrushSize()) * 0.5f;
+    }
+    const float time = now();
+    // A splot is a zero-length segment between the last splot's time and now.
+    if (gCurrentStroke.size() == 1) {
+        gCurrentStroke.push_back(gCurrentStroke.front());
+        gCurrentStroke.front().time = mLastSplotTime;
+        gCurrentStroke.back().time = time;
+    }
+    mLastSplotTime = time;
+    execute(false);
+}
