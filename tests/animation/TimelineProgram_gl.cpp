@@ -179,11 +179,11 @@ protected:
         x().key(key, false);
         return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
     }
-    // Saves through File > Save: New, Open, Open Recent, Save.
+    // Saves through File > Save: New, Open, Open Recent, Import Image, Save.
     void saveFromTheMenu()
     {
         const int from = mDisplay.output().size();
-        walkMenus({"Down", "Down", "Down", "Down", "Return"});
+        walkMenus({"Down", "Down", "Down", "Down", "Down", "Return"});
         ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionSave", testsupport::ProgramOnDisplay::kTimeoutMs, from))
             << output();
     }

@@ -65,7 +65,7 @@ TEST_F(ProgramKeys, ARightClickOpensTheRadialMenuAndAClickOnAnItemRunsIt)
 TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
 {
     start();
-    // File, then "Configure Keys...", thirteen steps down past the disabled entries, until the
+    // File, then "Configure Keys...", fourteen steps down past the disabled entries, until the
     // program takes the entry: keys that come before the menu opens go to the canvas. Each
     // walk gives the program time to take it, so that the next walk's Escape closes no dialog.
     const qint64 pid = mDisplay.processId();
@@ -78,7 +78,7 @@ TEST_F(ProgramKeys, KeysReboundAndClearedInThePreferencesStaySoAfterARestart)
         x().key("Escape", true);
         x().key("Escape", false);
         clickInWindow(20, 10);
-        for (int entry = 0; entry < 13; ++entry)
+        for (int entry = 0; entry < 14; ++entry)
             pressKeys({"Down"});
         pressKeys({"Return"});
         mDisplay.waitForOutput(configure, 10000, walked);
