@@ -45,8 +45,8 @@ TEST_F(FilesProgram, SaveAsWritesADocumentThatOpenOpensAgainUnderItsName)
     mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", document);
 
     start();
-    // New, Open, Open Recent, Save, Save As (the walk passes over disabled entries).
-    walkMenus({"Down", "Down", "Down", "Down", "Down", "Return"});
+    // New, Open, Open Recent, Import Image, Save, Save As.
+    walkMenus({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Save Document")) << output();
     // The title changes once the document is written.
     EXPECT_TRUE(waitForTitle("Favels - Sky at 5%")) << x().windowTitle().toStdString();

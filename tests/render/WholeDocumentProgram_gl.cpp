@@ -198,9 +198,8 @@ TEST_F(WholeDocumentProgram, TheSavedDocumentsPreviewsShowItsColours)
     mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(saved));
     start({QString::fromStdString(mPath)});
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
-    // New, Open, Open Recent, Save, Save As: the walk passes over Import Image, which
-    // is disabled until it can act.
-    walkMenus({"Down", "Down", "Down", "Down", "Down", "Return"});
+    // New, Open, Open Recent, Import Image, Save, Save As.
+    walkMenus({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Unattended file dialog answered:  Save Document")) << output();
     // The backup's picture is written last.
     ASSERT_TRUE(mDisplay.waitForOutput("backups/Backup")) << output();
