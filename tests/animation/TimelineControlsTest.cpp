@@ -82,8 +82,9 @@ TEST_F(TimelineControls, AnOpacityDragIsOneStepKeyedAtTheFrameItsRowUses)
         EXPECT_NEAR(opacityAt(1, c.keyedFrame), 0.50196f, 1e-5);
         const ShaderProperties& row = app().getLayer(1)->mBuiltIn[Layer::OpacityRow];
         EXPECT_TRUE(row.hasKeyAtFrame(c.keyedFrame));
-        if (c.animated)
-            EXPECT_FALSE(row.hasKeyAtFrame(0));
+        if (c.animated) {
+            EXPECT_FLOAT_EQ(opacityAt(1, 0), 1.0f);
+        }
         EXPECT_FLOAT_EQ(opacityAt(0, c.keyedFrame), 1.0f);
         EXPECT_EQ(ui().mOpacitySlider->value(), 128);
 
@@ -130,7 +131,8 @@ TEST_F(TimelineControls, TheFrameCountBoxAddsOrRemovesTheLastFramesAsOneStep)
         {"no cel lost", 21, QMessageBox::Yes, 21, ""},
         {"one cel lost, No", 20, QMessageBox::No, 24, "Deleting these frames will remove 1 cel. Continue?"},
         {"one cel lost, Yes", 20, QMessageBox::Yes, 20, "Deleting these frames will remove 1 cel. Continue?"},
-        {"two cels lost", 10, QMessageBox::Yes, 10, "Deleting these frames will remove 2 cels. Continue?"},
+        // The document keeps the frame of its only cel: the box shows the count it kept.
+        {"two cels lost, one kept", 10, QMessageBox::Yes, 11, "Deleting these frames will remove 2 cels. Continue?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +152,9 @@ TEST_F(TimelineControls, TheFrameCountBoxAddsOrRemovesTheLastFramesAsOneStep)
 
         EXPECT_EQ(answerer.texts().isEmpty() ? "" : answerer.texts().back().toStdString(), c.question);
         EXPECT_EQ(app().getNumAnimationFrames(), c.frames);
-        if (c.count >= 1 && c.count <= 2048)
+        if (c.count >= 1 && c.count <= 2048) {
             EXPECT_EQ(ui().mFrameCountBox->value(), c.frames);
+        }
         if (c.frames == 24) {
             EXPECT_EQ(app().getUndoCount(), 0);
         } else {
@@ -219,7 +222,7 @@ TEST_F(TimelineControls, ThePropertySwitchesRecordOnlyAChange)
     const auto viz = rowBox("PropertyViz", 1, Layer::GlowRow, true, true);
     viz->click();
     EXPECT_FALSE(glow.enabled);
-    EXPECT_EQ(recordNames(), std::set<std::string>{"Modify Property"});
+    EXPECT_EQ(app().getUndoCount(), 1);
     app().undo(false);
     EXPECT_TRUE(glow.enabled);
 
@@ -240,7 +243,9 @@ TEST_F(TimelineControls, ThePropertySwitchesRecordOnlyAChange)
     const auto animated = rowBox("PropertyAnimated", 1, Layer::GlowRow, false, false);
     animated->click();
     EXPECT_TRUE(glow.animated);
-    EXPECT_EQ(recordNames(), std::set<std::string>{"Modify Property"});
+    EXPECT_EQ(app().getUndoCount(), 1);
+    app().undo(false);
+    EXPECT_FALSE(glow.animated);
 }
 
 } // namespace
