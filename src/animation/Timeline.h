@@ -29,6 +29,7 @@ class QTableWidgetItem;
 class Ui_Timeline;
 class FloaterStyle;
 class ZwLayerTree;
+class ShaderProperties;
 
 class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget, public DropTableOwner {
     Q_OBJECT
@@ -185,6 +186,11 @@ private:
     void refreshTables();
     void refreshFrameCells();
     void refreshControls();
+    // The layer controls and row switches (Timeline_controls.cpp).
+    void keyLayerControl(int row, float value, bool perFrame);
+    void setFrameCount(int count);
+    void setLayerSwitch(Layer& layer, const QString& what, bool on);
+    void setPropertySwitch(Layer& layer, ShaderProperties& row, bool animated, bool on, int state);
     // The playhead's x in a table of the frames, its frame and its offset within it.
     struct PlayheadPlace {
         int x, columnWidth, scroll, origin;

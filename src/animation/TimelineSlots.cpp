@@ -1,6 +1,6 @@
-// The handlers of the timeline's controls, menus and tables. The panel's own
+// The handlers of the timeline's buttons, menus and tables. The panel's own
 // buttons (collapse, float) and the play button act here; the rest wait for the
-// timeline's commands and layer controls.
+// timeline's commands.
 #include "animation/Timeline.h"
 
 #include "ui_Timeline.h"
@@ -19,16 +19,9 @@ void Timeline::button()
     // with the timeline's commands; they do nothing yet.
 }
 
-// STAND-IN: for the row controls' handlers (visibility, lock, onion skin, the
-// property switches and the document's cog), the sliders', spin boxes' and frame
-// count's edits, the menus, the tween grid, the tables' selection and clicks and the
-// view chooser's clicks, which come with the timeline's layer controls, commands and
-// table signals; they change nothing yet.
-void Timeline::boolHit(bool on) { checkboxHit(on ? 1 : 0); }
-void Timeline::checkboxHit(int) {}
-void Timeline::sliderChanged(const int&) {}
-void Timeline::sliderReleased() {}
-void Timeline::valueChanged(const double&) {}
+// STAND-IN: for the document's cog, the menus, the tween grid, the tables' selection
+// and clicks and the view chooser's clicks, which come with the timeline's commands
+// and table signals; they change nothing yet.
 void Timeline::showActionMenu(const QPoint&) {}
 void Timeline::actionMenu(QAction*) {}
 void Timeline::curvesMenuButtonHit() {}
