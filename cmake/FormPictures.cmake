@@ -65,6 +65,12 @@ set(FAVELS_MODE_PICTURES
   ShardsSmallhexUp ShardsSmallhexDown X-el_over X-el_checked ShardsModeIcon
   circle_brush circle_brush_selected square_brush square_brush_selected
 )
+# The brush options bar's mode buttons and polygon shape icons.
+set(FAVELS_BRUSH_BAR_PICTURES
+  paintbrush_normal paintbrush_over paintbrush_press pencil_normal pencil_over pencil_press
+  airbrush_normal airbrush_over airbrush_press polyboxCircle polyboxTriangle polyboxSquare polyboxPoly
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_BRUSH_BAR_PICTURES})
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_MODE_PICTURES})
 # The timeline panel's pictures: its buttons (20 x 20), thumbnail-size mountains,
 # frame dots, looping markers, playhead and the tween buttons (64 x 64) with their

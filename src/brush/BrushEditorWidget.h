@@ -3,7 +3,7 @@
 #include "panels/FFGItem.h"
 
 class QMenu;
-struct Ui_BrushToolWidget;
+class Ui_BrushToolWidget;
 
 // STAND-IN: for the brush editor, the page titled "Brush"; it has no settings to edit yet,
 // and only keeps the brush bar's pen-pressure menu and form it is handed.

@@ -2,6 +2,7 @@
 
 #include "animation/Timeline.h"
 #include "color/ColorPicker.h"
+#include "brush/BrushTopWidget.h"
 #include "commands/Akt.h"
 #include "commands/PrefsWidget.h"
 #include "document/Favels.h"
@@ -278,6 +279,8 @@ void MainWindow::finishInit()
         mTimeline->finishInit();
     ui->mTimelineArea->finishInit();
     ui->mDockArea->finishInit();
+    if (mToolStrip)
+        mToolStrip->brushBar().finishInit();
     // The first question for a shortcut loads the user's key bindings.
     Akt::shortcutForAction(static_cast<Akt::Action>(24));
     refreshGUIInAMoment(1000, false);

@@ -6,7 +6,7 @@
 #include "animation/PreviewWindow.h"
 #include "animation/Timeline.h"
 #include "brush/BrushEditorWidget.h"
-#include "brush/BrushTopWidget_standin.h"
+#include "brush/BrushTopWidget.h"
 #include "brush/PixelBrush.h"
 #include "color/ColorPicker.h"
 #include "color/PaletteWindow.h"

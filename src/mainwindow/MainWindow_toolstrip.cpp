@@ -3,7 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "brush/BrushEditorWidget.h"
-#include "brush/BrushTopWidget_standin.h"
+#include "brush/BrushTopWidget.h"
 #include "document/Favels.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/SpinnerKeyRedirect.h"
@@ -17,7 +17,8 @@ void MainWindow::setupToolOptionsWindow()
         *ui, FavelApp::instance(), *mBrushEditor,
         ToolOptionsStrip::Window{*this, mRefreshing, [this](bool full) { reloadGUIValues(full); },
                                  [this](float alpha) { updateAlphaSliders(alpha); },
-                                 [this] { return std::make_unique<SpinnerKeyRedirect>(*mGLWidget, *this); }});
+                                 [this] { return std::make_unique<SpinnerKeyRedirect>(*mGLWidget, *this); },
+                                 [this] { return mHasTablet; }});
     mToolStrip->setup();
     addToolOptionCommands(mMenus->dispatcher(), *mToolStrip, FavelApp::instance());
 }

@@ -1,7 +1,7 @@
 #include "mainwindow/ToolOptionsStrip.h"
 
 #include "brush/BrushEditorWidget.h"
-#include "brush/BrushTopWidget_standin.h"
+#include "brush/BrushTopWidget.h"
 #include "brush/PixelBrush.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
@@ -67,7 +67,8 @@ void ToolOptionsStrip::setup()
         page = new QWidget(mForm.mTopArea);
         spot->addWidget(page);
     }
-    mBrushBar = new BrushTopWidget(mForm.mTopArea, mApp);
+    mBrushBar = new BrushTopWidget(mForm.mTopArea, mApp,
+                                   {mWindow.reloadGUIValues, mWindow.hasTablet, mWindow.makeKeyRedirect});
     mBrushPage.setPressureMenu(mBrushBar->pressureMenu());
     mBrushPage.setTopUI(&mBrushBar->form());
     spot->addWidget(mBrushBar);

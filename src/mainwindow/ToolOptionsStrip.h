@@ -39,6 +39,8 @@ public:
         std::function<void(float alpha)> updateAlphaSliders;
         // A filter that sends the tool hotkeys typed into a number box to the canvas.
         std::function<std::unique_ptr<QObject>()> makeKeyRedirect;
+        // True once a pen tablet has been seen.
+        std::function<bool()> hasTablet;
     };
 
     // The Brush page takes the brush bar's pen-pressure menu and form.

@@ -2,7 +2,7 @@
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
 // scroll bars, the bound actions, the brush bar, the display mode's panel and the
 // selection and framing options.
-#include "brush/BrushTopWidget_standin.h"
+#include "brush/BrushTopWidget.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Cel.h"
@@ -10,6 +10,7 @@
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "modes/FavelDrawerWidget.h"
+#include "ui_BrushToolWidget.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
 #include "ui_GradientToolWidget.h"
@@ -375,40 +376,47 @@ TEST_F(GUIRefreshTest, TheModeBrushBarGivesWayToAToolThatHidesItUnlessTheBarIsEm
 TEST_F(GUIRefreshTest, TheBrushBarIsRefreshedAndGetsEachNewIconOnceOnAnImageCel)
 {
     BrushTopWidget& bar = window().toolStrip().brushBar();
+    QLabel* icon = bar.form().mBrushPreviewIcon;
+    // The key of the icon's pixmap changes with every hand-over; 0 for none.
+    const auto iconKey = [icon] { return icon->pixmap() ? icon->pixmap()->cacheKey() : 0; };
     makeDocument(2, 1);
     app().addCel(0, 0, Cel::ImageCel);
     app().setCel(0, 0);
     PixelBrush::brushPreview = ImageData();
     refresh();
-    const int sets = bar.brushPreviewIconSets();
-    const int updates = bar.updates();
+    const qint64 none = iconKey();
 
     // No icon: nothing to show, the bar refreshed all the same.
+    app().mPaintBlendMode = 2;
     refresh();
-    EXPECT_EQ(bar.updates(), updates + 1);
-    EXPECT_EQ(bar.brushPreviewIconSets(), sets);
+    EXPECT_EQ(bar.form().mBlendingBox->currentIndex(), 2);
+    EXPECT_EQ(iconKey(), none);
 
     // An icon: handed over once, and not again while its pixels stay.
     PixelBrush::brushPreview = ImageData::blank(4, 4);
     refresh();
+    const qint64 first = iconKey();
+    EXPECT_NE(first, none);
+    EXPECT_EQ(icon->pixmap()->size(), QSize(4, 4));
     refresh();
-    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 1);
-    EXPECT_EQ(bar.brushPreviewIcon().pixels, PixelBrush::brushPreview.pixels);
+    EXPECT_EQ(iconKey(), first);
 
     // A new rendering has a new hash.
     PixelBrush::brushPreview.pixels[0] = 255;
     PixelBrush::brushPreview.clearHash();
     refresh();
-    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 2);
+    const qint64 second = iconKey();
+    EXPECT_NE(second, first);
 
     // A cell layer has no brush icon, but the bar is refreshed all the same.
     PixelBrush::brushPreview.pixels[0] = 7;
     PixelBrush::brushPreview.clearHash();
     app().setCel(1, 0);
-    const int onCells = bar.updates();
+    app().mPaintBlendMode = 1;
     refresh();
-    EXPECT_EQ(bar.brushPreviewIconSets(), sets + 2);
-    EXPECT_EQ(bar.updates(), onCells + 1);
+    EXPECT_EQ(iconKey(), second);
+    EXPECT_EQ(bar.form().mBlendingBox->currentIndex(), 1);
+    app().mPaintBlendMode = 0;
     PixelBrush::brushPreview = ImageData();
 }
 

@@ -2,7 +2,7 @@
 // tool shows, what the tool buttons show, how the controls are wired, and what the
 // controls write into the application, the document settings and the preferences.
 #include "brush/BrushEditorWidget.h"
-#include "brush/BrushTopWidget_standin.h"
+#include "brush/BrushTopWidget.h"
 #include "foundation/Prefs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ToolOptionsStrip.h"
@@ -11,6 +11,7 @@
 #include "support/GUIHookRecorder.h"
 #include "support/SteppingClock.h"
 #include "support/SmallDocument.h"
+#include "ui_BrushToolWidget.h"
 #include "ui_ColorDropToolWidget.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"
