@@ -10,6 +10,7 @@
 #include "panels/ButtonPictures.h"
 #include "panels/ToolGroupButton.h"
 #include "render/GLWidget.h"
+#include "ui_BrushToolWidget.h"
 #include "ui_ColorDropToolWidget.h"
 #include "ui_CropToolWidget.h"
 #include "ui_FreeTransformToolWidget.h"

@@ -9,7 +9,10 @@
 #include "support/SteppingClock.h"
 #include "ui_BrushToolWidget.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,20 @@ TEST_F(BrushTopWidgetTest, APresetsMenuJustClosedIsNotReopened)
 
     clock.advance(0.06);
     emit form().mBrushPresetsButton->pressed();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    // A press on the brush icon opens it too, a double-click does not.
+    clock.advance(0.2);
+    QLabel* icon = form().mBrushPreviewIcon;
+    const QPoint onIcon = icon->mapTo(bar.get(), icon->rect().center());
+    const auto press = [&](QEvent::Type type) {
+        QMouseEvent event(type, onIcon, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar.get(), &event);
+    };
+    press(QEvent::MouseButtonDblClick);
+    EXPECT_FALSE(menu->isVisible());
+    press(QEvent::MouseButtonPress);
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 }
