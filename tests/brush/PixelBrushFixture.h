@@ -5,6 +5,7 @@
 #include "brush/PixelBrush.h"
 
 #include "document/Cel.h"
+#include "document/Favels.h"
 #include "foundation/Prefs.h"
 
 #include "support/SmallDocument.h"
@@ -108,6 +109,15 @@ protected:
         const QMath::Vec3 p =
             PixelBrush::pixelToLocal(QMath::Vec3(x + 0.5f, y + 0.5f, 0), kWidth, kHeight, info.imageTransform);
         return QMath::Vec3(p.x, -p.y, 0);
+    }
+
+    // Screen pixels a pixel of the image takes.
+    static float screenScale()
+    {
+        const QMath::Matrix& layer = app().mCurrentLayerTransform;
+        const QMath::Matrix image = PixelBrush::currentImageTransform();
+        return app().view().zoom() * QMath::Vec3(layer[0], layer[1], layer[2]).length() *
+            QMath::Vec3(image[0], image[1], image[2]).length() / float(kWidth);
     }
 
     // A press, drags through the points one step apart in time, and a release.

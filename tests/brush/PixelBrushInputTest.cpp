@@ -132,9 +132,14 @@ TEST_F(PixelBrushInput, ThePencilWithShiftLaysThePatternLineFromTheAnchor)
     pencil.setBrushType(BrushType::Pencil);
     setBrush(pencil);
     // The snapped pointer runs along the diagonal in uneven steps; each step lays the
-    // next part of the line from the anchor, which the press did not start at.
+    // next part of the line from the anchor, which the press did not start at. Shift is
+    // held from before the press, so the press keeps the anchor; at four screen pixels
+    // an image pixel the press lies past the four screen pixels a freehand direction
+    // waits for, so it snaps onto the diagonal, not onto the anchor.
+    app().getDocData().zoom *= 4.0f / screenScale();
     brush->mAnchor = at(2, 2);
     app().input().setShiftDown(true);
+    brush->getSnapMode();
     stroke({at(5, 5), at(7, 7), at(12, 12), at(13, 13), at(20, 20), at(24, 24)});
     app().input().setShiftDown(false);
     const std::vector<QMath::IVec2> pixels = splotPixels(brush->steps);

@@ -34,15 +34,6 @@ protected:
     }
     static Vec3 imageAt(Vec3 pos) { return PixelBrush::localToPixelSlow(Vec3(pos.x, -pos.y, pos.z)); }
 
-    // Screen pixels a pixel of the image takes.
-    static float screenScale()
-    {
-        const QMath::Matrix& layer = app().mCurrentLayerTransform;
-        const QMath::Matrix image = PixelBrush::currentImageTransform();
-        return app().view().zoom() * Vec3(layer[0], layer[1], layer[2]).length() *
-            Vec3(image[0], image[1], image[2]).length() / float(kWidth);
-    }
-
     void subPixel(bool on)
     {
         Brush b;
