@@ -98,6 +98,27 @@ protected:
         return reader.readAllStandardOutput();
     }
 
+    // The program started on the document, its canvas found showing the red block, and
+    // the marquee tool picked.
+    void startWithMarquee(QRect& canvas)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnDocument());
+        canvas = testsupport::findCanvas(x());
+        ASSERT_FALSE(canvas.isNull()) << "no canvas window";
+        testsupport::settledScreen(
+            mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
+        ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
+    }
+
+    // A key pressed and released with Control held.
+    void withControl(const char* key)
+    {
+        x().key("Control_L", true);
+        x().key(key, true);
+        x().key(key, false);
+        x().key("Control_L", false);
+    }
+
     // The centre of image pixel (x, y) on the screen: the image starts at the canvas's corner.
     static QPoint pixelOnScreen(QRect canvas, int x, int y)
     {
@@ -115,27 +136,15 @@ protected:
             x().moveTo(from.x() + (to.x() - from.x()) * i / 8, from.y() + (to.y() - from.y()) * i / 8);
         x().button(1, false);
     }
-
 };
 
 TEST_F(PixelClipboardProgram, SelectAllAndCopyPutThePixelsAndTheirPictureOnTheClipboardForAnotherClient)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
-    const QRect canvas = testsupport::findCanvas(x());
-    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-    testsupport::settledScreen(
-        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
-
-    ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
-    x().key("Control_L", true);
-    x().key("a", true);
-    x().key("a", false);
-    x().key("Control_L", false);
+    QRect canvas;
+    ASSERT_NO_FATAL_FAILURE(startWithMarquee(canvas));
+    withControl("a");
     ASSERT_TRUE(mDisplay.waitForOutput("do action SelectAll")) << output();
-    x().key("Control_L", true);
-    x().key("c", true);
-    x().key("c", false);
-    x().key("Control_L", false);
+    withControl("c");
     ASSERT_TRUE(mDisplay.waitForOutput("Copy to clipboard!")) << output();
     QByteArray targets;
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -161,12 +170,8 @@ TEST_F(PixelClipboardProgram, SelectAllAndCopyPutThePixelsAndTheirPictureOnTheCl
 
 TEST_F(PixelClipboardProgram, ADragFromInsideAMarqueeSelectionMovesThePixelsAndCtrlSSavesThem)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
-    const QRect canvas = testsupport::findCanvas(x());
-    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-    testsupport::settledScreen(
-        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
-    ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
+    QRect canvas;
+    ASSERT_NO_FATAL_FAILURE(startWithMarquee(canvas));
 
     dragOnScreen(pixelOnScreen(canvas, kBlockX - 2, kBlockY - 2),
                  pixelOnScreen(canvas, kBlockX + kBlockW + 1, kBlockY + kBlockH + 1));
@@ -180,10 +185,7 @@ TEST_F(PixelClipboardProgram, ADragFromInsideAMarqueeSelectionMovesThePixelsAndC
     dragOnScreen(inside, pixelOnScreen(canvas, kBlockX + 3 + kShift, kBlockY + 2));
     EXPECT_TRUE(mDisplay.waitForOutput("adding undo state (Move Pixels)")) << output();
 
-    x().key("Control_L", true);
-    x().key("s", true);
-    x().key("s", false);
-    x().key("Control_L", false);
+    withControl("s");
     ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionSave")) << output();
     const std::string copy = testfiles::inHome("saved.fvd");
     FavelApp& app = FavelApp::instance();
