@@ -138,6 +138,13 @@ void Cel::doneSettingPixels()
         return;
     if (target->mImage.shared)
         target->mImage.shared->hash = 0;
+    // The pixels were written directly: an encoded copy (kept from reading) is stale,
+    // and saving writes the encoded copy when there is one. It goes with the group;
+    // an image held only encoded keeps it.
+    if (target->mImage.hasPixels()) {
+        target->mImage.compressed = nullptr;
+        target->mImage.compressedSize = 0;
+    }
     target->dirtyCache();
 }
 

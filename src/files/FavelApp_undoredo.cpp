@@ -171,6 +171,8 @@ void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
 
 void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate)
 {
+    // A step changes the document as an edit does: the autosave must follow it.
+    setNeedsSave();
     copyToPrevoiusState();
     checkSelection(*this, undoing ? "after undo" : "after redo");
     selectionChanged();

@@ -1,6 +1,7 @@
 // The program in its own process on the X display, opened on a document whose pixel
 // layer holds a red block: Select All and Copy from the keys put the pixels and their
-// picture on the clipboard, which another client (xclip) reads.
+// picture on the clipboard, which another client (xclip) reads; a marquee drag around
+// the block and a drag from inside it move the pixels, which Ctrl+S saves.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -97,26 +98,53 @@ protected:
         return reader.readAllStandardOutput();
     }
 
+    // The program started on the document, its canvas found showing the red block, and
+    // the marquee tool picked.
+    void startWithMarquee(QRect& canvas)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnDocument());
+        canvas = testsupport::findCanvas(x());
+        ASSERT_FALSE(canvas.isNull()) << "no canvas window";
+        testsupport::settledScreen(
+            mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
+        ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
+    }
+
+    // A key pressed and released with Control held.
+    void withControl(const char* key)
+    {
+        x().key("Control_L", true);
+        x().key(key, true);
+        x().key(key, false);
+        x().key("Control_L", false);
+    }
+
+    // The centre of image pixel (x, y) on the screen: the image starts at the canvas's corner.
+    static QPoint pixelOnScreen(QRect canvas, int x, int y)
+    {
+        const int size = kZoom / kPerCell;
+        return testsupport::cellOnScreen(canvas, 0, 0) - QPoint(kZoom / 2, kZoom / 2) +
+            QPoint(x * size + size / 2, y * size + size / 2);
+    }
+
+    // A press at from, moves in steps to to, and the release.
+    void dragOnScreen(QPoint from, QPoint to)
+    {
+        x().moveTo(from.x(), from.y());
+        x().button(1, true);
+        for (int i = 1; i <= 8; ++i)
+            x().moveTo(from.x() + (to.x() - from.x()) * i / 8, from.y() + (to.y() - from.y()) * i / 8);
+        x().button(1, false);
+    }
 };
 
 TEST_F(PixelClipboardProgram, SelectAllAndCopyPutThePixelsAndTheirPictureOnTheClipboardForAnotherClient)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
-    const QRect canvas = testsupport::findCanvas(x());
-    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-    testsupport::settledScreen(
-        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
-
-    ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
-    x().key("Control_L", true);
-    x().key("a", true);
-    x().key("a", false);
-    x().key("Control_L", false);
+    QRect canvas;
+    ASSERT_NO_FATAL_FAILURE(startWithMarquee(canvas));
+    withControl("a");
     ASSERT_TRUE(mDisplay.waitForOutput("do action SelectAll")) << output();
-    x().key("Control_L", true);
-    x().key("c", true);
-    x().key("c", false);
-    x().key("Control_L", false);
+    withControl("c");
     ASSERT_TRUE(mDisplay.waitForOutput("Copy to clipboard!")) << output();
     QByteArray targets;
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -138,6 +166,35 @@ TEST_F(PixelClipboardProgram, SelectAllAndCopyPutThePixelsAndTheirPictureOnTheCl
         for (int x = 0; x < picture.width(); ++x)
             red += picture.pixelColor(x, y) == QColor(kRed.r, kRed.g, kRed.b, 255) ? 1 : 0;
     EXPECT_EQ(red, kBlockW * kBlockH);
+}
+
+TEST_F(PixelClipboardProgram, ADragFromInsideAMarqueeSelectionMovesThePixelsAndCtrlSSavesThem)
+{
+    QRect canvas;
+    ASSERT_NO_FATAL_FAILURE(startWithMarquee(canvas));
+
+    dragOnScreen(pixelOnScreen(canvas, kBlockX - 2, kBlockY - 2),
+                 pixelOnScreen(canvas, kBlockX + kBlockW + 1, kBlockY + kBlockH + 1));
+    const int marqueed = (kBlockW + 4) * (kBlockH + 4);
+    ASSERT_TRUE(mDisplay.waitForOutput(QString("Pixel selection is up to %1").arg(marqueed))) << output();
+    // The pointer comes to rest inside the selection before the press that moves it.
+    const QPoint inside = pixelOnScreen(canvas, kBlockX + 3, kBlockY + 2);
+    for (int i = 1; i <= 4; ++i)
+        x().moveTo(inside.x() - 4 + i, inside.y());
+    constexpr int kShift = kBlockW + 4;
+    dragOnScreen(inside, pixelOnScreen(canvas, kBlockX + 3 + kShift, kBlockY + 2));
+    EXPECT_TRUE(mDisplay.waitForOutput("adding undo state (Move Pixels)")) << output();
+
+    withControl("s");
+    ASSERT_TRUE(mDisplay.waitForOutput("Menu item:  actionSave")) << output();
+    const std::string copy = testfiles::inHome("saved.fvd");
+    FavelApp& app = FavelApp::instance();
+    const bool moved = testsupport::waitUntil([&] {
+        QFile::remove(QString::fromStdString(copy));
+        return QFile::copy(QString::fromStdString(mPath), QString::fromStdString(copy)) && app.read(copy, false) &&
+            redLeftEdge(app) == kBlockX + kShift;
+    }, 60000);
+    EXPECT_TRUE(moved) << "red from column " << redLeftEdge(app) << "\n" << output();
 }
 
 } // namespace

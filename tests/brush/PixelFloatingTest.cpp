@@ -4,6 +4,7 @@
 #include "PixelSelectionFixture.h"
 
 #include "document/Cel.h"
+#include "io/ImageCodec.h"
 
 #include <QTemporaryDir>
 
@@ -174,4 +175,25 @@ TEST_F(PixelFloating, ASaveWritesTheFloatingPixelsAndKeepsThemFloating)
     PixelBrush::updateSelectionLookup();
     EXPECT_EQ(pixel(9, 6), kInk);
     EXPECT_EQ(pixel(6, 6), (RGBA{0, 0, 0, 0}));
+}
+
+// An image read from a file keeps its encoded bytes, which saving writes as they are:
+// lifting pixels out of it must not leave those bytes holding the lifted pixels.
+TEST_F(PixelFloating, LiftingPixelsFromAnEncodedImageLeavesNoStaleEncodedCopy)
+{
+    setPixel(6, 6, {200, 10, 10, 255});
+    ImageData& image = *PixelBrush::currentImage();
+    Util::compressImage(image, "png");
+    ASSERT_NE(image.compressed, nullptr);
+    select(block(6, 6, 1, 1));
+    PixelBrush::moveSelection(QMath::IVec2(3, 0), true, false);
+    ASSERT_TRUE(PixelBrush::hasMoveBuffer());
+    const ImageData& lifted = *PixelBrush::currentImage();
+    EXPECT_EQ(pixel(6, 6), (RGBA{0, 0, 0, 0}));
+    if (lifted.compressed) {
+        const ImageData decoded = Util::uncompressImage(lifted.compressed, lifted.compressedSize);
+        ASSERT_TRUE(decoded.hasPixels());
+        EXPECT_EQ(std::memcmp(decoded.pixels, lifted.pixels, size_t(lifted.byteCount())), 0)
+            << "the encoded copy still holds the lifted pixels";
+    }
 }

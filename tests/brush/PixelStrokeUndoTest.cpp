@@ -79,6 +79,21 @@ TEST_F(PixelStrokeUndo, TheFirstStrokeOnAnUntrimmedImageUndoesAndRedoesExactly)
     EXPECT_TRUE(answerer.texts().empty());
 }
 
+// An undo or a redo changes the document as an edit does, so the autosave follows it.
+TEST_F(PixelStrokeUndo, EachUndoAndRedoIsAutosavedLikeAnEdit)
+{
+    stroke({at(2, 2), at(9, 3), at(15, 4), at(22, 6)}, 0.1);
+    clock.advance(1.0);
+    PixelBrush::flushUndoQ();
+    ASSERT_EQ(recordNames(), std::vector<std::string>({"Paint"}));
+    for (const bool undoing : {true, false}) {
+        ASSERT_TRUE(app().save(""));
+        ASSERT_FALSE(app().autosavePending());
+        undoing ? app().undo(true) : app().redo(true);
+        EXPECT_TRUE(app().autosavePending()) << (undoing ? "after the undo" : "after the redo");
+    }
+}
+
 TEST_F(PixelStrokeUndo, AnUnchangedStrokeRecordsNothing)
 {
     brush->paint = 0;

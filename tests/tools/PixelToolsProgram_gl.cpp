@@ -1,8 +1,9 @@
 // The program in its own process on the X display, opened on a saved one-layer
 // document whose cel is a 16 x 12 image with a blue box drawn on it: a brush stroke,
 // a line and a paint-bucket click inside the box by synthetic input. The screen shows
-// the stroke before its release, and the document the program autosaves changes only
-// along the stroke and the line and inside the box.
+// the stroke before its release; the document the program autosaves changes only
+// along the stroke and the line and inside the box, and once the three are undone by
+// key it holds the original pixels again.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -94,7 +95,7 @@ protected:
     std::vector<unsigned char> original;
 };
 
-TEST_F(PixelToolsProgram, AStrokeALineAndAFillChangeOnlyTheirPixels)
+TEST_F(PixelToolsProgram, AStrokeALineAndAFillChangeOnlyTheirPixelsAndUndoToTheOriginal)
 {
     ASSERT_NO_FATAL_FAILURE(startOnDocument());
     const QRect canvas = testsupport::findCanvas(x());
@@ -148,6 +149,14 @@ TEST_F(PixelToolsProgram, AStrokeALineAndAFillChangeOnlyTheirPixels)
         return stroke >= kTo - kFrom && line >= kTo - kFrom && filled == inside;
     };
     EXPECT_TRUE(autosavedWhere(changedOnlyWhereDrawn)) << output();
+
+    for (int i = 0; i < 3; ++i) {
+        x().key("Control_L", true);
+        x().key("z", true);
+        x().key("z", false);
+        x().key("Control_L", false);
+    }
+    EXPECT_TRUE(autosavedWhere([&](FavelApp& app) { return canvasPixels(app) == original; })) << output();
 }
 
 } // namespace
