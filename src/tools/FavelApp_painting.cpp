@@ -19,10 +19,6 @@ using QMath::Vec4;
 
 namespace {
 
-// STAND-IN: for the edge path planner's pick radius of the grid tools: the display
-// mode's outline selection radius.
-float linePickRadius(FavelDrawer& drawer) { return drawer.getOutlineSelectionRadius(); }
-
 OutlineData emptyOutlines(IVec2 key)
 {
     OutlineData od;
@@ -254,7 +250,7 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
         const int steps = 4 * n;
         for (int i = 0; i <= steps; ++i) {
             const Vec3 p = a + (b - a) * (float(i) / float(steps));
-            const int line = drawer->lineIndexAtPos(p, linePickRadius(*drawer));
+            const int line = drawer->lineIndexAtPos(p, getMaxLineDistance(true));
             const bool listed = std::any_of(result.begin(), result.end(), [&](const ZizIndex& z) { return z.index == line; });
             if (line != -1 && !listed)
                 result.push_back(ZizIndex(line));

@@ -157,6 +157,21 @@ TEST_F(OutlineToolTest, ARingOfSinglePressesCompletesALoopLinkedAtBothEnds)
     EXPECT_TRUE(app().doingStroke());
 }
 
+// The grid tools' segment lists the line nearest each sample, so a drag through the
+// middle of a cell still paints the cell's nearest edge rather than nothing.
+TEST_F(OutlineToolTest, TheGridToolsSegmentPicksALineEvenFromACellsCentre)
+{
+    const Vec3 c = drawer().getPosForFavel(5, 5);
+    const Vec3 centre(c.x, -c.y, 0);
+    const std::vector<ZizIndex> atCentre = app().getIndicesBetweenpoint(centre, centre);
+    ASSERT_EQ(atCentre.size(), 1u);
+    EXPECT_NE(atCentre[0].index, -1);
+    // Along an edge the line beside it is the one listed, once.
+    const std::vector<ZizIndex> beside = app().getIndicesBetweenpoint(nearEdge(5, 5, 2, 0.4f), nearEdge(5, 5, 2, 0.6f));
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(beside[0].index, lineIndexFor(5, 5, 2));
+}
+
 TEST_F(OutlineToolTest, RightPressesStepBackALineEachUntilTheStrokeEnds)
 {
     for (int slot = 0; slot < 3; ++slot)
