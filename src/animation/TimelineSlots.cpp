@@ -23,7 +23,6 @@ void Timeline::button()
 // and clicks and the view chooser's clicks, which come with the timeline's commands
 // and table signals; they change nothing yet.
 void Timeline::showActionMenu(const QPoint&) {}
-void Timeline::actionMenu(QAction*) {}
 void Timeline::curvesMenuButtonHit() {}
 void Timeline::curvesMenu(QAction*) {}
 void Timeline::selectionChanged() {}
