@@ -15,7 +15,7 @@ namespace LocatorClipboard {
 const char* const kMimeType = "application/x-favels-locators";
 const char* const kTokenMimeType = "application/x-favels-locators-document";
 
-std::string documentToken(Document& document)
+std::string documentToken(const Document& document)
 {
     static const uint64_t process = (uint64_t(std::random_device()()) << 32) ^ std::random_device()();
     const Layer* root = document.getLayer(-1);

@@ -21,7 +21,7 @@ constexpr int kMaxBytes = 4096;
 
 // Names the open document in this run: this process, and its root layer, which
 // every new or loaded document replaces.
-std::string documentToken(Document& document);
+std::string documentToken(const Document& document);
 
 std::unique_ptr<QMimeData> pack(const std::string& locators, const std::string& token);
 
