@@ -2,6 +2,7 @@
 // triggers, and the layer commands its buttons share (duplicate, group, break group).
 #include "animation/TimelinePanelFixture.h"
 
+#include "document/Cel.h"
 #include "document/Locator.h"
 #include "layers/ZwLayerTree.h"
 #include "support/SteppingClock.h"
@@ -113,6 +114,46 @@ TEST_F(TimelineCommands, AGroupNeedsSiblingLayers)
     line->addGroupWithSelection();
     EXPECT_EQ(tree(), before);
     EXPECT_TRUE(records().empty());
+}
+
+TEST_F(TimelineCommands, TheSubLoopEntriesLoopTheSelectedCelsAndOneWithNothingToDoKeepsTheDebounceTime)
+{
+    withoutRecords([] {
+        for (int f = 2; f <= 4; ++f)
+            app().addCel(0, f, Cel::FavelCel);
+        app().rebuildFramesAndLayers();
+        app().setCel(0, 2);
+    });
+    line->updateUI();
+    testsupport::SteppingClock clock(10000.0);
+    ZwLayerTree& cels = *ui().mCelTable;
+    cels.clearSelection();
+    line->updateActionStates();
+    EXPECT_FALSE(ui().actionCreate_Looplet->isEnabled());
+    line->actionMenu(ui().actionCreate_Looplet); // nothing to loop
+    clock.advance(0.05);
+    const int frames = app().getNumAnimationFrames();
+    line->actionMenu(ui().actionInsert_Frame);
+    EXPECT_EQ(app().getNumAnimationFrames(), frames + 1) << "the early stop set no command time";
+
+    std::string text;
+    for (int f = 2; f <= 4; ++f)
+        text += Locator(Locator::KeyCel, 0, f, -1).toString();
+    cels.setSelectionFromLocatorString(text);
+    line->updateActionStates();
+    EXPECT_EQ(ui().actionCreate_Looplet->text(), "Make Sub-Loop");
+    EXPECT_TRUE(ui().actionCreate_Bouncing_Looplet->isEnabled());
+    clock.advance(1.0);
+    line->actionMenu(ui().actionCreate_Bouncing_Looplet);
+    ASSERT_EQ(app().getLayer(0)->mStatic.loops.size(), 1u);
+    EXPECT_EQ(app().getLayer(0)->mStatic.loops[0].mode, 1);
+
+    withoutRecords([] { app().setCel(0, 3); });
+    line->updateActionStates();
+    EXPECT_EQ(ui().actionCreate_Looplet->text(), "Remove Sub-Loop");
+    clock.advance(1.0);
+    line->actionMenu(ui().actionCreate_Looplet);
+    EXPECT_TRUE(app().getLayer(0)->mStatic.loops.empty());
 }
 
 } // namespace
