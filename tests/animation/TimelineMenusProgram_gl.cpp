@@ -1,7 +1,8 @@
 // The layer tree's context menu in the built program, on a display of its own: a
 // right click on the current row opens it, and its Duplicate Layer entry, chosen with
-// the keys, puts a copy of the layer right above it; the autosaved document, read back
-// in this process, holds exactly that.
+// the keys, puts a copy of the layer right above it, and Ctrl+C then copies the
+// tree's current row as a locator; the autosaved document, read back in this process,
+// holds exactly the copied layer.
 #include "layers/CurrentRowFrame.h"
 #include "support/ProgramDocument.h"
 
@@ -28,7 +29,7 @@ std::string order(FavelApp& app)
 
 class TimelineMenusProgram : public testsupport::AutosavedProgramTest {};
 
-TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAboveItself)
+TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAboveItselfAndCtrlCCopiesTheRow)
 {
     FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {255, 0, 0}}});
     app.getLayer(0)->mStatic.name = "Bottom";
@@ -59,6 +60,15 @@ TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAbov
     }
     ASSERT_TRUE(mDisplay.waitForOutput("Timeline action Menu:  Duplicate Layer from Layer Tree Context Menu",
                                        testsupport::ProgramOnDisplay::kTimeoutMs, from))
+        << output();
+    // The tree keeps the focus: Ctrl+C copies its current row as a locator.
+    const int copied = mDisplay.output().size();
+    x().key("Control_L", true);
+    x().key("c", true);
+    x().key("c", false);
+    x().key("Control_L", false);
+    EXPECT_TRUE(mDisplay.waitForOutput("Copy 32 bytes of locator data to the clipboard",
+                                       testsupport::ProgramOnDisplay::kTimeoutMs, copied))
         << output();
     ASSERT_TRUE(autosavedWhere([](FavelApp& saved) {
         return saved.getLayerCount() == 3 && saved.getLayer(-1)->mChildren.size() == 3 &&
