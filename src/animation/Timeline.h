@@ -30,6 +30,8 @@ class Ui_Timeline;
 class FloaterStyle;
 class ZwLayerTree;
 class ShaderProperties;
+class LayerRow;
+struct Locator;
 
 class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget, public DropTableOwner {
     Q_OBJECT
@@ -144,6 +146,23 @@ public:
     // Deletes the frame tables' selection.
     void hitDelete();
 
+    // The context menus' commands (TimelineCommands.cpp), also run by the buttons and
+    // the actions: the current layer duplicated beside itself, the selected sibling
+    // layers gathered into a new group, the layer tree's selection deleted.
+    void duplicateLayer();
+    void addGroupWithSelection();
+    void deleteSelectedLayer();
+    void breakApartGroup();
+    void removeCelAndShift();
+    void deleteCurrentFrame();
+    // The focused tree's selection as locators on the clipboard, and their paste
+    // (TimelineClipboard.cpp); text receives the menu entry's text, and testOnly
+    // only asks whether the command can act.
+    bool copySelection(bool testOnly, std::string& text);
+    bool pasteSelection(bool testOnly, std::string& text);
+    // The menus' entries as the current layer and the selections allow (TimelineMenus.cpp).
+    void updateActionStates();
+
 public slots:
     void setDocked(bool dock);
     void hide26Stuff();
@@ -177,6 +196,14 @@ protected:
 
 private:
     void buildMenus();
+    bool runCommand(QAction& action);
+    void showKeysMenu(const ShaderProperties& row, int frame, QPoint at);
+    void fillBlendMenu(const std::string& current);
+    // The tween grid (TimelineTweens.cpp).
+    void showSelectedTweens();
+    void setTweenType(int type);
+    bool pastePropertyKey(const Locator& key, LayerRow& row, Layer& layer, int frame, const std::string& shader,
+                          bool testOnly, std::string& text);
     void buildTweenMenu();
     void connectControls();
     bool link(const QObject* sender, const char* signal, const char* slot);
@@ -214,6 +241,7 @@ private:
     QMenu* mFrameMenu = nullptr;
     QMenu* mKeysMenu = nullptr;
     QMenu* mTweenMenu = nullptr;
+    QMenu* mBlendMenu = nullptr;
     std::vector<QAction*> mBlendModeActions;
     bool mIgnoreSignals = false;
     QSize mCelIconSize, mFrameCellSize, mLayerIconSize;

@@ -19,13 +19,9 @@ void Timeline::button()
     // with the timeline's commands; they do nothing yet.
 }
 
-// STAND-IN: for the document's cog, the menus, the tween grid, the tables' selection
-// and clicks and the view chooser's clicks, which come with the timeline's commands
-// and table signals; they change nothing yet.
-void Timeline::showActionMenu(const QPoint&) {}
-void Timeline::actionMenu(QAction*) {}
-void Timeline::curvesMenuButtonHit() {}
-void Timeline::curvesMenu(QAction*) {}
+// STAND-IN: for the document's cog, the tables' selection and clicks and the view
+// chooser's clicks, which come with the timeline's table signals; they change
+// nothing yet.
 void Timeline::selectionChanged() {}
 void Timeline::itemClicked(QListWidgetItem*) {}
 void Timeline::itemDoubleClicked(QListWidgetItem*) {}
