@@ -24,7 +24,7 @@ constexpr double kPi = 3.141592653589793;
 
 float lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 
-// hypotf of finite values as the C library computes it, inline: the exact sum of the
+// hypotf of finite values as glibc computes it, inline: the exact sum of the
 // squares in double, its root rounded to float.
 float hypotOf(float x, float y) { return float(std::sqrt(double(x) * double(x) + double(y) * double(y))); }
 
