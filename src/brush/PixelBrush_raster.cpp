@@ -157,8 +157,17 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         }
         return coverage * lerp(weightFrom, weightTo, tp);
     };
+    // The mask is laid over the footprint's box rather than the area: its rows lie
+    // close together, not an area's width apart in the same cache sets.
+    int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY;
+    for (const IVec2& p : line) {
+        boxLeft = std::min(boxLeft, std::max(info.minX, p.x - R));
+        boxRight = std::max(boxRight, std::min(info.maxX, p.x + R));
+        boxTop = std::min(boxTop, std::max(info.minY, p.y - R));
+    }
+    const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
     auto visit = [&](int x, int y, float c0, float t) {
-        const int64_t index = int64_t(y - info.minY) * info.width + (x - info.minX);
+        const int64_t index = int64_t(y - boxTop) * boxWidth + (x - boxLeft);
         if (visited[size_t(index)])
             return;
         visited[size_t(index)] = 1;
