@@ -24,6 +24,10 @@ constexpr double kPi = 3.141592653589793;
 
 float lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 
+// hypotf of finite values as glibc computes it, inline: the exact sum of the
+// squares in double, its root rounded to float.
+float hypotOf(float x, float y) { return float(std::sqrt(double(x) * double(x) + double(y) * double(y))); }
+
 } // namespace
 
 float PixelBrush::strokePointTime()
@@ -128,6 +132,8 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const float ux = L != 0.0f ? dx / L : 0.0f, uy = L != 0.0f ? dy / L : 0.0f;
     const int R = gpu ? 1 : std::max(sizeFrom, sizeTo) / 2;
     const IVec2 floatOffset = clip && hasMoveBuffer() ? moveBuffer.offset : IVec2();
+    // Without a cell or pixel selection clipping keeps every pixel at its weight.
+    const bool clipping = clip && (app.hasFavelSelection() || !pixelSelection.empty());
     const float time = strokePointTime();
 
     auto weigh = [&](int x, int y, float c0, float t) {
@@ -139,9 +145,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         if (L != 0.0f) {
             const float a = std::clamp((sx - float(f.x)) * ux + (sy - float(f.y)) * uy, 0.0f, L);
             tp = a / L;
-            D = std::hypot(sx - (float(f.x) + a * ux), sy - (float(f.y) + a * uy));
+            D = hypotOf(sx - (float(f.x) + a * ux), sy - (float(f.y) + a * uy));
         } else {
-            D = std::hypot(sx - float(f.x), sy - float(f.y));
+            D = hypotOf(sx - float(f.x), sy - float(f.y));
         }
         const float r = lerp(rFrom, rTo, tp), w = lerp(softFrom, softTo, tp);
         float coverage = 1.0f;
@@ -151,15 +157,29 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         }
         return coverage * lerp(weightFrom, weightTo, tp);
     };
+    // The mask is laid over the footprint's box rather than the area: its rows lie
+    // close together, not an area's width apart in the same cache sets.
+    int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY;
+    for (const IVec2& p : line) {
+        boxLeft = std::min(boxLeft, std::max(info.minX, p.x - R));
+        boxRight = std::max(boxRight, std::min(info.maxX, p.x + R));
+        boxTop = std::min(boxTop, std::max(info.minY, p.y - R));
+    }
+    const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
     auto visit = [&](int x, int y, float c0, float t) {
-        const int64_t index = int64_t(y - info.minY) * info.width + (x - info.minX);
+        const int64_t index = int64_t(y - boxTop) * boxWidth + (x - boxLeft);
         if (visited[size_t(index)])
             return;
         visited[size_t(index)] = 1;
         marked.push_back(index);
         float weight = weigh(x, y, c0, t);
-        if (!clip || clipToSelection(info, x, y, floatOffset, weight))
-            out.push_back(SelectionPixel{int16_t(x), int16_t(y), weight});
+        if (clipping && !clipToSelection(info, x, y, floatOffset, weight))
+            return;
+        // Field by field into the list: a record built aside stalls each store.
+        SelectionPixel& p = out.emplace_back();
+        p.x = int16_t(x);
+        p.y = int16_t(y);
+        p.weight = weight;
     };
 
     for (int i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -40,10 +41,62 @@ bool matches(Vec4 c, Vec4 s, float tolerance)
     return tolerance * tolerance >= (dr * dr + dg * dg + db * db + da * da) * std::max(c.w, s.w);
 }
 
+// A SelectionPixel's bytes as one word, so a record is one store.
+static_assert(sizeof(SelectionPixel) == 8 && offsetof(SelectionPixel, y) == 2 && offsetof(SelectionPixel, weight) == 4,
+              "a selection pixel is x, y and weight in eight bytes");
+uint64_t recordWord(int16_t x, int16_t y, float weight)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &weight, sizeof bits);
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        return uint64_t(uint16_t(x)) | uint64_t(uint16_t(y)) << 16 | uint64_t(bits) << 32;
+    return uint64_t(uint16_t(x)) << 48 | uint64_t(uint16_t(y)) << 32 | uint64_t(bits);
+}
+
+// What a flood fill knows of a pixel: unknown, taken, outside, or inside and not taken yet.
+enum FloodMark : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
+
+// Marks are compared a word of them at a time.
+constexpr int kMarkWord = 8;
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+
+uint64_t markWord(const unsigned char* marks)
+{
+    uint64_t word;
+    std::memcpy(&word, marks, sizeof word);
+    return word;
+}
+
+bool allAre(const unsigned char* marks, FloodMark mark) { return markWord(marks) == uint64_t(mark) * kEveryByte; }
+
+// Whether no byte of a word of marks is Unknown (zero).
+bool noneUnknown(uint64_t word) { return ((word - kEveryByte) & ~word & (kEveryByte << 7)) == 0; }
+
+// Whether the kMarkWord pixels from `pixels` are all the seed's word and keep(i) holds
+// for each, without a branch between them.
+template <typename Keep>
+bool allSeed(const unsigned char* pixels, uint32_t seedWord, Keep keep)
+{
+    // Two pixels to a word: the seed's word twice, in either byte order.
+    const uint64_t seedPair = uint64_t(seedWord) * 0x100000001u;
+    uint64_t differ = 0;
+    for (int i = 0; i < kMarkWord; i += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, pixels + 4 * i, sizeof pair);
+        differ |= pair ^ seedPair;
+    }
+    bool all = differ == 0;
+    for (int i = 0; i < kMarkWord; ++i)
+        all &= keep(i);
+    return all;
+}
+
 // The seed's colour match over one image; an equal pixel matches without the arithmetic.
 class ColourMatch {
 public:
-    ColourMatch(const ImageData& image, Vec4 seed, float tolerance) : mImage(image), mSeed(seed), mTolerance(tolerance)
+    ColourMatch(const ImageData& image, Vec4 seed, float tolerance)
+        : mImage(image), mSeed(seed), mTolerance(tolerance), mOutsideMatches(matches(Vec4(0, 0, 0, 0), seed, tolerance))
     {
         const unsigned char bytes[4] = {byteOf(seed.x), byteOf(seed.y), byteOf(seed.z), byteOf(seed.w)};
         std::memcpy(&mSeedWord, bytes, 4);
@@ -51,11 +104,49 @@ public:
     bool operator()(int x, int y) const
     {
         if (x < 0 || y < 0 || x >= mImage.width || y >= mImage.height)
-            return matches(Vec4(0, 0, 0, 0), mSeed, mTolerance);
+            return mOutsideMatches;
         const unsigned char* c = mImage.pixels + (int64_t(y) * mImage.width + x) * 4;
         uint32_t word;
         std::memcpy(&word, c, 4);
         return word == mSeedWord || matches(colourOf(c), mSeed, mTolerance);
+    }
+    // The unknown pixels of row y from `from` to `to` (marks[0] is from's) marked open
+    // where they match and keep(x, y) holds. The row and the seed word are held in
+    // locals, which the stores to the marks cannot change.
+    template <typename Keep>
+    void markRow(int y, int from, int to, unsigned char* marks, Keep keep) const
+    {
+        const int width = mImage.width;
+        const unsigned char* row = y >= 0 && y < mImage.height ? mImage.pixels + int64_t(y) * width * 4 : nullptr;
+        const uint32_t seedWord = mSeedWord;
+        const bool outsideMatches = mOutsideMatches;
+        for (int x = from; x <= to; ++x, ++marks) {
+            // Eight known pixels stay as they are; eight unknown ones of the seed's colour
+            // that keep holds for are open together.
+            if (to - x >= kMarkWord - 1) {
+                const uint64_t word = markWord(marks);
+                const bool known = noneUnknown(word);
+                const bool seedRun = word == 0 && row && x >= 0 && width - x >= kMarkWord &&
+                                     allSeed(row + int64_t(x) * 4, seedWord, [&](int i) { return keep(x + i, y); });
+                if (known || seedRun) {
+                    if (seedRun)
+                        std::memset(marks, Open, kMarkWord);
+                    x += kMarkWord - 1;
+                    marks += kMarkWord - 1;
+                    continue;
+                }
+            }
+            if (*marks != Unknown)
+                continue;
+            bool in = outsideMatches;
+            if (row && x >= 0 && x < width) {
+                const unsigned char* c = row + int64_t(x) * 4;
+                uint32_t word;
+                std::memcpy(&word, c, 4);
+                in = word == seedWord || matches(colourOf(c), mSeed, mTolerance);
+            }
+            *marks = in && keep(x, y) ? Open : Outside;
+        }
     }
 
 private:
@@ -63,8 +154,20 @@ private:
     const ImageData& mImage;
     Vec4 mSeed;
     float mTolerance;
+    bool mOutsideMatches;
     uint32_t mSeedWord = 0;
 };
+
+// A row marker from a test of single pixels, for floodFill.
+template <typename Inside>
+auto markEach(Inside inside)
+{
+    return [inside](int y, int from, int to, unsigned char* marks) {
+        for (int x = from; x <= to; ++x, ++marks)
+            if (*marks == Unknown)
+                *marks = inside(x, y) ? Open : Outside;
+    };
+}
 
 // The selection limit of a restricted fill: the cell under an image pixel's centre,
 // or the pixel's selection weight; the weight a passing pixel carries (1 without a
@@ -79,6 +182,7 @@ public:
             PixelBrush::checkPixelSelectionLookup();
     }
     bool cellsLimit() const { return mCells; }
+    bool limits() const { return mCells || mPixels; }
     float operator()(int x, int y) const
     {
         if (mCells) {
@@ -126,48 +230,62 @@ struct FloodBuffers {
     }
 };
 
-// The 4-connected region of pixels for which inside(x, y) holds, from the seed and
-// within the box [x0, x1] x [y0, y1], a row's run at a time; each pixel of it is
-// handed to take(x, y) once. The mask keeps what is known of each pixel, so inside
-// runs once per pixel: unknown, taken, outside, or inside and not taken yet.
-template <typename Inside, typename Take>
-void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Inside inside, Take take)
+// The 4-connected region of open pixels from the seed, within the box [x0, x1] x
+// [y0, y1], a row's run at a time; each run of it is handed to takeRun(left, right, y)
+// once. The mask keeps what is known of each pixel; markRow(y, from, to, marks) marks
+// the unknown ones of a span of row y open or outside, so each pixel is tested once.
+template <typename MarkRow, typename TakeRun>
+void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, MarkRow markRow, TakeRun takeRun)
 {
     const size_t w = size_t(x1 - x0 + 1);
     b.reset(w * size_t(y1 - y0 + 1));
-    enum : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
-    const auto marked = [&](int x, int y) -> unsigned char& { return b.mask[size_t(y - y0) * w + size_t(x - x0)]; };
-    const auto open = [&](int x, int y) {
-        unsigned char& m = marked(x, y);
-        if (m == Unknown)
-            m = inside(x, y) ? Open : Outside;
-        return m == Open;
+    // Row y's marks, from column x0.
+    const auto marksOf = [&](int y) { return b.mask.data() + size_t(y - y0) * w; };
+    const auto open = [&](unsigned char* marks, int x, int y) {
+        unsigned char* m = marks + (x - x0);
+        if (*m == Unknown)
+            markRow(y, x, x, m);
+        return *m == Open;
     };
     b.stack.push_back(seed);
     while (!b.stack.empty()) {
         const IVec2 p = b.stack.back();
         b.stack.pop_back();
-        if (!open(p.x, p.y))
+        unsigned char* marks = marksOf(p.y);
+        if (!open(marks, p.x, p.y))
             continue;
         int left = p.x, right = p.x;
-        while (left > x0 && open(left - 1, p.y))
+        // Eight open marks at a time, then one by one.
+        while (left - kMarkWord >= x0 && allAre(marks + (left - kMarkWord - x0), Open))
+            left -= kMarkWord;
+        while (left > x0 && open(marks, left - 1, p.y))
             --left;
-        while (right < x1 && open(right + 1, p.y))
+        while (right + kMarkWord <= x1 && allAre(marks + (right + 1 - x0), Open))
+            right += kMarkWord;
+        while (right < x1 && open(marks, right + 1, p.y))
             ++right;
-        for (int x = left; x <= right; ++x) {
-            marked(x, p.y) = Taken;
-            take(x, p.y);
-        }
+        std::memset(marks + (left - x0), Taken, size_t(right - left + 1));
+        takeRun(left, right, p.y);
         // The first pixel of every open run above and below waits on the stack.
         for (int y : {p.y - 1, p.y + 1}) {
             if (y < y0 || y > y1)
                 continue;
+            unsigned char* next = marksOf(y) + (left - x0);
+            markRow(y, left, right, next);
             bool inRun = false;
-            for (int x = left; x <= right; ++x) {
-                const bool o = open(x, y);
+            for (int x = left; x <= right;) {
+                // Eight marks that all continue the run, or all taken outside one, change nothing.
+                if (x + kMarkWord - 1 <= right && allAre(next, inRun ? Open : Taken)) {
+                    x += kMarkWord;
+                    next += kMarkWord;
+                    continue;
+                }
+                const bool o = *next == Open;
                 if (o && !inRun)
                     b.stack.push_back(IVec2(x, y));
                 inRun = o;
+                ++x;
+                ++next;
             }
         }
     }
@@ -253,16 +371,31 @@ void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
     const SelectionLimit limit(info, restrict);
     static FloodBuffers buffers;
     const ColourMatch match(*info.image, s, tolerance);
-    floodFill(
-        buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
-        [&](int x, int y) { return match(x, y) && limit(x, y) != 0.0f; },
-        [&](int x, int y) {
-            // Field by field into the list: a record built aside stalls each store.
-            SelectionPixel& p = mLassoPixels.emplace_back();
-            p.x = int16_t(x);
-            p.y = int16_t(y);
-            p.weight = limit(x, y);
-        });
+    // keep(x, y) and weightAt(x, y) are the limit's; without a limit, constants the
+    // loops fold away.
+    const auto fill = [&](auto keep, auto weightAt) {
+        floodFill(
+            buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
+            [&](int y, int from, int to, unsigned char* marks) { match.markRow(y, from, to, marks, keep); },
+            [&](int left, int right, int y) {
+                // A piece of the run at a time, built aside where it stays in the cache
+                // and appended whole.
+                constexpr int kPiece = 256;
+                SelectionPixel piece[kPiece];
+                for (int x = left; x <= right; x += kPiece) {
+                    const int n = std::min(kPiece, right - x + 1);
+                    for (int i = 0; i < n; ++i) {
+                        const uint64_t word = recordWord(int16_t(x + i), int16_t(y), weightAt(x + i, y));
+                        std::memcpy(static_cast<void*>(piece + i), &word, sizeof word);
+                    }
+                    mLassoPixels.insert(mLassoPixels.end(), piece, piece + n);
+                }
+            });
+    };
+    if (limit.limits())
+        fill([&](int x, int y) { return limit(x, y) != 0.0f; }, [&](int x, int y) { return limit(x, y); });
+    else
+        fill([](int, int) { return true; }, [](int, int) { return 1.0f; });
 }
 
 void PixelBrush::getPixelsWithSameColor(Vec3 seed, float tolerance, bool restrict)
@@ -325,7 +458,10 @@ std::vector<SelectionPixel> compositeMatches(Vec3 seed, float tolerance, bool re
     static std::vector<IVec2> kept;
     kept.clear();
     if (connected) {
-        floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, inside, [&](int x, int y) { kept.push_back(IVec2(x, y)); });
+        floodFill(buffers, at, c.c0, c.r0, c.c1, c.r1, markEach(inside), [&](int left, int right, int y) {
+            for (int x = left; x <= right; ++x)
+                kept.push_back(IVec2(x, y));
+        });
     } else {
         for (int y = c.r0; y <= c.r1; ++y)
             for (int x = c.c0; x <= c.c1; ++x)

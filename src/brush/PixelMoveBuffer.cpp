@@ -32,11 +32,86 @@ MBPixel loadPixel(const unsigned char* at)
     return p;
 }
 
+void storeRecords(const MBPixel* pixels, size_t n, unsigned char* at)
+{
+    if (kLittleEndianHost) {
+        if (n > 0)
+            std::memcpy(at, pixels, n * sizeof(MBPixel));
+        return;
+    }
+    for (size_t i = 0; i < n; ++i, at += PixelMoveBuffer::kRecordBytes) {
+        const MBPixel& p = pixels[i];
+        Util::storeInt16(p.x, at);
+        Util::storeInt16(p.y, at + 2);
+        std::memcpy(at + 4, p.color, 4);
+        storeLE32(Util::floatBits(p.weight), at + 8);
+    }
+}
+
 bool refuse(std::string* problem, const std::string& why)
 {
     if (problem)
         *problem = why;
     return false;
+}
+
+// Four records are 48 bytes, three vectors: 24 halves, of which 6r and 6r + 1 are
+// record r's x and y, and 12 words, of which 3r + 2 is its weight's bits.
+constexpr int kGroupRecords = 4, kGroupVectors = 3;
+typedef int16_t Halves __attribute__((vector_size(16)));
+typedef int32_t Words __attribute__((vector_size(16)));
+
+// The box of a record table into box, and whether every weight lies in 0 to 1, in
+// one pass without branches: a NaN fails both comparisons. On a host that keeps
+// numbers as the table does, groups of records are read whole, lane by lane; a
+// weight lies in 0 to 1 when its bits, taken signed, do, or are those of -0.0f.
+void checkRecords(const unsigned char* records, uint64_t count, PixelMoveBuffer& box, bool& weightsOk)
+{
+    constexpr int32_t kOne = 0x3f800000, kMinusZero = INT32_MIN;
+    Halves low[kGroupVectors], high[kGroupVectors];
+    Words outside[kGroupVectors];
+    for (int v = 0; v < kGroupVectors; ++v) {
+        low[v] = Halves{} + INT16_MAX;
+        high[v] = Halves{} + INT16_MIN;
+        outside[v] = Words{};
+    }
+    const uint64_t grouped = kLittleEndianHost ? count / kGroupRecords * kGroupRecords : 0;
+    for (uint64_t i = 0; i < grouped; i += kGroupRecords) {
+        Halves h[kGroupVectors];
+        Words w[kGroupVectors];
+        std::memcpy(h, records + i * PixelMoveBuffer::kRecordBytes, sizeof h);
+        std::memcpy(w, records + i * PixelMoveBuffer::kRecordBytes, sizeof w);
+        for (int v = 0; v < kGroupVectors; ++v) {
+            low[v] = h[v] < low[v] ? h[v] : low[v];
+            high[v] = h[v] > high[v] ? h[v] : high[v];
+            const Words bits = w[v] & ~(w[v] == kMinusZero);
+            outside[v] |= (bits < 0) | (bits > kOne);
+        }
+    }
+    int16_t lows[6 * kGroupRecords], highs[6 * kGroupRecords];
+    int32_t outsides[3 * kGroupRecords];
+    std::memcpy(lows, low, sizeof lows);
+    std::memcpy(highs, high, sizeof highs);
+    std::memcpy(outsides, outside, sizeof outsides);
+    box.minX = box.minY = INT16_MAX;
+    box.maxX = box.maxY = INT16_MIN;
+    for (int r = 0; r < kGroupRecords; ++r) {
+        box.minX = std::min(box.minX, int(lows[6 * r]));
+        box.maxX = std::max(box.maxX, int(highs[6 * r]));
+        box.minY = std::min(box.minY, int(lows[6 * r + 1]));
+        box.maxY = std::max(box.maxY, int(highs[6 * r + 1]));
+        weightsOk &= outsides[3 * r + 2] == 0;
+    }
+    for (uint64_t i = grouped; i < count; ++i) {
+        const unsigned char* r = records + i * PixelMoveBuffer::kRecordBytes;
+        const int x = Util::loadInt16(r), y = Util::loadInt16(r + 2);
+        const float w = Util::bitsFloat(loadLE32(r + 8));
+        weightsOk &= w >= 0.0f && w <= 1.0f;
+        box.minX = std::min(box.minX, x);
+        box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxY = std::max(box.maxY, y);
+    }
 }
 
 } // namespace
@@ -73,22 +148,20 @@ BinaryData PixelMoveBuffer::toData() const
     bytes[1] = 'x';
     Util::storeUInt32(uint32_t(pixels.size()), bytes + 2);
     unsigned char* at = bytes + kHeaderBytes;
-    if (kLittleEndianHost) {
-        if (!pixels.empty())
-            std::memcpy(at, pixels.data(), pixels.size() * sizeof(MBPixel));
-        at += kRecordBytes * int64_t(pixels.size());
-    } else {
-        for (const MBPixel& p : pixels) {
-            Util::storeInt16(p.x, at);
-            Util::storeInt16(p.y, at + 2);
-            std::memcpy(at + 4, p.color, 4);
-            storeLE32(Util::floatBits(p.weight), at + 8);
-            at += kRecordBytes;
-        }
+    unsigned int hash = Util::hashMore(Util::kHashStart, bytes, kHeaderBytes);
+    // The records a piece at a time, each hashed while it is still in the cache.
+    constexpr size_t kPieceRecords = 2048;
+    for (size_t first = 0; first < pixels.size(); first += kPieceRecords) {
+        const size_t n = std::min(kPieceRecords, pixels.size() - first);
+        storeRecords(pixels.data() + first, n, at);
+        hash = Util::hashMore(hash, at, kRecordBytes * int64_t(n));
+        at += kRecordBytes * int64_t(n);
     }
     storeLE32(uint32_t(offset.x), at);
     storeLE32(uint32_t(offset.y), at + 4);
-    BinaryData data(bytes, int(size));
+    hash = Util::hashMore(hash, at, kOffsetBytes);
+    BinaryData data(bytes, int(size), true);
+    data.hash = hash;
     data.name = "PIXELS";
     return data;
 }
@@ -106,23 +179,11 @@ bool PixelMoveBuffer::fromData(const BinaryData& data, QMath::IVec2 maxBox, std:
     if (uint64_t(size) < need)
         return refuse(problem, "Ran out of data reading pixelMoveBuffer.  Need " + std::to_string(need) + ", have " +
                                    std::to_string(size) + "\n");
-    // The whole table is checked before the buffer is touched, in one pass without
-    // branches: a NaN fails both comparisons.
+    // The whole table is checked before the buffer is touched.
     const unsigned char* records = bytes + kHeaderBytes;
     PixelMoveBuffer box;
-    box.minX = box.minY = INT16_MAX;
-    box.maxX = box.maxY = INT16_MIN;
     bool weightsOk = true;
-    for (uint64_t i = 0; i < count; ++i) {
-        const unsigned char* r = records + i * kRecordBytes;
-        const int x = Util::loadInt16(r), y = Util::loadInt16(r + 2);
-        const float w = Util::bitsFloat(loadLE32(r + 8));
-        weightsOk &= w >= 0.0f && w <= 1.0f;
-        box.minX = std::min(box.minX, x);
-        box.maxX = std::max(box.maxX, x);
-        box.minY = std::min(box.minY, y);
-        box.maxY = std::max(box.maxY, y);
-    }
+    checkRecords(records, count, box, weightsOk);
     if (!weightsOk)
         return refuse(problem, "Pixel data holds a weight outside 0 to 1\n");
     if (count == 0)

@@ -1,5 +1,6 @@
 #include "foundation/BinaryData.h"
 
+#include <cstdint>
 #include <cstring>
 
 BinaryData::BinaryData() : refCount(new int(1)) {}
@@ -89,15 +90,50 @@ void BinaryData::updateHash()
 
 namespace Util {
 
+namespace {
+
+constexpr int kBlock = 64;
+
+// The weights 31^(kBlock - 1 - k) of a block's bytes, modulo 2^32, each split into
+// signed 16-bit halves with b * w = b * low + (b * high << 16) modulo 2^32, so a
+// block's sum is two 16-bit dot products.
+struct BlockWeights {
+    int16_t low[kBlock] = {};
+    int16_t high[kBlock] = {};
+    uint32_t step = 1; // 31^kBlock
+    constexpr BlockWeights()
+    {
+        for (int k = kBlock - 1; k >= 0; --k) {
+            const uint32_t w = step, l = w & 0xffffu;
+            low[k] = int16_t(l >= 0x8000u ? int32_t(l) - 0x10000 : int32_t(l));
+            const uint32_t h = ((w >> 16) + (l >= 0x8000u ? 1u : 0u)) & 0xffffu;
+            high[k] = int16_t(h >= 0x8000u ? int32_t(h) - 0x10000 : int32_t(h));
+            step *= 31u;
+        }
+    }
+};
+constexpr BlockWeights kWeights;
+
+} // namespace
+
 unsigned int hashData(const unsigned char* bytes, int64_t length)
 {
-    if (!bytes)
-        return 0;
-    uint32_t h = 1234;
+    return bytes ? hashMore(kHashStart, bytes, length) : 0;
+}
+
+unsigned int hashMore(unsigned int h, const unsigned char* bytes, int64_t length)
+{
+    // h * 31 + b over a block is h * 31^kBlock + the block's bytes times their weights.
     int64_t i = 0;
-    // Four steps of h * 31 + b folded into one: 31^4 = 923521, 31^3 = 29791, 31^2 = 961.
-    for (; i + 4 <= length; i += 4)
-        h = h * 923521u + bytes[i] * 29791u + bytes[i + 1] * 961u + bytes[i + 2] * 31u + bytes[i + 3];
+    for (; i + kBlock <= length; i += kBlock) {
+        // At most 64 * 255 * 2^15 in magnitude: neither sum overflows.
+        int32_t low = 0, high = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            low += int32_t(bytes[i + k]) * kWeights.low[k];
+            high += int32_t(bytes[i + k]) * kWeights.high[k];
+        }
+        h = h * kWeights.step + unsigned(low) + (unsigned(high) << 16);
+    }
     for (; i < length; ++i)
         h = h * 31u + bytes[i];
     return h;

@@ -34,6 +34,10 @@ private:
 };
 
 namespace Util {
-// h = h * 31 + byte from 1234, modulo 2^32; 0 for a null pointer.
+constexpr unsigned int kHashStart = 1234;
+// h = h * 31 + byte from kHashStart, modulo 2^32; 0 for a null pointer.
 unsigned int hashData(const unsigned char* bytes, int64_t length);
+// The same steps from h over more bytes: a buffer hashed in pieces, in order, has its
+// hashData.
+unsigned int hashMore(unsigned int h, const unsigned char* bytes, int64_t length);
 } // namespace Util

@@ -39,6 +39,60 @@ protected:
 const PixelSelectionFixture::RGBA kWhite{255, 255, 255, 255};
 const PixelSelectionFixture::RGBA kBlack{0, 0, 0, 255};
 
+// The fill one pixel at a time, in the order the pixel brush lists it: runs of a row
+// from the seed, the first pixel of each open run above, then below, on a stack.
+std::vector<SelectionPixel> pixelByPixelFill(const PixelBrush::PixelSharedInfo& area, int sx, int sy, bool restrict)
+{
+    const ImageData& image = *area.image;
+    const auto colour = [&](int x, int y) {
+        PixelSelectionFixture::RGBA c{0, 0, 0, 0};
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+            std::memcpy(c.data(), image.pixels + (int64_t(y) * image.width + x) * 4, 4);
+        return c;
+    };
+    const auto weight = [&](int x, int y) {
+        if (!restrict || PixelBrush::pixelSelection.empty())
+            return 1.0f;
+        return PixelBrush::pixelSelectionLookup[size_t(int64_t(y - area.minY) * area.width + (x - area.minX))];
+    };
+    const PixelSelectionFixture::RGBA s = colour(sx, sy);
+    const auto inside = [&](int x, int y) {
+        const PixelSelectionFixture::RGBA c = colour(x, y);
+        return (c == s || (c[3] == 0 && s[3] == 0)) && weight(x, y) != 0.0f;
+    };
+    std::map<std::pair<int, int>, bool> taken;
+    const auto open = [&](int x, int y) { return !taken[{x, y}] && inside(x, y); };
+    std::vector<SelectionPixel> out;
+    std::vector<std::pair<int, int>> stack{{sx, sy}};
+    while (!stack.empty()) {
+        const auto [px, py] = stack.back();
+        stack.pop_back();
+        if (!open(px, py))
+            continue;
+        int left = px, right = px;
+        while (left > area.minX && open(left - 1, py))
+            --left;
+        while (right < area.maxX && open(right + 1, py))
+            ++right;
+        for (int x = left; x <= right; ++x) {
+            taken[{x, py}] = true;
+            out.push_back({int16_t(x), int16_t(py), weight(x, py)});
+        }
+        for (int y : {py - 1, py + 1}) {
+            if (y < area.minY || y > area.maxY)
+                continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                const bool o = open(x, y);
+                if (o && !inRun)
+                    stack.push_back({x, y});
+                inRun = o;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_F(PixelFill, ToleranceZeroTakesExactlyTheEqualPixels)
@@ -135,4 +189,59 @@ TEST_F(PixelFill, ACompositeFillFollowsWhatAllLayersShowNotTheImage)
     EXPECT_GT(everywhere.size(), connected.size());
     app().mPixelComposite = ImageData();
     app().mPixelCompositeScale = 0.0f;
+}
+
+TEST_F(PixelFill, RunsComeInThePixelByPixelOrderOverWallsNoiseAndTheSelection)
+{
+    // Images whose runs start and end at every column, seeds on them and off the
+    // image, with and without a weighted selection: the same pixels, weights and order.
+    uint32_t state = 12345;
+    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    const struct {
+        const char* name;
+        int wallEvery;    // a black pixel where (x * 7 + y * 3) % wallEvery == 0, 0 for none
+        int noisePercent; // black noise over the rest
+        bool transparent; // clear pixels of differing colours instead of white
+        bool restrict;
+    } cases[] = {
+        {"white", 0, 0, false, false},          {"diagonal walls", 5, 0, false, false},
+        {"sparse walls", 11, 0, false, false},  {"noise", 0, 30, false, false},
+        {"dense noise", 0, 45, false, false},   {"clear noise", 0, 30, true, false},
+        {"noise in a selection", 0, 20, false, true}, {"walls in a selection", 9, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        paintImage(kWhite);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool wall = c.wallEvery != 0 && (x * 7 + y * 3) % c.wallEvery == 0;
+                const bool noise = int(next() % 100) < c.noisePercent;
+                RGBA colour = c.transparent ? RGBA{uint8_t(next()), uint8_t(next()), 9, 0} : kWhite;
+                if (wall || noise)
+                    colour = kBlack;
+                setPixel(left() + x, top() + y, colour);
+            }
+        if (c.restrict) {
+            std::vector<SelectionPixel> weighted;
+            for (int y = 2; y < kHeight - 3; ++y)
+                for (int x = 1; x < kWidth - 2; ++x)
+                    if (next() % 8 != 0)
+                        weighted.push_back({int16_t(left() + x), int16_t(top() + y), float(next() % 4 + 1) * 0.25f});
+            select(weighted);
+        } else {
+            select({});
+        }
+        for (const auto& at : {std::pair<int, int>{0, 0}, {13, 17}, {kWidth - 1, kHeight - 1}, {-1, -1}}) {
+            const int sx = area.minX + left() + at.first, sy = area.minY + top() + at.second;
+            if (sx < area.minX || sy < area.minY)
+                continue;
+            brush->getFloodFillPixels(QMath::Vec3(float(sx), float(sy), 0), 0.0f, c.restrict);
+            const std::vector<SelectionPixel> expected = pixelByPixelFill(area, sx, sy, c.restrict);
+            ASSERT_EQ(brush->mLassoPixels.size(), expected.size()) << c.name << " from " << at.first << ", " << at.second;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const SelectionPixel& got = brush->mLassoPixels[i];
+                ASSERT_TRUE(got.x == expected[i].x && got.y == expected[i].y && got.weight == expected[i].weight)
+                    << c.name << " from " << at.first << ", " << at.second << ": pixel " << i;
+            }
+        }
+    }
 }

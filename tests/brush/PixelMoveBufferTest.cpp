@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -140,6 +142,68 @@ TEST(PixelMoveBufferData, ShortForeignAndHostileDataIsRefusedLeavingTheBuffer)
     // The limits themselves are accepted.
     PixelMoveBuffer b;
     EXPECT_TRUE(b.fromData(dataOf(table(1, 1, 1 << 24, -(1 << 24))), kArea));
+}
+
+TEST(PixelMoveBufferData, TheBoxAndTheWeightCheckHoldWhereverTheRecordLies)
+{
+    // Records are read in groups with a remainder one by one: the extreme or the bad
+    // record at every place of tables of 1 to 9 records gives the box and verdict
+    // that its values give.
+    const float minusZero = -0.0f, tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* name;
+        int16_t x, y;
+        float weight;
+        bool accepted;
+    } odd[] = {
+        {"far left", -30, 0, 1.0f, true},  {"far right", 31, 0, 1.0f, true},
+        {"far up", 0, -30, 1.0f, true},    {"far down", 0, 31, 1.0f, true},
+        {"weight -0", 0, 0, minusZero, true}, {"weight 0", 0, 0, 0.0f, true},
+        {"a denormal weight", 0, 0, tiny, true}, {"weight -denormal", 0, 0, -tiny, false},
+        {"weight past 1", 0, 0, std::nextafter(1.0f, 2.0f), false},
+        {"weight -1", 0, 0, -1.0f, false}, {"an infinite weight", 0, 0, std::numeric_limits<float>::infinity(), false},
+        {"a NaN weight", 0, 0, -std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const auto& c : odd)
+        for (int n = 1; n <= 9; ++n)
+            for (int at = 0; at < n; ++at) {
+                std::vector<unsigned char> t = table(uint32_t(n), uint32_t(n), 0, 0);
+                int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+                for (int i = 0; i < n; ++i) {
+                    const int16_t x = i == at ? c.x : int16_t(i % 3), y = i == at ? c.y : 0;
+                    setRecord(t, i, x, i == at ? c.weight : 0.5f);
+                    t[size_t(6 + 12 * i + 2)] = uint8_t(uint16_t(y));
+                    t[size_t(6 + 12 * i + 3)] = uint8_t(uint16_t(y) >> 8);
+                    minX = std::min(minX, int(x));
+                    maxX = std::max(maxX, int(x));
+                    minY = std::min(minY, int(y));
+                    maxY = std::max(maxY, int(y));
+                }
+                PixelMoveBuffer b;
+                ASSERT_EQ(b.fromData(dataOf(t), kArea), c.accepted) << c.name << ", " << n << " records, at " << at;
+                if (!c.accepted)
+                    continue;
+                EXPECT_EQ(b.minX, minX) << c.name << ", " << n << " records, at " << at;
+                EXPECT_EQ(b.maxX, maxX) << c.name << ", " << n << " records, at " << at;
+                EXPECT_EQ(b.minY, minY) << c.name << ", " << n << " records, at " << at;
+                EXPECT_EQ(b.maxY, maxY) << c.name << ", " << n << " records, at " << at;
+            }
+}
+
+TEST(PixelMoveBufferData, ALargeTableCarriesTheHashOfItsBytes)
+{
+    // The bytes are hashed piece by piece as they are written.
+    PixelMoveBuffer b;
+    for (int i = 0; i < 5001; ++i)
+        b.pixels.push_back(MBPixel{int16_t(i % 70), int16_t(i / 70), {uint8_t(i), uint8_t(i * 3), 7, 255}, 1.0f});
+    b.offset = QMath::IVec2(4, -9);
+    b.calcBounds();
+    const BinaryData data = b.toData();
+    EXPECT_EQ(data.hash, Util::hashData(data.data, data.size));
+    PixelMoveBuffer read;
+    ASSERT_TRUE(read.fromData(data, QMath::IVec2(70, 72)));
+    EXPECT_TRUE(read == b);
+    EXPECT_EQ(read.maxY, 71);
 }
 
 TEST(PixelMoveBufferData, ItsPictureIsTheBoxTransparentWhereNoPixelLies)

@@ -6,10 +6,12 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "document/Layer.h"
+#include "foundation/BinaryData.h"
 #include "foundation/UtilMath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -426,3 +428,49 @@ TEST_F(PixelRasterTest, AnEllipsesExtremePointsLieHalfAPixelInward)
 }
 
 } // namespace
+
+TEST_F(PixelRasterTest, FootprintsKeepTheirExactPixelsWeightsAndOrder)
+{
+    // Each case's list (x, y and the weight's bits, in order) against its checksum as
+    // first recorded: soft and hard footprints, even and odd sizes, growing and
+    // shrinking sizes, zero-length and clipped segments.
+    struct Case {
+        const char* name;
+        BrushShape shape;
+        float hardness;
+        Vec3 from, to;
+        int sizeFrom, sizeTo;
+        float weightFrom, weightTo;
+        bool clip;
+        unsigned checksum;
+    };
+    const Case cases[] = {
+        {"a hard line of size 1", BrushShape::Square, 1.0f, {2, 3, 0}, {20, 9, 0}, 1, 1, 0.2f, 1.0f, false, 4051371552u},
+        {"an even square", BrushShape::Square, 1.0f, {5.5f, 5.2f, 0}, {14.7f, 20.1f, 0}, 4, 4, 0.2f, 1.0f, true, 109160053u},
+        {"a hard disc", BrushShape::Circle, 1.0f, {10, 10, 0}, {20, 14, 0}, 9, 9, 1.0f, 1.0f, false, 3902585380u},
+        {"a soft dab", BrushShape::Circle, 0.5f, {10.3f, 10.6f, 0}, {10.3f, 10.6f, 0}, 9, 9, 1.0f, 1.0f, false, 1155588613u},
+        {"a soft diagonal", BrushShape::Circle, 0.0f, {4, 25, 0}, {27, 3, 0}, 7, 7, 1.0f, 0.5f, true, 3314063779u},
+        {"a shrinking soft line", BrushShape::Circle, 0.3f, {3, 16, 0}, {28, 18, 0}, 12, 5, 0.4f, 0.9f, false, 1149669911u},
+        {"a growing even line", BrushShape::Circle, 0.7f, {28, 4, 0}, {6, 27, 0}, 2, 10, 1.0f, 1.0f, false, 1840380950u},
+        {"past the edge", BrushShape::Circle, 0.8f, {1, 1, 0}, {30, 2, 0}, 15, 15, 1.0f, 1.0f, true, 1027328688u},
+    };
+    for (const Case& c : cases) {
+        Brush brush;
+        brush.shape = c.shape;
+        brush.hardness = c.hardness;
+        setBrush(brush);
+        const Pixels pixels =
+            PixelBrush::getPixelsBetween(local(c.from.x, c.from.y), local(c.to.x, c.to.y), c.sizeFrom, c.sizeTo,
+                                         c.weightFrom, c.weightTo, c.clip, false, RasterPattern());
+        std::vector<unsigned char> bytes;
+        for (const SelectionPixel& p : pixels) {
+            uint32_t bits;
+            std::memcpy(&bits, &p.weight, 4);
+            for (uint32_t v : {uint32_t(uint16_t(p.x - info.minX)), uint32_t(uint16_t(p.y - info.minY)), bits})
+                for (int k = 0; k < 4; ++k)
+                    bytes.push_back(uint8_t(v >> (8 * k)));
+        }
+        EXPECT_FALSE(pixels.empty()) << c.name;
+        EXPECT_EQ(Util::hashData(bytes.data(), int64_t(bytes.size())), c.checksum) << c.name << ", " << pixels.size() << " pixels";
+    }
+}

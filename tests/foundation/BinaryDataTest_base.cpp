@@ -26,14 +26,15 @@ TEST(HashData, MatchesTheByteByByteDefinition)
     EXPECT_EQ(Util::hashData(abc, -3), 1234u);
     EXPECT_EQ(Util::hashData(abc, 3), 36858448u);
 
-    // The four-at-a-time loop agrees with h * 31 + b for every length and tail.
-    unsigned char bytes[37];
-    for (int i = 0; i < 37; ++i)
+    // The loop over blocks of lanes agrees with h * 31 + b for every length and tail,
+    // over several blocks of high bytes.
+    unsigned char bytes[300];
+    for (int i = 0; i < 300; ++i)
         bytes[i] = static_cast<unsigned char>(i * 97 + 200);
     uint32_t h = 1234;
-    for (int n = 0; n <= 37; ++n) {
+    for (int n = 0; n <= 300; ++n) {
         EXPECT_EQ(Util::hashData(bytes, n), h) << n;
-        if (n < 37)
+        if (n < 300)
             h = h * 31u + bytes[n];
     }
 }
