@@ -96,6 +96,9 @@ void BrushEditorWidget::buildMenus()
     mPresetsMenu->setObjectName("BrushPresetMenu");
     mPresetMenuStyle = new BrushPresetMenuStyle();
     mPresetMenuStyle->setParent(mPresetsMenu);
+    // A sheet of its own first, so that the style sets the icon size under the window's
+    // style sheet instead of taking its place (the previews are white for its dark menus).
+    mPresetsMenu->setStyleSheet("QMenu#BrushPresetMenu {}");
     mPresetsMenu->setStyle(mPresetMenuStyle);
     connect(mPresetsMenu, &QMenu::triggered, this, &BrushEditorWidget::menuAction);
     mForm->mPresetsButton->setMenu(mPresetsMenu);
