@@ -165,7 +165,6 @@ TEST_F(BrushPresetsProgram, TheMenuShowsThePreviewsAPresetChangesTheIconAndQuitW
         for (int x = changed.left(); x < changed.left() + 240 && x <= changed.right(); ++x)
             lit += menu.pixel(x, y) != resting.pixel(x, y) && qGray(menu.pixel(x, y)) > 128 ? 1 : 0;
     EXPECT_GT(lit, 500) << "the previews' strokes show in the icon column";
-    menu.save(QString::fromStdString(testfiles::inHome("presets-menu.png")));
 
     // Soft Round, the second entry.
     for (const char* key : {"Down", "Down", "Return"}) {
