@@ -6,6 +6,7 @@
 #include "brush/BrushEditorWidget.h"
 #include "brush/BrushPresets.h"
 #include "foundation/Loggin.h"
+#include "layers/ShaderPropertiesWidget.h"
 #include "support/DesktopCatcher.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -604,6 +606,34 @@ TEST_F(BrushEditorTest, AReadOnlyUserFolderMakesASaveSaySoAndKeepsTheFile)
     EXPECT_TRUE(said[1].contains("Brushes.xml"));
     EXPECT_EQ(testfiles::readFile(BrushPresets::userPresetsPath()), before);
     EXPECT_EQ(names(PixelBrush::userBrushPresets), (std::vector<std::string>{"New"})) << "the list keeps the preset";
+}
+
+TEST_F(BrushEditorTest, TheEffectsParametersShowInTheCompactAreaAndWriteTheBrush)
+{
+    TykShader* paint = app().getPixelToolShader("Paint");
+    ASSERT_NE(paint, nullptr);
+    const ShaderProperties declarations = paint->mProperties;
+    EXPECT_TRUE(form().mShaderArea->isHidden()) << "the shipped effect has no parameters";
+    const int plainHeight = mEditor->minimumHeight();
+
+    paint->mProperties.addFloatSlider("_Amount", 0.0f, 1.0f, 0.5f);
+    Brush brush = prototype();
+    brush.effectShader = "Paint";
+    brush.shaderParameters["_Amount"] = QMath::Vec4(0.75f, 0, 0, 0);
+    setPrototype(brush);
+    mEditor = std::make_unique<BrushEditorWidget>(nullptr, app(), BrushEditorWidget::Window{});
+    mEditor->updateUI();
+    ShaderPropertiesWidget& area = *form().mShaderArea;
+    EXPECT_TRUE(area.compact);
+    EXPECT_FALSE(area.isHidden());
+    EXPECT_EQ(mEditor->minimumHeight(), plainHeight + area.minimumHeight());
+    ASSERT_EQ(area.spinBoxes.size(), 1u);
+    QDoubleSpinBox* amount = area.spinBoxes.begin()->second;
+    EXPECT_DOUBLE_EQ(amount->value(), 0.75) << "the brush's value is shown";
+
+    amount->setValue(0.25);
+    EXPECT_FLOAT_EQ(prototype().shaderParameters["_Amount"].x, 0.25f);
+    paint->mProperties = declarations;
 }
 
 } // namespace
