@@ -591,16 +591,25 @@ TEST_F(BrushEditorTest, AReadOnlyUserFolderMakesASaveSaySoAndKeepsTheFile)
     ASSERT_TRUE(Brush::writeBrushFile({named("Old")}, BrushPresets::userPresetsPath()));
     const std::string before = testfiles::readFile(BrushPresets::userPresetsPath());
     const std::string folder = Loggin::logDirectory();
+    const std::string exported = folder + "exported.fvb";
+    ASSERT_TRUE(Brush::writeBrushFile({named("Old")}, exported));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    QStringList said;
+    QStringList said, saidOfExport;
     {
         const FileModesBind binding;
         testsupport::ModalAnswerer answerer;
         answerer.setText("New");
         runAction("Save Brush Preset...");
         said = answerer.texts();
+        testsupport::ModalAnswerer exporting;
+        exporting.setFiles({q(exported)});
+        runAction("Export Current Brush...");
+        saidOfExport = exporting.texts();
     }
     chmod(folder.c_str(), 0755);
+    ASSERT_EQ(saidOfExport.size(), 1);
+    EXPECT_TRUE(saidOfExport[0].contains("exported.fvb")) << saidOfExport[0].toStdString();
+    EXPECT_EQ(testfiles::readFile(exported), before) << "the exported file there is kept";
     ASSERT_EQ(said.size(), 2) << "the name asked for, then the failure";
     EXPECT_TRUE(said[1].contains("couldn't save the brushes")) << said[1].toStdString();
     EXPECT_TRUE(said[1].contains("Brushes.xml"));
