@@ -71,6 +71,12 @@ set(FAVELS_BRUSH_BAR_PICTURES
   airbrush_normal airbrush_over airbrush_press polyboxCircle polyboxTriangle polyboxSquare polyboxPoly
 )
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_BRUSH_BAR_PICTURES})
+# The Brush page's pictures: the disabled mode buttons and preset options button, and the
+# texture grid's "Add Custom" and "Browse Add-Ons" entries (64 x 64).
+set(FAVELS_BRUSH_EDITOR_PICTURES
+  paintbrush_disabled pencil_disabled airbrush_disabled settings_disabled addfile browsefiles
+)
+list(APPEND FAVELS_FORM_PICTURES ${FAVELS_BRUSH_EDITOR_PICTURES})
 list(APPEND FAVELS_FORM_PICTURES ${FAVELS_MODE_PICTURES})
 # The timeline panel's pictures: its buttons (20 x 20), thumbnail-size mountains,
 # frame dots, looping markers, playhead and the tween buttons (64 x 64) with their

@@ -291,7 +291,7 @@ std::vector<Brush> Brush::readBrushFile(const std::string& path)
     return brushes;
 }
 
-bool Brush::writeBrushFile(const std::vector<Brush>& brushes, const std::string& path)
+Util::Result Brush::writeBrushFile(const std::vector<Brush>& brushes, const std::string& path)
 {
     TiXmlDocument document;
     for (const Brush& brush : brushes)
@@ -299,9 +299,7 @@ bool Brush::writeBrushFile(const std::vector<Brush>& brushes, const std::string&
     TiXmlPrinter printer;
     document.Accept(&printer);
     const Util::Result written = Util::writeFileAtomically(path, printer.CStr(), int64_t(printer.Size()));
-    if (!written.ok()) {
+    if (!written.ok())
         Loggin::instance()(LOG_WARN, "Couldn't write the brushes to %s: %s\n", path.c_str(), written.message().c_str());
-        return false;
-    }
-    return true;
+    return written;
 }

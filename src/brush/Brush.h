@@ -3,6 +3,7 @@
 // element "Brush" and the brush files that hold a sequence of them.
 #include "foundation/ImageData.h"
 #include "foundation/QMath.h"
+#include "foundation/Refusal.h"
 #include "render/Counted.h"
 #include "render/GLTexture.h"
 
@@ -46,9 +47,9 @@ public:
     // Every top-level element "Brush" (in any case) of the file; empty when the file
     // cannot be read or parsed.
     static std::vector<Brush> readBrushFile(const std::string& path);
-    // The brushes as a top-level sequence of elements, written atomically; false, with
+    // The brushes as a top-level sequence of elements, written atomically; refused, with
     // the previous file kept and the failure logged, when it cannot be written.
-    static bool writeBrushFile(const std::vector<Brush>& brushes, const std::string& path);
+    static Util::Result writeBrushFile(const std::vector<Brush>& brushes, const std::string& path);
 
     bool supportsHardness = true;
     bool subPixel = true;

@@ -4,6 +4,7 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "brush/Brush.h"
+#include "brush/BrushPresets.h"
 #include "brush/PixelBrush.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilStrings.h"
@@ -134,7 +135,7 @@ void FavelApp::saveCurrentBrushes()
         copy.name = kept.name;
         brushes.push_back(copy);
     }
-    Brush::writeBrushFile(brushes, Loggin::logDirectory() + kCurrentBrushesFile);
+    BrushPresets::writeOrSay(brushes, Loggin::logDirectory() + kCurrentBrushesFile);
 }
 
 std::string FavelApp::nameForTool(ClickMode tool)

@@ -138,7 +138,7 @@ public:
     // The colour the style sheet defines under the name, or (-1, -1, -1, -1).
     QMath::Vec4 getDefinedColor(std::string name);
     QMath::Vec4 getHighlightColor() const { return mHighlightColor; }
-    // Toggles the brush presets menu at the mouse (MainWindow_brushmenu_standin.cpp).
+    // Toggles the brush presets menu at the mouse (MainWindow_brushmenu.cpp).
     void showBrushPresetsMenuAtMouse();
     Timeline* getTimeline() const { return mTimeline; }
     LayerPicker* getLayerPicker() const { return mLayerPicker; }

@@ -49,7 +49,8 @@ void MainWindow::createPages()
     mRGBPicker = new RGBPicker(nullptr);
     mTextureTab = new TextureTab(nullptr);
     mGlowWidget = new GlowWidget(mPanels, nullptr);
-    mBrushEditor = new BrushEditorWidget(nullptr);
+    mBrushEditor = new BrushEditorWidget(nullptr, FavelApp::instance(),
+                                         {[this] { return mHasTablet; }, [this] { focusOnFavels(); }});
     mInfoTab = new InfoTab(nullptr);
     mGridWidget = new GridWidget(mPanels, nullptr);
     mPaletteWindow = new PaletteWindow(nullptr, mColorPickers);

@@ -47,7 +47,7 @@ protected:
     QMainWindow window;
     PanelHost panels{window};
     Ui_MainWindow ui;
-    BrushEditorWidget brushPage{nullptr};
+    BrushEditorWidget brushPage{nullptr, FavelApp::instance(), {}};
     MenuHost host;
     Forwarder forwarder;
     bool refreshing = false;

@@ -11,6 +11,7 @@
 #include "support/GUIHookRecorder.h"
 #include "support/SteppingClock.h"
 #include "support/SmallDocument.h"
+#include "ui_BrushEditorWidget.h"
 #include "ui_BrushToolWidget.h"
 #include "ui_ColorDropToolWidget.h"
 #include "ui_CropToolWidget.h"
@@ -65,7 +66,7 @@ protected:
     QMainWindow window;
     PanelHost panels{window};
     Ui_MainWindow ui;
-    BrushEditorWidget brushPage{nullptr};
+    BrushEditorWidget brushPage{nullptr, FavelApp::instance(), {}};
     Dispatcher dispatcher;
     bool refreshing = false;
     std::vector<bool> reloads;
@@ -139,9 +140,9 @@ TEST_F(ToolOptionsStripTest, EachToolShowsItsPageAndRelatedToolsShareOne)
         {{FavelApp::FREE_TRANSFORM}, strip->freeTransformForm().mApplyButton->parentWidget()},
         {{FavelApp::LAYER_TRANSFORM}, transform().LeftSideStuff->parentWidget()},
     };
-    // The Brush page works with the bar's form and pressure menu.
-    EXPECT_EQ(brushPage.topUI(), &strip->brushBar().form());
-    EXPECT_EQ(brushPage.pressureMenu(), strip->brushBar().pressureMenu());
+    // The Brush page shares the bar's pressure menu and hands the bar its presets menu.
+    EXPECT_EQ(brushPage.form().mPressureMenu->menu(), strip->brushBar().pressureMenu());
+    EXPECT_EQ(strip->brushBar().form().mBrushPresetsButton->menu(), brushPage.presetsMenu());
     std::set<QWidget*> pages;
     for (const auto& [tools, page] : table)
         for (int slot : tools) {
