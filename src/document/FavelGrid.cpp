@@ -146,7 +146,7 @@ Favel& FavelGrid::at(int64_t index)
 {
     int x, y;
     placeOf(index, x, y);
-    return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+    return at(x, y);
 }
 
 void FavelGrid::placeCells(size_t number, bool blank)

@@ -32,6 +32,8 @@ public:
     Favel cell(int64_t index) const;
     // The cell at a flat index in the grid to write; its tile is stored on first use.
     Favel& at(int64_t index);
+    // The same at a column and row of the grid, for callers that know them: no division.
+    Favel& at(int x, int y) { return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)]; }
     // The stored cell at a flat index; null where its tile was never written.
     Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.

@@ -243,6 +243,23 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
         updateCombinedCelForFavels(mDocument.mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
 }
 
+namespace {
+
+// A listed cell's entry, its column and row read from its record where they are its
+// place (a stored cell's always are), so that a drag's cells cost no division each.
+ZizIndex listedCell(const Favel& cell)
+{
+    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + cell.y * GridLimits::width)
+        return ZizIndex(cell.index);
+    ZizIndex z;
+    z.index = cell.index;
+    z.x = cell.x;
+    z.y = cell.y;
+    return z;
+}
+
+} // namespace
+
 std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
 {
     std::vector<ZizIndex> result;
@@ -267,13 +284,14 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
+    result.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
         const int index = entry.favel->index;
         if (!indexIsOnCanvas(index))
             continue;
         if (hardness == 1.0f) {
-            result.push_back(ZizIndex(index));
+            result.push_back(listedCell(*entry.favel));
             continue;
         }
         Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
