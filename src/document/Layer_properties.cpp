@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -177,13 +178,18 @@ void easeTransform(const ShaderProperties& transform, float frame, Layer::Dynami
 {
     if (!transform.enabled)
         return;
-    const std::array<const char*, 5> names{"X", "Y", "Angle", "ScaleX", "ScaleY"};
+    // Views, so that a name of another length is passed over without reading it.
+    constexpr std::array<std::string_view, 5> names{"X", "Y", "Angle", "ScaleX", "ScaleY"};
     const std::array<float*, 5> fields{&d.x, &d.y, &d.angle, &d.scaleX, &d.scaleY};
     std::array<const GUIUniform*, 5> found{};
-    for (const GUIUniform& u : transform.uniforms) {
+    size_t left = names.size();
+    for (auto u = transform.uniforms.begin(); u != transform.uniforms.end() && left > 0; ++u) {
+        const std::string_view label = u->label, name = u->name;
         for (size_t k = 0; k < names.size(); ++k) {
-            if (!found[k] && (u.label == names[k] || u.name == names[k]))
-                found[k] = &u;
+            if (!found[k] && (label == names[k] || name == names[k])) {
+                found[k] = &*u;
+                --left;
+            }
         }
     }
     for (size_t k = 0; k < names.size(); ++k)
