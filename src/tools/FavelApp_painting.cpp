@@ -41,6 +41,27 @@ void fadeOutlines(OutlineData& od, float factor)
     }
 }
 
+// A listed cell's entry, its column and row read from its record where they are its
+// place (a stored cell's always are), so that a drag's cells cost no division each.
+ZizIndex listedCell(const Favel& cell)
+{
+    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + int64_t(cell.y) * GridLimits::width)
+        return ZizIndex(cell.index);
+    ZizIndex z;
+    z.index = cell.index;
+    z.x = cell.x;
+    z.y = cell.y;
+    return z;
+}
+
+// The cell an entry names, found by its column and row where they are its index's.
+Favel& cellToPaint(FavelGrid& grid, const ZizIndex& entry)
+{
+    if (entry.x >= 0 && entry.x < grid.width() && entry.index == entry.x + int64_t(entry.y) * grid.width())
+        return grid.at(entry.x, entry.y);
+    return grid.at(int64_t(entry.index));
+}
+
 } // namespace
 
 int gModCount = 0;
@@ -151,7 +172,7 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
     for (const ZizIndex& entry : cells) {
         if (entry.index < 0 || entry.index >= gridCells || (selection && !favelIsSelected(entry.x, entry.y)))
             continue;
-        Favel& cell = grid[entry.index];
+        Favel& cell = cellToPaint(*grid, entry);
         const bool painted = float(Util::randomInt() % 100) >= stroke.scatter * 99.0f;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
         if (!stroke.erasing())
@@ -242,23 +263,6 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
     if (!noMask)
         updateCombinedCelForFavels(mDocument.mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
 }
-
-namespace {
-
-// A listed cell's entry, its column and row read from its record where they are its
-// place (a stored cell's always are), so that a drag's cells cost no division each.
-ZizIndex listedCell(const Favel& cell)
-{
-    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + cell.y * GridLimits::width)
-        return ZizIndex(cell.index);
-    ZizIndex z;
-    z.index = cell.index;
-    z.x = cell.x;
-    z.y = cell.y;
-    return z;
-}
-
-} // namespace
 
 std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
 {
