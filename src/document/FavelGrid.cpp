@@ -146,7 +146,7 @@ Favel& FavelGrid::at(int64_t index)
 {
     int x, y;
     placeOf(index, x, y);
-    return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+    return at(x, y);
 }
 
 void FavelGrid::placeCells(size_t number, bool blank)
@@ -252,17 +252,18 @@ FavelGrid::Painted FavelGrid::paintedBox(int x0, int x1, int y0, int y1) const
 // tile that is not stored stores nothing; otherwise the tile is stored and touched.
 void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
-    int x, y;
-    placeOf(index, x, y);
+    setEach(
+        1, [index](size_t) { return index; }, [&content](size_t) -> const Favel::HData& { return content; });
+}
+
+Favel* FavelGrid::storedRow(int x, int y)
+{
     const size_t number = size_t(tileNumber(x, y));
     Tile* tile = mTiles.empty() ? nullptr : mTiles[number];
-    if (tile)
-        touch(number, rowBit(y));
-    else if (std::memcmp(&content, &mBlank, sizeof content) == 0)
-        return;
-    else
-        tile = &tileAt(x, y, rowBit(y));
-    tile->cells[offsetInTile(x, y)].setHData(content);
+    if (!tile)
+        return nullptr;
+    touch(number, rowBit(y));
+    return &tile->cells[offsetInTile(x, y)];
 }
 
 namespace {

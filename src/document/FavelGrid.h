@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,10 +32,35 @@ public:
     Favel cell(int64_t index) const;
     // The cell at a flat index in the grid to write; its tile is stored on first use.
     Favel& at(int64_t index);
+    // The same at a column and row of the grid, for callers that know them: no division.
+    Favel& at(int x, int y) { return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)]; }
     // The stored cell at a flat index; null where its tile was never written.
     Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
     void set(int64_t index, const Favel::HData& content);
+    // As set for the cells at flat indices index(i) with content(i), i in [0, count):
+    // a run of cells that follow one another in a row of a tile is placed once, its
+    // tile looked up once, so that cells in row order cost a copy each.
+    template <typename Index, typename Content> void setEach(size_t count, Index index, Content content)
+    {
+        for (size_t i = 0; i < count;) {
+            const int64_t first = index(i);
+            int x, y;
+            placeOf(first, x, y);
+            const int runEnd = std::min(mWidth, (x / kTileSide + 1) * kTileSide);
+            size_t n = 1;
+            while (i + n < count && x + int(n) < runEnd && index(i + n) == first + int64_t(n))
+                ++n;
+            Favel* cells = storedRow(x, y);
+            for (size_t k = 0; k < n && !cells; ++k) {
+                if (!isBlank(content(i + k)))
+                    cells = &tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+            }
+            for (size_t k = 0; k < n && cells; ++k)
+                cells[k].setHData(content(i + k));
+            i += n;
+        }
+    }
     // The painted cells of a rectangle: how many, and their box (empty, min > max,
     // when none is).
     struct Painted {
@@ -145,6 +171,10 @@ private:
     // cells are left unplaced.
     void storeTiles(const size_t* numbers, size_t count);
     Favel blankAt(int x, int y) const;
+    bool isBlank(const Favel::HData& content) const { return std::memcmp(&content, &mBlank, sizeof content) == 0; }
+    // The cell of a place in its stored tile, the row marked written; null where the
+    // tile is not stored.
+    Favel* storedRow(int x, int y);
     bool blankPainted() const { return (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0; }
     // Whether a painted cell lies in columns [x0, x1) of row y, or rows [y0, y1) of
     // column x; and whether a tile row or column holds no stored tile in that span.

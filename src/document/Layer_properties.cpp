@@ -7,6 +7,8 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -169,16 +171,29 @@ Layer::DynamicProps Layer::dynamicData(int frame, bool perFrame) const
 
 namespace {
 
-// The transform's values at a frame, eased; the rest of d as it was.
+// The transform's values at a frame, eased; the rest of d as it was. Each value is
+// that of the first uniform named or labelled so, as eased finds it, all five found
+// in one pass: the current layer's matrix is taken at every undo snapshot.
 void easeTransform(const ShaderProperties& transform, float frame, Layer::DynamicProps& d)
 {
     if (!transform.enabled)
         return;
-    d.x = eased(transform, "X", frame).x;
-    d.y = eased(transform, "Y", frame).x;
-    d.angle = eased(transform, "Angle", frame).x;
-    d.scaleX = eased(transform, "ScaleX", frame).x;
-    d.scaleY = eased(transform, "ScaleY", frame).x;
+    // Views, so that a name of another length is passed over without reading it.
+    constexpr std::array<std::string_view, 5> names{"X", "Y", "Angle", "ScaleX", "ScaleY"};
+    const std::array<float*, 5> fields{&d.x, &d.y, &d.angle, &d.scaleX, &d.scaleY};
+    std::array<const GUIUniform*, 5> found{};
+    size_t left = names.size();
+    for (auto u = transform.uniforms.begin(); u != transform.uniforms.end() && left > 0; ++u) {
+        const std::string_view label = u->label, name = u->name;
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!found[k] && (label == names[k] || name == names[k])) {
+                found[k] = &*u;
+                --left;
+            }
+        }
+    }
+    for (size_t k = 0; k < names.size(); ++k)
+        *fields[k] = found[k] ? found[k]->getValue(frame, &transform).x : 0.0f;
 }
 
 } // namespace

@@ -148,8 +148,10 @@ void UndoApplier::writePieces()
         return;
     Cel* cel = app.getCelAtIndex(mCel);
     FavelGrid& cells = *cel->favels();
-    for (const UndoPiece& piece : r.pieces)
-        cells.set(piece.index, undo ? piece.before : piece.after);
+    const UndoPiece* pieces = r.pieces.data();
+    cells.setEach(
+        r.pieces.size(), [pieces](size_t i) { return pieces[i].index; },
+        [pieces, this](size_t i) -> const Favel::HData& { return undo ? pieces[i].before : pieces[i].after; });
     cel->dirtyCache();
     cel->recalcBounds();
 }

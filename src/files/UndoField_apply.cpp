@@ -150,8 +150,12 @@ void UndoApplier::restoreOutlines()
     cel->dirtyCache();
 }
 
+// A record whose edit left the palette as it was puts nothing back: the palette
+// already holds those bytes, and reading them again is most of a small undo.
 void UndoApplier::restorePalette()
 {
+    if (!r.paletteChanged())
+        return;
     const BinaryData& palette = undo ? r.oldPalette : r.newPalette;
     if (palette.valid && palette.size >= kMinPaletteBytes)
         app.getPalette().fromData(palette.data, unsigned(palette.size));

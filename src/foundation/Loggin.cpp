@@ -33,7 +33,7 @@ std::string gLogDirectory;
 // The open ScopedBlocks of each thread, outermost first. Blocks that run in static
 // destructors, after the thread's own storage is gone, are simply not listed.
 struct BlockStack {
-    std::vector<std::string> names;
+    std::vector<const std::string*> names; // each open block's own name
     bool alive = true;
     ~BlockStack() { alive = false; }
 };
@@ -399,7 +399,12 @@ void Loggin::shutDown()
 
 std::vector<std::string> getScopedBlockStackTrace()
 {
-    return gStackTyk.alive ? gStackTyk.names : std::vector<std::string>();
+    std::vector<std::string> names;
+    if (gStackTyk.alive) {
+        for (const std::string* name : gStackTyk.names)
+            names.push_back(*name);
+    }
+    return names;
 }
 
 void addTimeWaitingForUser(float seconds) { gTimeWaitingForUser = gTimeWaitingForUser + seconds; }
@@ -408,7 +413,7 @@ float timeWaitingForUser() { return gTimeWaitingForUser; }
 ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
 {
     if (gStackTyk.alive)
-        gStackTyk.names.push_back(mName);
+        gStackTyk.names.push_back(&mName);
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     if (profiler.level() < level)
         return;

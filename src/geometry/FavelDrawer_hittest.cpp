@@ -220,19 +220,20 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, int rings, Favel
     if (c.x + box.x < x0 || c.x + box.z >= x1 || c.y + box.y < y0 || c.y + box.w >= y1 ||
         centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= list->cellCount())
         return false;
-    // So they do as long as every record holds its own index and row parity.
+    // So they do as long as every record holds its own index and row parity; a record
+    // out of place leaves the list as it was handed in, its centre alone.
     const QMath::IVec2* steps = footprint.steps.data();
     const int count = footprint.ringEnd[rings];
     for (int k = 1; k < count; ++k) {
-        const int flat = flatIndexOf(c + steps[k]);
-        const Favel& favel = context.cells[flat];
-        if (favel.index != flat || (favel.y & 1) != ((parity + steps[k].y) & 1))
-            return false;
-    }
-    for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
         const int flat = flatIndexOf(pos);
-        list->uniqueAdd(WrapZiz{&context.cells[flat], pos}, 1.0f, flat);
+        Favel& favel = context.cells->at(pos.x, pos.y);
+        if (favel.index != flat || (favel.y & 1) != ((parity + steps[k].y) & 1)) {
+            list->reset();
+            list->uniqueAdd(centre, 1.0f, centre.favel->index);
+            return false;
+        }
+        list->uniqueAdd(WrapZiz{&favel, pos}, 1.0f, flat);
     }
     return true;
 }

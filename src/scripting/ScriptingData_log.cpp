@@ -4,6 +4,7 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -34,15 +35,19 @@ std::string ScriptingData::pushPanEvent(float x, float y)
 }
 
 // "<t=%.3f> " + event; an event line is written for every edit, so the stamp is
-// formatted on the stack.
+// formatted on the stack, by to_chars, which rounds as printf does at a fraction of its cost.
 std::string ScriptingData::stamped(const std::string& event) const
 {
-    char stamp[48];
-    const int length =
-        std::snprintf(stamp, sizeof stamp, "<t=%.3f> ", double(mLogTimeOffset + Loggin::getCurrentTime()));
+    char stamp[48] = "<t=";
+    const std::to_chars_result end = std::to_chars(stamp + 3, stamp + sizeof stamp - 2,
+                                                   double(mLogTimeOffset + Loggin::getCurrentTime()),
+                                                   std::chars_format::fixed, 3);
+    char* tail = end.ec == std::errc() ? end.ptr : stamp + 3;
+    *tail++ = '>';
+    *tail++ = ' ';
     std::string line;
-    line.reserve(size_t(std::max(length, 0)) + event.size());
-    line.append(stamp, size_t(std::clamp(length, 0, int(sizeof stamp) - 1))).append(event);
+    line.reserve(size_t(tail - stamp) + event.size());
+    line.append(stamp, size_t(tail - stamp)).append(event);
     return line;
 }
 

@@ -37,6 +37,27 @@ void fadeOutlines(OutlineData& od, float factor)
     }
 }
 
+// A listed cell's entry, its column and row read from its record where they are its
+// place (a stored cell's always are), so that a drag's cells cost no division each.
+ZizIndex listedCell(const Favel& cell)
+{
+    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + int64_t(cell.y) * GridLimits::width)
+        return ZizIndex(cell.index);
+    ZizIndex z;
+    z.index = cell.index;
+    z.x = cell.x;
+    z.y = cell.y;
+    return z;
+}
+
+// The cell an entry names, found by its column and row where they are its index's.
+Favel& cellToPaint(FavelGrid& grid, const ZizIndex& entry)
+{
+    if (entry.x >= 0 && entry.x < grid.width() && entry.index == entry.x + int64_t(entry.y) * grid.width())
+        return grid.at(entry.x, entry.y);
+    return grid.at(int64_t(entry.index));
+}
+
 } // namespace
 
 int gModCount = 0;
@@ -147,7 +168,7 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
     for (const ZizIndex& entry : cells) {
         if (entry.index < 0 || entry.index >= gridCells || (selection && !favelIsSelected(entry.x, entry.y)))
             continue;
-        Favel& cell = grid[entry.index];
+        Favel& cell = cellToPaint(*grid, entry);
         const bool painted = float(Util::randomInt() % 100) >= stroke.scatter * 99.0f;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
         if (!stroke.erasing())
@@ -263,13 +284,14 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
+    result.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
         const int index = entry.favel->index;
         if (!indexIsOnCanvas(index))
             continue;
         if (hardness == 1.0f) {
-            result.push_back(ZizIndex(index));
+            result.push_back(listedCell(*entry.favel));
             continue;
         }
         Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);

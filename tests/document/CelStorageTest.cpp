@@ -443,6 +443,49 @@ TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
     }
 }
 
+// Cells written as one list leave what their writes one by one leave, whatever the
+// list's order: runs along a row that cross a tile's edge or the row's end, a run of
+// blanks before a painted cell in a tile not stored, a run of blanks alone, repeats.
+TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3 + 5, height = side * 2 + 3;
+    const int64_t rowEnd = int64_t(width) * side - 2; // the last two cells of row side - 1
+    const std::vector<std::vector<int64_t>> lists{
+        {side - 2, side - 1, side, side + 1, side + 2},
+        {rowEnd, rowEnd + 1, rowEnd + 2, rowEnd + 3},
+        {2 * side + 4, 2 * side + 5, 2 * side + 6, 7, 3, 2 * side + 5},
+        {int64_t(width) * (side + 1) + 1, int64_t(width) * (side + 1) + 2, int64_t(width) * height - 1}};
+    for (const bool filled : {false, true}) {
+        const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
+        for (size_t l = 0; l < lists.size(); ++l) {
+            SCOPED_TRACE(std::string(filled ? "filled, list " : "blank, list ") + std::to_string(l));
+            const std::vector<int64_t>& indices = lists[l];
+            // Blank but for the third cell of the list, and the last one in the last list.
+            std::vector<Favel::HData> cells(indices.size(), blank);
+            cells[2] = content(0xFF0000FFu, 3);
+            FavelGrid bySet(width, height, filled), byList(width, height, filled);
+            for (size_t i = 0; i < indices.size(); ++i)
+                bySet.set(indices[i], cells[i]);
+            byList.setEach(
+                indices.size(), [&](size_t i) { return indices[i]; },
+                [&](size_t i) -> const Favel::HData& { return cells[i]; });
+            EXPECT_EQ(bySet.touchedTiles(), byList.touchedTiles());
+            for (size_t number : bySet.touchedTiles())
+                EXPECT_EQ(bySet.touchedRows(number), byList.touchedRows(number)) << "tile " << number;
+            for (int64_t index = 0; index < int64_t(width) * height; ++index) {
+                ASSERT_TRUE(same(bySet.cell(index).hdata(), byList.cell(index).hdata())) << index;
+                ASSERT_EQ(bySet.storedCell(index) != nullptr, byList.storedCell(index) != nullptr) << index;
+            }
+        }
+        // A list of blanks alone stores nothing.
+        FavelGrid untouched(width, height, filled);
+        untouched.setEach(
+            3, [](size_t i) { return int64_t(i); }, [&](size_t) -> const Favel::HData& { return blank; });
+        EXPECT_TRUE(untouched.untouched());
+    }
+}
+
 // A copy of the grid taken before some writes and then given the rows they touched
 // equals the grid cell for cell, whichever way the writes went: each marks the rows
 // it wrote in its tiles (a single cell's write that row alone), and the copy, which

@@ -7,6 +7,7 @@
 #include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
 #include "support/GUIHookRecorder.h"
+#include "support/LogTail.h"
 #include "support/ModalAnswerer.h"
 
 #include <algorithm>
@@ -401,6 +402,42 @@ TEST_F(FrameEdits, InstalledFramesKeepThePreviewsOfThoseThatDidNotChange)
     EXPECT_TRUE(app().verifyCels());
     app().replaceFrames(nullptr, 1);
     EXPECT_EQ(app().getNumAnimationFrames(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The document emptied as the benchmarks empty it between runs, after a longer one
+// with a layer: no layers, cels or history, one frame, the root current. Frames
+// added to its new layer then find every table agreeing with the cels, with the
+// history recording or suspended.
+TEST_F(FrameEdits, FramesAddedAfterTheDocumentIsEmptiedFindTheTablesAgreeing)
+{
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "undo suspended" : "recording");
+        makeDocument(2, 4);
+        place(0, 0, "A");
+        place(1, 2, "B");
+        FavelApp& a = app();
+        a.setUndoSuspended(suspended);
+        a.setLayerAndFrameDirectly(-1, 0);
+        a.clearCels();
+        a.freeDeletedCels();
+        a.clearLayers();
+        a.getLayer(-1)->mChildren.clear();
+        std::vector<KeyFrame> one(1);
+        a.replaceFrames(one.data(), 1);
+        a.clearUndo();
+        a.addLayer(Layer::LayerPlain);
+        const LogTail log;
+        for (int i = 0; i < 6; ++i)
+            a.addFrame(1);
+        a.setUndoSuspended(false);
+        EXPECT_EQ(a.getNumAnimationFrames(), 7);
+        EXPECT_FALSE(log.has("Mismatch")) << log.text();
+        EXPECT_TRUE(a.verifyCels());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/SmallDocument.h"
 
+#include "color/Palette.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
@@ -127,6 +128,30 @@ const std::vector<EditCase> kEdits = {
          cel->outlines.byIndex(33) = Outline(0xFFFFFFFFu, 20, 0, 0);
          cel->dirtyCache();
      }},
+    {"EraseStroke",
+     [] {
+         app().addUndoState(UndoField::Stroke, "Erase");
+         Cel* cel = app().getCurrentCel();
+         for (int index : {9, 26})
+             cel->favels()[index].setHData(Favel::HData{});
+         cel->dirtyCache();
+     }},
+    // Rows 2 to 6 in one colour, the painted cell (2, 3) among them.
+    {"FillStroke",
+     [] {
+         app().addUndoState(UndoField::Stroke, "Fill");
+         Cel* cel = app().getCurrentCel();
+         for (int index = 16; index < 56; ++index) { // rows 2 to 6 of the 8-cell side
+             Favel& cell = cel->favels()[index];
+             cell.color[1] = 90;
+             cell.color[3] = 255;
+         }
+         cel->dirtyCache();
+     }},
+    {"NudgeSelection", [] { app().moveSelection(0, 1, false, false); },
+     [] { app().setSelectionArea({ZizIndex(9), ZizIndex(26)}, false); }},
+    {"NudgeFloatingCells", [] { app().moveSelection(1, 0, true, false); },
+     [] { app().setSelectionArea({ZizIndex(9), ZizIndex(26)}, false); }},
     {"AddCel", [] { app().justAddCel(1, 2, Cel::FavelCel); }},
     {"AddImageCel", [] { app().justAddCel(2, 0, Cel::ImageCel); }},
     {"DeleteCel", [] { app().justRemoveCel(app().getCurrentCel()->mIndex); }},
@@ -363,6 +388,24 @@ TEST_F(UndoRedo, UndoingAStrokeRestoresEveryCellItHoldsWhateverIsSelected)
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
     app().redo(false);
     EXPECT_EQ(firstDifference(documentBytes(), after), "");
+}
+
+// The palette a stroke's record keeps is put back only when the edit changed it: a
+// colour added during the stroke goes with its undo and comes back with its redo.
+TEST_F(UndoRedo, APaletteChangedDuringAStrokeGoesWithItsUndoAndComesBackWithItsRedo)
+{
+    const auto palette = [] { return bytesOf(app().getPalette().createSaveData()); };
+    const std::string before = palette();
+    app().addUndoState(UndoField::Stroke, "Paint");
+    paint(app().getCurrentCel(), 4, 4, 0xFF0000FFu);
+    app().getPalette().addColor(QMath::Vec4(0.5f, 0.25f, 1.0f, 1.0f));
+    app().finishUndoState();
+    const std::string after = palette();
+    ASSERT_NE(after, before);
+    app().undo(false);
+    EXPECT_EQ(palette(), before);
+    app().redo(false);
+    EXPECT_EQ(palette(), after);
 }
 
 // Strokes one after another, over cells painted before, with a switch of the current
