@@ -31,6 +31,9 @@ public:
     Favel cell(int64_t index) const;
     // The cell at a flat index in the grid to write; its tile is stored on first use.
     Favel& at(int64_t index);
+    // The cells of row y from column x to the end of their tile, in order, to write:
+    // the tile is stored on first use; count gets how many (at least one).
+    Favel* rowRun(int x, int y, int& count);
     // The stored cell at a flat index; null where its tile was never written.
     Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.
