@@ -149,6 +149,12 @@ Favel& FavelGrid::at(int64_t index)
     return at(x, y);
 }
 
+Favel* FavelGrid::rowRun(int x, int y, int& count)
+{
+    count = std::min(mWidth, (x / kTileSide + 1) * kTileSide) - x;
+    return &tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+}
+
 void FavelGrid::placeCells(size_t number, bool blank)
 {
     const int left = int(number % size_t(mTileColumns)) * kTileSide;

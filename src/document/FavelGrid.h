@@ -34,6 +34,9 @@ public:
     Favel& at(int64_t index);
     // The same at a column and row of the grid, for callers that know them: no division.
     Favel& at(int x, int y) { return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)]; }
+    // The cells of row y from column x to the end of their tile, in order, to write:
+    // the tile is stored on first use; count gets how many (at least one).
+    Favel* rowRun(int x, int y, int& count);
     // The stored cell at a flat index; null where its tile was never written.
     Favel* storedCell(int64_t index);
     // Writes a cell's content; the blank content where nothing is stored stores nothing.

@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 bool UnattendedDialogs::requested() { return !qEnvironmentVariableIsEmpty("FAVELS_UNATTENDED"); }
 
@@ -22,7 +24,8 @@ std::unique_ptr<UnattendedDialogs> UnattendedDialogs::installIfRequested()
 
 UnattendedDialogs::UnattendedDialogs()
     : mFiles(qEnvironmentVariable("FAVELS_UNATTENDED_FILES").split('\n', Qt::SkipEmptyParts)),
-      mAccepted(qEnvironmentVariable("FAVELS_UNATTENDED_OK").split('\n', Qt::SkipEmptyParts))
+      mAccepted(qEnvironmentVariable("FAVELS_UNATTENDED_OK").split('\n', Qt::SkipEmptyParts)),
+      mHeld(qEnvironmentVariable("FAVELS_UNATTENDED_HOLD").split('\n', Qt::SkipEmptyParts))
 {
 }
 
@@ -36,6 +39,12 @@ void UnattendedDialogs::answerDialog(QDialog& dialog)
 {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     const QString text = box ? box->text() : dialog.windowTitle();
+    if (dialog.isVisible() && mHeld.contains(dialog.windowTitle())) {
+        Loggin::instance()(LOG_ECHO, "Unattended dialog shown:  %s\n", dialog.windowTitle().toLocal8Bit().constData());
+        QEventLoop held;
+        QTimer::singleShot(kHoldMs, &held, &QEventLoop::quit);
+        held.exec();
+    }
     const QDialogButtonBox* buttons = box ? nullptr : dialog.findChild<QDialogButtonBox*>();
     if (QPushButton* ok = buttons && mAccepted.contains(text) ? buttons->button(QDialogButtonBox::Ok) : nullptr) {
         Loggin::instance()(LOG_ECHO, "Unattended dialog accepted:  %s\n", text.toLocal8Bit().constData());

@@ -6,6 +6,9 @@
 // turn, and those after the last are cancelled. FAVELS_UNATTENDED_OK may hold window
 // titles, one a line: a dialog of such a title (not an alert) is answered with its OK;
 // an alert whose text is listed is answered OK once for each time it is listed.
+// FAVELS_UNATTENDED_HOLD may hold window titles too: a shown dialog of such a title
+// stays on the screen, the program running, for kHoldMs before it is answered, so
+// that a test can take a picture of it.
 #include "foundation/ModalHook.h"
 
 #include <memory>
@@ -18,6 +21,8 @@ public:
     static std::unique_ptr<UnattendedDialogs> installIfRequested();
     ~UnattendedDialogs() override;
 
+    static constexpr int kHoldMs = 8000;
+
     void answerDialog(QDialog& dialog) override;
     QStringList answerFileDialog(const Util::FileDialogRequest& request) override;
 
@@ -26,4 +31,5 @@ private:
 
     QStringList mFiles;
     QStringList mAccepted;
+    QStringList mHeld;
 };

@@ -43,23 +43,26 @@ uint32_t pixelAt(const ImageData& image, int x, int y)
     return rgba;
 }
 
-// Every painted cell's colour cleared; cells never written stay unstored.
-void clearColours(FavelCells cells)
+// Every painted cell's colour cleared but those of the top-left keptWidth x
+// keptHeight cells, which the caller writes whole; cells never written stay unstored.
+void clearColours(FavelCells cells, int keptWidth, int keptHeight)
 {
     std::vector<int64_t> painted;
     const int width = cells->width();
-    cells->forEach(0, width, 0, cells->height(), [&](int x, int y, const Favel& cell) {
+    const auto collect = [&](int x, int y, const Favel& cell) {
         if (cell.colorWord() != 0)
             painted.push_back(x + int64_t(y) * width);
-    });
+    };
+    cells->forEach(keptWidth, width, 0, keptHeight, collect);
+    cells->forEach(0, width, keptHeight, cells->height(), collect);
     for (const int64_t i : painted)
         std::memset(cells[i].color, 0, 4);
 }
 
-// The current cel's cells, every colour cleared, ready for a conversion, which also
-// turns the document's glow off; null when the image gives nothing to convert or
-// there are no cells, and then nothing changes.
-FavelCells clearedCells(FavelApp& app, const ImageData& image)
+// The current cel's cells for a conversion, which also turns the document's glow
+// off; null when the image gives nothing to convert or there are no cells, and then
+// nothing changes. The caller clears the colours it does not write.
+FavelCells conversionCells(FavelApp& app, const ImageData& image)
 {
     if (!image.valid)
         return FavelCells();
@@ -73,7 +76,6 @@ FavelCells clearedCells(FavelApp& app, const ImageData& image)
         Util::debuggerBreak("No favels available for image import\n");
         return FavelCells();
     }
-    clearColours(cells);
     app.getDocData().glowOff = 1;
     return cells;
 }
@@ -172,15 +174,17 @@ void correctForOverhang(FavelApp& app, FavelDrawer& drawer, int& width, int& hei
 }
 
 // A canvas sized in pixels keeps its rectangle; any other takes the size.
-void fitCanvas(FavelApp& app, int& width, int& height)
+void fittedSize(const DocData& doc, int& width, int& height)
 {
-    const DocData& doc = app.getDocData();
     if (doc.sizeInPixels) {
         width = std::min(int(doc.x1), FavelApp::FAVEL_WIDTH);
         height = std::min(int(doc.y1), FavelApp::FAVEL_HEIGHT);
-    } else {
-        app.setCanvasSize(width, height);
     }
+}
+void fitCanvas(FavelApp& app, int width, int height)
+{
+    if (!app.getDocData().sizeInPixels)
+        app.setCanvasSize(width, height);
 }
 
 // Each cell takes the bilinear sample under its centre.
@@ -190,14 +194,18 @@ void sampleAtCentres(FavelApp& app, FavelCells cells, const ImageData& image, in
     if (p.size.x <= 0.0f || p.size.y <= 0.0f)
         return;
     FavelDrawer& drawer = *app.getCurrentDrawer();
-    // Row by row, as the image's pixels lie.
+    // Row by row, as the image's pixels lie, a tile's run of cells at a time.
     for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) {
-            const Vec3 centre = drawer.getPosForFavel(i, j);
-            const float u = (centre.x - p.topLeft.x) / p.size.x * p.a;
-            const float v = -(centre.y - p.topLeft.y) / p.size.y * p.b;
-            setColour(cellAt(cells, i, j), image.samplePixel(float(image.width) * u, float(image.height) * v,
-                                                             ImageData::SAMPLE_BILINEAR));
+        for (int i = 0; i < width;) {
+            int run = 0;
+            Favel* cell = cells->rowRun(i, j, run);
+            for (const int end = std::min(width, i + run); i < end; ++i, ++cell) {
+                const Vec3 centre = drawer.getPosForFavel(i, j);
+                const float u = (centre.x - p.topLeft.x) / p.size.x * p.a;
+                const float v = -(centre.y - p.topLeft.y) / p.size.y * p.b;
+                setColour(*cell, image.samplePixel(float(image.width) * u, float(image.height) * v,
+                                                   ImageData::SAMPLE_BILINEAR));
+            }
         }
     }
 }
@@ -305,7 +313,7 @@ void averageSupershapes(FavelApp& app, FavelCells cells, const ImageData& image,
 void FavelApp::importImage(ImageData image, ImportMode mode, float scale)
 {
     ScopedBlock block("importImage");
-    const FavelCells cells = clearedCells(*this, image);
+    const FavelCells cells = conversionCells(*this, image);
     if (!cells)
         return;
     FavelDrawer& drawer = *getCurrentDrawer();
@@ -313,11 +321,14 @@ void FavelApp::importImage(ImageData image, ImportMode mode, float scale)
     if (mode == OneToOne) {
         width = std::min(FAVEL_WIDTH, image.width);
         height = std::min(FAVEL_HEIGHT, image.height);
+        clearColours(cells, width, height);
         setCanvasSize(width, height);
         copyPixels(cells, image, width, height);
     } else if (mode == Scaled) {
         scaledSize(image, scale, drawer, width, height);
         correctForOverhang(*this, drawer, width, height);
+        fittedSize(getDocData(), width, height);
+        clearColours(cells, width, height);
         fitCanvas(*this, width, height);
         Loggin::instance()(LOG_ECHO, "importing to size:  %i, %i (scaled to %.2f)\n", width, height, double(scale));
         sampleAtCentres(*this, cells, image, width, height);
@@ -325,8 +336,10 @@ void FavelApp::importImage(ImageData image, ImportMode mode, float scale)
         scaledSize(image, scale, drawer, width, height);
         // Too small a scale leaves no cell to sample; the canvas still takes its least size.
         const ImageData scaled = width > 0 && height > 0 ? Util::scaleImage(image, width, height, true) : ImageData();
+        fittedSize(getDocData(), width, height);
+        clearColours(cells, width, height);
         fitCanvas(*this, width, height);
-        averageJittered(*this, cells, scaled, image, std::max(width, 0), std::max(height, 0));
+        averageJittered(*this, cells, scaled, image, width, height);
     }
     getCurrentCel()->recalcBounds();
     postCelUpdate();
@@ -336,9 +349,10 @@ void FavelApp::importImage(ImageData image, ImportMode mode, float scale)
 void FavelApp::derasterizeImage(ImageData image, ImportMode mode, QMath::Matrix transform)
 {
     ScopedBlock block("derasterizeImage");
-    const FavelCells cells = clearedCells(*this, image);
+    const FavelCells cells = conversionCells(*this, image);
     if (!cells)
         return;
+    clearColours(cells, 0, 0);
     const QMath::Matrix toImage = transform.inverse();
     if (mode == OneToOne)
         copyPixels(cells, image, std::min(FAVEL_WIDTH, image.width), std::min(FAVEL_HEIGHT, image.height));

@@ -5,6 +5,7 @@
 #include "io/ImageCodec.h"
 
 #include <mutex>
+#include <new>
 
 static_assert(MAGICKCORE_QUANTUM_DEPTH == 16, "the 8-bit conversions below assume 16-bit quanta");
 
@@ -68,8 +69,11 @@ ImageData toImageData(Magick::Image& image)
     if (image.colorSpace() == Magick::CMYKColorspace)
         image.colorSpace(Magick::sRGBColorspace);
     const Magick::PixelPacket* source = image.getConstPixels(0, 0, w, h);
-    ImageData result = ImageData::blank(int(w), int(h));
-    if (!source || !result.pixels)
+    if (!source)
+        return ImageData();
+    // Every byte is written below: the buffer is not cleared first.
+    ImageData result(new (std::nothrow) unsigned char[w * h * 4], int(w), int(h), false);
+    if (!result.pixels)
         return ImageData();
     unsigned char* out = result.pixels;
     for (size_t i = 0, n = w * h; i < n; ++i, out += 4) {

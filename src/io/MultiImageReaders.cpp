@@ -45,11 +45,16 @@ private:
                             int64_t(y0) + frame.height <= screen.height;
         const unsigned char* from = frame.pixels;
         const int64_t count = frame.pixelCount();
-        bool binary = true;
-        for (int64_t i = 0; i < count && binary; ++i)
+        bool binary = true, opaque = true;
+        for (int64_t i = 0; i < count && binary; ++i) {
             binary = from[i * 4 + 3] == 0 || from[i * 4 + 3] == 255;
+            opaque = opaque && from[i * 4 + 3] == 255;
+        }
         if (!inside || !binary)
             return Util::mergeImages(frame, screen);
+        // An opaque frame over the whole screen hides all of it.
+        if (opaque && x0 == 0 && y0 == 0 && frame.width == screen.width && frame.height == screen.height)
+            return frame;
         ImageData shown = screen.clone();
         for (int y = 0; y < frame.height; ++y) {
             const unsigned char* in = from + size_t(y) * size_t(frame.width) * 4;

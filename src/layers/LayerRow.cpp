@@ -88,7 +88,9 @@ Layer* LayerRow::getLayer()
 
 ShaderProperties* LayerRow::asShaderProperties()
 {
-    return dynamic_cast<ShaderProperties*>(this);
+    // Of the three kinds of row, what is neither a layer nor a property root is a set;
+    // the views ask this of every row they paint, where a cast's type walk would cost.
+    return asLayer() || asPropertyRoot() ? nullptr : static_cast<ShaderProperties*>(this);
 }
 
 std::string LayerRow::getDescription()

@@ -16,6 +16,7 @@
 #include "io/SpriteSheetImportDialog.h"
 #include "render/GLResources.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
@@ -195,6 +196,18 @@ bool ImportCommands::dragMove(QMath::IVec2 point)
 
 void ImportCommands::dragLeave() { mApp.setDropPreviewImage("", QMath::IVec2(0, 0)); }
 
+void ImportCommands::openAfterDrop(const std::string& path)
+{
+    if (!mWindow.openFile)
+        return;
+    // The drag source waits for the drop's answer: the save question and the load
+    // come after it, from the event loop.
+    QObject* context = widget(mWindow.parent);
+    QMetaObject::invokeMethod(
+        context ? context : QCoreApplication::instance(), [open = mWindow.openFile, path] { open(path, false); },
+        Qt::QueuedConnection);
+}
+
 bool ImportCommands::drop(const QMimeData& data, QMath::IVec2 point)
 {
     const std::vector<std::string> paths = droppedPaths(data);
@@ -207,8 +220,7 @@ bool ImportCommands::drop(const QMimeData& data, QMath::IVec2 point)
     }
     const std::string& path = paths.front();
     if (Util::whatTypeIs(path) != Util::FILE_TYPE_IMAGE) {
-        if (mWindow.openFile)
-            mWindow.openFile(path, false);
+        openAfterDrop(path);
         return true;
     }
     mApp.addImageAsLayer(path, point);

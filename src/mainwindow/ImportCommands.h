@@ -23,6 +23,7 @@ struct ImportWindow {
     std::function<void()> documentPanelChanged;
     std::function<void()> redrawCanvas;
     // Opens one file as the Open command would; alreadyAsked skips the save question.
+    // Called for a drop from the event loop, while the parent (or the application) lives.
     std::function<bool(const std::string& path, bool alreadyAsked)> openFile;
 };
 
@@ -47,7 +48,8 @@ public:
     bool dragEnter(const QMimeData& data, QMath::IVec2 point);
     bool dragMove(QMath::IVec2 point);
     void dragLeave();
-    // A file drop at a canvas point; true when it was taken.
+    // A file drop at a canvas point; true when it was taken. A file that is no picture
+    // opens from the event loop after the drop was answered.
     bool drop(const QMimeData& data, QMath::IVec2 point);
 
     // The local paths a drag carries, in order (desktop file references resolved).
@@ -55,6 +57,7 @@ public:
 
 private:
     std::string askForImage(const char* caption);
+    void openAfterDrop(const std::string& path);
 
     FavelApp& mApp;
     ImportWindow mWindow;

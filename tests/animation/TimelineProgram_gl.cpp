@@ -6,6 +6,7 @@
 // playhead through the frames, once or over and over as the loop box says, and the
 // Animation Settings dialog from the Animation menu sets the frame rate the
 // document saves.
+#include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -23,31 +24,14 @@
 
 namespace {
 
-const QColor kPlayhead(245, 174, 48);
-
-bool near(QColor a, QColor b, int tolerance = 10)
+bool near(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// The playhead's line: the leftmost column with a vertical run of its colour taller
-// than the strip and the numbers together, and the run's top.
-struct Line {
-    int x, top, length;
-};
-std::optional<Line> playheadLine(const QImage& screen)
-{
-    for (int x = 0; x < screen.width(); ++x) {
-        for (int y = 0, run = 0; y < screen.height(); ++y) {
-            run = near(screen.pixelColor(x, y), kPlayhead) ? run + 1 : 0;
-            const bool ends = y + 1 == screen.height() || !near(screen.pixelColor(x, y + 1), kPlayhead);
-            if (run >= 60 && ends)
-                return Line{x, y - run + 1, run};
-        }
-    }
-    return std::nullopt;
-}
+using Line = testsupport::PlayheadLine;
+using testsupport::playheadLine;
 
 // The middle of the light pixels (a button's picture on the dark panel) inside the
 // box; none when there are none.

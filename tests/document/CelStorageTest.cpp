@@ -490,6 +490,36 @@ TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
 // equals the grid cell for cell, whichever way the writes went: each marks the rows
 // it wrote in its tiles (a single cell's write that row alone), and the copy, which
 // stores every tile, takes only those rows.
+// A run is the row's cells from a column to the end of their tile, or of the grid, in
+// order and in their places; writing it marks its row.
+TEST(FavelGridRect, ARowRunIsTheCellsOfItsRowToTheEndOfTheirTile)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 3 + 5, height = side + 3;
+    const struct {
+        int x, y, count;
+    } cases[] = {{0, 0, side}, {side + 5, 9, side - 5}, {3 * side + 1, side + 2, 4}, {width - 1, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        FavelGrid grid(width, height, false);
+        int count = 0;
+        Favel* run = grid.rowRun(c.x, c.y, count);
+        ASSERT_EQ(count, c.count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(run[i].x, c.x + i);
+            EXPECT_EQ(run[i].index, c.x + i + c.y * width);
+            run[i].setHData(content(0xFF000000u + uint32_t(i)));
+        }
+        for (int64_t index = 0; index < int64_t(width) * height; ++index) {
+            const int x = int(index % width), y = int(index / width);
+            const bool inRun = y == c.y && x >= c.x && x < c.x + count;
+            ASSERT_EQ(grid.cell(index).colorWord(), inRun ? 0xFF000000u + uint32_t(x - c.x) : 0u) << x << ", " << y;
+        }
+        ASSERT_EQ(grid.touchedTiles().size(), 1u);
+        EXPECT_EQ(grid.touchedRows(grid.touchedTiles().front()), 1u << (c.y % side));
+    }
+}
+
 TEST(FavelGridRect, ACopyGivenTheTouchedRowsEqualsTheGridAfterAnyWrites)
 {
     constexpr int side = FavelGrid::kTileSide;

@@ -4,6 +4,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
+#include "foundation/UtilMath.h"
 #include "geometry/FavelDrawer.h"
 #include "support/GridSize.h"
 #include "support/StartedApp.h"
@@ -195,6 +196,37 @@ TEST_F(ImageImportGLTest, ACanvasInPixelsKeepsItsSizeAndAWiderPictureLeavesTheBo
     EXPECT_EQ(cell(3, 0).colorWord(), kRed);
     EXPECT_EQ(cell(3, rows - 1).colorWord(), 0u) << "below the picture";
     EXPECT_EQ(otherCel->favels()->cell(5).colorWord(), grey) << "another cel";
+}
+
+// Four jittered samples per canvas unit each way, each drawing two random values: a
+// canvas of 4 x 4 units takes 16 x 16 samples, one of 2 x 4 units 8 x 16.
+TEST_F(ImageImportGLTest, DerasterizingSamplesFourPointsPerCanvasUnitEachWay)
+{
+    const struct {
+        int unitsX, unitsY, samples;
+    } cases[] = {{4, 4, 16 * 16}, {2, 4, 8 * 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unitsX << " x " << c.unitsY << " units");
+        SetUp();
+        // A canvas given in pixels, 16 to a unit.
+        DocData& doc = app().getDocData();
+        doc.sizeInPixels = 1;
+        doc.pixelsPerCell = 16;
+        doc.pixelScale = 1;
+        doc.pixelWidth = 16 * c.unitsX;
+        doc.pixelHeight = 16 * c.unitsY;
+        ASSERT_EQ(app().getCanvasSize().x, float(c.unitsX));
+        ASSERT_EQ(app().getCanvasSize().y, float(c.unitsY));
+        Util::seedRandom(11);
+        int next = 0;
+        for (int draw = 0; draw <= 2 * c.samples; ++draw)
+            next = Util::randomInt();
+        Util::seedRandom(11);
+        app().derasterizeImage(imageOf(4, 4, distinct), FavelApp::Sampled, QMath::Matrix());
+        EXPECT_EQ(Util::randomInt(), next);
+        EXPECT_EQ(doc.x1, 4) << "the canvas stays";
+        doc.sizeInPixels = 0;
+    }
 }
 
 TEST_F(ImageImportGLTest, AnImageThatCannotBeConvertedChangesNothing)

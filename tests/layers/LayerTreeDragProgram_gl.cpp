@@ -1,8 +1,10 @@
 // Dragging and deleting in the built program's layer tree, on a display of its own:
 // the top layer's row dragged below the bottom one lands there, and Delete on it
-// answered OK removes it while a second Delete answered Cancel keeps the rest; the
-// autosaved document, read back in this process, holds exactly those changes.
+// answered OK removes it while a second Delete answered Cancel keeps the rest; in the
+// timeline view a cel dragged two frames right moves there. The autosaved document,
+// read back in this process, holds exactly those changes.
 #include "layers/CurrentRowFrame.h"
+#include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -42,6 +44,38 @@ protected:
         app.setCel(0, 0);
         saveDocument(app, "rows.fvd");
         testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
+    }
+
+    // One plain layer whose only cel is its key at frame 0, current, in the timeline
+    // view over six frames.
+    void makeCelDocument()
+    {
+        FavelApp& app = testsupport::setUpProgramDocument(8, {{2, 2, {255, 0, 0}}});
+        app.setNumAnimationFrames(6);
+        app.getDocData().showTimeline = 1;
+        app.rebuildFramesAndLayers();
+        app.setCel(0, 0);
+        saveDocument(app, "cels.fvd");
+        testsupport::ProgramOnDisplay::useLayout(testsupport::ProgramOnDisplay::closedPanels({}, {}, true));
+    }
+    // The frames holding a key cel of the first layer, as "0 2".
+    static std::string keyFrames(FavelApp& app)
+    {
+        std::string out;
+        for (int f = 0; f < app.getNumAnimationFrames(); ++f)
+            if (app.getLayer(0)->getKeyCelAtFrame(f))
+                out += (out.empty() ? "" : " ") + std::to_string(f);
+        return out;
+    }
+    // The playhead's x once it stands anywhere but at x.
+    int playheadOtherThan(int x)
+    {
+        const QImage screen = mDisplay.screenshotShowing([x](const QImage& s) {
+            const std::optional<testsupport::PlayheadLine> line = testsupport::playheadLine(s);
+            return line && line->x != x;
+        });
+        const std::optional<testsupport::PlayheadLine> line = testsupport::playheadLine(screen);
+        return line ? line->x : -1;
     }
 
     void press(QPoint p, bool down)
@@ -93,6 +127,36 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     pressDelete("Unattended dialog cancelled:");
     mDisplay.readFor(3000);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return order(app) == "Bottom Middle"; })) << output();
+}
+
+// The playhead runs through the middle of the current frame's column: at frame 0 it
+// marks the cel, one Next Frame gives the column's width.
+TEST_F(LayerTreeDragProgram, ACelDraggedTwoFramesRightMovesThere)
+{
+    makeCelDocument();
+    ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
+    const QImage screen = mDisplay.screenshotShowing(
+        [](const QImage& s) { return frameOf(s).has_value() && testsupport::playheadLine(s).has_value(); });
+    const std::optional<QRect> frame = frameOf(screen);
+    ASSERT_TRUE(frame) << "no framed row on the screen";
+    const int first = testsupport::playheadLine(screen)->x;
+    ASSERT_TRUE(mDisplay.pressUntil("period", "(Next Frame)")) << output();
+    const int column = playheadOtherThan(first) - first;
+    ASSERT_GT(column, 10) << output();
+    ASSERT_TRUE(mDisplay.pressUntil("comma", "(Previous Frame)")) << output();
+    ASSERT_EQ(playheadOtherThan(first + column), first) << output();
+
+    const int y = frame->center().y();
+    press(QPoint(first, y), true);
+    for (int along = first + 4; along <= first + 2 * column; along += 6) {
+        x().moveTo(along, y);
+        mDisplay.readFor(40);
+    }
+    x().moveTo(first + 2 * column, y);
+    mDisplay.readFor(300);
+    press(QPoint(first + 2 * column, y), false);
+    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return keyFrames(app) == "2"; })) << output();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/StartedApp.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -246,6 +247,8 @@ TEST_F(ImportCommandsTest, DropsImportPicturesOpenOtherFilesAndAskAboutSeveral)
 
     const std::string document = written("x.fvs.fvd");
     EXPECT_TRUE(imports.drop(*dragOf({document}), QMath::IVec2(0, 0)));
+    EXPECT_TRUE(opened.empty()) << "opened after the drop was answered";
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front(), document + " to ask");
 

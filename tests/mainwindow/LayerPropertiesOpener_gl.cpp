@@ -4,9 +4,11 @@
 // layer or a menu's effect whose dialog is cancelled is taken back.
 #include "LiveWindow.h"
 
+#include "animation/Timeline.h"
 #include "commands/Akt.h"
 #include "layers/CurvesWidget.h"
 #include "layers/LayerPropertiesDialog.h"
+#include "layers/ZwLayerTree.h"
 #include "mainwindow/EffectMenus.h"
 #include "mainwindow/MainMenus.h"
 #include "mainwindow/MenuDispatcher.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileOpenEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,59 @@ TEST_F(Opener, TheDialogOpensOnTheEffectOrPageAskedFor)
         EXPECT_EQ(row, c.row) << c.blend << " " << c.effect;
         EXPECT_EQ(size, QSize(520, 520));
     }
+}
+
+// The layer tree's double-clicks on a row's name: the layer and its property rows open
+// the dialog on their page or effect; the Transform row picks the transform tool.
+TEST_F(Opener, ADoubleClickOnALayerTreeRowOpensItsPageOrPicksTheTransformTool)
+{
+    app().getLayer(0)->addPostShader(ShaderProperties(blur.get()));
+    // The blend row shows for a mode other than Normal.
+    app().getLayer(0)->mStatic.blendMode = "Multiply";
+    window().show();
+    ZwLayerTree* tree = window().getTimeline()->getLayerTable();
+    ASSERT_NE(tree, nullptr);
+    app().setTool(FavelApp::SELECT);
+    const struct {
+        const char* what;
+        int property; // -1: the layer's own row
+        int page, effectRow; // -9: no dialog
+    } cases[] = {
+        {"the layer", -1, 0, -1},
+        {"its blend row", Layer::BlendRow, 1, -1},
+        {"its effect", Layer::FirstPostEffectRow, -1, 0},
+        {"its Transform row", Layer::TransformRow, -9, -9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A cancelled dialog puts the layer's rows back anew: each case finds its row.
+        Layer* layer = app().getLayer(0);
+        layer->expanded = true;
+        tree->refresh(true);
+        tree->expand(tree->getIndexForThing(tree->rootIndex(), layer, -1));
+        LayerRow* row = c.property < 0 ? static_cast<LayerRow*>(layer) : layer->getProperty(c.property);
+        const QModelIndex index = tree->getIndexForThing(tree->rootIndex(), row, -1);
+        ASSERT_TRUE(index.isValid());
+        tree->scrollTo(index);
+        const QRect shown = tree->visualRect(index);
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_EQ(tree->indexAt(shown.center()), index);
+        testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+        int page = -9, effectRow = -9;
+        answerer.setInspector([&](QDialog& d) {
+            LayerPropertiesDialog* dialog = asLayerDialog(d);
+            ASSERT_TRUE(dialog);
+            page = dialog->ui->mTopList->currentRow();
+            effectRow = dialog->ui->mPostEffectList->currentRow();
+        });
+        QMouseEvent click(QEvent::MouseButtonDblClick, shown.center(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &click);
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(effectRow, c.effectRow);
+        EXPECT_EQ(answerer.dialogsSeen(), c.page == -9 ? 0 : 1);
+        EXPECT_EQ(app().getCurrentToolSlot(), c.page == -9 ? FavelApp::LAYER_TRANSFORM : FavelApp::SELECT);
+    }
+    app().setTool(FavelApp::SELECT);
 }
 
 TEST_F(Opener, WhileItRunsTheMenusAndTheDesktopsFileOpensWait)
