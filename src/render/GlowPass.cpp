@@ -150,7 +150,19 @@ void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
     glow.disable();
 }
 
-void GlowPass::drawGlow(RenderData render, bool sourceBlack)
+int GlowPass::glowReach(const RenderData& render, float glowRadius, bool glowOff, int sampling)
+{
+    if (glowOff)
+        return 0;
+    // Pre-blur 3, scatter 1 past its disc, blur 2 x 3, the final read 1, and room.
+    constexpr int kGlowPixels = 16;
+    const double disc = double(glowRadius) * double(render.zoom);
+    if (!(disc >= 0.0) || disc > 1e6)
+        return 1 << 20;
+    return int(std::ceil(disc)) + kGlowPixels * std::max(1, sampling);
+}
+
+void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* limit, QMath::IVec2 frame)
 {
     ScopedBlock block("drawGlow");
     const uint64_t start = quickprof::clockMicroseconds();
@@ -169,6 +181,9 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack)
         }
         const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
         TykFBO& glow = mGL.made(GLResources::kGlow, size, mHost.glContext());
+        // Every glow pass draws into a buffer of the glow's size.
+        if (limit)
+            RedrawRegion::scissor(RedrawRegion::scaled(*limit, frame, QMath::IVec2(glow.mWidth, glow.mHeight)));
         if (sourceBlack) {
             darkenGlow(glow);
         } else {
@@ -176,6 +191,7 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack)
             preBlurGlow(render, glow, mGL.made(GLResources::kAA, size, mHost.glContext()));
             runGlowPasses(render, glow);
         }
+        RedrawRegion::noScissor();
     }
     if (!render.fullRender && !render.analysisRender)
         mSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);
