@@ -4,7 +4,8 @@
 // a layer with cached layers above and below it) is drawn once with limited
 // redraws and once with every redraw whole, on a glowing four-layer document, and
 // each frame's kept picture is compared. Edits that the limit refuses (floating
-// cells, a new current layer) draw the whole picture; the cell edits are limited.
+// cells, a new current layer, a post effect on the current layer) draw the whole
+// picture; the cell edits are limited.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
@@ -13,6 +14,7 @@
 #include "render/GLResources.h"
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
+#include "render/TykShader.h"
 #include "support/StartedApp.h"
 
 #include <algorithm>
@@ -155,10 +157,16 @@ protected:
                std::to_string(p / size_t(width)) + "): " + word(a) + " against " + word(b);
     }
 
-    static std::vector<Frame> run(const std::vector<Edit>& edits, bool limit)
+    static std::vector<Frame> run(const std::vector<Edit>& edits, bool limit, bool blurTop = false)
     {
         makeDocument();
         FavelApp& a = app();
+        if (blurTop) {
+            TykShader* blur = a.getPostShader("Blur");
+            EXPECT_NE(blur, nullptr);
+            if (blur)
+                a.getLayer(kLayers - 1)->addPostShader(ShaderProperties(blur));
+        }
         a.frameDriver().region.enabled = limit;
         // Nothing that follows the clock: no turbo, no grid lighting up.
         Prefs::instance().AllowTurboMode = false;
@@ -245,6 +253,25 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
         EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
         if (i > 0)
             EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+    }
+}
+
+// A post effect reads pixels as far as it likes: a scene with one on a layer it
+// draws is drawn whole, and still gives the picture of the whole redraw.
+TEST_F(RegionRedrawGLTest, AnEffectOnTheCurrentLayerDrawsEveryRedrawWhole)
+{
+    const std::vector<Edit> edits = {
+        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, false},
+        {"second stroke", [](FavelApp& a) { stroke(a, row(12, 20, 19), QMath::Vec4(0, 1, 0, 1)); }, false},
+    };
+    run(edits, false, true);
+    const std::vector<Frame> limited = run(edits, true, true);
+    const std::vector<Frame> whole = run(edits, false, true);
+    ASSERT_EQ(limited.size(), edits.size());
+    ASSERT_EQ(whole.size(), edits.size());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        EXPECT_FALSE(limited[i].limited) << edits[i].name;
+        EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
     }
 }
 
