@@ -295,7 +295,7 @@ GridBaseCache::Key FavelApp::gridBaseKey(const RenderData& overlays)
 // reach and a few pixels for the filtered copies between the passes.
 int FavelApp::regionReach(const RenderData& render)
 {
-    constexpr int kFilteredReads = 8;
+    constexpr int kFilteredReads = 4;
     const DocData& doc = mDocument.mDocData;
     return GlowPass::glowReach(render, doc.glowRadius, doc.glowOff != 0, getGlowSampling(render)) + kFilteredReads;
 }

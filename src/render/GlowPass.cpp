@@ -154,8 +154,10 @@ int GlowPass::glowReach(const RenderData& render, float glowRadius, bool glowOff
 {
     if (glowOff)
         return 0;
-    // Pre-blur 3, scatter 1 past its disc, blur 2 x 3, the final read 1, and room.
-    constexpr int kGlowPixels = 16;
+    // Glow pixels past the scatter's disc: the pre-blur's ring 3, the scatter's
+    // filtered taps 1, two blur passes of 3 each, the final pass's filtered read 1,
+    // and one to spare.
+    constexpr int kGlowPixels = 12;
     const double disc = double(glowRadius) * double(render.zoom);
     if (!(disc >= 0.0) || disc > 1e6)
         return 1 << 20;
