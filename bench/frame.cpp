@@ -211,6 +211,7 @@ void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
     FavelApp& app = FavelApp::instance();
     bench::QuietStdout quiet;
     const QMath::IVec4 region = strokeRegion(app);
+    const int limitedBefore = app.frameDriver().region.limitedRedraws;
     int round = 0;
     bench::timeBesideFloor(
         state, 1,
@@ -227,6 +228,8 @@ void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
         });
     state.counters["layers"] = double(c.layers);
     state.counters["region_px"] = double(region.z) * region.w;
+    // The share of the frames that redrew only the edited cells' region.
+    state.counters["limited"] = double(app.frameDriver().region.limitedRedraws - limitedBefore) / std::max(1, round);
 }
 BENCHMARK(BM_FrameAfterTwentyCellEdit)->Unit(benchmark::kMillisecond)->UseManualTime();
 

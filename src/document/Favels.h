@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,20 @@ public:
     void draw();
     FrameDriver& frameDriver() { return mFrameDriver; }
     // Renders the document picture into worker framebuffer 7, finished for the view;
-    // false, with nothing drawn, when its framebuffers cannot be sized.
-    bool drawToFBO(RenderData render);
+    // false, with nothing drawn, when its framebuffers cannot be sized. With a
+    // region (on the canvas), only the picture inside it, where the scene allows
+    // (RenderPipeline::limitedScene says whether it did).
+    bool drawToFBO(RenderData render, const CanvasBox* region = nullptr);
+    // The redraw limited to the cells written since the last one
+    // (src/render/FavelApp_regionredraw.cpp): their box on the canvas, or none when
+    // the whole picture must be drawn; each redraw's call keeps what it was drawn from.
+    std::optional<CanvasBox> regionRedrawBox(const RenderData& render);
+    // What a redraw is drawn from besides the current cel's cells.
+    GridBaseCache::Key regionRedrawKey(const RenderData& render);
+    // After a redraw: the cells it was given are drawn.
+    void forgetRedrawnCells();
+    // How far from a written cell a limited redraw's passes read, in the render's pixels.
+    int regionReach(const RenderData& render);
     // Off-screen renders (src/render/FavelApp_offscreen.cpp). The main view made to
     // show the document (or its export area, without wholeCanvas) at the export
     // pixel size, oversampled or not; the main view as it is when there is none.

@@ -22,7 +22,12 @@ int AppRenderHost::textureSlots() { return mApp.getTexturer().slotCount(); }
 
 const Palette& AppRenderHost::palette() { return mApp.getPalette(); }
 
-void AppRenderHost::markGridUploaded() { mApp.document().markGridUploaded(); }
+// The region redraw still needs the cells the upload takes off the rectangle.
+void AppRenderHost::markGridUploaded()
+{
+    mApp.frameDriver().region.addCells(mApp.document().gridUploadRect());
+    mApp.document().markGridUploaded();
+}
 
 bool AppRenderHost::cellsFloating() { return mApp.getMoveBuffer()->hasContent(); }
 

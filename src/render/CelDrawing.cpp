@@ -160,8 +160,15 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
             }
             tile.sampleX = tx;
             tile.sampleY = ty;
+            // A tile draws a factor-th of the frame across and up over the whole
+            // buffer; one outside the limit would write nothing inside it.
+            const PixelBox inTile = mLimit ? RedrawRegion::inTile(*mLimit, padded, factor, tx, ty) : PixelBox{};
+            if (mLimit && inTile.empty())
+                continue;
             aa.enable();
             aa.capture();
+            if (mLimit)
+                RedrawRegion::scissor(inTile);
             Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), true);
             bool first = true;
             for (int i = -onion; i <= onion; ++i) {
@@ -185,6 +192,8 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
                 drew = drawer->drawScene(frame) || drew;
             }
             aa.disable();
+            if (mLimit)
+                RedrawRegion::scissor(*mLimit);
             intermediate->enable();
             intermediate->capture();
             if (postDivide) {

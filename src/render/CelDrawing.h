@@ -5,6 +5,7 @@
 // It keeps the cell colour texture's last cel, size and upload buffer.
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
+#include "render/RedrawRegion.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     void updateFavelTexture(const RenderData& render);
     // The next upload sends the whole grid (the texture was made again).
     void forgetCellTexture() { mCellTextureGrid = nullptr; }
+    // Cels drawn from now on write only inside box, pixels of the padded frame (null:
+    // everywhere); the scissor is the caller's to set for the target.
+    void limitTo(const PixelBox* box) { mLimit = box; }
 
     // Cels drawn by the display modes, onion frames and tiles each counted.
     int celsDrawn = 0;
@@ -53,4 +57,5 @@ private:
     const FavelGrid* mCellTextureGrid = nullptr;
     QMath::IVec2 mCellTextureSize{0, 0};
     std::vector<uint32_t> mCellTexels;
+    const PixelBox* mLimit = nullptr;
 };

@@ -18,9 +18,11 @@
 #include "render/GLDiagnostics.h"
 #include "render/GLProfiler.h"
 #include "render/GLResources.h"
+#include "render/GlowPass.h"
 #include "render/LayerTraversal.h"
 #include "render/RenderDump.h"
 #include "render/RenderFlags.h"
+#include "render/RedrawRegion.h"
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 
@@ -36,6 +38,8 @@
 namespace {
 
 constexpr int kLocatorLength = 32;
+// Pixels around the changed box that a limited redraw copies into the kept picture.
+constexpr int kRegionCopySlack = 2;
 constexpr int kBackgroundPass = 0x4;
 
 double seconds(uint64_t microseconds) { return double(microseconds) * 1e-6; }
@@ -107,16 +111,37 @@ void FavelApp::draw()
             updatePreview();
         ScopedBlock full("Full Redraw");
         GLResources& gl = getGLResources();
-        if (drawToFBO(render)) {
+        // The pixels the cells change reach as far from them as the glow carries
+        // light; the passes that draw those pixels read as far again.
+        const std::optional<CanvasBox> cells = regionRedrawBox(render);
+        const float reach = float(regionReach(render)) / std::max(render.zoom, 1e-6f);
+        std::optional<CanvasBox> changed, region;
+        if (cells && !dump && !mTick.alwaysRedraw) {
+            changed = cells->grown(reach);
+            region = changed->grown(reach);
+        }
+        if (drawToFBO(render, region ? &*region : nullptr)) {
             TykFBO& final = *gl.targets[size_t(RenderStep::kPoolSize - 1)];
             TykFBO& combined = gl.made(GLResources::kCombined, QMath::IVec2(final.mWidth, final.mHeight), mGLContext);
+            const bool limited = region && mRenderPipeline->limitedScene();
             combined.setSize(final.mWidth, final.mHeight);
+            // The kept picture takes only the changed pixels: around them the limited
+            // passes read pixels they did not draw.
+            if (limited) {
+                mFrameDriver.region.lastRegion = RedrawRegion::inFrame(*changed, render, false, kRegionCopySlack);
+                ++mFrameDriver.region.limitedRedraws;
+                RedrawRegion::scissor(mFrameDriver.region.lastRegion);
+            }
             copyFBO(&final, &combined, 0, 0);
+            RedrawRegion::noScissor();
+            report.limited = limited;
         } else {
-            // The last picture stays on screen.
+            // The last picture stays on screen; the next is drawn whole.
             ++mFrameDriver.skippedFrames;
+            mFrameDriver.region.key.clear();
             showWarning("The canvas is too large to draw:\nmake the window smaller.");
         }
+        forgetRedrawnCells();
         mNeedsRedraw = false;
         report.fullRedraw = true;
     }
@@ -266,7 +291,16 @@ GridBaseCache::Key FavelApp::gridBaseKey(const RenderData& overlays)
     return key;
 }
 
-bool FavelApp::drawToFBO(RenderData render)
+// How far from a written cell the passes of a limited redraw read: the glow's
+// reach and a few pixels for the filtered copies between the passes.
+int FavelApp::regionReach(const RenderData& render)
+{
+    constexpr int kFilteredReads = 4;
+    const DocData& doc = mDocument.mDocData;
+    return GlowPass::glowReach(render, doc.glowRadius, doc.glowOff != 0, getGlowSampling(render)) + kFilteredReads;
+}
+
+bool FavelApp::drawToFBO(RenderData render, const CanvasBox* region)
 {
     glProfCheckpoint("Start drawToFBO");
     ScopedBlock block("drawToFBO");
@@ -306,6 +340,8 @@ bool FavelApp::drawToFBO(RenderData render)
         glProfCheckpoint("Clear Buffer");
         glProfCheckpoint("Prepare drawScene");
         const uint64_t start = quickprof::clockMicroseconds();
+        if (region)
+            mRenderPipeline->limitNextScene(*region);
         drawScene(render);
         if (!render.analysisRender)
             mFrameDriver.addSceneTimes(float(seconds(quickprof::clockMicroseconds() - start)), mRenderPipeline->compositing().postEffectSeconds);
@@ -329,11 +365,19 @@ bool FavelApp::drawToFBO(RenderData render)
     reportLostBlending();
     firstDrawStage(firstDone, 3);
 
+    // The final passes read only the pixel they write and its neighbours.
+    const bool limited = region && mRenderPipeline->limitedScene();
+    if (limited)
+        RedrawRegion::scissor(RedrawRegion::inFrame(*region, render, false, 2));
     finishRender(render);
+    RedrawRegion::noScissor();
     if (mFrameDriver.saveFrame)
         dumpBuffer(final, "final.png");
     if (!render.fullRender) {
+        if (limited)
+            RedrawRegion::scissor(RedrawRegion::inFrame(*region, view, false, 2));
         finishForViewport(view, render);
+        RedrawRegion::noScissor();
         if (mFrameDriver.saveFrame)
             dumpBuffer(*gl.targets[size_t(RenderStep::kPoolSize - 1)], "final-enlarged.png");
     }

@@ -1,5 +1,6 @@
 #include "render/FrameDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -27,6 +28,14 @@ void FrameDriver::addSceneTimes(float scene, float postEffects)
 {
     sceneSeconds += (scene - sceneSeconds) * kTimeSmoothing;
     postEffectSeconds += (postEffects - postEffectSeconds) * kTimeSmoothing;
+}
+
+void FrameDriver::RegionRedraw::addCells(const QMath::Vec4& cells)
+{
+    if (!(cells.x < cells.z && cells.y < cells.w))
+        return;
+    takenCells = QMath::Vec4(std::min(takenCells.x, cells.x), std::min(takenCells.y, cells.y),
+                             std::max(takenCells.z, cells.z), std::max(takenCells.w, cells.w));
 }
 
 void FrameDriver::addReport(DrawReport report)

@@ -6,6 +6,7 @@
 #include "document/RenderData.h"
 #include "foundation/QMath.h"
 #include "render/GridBaseCache.h"
+#include "render/RedrawRegion.h"
 #include "render/RenderStep.h"
 
 #include <cstddef>
@@ -22,6 +23,8 @@ struct DrawReport {
     float start = 0.0f;
     float duration = 0.0f;
     bool fullRedraw = false;
+    // Only the written cells' region was drawn again.
+    bool limited = false;
     bool stroke = false;
     int scenes = 0;
     int cels = 0;
@@ -87,6 +90,24 @@ public:
     int skippedFrames = 0;
     // The picture under the overlays while the view, the document picture and the grid stay.
     GridBaseCache gridBase;
+
+    // The redraw after an edit of the current cel's cells, limited to them.
+    struct RegionRedraw {
+        // Off: every redraw draws the whole picture (tests compare the two).
+        bool enabled = true;
+        // What the last redraw was drawn from besides the current cel's cells; a
+        // redraw from another key draws the whole picture.
+        GridBaseCache::Key key;
+        // The cells written since the last redraw that a texture upload took off
+        // the document's rectangle of stale cells: x0, y0, x1, y1; empty when x0 > x1.
+        QMath::Vec4 takenCells{1e9f, 1e9f, -1e9f, -1e9f};
+        // Redraws limited to a region, and the last one's region in the view's pixels.
+        int limitedRedraws = 0;
+        PixelBox lastRegion;
+
+        void addCells(const QMath::Vec4& cells);
+    };
+    RegionRedraw region;
 
 private:
     std::vector<DrawReport> mReports;

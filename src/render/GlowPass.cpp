@@ -150,7 +150,21 @@ void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
     glow.disable();
 }
 
-void GlowPass::drawGlow(RenderData render, bool sourceBlack)
+int GlowPass::glowReach(const RenderData& render, float glowRadius, bool glowOff, int sampling)
+{
+    if (glowOff)
+        return 0;
+    // Glow pixels past the scatter's disc: the pre-blur's ring 3, the scatter's
+    // filtered taps 1, two blur passes of 3 each, the final pass's filtered read 1,
+    // and one to spare.
+    constexpr int kGlowPixels = 12;
+    const double disc = double(glowRadius) * double(render.zoom);
+    if (!(disc >= 0.0) || disc > 1e6)
+        return 1 << 20;
+    return int(std::ceil(disc)) + kGlowPixels * std::max(1, sampling);
+}
+
+void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* limit, QMath::IVec2 frame)
 {
     ScopedBlock block("drawGlow");
     const uint64_t start = quickprof::clockMicroseconds();
@@ -169,6 +183,9 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack)
         }
         const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
         TykFBO& glow = mGL.made(GLResources::kGlow, size, mHost.glContext());
+        // Every glow pass draws into a buffer of the glow's size.
+        if (limit)
+            RedrawRegion::scissor(RedrawRegion::scaled(*limit, frame, QMath::IVec2(glow.mWidth, glow.mHeight)));
         if (sourceBlack) {
             darkenGlow(glow);
         } else {
@@ -176,6 +193,7 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack)
             preBlurGlow(render, glow, mGL.made(GLResources::kAA, size, mHost.glContext()));
             runGlowPasses(render, glow);
         }
+        RedrawRegion::noScissor();
     }
     if (!render.fullRender && !render.analysisRender)
         mSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);

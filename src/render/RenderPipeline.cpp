@@ -88,7 +88,8 @@ RenderPipeline::RenderPipeline(GLResources& gl, ShaderCatalogue& shaders, const 
 
 void RenderPipeline::drawGlow(RenderData render)
 {
-    mGlow.drawGlow(std::move(render), glowIsBlack(mDocument.docData().glowAmount));
+    mGlow.drawGlow(std::move(render), glowIsBlack(mDocument.docData().glowAmount), mLimited ? &mLimitBox : nullptr,
+                   mSceneSize);
 }
 
 void RenderPipeline::updateGlowSampling()
@@ -164,13 +165,15 @@ void RenderPipeline::reportStarvedLayers(const RenderData& render)
     }
 }
 
+// A limited scene leaves the idle workers as they are: made again at the next
+// scene's size they would cost more than the scene.
 void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 {
     GLResources& gl = mGL;
     for (int n = 0; n < RenderStep::kPoolSize; ++n) {
         if ((mask & (1 << n)) || n == RenderStep::kPoolSize - 1)
             framebuffer(n).setSize(size.x, size.y);
-        else if (TykFBO* idle = gl.targets[size_t(n)].get())
+        else if (TykFBO* idle = gl.targets[size_t(n)].get(); idle && !mLimited)
             idle->setSize(kIdleSide, kIdleSide);
     }
 }
@@ -194,7 +197,9 @@ void RenderPipeline::drawScene(RenderData render)
         render.frame = 0.0f;
     }
     const int gs = mGlow.getGlowSampling(render);
-    sizeGlowBuffer(render, gs);
+    // Sized from the render before its supersampling, once the scene knows whether
+    // it is limited.
+    const RenderData glowRender = render;
     const int s = std::max(1, render.supersampling);
     supersample(render, s);
     if (render.cel) {
@@ -211,15 +216,28 @@ void RenderPipeline::drawScene(RenderData render)
     if (mHost->savingFrames() && !render.analysisRender)
         mDump.emplace(mDocument, mHost->layerTreeText(int(render.frame)), render, path);
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
+    mLimited = mLimit && caching && s == 1 && !mDump && limitAllowed(scene, render);
+    if (mLimited)
+        mLimitBox = RedrawRegion::inFrame(*mLimit, render, true, 2 * s);
+    mLimit.reset();
+    sizeGlowBuffer(glowRender, gs);
     if (mDump) {
         dumpCachedImages(path, scene);
         mDump->addFinalPath(mDocument, scene);
     }
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
+    if (mLimited)
+        mCels.limitTo(&mLimitBox);
     const int result = runSteps(render, scene);
     mGlowSourceBlank = mBlank.known(result);
     copyToAA(result, s);
-    if (!render.fullRender && !render.analysisRender)
+    mCels.limitTo(nullptr);
+    RedrawRegion::noScissor();
+    // The snapshot is of a whole picture: a limited scene's buffers are whole only
+    // inside the box.
+    if (mLimited)
+        mLastView.reset();
+    else if (!render.fullRender && !render.analysisRender)
         keepViewSnapshot(render);
     else if (pixels(mSceneSize) > pixels(QMath::IVec2(mHost->view().windowWidth(), mHost->view().windowHeight())))
         shrinkLargeBuffers();
@@ -253,7 +271,10 @@ void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
                             int(float(render.height + 2 * render.paddingX) / float(gs)));
     TykFBO& glow = gl.made(GLResources::kGlow, size, mHost->glContext());
     glow.setSize(size.x, size.y);
+    if (mLimited)
+        RedrawRegion::scissor(RedrawRegion::scaled(mLimitBox, mSceneSize, QMath::IVec2(glow.mWidth, glow.mHeight)));
     clearFBO(&glow, false);
+    RedrawRegion::noScissor();
 }
 
 CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData& render, int gs, int s)
@@ -276,6 +297,67 @@ CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData
     return applyVerticalCaching(mDocument, path,
                                 {render, view, mLowerCache, mUpperCache, mHost->layerAuditionMode(),
                                  mDump ? mDump->verdicts() : nullptr});
+}
+
+namespace {
+
+// Which steps of the scene lead to its result: from the last step back, a step
+// counts when it writes a buffer a later counted step reads (or the result); it
+// then reads its sources, and a step that overwrites its target needs nothing of
+// what the target held. The rewrite around the caches leaves steps whose pictures
+// nothing reads.
+std::vector<bool> stepsThatCount(const CachedScene& scene)
+{
+    std::vector<bool> counts(scene.steps.size(), false);
+    std::vector<int> needed{scene.resultFBO};
+    auto isNeeded = [&](int id) { return std::find(needed.begin(), needed.end(), id) != needed.end(); };
+    auto need = [&](int id) {
+        if (id != RenderStep::kNoFBO && !isNeeded(id))
+            needed.push_back(id);
+    };
+    const int last = std::min(scene.lastStep, int(scene.steps.size()) - 1);
+    for (int i = last; i >= scene.firstStep; --i) {
+        const RenderStep& step = scene.steps[size_t(i)];
+        if (!isNeeded(step.dstFBO))
+            continue;
+        counts[size_t(i)] = true;
+        const bool overwrites = step.type == RenderStep::Copy || step.type == RenderStep::ClearZero ||
+                                step.type == RenderStep::ClearBackground || step.type == RenderStep::Draw ||
+                                step.type == RenderStep::Composite || step.type == RenderStep::Clip;
+        if (overwrites)
+            needed.erase(std::find(needed.begin(), needed.end(), step.dstFBO));
+        need(step.srcFBO);
+        need(step.auxFBO);
+        need(step.lowerFBO);
+    }
+    return counts;
+}
+
+} // namespace
+
+bool RenderPipeline::limitAllowed(const CachedScene& scene, const RenderData& render) const
+{
+    if (scene.lowerCaptureStep != -1 || scene.upperCaptureStep != -1)
+        return false;
+    if (render.pixelSnapScale != 0.0f && render.zoom / render.pixelSnapScale >= 1.0f)
+        return false;
+    const int frame = int(render.frame + 0.001f);
+    const std::vector<bool> counts = stepsThatCount(scene);
+    for (int i = scene.firstStep; i <= scene.lastStep && i < int(scene.steps.size()); ++i) {
+        const RenderStep& step = scene.steps[size_t(i)];
+        if (!counts[size_t(i)])
+            continue;
+        if (step.type == RenderStep::PostProcess || step.type == RenderStep::Overlay)
+            return false;
+        const Layer* layer = step.layerNum >= -1 ? mDocument.getLayer(step.layerNum) : nullptr;
+        if (layer && (layer->hasActivePostShaders() || layer->mType == Layer::LayerAdjustment))
+            return false;
+        const bool draws = step.type == RenderStep::Draw || step.type == RenderStep::DrawComposite;
+        if (draws && (!layer || !mDocument.celResolvesToCurrentCel(layer->getCelAtFrame(frame)) ||
+                      layer->mStatic.onionSkin || layer->hasTransform()))
+            return false;
+    }
+    return true;
 }
 
 // A copy of the main view's picture, which off-screen renders of the same view reuse.
@@ -387,6 +469,9 @@ bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 // The step's kind, on buffers the check has found valid.
 bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
 {
+    // Every scene buffer holds the padded frame at the scene's size.
+    if (mLimited)
+        RedrawRegion::scissor(mLimitBox);
     TykFBO* target = getFBO(step.dstFBO);
     TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
     TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;

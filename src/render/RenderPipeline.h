@@ -15,6 +15,7 @@
 #include "render/GlowPass.h"
 #include "render/RenderDump.h"
 #include "render/RenderHost.h"
+#include "render/RedrawRegion.h"
 #include "render/RenderStep.h"
 #include "render/VerticalCache.h"
 
@@ -44,6 +45,12 @@ public:
     void updateGlowSampling();
 
     void drawScene(RenderData render);
+    // The next scene drawn only inside box (on the canvas), where its path allows:
+    // see limitAllowed. For one scene; the frame driver asks it for the view's.
+    void limitNextScene(const CanvasBox& box) { mLimit = box; }
+    // Whether the last scene was drawn only inside its box; the glow of the same
+    // render keeps to it too.
+    bool limitedScene() const { return mLimited; }
     // Runs one step; false when it was broken and skipped, or lacked a buffer.
     bool doRenderStep(RenderData render, const RenderStep& step);
     // The framebuffer of a step's buffer id, made at the render's size when first
@@ -82,6 +89,14 @@ public:
 
 private:
     bool cachingUsed(const RenderData& render) const;
+    // A scene may be drawn inside a box when every pass it runs reads its buffers
+    // only near the pixel it writes and every picture it reads is whole: the caches
+    // it uses serve and it captures none (a capture inside a scissor would keep a
+    // picture with a hole), the only cel whose picture reaches the result is the
+    // current one (whose edits the box holds), untransformed, without onion skins
+    // or pixel scaling, and no layer of it has post effects (whose reach is not
+    // bounded here: those scenes are drawn whole).
+    bool limitAllowed(const CachedScene& scene, const RenderData& render) const;
     RenderPath planScene(RenderData& render, bool caching);
     void reportStarvedLayers(const RenderData& render);
     void sizeGlowBuffer(const RenderData& render, int gs);
@@ -130,4 +145,8 @@ private:
     std::optional<RenderData> mLastView;
     BlankBuffers mBlank;
     bool mGlowSourceBlank = false;
+    std::optional<CanvasBox> mLimit;
+    bool mLimited = false;
+    // The last scene's box in the pixels of its padded frame.
+    PixelBox mLimitBox;
 };
