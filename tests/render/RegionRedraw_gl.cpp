@@ -10,6 +10,7 @@
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
 #include "document/Layer.h"
+#include "files/UndoField.h"
 #include "foundation/Prefs.h"
 #include "render/GLResources.h"
 #include "render/RenderPipeline.h"
@@ -121,6 +122,10 @@ protected:
         a.mPaintBlendMode = 0;
         a.setBrushSize(1, true);
         a.setSelectionArea({}, true);
+        // The edits are recorded, so that undo and redo can be redrawn too.
+        a.setUndoSuspended(false);
+        a.addUndoState(UndoField::Stroke, "Baseline");
+        a.finishUndoState();
     }
 
     static std::vector<unsigned char> keptPicture()
@@ -237,6 +242,11 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
              a.setTool(FavelApp::PAINT);
          },
          true},
+        // Undo and redo write the cells back in place: the picture still follows them.
+        {"undo the erase", [&](FavelApp& a) { a.undo(true); }, false},
+        {"undo a stroke", [&](FavelApp& a) { a.undo(true); }, false},
+        {"redo it", [&](FavelApp& a) { a.redo(true); }, false},
+        {"stroke after the redo", [&](FavelApp& a) { stroke(a, row(11, 19, 16), blue); }, true},
     };
     // The first run leaves the tools as every later one finds them.
     run(edits, false);
@@ -248,6 +258,10 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
         EXPECT_FALSE(limited[i].pixels.empty()) << edits[i].name;
         EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name << ": the limited redraw's picture";
         EXPECT_FALSE(whole[i].limited) << edits[i].name;
+        const std::string name = edits[i].name;
+        const bool step = name.rfind("undo", 0) == 0 || name.rfind("redo", 0) == 0;
+        if (step)
+            EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the step shows nothing";
         if (!edits[i].limited)
             continue;
         EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
