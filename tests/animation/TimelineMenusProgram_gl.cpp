@@ -17,15 +17,7 @@
 namespace {
 
 using testsupport::frameOf;
-
-// The names of the root's children, bottom first.
-std::string order(FavelApp& app)
-{
-    std::string out;
-    for (int child : app.getLayer(-1)->mChildren)
-        out += (out.empty() ? "" : " ") + app.getLayer(child)->mStatic.name;
-    return out;
-}
+using testsupport::rootLayerOrder;
 
 class TimelineMenusProgram : public testsupport::AutosavedProgramTest {};
 
@@ -73,7 +65,7 @@ TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAbov
     ASSERT_TRUE(autosavedWhere([](FavelApp& saved) {
         return saved.getLayerCount() == 3 && saved.getLayer(-1)->mChildren.size() == 3 &&
                saved.getLayer(saved.getLayer(-1)->mChildren[1])->mStatic.name.rfind("Bottom", 0) == 0 &&
-               order(saved).substr(order(saved).size() - 3) == "Top";
+               rootLayerOrder(saved).substr(rootLayerOrder(saved).size() - 3) == "Top";
     })) << output();
 }
 

@@ -21,15 +21,7 @@
 namespace {
 
 using testsupport::frameOf;
-
-// The names of the root's children, bottom first.
-std::string order(FavelApp& app)
-{
-    std::string out;
-    for (int child : app.getLayer(-1)->mChildren)
-        out += (out.empty() ? "" : " ") + app.getLayer(child)->mStatic.name;
-    return out;
-}
+using testsupport::rootLayerOrder;
 
 class LayerTreeDragProgram : public testsupport::AutosavedProgramTest {
 protected:
@@ -119,14 +111,14 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     }
     mDisplay.readFor(300);
     press(QPoint(x0, frame->bottom() - 4), false);
-    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return order(app) == "Top Bottom Middle"; })) << output();
+    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Top Bottom Middle"; })) << output();
 
     // The dropped row is current: Delete asks, OK removes it; Cancel then keeps the rest.
     pressDelete("Unattended alert accepted:");
-    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return order(app) == "Bottom Middle"; })) << output();
+    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Bottom Middle"; })) << output();
     pressDelete("Unattended dialog cancelled:");
     mDisplay.readFor(3000);
-    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return order(app) == "Bottom Middle"; })) << output();
+    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Bottom Middle"; })) << output();
 }
 
 // The playhead runs through the middle of the current frame's column: at frame 0 it

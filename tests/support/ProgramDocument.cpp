@@ -2,6 +2,7 @@
 
 #include "document/Cel.h"
 #include "document/Favels.h"
+#include "document/Layer.h"
 #include "foundation/Prefs.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
@@ -28,6 +29,14 @@ FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cell
     doc.viewPanY = -(area.y - area.w * 0.5f);
     paintCells(app, cells);
     return app;
+}
+
+std::string rootLayerOrder(FavelApp& app)
+{
+    std::string out;
+    for (int child : app.getLayer(-1)->mChildren)
+        out += (out.empty() ? "" : " ") + app.getLayer(child)->mStatic.name;
+    return out;
 }
 
 void paintCells(FavelApp& app, const std::vector<PaintedCell>& cells)

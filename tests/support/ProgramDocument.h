@@ -25,6 +25,8 @@ struct PaintedCell {
 FavelApp& setUpProgramDocument(int zoom, std::initializer_list<PaintedCell> cells);
 // Paints the cells opaque on the current cel of the document open in this process.
 void paintCells(FavelApp& app, const std::vector<PaintedCell>& cells);
+// The names of the root's children, bottom first, one space between.
+std::string rootLayerOrder(FavelApp& app);
 
 // A program test on a document saved in the test's home, whose edits the program
 // autosaves at the next tick; the test reads them back from the autosave file.
