@@ -6,6 +6,7 @@
 #include "animation/AnimationSettingsDialog.h"
 #include "animation/ZwScrubTable.h"
 #include "document/Favels.h"
+#include "foundation/ModalHook.h"
 #include "foundation/UtilGUIHooks.h"
 #include "ui_Timeline.h"
 
@@ -26,6 +27,7 @@ void Timeline::update(float dt)
 {
     const PlaybackClock::Tick tick = mPlayback.tick(dt, playbackRate(), mUI->mLoopBox->isChecked());
     pollThumbnails();
+    coolChooser(dt);
     if (tick == PlaybackClock::Tick::Ended)
         playPause(false);
     if (tick != PlaybackClock::Tick::Idle)
@@ -62,7 +64,7 @@ float Timeline::getScrubberFloatFrame() const
 void Timeline::showAnimationSettings()
 {
     AnimationSettingsDialog dialog(this);
-    dialog.exec();
+    Util::runModal(dialog);
 }
 
 float ZwScrubTable::scrubbedFrame() const
