@@ -144,6 +144,16 @@ public:
     // Deletes the frame tables' selection.
     void hitDelete();
 
+    // The context menus' commands (TimelineCommands.cpp), also run by the buttons and
+    // the actions: the current layer duplicated beside itself, the selected sibling
+    // layers gathered into a new group, the layer tree's selection deleted.
+    void duplicateLayer();
+    void addGroupWithSelection();
+    void deleteSelectedLayer();
+    void breakApartGroup();
+    void removeCelAndShift();
+    void deleteCurrentFrame();
+
 public slots:
     void setDocked(bool dock);
     void hide26Stuff();
@@ -177,6 +187,7 @@ protected:
 
 private:
     void buildMenus();
+    bool runCommand(QAction& action);
     void buildTweenMenu();
     void connectControls();
     bool link(const QObject* sender, const char* signal, const char* slot);

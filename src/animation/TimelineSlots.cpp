@@ -7,6 +7,5 @@
 // STAND-IN: for the document's menus and the tween grid, which come with the
 // timeline's commands; they change nothing yet.
 void Timeline::showActionMenu(const QPoint&) {}
-void Timeline::actionMenu(QAction*) {}
 void Timeline::curvesMenuButtonHit() {}
 void Timeline::curvesMenu(QAction*) {}
