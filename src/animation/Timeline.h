@@ -30,6 +30,8 @@ class Ui_Timeline;
 class FloaterStyle;
 class ZwLayerTree;
 class ShaderProperties;
+class LayerRow;
+struct Locator;
 
 class Timeline : public TykDockable, public LayerTreeTimeline, public TimelineKeyTarget, public DropTableOwner {
     Q_OBJECT
@@ -153,6 +155,13 @@ public:
     void breakApartGroup();
     void removeCelAndShift();
     void deleteCurrentFrame();
+    // The focused tree's selection as locators on the clipboard, and their paste
+    // (TimelineClipboard.cpp); text receives the menu entry's text, and testOnly
+    // only asks whether the command can act.
+    bool copySelection(bool testOnly, std::string& text);
+    bool pasteSelection(bool testOnly, std::string& text);
+    // The menus' entries as the current layer and the selections allow (TimelineMenus.cpp).
+    void updateActionStates();
 
 public slots:
     void setDocked(bool dock);
@@ -188,6 +197,13 @@ protected:
 private:
     void buildMenus();
     bool runCommand(QAction& action);
+    void showKeysMenu(const ShaderProperties& row, int frame, QPoint at);
+    void fillBlendMenu(const std::string& current);
+    // The tween grid (TimelineTweens.cpp).
+    void showSelectedTweens();
+    void setTweenType(int type);
+    bool pastePropertyKey(const Locator& key, LayerRow& row, Layer& layer, int frame, const std::string& shader,
+                          bool testOnly, std::string& text);
     void buildTweenMenu();
     void connectControls();
     bool link(const QObject* sender, const char* signal, const char* slot);
@@ -236,6 +252,7 @@ private:
     QMenu* mFrameMenu = nullptr;
     QMenu* mKeysMenu = nullptr;
     QMenu* mTweenMenu = nullptr;
+    QMenu* mBlendMenu = nullptr;
     std::vector<QAction*> mBlendModeActions;
     bool mIgnoreSignals = false;
     QSize mCelIconSize, mFrameCellSize, mLayerIconSize;

@@ -115,9 +115,12 @@ bool Timeline::runCommand(QAction& action)
     FavelApp& app = FavelApp::instance();
     Ui_Timeline& ui = *mUI;
     const int layer = currentLayer(app).mNumber;
+    std::string text;
     const std::vector<std::pair<QAction*, std::function<void()>>> commands = {
         {ui.actionAdd_Cel, [&] { makeKeyCel(app, *this, mUI->mCelTable->currentIndex().column()); }},
         {ui.actionDelete_Cel, [&] { app.removeCel(celHere(app)); }},
+        {ui.actionCopy_Selection, [&] { copySelection(false, text); }},
+        {ui.actionPaste_Selection, [&] { pasteSelection(false, text); }},
         {ui.actionInsert_Empty_Cel, [&] { app.shiftCelsToRight(); }},
         {ui.actionInsert_Key_Cel, [&] { app.addCelToRight(false); }},
         {ui.actionRemove_and_Shift_Cels, [&] { deleteCel(app, *this); }},

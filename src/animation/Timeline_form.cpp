@@ -3,11 +3,9 @@
 #include "animation/Timeline.h"
 
 #include "animation/ZwScrubTable.h"
-#include "document/Favels.h"
 #include "layers/ShaderProperties.h"
 #include "layers/ZwLayerTree.h"
 #include "panels/ToolGroupButton.h"
-#include "render/TykShader.h"
 #include "ui_Timeline.h"
 
 #include <QGridLayout>
@@ -56,14 +54,7 @@ void Timeline::buildMenus()
                        ui.actionAdd_Layer_Mask, ui.actionBake_Layer_Transform, ui.actionAdd_Adjustment_Layer,
                        ui.actionBake_Layer_Mask, ui.actionBake_Clip_Layer, ui.actionCopy_Selection,
                        ui.actionPaste_Selection});
-    QMenu* blend = mLayerMenu->addMenu("Blend Mode");
-    for (const auto& group : FavelApp::instance().getBlendShaderLists())
-        for (const TykShader* shader : group.second) {
-            QAction* action = blend->addAction(QString::fromStdString(shader->mShortName));
-            action->setCheckable(true);
-            action->setWhatsThis("BlendMode");
-            mBlendModeActions.push_back(action);
-        }
+    mBlendMenu = mLayerMenu->addMenu("Blend Mode"); // filled when a menu opens
     fill(*mLayerMenu, {ui.actionRasterize_Layer, ui.actionDerasterize_Layer, ui.actionDerasterize_Layer_Filtered});
     fill(*mCelMenu, {ui.actionAdd_Cel, ui.actionCreate_Looplet, ui.actionCreate_Bouncing_Looplet, ui.actionDelete_Cel,
                      ui.actionCopy_Selection, ui.actionPaste_Selection, nullptr, ui.actionInsert_Empty_Cel,

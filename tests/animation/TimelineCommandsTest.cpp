@@ -29,18 +29,6 @@ protected:
         line->updateUI();
         ui().mLayerTable->setSelectionFromLocatorString(text);
     }
-    static std::string stepName()
-    {
-        const std::vector<Record> all = records();
-        return all.empty() ? "" : all.back().linkName.empty() ? all.back().name : all.back().linkName;
-    }
-    static int steps()
-    {
-        int count = 0;
-        for (const Record& r : records())
-            count += r.linked ? 0 : 1;
-        return count;
-    }
 };
 
 TEST_F(TimelineCommands, ATriggerWithinATenthOfASecondOfTheLastCommandIsDropped)

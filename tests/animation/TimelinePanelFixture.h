@@ -43,6 +43,20 @@ protected:
         line->updateUI();
         QApplication::processEvents();
     }
+    // The undo steps since the set-up (records linked to the one before are part of its
+    // step), and the newest one's name.
+    static int steps()
+    {
+        int count = 0;
+        for (const Record& r : records())
+            count += r.linked ? 0 : 1;
+        return count;
+    }
+    static std::string stepName()
+    {
+        const std::vector<Record> all = records();
+        return all.empty() ? "" : all.back().linkName.empty() ? all.back().name : all.back().linkName;
+    }
     static QStringList texts(QMenu& menu)
     {
         QStringList out;
