@@ -222,6 +222,7 @@ private:
     bool frameButton(QObject* from);
     bool layerButton(QObject* from);
     void panelButton(QObject* from);
+    void addGroup();
     void showLayerProperties(int effect);
     bool deleteFrames(bool selected);
     // The tables' signals (Timeline_signals.cpp).

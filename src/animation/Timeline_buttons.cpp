@@ -84,6 +84,17 @@ bool Timeline::layerButton(QObject* from)
     if (from == mUI->mAddLayerButton) {
         f.addLayer(Layer::LayerPlain);
         Util::updateGUIValues(true);
+    } else if (from == mUI->mAddPixelLayerButton) {
+        actionMenu(mUI->actionCreate_Blank_Image_Layer);
+        Util::updateGUIValues(true);
+    } else if (from == mUI->mCopyLayerButton) {
+        duplicateLayer();
+        updateUI();
+        if (MainWindow* window = MainWindow::getMW())
+            window->focusOnFavels();
+    } else if (from == mUI->mAddGroupButton) {
+        addGroup();
+        updateUI();
     } else if (from == mUI->mAddMaskButton) {
         f.addMaskForLayer(currentLayer().mNumber);
         updateUI();
@@ -109,6 +120,15 @@ bool Timeline::layerButton(QObject* from)
         return false;
     }
     return true;
+}
+
+// A group of the selected layers when they are siblings, else the action's group.
+void Timeline::addGroup()
+{
+    if (mUI->mLayerTable->getSelectedRows(true).size() >= 2 && layerSelectionIsAllSiblingLayers())
+        addGroupWithSelection();
+    else
+        Akt::doAction(Akt::NewGroup, 1.0f);
 }
 
 void Timeline::panelButton(QObject* from)

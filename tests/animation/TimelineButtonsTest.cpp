@@ -7,7 +7,9 @@
 #include "commands/Akt.h"
 #include "document/Cel.h"
 #include "layers/ZwLayerTree.h"
+#include "document/Locator.h"
 #include "support/ModalAnswerer.h"
+#include "support/SteppingClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,10 +27,21 @@ using testsupport::ModalAnswerer;
 
 namespace {
 
-// Answers the layer dialog an adjustment layer opens with OK.
-class AcceptingWindow : public ActionWindow {
+// The window's side of the actions: the layer dialog an adjustment layer opens
+// answers OK, and the group action reaches the panel as the window forwards it.
+class ActionsToPanel : public ActionWindow {
 public:
+    explicit ActionsToPanel(Timeline*& line) : mLine(line) {}
     bool showLayerPropertiesWindow() override { return true; }
+    void addGroupWithSelection() override
+    {
+        ++groupActions;
+        mLine->addGroupWithSelection();
+    }
+    int groupActions = 0;
+
+private:
+    Timeline*& mLine;
 };
 
 class TimelineButtons : public TimelinePanel {
@@ -148,17 +161,30 @@ TEST_F(TimelineButtons, EachAddingButtonMakesItsOneStep)
          }},
         {"clip to the layer below", [](Ui_Timeline& ui) { return ui.mClippedButton; },
          [](int) { return app().getLayer(1)->mStatic.clipped; }},
+        {"pixel layer", [](Ui_Timeline& ui) { return ui.mAddPixelLayerButton; },
+         [](int layers) { return app().getLayerCount() == layers + 1 && app().getLayer(layers)->mStatic.pixelLayer == 1; }},
+        {"copy of the layer", [](Ui_Timeline& ui) { return ui.mCopyLayerButton; },
+         [](int layers) { return app().getLayerCount() == layers + 1 && app().getLayer(layers)->getKeyCelAtFrame(5); }},
+        {"group of the current layer", [](Ui_Timeline& ui) { return ui.mAddGroupButton; },
+         [](int layers) {
+             return app().getLayerCount() == layers + 1 && app().getLayer(layers)->mType == Layer::LayerGroup &&
+                    app().getLayer(1)->mParent == layers;
+         }},
     };
-    AcceptingWindow accepting;
-    Akt::setActionWindow(&accepting);
+    ActionsToPanel actions(line);
+    Akt::setActionWindow(&actions);
+    // The commands' debounce runs on the profiler clock: each click comes a second on.
+    testsupport::SteppingClock clock(100.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
         withoutRecords([] {
             app().addCel(1, 5, Cel::FavelCel);
             app().setCel(1, 5);
+            app().getDocData().pixelsPerCell = 4;
         });
         line->updateUI();
+        clock.advance(1.0);
         const int layers = app().getLayerCount();
         ASSERT_TRUE(c.button(ui())->isEnabled());
         c.button(ui())->click();
@@ -167,6 +193,23 @@ TEST_F(TimelineButtons, EachAddingButtonMakesItsOneStep)
         app().undo(false);
         EXPECT_FALSE(c.done(layers));
     }
+    EXPECT_EQ(actions.groupActions, 1) << "one row: the group action";
+    Akt::setActionWindow(nullptr);
+}
+
+TEST_F(TimelineButtons, TheGroupButtonGathersSelectedSiblingsItselfAndLeavesOthersToTheAction)
+{
+    ActionsToPanel actions(line);
+    Akt::setActionWindow(&actions);
+    const int layers = app().getLayerCount();
+    ui().mLayerTable->setSelectionFromLocatorString(Locator(Locator::LayerRowKind, 0, -1, -1).toString() +
+                                                    Locator(Locator::LayerRowKind, 2, -1, -1).toString());
+    ui().mAddGroupButton->click();
+    EXPECT_EQ(actions.groupActions, 0);
+    ASSERT_EQ(app().getLayerCount(), layers + 1);
+    EXPECT_EQ(app().getLayer(0)->mParent, layers);
+    EXPECT_EQ(app().getLayer(2)->mParent, layers);
+    EXPECT_EQ(app().getLayer(1)->mParent, -1);
     Akt::setActionWindow(nullptr);
 }
 
