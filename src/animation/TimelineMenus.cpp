@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>

@@ -54,6 +54,20 @@ void MainWindowMenus::forgetNewFileDialog()
     mWindow.mNewFileDialog = nullptr;
 }
 
+bool MainWindowMenus::timelineCopy()
+{
+    std::string text;
+    Timeline* line = mWindow.getTimeline();
+    return line && line->copySelection(false, text);
+}
+
+bool MainWindowMenus::timelinePaste()
+{
+    std::string text;
+    Timeline* line = mWindow.getTimeline();
+    return line && line->pasteSelection(false, text);
+}
+
 void MainWindowMenus::exportRenderPathLater()
 {
     QTimer::singleShot(5000, &mWindow, &MainWindow::exportRenderPath);

@@ -1,7 +1,5 @@
 #pragma once
-// What the menus ask of the main window, forwarded to it; the parts of later areas
-// (the layer picker, the timeline's clipboard, export) are stand-ins that refuse or
-// do nothing visible.
+// What the menus ask of the main window, forwarded to it and to its panels.
 #include "mainwindow/MenuHost.h"
 
 class MainWindow;
@@ -30,6 +28,8 @@ public:
     bool askToSave() override;
     bool exportImage(const std::string& path, bool toCanvas) override;
     void forgetNewFileDialog() override;
+    bool timelineCopy() override;
+    bool timelinePaste() override;
     void toggleFullScreen() override;
     bool isFullScreen() const override;
     void runImageTests() override;

@@ -279,9 +279,11 @@ void MainWindow::reloadGUIValues(bool full)
         menu->updateEnabledness();
     if (mTimeline && full) {
         mTimeline->updateUI();
-        // STAND-IN: for the timeline's cell selection, which names the Copy entry while
-        // there is no canvas selection; the timeline has none yet.
-        ui->actionCopy->setText("&Copy");
+        // Without a canvas selection Copy takes the timeline's selection, and its name.
+        std::string label;
+        const bool timelineCopies = mTimeline->copySelection(true, label);
+        const bool canvasSelection = PixelBrush::hasPixelSelection() || app.hasFavelSelection();
+        ui->actionCopy->setText(timelineCopies && !canvasSelection ? QString::fromStdString(label) : "&Copy");
     }
     if (mLayerPicker)
         mLayerPicker->updateUI();

@@ -99,7 +99,7 @@ void importShader(MenuHost& host)
 
 void copy(MenuHost& host)
 {
-    if (app().hasFavelSelection() || !host.timelineCopy())
+    if (PixelBrush::hasPixelSelection() || app().hasFavelSelection() || !host.timelineCopy())
         app().requestCopy(false);
 }
 

@@ -2,12 +2,16 @@
 // the tool buttons, the entries' texts and enabled states, the opacity controls, the
 // scroll bars, the bound actions, the brush bar, the display mode's panel and the
 // selection and framing options.
+#include "animation/LocatorClipboard.h"
+#include "animation/Timeline.h"
 #include "brush/BrushTopWidget.h"
 #include "brush/PixelBrush.h"
 #include "color/ColorAdjustmentDialog.h"
 #include "commands/Akt.h"
 #include "document/Cel.h"
+#include "document/Locator.h"
 #include "geometry/FavelDrawer.h"
+#include "layers/ZwLayerTree.h"
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/ToolOptionsStrip.h"
 #include "modes/FavelDrawerWidget.h"
@@ -21,9 +25,12 @@
 
 #include "LiveWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -567,6 +574,36 @@ TEST_F(GUIRefreshTest, TheFramingSizeShowsTheRatioInVectorModeAndThePixelsOtherw
         EXPECT_FLOAT_EQ(Prefs::instance().FrameMaskOpacity, 0.377f);
         EXPECT_EQ(app().getUndoName(), undo);
     }
+}
+
+TEST_F(GUIRefreshTest, WithoutACanvasSelectionCopyTakesTheTimelinesNameAndSelection)
+{
+    makeDocument(2, 1);
+    app().setCel(1, 0); // the tree's selection follows the current layer
+    refresh();
+    ZwLayerTree& tree = *window().getTimeline()->getLayerTable();
+    window().show();
+    QApplication::setActiveWindow(&window());
+    tree.setFocus();
+    ASSERT_TRUE(tree.hasFocus());
+    tree.setSelectionFromLocatorString(Locator(Locator::LayerRowKind, 1, -1, -1).toString());
+    refresh();
+    EXPECT_EQ(ui().actionCopy->text().toStdString(), "Copy Layer");
+    app().mCopyRequested = false;
+    ui().actionCopy->trigger();
+    EXPECT_FALSE(app().mCopyRequested);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasFormat(LocatorClipboard::kMimeType));
+    EXPECT_EQ(data->data(LocatorClipboard::kMimeType).toStdString(), Locator(Locator::LayerRowKind, 1, -1, -1).toString());
+
+    PixelBrush::pixelSelection = {{0, 0, 1.0f}};
+    refresh();
+    EXPECT_EQ(ui().actionCopy->text().toStdString(), "&Copy");
+    ui().actionCopy->trigger();
+    EXPECT_TRUE(app().mCopyRequested) << "a canvas selection is copied first";
+    PixelBrush::pixelSelection.clear();
+    app().mCopyRequested = false;
+    window().hide();
 }
 
 } // namespace
