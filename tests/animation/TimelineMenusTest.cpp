@@ -13,10 +13,12 @@
 #include "support/SteppingClock.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -238,6 +240,59 @@ TEST_F(TimelineMenus, ATweenChosenInTheGridIsSetOnEverySelectedKeyAsOneStep)
     app().undo(false);
     EXPECT_EQ(opacity->tweens[0], 0);
     EXPECT_EQ(opacity->tweens[3], 4);
+}
+
+TEST_F(TimelineMenus, EachTableOpensItsMenuAndAPropertyRowTheKeysMenuShowingItsKeysTweens)
+{
+    ShaderProperties* opacity = app().getLayer(0)->getProperty(Layer::OpacityRow);
+    withoutRecords([&] {
+        opacity->animated = true;
+        opacity->keyFlags.set(3, 1);
+        opacity->tweens.set(0, 2);
+        opacity->tweens.set(3, 5);
+        opacity->interpolate();
+    });
+    makeCurrent(0, 0);
+    line->getLayerTable()->expand(treeIndex(app().getLayer(0)));
+    line->updateUI();
+    ZwLayerTree& cels = *line->getCelTable();
+    const QModelIndex key0 = cels.getIndexForThing(cels.rootIndex(), opacity, 0);
+    const QModelIndex key3 = cels.getIndexForThing(cels.rootIndex(), opacity, 3);
+    cels.selectionModel()->select(key0, QItemSelectionModel::ClearAndSelect);
+    cels.selectionModel()->select(key3, QItemSelectionModel::Select);
+    // Each request runs its menu modally; the first turn of its loop reads and closes it.
+    std::string opened;
+    std::vector<bool> checked;
+    bool tweensEnabled = false;
+    auto request = [&](QWidget& table, QPoint at) {
+        opened.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            opened = popup ? popup->objectName().toStdString() : "";
+            checked.clear();
+            for (QToolButton* button : line->tweenMenu()->findChildren<QToolButton*>())
+                checked.push_back(button->isChecked());
+            tweensEnabled = line->tweenMenu()->isEnabled();
+            if (popup)
+                popup->close();
+        });
+        emit table.customContextMenuRequested(at);
+    };
+    request(cels, cels.visualRect(key3).center());
+    EXPECT_EQ(opened, "Keys Context Menu");
+    EXPECT_EQ(checked, (std::vector<bool>{false, false, true, false, false, true, false}));
+    EXPECT_TRUE(tweensEnabled);
+    request(cels, cels.visualRect(key3.sibling(key3.row(), key3.column() + 1)).center());
+    EXPECT_EQ(opened, "Keys Context Menu");
+    EXPECT_FALSE(tweensEnabled) << "no key under the pointer";
+    EXPECT_FALSE(ui().actionDelete_Key->isEnabled());
+    const QModelIndex cel = cels.getIndexForThing(cels.rootIndex(), app().getLayer(0), 0);
+    request(cels, cels.visualRect(cel).center());
+    EXPECT_EQ(opened, "Cel Table Context Menu");
+    request(*line->getLayerTable(), QPoint(5, 5));
+    EXPECT_EQ(opened, "Layer Tree Context Menu");
+    request(*ui().mFrameTable, QPoint(5, 5));
+    EXPECT_EQ(opened, "Frame Table Context Menu");
 }
 
 } // namespace
