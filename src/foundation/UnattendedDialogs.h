@@ -5,7 +5,8 @@
 // FAVELS_UNATTENDED_FILES may hold paths, one a line: the file dialogs take them in
 // turn, and those after the last are cancelled. FAVELS_UNATTENDED_OK may hold window
 // titles, one a line: a dialog of such a title (not an alert) is answered with its OK;
-// an alert whose text is listed is answered OK once for each time it is listed.
+// an alert whose text is listed is answered OK (a yes/no alert Yes) once for each time
+// it is listed.
 #include "foundation/ModalHook.h"
 
 #include <memory>
