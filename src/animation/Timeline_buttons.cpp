@@ -22,12 +22,7 @@ namespace {
 FavelApp& app() { return FavelApp::instance(); }
 
 // The document's current layer, or the root while there is none.
-Layer& currentLayer()
-{
-    FavelApp& f = app();
-    Layer* layer = f.getLayerCount() > 0 ? f.getLayer(f.getCurrentLayer()) : nullptr;
-    return layer ? *layer : *f.getLayer(-1);
-}
+Layer& currentLayer() { return *app().document().currentLayerOrRoot(); }
 
 bool shiftHeld() { return QApplication::keyboardModifiers() & Qt::ShiftModifier; }
 

@@ -6,7 +6,6 @@
 #include "animation/AnimationSettingsDialog.h"
 #include "animation/ZwScrubTable.h"
 #include "document/Favels.h"
-#include "foundation/ModalHook.h"
 #include "foundation/UtilGUIHooks.h"
 #include "ui_Timeline.h"
 
@@ -64,7 +63,7 @@ float Timeline::getScrubberFloatFrame() const
 void Timeline::showAnimationSettings()
 {
     AnimationSettingsDialog dialog(this);
-    Util::runModal(dialog);
+    dialog.exec();
 }
 
 float ZwScrubTable::scrubbedFrame() const

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <set>
@@ -230,11 +231,16 @@ TEST_F(TimelineButtons, TheLoopBoxSetsTheDocumentsLoopingAndTheKeyBoxesDoNothing
 TEST_F(TimelineButtons, TheOptionsButtonTakesTheFocusFromTheFrameCountAndRunsTheAnimationSettings)
 {
     ASSERT_NO_FATAL_FAILURE(focus(ui().mFrameCountBox));
-    ModalAnswerer answerer(QMessageBox::Cancel);
+    // The dialog runs its own modal loop, which the user ends: here the first event
+    // the loop handles.
     QString shown;
-    answerer.setInspector([&](QDialog& dialog) { shown = dialog.metaObject()->className(); });
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->metaObject()->className();
+            dialog->reject();
+        }
+    });
     ui().mOptionsButton->click();
-    EXPECT_EQ(answerer.dialogsSeen(), 1);
     EXPECT_EQ(shown.toStdString(), "AnimationSettingsDialog");
     EXPECT_FALSE(ui().mFrameCountBox->hasFocus());
 }
