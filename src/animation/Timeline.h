@@ -218,6 +218,18 @@ private:
     void setFrameCount(int count);
     void setLayerSwitch(Layer& layer, const QString& what, bool on);
     void setPropertySwitch(Layer& layer, ShaderProperties& row, bool animated, bool on, int state);
+    // The buttons by kind (Timeline_buttons.cpp); false for a sender not of the kind.
+    bool frameButton(QObject* from);
+    bool layerButton(QObject* from);
+    void panelButton(QObject* from);
+    void addGroup();
+    void showLayerProperties(int effect);
+    bool deleteFrames(bool selected);
+    // The tables' signals (Timeline_signals.cpp).
+    void playheadSelectionChanged();
+    void moveSelectedFrames(QTableWidget& table, int delta);
+    void coolChooser(float dt);
+    bool chooserReady() const { return mChooserCooldown < 0.0f; }
     // The playhead's x in a table of the frames, its frame and its offset within it.
     struct PlayheadPlace {
         int x, columnWidth, scroll, origin;
@@ -251,6 +263,8 @@ private:
     QImage mPlayheadImage;
     QMath::Vec4 mPlayheadColor{245 / 255.0f, 174 / 255.0f, 48 / 255.0f, 1.0f};
     int mConnectionsMade = 0;
+    // Seconds until the view chooser takes clicks again, counted down by the tick.
+    float mChooserCooldown = -1.0f;
 
     TimelineEventFilter mKeyFilter{*this};
     std::unique_ptr<TabDragHandler> mTabDrags;

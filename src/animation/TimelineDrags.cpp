@@ -4,6 +4,8 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace TimelineDrags {
 
 void addFrameData(QMimeData& data, int column, int pressColumn, int frameCount)
@@ -18,6 +20,33 @@ void addFrameData(QMimeData& data, int column, int pressColumn, int frameCount)
 }
 
 bool frameTableTakes(int column, int frameCount) { return column < frameCount; }
+
+std::vector<FrameMove> frameMoves(std::vector<int> columns, int delta, int frameCount)
+{
+    columns.erase(std::remove_if(columns.begin(), columns.end(), [frameCount](int c) { return c < 0 || c >= frameCount; }),
+                  columns.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    if (columns.empty())
+        return {};
+    delta = std::clamp(delta, -columns.front(), frameCount - 1 - columns.back());
+    if (delta > 0)
+        std::reverse(columns.begin(), columns.end());
+    std::vector<int> at = columns; // where each frame stands after the moves so far
+    std::vector<FrameMove> moves;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const FrameMove move{at[i], columns[i] + delta};
+        if (move.from == move.to)
+            continue;
+        moves.push_back(move);
+        for (size_t later = i + 1; later < at.size(); ++later) {
+            int& f = at[later];
+            f -= f > move.from ? 1 : 0;
+            f += f >= move.to ? 1 : 0;
+        }
+    }
+    return moves;
+}
 
 QImage emptyThumbnail(QSize size)
 {

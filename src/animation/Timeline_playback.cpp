@@ -26,6 +26,7 @@ void Timeline::update(float dt)
 {
     const PlaybackClock::Tick tick = mPlayback.tick(dt, playbackRate(), mUI->mLoopBox->isChecked());
     pollThumbnails();
+    coolChooser(dt);
     if (tick == PlaybackClock::Tick::Ended)
         playPause(false);
     if (tick != PlaybackClock::Tick::Idle)

@@ -17,6 +17,7 @@ public:
     virtual void deactivateScreenPicker(bool accept) {}
     virtual void showColorAdjustmentDialog() {}
     virtual void applyAdjustmentAgain() {}
+    virtual bool canApplyAdjustmentAgain() const { return false; }
     virtual void showBrushPresetsMenuAtMouse() {}
     virtual void cycleFillTool() {}
     virtual void cycleShapeTool() {}

@@ -3,6 +3,7 @@
 // where its drag bar stands.
 #include "brush/PixelBrush.h"
 #include "commands/ActionContext.h"
+#include "commands/ActionWindow.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -61,6 +62,7 @@ bool actionIsAvailable(Action a)
     case FeatherSelection: return currentCelIsImage() && selection();
     case OutlineSelection: return !currentCelIsImage() && cellSelection();
     case AdjustColors: return currentLayer() && f.getCurrentCelInLayer(-1);
+    case ReapplyAdjustment: return window().canApplyAdjustmentAgain();
     case BrushPresetsMenu: case BrushHardnessDrag: case BrushFlowDrag: return usingGPUBrush();
     case BrushHardnessUp: case BrushHardnessDown: return f.hardnessSupported();
     case Outline: return !currentCelIsImage();

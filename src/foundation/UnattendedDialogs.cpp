@@ -51,7 +51,10 @@ void UnattendedDialogs::answerDialog(QDialog& dialog)
         ok->click();
         return;
     }
-    if (QAbstractButton* ok = box && mAccepted.contains(text) ? box->button(QMessageBox::Ok) : nullptr) {
+    QAbstractButton* yes = box ? box->button(QMessageBox::Ok) : nullptr;
+    if (box && !yes)
+        yes = box->button(QMessageBox::Yes);
+    if (QAbstractButton* ok = mAccepted.contains(text) ? yes : nullptr) {
         mAccepted.removeOne(text);
         Loggin::instance()(LOG_ECHO, "Unattended alert accepted:  %s\n", text.toLocal8Bit().constData());
         ok->click();

@@ -5,10 +5,10 @@
 // FAVELS_UNATTENDED_FILES may hold paths, one a line: the file dialogs take them in
 // turn, and those after the last are cancelled. FAVELS_UNATTENDED_OK may hold window
 // titles, one a line: a dialog of such a title (not an alert) is answered with its OK;
-// an alert whose text is listed is answered OK once for each time it is listed.
-// FAVELS_UNATTENDED_HOLD may hold window titles too: a shown dialog of such a title
-// stays on the screen, the program running, for kHoldMs before it is answered, so
-// that a test can take a picture of it.
+// an alert whose text is listed is answered OK (a yes/no alert Yes) once for each time
+// it is listed. FAVELS_UNATTENDED_HOLD may hold window titles too: a shown dialog of
+// such a title stays on the screen, the program running, for kHoldMs before it is
+// answered, so that a test can take a picture of it.
 #include "foundation/ModalHook.h"
 
 #include <memory>

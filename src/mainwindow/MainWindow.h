@@ -35,6 +35,7 @@
 
 class AwesomeScreen;
 class BrushEditorWidget;
+class ColorAdjustmentDialog;
 class ColorPicker;
 class FFGItem;
 class FeedbackForm;
@@ -231,6 +232,9 @@ public:
     // False when the layer is locked or the dialog was cancelled.
     bool showLayerPropertiesWindow(bool blend, int effect);
     void updateProgressBar(float fraction, const std::string& text);
+    // Whether Adjust Again has an adjustment to repeat on a current cel.
+    bool canApplyAdjustmentAgain() const;
+    ColorAdjustmentDialog* colorAdjustmentDialog() const { return mColorAdjustmentDialog; }
     // The layered and SVG exports' option forms over the window; false on Cancel.
     bool showPSDOptionsDialog(ExportSettings& settings);
     bool showSVGOptionsDialog(ExportSettings& settings);
@@ -240,6 +244,10 @@ public slots:
     void menuItem();
     void menuAction(QAction* action);
     void showLayerPicker();
+    // The colour adjustment dialog, made at its first use and kept, starting an
+    // adjustment of the current cel; Adjust Again repeats the last kept one.
+    void showColorAdjustmentDialog();
+    void applyAdjustmentAgain();
     void cancelExport();
     // Steps the running export to its end; false when it was cancelled.
     bool finishExportNow(int = 0, int = 0);
@@ -420,6 +428,7 @@ public:
     SampleDialog* mSampleDialog = nullptr;
     Timeline* mTimeline = nullptr;
     LayerPicker* mLayerPicker = nullptr;
+    ColorAdjustmentDialog* mColorAdjustmentDialog = nullptr;
     // Set while the layer properties dialog runs.
     bool mLayerPropertiesOpen = false;
     ProTipsWindow* mTipsWindow = nullptr;

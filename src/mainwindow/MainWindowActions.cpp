@@ -32,6 +32,12 @@ bool MainWindowActions::actionIsOnMenu(int action) const
 
 void MainWindowActions::showForegroundColorPicker() { mWindow.showForegroundColorPicker(); }
 
+void MainWindowActions::showColorAdjustmentDialog() { mWindow.showColorAdjustmentDialog(); }
+void MainWindowActions::applyAdjustmentAgain() { mWindow.applyAdjustmentAgain(); }
+bool MainWindowActions::canApplyAdjustmentAgain() const { return mWindow.canApplyAdjustmentAgain(); }
+
+void MainWindowActions::showSettingsTab(int tab) { mWindow.showSettingsTab(tab); }
+
 void MainWindowActions::activateScreenPicker() { mWindow.activateScreenPicker(); }
 
 void MainWindowActions::deactivateScreenPicker(bool accept) { mWindow.deactivateScreenPicker(accept); }
@@ -48,4 +54,16 @@ void MainWindowActions::showAnimationSettings()
 {
     if (Timeline* line = mWindow.getTimeline())
         line->showAnimationSettings();
+}
+
+void MainWindowActions::addGroupWithSelection()
+{
+    if (Timeline* line = mWindow.getTimeline())
+        line->addGroupWithSelection();
+}
+
+void MainWindowActions::deleteSelectedLayer()
+{
+    if (Timeline* line = mWindow.getTimeline())
+        line->deleteSelectedLayer();
 }

@@ -4,9 +4,9 @@
 
 class MainWindow;
 
-// STAND-IN: for the main window's dialogs and tool-group buttons: what the
-// window has is forwarded to it (the menus' keys and the layer dialog among them); the
-// rest keeps ActionWindow's do-nothing answers until the main-window issue builds them.
+// What the window has is forwarded to it, the layer commands to its timeline.
+// STAND-IN: for the tool-group buttons' cycle commands and the tool each group shows,
+// which keep ActionWindow's do-nothing answers until the main-window issue builds them.
 class MainWindowActions : public ActionWindow {
 public:
     explicit MainWindowActions(MainWindow& window);
@@ -23,6 +23,12 @@ public:
     std::map<std::string, std::string> reservedShortcuts() const override;
     bool actionIsOnMenu(int action) const override;
     void showForegroundColorPicker() override;
+    void showColorAdjustmentDialog() override;
+    void applyAdjustmentAgain() override;
+    bool canApplyAdjustmentAgain() const override;
+    void showSettingsTab(int tab) override;
+    void addGroupWithSelection() override;
+    void deleteSelectedLayer() override;
     void activateScreenPicker() override;
     void deactivateScreenPicker(bool accept) override;
     void exportAs(bool again) override;

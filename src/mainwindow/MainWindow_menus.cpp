@@ -1,8 +1,9 @@
 // The window's menus (MainMenus): the menu bar set-up, the dispatching slot, the key
-// binding, the effect and script menus, the layer dialogs' launchers and the export
-// progress.
+// binding, the effect and script menus, the layer dialogs' launchers, the colour
+// adjustment dialog and the export progress.
 #include "mainwindow/MainWindow.h"
 
+#include "color/ColorAdjustmentDialog.h"
 #include "document/Favels.h"
 #include "foundation/ModalHook.h"
 #include "foundation/UtilWidgets.h"
@@ -86,6 +87,25 @@ void MainWindow::showLayerPicker()
         mLayerPicker = new LayerPicker(this);
     Util::makeSureWindowIsVisible(mLayerPicker);
     mLayerPicker->show();
+}
+
+void MainWindow::showColorAdjustmentDialog()
+{
+    if (!mColorAdjustmentDialog)
+        mColorAdjustmentDialog = new ColorAdjustmentDialog(this);
+    mColorAdjustmentDialog->show();
+    mColorAdjustmentDialog->begin();
+}
+
+void MainWindow::applyAdjustmentAgain()
+{
+    if (mColorAdjustmentDialog)
+        mColorAdjustmentDialog->applyAgain();
+}
+
+bool MainWindow::canApplyAdjustmentAgain() const
+{
+    return mColorAdjustmentDialog && mColorAdjustmentDialog->canGoAgain();
 }
 
 void MainWindow::updateProgressBar(float fraction, const std::string& text)

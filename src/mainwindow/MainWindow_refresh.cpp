@@ -21,7 +21,6 @@
 #include "geometry/FavelDrawer.h"
 #include "layers/LayerPicker.h"
 #include "mainwindow/ToolOptionsStrip.h"
-#include "mainwindow/VersionSetup.h"
 #include "modes/FavelDrawerWidget.h"
 #include "modes/RenderOptions.h"
 #include "panels/FloaterContainer.h"
@@ -41,7 +40,6 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -317,12 +315,10 @@ void MainWindow::reloadGUIValues(bool full)
     refreshPanelMarks();
     refreshLayerTransform(*mToolStrip, app);
     if (mMenus) {
-        const std::vector<QAction*> waiting = VersionSetup::entriesThatCannotActYet(*ui);
         for (const auto& [action, akt] : mMenus->binding().bound()) {
             if (akt == Akt::None)
                 continue;
-            action->setEnabled(Akt::actionIsAvailable(akt) &&
-                               std::find(waiting.begin(), waiting.end(), action) == waiting.end());
+            action->setEnabled(Akt::actionIsAvailable(akt));
             if (action->isCheckable())
                 action->setChecked(Akt::actionIsChecked(akt));
         }

@@ -28,8 +28,6 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
     for (QAction* hidden : {ui.actionFaves_Tips, ui.actionProperties, ui.actionLayers,
                             ui.actionSwitch_to_Animation_Mode, ui.actionSwitch_to_Layers_Mode})
         hidden->setVisible(false);
-    for (QAction* waiting : entriesThatCannotActYet(ui))
-        waiting->setEnabled(false);
 
     setIcon(*ui.actionShow_Histogram, "Resources/ui/FV.png");
     setIcon(*ui.actionLayerInfo, "Resources/ui/settings_small_over.png");
@@ -39,14 +37,6 @@ void applyToForm(Ui_MainWindow& ui, bool experimental)
     QFont bold = ui.actionLayerInfo->font();
     bold.setWeight(QFont::Bold);
     ui.actionLayerInfo->setFont(bold);
-}
-
-std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui)
-{
-    // STAND-IN: for the colour adjustment dialog and the layers panel's group and delete
-    // commands: until they come, their entries are disabled rather than doing nothing.
-    return {ui.actionAdjustColors, ui.actionAdjust_Again,
-            ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer};
 }
 
 std::vector<ScriptFolder> scriptFolders()

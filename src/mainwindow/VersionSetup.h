@@ -19,10 +19,6 @@ namespace VersionSetup {
 // working directory; one that can't be read leaves its entry without an icon.
 void applyToForm(Ui_MainWindow& ui, bool experimental);
 
-// The entries whose commands are not built yet: the form starts with them disabled and
-// the refresh leaves them so.
-std::vector<QAction*> entriesThatCannotActYet(const Ui_MainWindow& ui);
-
 // The Run Script menu's folders: the built-in ones, then the user's add-ons scripts.
 std::vector<ScriptFolder> scriptFolders();
 

@@ -99,13 +99,17 @@ protected:
     {
         return tree.getIndexForThing(tree.rootIndex(), row, frame);
     }
+    // The current layer and frame follow the tree unrecorded: the tests count the
+    // pastes' steps.
     void select(ZwLayerTree& tree, const std::vector<QModelIndex>& indexes)
     {
+        app().setUndoSuspended(true);
         tree.clearSelection();
         for (const QModelIndex& i : indexes)
             tree.selectionModel()->select(i, QItemSelectionModel::Select);
         if (!indexes.empty())
             tree.selectionModel()->setCurrentIndex(indexes.front(), QItemSelectionModel::NoUpdate);
+        app().setUndoSuspended(false);
     }
     void openRows(int layer)
     {

@@ -21,14 +21,17 @@ protected:
         TimelinePanel::SetUp();
         showIn(true);
     }
-    // Selects these layers' rows in the layer tree, in this order.
+    // Selects these layers' rows in the layer tree, in this order. The current layer
+    // follows the tree unrecorded: the tests count the commands' steps.
     void selectLayers(const std::vector<int>& layers)
     {
         std::string text;
         for (int n : layers)
             text += Locator(Locator::LayerRowKind, n, -1, -1).toString();
         line->updateUI();
+        app().setUndoSuspended(true);
         ui().mLayerTable->setSelectionFromLocatorString(text);
+        app().setUndoSuspended(false);
     }
 };
 

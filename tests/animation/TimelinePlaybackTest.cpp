@@ -97,11 +97,13 @@ TEST_F(TimelinePlayback, ThePlaybackFrameOutsideTheFramesShowsTheCurrentFrame)
 
 TEST_F(TimelinePlayback, APressWithoutMovingShowsTheCurrentFrameAndPostsNoScrubRedraw)
 {
+    for (int column = 0; column < ui().mPlayheadTable->columnCount(); ++column)
+        ui().mPlayheadTable->setColumnWidth(column, 49);
     app().setFrame(3);
-    mouse(QEvent::MouseButtonPress, 10, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, 3 * 49 + 10, Qt::LeftButton);
     EXPECT_TRUE(line->isScrubbing());
     EXPECT_EQ(app().mPlaybackFrame, 3.0f);
-    mouse(QEvent::MouseButtonRelease, 10, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, 3 * 49 + 10, Qt::NoButton);
     EXPECT_FALSE(line->isScrubbing());
     EXPECT_EQ(app().getCurrentFrame(), 3);
     EXPECT_EQ(app().mPlaybackFrame, -1.0f);
@@ -112,13 +114,15 @@ TEST_F(TimelinePlayback, AScrubFollowsTheMouseByColumnsAndTheReleasePicksTheNear
 {
     for (int column = 0; column < ui().mPlayheadTable->columnCount(); ++column)
         ui().mPlayheadTable->setColumnWidth(column, 49);
-    app().setFrame(3);
-    mouse(QEvent::MouseButtonPress, 10, Qt::LeftButton);
-    mouse(QEvent::MouseMove, 110, Qt::LeftButton);
+    // The press on a column makes its frame current; the drag runs from there.
+    app().setFrame(0);
+    mouse(QEvent::MouseButtonPress, 3 * 49 + 10, Qt::LeftButton);
+    EXPECT_EQ(app().getCurrentFrame(), 3);
+    mouse(QEvent::MouseMove, 3 * 49 + 110, Qt::LeftButton);
     EXPECT_NEAR(line->getScrubberFloatFrame(), 3.0f + 100.0f / 49.0f, 1e-4);
     EXPECT_NEAR(app().mPlaybackFrame, 5.04f, 0.01f);
     EXPECT_EQ(app().getRedrawReason(), "Scrubdrag");
-    mouse(QEvent::MouseButtonRelease, 110, Qt::NoButton);
+    mouse(QEvent::MouseButtonRelease, 3 * 49 + 110, Qt::NoButton);
     EXPECT_EQ(app().getCurrentFrame(), 5);
     EXPECT_EQ(app().mPlaybackFrame, -1.0f);
     EXPECT_FLOAT_EQ(line->getScrubberFloatFrame(), -1.0f);

@@ -63,7 +63,7 @@ TEST_F(UnattendedDialogsTest, FileDialogsTakeTheListedPathsInTurn)
 
 TEST_F(UnattendedDialogsTest, AListedAlertIsAnsweredOkOnceForEachListing)
 {
-    qputenv("FAVELS_UNATTENDED_OK", "Delete it?\nDelete it?");
+    qputenv("FAVELS_UNATTENDED_OK", "Delete it?\nDelete it?\nKeep going?");
     Util::ModalHook* const previous = Util::modalHook();
     std::vector<bool> answers;
     {
@@ -71,9 +71,12 @@ TEST_F(UnattendedDialogsTest, AListedAlertIsAnsweredOkOnceForEachListing)
         answers.push_back(Util::showAlert("Something else?", true));
         for (int i = 0; i < 3; ++i)
             answers.push_back(Util::showAlert("Delete it?", true));
+        // A yes/no alert is answered Yes.
+        for (int i = 0; i < 2; ++i)
+            answers.push_back(Util::showAlert("Keep going?", true, true));
     }
     Util::setModalHook(previous);
-    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, false, true, false}));
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // The built program's layer tree on a screenshot: the accent frame around the
-// current row, as the standard colour scheme draws it.
+// current row, as the standard colour scheme draws it, and a group's folder.
 #include <QColor>
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -36,6 +37,21 @@ inline std::optional<QRect> frameOf(const QImage& screen)
         }
     }
     return std::nullopt;
+}
+
+// The folder picture's fill.
+inline const QColor kFolder(0xa8, 0xa8, 0xa8);
+
+// The folder picture in the rows above the frame.
+inline bool showsFolderAbove(const QImage& screen, const QRect& frame)
+{
+    for (int y = std::max(0, frame.top() - 150); y < frame.top(); ++y) {
+        for (int x = frame.left(); x < frame.left() + 80 && x < screen.width(); ++x) {
+            if (near(screen.pixelColor(x, y), kFolder))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace testsupport

@@ -20,23 +20,9 @@
 namespace {
 
 using testsupport::frameOf;
-using testsupport::near;
+using testsupport::showsFolderAbove;
 
-// The folder picture's fill.
-const QColor kFolder(0xa8, 0xa8, 0xa8);
 const QString kName = QString::fromUtf8("Ébauche ✓ 草稿");
-
-// The folder picture in the rows above the frame.
-bool showsFolderAbove(const QImage& screen, const QRect& frame)
-{
-    for (int y = std::max(0, frame.top() - 150); y < frame.top(); ++y) {
-        for (int x = frame.left(); x < frame.left() + 80 && x < screen.width(); ++x) {
-            if (near(screen.pixelColor(x, y), kFolder))
-                return true;
-        }
-    }
-    return false;
-}
 
 // Each layer record's block ("Track <n>") of a document file, by layer number: the
 // tag, a zero, a 4-byte little-endian length, then the record.

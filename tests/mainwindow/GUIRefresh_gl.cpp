@@ -6,6 +6,7 @@
 #include "animation/Timeline.h"
 #include "brush/BrushTopWidget.h"
 #include "brush/PixelBrush.h"
+#include "color/ColorAdjustmentDialog.h"
 #include "commands/Akt.h"
 #include "document/Cel.h"
 #include "document/Locator.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -266,23 +268,46 @@ TEST_F(GUIRefreshTest, BoundEntriesAreEnabledAndCheckedByTheActionSystem)
     }
 }
 
-TEST_F(GUIRefreshTest, EntriesThatCannotActYetStayDisabledThoughTheirActionsAreAvailable)
+TEST_F(GUIRefreshTest, AdjustColorsMakesItsDialogOnceAndAdjustAgainWaitsForAKeptAdjustment)
 {
-    makeDocument(1, 1);
+    makeDocument(1, 2);
     app().addCel(0, 0, Cel::FavelCel);
     app().setCel(0, 0);
     app().getDocData().showTimeline = 1;
     refresh();
-    const Akt::Action waiting[] = {Akt::AdjustColors, Akt::ReapplyAdjustment, Akt::NewGroup, Akt::DeleteLayer};
-    for (Akt::Action akt : waiting) {
-        SCOPED_TRACE(Akt::nameForAction(akt));
-        QAction* entry = boundTo(akt);
-        ASSERT_TRUE(entry);
-        EXPECT_TRUE(Akt::actionIsAvailable(akt));
-        EXPECT_FALSE(entry->isEnabled());
+    QAction* adjust = boundTo(Akt::AdjustColors);
+    QAction* again = boundTo(Akt::ReapplyAdjustment);
+    ASSERT_TRUE(adjust && again);
+    EXPECT_TRUE(adjust->isEnabled());
+    ColorAdjustmentDialog* dialog = window().colorAdjustmentDialog();
+    if (!dialog) {
+        EXPECT_FALSE(again->isEnabled()) << "no dialog yet";
+        Akt::doAction(Akt::AdjustColors, 1.0f);
+        dialog = window().colorAdjustmentDialog();
     }
-    for (Akt::Action akt : {Akt::NewLayerFavel, Akt::DuplicateLayer, Akt::InsertFrame, Akt::ExportImage,
-                            Akt::ExportAnimation, Akt::ExportAgain, Akt::ImportSpritesheet, Akt::ImportImageSequence}) {
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parentWidget(), &window());
+    Akt::doAction(Akt::AdjustColors, 1.0f);
+    EXPECT_EQ(window().colorAdjustmentDialog(), dialog) << "made once";
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Counted bakes instead of the renderer's; the dialog outlives the test.
+    auto bakes = std::make_shared<int>(0);
+    const auto realBake = dialog->mBake;
+    dialog->mBake = [bakes](Cel*, ShaderProperties*, bool final) { *bakes += final ? 1 : 0; };
+    dialog->accept();
+    refresh();
+    EXPECT_TRUE(again->isEnabled());
+    Akt::doAction(Akt::ReapplyAdjustment, 1.0f);
+    EXPECT_EQ(*bakes, 2) << "OK, then Adjust Again";
+    app().setFrame(1);
+    app().removeCel(0);
+    refresh();
+    EXPECT_FALSE(again->isEnabled()) << "no cel to adjust";
+    dialog->mBake = realBake;
+
+    for (Akt::Action akt : {Akt::NewGroup, Akt::DeleteLayer, Akt::NewLayerFavel, Akt::DuplicateLayer,
+                            Akt::InsertFrame, Akt::ExportImage, Akt::ImportSpritesheet}) {
         SCOPED_TRACE(Akt::nameForAction(akt));
         ASSERT_TRUE(boundTo(akt));
         EXPECT_TRUE(boundTo(akt)->isEnabled());

@@ -1,7 +1,8 @@
 // The main window's opener of the layer properties dialog and the commands that open
 // it: a locked layer is refused, the dialog opens on the effect or page asked for,
 // the menus and the desktop's file opens wait while it runs, and a new adjustment
-// layer or a menu's effect whose dialog is cancelled is taken back.
+// layer or a menu's effect whose dialog is cancelled is taken back; the timeline's
+// layer options button and the document's cog open it.
 #include "LiveWindow.h"
 
 #include "animation/Timeline.h"
@@ -18,11 +19,13 @@
 #include "support/ModalAnswerer.h"
 #include "support/TestFiles.h"
 #include "ui_LayerPropertiesDialog.h"
+#include "ui_Timeline.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileOpenEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,46 @@ TEST_F(Opener, AnAddedCurvesEffectOpensOnItsPlot)
     EXPECT_TRUE(app().getLayer(0)->mPostEffects.empty()) << "the cancelled effect is taken back";
     if (loaded)
         app().getShaderCatalogue().mPostShaders.pop_back();
+}
+
+TEST_F(Opener, TheTimelinesLayerOptionsAndTheDocumentsCogOpenTheDialog)
+{
+    Timeline* line = window().getTimeline();
+    ASSERT_TRUE(line);
+    app().getLayer(0)->addPostShader(ShaderProperties(blur.get()));
+    QToolButton cog;
+    cog.setWhatsThis("Root Cog");
+    QObject::connect(&cog, SIGNAL(clicked()), line, SLOT(button()));
+    struct Case {
+        const char* what;
+        Layer::LayerType type;
+        QAbstractButton* button;
+        int layer, row; // current while the dialog runs, the effect it shows
+    };
+    const Case cases[] = {
+        {"a layer's options", Layer::LayerPlain, line->form().mLayerOptionsButton, 0, -1},
+        {"an adjustment layer's options", Layer::LayerAdjustment, line->form().mLayerOptionsButton, 0, 0},
+        {"the document's cog", Layer::LayerPlain, &cog, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app().getLayer(0)->mType = c.type;
+        app().setLayer(0);
+        testsupport::ModalAnswerer answerer(QMessageBox::Cancel);
+        int layer = -9, row = -9;
+        answerer.setInspector([&](QDialog& d) {
+            if (LayerPropertiesDialog* dialog = asLayerDialog(d)) {
+                layer = app().getCurrentLayer();
+                row = dialog->ui->mPostEffectList->currentRow();
+            }
+        });
+        c.button->click();
+        EXPECT_EQ(answerer.dialogsSeen(), 1);
+        EXPECT_EQ(layer, c.layer);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(app().getCurrentLayer(), 0) << "the current layer again";
+    }
+    app().getLayer(0)->mType = Layer::LayerPlain;
 }
 
 } // namespace

@@ -38,16 +38,15 @@ TEST_F(VersionSetupTest, TheHistogramFollowsTheExperimentalPreference)
     }
 }
 
-TEST_F(VersionSetupTest, EntriesThatCannotActYetAreDisabled)
+TEST_F(VersionSetupTest, TheFormLeavesItsEntriesEnabled)
 {
     VersionSetup::applyToForm(ui, false);
-    for (QAction* waiting : {ui.actionAdjustColors, ui.actionAdjust_Again,
-                             ui.actionNew_Layer_Group, ui.actionDelete_Current_Layer})
-        EXPECT_FALSE(waiting->isEnabled()) << waiting->objectName().toStdString();
     for (QAction* working : {ui.actionNoo, ui.actionOpen, ui.actionSave, ui.actionSave_Ass, ui.actionNew_Layer,
                              ui.actionClone_Current_Layer, ui.actionNew_Frame, ui.actionInvert, ui.actionExport,
                              ui.actionExport_Animation, ui.actionExport_Again, ui.actionQuick_Export,
-                             ui.actionImport_Image, ui.actionImport_Pixel_Animation, ui.actionImport_Spritesheet})
+                             ui.actionImport_Image, ui.actionImport_Pixel_Animation, ui.actionImport_Spritesheet,
+                             ui.actionAdjustColors, ui.actionAdjust_Again, ui.actionNew_Layer_Group,
+                             ui.actionDelete_Current_Layer})
         EXPECT_TRUE(working->isEnabled()) << working->objectName().toStdString();
 }
 
