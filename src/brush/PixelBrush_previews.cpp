@@ -164,6 +164,13 @@ ImageData PixelBrush::updateBrushPreview(Brush& brush)
     return preview;
 }
 
+void PixelBrush::refreshPresetPreviews()
+{
+    for (std::vector<Brush>* presets : {&brushPresets, &userBrushPresets})
+        for (Brush& preset : *presets)
+            updateBrushPreview(preset);
+}
+
 ImageData PixelBrush::drawBrushPreview(Brush brush, bool)
 {
     FavelApp& app = FavelApp::instance();
@@ -207,7 +214,9 @@ ImageData PixelBrush::drawBrushPreview(Brush brush, bool)
 ImageData PixelBrush::compositePreview(TykFBO& bake, const Brush& brush, bool& bare)
 {
     bare = false;
-    const TykShader* shader = getPixelToolShader(brush.effectShader);
+    // A brush without an effect shows its bare stroke.
+    const TykShader* shader =
+        brush.effectShader.empty() ? nullptr : FavelApp::instance().getPixelToolShader(brush.effectShader);
     if (shader && !shader->mDontPreview) {
         TykFBO& aa = contextFramebuffer(GLResources::kAA, IVec2(bake.mWidth, bake.mHeight));
         aa.enable();

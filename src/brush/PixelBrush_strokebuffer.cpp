@@ -361,13 +361,28 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
 
 void PixelBrush::initGL()
 {
-    // The buffer belongs to the context it was made in; the next stroke makes its
-    // own.
+    releaseGL();
+    // The previews and the brush cursor stamp their dabs with the stroke buffer's
+    // settings: it exists before the first stroke.
+    if (TykFBO* buffer = strokeBuffer()) {
+        buffer->enable();
+        buffer->capture();
+        Util::clearBuffer(Vec4(0, 0, 0, 0), false);
+        buffer->disable();
+    }
+    refreshPresetPreviews();
+}
+
+void PixelBrush::releaseGL()
+{
+    // The buffer and the textures belong to the context they were made in.
     delete mStrokeFBO;
     mStrokeFBO = nullptr;
     mSelectionTexID = 0;
     mEffectTexID = 0;
     PMBTexID = 0;
+    mBrushPreviewTexID = 0;
+    mNeedsBrushOverlayUpdate = true;
 }
 
 TykFBO* PixelBrush::strokeBuffer()
