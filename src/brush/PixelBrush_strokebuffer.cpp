@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -315,8 +315,8 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
             y = wrapInto(y, H);
         }
         if (brush.positionJitter != 0.0f) {
-            const float a = float(std::rand()) * 6.28318f / 2147483647.0f;
-            const float r = float(std::rand()) * 4.0f / 2147483647.0f;
+            const float a = float(Util::randomInt()) * 6.28318f / 2147483647.0f;
+            const float r = float(Util::randomInt()) * 4.0f / 2147483647.0f;
             const float base = (brush.penPressure & 2) ? p.pressure * p.pressure * p.size : p.size;
             const float radius = brush.positionJitter * base * r;
             x += std::cos(a) * radius;
@@ -362,6 +362,8 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
 void PixelBrush::initGL()
 {
     releaseGL();
+    // The set-up leaves the context's state (blending, clear colour) as it found it.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     // The previews and the brush cursor stamp their dabs with the stroke buffer's
     // settings: it exists before the first stroke.
     if (TykFBO* buffer = strokeBuffer()) {
@@ -371,6 +373,7 @@ void PixelBrush::initGL()
         buffer->disable();
     }
     refreshPresetPreviews();
+    glPopAttrib();
 }
 
 void PixelBrush::releaseGL()
