@@ -287,11 +287,12 @@ ImageData PixelBrush::drawStrokePreview(int size, Vec3& centre, Brush brush)
     point.pressure = 1.0f;
     centre = point.pos;
     const KeptStroke kept;
-    TykFBO& bake = contextFramebuffer(GLResources::kPfxCache, IVec2(2 * size, 2 * size));
+    // Its own framebuffer: the bake framebuffer keeps the preview stroke's size.
+    TykFBO& dab = contextFramebuffer(GLResources::kDab, IVec2(2 * size, 2 * size));
     const int stamps = useBrushFlow && brush.supportsFlow ? 25 : 1;
     for (int i = 0; i < stamps; ++i)
-        drawStrokeToBuffer({point}, i == 0, &bake, brush);
-    return bake.toData(0, false);
+        drawStrokeToBuffer({point}, i == 0, &dab, brush);
+    return dab.toData(0, false);
 }
 
 void PixelBrush::doBrushPreviewUpdate()
