@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -45,13 +46,22 @@ protected:
 
 } // namespace
 
-// The context's set-up makes the stroke buffer, so that every preset's preview holds
-// its dab beside the stroke before anything was painted.
+// The context's set-up makes the stroke buffer, so that every built-in and user
+// preset's preview holds its dab beside the stroke before anything was painted.
 TEST_F(PixelPreviewsGLTest, ASetUpContextHasEveryPresetsPreviewWithItsDab)
 {
+    Brush mine;
+    mine.name = "Mine";
+    mine.subPixel = false;
+    const std::vector<Brush> kept = PixelBrush::userBrushPresets;
+    PixelBrush::userBrushPresets = {mine};
+    PixelBrush::initGL();
     ASSERT_NE(PixelBrush::mStrokeFBO, nullptr);
     ASSERT_FALSE(PixelBrush::brushPresets.empty());
-    for (const Brush& preset : PixelBrush::brushPresets) {
+    std::vector<Brush> presets = PixelBrush::brushPresets;
+    presets.push_back(PixelBrush::userBrushPresets.front());
+    PixelBrush::userBrushPresets = kept;
+    for (const Brush& preset : presets) {
         ASSERT_TRUE(preset.preview.hasPixels()) << preset.name;
         EXPECT_EQ(preset.previewHash, preset.hash()) << preset.name;
         // The margin left of the stroke, where the dab lies: 9 / b + B pixels, enlarged b times.
