@@ -56,7 +56,7 @@ void color(Vec4 c, float alpha) { glColor4f(c.x, c.y, c.z, alpha); }
 void BasicDrawingTool::drawOverlay()
 {
     FavelApp& app = FavelApp::instance();
-    if (app.mouseIsOverWidget())
+    if (app.mouseIsOverWidget() || host().screenPickerShown())
         return;
     bool isLine = false;
     if (mAction == BDT::Paint && mScope == BDT::FillRegion) {

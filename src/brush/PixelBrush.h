@@ -269,6 +269,8 @@ public:
     static ImageData drawBrushPreview(Brush brush, bool unused);
     static ImageData drawStrokePreview(int size, QMath::Vec3& centre, Brush brush);
     static void doBrushPreviewUpdate();
+    // The preview of every built-in and user preset, rendered where out of date.
+    static void refreshPresetPreviews();
     // The icon of a dab of size n whose centre lies at centre: grey by coverage,
     // enlarged four times up to size 9, cropped to 40 x 40 about the centre.
     static ImageData brushIcon(const ImageData& dab, QMath::Vec3 centre, int n);
@@ -281,9 +283,13 @@ public:
     static inline bool showStrokeLines = false;
     static inline bool showStrokeDots = false;
 
-    // A new GL context: the stroke buffer of the old one is dropped. The bytes the
-    // stroke buffer holds on the GPU.
+    // A new GL context: the old one's stroke buffer and textures are dropped, the
+    // stroke buffer is made and cleared, and every preset's preview is rendered.
     static void initGL();
+    // Forgets the current context's stroke buffer and textures (deleting the buffer
+    // in it), as before it was set up.
+    static void releaseGL();
+    // The bytes the stroke buffer holds on the GPU.
     static unsigned long getGPUMemoryUsage();
     // Empties the floating pixels and the pixel selection (a new document).
     static void reset();

@@ -39,6 +39,140 @@ Vec4 snapshotColour(const ImageData& snapshot, const ImageData& image, int x, in
     return Util::colorFromBytes(snapshot.pixels + (int64_t(sy) * snapshot.width + sx) * 4);
 }
 
+// A weighted pixel of a paint or erase that is not written straight: the snapshot's
+// pixel blended with the colour, or faded, set through the cel.
+struct WeightedBlend {
+    Cel& cel;
+    const ImageData& image;
+    const ImageData& snapshot;
+    Vec4 colour;
+    PaintBlendMode mode;
+    bool erase;
+
+    void operator()(const SelectionPixel& s, float D) const
+    {
+        Vec4 S = snapshotColour(snapshot, image, s.x, s.y);
+        if (erase)
+            S.w *= 1.0f - D;
+        else
+            Util::blend(S, Vec4(colour.x, colour.y, colour.z, D), mode);
+        cel.setImagePixel(IVec2(s.x, s.y), pack(S));
+    }
+};
+
+// The freehand stroke's mask: the strongest weight each area pixel took so far.
+struct PaintMask {
+    std::vector<float>& weights;
+    int minX, minY, width;
+
+    // Whether D is stronger than the pixel's weight so far, which it then becomes.
+    bool raise(const SelectionPixel& s, float D) const
+    {
+        const int64_t at = int64_t(s.x - minX) + int64_t(s.y - minY) * width;
+        if (at < 0 || at >= int64_t(weights.size()) || weights[size_t(at)] >= D)
+            return false;
+        weights[size_t(at)] = D;
+        return true;
+    }
+};
+
+// The box of the pixels written straight; empty while x0 > x1.
+struct WrittenBox {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+
+    void add(int x, int y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+// The straight write of the colour's bytes into pixel (x, y) of the image's bytes,
+// answering whether it lies on the image.
+inline bool writeStraight(unsigned char* bytes, int w, int h, unsigned int value, int x, int y)
+{
+    if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h))
+        return false;
+    std::memcpy(bytes + (size_t(y) * size_t(w) + size_t(x)) * 4, &value, 4);
+    return true;
+}
+
+// Where a run of straight writes stopped: at the pixel that takes the blend (with its
+// weight) or at the end; and the box grown by the run.
+struct Run {
+    const SelectionPixel* stop;
+    float weight;
+    WrittenBox box;
+};
+
+// Full weights (at opacity a) written straight from s on, up to the first pixel that
+// takes the blend. Out of line and calling nothing, with everything it reads passed
+// by value: its values stay in registers.
+[[gnu::noinline]] Run straightRun(const SelectionPixel* s, const SelectionPixel* end, unsigned char* bytes, int w,
+                                  int h, unsigned int value, float a, WrittenBox box)
+{
+    for (; s != end; ++s) {
+        const float d = s->weight * a;
+        if (d == 1.0f) {
+            if (writeStraight(bytes, w, h, value, s->x, s->y))
+                box.add(s->x, s->y);
+        } else if (d != 0.0f && !(d < 0.0f)) {
+            return Run{s, d, box};
+        }
+    }
+    return Run{end, 0.0f, box};
+}
+
+// Full-weight normal paint, and full erases, written straight into the image's bytes,
+// and the box they cover; every other weight goes to the blend. Without a stroke mask
+// the straight pixels go in runs between the blended ones.
+struct StraightPixels {
+    unsigned char* bytes;
+    int width, height;
+    unsigned int value;
+    bool normal;
+    float alpha;
+    WrittenBox box;
+
+    unsigned char* at(int x, int y) const { return bytes + (size_t(y) * size_t(width) + size_t(x)) * 4; }
+
+    void paint(const std::vector<SelectionPixel>& pixels, const WeightedBlend& blend, const PaintMask* mask)
+    {
+        if (mask || !normal) {
+            paintEach(pixels, blend, mask);
+            return;
+        }
+        const SelectionPixel* const end = pixels.data() + pixels.size();
+        for (const SelectionPixel* s = pixels.data(); s != end; ++s) {
+            const Run run = straightRun(s, end, bytes, width, height, value, alpha, box);
+            box = run.box;
+            s = run.stop;
+            if (s == end)
+                break;
+            blend(*s, run.weight);
+        }
+    }
+
+    // Pixel by pixel; each pixel of a freehand stroke takes the strongest weight of
+    // the stroke once.
+    void paintEach(const std::vector<SelectionPixel>& pixels, const WeightedBlend& blend, const PaintMask* mask)
+    {
+        for (const SelectionPixel& s : pixels) {
+            const float D = s.weight * alpha;
+            if (D == 0.0f || (mask && !mask->raise(s, D)))
+                continue;
+            if (normal && D == 1.0f) {
+                if (writeStraight(bytes, width, height, value, s.x, s.y))
+                    box.add(s.x, s.y);
+            } else if (!(D < 0.0f)) {
+                blend(s, D);
+            }
+        }
+    }
+};
+
 } // namespace
 
 void PixelBrush::execute(bool starting)
@@ -101,55 +235,21 @@ void PixelBrush::blendPixels()
     const PixelSharedInfo info = gatherSharedData();
     const PaintBlendMode mode = app.paintBlendModesAllow() ? PaintBlendMode(app.mPaintBlendMode) : PaintBlendNormal;
     const bool erase = mAction == BDT::Erase;
-    const bool freehand = mScope == BDT::Freehand;
     Vec4 k = app.getModifiedColor(1.0f);
-    if (freehand)
+    if (mScope == BDT::Freehand)
         k.w = 1.0f;
-    const unsigned int K = pack(k);
-    // Opaque normal paint is written straight into the image; the cel learns the box
-    // it covers once, through its corners, after the loop.
-    unsigned char* const bytes = info.image->pixels;
-    const int w = info.image->width, h = info.image->height;
-    const unsigned int opaque = erase ? 0u : K;
-    const bool straight = mode == PaintBlendNormal;
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    for (const SelectionPixel& s : mLassoPixels) {
-        const float D = s.weight * k.w;
-        if (D == 0.0f)
-            continue;
-        if (freehand) {
-            // Each pixel takes the strongest weight of the stroke once.
-            const int64_t at = int64_t(s.x - info.minX) + int64_t(s.y - info.minY) * info.width;
-            if (at < 0 || at >= int64_t(strokeMask.size()) || strokeMask[size_t(at)] >= D)
-                continue;
-            strokeMask[size_t(at)] = D;
-        }
-        const IVec2 p(s.x, s.y);
-        if (straight && D == 1.0f) {
-            const int x = s.x, y = s.y;
-            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) {
-                std::memcpy(bytes + (size_t(y) * size_t(w) + size_t(x)) * 4, &opaque, 4);
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-            continue;
-        }
-        if (D < 0.0f)
-            continue;
-        Vec4 S = snapshotColour(mPreviousState, *info.image, s.x, s.y);
-        if (erase)
-            S.w *= 1.0f - D;
-        else
-            Util::blend(S, Vec4(k.x, k.y, k.z, D), mode);
-        info.cel->setImagePixel(p, pack(S));
-    }
-    if (x0 > x1)
+    const WeightedBlend blend{*info.cel, *info.image, mPreviousState, k, mode, erase};
+    StraightPixels straight{info.image->pixels, info.image->width, info.image->height, erase ? 0u : pack(k),
+                            mode == PaintBlendNormal, k.w, WrittenBox()};
+    const PaintMask mask{strokeMask, info.minX, info.minY, info.width};
+    straight.paint(mLassoPixels, blend, mScope == BDT::Freehand ? &mask : nullptr);
+    // The cel learns the box of the pixels written straight once, through its corners.
+    const WrittenBox& box = straight.box;
+    if (box.x0 > box.x1)
         return;
-    for (const IVec2 corner : {IVec2(x0, y0), IVec2(x1, y1)}) {
+    for (const IVec2 corner : {IVec2(box.x0, box.y0), IVec2(box.x1, box.y1)}) {
         unsigned int value;
-        std::memcpy(&value, bytes + (size_t(corner.y) * size_t(w) + size_t(corner.x)) * 4, 4);
+        std::memcpy(&value, straight.at(corner.x, corner.y), 4);
         info.cel->setImagePixel(corner, value);
     }
 }

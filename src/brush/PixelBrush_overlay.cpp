@@ -92,9 +92,7 @@ void PixelBrush::drawOverlay()
         glPopMatrix();
     }
     const bool shape = mScope == BDT::Line || mScope == BDT::SimplePolygon || mScope == BDT::TwoAxisPolygon;
-    // STAND-IN: for the screen colour picker's visibility, which the application does
-    // not hold yet: the cursor shows beside the picker too.
-    const bool cursor = mSelectionMode != BDT::MoveSelection && !app.capslock() &&
+    const bool cursor = mSelectionMode != BDT::MoveSelection && !app.capslock() && !host().screenPickerShown() &&
         (mScope == BDT::Freehand || (!mDoingStroke && shape));
     if (cursor && !drawBrushCursor()) {
         glPopMatrix();

@@ -164,6 +164,13 @@ ImageData PixelBrush::updateBrushPreview(Brush& brush)
     return preview;
 }
 
+void PixelBrush::refreshPresetPreviews()
+{
+    for (std::vector<Brush>* presets : {&brushPresets, &userBrushPresets})
+        for (Brush& preset : *presets)
+            updateBrushPreview(preset);
+}
+
 ImageData PixelBrush::drawBrushPreview(Brush brush, bool)
 {
     FavelApp& app = FavelApp::instance();
@@ -207,7 +214,9 @@ ImageData PixelBrush::drawBrushPreview(Brush brush, bool)
 ImageData PixelBrush::compositePreview(TykFBO& bake, const Brush& brush, bool& bare)
 {
     bare = false;
-    const TykShader* shader = getPixelToolShader(brush.effectShader);
+    // A brush without an effect shows its bare stroke.
+    const TykShader* shader =
+        brush.effectShader.empty() ? nullptr : FavelApp::instance().getPixelToolShader(brush.effectShader);
     if (shader && !shader->mDontPreview) {
         TykFBO& aa = contextFramebuffer(GLResources::kAA, IVec2(bake.mWidth, bake.mHeight));
         aa.enable();
@@ -278,11 +287,12 @@ ImageData PixelBrush::drawStrokePreview(int size, Vec3& centre, Brush brush)
     point.pressure = 1.0f;
     centre = point.pos;
     const KeptStroke kept;
-    TykFBO& bake = contextFramebuffer(GLResources::kPfxCache, IVec2(2 * size, 2 * size));
+    // Its own framebuffer: the bake framebuffer keeps the preview stroke's size.
+    TykFBO& dab = contextFramebuffer(GLResources::kDab, IVec2(2 * size, 2 * size));
     const int stamps = useBrushFlow && brush.supportsFlow ? 25 : 1;
     for (int i = 0; i < stamps; ++i)
-        drawStrokeToBuffer({point}, i == 0, &bake, brush);
-    return bake.toData(0, false);
+        drawStrokeToBuffer({point}, i == 0, &dab, brush);
+    return dab.toData(0, false);
 }
 
 void PixelBrush::doBrushPreviewUpdate()

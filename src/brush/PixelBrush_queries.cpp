@@ -72,7 +72,8 @@ TykShader* PixelBrush::getPixelToolShader(const std::string& effectShader)
         return paintShader;
     if (effectShader != lastName || !lastShader) {
         lastName = effectShader;
-        lastShader = app.getPixelToolShader(effectShader);
+        // An empty name is no effect: nothing to look up.
+        lastShader = effectShader.empty() ? nullptr : app.getPixelToolShader(effectShader);
     }
     if (!lastShader)
         return paintShader;

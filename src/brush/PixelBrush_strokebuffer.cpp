@@ -8,6 +8,7 @@
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
+#include "foundation/UtilMath.h"
 #include "foundation/UtilStrings.h"
 #include "geometry/FavelDrawer.h"
 #include "layers/ShaderProperties.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -315,8 +315,8 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
             y = wrapInto(y, H);
         }
         if (brush.positionJitter != 0.0f) {
-            const float a = float(std::rand()) * 6.28318f / 2147483647.0f;
-            const float r = float(std::rand()) * 4.0f / 2147483647.0f;
+            const float a = float(Util::randomInt()) * 6.28318f / 2147483647.0f;
+            const float r = float(Util::randomInt()) * 4.0f / 2147483647.0f;
             const float base = (brush.penPressure & 2) ? p.pressure * p.pressure * p.size : p.size;
             const float radius = brush.positionJitter * base * r;
             x += std::cos(a) * radius;
@@ -361,13 +361,31 @@ void stampPoints(std::vector<StrokePoint>& points, const Brush& brush, Vec3& las
 
 void PixelBrush::initGL()
 {
-    // The buffer belongs to the context it was made in; the next stroke makes its
-    // own.
+    releaseGL();
+    // The set-up leaves the context's state (blending, clear colour) as it found it.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The previews and the brush cursor stamp their dabs with the stroke buffer's
+    // settings: it exists before the first stroke.
+    if (TykFBO* buffer = strokeBuffer()) {
+        buffer->enable();
+        buffer->capture();
+        Util::clearBuffer(Vec4(0, 0, 0, 0), false);
+        buffer->disable();
+    }
+    refreshPresetPreviews();
+    glPopAttrib();
+}
+
+void PixelBrush::releaseGL()
+{
+    // The buffer and the textures belong to the context they were made in.
     delete mStrokeFBO;
     mStrokeFBO = nullptr;
     mSelectionTexID = 0;
     mEffectTexID = 0;
     PMBTexID = 0;
+    mBrushPreviewTexID = 0;
+    mNeedsBrushOverlayUpdate = true;
 }
 
 TykFBO* PixelBrush::strokeBuffer()

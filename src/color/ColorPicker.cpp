@@ -38,7 +38,7 @@ QString stylef(const char* format, float a, float b, float c, float d, float e, 
 
 } // namespace
 
-ColorPicker::ColorPicker(QWidget* parent) : QDockWidget(parent), mUi(new Ui_ColorPicker)
+ColorPicker::ColorPicker(QWidget* parent, ScreenPickerState* samplers) : QDockWidget(parent), mUi(new Ui_ColorPicker)
 {
     mUi->setupUi(this);
     installEventFilter(this);
@@ -48,7 +48,7 @@ ColorPicker::ColorPicker(QWidget* parent) : QDockWidget(parent), mUi(new Ui_Colo
     generateVariantOffsets();
     connect(mUi->mGradientWidget, &GradientWidget::satAndValChanged, this, &ColorPicker::setSatAndVal);
     connect(mUi->mGradientWidget, &GradientWidget::editingFinished, this, &ColorPicker::editingFinished);
-    mScreenPicker = new ScreenPickWidget(QMath::IVec2(16, 16), false, nullptr);
+    mScreenPicker = new ScreenPickWidget(QMath::IVec2(16, 16), false, nullptr, samplers);
     mScreenPicker->setObjectName("Screen Pick Widget");
     mScreenPicker->mOwner = this;
     for (QToolButton* b : mVariantButtons)

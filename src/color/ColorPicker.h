@@ -15,11 +15,13 @@
 
 class QToolButton;
 class ScreenPickWidget;
+class ScreenPickerState;
 
 class ColorPicker : public QDockWidget {
     Q_OBJECT
 public:
-    explicit ColorPicker(QWidget* parent);
+    // samplers (null for none) hears when the dock's screen sampler shows and hides.
+    explicit ColorPicker(QWidget* parent, ScreenPickerState* samplers = nullptr);
     ~ColorPicker() override;
 
     void setInitialColor(QMath::Vec4 c);

@@ -12,7 +12,7 @@ ColorPickerHost::~ColorPickerHost()
 ColorPicker* ColorPickerHost::getColorPicker()
 {
     if (!mPicker) {
-        mPicker = new ColorPicker(mParent);
+        mPicker = new ColorPicker(mParent, mSamplers);
         mPicker->hide();
     }
     return mPicker;

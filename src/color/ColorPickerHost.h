@@ -4,11 +4,16 @@
 // A client acts on the picker's signals only while it is the current client.
 class ColorPicker;
 class QWidget;
+class ScreenPickerState;
 
 class ColorPickerHost {
 public:
-    // parent becomes the picker's parent when it is made.
-    explicit ColorPickerHost(QWidget* parent) : mParent(parent) {}
+    // parent becomes the picker's parent when it is made; samplers (null for none)
+    // hears when its screen sampler shows and hides.
+    explicit ColorPickerHost(QWidget* parent, ScreenPickerState* samplers = nullptr)
+        : mParent(parent), mSamplers(samplers)
+    {
+    }
     ~ColorPickerHost();
     ColorPickerHost(const ColorPickerHost&) = delete;
     ColorPickerHost& operator=(const ColorPickerHost&) = delete;
@@ -25,5 +30,6 @@ public:
 
 private:
     QWidget* mParent;
+    ScreenPickerState* mSamplers;
     ColorPicker* mPicker = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "color/ColorPicker.h"
 #include "color/PaintingColor.h"
+#include "color/ScreenPickerState.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
@@ -20,10 +21,8 @@
 using QMath::IVec2;
 using QMath::Vec4;
 
-bool ScreenPickWidget::sSampling = false;
-
-ScreenPickWidget::ScreenPickWidget(IVec2 size, bool showPreview, QWidget* parent)
-    : mSize(size), mShowPreview(showPreview)
+ScreenPickWidget::ScreenPickWidget(IVec2 size, bool showPreview, QWidget* parent, ScreenPickerState* shownTo)
+    : mSize(size), mShowPreview(showPreview), mShownTo(shownTo)
 {
     // The parent owns the sampler, which stays a frameless window of its own.
     setParent(parent, windowFlags());
@@ -33,6 +32,15 @@ ScreenPickWidget::ScreenPickWidget(IVec2 size, bool showPreview, QWidget* parent
     QImage first(size.x, size.x, QImage::Format_ARGB32);
     first.fill(QColor(128, 128, 128, 15));
     setPixmap(QPixmap::fromImage(first));
+}
+
+// A sampler deleted while shown hides no more through this class.
+ScreenPickWidget::~ScreenPickWidget() { tellShown(false); }
+
+void ScreenPickWidget::tellShown(bool shown)
+{
+    if (mShownTo)
+        mShownTo->setShown(this, shown);
 }
 
 bool ScreenPickWidget::screenGrabAvailable()
@@ -145,11 +153,11 @@ void ScreenPickWidget::showEvent(QShowEvent* event)
 {
     QSplashScreen::showEvent(event);
     setCursor(mCursor);
-    sSampling = true;
+    tellShown(true);
 }
 
 void ScreenPickWidget::hideEvent(QHideEvent* event)
 {
     QSplashScreen::hideEvent(event);
-    sSampling = false;
+    tellShown(false);
 }

@@ -9,11 +9,14 @@
 #include <QSplashScreen>
 
 class ColorPicker;
+class ScreenPickerState;
 
 class ScreenPickWidget : public QSplashScreen {
     Q_OBJECT
 public:
-    ScreenPickWidget(QMath::IVec2 size, bool showPreview, QWidget* parent);
+    // shownTo (null for none) is told when the sampler shows and hides.
+    ScreenPickWidget(QMath::IVec2 size, bool showPreview, QWidget* parent, ScreenPickerState* shownTo = nullptr);
+    ~ScreenPickWidget() override;
 
     // Grabs the screen around the mouse, takes the centre pixel into mColor and
     // answers the magnified, framed preview; empty while hidden or when the screen
@@ -29,8 +32,6 @@ public:
     QCursor mCursor;
     QMath::IVec2 mSize;
     bool mShowPreview = false;
-    // A sampler is shown: the brush tools draw no overlay on the canvas.
-    static bool sSampling;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -42,4 +43,7 @@ protected:
 private:
     // Tells the user that this display keeps its pixels and stops sampling.
     void refuse();
+    void tellShown(bool shown);
+
+    ScreenPickerState* mShownTo;
 };

@@ -2,6 +2,7 @@
 // The application and document object, one per process.
 #include "color/DocumentColors.h"
 #include "color/Palette.h"
+#include "color/ScreenPickerState.h"
 #include "document/AppDocument.h"
 #include "document/Cel.h"
 #include "document/DocData.h"
@@ -772,6 +773,9 @@ public:
     bool isFirstLaunchOfVersion() const { return mFirstLaunchOfVersion; }
 
     bool capslock() const { return mInput.capsLock(); }
+    // The screen samplers tell it when they show and hide (src/color).
+    ScreenPickerState& screenPickers() { return mScreenPickers; }
+    bool screenPickerShown() const override { return mScreenPickers.shown(); }
     void setCapslock(bool on) { mInput.setCapsLock(on); }
     bool tabletContact() const { return mInput.tabletContact(); }
     void setTabletContact(bool on) { mInput.setTabletContact(on); }
@@ -1510,6 +1514,7 @@ private:
     ViewState mView{mDocument.mDocData};
     Palette mPalette;
     DocumentColors mDocumentColors;
+    ScreenPickerState mScreenPickers;
     std::string mRedrawReason;
     bool mBlocked = false;
     int mClickMode = 0;

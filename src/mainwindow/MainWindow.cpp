@@ -84,7 +84,7 @@ MainWindow* MainWindow::getMW() { return gMainWindow; }
 // menus, tool options and pages that show them.
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), mFiles(FavelApp::instance(), mFileHost),
-      mImports(FavelApp::instance(), importWindow())
+      mImports(FavelApp::instance(), importWindow()), mColorPickers(this, &FavelApp::instance().screenPickers())
 {
     ScopedBlock block("MainWindow");
     Loggin& log = Loggin::instance();

@@ -398,7 +398,7 @@ private:
     TickClock mTickClock;
     UpdateChecker mUpdateChecker;
     QPointer<PrefsWidget> mPrefs;
-    ColorPickerHost mColorPickers{this};
+    ColorPickerHost mColorPickers;
     // The options above the canvas (MainWindow_toolstrip.cpp).
     std::unique_ptr<ToolOptionsStrip> mToolStrip;
     // The hash of the brush icon last handed to the brush bar; 0 before the first.

@@ -180,7 +180,7 @@ void MainWindow::refreshColors()
 void MainWindow::activateScreenPicker()
 {
     if (!mScreenPicker)
-        mScreenPicker = new ScreenPickWidget(QMath::IVec2(16, 16), true, this);
+        mScreenPicker = new ScreenPickWidget(QMath::IVec2(16, 16), true, this, &FavelApp::instance().screenPickers());
     mScreenPicker->show();
 }
 

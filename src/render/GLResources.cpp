@@ -17,7 +17,8 @@ struct FramebufferKind {
 
 // The slots after the workers, in their order. The effect cache's first two
 // textures are the ping-pong pair of an effect pass, and all three take the pixel
-// strokes' bakes and brush previews; the glow image is one texture. The
+// strokes' bakes and brush previews' strokes; a preview's dab has its own, so that
+// neither is made anew between the two. The glow image is one texture. The
 // combined picture is the tone-mapped one the screen shows, so it needs no more
 // than the screen's 8 bits.
 const FramebufferKind kOthers[] = {
@@ -29,6 +30,7 @@ const FramebufferKind kOthers[] = {
     {2, "Cache FBO, context %i"},
     {2, "Upper Cache FBO, context %i"},
     {1, "Grid Base FBO, context %i", false}, // the window's 8 bits, as the combined
+    {3, "Dab FBO, context %i"}, // the brush previews' and cursor's single dab
 };
 static_assert(std::size(kOthers) == GLResources::kFramebufferCount - GLResources::kWorkerCount,
               "one kind per slot after the workers");

@@ -27,6 +27,7 @@ struct GLResources {
         kCache,
         kUpperCache,
         kGridBase,
+        kDab,
         kFramebufferCount
     };
     static constexpr int kShardTableWidth = 256;

@@ -1,7 +1,8 @@
 #pragma once
 // What a tool asks of the document it edits: the cell stroke's opening, painting and
-// closing, the cells a drag covers, and the open stroke. A tool is handed its host
-// when it is placed in its slot (ToolSlots::place); the application is the host.
+// closing, the cells a drag covers, the open stroke, and whether the screen is being
+// sampled. A tool is handed its host when it is placed in its slot (ToolSlots::place);
+// the application is the host.
 #include "document/Favel.h"
 #include "foundation/QMath.h"
 
@@ -23,6 +24,8 @@ public:
     virtual std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b) = 0;
     // The open stroke's context; null between strokes.
     virtual const StrokeContext* openStroke() const = 0;
+    // A screen colour sampler is shown: the tools draw no overlay under the pointer.
+    virtual bool screenPickerShown() const = 0;
 
 protected:
     ~EditHost() = default;

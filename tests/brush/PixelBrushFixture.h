@@ -75,6 +75,7 @@ protected:
         app().setUndoSuspended(false);
         app().clearUndo();
         brush = std::make_unique<RecordingBrush>(BDT::Freehand, BDT::Paint);
+        brush->placeIn(app());
         Brush spaced;
         spaced.spacing = 0.5f;
         setBrush(spaced);

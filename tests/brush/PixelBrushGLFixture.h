@@ -1,7 +1,8 @@
 #pragma once
 // The pixel tool fixture in a real GL context: the shipped shaders installed, the
-// pixel tool shaders read from the source tree and linked, fresh framebuffers and
-// no stroke buffer yet.
+// pixel tool shaders read from the source tree and linked, fresh framebuffers, and
+// the context set up as the program sets up its own (a stroke buffer, the presets'
+// previews).
 #include "PixelBrushFixture.h"
 
 #include "render/GLResources.h"
@@ -28,7 +29,7 @@ protected:
 
     void TearDown() override
     {
-        PixelBrush::initGL();
+        PixelBrush::releaseGL();
         app().getGLResources() = GLResources();
         mGL.reset();
         PixelBrushFixture::TearDown();

@@ -1,9 +1,13 @@
 // The brush previews and the brush cursor in a real context: a pencil's preview is
 // drawn small and enlarged with hard edges, a preview leaves the paint settings as
-// they were, the icon is rebuilt once flagged, and Caps Lock hides the cursor.
+// they were, the icon is rebuilt once flagged, and Caps Lock and a shown screen
+// sampler hide the cursor.
 #include "PixelBrushGLFixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -12,12 +16,6 @@ using QMath::Vec4;
 
 class PixelPreviewsGLTest : public PixelBrushGLFixture {
 protected:
-    void SetUp() override
-    {
-        PixelBrushGLFixture::SetUp();
-        ASSERT_NE(PixelBrush::strokeBuffer(), nullptr);
-    }
-
     void TearDown() override
     {
         app().input().setCapsLock(false);
@@ -47,6 +45,35 @@ protected:
 };
 
 } // namespace
+
+// The context's set-up makes the stroke buffer, so that every built-in and user
+// preset's preview holds its dab beside the stroke before anything was painted.
+TEST_F(PixelPreviewsGLTest, ASetUpContextHasEveryPresetsPreviewWithItsDab)
+{
+    Brush mine;
+    mine.name = "Mine";
+    mine.subPixel = false;
+    const std::vector<Brush> kept = PixelBrush::userBrushPresets;
+    PixelBrush::userBrushPresets = {mine};
+    PixelBrush::initGL();
+    ASSERT_NE(PixelBrush::mStrokeFBO, nullptr);
+    ASSERT_FALSE(PixelBrush::brushPresets.empty());
+    std::vector<Brush> presets = PixelBrush::brushPresets;
+    presets.push_back(PixelBrush::userBrushPresets.front());
+    PixelBrush::userBrushPresets = kept;
+    for (const Brush& preset : presets) {
+        ASSERT_TRUE(preset.preview.hasPixels()) << preset.name;
+        EXPECT_EQ(preset.previewHash, preset.hash()) << preset.name;
+        // The margin left of the stroke, where the dab lies: 9 / b + B pixels, enlarged b times.
+        const bool soft = preset.subPixel || preset.airbrush;
+        const int margin = soft ? 9 + 32 : (3 + 8) * 3;
+        bool dab = false;
+        for (int y = 0; y < preset.preview.height; ++y)
+            for (int x = 0; x < std::min(margin, preset.preview.width); ++x)
+                dab = dab || preset.preview.pixels[(int64_t(y) * preset.preview.width + x) * 4 + 3] != 0;
+        EXPECT_TRUE(dab) << preset.name;
+    }
+}
 
 TEST_F(PixelPreviewsGLTest, APencilPreviewIsEnlargedWithHardEdgesAndASoftOneIsNot)
 {
@@ -105,14 +132,24 @@ TEST_F(PixelPreviewsGLTest, TheIconIsRebuiltAtTheNextUpdateOnceFlagged)
     EXPECT_EQ(PixelBrush::brushPreview.height, 40);
 }
 
-TEST_F(PixelPreviewsGLTest, CapsLockHidesTheBrushCursor)
+TEST_F(PixelPreviewsGLTest, CapsLockAndAShownScreenSamplerHideTheBrushCursor)
 {
-    PixelBrush::updateBrushPreviewIcon();
-    app().input().setCapsLock(true);
-    brush->drawOverlay();
-    EXPECT_TRUE(PixelBrush::mNeedsBrushOverlayUpdate) << "no cursor drawn, none made";
-    app().input().setCapsLock(false);
-    brush->drawOverlay();
-    EXPECT_FALSE(PixelBrush::mNeedsBrushOverlayUpdate);
-    EXPECT_NE(PixelBrush::mBrushPreviewTexID, 0u);
+    const int sampler = 0;
+    const struct {
+        const char* name;
+        std::function<void(bool)> hide;
+    } hiders[] = {
+        {"Caps Lock", [&](bool on) { app().input().setCapsLock(on); }},
+        {"a screen sampler", [&](bool on) { app().screenPickers().setShown(&sampler, on); }},
+    };
+    for (const auto& hider : hiders) {
+        PixelBrush::updateBrushPreviewIcon();
+        hider.hide(true);
+        brush->drawOverlay();
+        EXPECT_TRUE(PixelBrush::mNeedsBrushOverlayUpdate) << hider.name << ": no cursor drawn, none made";
+        hider.hide(false);
+        brush->drawOverlay();
+        EXPECT_FALSE(PixelBrush::mNeedsBrushOverlayUpdate) << hider.name;
+        EXPECT_NE(PixelBrush::mBrushPreviewTexID, 0u) << hider.name;
+    }
 }

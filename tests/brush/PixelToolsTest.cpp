@@ -105,6 +105,23 @@ TEST_F(PixelTools, AFreehandPaintStrokeCrossingItselfKeepsItsOpacity)
     EXPECT_EQ(colourAt(5, 4), colourAt(6, 5));
 }
 
+// Full weights go straight into the image between the blended ones: a pixel listed
+// twice ends as its last entry paints it, and pixels off the image or at weight 0
+// change nothing.
+TEST_F(PixelTools, PaintOfMixedWeightsKeepsTheListsOrder)
+{
+    fill(Vec4(0, 0, 1, 1));
+    CpuBrush t(BDT::Rectangle, BDT::Paint);
+    run(t, {{{1, 1, 1.0f}, {2, 1, 0.5f}, {3, 1, 1.0f}, {1, 1, 0.5f}, {40, 1, 1.0f}, {4, 1, 0.0f}, {2, 1, 1.0f}}});
+    const Vec4 half = colourAt(1, 1);
+    EXPECT_NEAR(half.x, 0.5f, 0.01f) << "the later half weight wins";
+    EXPECT_NEAR(half.z, 0.5f, 0.01f);
+    EXPECT_EQ(colourAt(2, 1), Vec4(1, 0, 0, 1)) << "the later full weight wins";
+    EXPECT_EQ(colourAt(3, 1), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(colourAt(4, 1), Vec4(0, 0, 1, 1));
+    EXPECT_EQ(colourAt(kWidth - 1, 1), Vec4(0, 0, 1, 1));
+}
+
 TEST_F(PixelTools, ErasingTakesAlphaByTheWeight)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // hexadecimal field's edits and refusals, greys and mono-channel mode, and the
 // random variations.
 #include "color/ColorPicker.h"
+#include "color/ScreenPickerState.h"
 #include "color/ScreenPickWidget.h"
 #include "support/ModalAnswerer.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using QMath::Vec4;
 
@@ -163,4 +165,35 @@ TEST(ScreenSampler, RefusesWhereTheScreenCannotBeRead)
     EXPECT_FALSE(sampler.isVisible());
     ASSERT_EQ(answer.texts().size(), 1);
     EXPECT_TRUE(answer.texts().front().contains("not available"));
+}
+
+// The canvas hides the brush cursor while any sampler is shown: one hiding leaves
+// another shown, and a sampler deleted while shown is no longer counted.
+TEST(ScreenSampler, TellsItsStateWhileItIsShown)
+{
+    ScreenPickerState state;
+    ScreenPickWidget first(QMath::IVec2(16, 16), false, nullptr, &state);
+    auto second = std::make_unique<ScreenPickWidget>(QMath::IVec2(16, 16), true, nullptr, &state);
+    EXPECT_FALSE(state.shown());
+    first.show();
+    second->show();
+    first.hide();
+    EXPECT_TRUE(state.shown()) << "the second is still shown";
+    second->hide();
+    EXPECT_FALSE(state.shown());
+    second->show();
+    EXPECT_TRUE(state.shown());
+    second.reset();
+    EXPECT_FALSE(state.shown()) << "deleted while shown";
+}
+
+// The dock's own sampler tells the state it is handed.
+TEST(ScreenSampler, OfTheDockTellsTheDocksState)
+{
+    ScreenPickerState state;
+    ColorPicker picker(nullptr, &state);
+    picker.showScreenPicker();
+    EXPECT_TRUE(state.shown());
+    picker.stopScreenPicker();
+    EXPECT_FALSE(state.shown());
 }

@@ -250,7 +250,7 @@ TEST_F(AppStartupTest, SimultaneousStartsHandEveryFileToTheOneRunningProgram)
     }
 }
 
-TEST_F(AppStartupTest, TheFirstFrameNeedsNoFramebufferAndTheOptionQuitsAfterIt)
+TEST_F(AppStartupTest, TheSetUpMakesOnlyThePixelBrushesFramebuffersAndTheOptionQuitsAfterTheFirstFrame)
 {
     std::unique_ptr<QProcess> favels = launch(builtProgram(), {"--quit-after-first-frame"});
     ASSERT_TRUE(favels->waitForFinished(kStartTimeoutMs));
@@ -260,13 +260,16 @@ TEST_F(AppStartupTest, TheFirstFrameNeedsNoFramebufferAndTheOptionQuitsAfterIt)
     EXPECT_TRUE(mOutput.contains("First frame shown; quitting\n")) << mOutput.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lockFile())); // an ordinary quit
 
-    // The GL set-up made only the small check of framebuffer support; the first
-    // frame's render makes the buffers it draws into.
+    // The GL set-up made the small check of framebuffer support, the stroke buffer and
+    // the two framebuffers the brush presets' previews draw in (their stroke and their
+    // dab); the first frame's render makes the buffers it draws into.
     const QString log = readAll(logFolder() + "favels-log.txt");
-    EXPECT_TRUE(log.contains("InitGL complete line 1166.  Est GPU memory:  0.0 MB\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("InitGL complete line 1166.  Est GPU memory:  ")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Est GPU memory:  0.0 MB\n"));
     const QString setUp = log.left(log.indexOf("InitGL complete"));
-    EXPECT_EQ(setUp.count("Creating TykFBO:  "), 1);
-    EXPECT_TRUE(setUp.contains("Creating TykFBO:  8 x 8, floats:  "));
+    EXPECT_EQ(setUp.count("Creating TykFBO:  "), 4);
+    for (const char* made : {"8 x 8", "1024 x 1024", "512 x 512"})
+        EXPECT_TRUE(setUp.contains(QString("Creating TykFBO:  ") + made + ", floats:  ")) << made;
     EXPECT_LT(log.indexOf("InitGL complete"), log.indexOf("First frame shown"));
     EXPECT_TRUE(log.contains("INFO]  Final Summary:"));
 }

@@ -3,12 +3,14 @@
 // first asked for, the refresh of flagged textures, and installing a user's shader
 // into the add-ons.
 #include "CatalogueReset.h"
+#include "brush/PixelBrush.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/RenderData.h"
 #include "foundation/Prefs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilFiles.h"
+#include "foundation/UtilStrings.h"
 #include "render/GLCaps.h"
 #include "render/GLRequirements.h"
 #include "render/GLResources.h"
@@ -94,6 +96,12 @@ TEST(GLRequirements, OnlyTheLeadingNumbersCount)
     EXPECT_NE(GLRequirements::versionAlertText("<b>card</b>", "2.0", nullptr).find("&lt;b&gt;card"), std::string::npos);
 }
 
+unsigned long framebufferBytes(const TykFBO& fbo)
+{
+    return static_cast<unsigned long>(fbo.mWidth) * unsigned(fbo.mHeight) * unsigned(fbo.mNumTextures) *
+           (fbo.mFloat ? 8u : 4u);
+}
+
 TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
 {
     LogTail tail;
@@ -108,14 +116,20 @@ TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
     EXPECT_TRUE(app().glReady());
     EXPECT_TRUE(app().shadersLoaded());
 
-    // The framebuffers wait for the first render that asks for them; one small one
+    // The framebuffers wait for the first render that asks for them, but for the
+    // stroke buffer and the two the brush presets' previews draw in; one small one
     // shows the driver can render into them.
     GLResources& gl = app().getGLResources();
-    EXPECT_TRUE(gl.framebuffers().empty());
+    const std::vector<TykFBO*> made = gl.framebuffers();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->mName, "PFX Cache, context 0");
+    EXPECT_EQ(made[1]->mName, "Dab FBO, context 0");
+    ASSERT_NE(PixelBrush::mStrokeFBO, nullptr);
     EXPECT_TRUE(tail.has("TykFBO::capture() (Framebuffer check, context 0), line 1, final status:  "
                          "FRAMEBUFFER_COMPLETE\n"));
-    EXPECT_TRUE(tail.has("Est GPU memory:  0.0 MB\n"));
-    EXPECT_EQ(app().getGPUMemory(), 0ul);
+    const unsigned long memory = framebufferBytes(*made[0]) + framebufferBytes(*made[1]) + PixelBrush::getGPUMemoryUsage();
+    EXPECT_EQ(app().getGPUMemory(), memory);
+    EXPECT_TRUE(tail.has(Util::swf("Est GPU memory:  %.1f MB\n", double(memory) / 1024.0 / 1024.0)));
     EXPECT_EQ(app().getStrokeMask().floatsMade(), 0u); // made by the first stroke
     for (GLuint texture : {gl.glowTexture, gl.backgroundTexture, gl.canvasTexture, gl.shardTableTexture,
                            gl.whiteTexture})
@@ -124,12 +138,6 @@ TEST_F(AppGLTest, FirstSetUpChecksTheDriverAndMakesTheCanvasResources)
     EXPECT_EQ(gl.backgroundWidth, 32);
     EXPECT_EQ(gl.favtures.size(), 1u); // the new document's empty texture slot
     EXPECT_FALSE(gl.glowNeedsRefresh || gl.canvasNeedsRefresh || gl.favtureNeedsRefresh);
-}
-
-unsigned long framebufferBytes(const TykFBO& fbo)
-{
-    return static_cast<unsigned long>(fbo.mWidth) * unsigned(fbo.mHeight) * unsigned(fbo.mNumTextures) *
-           (fbo.mFloat ? 8u : 4u);
 }
 
 TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWithTheCanvas)
@@ -156,7 +164,8 @@ TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWith
         EXPECT_EQ(fbo.mHeight, 48) << c.name;
         EXPECT_TRUE(fbo.texturesAreValid()) << c.name;
         EXPECT_EQ(gl.framebuffers(), std::vector<TykFBO*>{&fbo}) << c.name;
-        EXPECT_EQ(app().getGPUMemory(), framebufferBytes(fbo)) << c.name;
+        // Beside the stroke buffer, which the set-up made.
+        EXPECT_EQ(app().getGPUMemory(), framebufferBytes(fbo) + PixelBrush::getGPUMemoryUsage()) << c.name;
 
         // A smaller canvas keeps the buffer; a larger one grows each side it outgrew.
         app().setWindowSize(32, 32);

@@ -41,11 +41,16 @@ protected:
     }
 };
 
-TEST_F(FirstFrameGLTest, ANewDocumentsFirstFrameCompilesOnlyTheOutputProgram)
+// The start-up links the output program (its first shader test) and, for the brush
+// presets' previews, the pixel brush's stamp program alone; the first frame of a new
+// document links nothing more.
+TEST_F(FirstFrameGLTest, TheStartUpAndANewDocumentsFirstFrameLinkOnlyTheOutputAndStampPrograms)
 {
     ASSERT_FALSE(app().mShaders.mBlendShaders.empty());
+    const std::vector<std::string> atStart{app().mShaders.mFinalShader->mShortName, "Pixel Brush"};
+    EXPECT_EQ(linkedPrograms(), atStart);
     drawFirstFrame();
-    EXPECT_EQ(linkedPrograms(), std::vector<std::string>{app().mShaders.mFinalShader->mShortName});
+    EXPECT_EQ(linkedPrograms(), atStart);
 }
 
 // A frame rendered at half the view's size is enlarged into a worker, which then
@@ -57,15 +62,20 @@ TEST_F(FirstFrameGLTest, AnEnlargedFirstFrameMakesOneTextureForThePictureAndNone
     doc.pixelsPerCell = 4;
     doc.pixelScale = 1;
     doc.zoom = 8.0f;
-    drawFirstFrame();
     const GLResources& gl = app().getGLResources();
+    // The presets' previews made the effect cache at the start-up, at their stroke's size.
+    const TykFBO* previews = gl.targets[size_t(GLResources::kPfxCache)].get();
+    ASSERT_NE(previews, nullptr);
+    drawFirstFrame();
     const TykFBO* enlarged = gl.targets[size_t(RenderStep::kPoolSize - 1)].get();
     ASSERT_NE(enlarged, nullptr);
     EXPECT_EQ(QMath::IVec2(enlarged->mWidth, enlarged->mHeight), QMath::IVec2(96, 64));
     EXPECT_EQ(enlarged->mNumTextures, 2);
     EXPECT_EQ(enlarged->texturesMade(), 1);
-    for (const int off : {int(GLResources::kPfxCache), int(GLResources::kGlow), int(GLResources::kUpperCache)})
+    for (const int off : {int(GLResources::kGlow), int(GLResources::kUpperCache)})
         EXPECT_EQ(gl.targets[size_t(off)], nullptr) << "slot " << off;
+    EXPECT_EQ(gl.targets[size_t(GLResources::kPfxCache)].get(), previews);
+    EXPECT_EQ(QMath::IVec2(previews->mWidth, previews->mHeight), QMath::IVec2(512, 512)) << "not resized by the frame";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The program in its own process on the X display, opened on a saved one-layer
 // document whose cel is a 16 x 12 image with a blue box drawn on it: a brush stroke,
 // a line and a paint-bucket click inside the box by synthetic input. The screen shows
-// the stroke before its release; the document the program autosaves changes only
-// along the stroke and the line and inside the box, and once the three are undone by
-// key it holds the original pixels again.
+// the brush cursor inverting the box under the pointer, and the stroke before its
+// release; the document the program autosaves changes only along the stroke and the
+// line and inside the box, and once the three are undone by key it holds the original
+// pixels again.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -101,6 +102,20 @@ TEST_F(PixelToolsProgram, AStrokeALineAndAFillChangeOnlyTheirPixelsAndUndoToTheO
     const QRect canvas = testsupport::findCanvas(x());
     ASSERT_FALSE(canvas.isNull()) << "no canvas window";
     ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+
+    // The brush cursor inverts what lies under it: the box's blue border turns yellow
+    // around the pointer, before anything was painted.
+    const testsupport::Colour yellow{255, 255, 0};
+    const QPoint hover = testsupport::cellOnScreen(canvas, kBoxLeft, 5), away = testsupport::cellOnScreen(canvas, 4, 11);
+    const QRect around(hover - QPoint(3 * kZoom, 3 * kZoom), QSize(6 * kZoom, 6 * kZoom));
+    x().moveTo(away.x(), away.y());
+    const QImage without = testsupport::settledScreen(mDisplay, [](const QImage&) { return true; });
+    x().moveTo(hover.x(), hover.y());
+    const QImage with = testsupport::settledScreen(mDisplay, [&](const QImage& shot) {
+        return testsupport::countPixels(shot, around, yellow, 60) >= kZoom * kZoom;
+    });
+    EXPECT_EQ(testsupport::countPixels(without, around, yellow, 60), 0);
+    EXPECT_GE(testsupport::countPixels(with, around, yellow, 60), kZoom * kZoom) << "no brush cursor under the pointer";
 
     // The stroke shows along its row before the release.
     const QRect row(testsupport::cellOnScreen(canvas, kFrom, kStrokeRow) - QPoint(kZoom / 2, kZoom / 2),
