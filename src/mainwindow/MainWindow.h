@@ -61,6 +61,7 @@ class ScreenPickWidget;
 class StyleSheetEditor;
 class TextureTab;
 class Timeline;
+class ToolGroupButton;
 class Ui_MainWindow;
 class ToolOptionsStrip;
 class ZwFloatingWindow;
@@ -234,6 +235,8 @@ public:
     void updateProgressBar(float fraction, const std::string& text);
     // Whether Adjust Again has an adjustment to repeat on a current cel.
     bool canApplyAdjustmentAgain() const;
+    // The tool the fill (0), select (1) or shape (2) group button shows; -1 none.
+    int groupTool(int group) const;
     ColorAdjustmentDialog* colorAdjustmentDialog() const { return mColorAdjustmentDialog; }
     // The layered and SVG exports' option forms over the window; false on Cancel.
     bool showPSDOptionsDialog(ExportSettings& settings);
@@ -248,6 +251,11 @@ public slots:
     // adjustment of the current cel; Adjust Again repeats the last kept one.
     void showColorAdjustmentDialog();
     void applyAdjustmentAgain();
+    // The fill, select and shape groups' keys: the next tool of the group when it holds
+    // the current tool, else the tool its button shows.
+    void cycleFillTool();
+    void cycleSelectTool();
+    void cycleShapeTool();
     void cancelExport();
     // Steps the running export to its end; false when it was cancelled.
     bool finishExportNow(int = 0, int = 0);
@@ -339,6 +347,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    ToolGroupButton* toolGroupButton(int group) const;
     // What the import commands ask of the window.
     ImportWindow importWindow();
     // A point of the window in the canvas's own pixels.

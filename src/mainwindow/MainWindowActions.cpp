@@ -56,6 +56,11 @@ void MainWindowActions::showAnimationSettings()
         line->showAnimationSettings();
 }
 
+void MainWindowActions::cycleFillTool() { mWindow.cycleFillTool(); }
+void MainWindowActions::cycleShapeTool() { mWindow.cycleShapeTool(); }
+void MainWindowActions::cycleSelectTool() { mWindow.cycleSelectTool(); }
+int MainWindowActions::groupTool(int group) const { return mWindow.groupTool(group); }
+
 void MainWindowActions::addGroupWithSelection()
 {
     if (Timeline* line = mWindow.getTimeline())

@@ -5,8 +5,6 @@
 class MainWindow;
 
 // What the window has is forwarded to it, the layer commands to its timeline.
-// STAND-IN: for the tool-group buttons' cycle commands and the tool each group shows,
-// which keep ActionWindow's do-nothing answers until the main-window issue builds them.
 class MainWindowActions : public ActionWindow {
 public:
     explicit MainWindowActions(MainWindow& window);
@@ -37,6 +35,10 @@ public:
     void importMultipleImages(const std::vector<std::string>& files) override;
     void importSpriteSheet() override;
     void showAnimationSettings() override;
+    void cycleFillTool() override;
+    void cycleShapeTool() override;
+    void cycleSelectTool() override;
+    int groupTool(int group) const override;
 
 private:
     MainWindow& mWindow;

@@ -8,12 +8,14 @@
 #include "brush/PixelBrush.h"
 #include "color/ColorAdjustmentDialog.h"
 #include "commands/Akt.h"
+#include "commands/ActionWindow.h"
 #include "document/Cel.h"
 #include "document/Locator.h"
 #include "geometry/FavelDrawer.h"
 #include "layers/ZwLayerTree.h"
 #include "mainwindow/MenuBinding.h"
 #include "mainwindow/ToolOptionsStrip.h"
+#include "panels/ToolGroupButton.h"
 #include "modes/FavelDrawerWidget.h"
 #include "ui_BrushToolWidget.h"
 #include "ui_CropToolWidget.h"
@@ -607,3 +609,29 @@ TEST_F(GUIRefreshTest, WithoutACanvasSelectionCopyTakesTheTimelinesNameAndSelect
 }
 
 } // namespace
+
+// A group's cycle key picks the tool its button shows while another tool is current,
+// and the next tool of the group while the group holds the current one.
+TEST_F(GUIRefreshTest, AGroupsCycleKeyPicksItsShownToolThenStepsThroughTheGroup)
+{
+    makeDocument(1, 2);
+    app().setTool(FavelApp::PAINT);
+    refresh();
+    ToolGroupButton& fill = *ui().mFillButton;
+    ASSERT_GE(fill.mTools.size(), 2u);
+    const int shown = fill.selectedTool();
+    EXPECT_EQ(Akt::window().groupTool(0), shown);
+    EXPECT_FALSE(fill.isChecked());
+    Akt::doAction(Akt::CycleFillTool, 1.0f);
+    EXPECT_EQ(app().getSelectedTool(), shown);
+    refresh();
+    ASSERT_TRUE(fill.isChecked());
+    const size_t next = size_t(fill.selectedToolIndex() + 1) % fill.mTools.size();
+    Akt::doAction(Akt::CycleFillTool, 1.0f);
+    EXPECT_EQ(app().getSelectedTool(), fill.mTools[next].toolId);
+    refresh();
+    EXPECT_EQ(Akt::window().groupTool(0), fill.mTools[next].toolId) << "the button shows the tool it picked";
+    // The other groups are not moved by it.
+    EXPECT_FALSE(ui().mSelectButton->isChecked());
+    EXPECT_FALSE(ui().mLineButton->isChecked());
+}
