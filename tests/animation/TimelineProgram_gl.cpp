@@ -1,11 +1,11 @@
 // The timeline panel in the built program, on a display of its own: on a document in
 // the timeline view the playhead's line runs down across the playhead strip, the
 // frame numbers and the cels, and Next Frame moves it one column on; its float
-// button floats it at its size and its collapse button then folds the tables away;
-// a document in the layers-only view shows no frame tables. Play/Pause runs the
-// playhead through the frames, once or over and over as the loop box says, and the
-// Animation Settings dialog from the Animation menu sets the frame rate the
-// document saves.
+// button floats it at its size and its collapse button then folds the tables away,
+// the floating window down to its header; a document in the layers-only view shows
+// no frame tables. Play/Pause runs the playhead through the frames, once or over and
+// over as the loop box says, and the Animation Settings dialog from the Animation
+// menu sets the frame rate the document saves.
 #include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
@@ -238,6 +238,12 @@ TEST_F(TimelineProgram, FloatingKeepsThePanelsSizeAndItsCollapseButtonFoldsItsTa
         << output();
     const QImage folded = mDisplay.screenshotShowing([](const QImage& s) { return !playheadLine(s); });
     EXPECT_FALSE(playheadLine(folded)) << "the floating panel's tables fold away\n" << output();
+    // Folded and floating, its own window on the screen is the header's 45 rows high,
+    // the width kept.
+    const auto window = [&] { return this->x().windowTitled(mDisplay.processId(), "Timeline"); };
+    testsupport::waitUntil([&] { return window().height() == 45; });
+    EXPECT_EQ(window().height(), 45) << output();
+    EXPECT_EQ(window().width(), width) << output();
 }
 
 TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)

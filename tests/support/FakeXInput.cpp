@@ -187,7 +187,25 @@ bool FakeXInput::focusWindowOf(qint64 pid, int width, int height)
     return true;
 }
 
-QString FakeXInput::windowTitle() const
+QString FakeXInput::windowTitle() const { return titleOf(mWindow); }
+
+QRect FakeXInput::windowTitled(qint64 pid, const QString& title) const
+{
+    Api& x = *mApi;
+    for (const auto& window : windowsOf(pid)) {
+        if (titleOf(window.first) != title)
+            continue;
+        Window r = 0, child = 0;
+        int wx = 0, wy = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        x.getGeometry(x.display, window.first, &r, &wx, &wy, &w, &h, &border, &depth);
+        x.translateCoordinates(x.display, window.first, x.defaultRootWindow(x.display), 0, 0, &wx, &wy, &child);
+        return QRect(wx, wy, int(w), int(h));
+    }
+    return QRect();
+}
+
+QString FakeXInput::titleOf(unsigned long window) const
 {
     Api& x = *mApi;
     const Atom name = x.internAtom(x.display, "_NET_WM_NAME", 1);
@@ -196,7 +214,7 @@ QString FakeXInput::windowTitle() const
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     QString title;
-    if (name && x.getWindowProperty(x.display, mWindow, name, 0, 1024, 0, 0, &type, &format, &items, &after, &data) ==
+    if (name && x.getWindowProperty(x.display, window, name, 0, 1024, 0, 0, &type, &format, &items, &after, &data) ==
                     0 &&
         data && format == 8)
         title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(items));

@@ -32,6 +32,9 @@ public:
     int windowHeight() const { return mHeight; }
     // Its title as the window manager reads it (_NET_WM_NAME); empty when it has none.
     QString windowTitle() const;
+    // The screen rectangle of the process's shown top-level window of that title (a
+    // floating panel's own window), without raising or focusing it; null when none is.
+    QRect windowTitled(qint64 pid, const QString& title) const;
     // The screen rectangle of the innermost shown child window of that window that is
     // at least the given size (a GL widget has a window of its own); null when none is.
     QRect innermostChildWindow(int minWidth, int minHeight) const;
@@ -57,6 +60,7 @@ private:
     // made but not shown (the main window behind a start-up dialog) takes no focus.
     std::vector<std::pair<unsigned long, unsigned>> windowsOf(qint64 pid) const;
     bool viewable(unsigned long window) const;
+    QString titleOf(unsigned long window) const;
 
     struct Api;
     std::unique_ptr<Api> mApi;
