@@ -4,6 +4,7 @@
 // with Ctrl+V. The document saved from the File menu, read here from its bytes alone,
 // holds the layers, effects and frames those made; the screen shows the new rows.
 #include "layers/CurrentRowFrame.h"
+#include "support/DocumentBlocks.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -22,43 +23,10 @@
 
 namespace {
 
+using testsupport::blockOf;
+using testsupport::countOf;
 using testsupport::frameOf;
-
-// A document file's blocks from its first frame on, read by their framing alone: a
-// tag ending in a zero byte, a 4-byte little-endian length, then that many bytes.
-std::vector<std::pair<std::string, QByteArray>> tailBlocks(const QByteArray& file)
-{
-    std::vector<std::pair<std::string, QByteArray>> blocks;
-    int at = file.indexOf(QByteArray("Frame 0\0", 8));
-    while (at >= 0 && at < file.size()) {
-        const int end = file.indexOf('\0', at);
-        if (end < 0 || end + 5 > file.size())
-            break;
-        const auto* p = reinterpret_cast<const unsigned char*>(file.constData() + end + 1);
-        const int64_t length = int64_t(p[0]) | int64_t(p[1]) << 8 | int64_t(p[2]) << 16 | int64_t(p[3]) << 24;
-        if (length < 0 || end + 5 + length > file.size())
-            break;
-        blocks.emplace_back(file.mid(at, end - at).toStdString(), file.mid(end + 5, int(length)));
-        at = end + 5 + int(length);
-    }
-    return blocks;
-}
-
-QByteArray blockOf(const std::vector<std::pair<std::string, QByteArray>>& blocks, const std::string& tag)
-{
-    for (const auto& [name, record] : blocks)
-        if (name == tag)
-            return record;
-    return {};
-}
-
-int countOf(const std::vector<std::pair<std::string, QByteArray>>& blocks, const std::string& prefix)
-{
-    int n = 0;
-    for (const auto& block : blocks)
-        n += block.first.rfind(prefix, 0) == 0 ? 1 : 0;
-    return n;
-}
+using testsupport::tailBlocks;
 
 // The pictures of a row of buttons in the band around y between left and right: the
 // middles of the runs of columns holding light pixels, runs less than 8 pixels apart

@@ -2,8 +2,10 @@
 // the top layer's row dragged below the bottom one lands there, and Delete on it
 // answered OK removes it while a second Delete answered Cancel keeps the rest; in the
 // timeline view a cel dragged two frames right moves there. The autosaved document,
-// read back in this process, holds exactly those changes.
+// read back in this process and, apart from the program's reader, from its bytes
+// alone, holds exactly those changes.
 #include "layers/CurrentRowFrame.h"
+#include "support/DocumentBlocks.h"
 #include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
@@ -12,6 +14,7 @@
 #include "document/Layer.h"
 
 #include <QColor>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,28 @@
 
 namespace {
 
+using testsupport::celsShownIn;
+using testsupport::DocumentBlocks;
 using testsupport::frameOf;
 using testsupport::rootLayerOrder;
+using testsupport::rootOrderOf;
+using testsupport::tailBlocks;
+
+DocumentBlocks blocksOfFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return tailBlocks(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+// The blocks that hold the layer tree and the frames' cels.
+DocumentBlocks treeAndFrames(const DocumentBlocks& blocks)
+{
+    DocumentBlocks kept;
+    for (const auto& block : blocks)
+        if (block.first == "RootLayer" || block.first.rfind("Track ", 0) == 0 || block.first.rfind("Frame ", 0) == 0)
+            kept.push_back(block);
+    return kept;
+}
 
 class LayerTreeDragProgram : public testsupport::AutosavedProgramTest {
 protected:
@@ -93,6 +116,7 @@ protected:
 TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst)
 {
     makeDocument();
+    ASSERT_EQ(rootOrderOf(blocksOfFile(mPath)), "Bottom Middle Top") << "the saved document, read from its bytes";
     // The first question is answered OK, the next one Cancel.
     mDisplay.setEnvironment("FAVELS_UNATTENDED_OK", "Delete the selected layer?");
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
@@ -112,13 +136,21 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     mDisplay.readFor(300);
     press(QPoint(x0, frame->bottom() - 4), false);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Top Bottom Middle"; })) << output();
+    const DocumentBlocks dragged = tailBlocks(autosavedBytes());
+    EXPECT_EQ(rootOrderOf(dragged), "Top Bottom Middle");
+    EXPECT_EQ(testsupport::countOf(dragged, "Track "), 3);
 
     // The dropped row is current: Delete asks, OK removes it; Cancel then keeps the rest.
     pressDelete("Unattended alert accepted:");
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Bottom Middle"; })) << output();
+    const DocumentBlocks deleted = tailBlocks(autosavedBytes());
+    EXPECT_EQ(rootOrderOf(deleted), "Bottom Middle");
+    EXPECT_EQ(testsupport::countOf(deleted, "Track "), 2);
+    EXPECT_EQ(celsShownIn(deleted, 0), celsShownIn(dragged, 0)) << "Bottom's cels stay";
     pressDelete("Unattended dialog cancelled:");
     mDisplay.readFor(3000);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Bottom Middle"; })) << output();
+    EXPECT_EQ(treeAndFrames(tailBlocks(autosavedBytes())), treeAndFrames(deleted)) << "Cancel changed nothing";
 }
 
 // The playhead runs through the middle of the current frame's column: at frame 0 it
@@ -126,6 +158,7 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
 TEST_F(LayerTreeDragProgram, ACelDraggedTwoFramesRightMovesThere)
 {
     makeCelDocument();
+    ASSERT_EQ(celsShownIn(blocksOfFile(mPath), 0), "0 0 0 0 0 0") << "the saved document, read from its bytes";
     ASSERT_TRUE(mDisplay.start({QString::fromStdString(mPath)})) << output();
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
     const QImage screen = mDisplay.screenshotShowing(
@@ -149,6 +182,7 @@ TEST_F(LayerTreeDragProgram, ACelDraggedTwoFramesRightMovesThere)
     mDisplay.readFor(300);
     press(QPoint(first + 2 * column, y), false);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return keyFrames(app) == "2"; })) << output();
+    EXPECT_EQ(celsShownIn(tailBlocks(autosavedBytes()), 0), "-1 -1 0 0 0 0") << "the cel held from frame 2 on";
 }
 
 } // namespace

@@ -59,6 +59,8 @@ void paintCells(FavelApp& app, const std::vector<PaintedCell>& cells)
 namespace {
 
 std::string autosaveFile() { return ProgramOnDisplay::dataFolder() + "Favels.autosave"; }
+// Where autosavedWhere copies the autosave file to read it.
+std::string autosaveCopy() { return testfiles::inHome("autosaved.fvd"); }
 
 } // namespace
 
@@ -87,7 +89,7 @@ void AutosavedProgramTest::startOnDocument(const std::vector<std::string>& shown
 
 bool AutosavedProgramTest::autosavedWhere(const std::function<bool(FavelApp&)>& holds)
 {
-    const std::string copy = testfiles::inHome("autosaved.fvd");
+    const std::string copy = autosaveCopy();
     FavelApp& app = FavelApp::instance();
     return waitUntil([&] {
         QFile::remove(QString::fromStdString(copy));
@@ -95,6 +97,12 @@ bool AutosavedProgramTest::autosavedWhere(const std::function<bool(FavelApp&)>& 
         return QFile::copy(QString::fromStdString(autosaveFile()), QString::fromStdString(copy)) &&
                app.read(copy, false) && holds(app);
     }, 60000);
+}
+
+QByteArray AutosavedProgramTest::autosavedBytes() const
+{
+    QFile file(QString::fromStdString(autosaveCopy()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace testsupport

@@ -4,6 +4,8 @@
 #include "support/CanvasScreen.h"
 #include "support/ProgramOnDisplay.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -42,6 +44,9 @@ protected:
     // Waits until the autosaved document, read in this process, holds what the test
     // looks for; false when it never did.
     bool autosavedWhere(const std::function<bool(FavelApp&)>& holds);
+    // The bytes of the autosaved document the last autosavedWhere read, for a reader
+    // apart from the program's.
+    QByteArray autosavedBytes() const;
     // Presses and releases a tool's key and waits until the program reports it as shown.
     void useTool(const char* key, const std::string& shown);
 
