@@ -162,16 +162,18 @@ TEST_F(TimelineButtonsProgram, ButtonsAFrameCountAndAPastedEffectLandInTheSavedD
     ASSERT_TRUE(mDisplay.waitForOutput("Frame count adjusted from 6 to 4")) << output();
 
     // The tree shows the group's folder above the current row, Layer 3, and the mask's
-    // white cel in the row below it.
-    const QImage rows = mDisplay.screenshotShowing([](const QImage& s) {
+    // white cel in the row below it (its thumbnail comes with a later tick than the rows).
+    const auto maskCel = [](const QImage& s, const QRect& row) {
+        return whiteBoxRightOf(s, QPoint(row.right(), row.bottom() + row.height() / 2 + 2)).has_value();
+    };
+    const QImage rows = mDisplay.screenshotShowing([&](const QImage& s) {
         const std::optional<QRect> row = frameOf(s);
-        return row && testsupport::showsFolderAbove(s, *row);
+        return row && testsupport::showsFolderAbove(s, *row) && maskCel(s, *row);
     });
     const std::optional<QRect> current = frameOf(rows);
     ASSERT_TRUE(current) << output();
     EXPECT_TRUE(testsupport::showsFolderAbove(rows, *current));
-    EXPECT_TRUE(whiteBoxRightOf(rows, QPoint(current->right(), current->bottom() + current->height() / 2 + 2)))
-        << "the mask's cel";
+    EXPECT_TRUE(maskCel(rows, *current)) << "the mask's cel";
 
     // File > Save: New, Open, Open Recent, Import Image, Save.
     const int saved = mDisplay.output().size();
