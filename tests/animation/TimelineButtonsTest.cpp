@@ -52,11 +52,6 @@ protected:
         TimelinePanel::SetUp();
         showIn(true);
     }
-    void restart()
-    {
-        TearDown();
-        SetUp();
-    }
     static std::set<std::string> recordNames()
     {
         std::set<std::string> names;

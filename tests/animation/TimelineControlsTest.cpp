@@ -27,12 +27,6 @@ protected:
         TimelinePanel::SetUp();
         showIn(true);
     }
-    // A fresh panel on a fresh document, for each case of a table.
-    void restart()
-    {
-        TearDown();
-        SetUp();
-    }
     static float opacityAt(int layer, int frame) { return app().getLayer(layer)->dynamicData(frame, true).opacity; }
     // The names of the records since the set-up; one step when all carry one name.
     static std::set<std::string> recordNames()

@@ -31,6 +31,12 @@ protected:
         SmallDocument::TearDown();
         QDir::setCurrent(mOldDir);
     }
+    // A fresh panel on a fresh document, for each case of a table.
+    void restart()
+    {
+        TearDown();
+        SetUp();
+    }
     Ui_Timeline& ui() { return line->form(); }
     // Shows the window with the panel docked in the area of the view.
     void showIn(bool timelineView)
