@@ -27,7 +27,7 @@ ColorAdjustmentDialog::ColorAdjustmentDialog(QWidget* parent)
     mNormalSize[0] = width();
     mNormalSize[1] = height();
     mParamWidget = mUi->mShaderPropertiesWidget;
-    mPicker = new ColorPicker(this);
+    mPicker = new ColorPicker(this, &app().screenPickers());
     mPicker->setTitleBarWidget(new QWidget(mPicker));
     mPicker->hide();
     mUi->verticalLayout_2->insertWidget(0, mPicker);

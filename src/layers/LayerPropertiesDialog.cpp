@@ -120,7 +120,7 @@ void LayerPropertiesDialog::fillPageList(const Layer& layer)
 
 void LayerPropertiesDialog::makeColorPicker()
 {
-    mColorPicker = new ColorPicker(nullptr);
+    mColorPicker = new ColorPicker(nullptr, &app().screenPickers());
     ui->mDialogLayout->insertWidget(0, mColorPicker);
     mColorPicker->hide();
     if (parentWidget())

@@ -1,10 +1,13 @@
 // The colour picker dock offscreen: what each control makes of the colour, the
 // hexadecimal field's edits and refusals, greys and mono-channel mode, and the
 // random variations.
+#include "color/ColorAdjustmentDialog.h"
 #include "color/ColorPicker.h"
 #include "color/ScreenPickerState.h"
 #include "color/ScreenPickWidget.h"
+#include "layers/LayerPropertiesDialog.h"
 #include "support/ModalAnswerer.h"
+#include "support/SmallDocument.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using QMath::Vec4;
@@ -196,4 +200,48 @@ TEST(ScreenSampler, OfTheDockTellsTheDocksState)
     EXPECT_TRUE(state.shown());
     picker.stopScreenPicker();
     EXPECT_FALSE(state.shown());
+}
+
+// The dialogs' own pickers tell the application's state, which the canvas reads.
+class DialogSampler : public SmallDocument {
+protected:
+    void SetUp() override
+    {
+        SmallDocument::SetUp();
+        makeDocument(1, 1);
+    }
+};
+
+TEST_F(DialogSampler, TellsTheApplicationsState)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>(ColorPicker*&)> open;
+    } cases[] = {
+        {"layer properties",
+         [](ColorPicker*& picker) {
+             auto dialog = std::make_unique<LayerPropertiesDialog>(nullptr);
+             picker = dialog->colorPicker();
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {"colour adjustment",
+         [](ColorPicker*& picker) {
+             auto dialog = std::make_unique<ColorAdjustmentDialog>(nullptr);
+             picker = dialog->mPicker;
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+    };
+    const ScreenPickerState& state = app().screenPickers();
+    for (const Case& k : cases) {
+        ColorPicker* picker = nullptr;
+        std::unique_ptr<QWidget> dialog = k.open(picker);
+        ASSERT_NE(picker, nullptr) << k.name;
+        picker->showScreenPicker();
+        EXPECT_TRUE(state.shown()) << k.name;
+        picker->stopScreenPicker();
+        EXPECT_FALSE(state.shown()) << k.name;
+        picker->showScreenPicker();
+        dialog.reset();
+        EXPECT_FALSE(state.shown()) << k.name << ", closed while sampling";
+    }
 }
