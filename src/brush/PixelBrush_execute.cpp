@@ -89,11 +89,13 @@ struct WrittenBox {
     }
 };
 
+inline bool onImage(int x, int y, int w, int h) { return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h); }
+
 // The straight write of the colour's bytes into pixel (x, y) of the image's bytes,
 // answering whether it lies on the image.
 inline bool writeStraight(unsigned char* bytes, int w, int h, unsigned int value, int x, int y)
 {
-    if (unsigned(x) >= unsigned(w) || unsigned(y) >= unsigned(h))
+    if (!onImage(x, y, w, h))
         return false;
     std::memcpy(bytes + (size_t(y) * size_t(w) + size_t(x)) * 4, &value, 4);
     return true;
@@ -107,19 +109,48 @@ struct Run {
     WrittenBox box;
 };
 
+static_assert(sizeof(SelectionPixel) == 8, "a span compares the list's pixels by their bytes");
+
+// From s, at full weight on the image, the span of the pixels that continue its row
+// at the same weight written straight, up to the image's right edge (and the last x
+// the list can hold); answers the pixel after the span.
+inline const SelectionPixel* writeSpan(const SelectionPixel* s, const SelectionPixel* end, unsigned char* bytes,
+                                       int w, unsigned int value)
+{
+    const ptrdiff_t room = std::min<ptrdiff_t>(end - s, std::min(w, INT16_MAX + 1) - s->x);
+    unsigned char* const row = bytes + (size_t(s->y) * size_t(w) + size_t(s->x)) * 4;
+    SelectionPixel next = *s;
+    ptrdiff_t n = 0;
+    do {
+        std::memcpy(row + size_t(n) * 4, &value, 4);
+        ++n;
+        ++next.x;
+    } while (n < room && std::memcmp(s + n, &next, sizeof next) == 0);
+    return s + n;
+}
+
 // Full weights (at opacity a) written straight from s on, up to the first pixel that
-// takes the blend. Out of line and calling nothing, with everything it reads passed
-// by value: its values stay in registers.
+// takes the blend; a row's span is clipped and grows the box once. Out of line and
+// calling nothing, with everything it reads passed by value: its values stay in
+// registers.
 [[gnu::noinline]] Run straightRun(const SelectionPixel* s, const SelectionPixel* end, unsigned char* bytes, int w,
                                   int h, unsigned int value, float a, WrittenBox box)
 {
-    for (; s != end; ++s) {
+    while (s != end) {
         const float d = s->weight * a;
         if (d == 1.0f) {
-            if (writeStraight(bytes, w, h, value, s->x, s->y))
-                box.add(s->x, s->y);
+            if (!onImage(s->x, s->y, w, h)) {
+                ++s;
+                continue;
+            }
+            const SelectionPixel* const stop = writeSpan(s, end, bytes, w, value);
+            box.add(s->x, s->y);
+            box.add(stop[-1].x, s->y);
+            s = stop;
         } else if (d != 0.0f && !(d < 0.0f)) {
             return Run{s, d, box};
+        } else {
+            ++s;
         }
     }
     return Run{end, 0.0f, box};

@@ -122,6 +122,76 @@ TEST_F(PixelTools, PaintOfMixedWeightsKeepsTheListsOrder)
     EXPECT_EQ(colourAt(kWidth - 1, 1), Vec4(0, 0, 1, 1));
 }
 
+// A row of full weights goes straight in as one span. Listed right to left no pixel
+// continues a span and each goes alone: both orders leave the same image and the
+// same changed box.
+TEST_F(PixelTools, SpansOfFullWeightWriteWhatSinglePixelsWrite)
+{
+    const auto rows = [](int x0, int x1, int y0, int y1, float (*weight)(int x)) {
+        std::vector<SelectionPixel> list;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                list.push_back(SelectionPixel{int16_t(x), int16_t(y), weight(x)});
+        return list;
+    };
+    const auto full = [](int) { return 1.0f; };
+    const auto mixed = [](int x) { return x % 5 == 2 ? 0.5f : x % 7 == 3 ? 0.0f : 1.0f; };
+    // A fill over a pixel selection takes its weights; it stops at the gap.
+    fill(Vec4(0.2f, 0.4f, 0.8f, 1));
+    PixelBrush::pixelSelection =
+        rows(0, kWidth - 1, 2, 9, [](int x) { return x < 12 ? 1.0f : x < 20 ? 0.5f : x < 24 ? 0.0f : 1.0f; });
+    PixelBrush::updateSelectionLookup();
+    auto filling = tool(BDT::FillRegion, BDT::Paint, Vec3(5, 5, 0), Vec3(5, 5, 0));
+    filling->acquire();
+    const std::vector<SelectionPixel> selected = filling->mLassoPixels;
+    ASSERT_EQ(selected.size(), size_t(8 * 20)) << "the selected pixels left of the gap";
+    PixelBrush::pixelSelection.clear();
+    PixelBrush::updateSelectionLookup();
+    struct Case {
+        const char* name;
+        BDT::Action action;
+        bool expandable;
+        std::vector<SelectionPixel> pixels;
+    };
+    const Case cases[] = {
+        {"full weight", BDT::Paint, false, rows(0, kWidth - 1, 3, 6, full)},
+        {"partial weights", BDT::Paint, false, rows(0, kWidth - 1, 3, 6, mixed)},
+        {"erase", BDT::Erase, false, rows(0, kWidth - 1, 3, 6, mixed)},
+        {"a fill over a pixel selection", BDT::Paint, false, selected},
+        {"clipped at the edges", BDT::Paint, false, rows(-3, kWidth + 2, -1, 1, mixed)},
+        {"clipped at the bottom", BDT::Paint, false, rows(-3, kWidth + 2, kHeight - 1, kHeight, full)},
+        {"expandable, past the right and the bottom", BDT::Paint, true,
+         rows(kWidth - 4, kWidth + 3, kHeight - 2, kHeight + 1, mixed)},
+        {"expandable, past the canvas", BDT::Paint, true, rows(-2, kWidth + 12, 5, 6, full)},
+    };
+    struct Result {
+        int width, height, offsetX, offsetY;
+        std::vector<unsigned char> bytes;
+        Vec4 changed;
+    };
+    const auto paint = [&](const Case& k, const std::vector<SelectionPixel>& pixels) {
+        app().getLayer(0)->mStatic.imageSizeMode = k.expandable ? 1 : 0;
+        fill(Vec4(0.2f, 0.4f, 0.8f, 1));
+        cel->mDirtyRect = Cel::kCleanRect;
+        CpuBrush t(BDT::Rectangle, k.action);
+        run(t, {pixels});
+        const ImageData& image = *PixelBrush::currentImage();
+        return Result{image.width, image.height, image.offsetX, image.offsetY,
+                      std::vector<unsigned char>(image.pixels, image.pixels + image.byteCount()), cel->dirtyRect()};
+    };
+    for (const Case& k : cases) {
+        const std::vector<SelectionPixel> backwards(k.pixels.rbegin(), k.pixels.rend());
+        const Result spans = paint(k, k.pixels), single = paint(k, backwards);
+        EXPECT_EQ(spans.width, single.width) << k.name;
+        EXPECT_EQ(spans.height, single.height) << k.name;
+        EXPECT_EQ(spans.offsetX, single.offsetX) << k.name;
+        EXPECT_EQ(spans.offsetY, single.offsetY) << k.name;
+        EXPECT_TRUE(spans.bytes == single.bytes) << k.name;
+        EXPECT_EQ(spans.changed, single.changed) << k.name;
+        EXPECT_NE(spans.bytes, paint(k, {}).bytes) << k.name << " paints";
+    }
+}
+
 TEST_F(PixelTools, ErasingTakesAlphaByTheWeight)
 {
     struct Case {
