@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -60,66 +61,109 @@ ImageData changedPart(const ImageData& cur, const ImageData& delta, QMath::IVec2
 ImageData emptyFrame() { return ImageData::blank(1, 1); }
 
 // Where a frame differs from the one before on the same rectangle: the box of the
-// changed pixels (empty when none) and whether any pixel's alpha changed. One pass
-// over both, row by row, as a comparison of them costs.
+// changed pixels (empty when none) and whether any pixel's alpha changed, which
+// keeps the frame whole and so ends the search. One pass over both, row by row, as
+// a comparison of them costs.
 struct Change {
     int left, top, right = 0, bottom = 0;
     bool alpha = false;
 };
+
+uint64_t twoPixels(const unsigned char* row, int x)
+{
+    uint64_t word;
+    std::memcpy(&word, row + size_t(x) * 4, 8);
+    return word;
+}
+
+uint32_t onePixel(const unsigned char* row, int x)
+{
+    uint32_t word;
+    std::memcpy(&word, row + size_t(x) * 4, 4);
+    return word;
+}
+
+bool sameSpan(const unsigned char* a, const unsigned char* b, int from, int to)
+{
+    return std::memcmp(a + size_t(from) * 4, b + size_t(from) * 4, size_t(to - from) * 4) == 0;
+}
+
+// The first pixel of [from, to) where rows a and b differ; to when none does.
+int firstDifference(const unsigned char* a, const unsigned char* b, int from, int to)
+{
+    if (sameSpan(a, b, from, to))
+        return to;
+    int x = from;
+    for (; x + 2 <= to; x += 2)
+        if (twoPixels(a, x) != twoPixels(b, x))
+            return onePixel(a, x) != onePixel(b, x) ? x : x + 1;
+    return x;
+}
+
+// One past the last pixel of [from, to) where rows a and b differ; from when none does.
+int lastDifference(const unsigned char* a, const unsigned char* b, int from, int to)
+{
+    if (sameSpan(a, b, from, to))
+        return from;
+    int x = to;
+    for (; x - 2 >= from; x -= 2)
+        if (twoPixels(a, x - 2) != twoPixels(b, x - 2))
+            return onePixel(a, x - 1) != onePixel(b, x - 1) ? x : x - 1;
+    return x;
+}
+
+// Whether any alpha of [from, to) differs between rows a and b.
+bool alphaDiffers(const unsigned char* a, const unsigned char* b, int from, int to)
+{
+    unsigned differing = 0;
+    for (int x = from; x < to; ++x)
+        differing |= unsigned(a[size_t(x) * 4 + 3] ^ b[size_t(x) * 4 + 3]);
+    return differing != 0;
+}
 
 Change changeOnSameRect(const ImageData& cur, const ImageData& previous)
 {
     const int w = cur.width;
     Change change{w, cur.height};
     const size_t rowBytes = size_t(w) * 4;
-    const auto same = [](const unsigned char* a, const unsigned char* b, int from, int to) {
-        return std::memcmp(a + size_t(from) * 4, b + size_t(from) * 4, size_t(to - from) * 4) == 0;
-    };
     for (int y = 0; y < cur.height; ++y) {
         const unsigned char* a = cur.pixels + size_t(y) * rowBytes;
         const unsigned char* b = previous.pixels + size_t(y) * rowBytes;
         if (std::memcmp(a, b, rowBytes) == 0)
             continue;
         // Only the columns outside the box so far can widen it.
-        int left = change.right == 0 ? w : change.left, right = change.right == 0 ? 0 : change.right;
-        if (!same(a, b, 0, left))
-            for (int x = 0; x < left; ++x)
-                if (!same(a, b, x, x + 1)) {
-                    left = x;
-                    break;
-                }
-        if (!same(a, b, right, w))
-            for (int x = w; x > right; --x)
-                if (!same(a, b, x - 1, x)) {
-                    right = x;
-                    break;
-                }
-        for (int x = left; x < right && !change.alpha; ++x)
-            change.alpha = a[size_t(x) * 4 + 3] != b[size_t(x) * 4 + 3];
+        const bool first = change.right == 0;
+        const int left = firstDifference(a, b, 0, first ? w : change.left);
+        const int right = lastDifference(a, b, first ? left : change.right, w);
         change.left = std::min(change.left, left);
         change.right = std::max(change.right, right);
         change.top = std::min(change.top, y);
         change.bottom = y + 1;
+        change.alpha = alphaDiffers(a, b, change.left, change.right);
+        if (change.alpha)
+            break;
     }
     return change;
 }
 
-// The changed box of cur, its unchanged pixels transparent, at its canvas place.
+// The changed box of cur, its unchanged pixels transparent, at its canvas place;
+// every byte is written, so the buffer is not cleared first. No pixels when the
+// memory is not there.
 ImageData changedBox(const ImageData& cur, const ImageData& previous, const Change& box)
 {
     const int w = box.right - box.left, h = box.bottom - box.top;
-    ImageData part = ImageData::blank(w, h);
-    part.valid = true;
+    ImageData part(new (std::nothrow) unsigned char[size_t(w) * size_t(h) * 4], w, h, false);
     part.offsetX = cur.offsetX + box.left;
     part.offsetY = cur.offsetY + box.top;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; part.pixels && y < h; ++y) {
         const size_t from = (size_t(box.top + y) * size_t(cur.width) + size_t(box.left)) * 4;
         const unsigned char* a = cur.pixels + from;
         const unsigned char* b = previous.pixels + from;
         unsigned char* out = part.pixels + size_t(y) * size_t(w) * 4;
-        for (int x = 0; x < w; ++x)
-            if (std::memcmp(a + size_t(x) * 4, b + size_t(x) * 4, 4) != 0)
-                std::memcpy(out + size_t(x) * 4, a + size_t(x) * 4, 4);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t mine = onePixel(a, x), kept = mine != onePixel(b, x) ? mine : 0;
+            std::memcpy(out + size_t(x) * 4, &kept, 4);
+        }
     }
     return part;
 }
@@ -204,11 +248,14 @@ void createDeltas(std::vector<ImageLayer>& frames)
         ImageLayer& previous = frames[k - 1];
         if (sameRect(frames[k].image, previous.image)) {
             const Change change = changeOnSameRect(frames[k].image, previous.image);
-            previous.keepUnderNext = !change.alpha;
+            const ImageData box =
+                change.right == 0 || change.alpha ? ImageData() : changedBox(frames[k].image, previous.image, change);
+            // Without the memory for the box the frame is kept whole, as for an alpha change.
+            previous.keepUnderNext = change.right == 0 || box.pixels;
             if (change.right == 0)
                 frames[k].image = emptyFrame();
-            else if (!change.alpha)
-                frames[k].image = changedBox(frames[k].image, previous.image, change);
+            else if (box.pixels)
+                frames[k].image = box;
             continue;
         }
         const ImageData cur = frames[k].image.clone();

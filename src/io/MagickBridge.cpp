@@ -4,6 +4,8 @@
 #include "foundation/Loggin.h"
 #include "io/ImageCodec.h"
 
+#include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -19,9 +21,26 @@ constexpr unsigned kQuantumPerByte = 257; // 65535 / 255
 // The longest image list we accept: as many frames as a document holds.
 constexpr MagickSizeType kMaxListLength = GridLimits::kMaxFrames;
 
-unsigned char toByte(Quantum q)
+static_assert(sizeof(MagickCore::PixelPacket) == 8 && offsetof(MagickCore::PixelPacket, blue) == 0 &&
+                  offsetof(MagickCore::PixelPacket, green) == 2 && offsetof(MagickCore::PixelPacket, red) == 4 &&
+                  offsetof(MagickCore::PixelPacket, opacity) == 6 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the pixel word below is blue, green, red, opacity from its low end");
+
+// The RGBA bytes of one pixel, each quantum q scaled down as q / 257 and alpha taken
+// as 65535 - opacity, all four lanes of the pixel's 64-bit word at once. With h and
+// l the high and low byte of q, q / 257 is h when l >= h and h - 1 otherwise.
+uint32_t rgbaWord(const MagickCore::PixelPacket& pixel)
 {
-    return static_cast<unsigned char>(q / kQuantumPerByte);
+    constexpr uint64_t kLow = 0x00FF00FF00FF00FFull, kSign = 0x8000800080008000ull, kOne = 0x0001000100010001ull;
+    uint64_t v;
+    std::memcpy(&v, &pixel, 8);
+    v ^= 0xFFFF000000000000ull;
+    const uint64_t high = (v >> 8) & kLow, low = v & kLow;
+    // Bit 15 of each lane of (low | 0x8000) - high is set when low >= high.
+    const uint64_t bytes = high - ((((low | kSign) - high) >> 15 & kOne) ^ kOne);
+    const uint64_t packed = bytes | (bytes >> 8);
+    const uint32_t bgra = uint32_t((packed & 0xFFFFu) | ((packed >> 16) & 0xFFFF0000u));
+    return (bgra & 0xFF00FF00u) | ((bgra >> 16) & 0xFFu) | ((bgra & 0xFFu) << 16);
 }
 
 Quantum toQuantum(unsigned char b)
@@ -77,10 +96,8 @@ ImageData toImageData(Magick::Image& image)
         return ImageData();
     unsigned char* out = result.pixels;
     for (size_t i = 0, n = w * h; i < n; ++i, out += 4) {
-        out[0] = toByte(source[i].red);
-        out[1] = toByte(source[i].green);
-        out[2] = toByte(source[i].blue);
-        out[3] = toByte(QuantumRange - source[i].opacity);
+        const uint32_t word = rgbaWord(source[i]);
+        std::memcpy(out, &word, 4);
     }
     return result;
 }

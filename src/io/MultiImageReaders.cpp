@@ -36,6 +36,22 @@ private:
     // What stays on the screen; no pixels while it is clear.
     ImageData mScreen;
 
+    struct Alphas {
+        bool binary, opaque;
+    };
+    // Whether every alpha is 0 or 255, and whether every one is 255, in one pass
+    // without a branch: (alpha + 1) & 0xFE is 0 only for 0 and 255.
+    static Alphas alphasOf(const ImageData& image)
+    {
+        unsigned common = 255, odd = 0;
+        const unsigned char* p = image.pixels;
+        for (int64_t i = 0, n = image.pixelCount(); i < n; ++i, p += 4) {
+            common &= p[3];
+            odd |= (p[3] + 1u) & 0xFEu;
+        }
+        return {odd == 0, common == 255};
+    }
+
     // The frame drawn over the screen. A GIF's pixels are opaque or clear, so inside
     // the screen drawing is copying its opaque pixels; any other frame blends.
     static ImageData drawnOver(const ImageData& frame, const ImageData& screen)
@@ -44,16 +60,11 @@ private:
         const bool inside = x0 >= 0 && y0 >= 0 && int64_t(x0) + frame.width <= screen.width &&
                             int64_t(y0) + frame.height <= screen.height;
         const unsigned char* from = frame.pixels;
-        const int64_t count = frame.pixelCount();
-        bool binary = true, opaque = true;
-        for (int64_t i = 0; i < count && binary; ++i) {
-            binary = from[i * 4 + 3] == 0 || from[i * 4 + 3] == 255;
-            opaque = opaque && from[i * 4 + 3] == 255;
-        }
-        if (!inside || !binary)
+        const Alphas alphas = alphasOf(frame);
+        if (!inside || !alphas.binary)
             return Util::mergeImages(frame, screen);
         // An opaque frame over the whole screen hides all of it.
-        if (opaque && x0 == 0 && y0 == 0 && frame.width == screen.width && frame.height == screen.height)
+        if (alphas.opaque && x0 == 0 && y0 == 0 && frame.width == screen.width && frame.height == screen.height)
             return frame;
         ImageData shown = screen.clone();
         for (int y = 0; y < frame.height; ++y) {
@@ -199,8 +210,13 @@ std::vector<ImageData> readAnimatedGIF(std::string path)
     if (!MagickBridge::readImages(data, size_t(bytes.size()), "GIF", images))
         return {};
     std::vector<ImageData> frames;
+    frames.reserve(images.size());
     GIFPlayer player;
-    for (Magick::Image& image : images) {
+    // Each decoded image is released once converted: the memory it gives back serves
+    // the next frames while it is still at hand, and the peak stays one copy.
+    std::reverse(images.begin(), images.end());
+    for (; !images.empty(); images.pop_back()) {
+        Magick::Image& image = images.back();
         ImageData frame = MagickBridge::toImageData(image);
         if (!frame.pixels)
             return {};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -148,6 +149,93 @@ TEST(FrameDeltas, EachFrameKeepsOnlyWhatChanged)
     Util::createDeltas(alpha);
     EXPECT_TRUE(samePixels(alpha[1].image, faded));
     EXPECT_FALSE(alpha[0].keepUnderNext);
+}
+
+// A frame of varied pixels, some of them see-through, so that a pixel left out of a
+// delta shows.
+ImageData varied(int w, int h, int x, int y)
+{
+    ImageData image = ImageData::blank(w, h);
+    for (int64_t i = 0; i < image.byteCount(); ++i)
+        image.pixels[i] = uint8_t(i * 37 % 251 + (i % 4 == 3 ? 4 : 0));
+    image.offsetX = x;
+    image.offsetY = y;
+    return image;
+}
+
+// What a delta of cur over previous (on the same rectangle) must be, pixel by pixel:
+// nothing when they are equal, cur whole when an alpha changed, otherwise the box of
+// the changed pixels holding them, the rest transparent.
+struct ExpectedDelta {
+    ImageData image;
+    bool keepPrevious;
+};
+
+ExpectedDelta expectedDelta(const ImageData& cur, const ImageData& previous)
+{
+    int left = cur.width, top = cur.height, right = 0, bottom = 0;
+    bool alpha = false;
+    for (int y = 0; y < cur.height; ++y)
+        for (int x = 0; x < cur.width; ++x)
+            if (pixelAt(cur, x, y) != pixelAt(previous, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+                alpha = alpha || (pixelAt(cur, x, y) >> 24) != (pixelAt(previous, x, y) >> 24);
+            }
+    if (right == 0)
+        return {ImageData::blank(1, 1), true};
+    if (alpha)
+        return {cur, false};
+    ImageData box = ImageData::blank(right - left, bottom - top);
+    box.offsetX = cur.offsetX + left;
+    box.offsetY = cur.offsetY + top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (pixelAt(cur, x, y) != pixelAt(previous, x, y))
+                put(box, x - left, y - top, pixelAt(cur, x, y));
+    return {box, true};
+}
+
+TEST(FrameDeltas, AChangeOnTheSameRectangleIsCutToExactlyItsPixels)
+{
+    struct Change {
+        int x, y, byte;
+    };
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"nothing", 9, {}},
+        {"the first byte", 8, {{0, 0, 0}}},
+        {"the last colour byte", 9, {{8, 4, 2}}},
+        {"only the last byte, an alpha", 9, {{8, 4, 3}}},
+        {"only the first column", 7, {{0, 1, 1}, {0, 2, 0}, {0, 4, 2}}},
+        {"only the last column", 8, {{7, 0, 0}, {7, 3, 1}}},
+        {"an odd pixel beside its pair", 9, {{3, 2, 0}}},
+        {"a later row widens the box both ways", 9, {{4, 1, 0}, {5, 1, 1}, {1, 3, 2}, {7, 3, 0}}},
+        {"opposite corners", 8, {{0, 0, 1}, {7, 4, 2}}},
+        {"only alpha inside the box found so far", 9, {{2, 1, 0}, {6, 1, 0}, {4, 2, 3}}},
+        {"a colour change then an alpha change", 7, {{1, 0, 0}, {5, 3, 3}}},
+    };
+    for (const Case& c : cases) {
+        const ImageData previous = varied(c.width, 5, 3, -2);
+        ImageData cur = previous.clone();
+        for (const Change& change : c.changes)
+            cur.pixels[(size_t(change.y) * size_t(c.width) + size_t(change.x)) * 4 + size_t(change.byte)] ^= 0x5A;
+        const ExpectedDelta want = expectedDelta(cur, previous);
+
+        std::vector<ImageLayer> frames = {frame(previous), frame(cur)};
+        frames[0].keepUnderNext = !want.keepPrevious;
+        Util::createDeltas(frames);
+        const ImageData& got = frames[1].image;
+        EXPECT_EQ(frames[0].keepUnderNext, want.keepPrevious) << c.name;
+        EXPECT_EQ(got.offsetX, want.image.offsetX) << c.name;
+        EXPECT_EQ(got.offsetY, want.image.offsetY) << c.name;
+        EXPECT_TRUE(samePixels(got, want.image)) << c.name;
+    }
 }
 
 TEST(AnimatedPNG, ChunksFollowInOrderWithValidCRCs)

@@ -345,6 +345,34 @@ TEST(ImageFilesMagick, EightBitChannelsSurviveTheSixteenBitLibrary)
     EXPECT_TRUE(samePixels(MagickBridge::toImageData(magick), image));
 }
 
+// Sixteen-bit pictures (a PSD's, say) hold quanta between the multiples of 257: each
+// channel of every value rounds down, alpha from the opacity.
+TEST(ImageFilesMagick, EverySixteenBitQuantumRoundsDownToItsByte)
+{
+    MagickBridge::init();
+    Magick::Image magick{Magick::Geometry(256, 256), Magick::Color()};
+    magick.matte(true);
+    magick.modifyImage();
+    Magick::PixelPacket* p = magick.getPixels(0, 0, 256, 256);
+    for (unsigned i = 0; i < 65536; ++i) {
+        p[i].red = Magick::Quantum(i);
+        p[i].green = Magick::Quantum(65535 - i);
+        p[i].blue = Magick::Quantum(i * 7);
+        p[i].opacity = Magick::Quantum(i * 3);
+    }
+    magick.syncPixels();
+    const ImageData image = MagickBridge::toImageData(magick);
+    ASSERT_TRUE(image.pixels);
+    int wrong = 0;
+    for (unsigned i = 0; i < 65536; ++i) {
+        const unsigned char* q = image.pixels + i * 4;
+        const unsigned want[4] = {i / 257, (65535 - i) / 257, (i * 7 % 65536) / 257, (65535 - i * 3 % 65536) / 257};
+        for (int c = 0; c < 4; ++c)
+            wrong += q[c] != want[c];
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ImageFilesMagick, LayersOfAPhotoshopFileArePlacedOnTheCanvas)
 {
     MagickBridge::init();
