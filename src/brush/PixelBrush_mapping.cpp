@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,18 @@ void canvasInImagePixels(Cel& cel, int& x0, int& y0, int& x1, int& y1)
     y0 = int(std::round(py));
     x1 = int(std::round(r.z * s)) + x0;
     y1 = int(std::round(r.w * s)) + y0;
+}
+
+// The inverse of the matrix, kept from the last call: the calls of a drag ask about
+// one transform. Compared bit for bit, so a cached inverse is the one computed anew.
+const QMath::Matrix& inverseOf(const QMath::Matrix& m)
+{
+    static QMath::Matrix last, inverse = last.inverse();
+    if (std::memcmp(last.m, m.m, sizeof m.m) != 0) {
+        inverse = m.inverse();
+        last = m;
+    }
+    return inverse;
 }
 
 } // namespace
@@ -110,7 +123,7 @@ PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
     info.height = info.maxY - info.minY + 1;
     info.cel = FavelApp::instance().getCurrentCel();
     info.imageTransform = info.cel->getImageTransform(2);
-    info.inverseTransform = info.imageTransform.inverse();
+    info.inverseTransform = inverseOf(info.imageTransform);
     return info;
 }
 

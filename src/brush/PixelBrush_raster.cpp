@@ -24,9 +24,11 @@ constexpr double kPi = 3.141592653589793;
 
 float lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 
-// hypotf of finite values as glibc computes it, inline: the exact sum of the
-// squares in double, its root rounded to float.
-float hypotOf(float x, float y) { return float(std::sqrt(double(x) * double(x) + double(y) * double(y))); }
+// A soft footprint's coverage at q, 0 past its edge to 1 within its hard radius:
+// half a sine.
+float falloff(float q) { return float((std::sin(q * kPi - kPi / 2) + 1.0) / 2.0); }
+
+const float beyondEdge = falloff(0.0f);
 
 } // namespace
 
@@ -112,11 +114,16 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     }
     const IVec2 f(int(std::floor(from.x)), int(std::floor(from.y)));
     const IVec2 e(int(std::floor(to.x)), int(std::floor(to.y)));
-    const std::vector<IVec2> line = pattern.count != 0 ? Util::getPatternLine(f, e, pattern) : Util::bresenham(f, e);
+    // The line's buffer outlives the calls, so a drag event allocates none.
+    static std::vector<IVec2> line;
+    if (pattern.count != 0)
+        line = Util::getPatternLine(f, e, pattern);
+    else
+        Util::bresenham(f, e, line);
     const int n = int(line.size());
 
     // The tool's hardness, shape and sub-pixel flag are the current prototype's.
-    const Brush prototype = app.getCurrentPixelBrushPrototype();
+    const Brush& prototype = app.getCurrentPixelBrushPrototype();
     const float h = prototype.hardness;
     const bool soft = (sizeFrom > 1 || sizeTo > 1) && prototype.shape == BrushShape::Circle;
     PixelBrush* tool = app.getCurrentToolAsPixelBrush();
@@ -134,38 +141,60 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const IVec2 floatOffset = clip && hasMoveBuffer() ? moveBuffer.offset : IVec2();
     // Without a cell or pixel selection clipping keeps every pixel at its weight.
     const bool clipping = clip && (app.hasFavelSelection() || !pixelSelection.empty());
-    const float time = strokePointTime();
 
     auto weigh = [&](int x, int y, float c0, float t) {
         // A hard footprint of one weight needs no distances.
         if (!soft && weightFrom == weightTo)
             return weightFrom;
         const float sx = float(x) + c0, sy = float(y) + c0;
-        float tp = t, D;
+        float tp = t, ox = sx - float(f.x), oy = sy - float(f.y);
         if (L != 0.0f) {
-            const float a = std::clamp((sx - float(f.x)) * ux + (sy - float(f.y)) * uy, 0.0f, L);
+            const float a = std::clamp(ox * ux + oy * uy, 0.0f, L);
             tp = a / L;
-            D = hypotOf(sx - (float(f.x) + a * ux), sy - (float(f.y) + a * uy));
-        } else {
-            D = hypotOf(sx - float(f.x), sy - float(f.y));
+            ox = sx - (float(f.x) + a * ux);
+            oy = sy - (float(f.y) + a * uy);
         }
-        const float r = lerp(rFrom, rTo, tp), w = lerp(softFrom, softTo, tp);
-        float coverage = 1.0f;
-        if (soft && D > r) {
-            const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
-            coverage = float((std::sin(q * kPi - kPi / 2) + 1.0) / 2.0);
-        }
-        return coverage * lerp(weightFrom, weightTo, tp);
+        const float weight = lerp(weightFrom, weightTo, tp);
+        if (!soft)
+            return weight;
+        // The distance is hypotf's for finite values: the exact sum of the squares in
+        // double, its root rounded to float. The root is taken only past the radius:
+        // a sum within r * r has a rounded root within r as well.
+        const float r = lerp(rFrom, rTo, tp);
+        const double squared = double(ox) * double(ox) + double(oy) * double(oy);
+        if (r >= 0.0f && squared <= double(r) * double(r))
+            return weight;
+        const float D = float(std::sqrt(squared));
+        if (D <= r)
+            return weight;
+        const float w = lerp(softFrom, softTo, tp);
+        const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
+        // Past the soft edge q is 0 and the falloff's value is the one computed once.
+        return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
+    };
+    // A one-pixel step only uncovers the border of the next square; the ends and a
+    // longer pattern step take the whole square.
+    auto whole = [&](int i) {
+        const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
+        return i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
     };
     // The mask is laid over the footprint's box rather than the area: its rows lie
-    // close together, not an area's width apart in the same cache sets.
-    int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY;
-    for (const IVec2& p : line) {
+    // close together, not an area's width apart in the same cache sets. The list is
+    // sized once, for the fewer of the box's pixels and the squares' visits.
+    int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY, boxBottom = info.minY;
+    const int64_t side = 2 * int64_t(R) + 1;
+    int64_t visits = 0;
+    for (int i = 0; i < n; ++i) {
+        const IVec2 p = line[size_t(i)];
         boxLeft = std::min(boxLeft, std::max(info.minX, p.x - R));
         boxRight = std::max(boxRight, std::min(info.maxX, p.x + R));
         boxTop = std::min(boxTop, std::max(info.minY, p.y - R));
+        boxBottom = std::max(boxBottom, std::min(info.maxY, p.y + R));
+        visits += whole(i) ? side * side : 4 * side;
     }
     const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
+    const int64_t boxHeight = std::max(1, boxBottom - boxTop + 1);
+    out.reserve(size_t(emitStrokePoints ? n : std::min(visits, boxWidth * boxHeight)));
     auto visit = [&](int x, int y, float c0, float t) {
         const int64_t index = int64_t(y - boxTop) * boxWidth + (x - boxLeft);
         if (visited[size_t(index)])
@@ -182,6 +211,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         p.weight = weight;
     };
 
+    const float time = emitStrokePoints ? strokePointTime() : 0.0f;
     for (int i = 0; i < n; ++i) {
         const IVec2 p = line[size_t(i)];
         const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
@@ -204,12 +234,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         const float c0 = 0.5f * float(even);
         const int left = std::max(info.minX, p.x - R), right = std::min(info.maxX, p.x + R - even);
         const int top = std::max(info.minY, p.y - R), bottom = std::min(info.maxY, p.y + R - even);
-        // A one-pixel step only uncovers the border of the next square; the ends and a
-        // longer pattern step take the whole square.
-        const IVec2 step = i > 0 ? p - line[size_t(i - 1)] : IVec2();
-        const bool whole = i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
+        const bool all = whole(i);
         for (int y = top; y <= bottom; ++y) {
-            if (whole || y == top || y == bottom) {
+            if (all || y == top || y == bottom) {
                 for (int x = left; x <= right; ++x)
                     visit(x, y, c0, t);
             } else {

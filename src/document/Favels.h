@@ -595,8 +595,9 @@ public:
     void nudgeBrushFlow(bool up);
     // The pixel preset of the current tool (src/tools/FavelApp_pixelpreset.cpp): the
     // Select tool's brush while it is in use, the Erase tool's while it is in use and
-    // LinkedBrushes is off, else the Paint tool's. The setters store a changed copy.
-    Brush getCurrentPixelBrushPrototype();
+    // LinkedBrushes is off, else the Paint tool's, read in place. The setters store a
+    // changed copy.
+    const Brush& getCurrentPixelBrushPrototype();
     void setCurrentPixelBrushPrototype(const Brush& brush);
     float getBrushHardness();
     void setBrushHardness(float hardness);

@@ -42,10 +42,9 @@ bool pixelOf(float v, int64_t& out)
     return true;
 }
 
-std::vector<QMath::IVec2> rasterLine(const LineEnds& e)
+void rasterLine(const LineEnds& e, std::vector<QMath::IVec2>& out)
 {
-    ScopedBlock block("bresenham");
-    std::vector<QMath::IVec2> out;
+    out.clear();
     const int64_t dx = e.px1 - e.px0, dy = e.py1 - e.py0;
     if (dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy)) {
         // Horizontal, vertical and exact diagonal lines step exactly.
@@ -54,7 +53,7 @@ std::vector<QMath::IVec2> rasterLine(const LineEnds& e)
         out.reserve(size_t(n + 1));
         for (int64_t i = 0; i <= n; ++i)
             out.emplace_back(int(e.px0 + sx * i), int(e.py0 + sy * i));
-        return out;
+        return;
     }
     const double gdx = e.gx1 - e.gx0, gdy = e.gy1 - e.gy0;
     const bool xMajor = std::fabs(gdx) >= std::fabs(gdy);
@@ -75,7 +74,6 @@ std::vector<QMath::IVec2> rasterLine(const LineEnds& e)
         accumulator += slope;
         emit(e.fromFloats ? int64_t(std::floor(accumulator)) : int64_t(std::lround(accumulator)));
     }
-    return out;
 }
 
 bool isSideNeighbour(const QMath::IVec2& a, const QMath::IVec2& b)
@@ -166,12 +164,21 @@ std::vector<QMath::IVec2> bresenham(QMath::Vec3 a, QMath::Vec3 b)
     LineEnds e{0, 0, 0, 0, a.x, a.y, b.x, b.y, true};
     if (!pixelOf(a.x, e.px0) || !pixelOf(a.y, e.py0) || !pixelOf(b.x, e.px1) || !pixelOf(b.y, e.py1))
         return {};
-    return rasterLine(e);
+    std::vector<QMath::IVec2> out;
+    rasterLine(e, out);
+    return out;
 }
 
 std::vector<QMath::IVec2> bresenham(QMath::IVec2 a, QMath::IVec2 b)
 {
-    return rasterLine(LineEnds{a.x, a.y, b.x, b.y, double(a.x), double(a.y), double(b.x), double(b.y), false});
+    std::vector<QMath::IVec2> out;
+    bresenham(a, b, out);
+    return out;
+}
+
+void bresenham(QMath::IVec2 a, QMath::IVec2 b, std::vector<QMath::IVec2>& out)
+{
+    rasterLine(LineEnds{a.x, a.y, b.x, b.y, double(a.x), double(a.y), double(b.x), double(b.y), false}, out);
 }
 
 std::vector<QMath::IVec2> getPatternLine(QMath::IVec2 a, QMath::IVec2 b, RasterPattern pattern)

@@ -34,6 +34,9 @@ void cubicInterpolate(const float* p0, const float* p1, const float* p2, const f
 // of x and y. Non-finite or out-of-range ends give no pixels.
 std::vector<QMath::IVec2> bresenham(QMath::Vec3 a, QMath::Vec3 b);
 std::vector<QMath::IVec2> bresenham(QMath::IVec2 a, QMath::IVec2 b);
+// The same pixels in place of out's contents; out keeps its capacity, so a buffer the
+// caller reuses is not allocated again line after line.
+void bresenham(QMath::IVec2 a, QMath::IVec2 b, std::vector<QMath::IVec2>& out);
 // A line from a towards b repeating the pattern's steps; plain bresenham for an empty pattern.
 std::vector<QMath::IVec2> getPatternLine(QMath::IVec2 a, QMath::IVec2 b, RasterPattern pattern);
 // Removes duplicates and the corner pixel of every L-shaped step, leaving a one

@@ -24,10 +24,13 @@ PixelBrush* presetTool(FavelApp& app)
 
 } // namespace
 
-Brush FavelApp::getCurrentPixelBrushPrototype()
+const Brush& FavelApp::getCurrentPixelBrushPrototype()
 {
+    // Before the tools are made the default brush stands in, made once and never
+    // destroyed: its texture handle is not to be released after GL has gone.
+    static const Brush* const noTools = new Brush();
     const PixelBrush* tool = presetTool(*this);
-    return tool ? tool->mBrush : Brush();
+    return tool ? tool->mBrush : *noTools;
 }
 
 void FavelApp::setCurrentPixelBrushPrototype(const Brush& brush)

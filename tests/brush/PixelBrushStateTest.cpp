@@ -89,6 +89,22 @@ TEST_F(PixelBrushState, ThePaintableAreaIsTheImageOrTheCanvasCappedAtTheLargestS
     EXPECT_LE(info.height, PixelBrush::kMaxAreaSide);
 }
 
+TEST_F(PixelBrushState, TheInverseTransformFollowsTheImagesPlacement)
+{
+    // The inverse is kept between calls; each placement must still get its own.
+    Cel* cel = addImage(16, 12, 1, 2.0f);
+    std::vector<QMath::Matrix> seen;
+    for (const int offset : {0, 5, 0}) {
+        cel->image()->offsetX = offset;
+        const PixelBrush::PixelSharedInfo info = PixelBrush::gatherSharedData();
+        ASSERT_NE(info.image, nullptr);
+        EXPECT_EQ(info.inverseTransform, info.imageTransform.inverse()) << offset;
+        seen.push_back(info.imageTransform);
+    }
+    EXPECT_NE(seen[0], seen[1]) << "the offset moves the image";
+    EXPECT_EQ(seen[0], seen[2]);
+}
+
 TEST_F(PixelBrushState, APointMapsToThePixelThatHoldsIt)
 {
     addImage(16, 12, 1, 2.0f);

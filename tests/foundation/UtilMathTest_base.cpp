@@ -80,8 +80,13 @@ TEST(UtilMathBresenham, IntegerLines)
         {{0, 0}, {-2, 2}, {{0, 0}, {-1, 1}, {-2, 2}}},
         {{0, 0}, {1, -4}, {{0, 0}, {0, -1}, {0, -2}, {1, -3}, {1, -4}}}, // steep: y is the major axis
     };
-    for (const Case& c : cases)
+    // The buffer form replaces what a longer earlier line left in the caller's buffer.
+    Pixels buffer(9, IVec2(7, 7));
+    for (const Case& c : cases) {
         EXPECT_EQ(Util::bresenham(c.a, c.b), c.pixels) << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
+        Util::bresenham(c.a, c.b, buffer);
+        EXPECT_EQ(buffer, c.pixels) << "into a buffer: " << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
+    }
 }
 
 TEST(UtilMathBresenham, FloatLinesUseThePixelsUnderTheEnds)
