@@ -64,7 +64,7 @@ typedef int32_t Words __attribute__((vector_size(16)));
 // The box of a record table into box, and whether every weight lies in 0 to 1, in
 // one pass without branches: a NaN fails both comparisons. On a host that keeps
 // numbers as the table does, groups of records are read whole, lane by lane; a
-// weight lies in 0 to 1 when its bits, taken signed, do, or are those of -0.0f.
+// weight lies in 0 to 1 when its bits, taken unsigned, do, or are those of -0.0f.
 void checkRecords(const unsigned char* records, uint64_t count, PixelMoveBuffer& box, bool& weightsOk)
 {
     constexpr int32_t kOne = 0x3f800000, kMinusZero = INT32_MIN;
@@ -77,15 +77,16 @@ void checkRecords(const unsigned char* records, uint64_t count, PixelMoveBuffer&
     }
     const uint64_t grouped = kLittleEndianHost ? count / kGroupRecords * kGroupRecords : 0;
     for (uint64_t i = 0; i < grouped; i += kGroupRecords) {
-        Halves h[kGroupVectors];
-        Words w[kGroupVectors];
-        std::memcpy(h, records + i * PixelMoveBuffer::kRecordBytes, sizeof h);
-        std::memcpy(w, records + i * PixelMoveBuffer::kRecordBytes, sizeof w);
+        const unsigned char* group = records + i * PixelMoveBuffer::kRecordBytes;
         for (int v = 0; v < kGroupVectors; ++v) {
-            low[v] = h[v] < low[v] ? h[v] : low[v];
-            high[v] = h[v] > high[v] ? h[v] : high[v];
-            const Words bits = w[v] & ~(w[v] == kMinusZero);
-            outside[v] |= (bits < 0) | (bits > kOne);
+            Halves h;
+            std::memcpy(&h, group + sizeof(Halves) * size_t(v), sizeof h);
+            low[v] = h < low[v] ? h : low[v];
+            high[v] = h > high[v] ? h : high[v];
+            const Words w = reinterpret_cast<Words>(h);
+            const Words bits = w & ~(w == kMinusZero);
+            // With the sign bit flipped, a signed comparison is the unsigned one.
+            outside[v] |= (bits ^ kMinusZero) > (kOne ^ kMinusZero);
         }
     }
     int16_t lows[6 * kGroupRecords], highs[6 * kGroupRecords];

@@ -92,7 +92,7 @@ namespace Util {
 
 namespace {
 
-constexpr int kBlock = 64;
+constexpr int kBlock = 128;
 
 // The weights 31^(kBlock - 1 - k) of a block's bytes, modulo 2^32, each split into
 // signed 16-bit halves with b * w = b * low + (b * high << 16) modulo 2^32, so a
@@ -126,7 +126,7 @@ unsigned int hashMore(unsigned int h, const unsigned char* bytes, int64_t length
     // h * 31 + b over a block is h * 31^kBlock + the block's bytes times their weights.
     int64_t i = 0;
     for (; i + kBlock <= length; i += kBlock) {
-        // At most 64 * 255 * 2^15 in magnitude: neither sum overflows.
+        // At most 128 * 255 * 2^15 in magnitude: neither sum overflows.
         int32_t low = 0, high = 0;
         for (int k = 0; k < kBlock; ++k) {
             low += int32_t(bytes[i + k]) * kWeights.low[k];
