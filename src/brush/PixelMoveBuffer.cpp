@@ -1,5 +1,6 @@
 #include "brush/PixelMoveBuffer.h"
 
+#include "foundation/HashCopy.h"
 #include "foundation/UtilBinary.h"
 
 #include <algorithm>
@@ -32,13 +33,9 @@ MBPixel loadPixel(const unsigned char* at)
     return p;
 }
 
+// The records one by one, on a host that keeps numbers otherwise.
 void storeRecords(const MBPixel* pixels, size_t n, unsigned char* at)
 {
-    if (kLittleEndianHost) {
-        if (n > 0)
-            std::memcpy(at, pixels, n * sizeof(MBPixel));
-        return;
-    }
     for (size_t i = 0; i < n; ++i, at += PixelMoveBuffer::kRecordBytes) {
         const MBPixel& p = pixels[i];
         Util::storeInt16(p.x, at);
@@ -150,14 +147,15 @@ BinaryData PixelMoveBuffer::toData() const
     Util::storeUInt32(uint32_t(pixels.size()), bytes + 2);
     unsigned char* at = bytes + kHeaderBytes;
     unsigned int hash = Util::hashMore(Util::kHashStart, bytes, kHeaderBytes);
-    // The records a piece at a time, each hashed while it is still in the cache.
-    constexpr size_t kPieceRecords = 2048;
-    for (size_t first = 0; first < pixels.size(); first += kPieceRecords) {
-        const size_t n = std::min(kPieceRecords, pixels.size() - first);
-        storeRecords(pixels.data() + first, n, at);
-        hash = Util::hashMore(hash, at, kRecordBytes * int64_t(n));
-        at += kRecordBytes * int64_t(n);
+    const int64_t recordBytes = kRecordBytes * int64_t(pixels.size());
+    // The records are their bytes: copied and hashed in one pass.
+    if (kLittleEndianHost) {
+        hash = Util::copyHashing(hash, reinterpret_cast<const unsigned char*>(pixels.data()), at, recordBytes);
+    } else {
+        storeRecords(pixels.data(), pixels.size(), at);
+        hash = Util::hashMore(hash, at, recordBytes);
     }
+    at += recordBytes;
     storeLE32(uint32_t(offset.x), at);
     storeLE32(uint32_t(offset.y), at + 4);
     hash = Util::hashMore(hash, at, kOffsetBytes);
