@@ -9,6 +9,7 @@ set(FAVELS_BASE_GLOBS
   src/foundation/BinaryData.*
   src/foundation/BufferedLogFile.*
   src/foundation/GUIHooks.*
+  src/foundation/HashCopy.h
   src/foundation/ImageData.*
   src/foundation/LoadBudget.*
   src/foundation/Loggin.*

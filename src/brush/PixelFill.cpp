@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -53,11 +54,56 @@ uint64_t recordWord(int16_t x, int16_t y, float weight)
     return uint64_t(uint16_t(x)) << 48 | uint64_t(uint16_t(y)) << 32 | uint64_t(bits);
 }
 
+// The records of a run of row y, x from left, as an iterator, so a run is appended to
+// the list in one insert that writes each record once, in one store, straight into the list.
+template <typename WeightAt>
+class RunRecords {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = SelectionPixel;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const SelectionPixel*;
+    using reference = SelectionPixel;
+
+    RunRecords(int x, int y, const WeightAt& weightAt) : mX(x), mY(y), mWeightAt(&weightAt) {}
+    SelectionPixel operator*() const
+    {
+        const uint64_t word = recordWord(int16_t(mX), int16_t(mY), (*mWeightAt)(mX, mY));
+        SelectionPixel p;
+        std::memcpy(static_cast<void*>(&p), &word, sizeof word);
+        return p;
+    }
+    RunRecords& operator++()
+    {
+        ++mX;
+        return *this;
+    }
+    RunRecords& operator--()
+    {
+        --mX;
+        return *this;
+    }
+    RunRecords& operator+=(difference_type n)
+    {
+        mX += int(n);
+        return *this;
+    }
+    difference_type operator-(const RunRecords& o) const { return mX - o.mX; }
+    bool operator==(const RunRecords& o) const { return mX == o.mX; }
+    bool operator!=(const RunRecords& o) const { return mX != o.mX; }
+
+private:
+    int mX;
+    int mY;
+    const WeightAt* mWeightAt;
+};
+
 // What a flood fill knows of a pixel: unknown, taken, outside, or inside and not taken yet.
 enum FloodMark : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
 
-// Marks are compared a word of them at a time.
-constexpr int kMarkWord = 8;
+// Marks are compared a block of them at a time, a word at a time within it.
+constexpr int kMarkWord = 32;
+constexpr int kBlockWords = kMarkWord / 8;
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 
@@ -68,10 +114,27 @@ uint64_t markWord(const unsigned char* marks)
     return word;
 }
 
-bool allAre(const unsigned char* marks, FloodMark mark) { return markWord(marks) == uint64_t(mark) * kEveryByte; }
+// The bits that differ between a block of marks and one mark in every byte.
+uint64_t blockDiffers(const unsigned char* marks, uint64_t mark)
+{
+    uint64_t differ = 0;
+    for (int i = 0; i < kBlockWords; ++i)
+        differ |= markWord(marks + 8 * i) ^ (mark * kEveryByte);
+    return differ;
+}
 
-// Whether no byte of a word of marks is Unknown (zero).
-bool noneUnknown(uint64_t word) { return ((word - kEveryByte) & ~word & (kEveryByte << 7)) == 0; }
+bool allAre(const unsigned char* marks, FloodMark mark) { return blockDiffers(marks, mark) == 0; }
+
+// Whether no mark of a block is Unknown (zero).
+bool noneUnknown(const unsigned char* marks)
+{
+    uint64_t zero = 0;
+    for (int i = 0; i < kBlockWords; ++i) {
+        const uint64_t word = markWord(marks + 8 * i);
+        zero |= (word - kEveryByte) & ~word & (kEveryByte << 7);
+    }
+    return zero == 0;
+}
 
 // Whether the kMarkWord pixels from `pixels` are all the seed's word and keep(i) holds
 // for each, without a branch between them.
@@ -121,12 +184,11 @@ public:
         const uint32_t seedWord = mSeedWord;
         const bool outsideMatches = mOutsideMatches;
         for (int x = from; x <= to; ++x, ++marks) {
-            // Eight known pixels stay as they are; eight unknown ones of the seed's colour
-            // that keep holds for are open together.
+            // A block of known pixels stays as it is; a block of unknown ones of the seed's
+            // colour that keep holds for is open together.
             if (to - x >= kMarkWord - 1) {
-                const uint64_t word = markWord(marks);
-                const bool known = noneUnknown(word);
-                const bool seedRun = word == 0 && row && x >= 0 && width - x >= kMarkWord &&
+                const bool known = noneUnknown(marks);
+                const bool seedRun = !known && allAre(marks, Unknown) && row && x >= 0 && width - x >= kMarkWord &&
                                      allSeed(row + int64_t(x) * 4, seedWord, [&](int i) { return keep(x + i, y); });
                 if (known || seedRun) {
                     if (seedRun)
@@ -216,17 +278,33 @@ private:
     bool mPixels;
 };
 
-// The reused buffers of a flood fill over a box of pixels.
+// The reused buffers of a flood fill over a box of pixels. A row of marks is cleared
+// when a fill first reaches it, while it is about to be used, so a fill pays only for
+// the rows it touches; rowFill holds the fill that last cleared each row.
 struct FloodBuffers {
     std::vector<unsigned char> mask;
+    std::vector<uint32_t> rowFill;
     std::vector<IVec2> stack;
-    void reset(size_t size)
+    uint32_t fill = 0;
+    size_t rowWidth = 0;
+    void reset(size_t width, size_t height)
     {
-        if (mask.size() != size)
-            mask.assign(size, 0);
-        else
-            std::fill(mask.begin(), mask.end(), 0);
+        if (mask.size() != width * height || rowWidth != width || ++fill == 0) {
+            mask.assign(width * height, 0);
+            rowFill.assign(height, 0);
+            rowWidth = width;
+            fill = 1;
+        }
         stack.clear();
+    }
+    unsigned char* row(size_t r)
+    {
+        unsigned char* marks = mask.data() + r * rowWidth;
+        if (rowFill[r] != fill) {
+            std::memset(marks, Unknown, rowWidth);
+            rowFill[r] = fill;
+        }
+        return marks;
     }
 };
 
@@ -238,9 +316,9 @@ template <typename MarkRow, typename TakeRun>
 void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, MarkRow markRow, TakeRun takeRun)
 {
     const size_t w = size_t(x1 - x0 + 1);
-    b.reset(w * size_t(y1 - y0 + 1));
+    b.reset(w, size_t(y1 - y0 + 1));
     // Row y's marks, from column x0.
-    const auto marksOf = [&](int y) { return b.mask.data() + size_t(y - y0) * w; };
+    const auto marksOf = [&](int y) { return b.row(size_t(y - y0)); };
     const auto open = [&](unsigned char* marks, int x, int y) {
         unsigned char* m = marks + (x - x0);
         if (*m == Unknown)
@@ -255,7 +333,7 @@ void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Mark
         if (!open(marks, p.x, p.y))
             continue;
         int left = p.x, right = p.x;
-        // Eight open marks at a time, then one by one.
+        // A block of open marks at a time, then one by one.
         while (left - kMarkWord >= x0 && allAre(marks + (left - kMarkWord - x0), Open))
             left -= kMarkWord;
         while (left > x0 && open(marks, left - 1, p.y))
@@ -274,7 +352,7 @@ void floodFill(FloodBuffers& b, IVec2 seed, int x0, int y0, int x1, int y1, Mark
             markRow(y, left, right, next);
             bool inRun = false;
             for (int x = left; x <= right;) {
-                // Eight marks that all continue the run, or all taken outside one, change nothing.
+                // A block of marks that all continue the run, or all taken outside one, changes nothing.
                 if (x + kMarkWord - 1 <= right && allAre(next, inRun ? Open : Taken)) {
                     x += kMarkWord;
                     next += kMarkWord;
@@ -378,18 +456,8 @@ void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
             buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
             [&](int y, int from, int to, unsigned char* marks) { match.markRow(y, from, to, marks, keep); },
             [&](int left, int right, int y) {
-                // A piece of the run at a time, built aside where it stays in the cache
-                // and appended whole.
-                constexpr int kPiece = 256;
-                SelectionPixel piece[kPiece];
-                for (int x = left; x <= right; x += kPiece) {
-                    const int n = std::min(kPiece, right - x + 1);
-                    for (int i = 0; i < n; ++i) {
-                        const uint64_t word = recordWord(int16_t(x + i), int16_t(y), weightAt(x + i, y));
-                        std::memcpy(static_cast<void*>(piece + i), &word, sizeof word);
-                    }
-                    mLassoPixels.insert(mLassoPixels.end(), piece, piece + n);
-                }
+                mLassoPixels.insert(mLassoPixels.end(), RunRecords<decltype(weightAt)>(left, y, weightAt),
+                                    RunRecords<decltype(weightAt)>(right + 1, y, weightAt));
             });
     };
     if (limit.limits())

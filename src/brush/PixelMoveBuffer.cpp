@@ -1,5 +1,6 @@
 #include "brush/PixelMoveBuffer.h"
 
+#include "foundation/HashCopy.h"
 #include "foundation/UtilBinary.h"
 
 #include <algorithm>
@@ -32,13 +33,9 @@ MBPixel loadPixel(const unsigned char* at)
     return p;
 }
 
+// The records one by one, on a host that keeps numbers otherwise.
 void storeRecords(const MBPixel* pixels, size_t n, unsigned char* at)
 {
-    if (kLittleEndianHost) {
-        if (n > 0)
-            std::memcpy(at, pixels, n * sizeof(MBPixel));
-        return;
-    }
     for (size_t i = 0; i < n; ++i, at += PixelMoveBuffer::kRecordBytes) {
         const MBPixel& p = pixels[i];
         Util::storeInt16(p.x, at);
@@ -64,7 +61,7 @@ typedef int32_t Words __attribute__((vector_size(16)));
 // The box of a record table into box, and whether every weight lies in 0 to 1, in
 // one pass without branches: a NaN fails both comparisons. On a host that keeps
 // numbers as the table does, groups of records are read whole, lane by lane; a
-// weight lies in 0 to 1 when its bits, taken signed, do, or are those of -0.0f.
+// weight lies in 0 to 1 when its bits, taken unsigned, do, or are those of -0.0f.
 void checkRecords(const unsigned char* records, uint64_t count, PixelMoveBuffer& box, bool& weightsOk)
 {
     constexpr int32_t kOne = 0x3f800000, kMinusZero = INT32_MIN;
@@ -77,15 +74,16 @@ void checkRecords(const unsigned char* records, uint64_t count, PixelMoveBuffer&
     }
     const uint64_t grouped = kLittleEndianHost ? count / kGroupRecords * kGroupRecords : 0;
     for (uint64_t i = 0; i < grouped; i += kGroupRecords) {
-        Halves h[kGroupVectors];
-        Words w[kGroupVectors];
-        std::memcpy(h, records + i * PixelMoveBuffer::kRecordBytes, sizeof h);
-        std::memcpy(w, records + i * PixelMoveBuffer::kRecordBytes, sizeof w);
+        const unsigned char* group = records + i * PixelMoveBuffer::kRecordBytes;
         for (int v = 0; v < kGroupVectors; ++v) {
-            low[v] = h[v] < low[v] ? h[v] : low[v];
-            high[v] = h[v] > high[v] ? h[v] : high[v];
-            const Words bits = w[v] & ~(w[v] == kMinusZero);
-            outside[v] |= (bits < 0) | (bits > kOne);
+            Halves h;
+            std::memcpy(&h, group + sizeof(Halves) * size_t(v), sizeof h);
+            low[v] = h < low[v] ? h : low[v];
+            high[v] = h > high[v] ? h : high[v];
+            const Words w = reinterpret_cast<Words>(h);
+            const Words bits = w & ~(w == kMinusZero);
+            // With the sign bit flipped, a signed comparison is the unsigned one.
+            outside[v] |= (bits ^ kMinusZero) > (kOne ^ kMinusZero);
         }
     }
     int16_t lows[6 * kGroupRecords], highs[6 * kGroupRecords];
@@ -149,14 +147,15 @@ BinaryData PixelMoveBuffer::toData() const
     Util::storeUInt32(uint32_t(pixels.size()), bytes + 2);
     unsigned char* at = bytes + kHeaderBytes;
     unsigned int hash = Util::hashMore(Util::kHashStart, bytes, kHeaderBytes);
-    // The records a piece at a time, each hashed while it is still in the cache.
-    constexpr size_t kPieceRecords = 2048;
-    for (size_t first = 0; first < pixels.size(); first += kPieceRecords) {
-        const size_t n = std::min(kPieceRecords, pixels.size() - first);
-        storeRecords(pixels.data() + first, n, at);
-        hash = Util::hashMore(hash, at, kRecordBytes * int64_t(n));
-        at += kRecordBytes * int64_t(n);
+    const int64_t recordBytes = kRecordBytes * int64_t(pixels.size());
+    // The records are their bytes: copied and hashed in one pass.
+    if (kLittleEndianHost) {
+        hash = Util::copyHashing(hash, reinterpret_cast<const unsigned char*>(pixels.data()), at, recordBytes);
+    } else {
+        storeRecords(pixels.data(), pixels.size(), at);
+        hash = Util::hashMore(hash, at, recordBytes);
     }
+    at += recordBytes;
     storeLE32(uint32_t(offset.x), at);
     storeLE32(uint32_t(offset.y), at + 4);
     hash = Util::hashMore(hash, at, kOffsetBytes);

@@ -1,4 +1,5 @@
 #include "foundation/BinaryData.h"
+#include "foundation/HashCopy.h"
 
 #include <cstdint>
 #include <cstring>
@@ -92,7 +93,7 @@ namespace Util {
 
 namespace {
 
-constexpr int kBlock = 64;
+constexpr int kBlock = 128;
 
 // The weights 31^(kBlock - 1 - k) of a block's bytes, modulo 2^32, each split into
 // signed 16-bit halves with b * w = b * low + (b * high << 16) modulo 2^32, so a
@@ -114,6 +115,33 @@ struct BlockWeights {
 };
 constexpr BlockWeights kWeights;
 
+// hashMore's steps; with kCopy each block is copied to `to` as it is summed, so the
+// copy's memory traffic and the sums overlap.
+template <bool kCopy>
+unsigned int hashSteps(unsigned int h, const unsigned char* __restrict bytes, unsigned char* __restrict to,
+                       int64_t length)
+{
+    // h * 31 + b over a block is h * 31^kBlock + the block's bytes times their weights.
+    int64_t i = 0;
+    for (; i + kBlock <= length; i += kBlock) {
+        if constexpr (kCopy)
+            std::memcpy(to + i, bytes + i, kBlock);
+        // At most 128 * 255 * 2^15 in magnitude: neither sum overflows.
+        int32_t low = 0, high = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            low += int32_t(bytes[i + k]) * kWeights.low[k];
+            high += int32_t(bytes[i + k]) * kWeights.high[k];
+        }
+        h = h * kWeights.step + unsigned(low) + (unsigned(high) << 16);
+    }
+    for (; i < length; ++i) {
+        if constexpr (kCopy)
+            to[i] = bytes[i];
+        h = h * 31u + bytes[i];
+    }
+    return h;
+}
+
 } // namespace
 
 unsigned int hashData(const unsigned char* bytes, int64_t length)
@@ -123,20 +151,12 @@ unsigned int hashData(const unsigned char* bytes, int64_t length)
 
 unsigned int hashMore(unsigned int h, const unsigned char* bytes, int64_t length)
 {
-    // h * 31 + b over a block is h * 31^kBlock + the block's bytes times their weights.
-    int64_t i = 0;
-    for (; i + kBlock <= length; i += kBlock) {
-        // At most 64 * 255 * 2^15 in magnitude: neither sum overflows.
-        int32_t low = 0, high = 0;
-        for (int k = 0; k < kBlock; ++k) {
-            low += int32_t(bytes[i + k]) * kWeights.low[k];
-            high += int32_t(bytes[i + k]) * kWeights.high[k];
-        }
-        h = h * kWeights.step + unsigned(low) + (unsigned(high) << 16);
-    }
-    for (; i < length; ++i)
-        h = h * 31u + bytes[i];
-    return h;
+    return hashSteps<false>(h, bytes, nullptr, length);
+}
+
+unsigned int copyHashing(unsigned int h, const unsigned char* from, unsigned char* to, int64_t length)
+{
+    return hashSteps<true>(h, from, to, length);
 }
 
 } // namespace Util

@@ -193,8 +193,9 @@ TEST_F(PixelFill, ACompositeFillFollowsWhatAllLayersShowNotTheImage)
 
 TEST_F(PixelFill, RunsComeInThePixelByPixelOrderOverWallsNoiseAndTheSelection)
 {
-    // Images whose runs start and end at every column, seeds on them and off the
-    // image, with and without a weighted selection: the same pixels, weights and order.
+    // Images whose runs start and end at every column, short and whole rows, seeds on
+    // them and off the image, with and without a weighted selection: the same pixels,
+    // weights and order.
     uint32_t state = 12345;
     const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
     const struct {
@@ -208,6 +209,7 @@ TEST_F(PixelFill, RunsComeInThePixelByPixelOrderOverWallsNoiseAndTheSelection)
         {"sparse walls", 11, 0, false, false},  {"noise", 0, 30, false, false},
         {"dense noise", 0, 45, false, false},   {"clear noise", 0, 30, true, false},
         {"noise in a selection", 0, 20, false, true}, {"walls in a selection", 9, 0, false, true},
+        {"sparse noise", 0, 3, false, false},   {"sparse noise in a selection", 0, 3, false, true},
     };
     for (const auto& c : cases) {
         paintImage(kWhite);

@@ -192,7 +192,7 @@ TEST(PixelMoveBufferData, TheBoxAndTheWeightCheckHoldWhereverTheRecordLies)
 
 TEST(PixelMoveBufferData, ALargeTableCarriesTheHashOfItsBytes)
 {
-    // The bytes are hashed piece by piece as they are written.
+    // The bytes are hashed as they are written.
     PixelMoveBuffer b;
     for (int i = 0; i < 5001; ++i)
         b.pixels.push_back(MBPixel{int16_t(i % 70), int16_t(i / 70), {uint8_t(i), uint8_t(i * 3), 7, 255}, 1.0f});

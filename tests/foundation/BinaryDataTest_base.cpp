@@ -1,5 +1,6 @@
 // Shared ownership of byte buffers and their hash.
 #include "foundation/BinaryData.h"
+#include "foundation/HashCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,23 @@ TEST(HashData, MatchesTheByteByByteDefinition)
     EXPECT_EQ(Util::hashData(abc, 3), 36858448u);
 
     // The loop over blocks of lanes agrees with h * 31 + b for every length and tail,
-    // over several blocks of high bytes.
-    unsigned char bytes[300];
-    for (int i = 0; i < 300; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 97 + 200);
-    uint32_t h = 1234;
-    for (int n = 0; n <= 300; ++n) {
-        EXPECT_EQ(Util::hashData(bytes, n), h) << n;
-        if (n < 300)
-            h = h * 31u + bytes[n];
+    // over several blocks of mixed bytes and of all-ones bytes; so does the hashing
+    // copy, which copies every byte and no more.
+    for (int step : {97, 0}) {
+        unsigned char bytes[300];
+        for (int i = 0; i < 300; ++i)
+            bytes[i] = static_cast<unsigned char>(step ? i * step + 200 : 255);
+        uint32_t h = 1234;
+        for (int n = 0; n <= 300; ++n) {
+            EXPECT_EQ(Util::hashData(bytes, n), h) << n << " step " << step;
+            unsigned char copy[301];
+            std::memset(copy, 0x5a, sizeof copy);
+            EXPECT_EQ(Util::copyHashing(Util::kHashStart, bytes, copy, n), h) << n << " step " << step;
+            EXPECT_EQ(std::memcmp(copy, bytes, size_t(n)), 0) << n << " step " << step;
+            EXPECT_EQ(copy[n], 0x5a) << n << " step " << step;
+            if (n < 300)
+                h = h * 31u + bytes[n];
+        }
     }
 }
 
