@@ -16,6 +16,7 @@
 #include "foundation/QMath.h"
 #include "foundation/Refusal.h"
 #include "foundation/UtilBinary.h"
+#include "geometry/CellMap.h"
 #include "geometry/CellTables.h"
 #include "geometry/DrawerContext.h"
 #include "geometry/OutlineIndex.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -162,6 +164,9 @@ public:
     virtual int getFavelIndex(QMath::Vec3 p);
     // The cell under a pointer-space point; it may lie outside the grid.
     virtual QMath::IVec2 indexAtPos(QMath::Vec3 p);
+    // The closed form of getPosForFavel, indexAtPos and getFavelIndex where the mode
+    // has one; None (the default) where only those queries answer.
+    virtual CellMap cellMap() { return CellMap{}; }
     // The unit the grid repeats (for the hexagon the cell itself) under a pointer-space point.
     virtual ZizIndex getSupershapeIndex(QMath::Vec3 p);
     virtual ZizIndex getSupershapeIndexForZiz(QMath::IVec2 cell);
@@ -451,6 +456,13 @@ public:
     float mJitterWeights[16] = {};
 
 protected:
+    // The cell map of kind over the centres getPosForFavel gives (its spacing read once per shape change).
+    CellMap positionsMap(CellMap::Kind kind);
+    // That map for a mode of exactly the class Mode, else None: a subclass may change the queries.
+    template <typename Mode> CellMap closedFormOf(CellMap::Kind kind)
+    {
+        return typeid(*this) == typeid(Mode) ? positionsMap(kind) : CellMap{};
+    }
     // Writes a block's length placeholder and version; the start goes to finishStateBlock.
     static size_t beginStateBlock(Util::ByteWriter& out, unsigned char version);
     // Stores the block's total length in its first four bytes.

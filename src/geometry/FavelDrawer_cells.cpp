@@ -54,20 +54,14 @@ void addNeighbors(const FavelDrawer::CellContext& context, QMath::IVec2 pos, con
     }
 }
 
-// Odd rows shift by the row offset, in columns.
-QMath::Vec3 cellCentre(int x, int y, float rowOffset, float columnWidth)
-{
-    return QMath::Vec3((float(x) + rowOffset * float(parityOf(y))) * columnWidth, -float(y), 0);
-}
-
 } // namespace
 
 QMath::Vec3 FavelDrawer::calcPosForFavel(int x, int y)
 {
-    return cellCentre(x, y, getRowOffset(), getColumnWidth());
+    return CellMap{CellMap::None, getRowOffset(), getColumnWidth()}.centre(x, y);
 }
 
-QMath::Vec3 FavelDrawer::getPosForFavel(int x, int y)
+CellMap FavelDrawer::positionsMap(CellMap::Kind kind)
 {
     // The spacing is read once per shape change rather than kept per cell: the
     // centre costs a few operations, a table of every cell megabytes.
@@ -76,8 +70,10 @@ QMath::Vec3 FavelDrawer::getPosForFavel(int x, int y)
         mColumnWidth = getColumnWidth();
         mPositionsDirty = false;
     }
-    return cellCentre(x, y, mRowOffset, mColumnWidth);
+    return CellMap{kind, mRowOffset, mColumnWidth};
 }
+
+QMath::Vec3 FavelDrawer::getPosForFavel(int x, int y) { return positionsMap(CellMap::None).centre(x, y); }
 
 QMath::Vec3 FavelDrawer::getFavelPoint(int k, int x, int y)
 {
@@ -86,6 +82,7 @@ QMath::Vec3 FavelDrawer::getFavelPoint(int k, int x, int y)
 
 QMath::IVec2 FavelDrawer::indexAtPos(QMath::Vec3 p)
 {
+    // The general lookup, the reference of CellMap::hexagonAt, which tests hold to it.
     // xs counts columns: an even row's centre falls on a whole number, an odd row's on a half.
     float xs = float(double(p.x) * 0.866025404) + kPickOffset;
     const float fy = p.y + kPickOffset;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -278,22 +279,57 @@ void Resampling::connectSplitLines()
     }
 }
 
+// Each target cell takes the source cell under its centre, carried back through the
+// matrix: centreOf is the target mode's getPosForFavel, storedCellAt the stored cell
+// of the source mode's getFavelIndex ((-1, -1) for none). The modes with a cell map
+// hand in its closed form, inline, the others their own queries.
+template <typename CentreOf, typename StoredCellAt>
+void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, int shardMode, CentreOf centreOf,
+                 StoredCellAt storedCellAt)
+{
+    const bool outlined = !run.oldMap.cells.empty();
+    for (int y = target.y0; y < target.y1; ++y) {
+        for (int x = target.x0; x < target.x1; ++x) {
+            const Vec3 q = run.inv.xformPt(centreOf(x, y));
+            if (!reachable(q))
+                continue;
+            const IVec2 from = storedCellAt(ptr(q));
+            if (from.x < 0 || !source.contains(from.x, from.y) || !source.present[source.at(from.x, from.y)])
+                continue;
+            Favel::HData& cell = target.contents[target.at(x, y)];
+            cell = source.contents[source.at(from.x, from.y)];
+            if (shardMode != -1)
+                cell.shardShape = uint8_t(shardMode);
+            if (!outlined)
+                continue;
+            const auto entry = run.oldMap.cells.find(from);
+            if (entry != run.oldMap.cells.end() && entry->second.hasLine())
+                run.carryOutlines(x, y);
+        }
+    }
+}
+
 // The sampled cells replace the store's: a move buffer keeps the painted ones,
 // a cel takes every cell of the rectangle (blank where nothing was sampled).
 void storeCells(FavelStore& store, CellPlane& target)
 {
     if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
         buffer->favels.clear();
+        buffer->favels.reserve(target.contents.size());
         for (int y = target.y0; y < target.y1; ++y) {
             for (int x = target.x0; x < target.x1; ++x) {
-                Favel cell{};
-                cell.setHData(target.contents[target.at(x, y)]);
-                if (!cell.isPainted())
+                const Favel::HData& content = target.contents[target.at(x, y)];
+                uint32_t color;
+                std::memcpy(&color, content.color, sizeof color);
+                if (color == 0)
                     continue;
+                // Written in place: a record put together aside and then copied in
+                // whole is read wide just after its narrow parts were stored, which stalls.
+                Favel& cell = buffer->favels.emplace_back();
+                cell.setHData(content);
                 cell.x = int16_t(x);
                 cell.y = int16_t(y);
                 cell.index = x + y * GridLimits::width;
-                buffer->favels.push_back(cell);
             }
         }
         return;
@@ -342,23 +378,20 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const CellRect box = buffer ? boxOf(*buffer, canvas) : canvas;
     CellPlane source = sourceCells(*store, box);
     CellPlane target(buffer ? landingCells(*from, *to, m, box, canvas) : canvas);
-    for (int y = target.y0; y < target.y1; ++y) {
-        for (int x = target.x0; x < target.x1; ++x) {
-            const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
-            const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
-            if (i < 0)
-                continue;
-            const int cs = i % GridLimits::width, rs = i / GridLimits::width;
-            if (!source.contains(cs, rs) || !source.present[source.at(cs, rs)])
-                continue;
-            Favel::HData& cell = target.contents[target.at(x, y)];
-            cell = source.contents[source.at(cs, rs)];
-            if (shardMode != -1)
-                cell.shardShape = uint8_t(shardMode);
-            const auto outlined = oldMap.cells.find(IVec2(cs, rs));
-            if (outlined != oldMap.cells.end() && outlined->second.hasLine())
-                run.carryOutlines(x, y);
-        }
+    const CellMap fromMap = from->cellMap(), toMap = to->cellMap();
+    if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
+        const DocData& fromDoc = from->docData();
+        const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
+        sampleCells(
+            run, source, target, shardMode, [&](int x, int y) { return toMap.centre(x, y); },
+            [&](Vec3 p) { return fromMap.storedCellAt(p, fromCanvas); });
+    } else {
+        sampleCells(
+            run, source, target, shardMode, [&](int x, int y) { return to->getPosForFavel(x, y); },
+            [&](Vec3 p) {
+                const int i = from->getFavelIndex(p);
+                return i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+            });
     }
     run.connectSplitLines();
     store->outlines = std::move(run.newMap);

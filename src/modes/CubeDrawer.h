@@ -10,6 +10,8 @@ class Settings;
 
 class CubeDrawer : public FavelDrawer {
 public:
+    // The hexagon of the base: its geometry has the closed form.
+    CellMap cellMap() override { return closedFormOf<CubeDrawer>(CellMap::Hexagon); }
     enum Face { Top, Left, Right };
     static constexpr int kLights = 3;
 

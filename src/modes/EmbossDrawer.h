@@ -12,6 +12,8 @@ class Settings;
 
 class EmbossDrawer : public FavelDrawer {
 public:
+    // The hexagon of the base: its geometry has the closed form.
+    CellMap cellMap() override { return closedFormOf<EmbossDrawer>(CellMap::Hexagon); }
     // The texture mappings the mode adds, as tile modes.
     enum : int { WrappedLocal = 129, WrappedGlobal = 130, RefractedLocal = 131, RefractedGlobal = 132 };
 

@@ -10,6 +10,8 @@ class Settings;
 
 class GemDrawer : public FavelDrawer {
 public:
+    // The hexagon of the base: its geometry has the closed form.
+    CellMap cellMap() override { return closedFormOf<GemDrawer>(CellMap::Hexagon); }
     static constexpr int kRings = 3;
 
     GemDrawer();

@@ -29,6 +29,7 @@ public:
     int getNeighborForLine(int x, int y, int edge) override;
     QMath::IVec2 indexAtPos(QMath::Vec3 p) override;
     int getFavelIndex(QMath::Vec3 p) override;
+    CellMap cellMap() override { return closedFormOf<PixelDrawer>(CellMap::Square); }
     QMath::Vec3 _getCanvasSize() override;
     QMath::Vec3 getCanvasTopLeft() override;
 

@@ -123,12 +123,13 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
     mMoveBuffer = std::move(buffer);
     mDocument.mSelection.clear();
     mDocument.mSelection.reserve(mMoveBuffer.favels.size());
+    // Each entry written in place: one put together aside and then copied in whole is
+    // read wide just after its narrow parts were stored, which stalls.
     for (const Favel& record : mMoveBuffer.favels) {
-        ZizIndex entry;
+        ZizIndex& entry = mDocument.mSelection.emplace_back();
         entry.index = record.index;
         entry.x = record.x;
         entry.y = record.y;
-        mDocument.mSelection.push_back(entry);
     }
     updateSLUT();
     selectionChanged();

@@ -269,7 +269,10 @@ void FreeTransformTool::resample(const Matrix& m)
     FavelApp& a = app();
     // A step re-samples the cells as they were lifted; the cel under them does not
     // change while they float, so only the floating cells start again.
-    MoveBuffer floating = a.getPreviousMoveBuffer();
+    // The floating records' storage is reused, so that a step writes memory it already holds.
+    MoveBuffer floating;
+    floating.favels.swap(a.getMoveBuffer()->favels);
+    floating = a.getPreviousMoveBuffer();
     floating.pruneOutlines();
     FavelDrawer::visualConvert(&floating, m, nullptr, nullptr);
     floating.pruneOutlines();

@@ -1,0 +1,98 @@
+#pragma once
+// The closed-form geometry of the regular grids: a cell's centre and the cell under
+// a point by arithmetic alone, inline, for loops that ask it of every cell (the
+// cell resampler). A mode whose cells follow one of these answers it from
+// FavelDrawer::cellMap, and the map gives exactly what its queries give; the others
+// (Voronoi, custom shapes, the shard and triangle modes) answer None and keep
+// their general lookups.
+#include "document/GridLimits.h"
+#include "foundation/QMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+struct CellMap {
+    enum Kind { None, Hexagon, Square };
+    // The canvas rectangle: cells x0 .. x1 - 1 by y0 .. y1 - 1.
+    struct Canvas {
+        int x0, y0, x1, y1;
+        bool contains(QMath::IVec2 c) const { return c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1; }
+    };
+
+    Kind kind = None;
+    // Odd rows shift by rowOffset columns of columnWidth.
+    float rowOffset = 0.0f;
+    float columnWidth = 1.0f;
+
+    QMath::Vec3 centre(int x, int y) const
+    {
+        return QMath::Vec3((float(x) + rowOffset * float(y & 1)) * columnWidth, -float(y), 0);
+    }
+    QMath::IVec2 cellAt(QMath::Vec3 p) const
+    {
+        return kind == Square ? QMath::IVec2(int(std::floor(p.x)), int(std::floor(p.y))) : hexagonAt(p);
+    }
+    // The stored cell getFavelIndex names under p, (index % width, index / width) of its
+    // flat index; (-1, -1) outside the canvas.
+    QMath::IVec2 storedCellAt(QMath::Vec3 p, const Canvas& canvas) const
+    {
+        if (kind == Square) {
+            if (p.x < 0 || p.y < 0)
+                return QMath::IVec2(-1, -1);
+            const QMath::IVec2 c(int(p.x), int(p.y));
+            if (!canvas.contains(c))
+                return QMath::IVec2(-1, -1);
+            if (c.x < GridLimits::width)
+                return c;
+            const int index = c.x + c.y * GridLimits::width;
+            return QMath::IVec2(index % GridLimits::width, index / GridLimits::width);
+        }
+        const QMath::IVec2 cell = hexagonAt(p);
+        if (!canvas.contains(cell))
+            return QMath::IVec2(-1, -1);
+        return QMath::IVec2(std::clamp(cell.x, 0, GridLimits::width - 1), std::clamp(cell.y, 0, GridLimits::height - 1));
+    }
+
+    // The hexagon under a pointer-space point (rows of pointed caps, odd rows half a
+    // column on): FavelDrawer::indexAtPos's answer, by the same float steps.
+    static QMath::IVec2 hexagonAt(QMath::Vec3 p)
+    {
+        // xs counts columns: an even row's centre falls on a whole number, an odd row's on a half.
+        const float xs = float(double(p.x) * 0.866025404) + kPickOffset;
+        const float fy = p.y + kPickOffset;
+        const float a = modPow2(2.0f * xs, 2.0f);
+        const float b = modPow2(a, 1.0f);
+        const int half = int(a);
+        // A pair of rows, the even row first, in six zones; zones 1 and 4 are where the
+        // pointed caps of two rows interlock.
+        const float m = modPow2(fy, 2.0f);
+        const int zone = std::clamp(int(3.0f * m), 0, 6);
+        const float o = modPow2(3.0f * m, 1.0f);
+        // Strict comparisons: a point on a slanted edge stays in the upper row. The
+        // zones are picked arithmetically, without branches: neighbouring points fall in
+        // different zones, which a branch would guess wrong half the time.
+        const bool z1 = zone == 1, z4 = zone == 4, h0 = half == 0, h1 = half == 1;
+        const bool below = o > b, beyond = double(b) > 1.0 - double(o);
+        const bool back = z1 & h1 & below, on = z4 & h1 & beyond;
+        const bool down = back | (z1 & h0 & beyond) | (z4 & h0 & below) | on;
+        const bool shifted = zone == 0 || zone == 1 || zone == 5;
+        const int row = int(fy) + int(zone == 2 || zone == 5) + int(down);
+        const int col = int(shifted ? xs + 0.5f : xs) - int(back) + int(on);
+        return QMath::IVec2(col - int(kPickOffset), row - int(kPickOffset));
+    }
+
+private:
+    // Truncation rounds down for points above -20000 in both axes.
+    static constexpr float kPickOffset = 20000.0f;
+
+    // fmodf for a modulus of 1 or 2: for x >= 0 the subtraction is exact, so the
+    // result is fmodf's, without its cost. Below 2^31 truncation is the floor, and
+    // cheaper than std::floor.
+    static float modPow2(float x, float m)
+    {
+        if (!(x >= 0.0f))
+            return std::fmod(x, m);
+        const float q = x / m;
+        return x - m * (q < 2147483648.0f ? float(int(q)) : std::floor(q));
+    }
+};

@@ -1,0 +1,198 @@
+// The closed-form cell maps of the regular grids against the general queries: the
+// same centre, cell and flat index at every probed point, and the same resampled
+// cells and outlines as the resampler gives through the queries.
+#include "GeometryFixture.h"
+
+#include "document/OutlineMap.h"
+#include "modes/ClassicDrawer.h"
+#include "modes/PixelDrawer.h"
+#include "tools/MoveBuffer.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A mode with the same geometry and no cell map: the resampler goes through its queries.
+template <typename Mode> class Unmapped : public Mode {};
+
+// A regular mode and its twin that samples through the general queries.
+struct RegularMode {
+    std::string name;
+    std::unique_ptr<FavelDrawer> mapped;
+    std::unique_ptr<FavelDrawer> unmapped;
+};
+
+template <typename Mode> RegularMode regular(const char* name)
+{
+    return {name, std::make_unique<Mode>(), std::make_unique<Unmapped<Mode>>()};
+}
+
+// Pointer-space probes: a fine sweep past every side of the canvas, each cell's
+// corners and edge midpoints (where rounding decides between two cells), and far points.
+std::vector<QMath::Vec3> probes(FavelDrawer& mode, int side)
+{
+    std::vector<QMath::Vec3> out;
+    for (float y = -3.0f; y < float(side) + 3.0f; y += 0.0625f)
+        for (float x = -3.0f; x < float(side) * 1.2f + 3.0f; x += 0.0625f)
+            out.emplace_back(x, y, 0.0f);
+    for (int y = -2; y < side + 2; ++y)
+        for (int x = -2; x < side + 2; ++x) {
+            const QMath::Vec3 c = mode.getPosForFavel(x, y);
+            const int n = mode.getNumPoints();
+            for (int k = 0; k < n; ++k) {
+                const QMath::Vec3 a = c + mode.getFavelPoint(k, x, y), b = c + mode.getFavelPoint(k + 1, x, y);
+                for (const QMath::Vec3& p : {a, (a + b) * 0.5f, c})
+                    out.emplace_back(p.x, -p.y, 0.0f);
+            }
+        }
+    for (const float far : {-1e6f, -25000.0f, -20001.0f, -20000.0f, 20000.0f, 3e6f, 9.9e6f})
+        for (const QMath::Vec3& p : {QMath::Vec3(far, 5, 0), QMath::Vec3(5, far, 0), QMath::Vec3(far, far, 0)})
+            out.push_back(p);
+    return out;
+}
+
+int flat(QMath::IVec2 stored) { return stored.x < 0 ? -1 : stored.x + stored.y * GridLimits::width; }
+
+QMath::Matrix turn(float degrees, float scale, QMath::Vec3 about, QMath::Vec3 shift)
+{
+    const float a = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(a) * scale, s = std::sin(a) * scale;
+    QMath::Matrix m;
+    m[0] = c, m[1] = s, m[4] = -s, m[5] = c;
+    m[12] = about.x - (c * about.x - s * about.y) + shift.x;
+    m[13] = about.y - (s * about.x + c * about.y) + shift.y;
+    return m;
+}
+
+class CellMapTest : public GeometryTest {
+protected:
+    // Every cell of the cel painted in a pattern, a few outlined.
+    void paintPattern()
+    {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                Favel& f = cellAt(x, y);
+                f.color[0] = uint8_t(x * 7 + y), f.color[1] = uint8_t(y * 5), f.color[2] = uint8_t(x ^ y);
+                f.color[3] = (x + y) % 5 == 0 ? 0 : 255;
+                f.texID = uint8_t((x + y) % 3);
+            }
+        for (const QMath::IVec2 c : {QMath::IVec2(10, 10), QMath::IVec2(16, 15), QMath::IVec2(0, 0)}) {
+            Outline o;
+            o.setColorWord(0xFF3366CCu);
+            o.width = 8;
+            cel->outlines.byIndex(lineIndexFor(c.x, c.y, 0)) = o;
+        }
+    }
+    std::unique_ptr<Cel> copyOfCel()
+    {
+        auto copy = std::make_unique<Cel>(Cel::FavelCel);
+        copy->allocate(false);
+        for (int i = 0; i < kSide * kSide; ++i)
+            copy->favels()->set(i, cel->favels()[i].hdata());
+        copy->outlines = cel->outlines;
+        return copy;
+    }
+};
+
+TEST_F(CellMapTest, TheMapGivesTheCentreCellAndIndexOfTheGeneralQueriesEverywhere)
+{
+    struct Canvas {
+        const char* name;
+        int x0, y0, x1, y1;
+        int wrap;
+    } canvases[] = {{"the whole grid", 0, 0, kSide, kSide, 0},
+                    {"an inset canvas", 3, 2, 29, 30, 0},
+                    {"an inset canvas on a tiling layer", 3, 2, 29, 30, 1},
+                    {"a canvas past the grid", 0, 0, kSide + 4, kSide + 2, 0}};
+    // Every mode of the program with a map, each against its own queries; subclasses answer none.
+    int hexagons = 0, squares = 0;
+    for (FavelDrawer* mode : app().getDrawers()) {
+        FavelDrawer& general = *mode;
+        const CellMap map = general.cellMap();
+        if (map.kind == CellMap::None)
+            continue;
+        hexagons += map.kind == CellMap::Hexagon ? 1 : 0;
+        squares += map.kind == CellMap::Square ? 1 : 0;
+        const std::string modeName = general.getDisplayName();
+        for (const Canvas& c : canvases) {
+            setCanvas(c.x0, c.y0, c.x1, c.y1);
+            setWrap(c.wrap);
+            const std::string name = modeName + ", " + c.name;
+            const CellMap::Canvas canvas{c.x0, c.y0, c.x1, c.y1};
+            for (int y = -3; y < kSide + 3; ++y)
+                for (int x = -3; x < kSide + 3; ++x)
+                    ASSERT_EQ(map.centre(x, y), general.getPosForFavel(x, y)) << name << " at " << x << ", " << y;
+            int inside = 0;
+            for (const QMath::Vec3& p : probes(general, kSide)) {
+                ASSERT_EQ(map.cellAt(p), general.indexAtPos(p)) << name << " at " << p.x << ", " << p.y;
+                const int index = general.getFavelIndex(p);
+                ASSERT_EQ(flat(map.storedCellAt(p, canvas)), index) << name << " at " << p.x << ", " << p.y;
+                inside += index >= 0 ? 1 : 0;
+            }
+            EXPECT_GT(inside, 1000) << name;
+        }
+    }
+    EXPECT_GE(hexagons, 1);
+    EXPECT_EQ(squares, 1);
+    EXPECT_EQ(Unmapped<ClassicDrawer>().cellMap().kind, CellMap::None);
+    EXPECT_EQ(Unmapped<PixelDrawer>().cellMap().kind, CellMap::None);
+}
+
+TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThroughTheQueries)
+{
+    struct Case {
+        const char* name;
+        float degrees, scale;
+        QMath::Vec3 shift;
+    } cases[] = {{"the identity", 0, 1, {}},          {"a whole-cell shift", 0, 1, {3 * kW, -2, 0}},
+                 {"a turn of 10 degrees", 10, 1, {}}, {"a turn of -10 degrees", -10, 1, {}},
+                 {"a quarter turn", 90, 1, {}},       {"a turn of 33 degrees at 1.7 times", 33, 1.7f, {0.3f, 0.2f, 0}},
+                 {"a half size off the canvas", 200, 0.5f, {20, 9, 0}}};
+    // The two kinds of map; the other hexagon modes share the classic mode's geometry.
+    RegularMode modes[] = {regular<ClassicDrawer>("Classic"), regular<PixelDrawer>("Square")};
+    for (const RegularMode& mode : modes) {
+        ASSERT_NE(mode.mapped->cellMap().kind, CellMap::None) << mode.name;
+        for (const Case& c : cases) {
+            const std::string name = mode.name + ", " + c.name;
+            const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
+            paintPattern();
+            MoveBuffer lifted;
+            for (int y = 4; y < 28; ++y)
+                for (int x = 5; x < 27; ++x) {
+                    Favel f = cellAt(x, y);
+                    f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
+                    lifted.favels.push_back(f);
+                }
+            lifted.outlines = cel->outlines;
+            MoveBuffer fast = lifted, general = lifted;
+            ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
+            ASSERT_TRUE(FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok()) << name;
+            EXPECT_FALSE(fast.favels.empty()) << name;
+            ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
+            EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
+                << name;
+            EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+
+            // A cel is sampled over the whole canvas.
+            const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();
+            ASSERT_TRUE(FavelDrawer::visualConvert(fastCel.get(), m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
+            ASSERT_TRUE(
+                FavelDrawer::visualConvert(generalCel.get(), m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                << name;
+            int differing = 0;
+            for (int i = 0; i < kSide * kSide; ++i) {
+                const Favel a = fastCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
+                const Favel b = generalCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
+                differing += std::memcmp(&a, &b, sizeof(Favel)) != 0 ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << name;
+            EXPECT_TRUE(fastCel->outlines.cells == generalCel->outlines.cells) << name;
+        }
+    }
+}
+
+} // namespace
