@@ -33,7 +33,16 @@ public:
     // The cell at a flat index in the grid to write; its tile is stored on first use.
     Favel& at(int64_t index);
     // The same at a column and row of the grid, for callers that know them: no division.
-    Favel& at(int x, int y) { return tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)]; }
+    // A row written since the last clearTouched() is only looked up.
+    Favel& at(int x, int y)
+    {
+        const size_t number = size_t(tileNumber(x, y));
+        const uint16_t row = rowBit(y);
+        Tile* tile = number < mTiles.size() ? mTiles[number] : nullptr;
+        if (tile && (mTouchedRows[number] & row))
+            return tile->cells[offsetInTile(x, y)];
+        return tileAt(x, y, row).cells[offsetInTile(x, y)];
+    }
     // The cells of row y from column x to the end of their tile, in order, to write:
     // the tile is stored on first use; count gets how many (at least one).
     Favel* rowRun(int x, int y, int& count);

@@ -11,23 +11,6 @@ FavelList::FavelList()
     minIndex = mCellCount;
 }
 
-int FavelList::uniqueAdd(WrapZiz cell, float weight, const int& index)
-{
-    if (!cell.favel || weight == 0.0f || index < 0 || index >= mCellCount)
-        return -1;
-    float& stored = mWeights[index];
-    if (stored != 0.0f) {
-        stored = std::max(stored, weight);
-        return -1;
-    }
-    stored = weight;
-    entries.push_back(cell);
-    mListed.push_back(index);
-    maxIndex = std::max(maxIndex, index);
-    minIndex = std::min(minIndex, index);
-    return int(entries.size()) - 1;
-}
-
 void FavelList::fullClear()
 {
     std::fill(mWeights.get(), mWeights.get() + mCellCount, 0.0f);

@@ -4,6 +4,7 @@
 // index, so footprints of thousands of cells build without searching.
 #include "document/Favel.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,22 @@ public:
 
     // Lists the cell (index is its own linear index) or raises its weight when it
     // is listed already. The new entry's position, or -1 when nothing was appended.
-    int uniqueAdd(WrapZiz cell, float weight, const int& index);
+    int uniqueAdd(WrapZiz cell, float weight, const int& index)
+    {
+        if (!cell.favel || weight == 0.0f || index < 0 || index >= mCellCount)
+            return -1;
+        float& stored = mWeights[index];
+        if (stored != 0.0f) {
+            stored = std::max(stored, weight);
+            return -1;
+        }
+        stored = weight;
+        entries.push_back(cell);
+        mListed.push_back(index);
+        maxIndex = std::max(maxIndex, index);
+        minIndex = std::min(minIndex, index);
+        return int(entries.size()) - 1;
+    }
     void fullClear();
     // Empties the list, zeroing the weights of the indices it added only.
     void reset();

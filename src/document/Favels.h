@@ -526,7 +526,7 @@ public:
 
     // Cell painting (src/tools/FavelApp_painting.cpp): a stroke is opened by startStroke,
     // painted by modifyFavels and closed by finishStroke, which keeps one undo step.
-    void modifyFavels(std::vector<ZizIndex> cells, bool startStroke) override;
+    void modifyFavels(const std::vector<ZizIndex>& cells, bool startStroke) override;
     void setFavelColor(const StrokeContext& stroke, Favel* cell, QMath::Vec4 colour, float amount);
     // A context for painting with the tool in use and the settings as they are now,
     // without an undo record: the open stroke's, or one for an edit outside a stroke.
@@ -1159,6 +1159,8 @@ public:
     void clearCache();
 
 private:
+    // Paints the cells of one step of a stroke (src/tools/FavelApp_painting.cpp).
+    class StepPainter;
     // The canvas context's GL objects; made with the application, before the
     // pipeline that is built from them.
     std::unique_ptr<GLResources> mGLResources;

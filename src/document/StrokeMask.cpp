@@ -7,11 +7,6 @@
 
 namespace {
 
-float read(const std::vector<float>& part, int64_t at)
-{
-    return at >= 0 && size_t(at) < part.size() ? part[size_t(at)] : 0.0f;
-}
-
 // Makes an empty part of count zeros first; without the memory it stays empty and
 // the write is lost, so that a stroke paints on unmasked instead of failing.
 void write(std::vector<float>& part, size_t count, int64_t at, float value)
@@ -40,8 +35,6 @@ void StrokeMask::setShape(int width, int height, int lineSlots)
     mCells = std::vector<float>();
     mLines = std::vector<float>();
 }
-
-float StrokeMask::cell(int64_t index) const { return read(mCells, index); }
 
 void StrokeMask::setCell(int64_t index, float value)
 {

@@ -12,7 +12,7 @@ public:
     // The grid and the display mode's line slots per cell; a new shape drops both parts.
     void setShape(int width, int height, int lineSlots);
 
-    float cell(int64_t index) const;
+    float cell(int64_t index) const { return read(mCells, index); }
     void setCell(int64_t index, float value);
     // Lines by their index, OutlineData::kSlots per cell; a slot the mode lacks reads
     // zero and keeps nothing.
@@ -25,6 +25,10 @@ public:
     size_t floatsMade() const { return mCells.size() + mLines.size(); }
 
 private:
+    static float read(const std::vector<float>& part, int64_t at)
+    {
+        return at >= 0 && size_t(at) < part.size() ? part[size_t(at)] : 0.0f;
+    }
     // The line part counts the cells one column and one row past the grid as well.
     int64_t lineCells() const { return (int64_t(mWidth) + 1) * (int64_t(mHeight) + 1); }
     // Where a line's float lies in the line part; -1 outside it.

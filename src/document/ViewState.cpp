@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -227,17 +228,34 @@ Vec3 ViewState::panTowards(Vec3 p, float part) const
     return Vec3(-(mDoc.viewPanX + p.x) * zoom * part, (p.y - mDoc.viewPanY) * zoom * part, 0.0f);
 }
 
-Matrix ViewState::viewportTransform(bool usePixelScale) const
+bool ViewState::ViewportInputs::operator==(const ViewportInputs& o) const
 {
-    const float fh = mFlipH ? 1.0f : 0.0f;
-    const float fv = mFlipV ? 1.0f : 0.0f;
-    const float px = mDoc.viewPanX;
-    const float py = mDoc.viewPanY;
+    // Bit for bit, so that a pan of -0 does not take the matrix made for +0.
+    return flipH == o.flipH && flipV == o.flipV && std::memcmp(&panX, &o.panX, sizeof panX) == 0 &&
+           std::memcmp(&panY, &o.panY, sizeof panY) == 0 && std::memcmp(&scale, &o.scale, sizeof scale) == 0;
+}
+
+ViewState::ViewportInputs ViewState::viewportInputs(bool usePixelScale) const
+{
+    ViewportInputs in;
+    in.flipH = mFlipH;
+    in.flipV = mFlipV;
+    in.panX = mDoc.viewPanX;
+    in.panY = mDoc.viewPanY;
+    if (mPixelOverview && pixelZoom() > 0 && usePixelScale && mTargetZoom != 0.0f)
+        in.scale = float(pixelZoom()) / mTargetZoom;
+    return in;
+}
+
+Matrix ViewState::composeViewport(const ViewportInputs& in)
+{
+    const float fh = in.flipH ? 1.0f : 0.0f;
+    const float fv = in.flipV ? 1.0f : 0.0f;
+    const float px = in.panX;
+    const float py = in.panY;
     const float a = fh * px;
     const float b = fv * py;
-    float k = 1.0f;
-    if (mPixelOverview && pixelZoom() > 0 && usePixelScale && mTargetZoom != 0.0f)
-        k = float(pixelZoom()) / mTargetZoom;
+    const float k = in.scale;
     Matrix m;
     m = m * QMath::translation(Vec3(-a, -b, 0));
     m = m * QMath::scaling(1.0f - 2.0f * fh, 1.0f - 2.0f * fv);
@@ -246,6 +264,18 @@ Matrix ViewState::viewportTransform(bool usePixelScale) const
     m = m * QMath::scaling(k, k);
     m = m * QMath::translation(Vec3(px, py, 0));
     return m;
+}
+
+Matrix ViewState::viewportTransform(bool usePixelScale) const { return composeViewport(viewportInputs(usePixelScale)); }
+
+const Matrix& ViewState::windowInverse() const
+{
+    const ViewportInputs in = viewportInputs(true);
+    if (!mInverseInputs || !(*mInverseInputs == in)) {
+        mInverse = composeViewport(in).inverse();
+        mInverseInputs = in;
+    }
+    return mInverse;
 }
 
 Vec3 ViewState::windowToCanvas(Vec3 window) const
@@ -257,7 +287,7 @@ Vec3 ViewState::windowToCanvas(Vec3 window) const
     const float my = float(h) - std::clamp(window.y, 0.0f, float(h));
     const float px = float(double(mx) / zoom - w * 0.5 / zoom) - mDoc.viewPanX;
     const float py = float(double(my) / zoom - h * 0.5 / zoom) + mDoc.viewPanY;
-    Vec3 p = viewportTransform(true).inverse().xformPt(Vec3(px, -py, 0.0f));
+    Vec3 p = windowInverse().xformPt(Vec3(px, -py, 0.0f));
     p.y = -p.y;
     return p;
 }

@@ -95,6 +95,21 @@ public:
     QMath::IVec2 canvasToWindow(QMath::Vec3 p) const;
 
 private:
+    // What viewportTransform(true) is made of, bit for bit.
+    struct ViewportInputs {
+        bool flipH = false;
+        bool flipV = false;
+        float panX = 0.0f;
+        float panY = 0.0f;
+        float scale = 1.0f;
+        bool operator==(const ViewportInputs& o) const;
+    };
+    ViewportInputs viewportInputs(bool usePixelScale) const;
+    static QMath::Matrix composeViewport(const ViewportInputs& in);
+    // The inverse of viewportTransform(true), made again when its inputs change: every
+    // pointer query asks for it, and it changes only with the view.
+    const QMath::Matrix& windowInverse() const;
+
     DocData& mDoc;
     std::vector<float> mZoomLevels;
     float mTargetZoom = 25.0f;
@@ -107,4 +122,6 @@ private:
     bool mFlipV = false;
     bool mPixelOverview = false;
     bool mMouseSnapping = true;
+    mutable std::optional<ViewportInputs> mInverseInputs;
+    mutable QMath::Matrix mInverse;
 };

@@ -268,6 +268,13 @@ int randomInt()
     return int(randomSource()() >> 1);
 }
 
+void randomInts(int* out, size_t count)
+{
+    std::mt19937& source = randomSource();
+    for (size_t i = 0; i < count; ++i)
+        out[i] = int(source() >> 1);
+}
+
 SeededRandom::SeededRandom(uint32_t seed)
 {
     std::ostringstream state;

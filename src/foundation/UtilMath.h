@@ -3,6 +3,7 @@
 // point in polygon, angles and ranges, random choices and the drag cursor.
 #include "foundation/QMath.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -57,6 +58,8 @@ QMath::Vec4 fitImageInRect(QMath::Vec4 rect, float aspect);
 // The one random source of the program: 0 .. 2147483647, reproducible after seedRandom.
 void seedRandom(uint32_t seed);
 int randomInt();
+// The next count numbers of randomInt's sequence, in one call.
+void randomInts(int* out, size_t count);
 bool randomChance(float p);
 // Seeds the random source for its lifetime and then puts back the state it had, so
 // that a reproducible computation leaves the program's sequence where it was.

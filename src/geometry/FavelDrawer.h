@@ -340,6 +340,8 @@ public:
     // Per-tick work; true when the canvas must be redrawn.
     virtual bool update(float dt) { return false; }
     // Appends the brush footprint of radius (cells, at most 12) around a pointer-space point.
+    // A mode that replaces it has cells that are not alike (cellsAlike false), so that
+    // the base's segments take its footprints from it rather than from the ring order.
     virtual void getFavelgon(QMath::Vec3 p, int radius, FavelList* list);
     // Resets the list to the cells a brush stroke from a to b covers (pointer space).
     virtual void getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list);
@@ -529,10 +531,16 @@ private:
     void rebuildCellTables();
     // The base's neighbours, from the tables when the cells are alike.
     void baseNeighbors(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count);
-    // Appends the rings of a footprint around its centre (the list's one entry) straight
-    // from the ring order; false, with the list as it was, where they would meet the
+    // The stored cell a footprint at pointer-space point p grows around, and in shown the
+    // cell p falls in; null off the document (unless the layer wraps) or the grid.
+    Favel* footprintCentre(const CellContext& context, QMath::Vec3 p, QMath::IVec2& shown);
+    // Adds a footprint of that many rings around its centre straight from the ring order,
+    // centre first; false, with the list as it was, where the rings would meet the
     // rectangle's edge or a cell record out of place.
-    bool addFootprintRings(const CellContext& context, int rings, FavelList* list);
+    bool addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list);
+    // Adds one step's footprint of a segment to the list, as getFavelgon into an empty
+    // list and a merge would: straight from the ring order where it can.
+    void addStepFootprint(const CellContext& context, QMath::Vec3 p, int radius, FavelList* list);
     // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
     int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
     bool edgeInteriorToSelection(int x, int y, int slot);
@@ -557,6 +565,8 @@ private:
     // One step's footprint while a stroke's cells are gathered, apart from the list
     // they are gathered into (which may be the application's reusable list).
     std::unique_ptr<FavelList> mStepFootprint;
+    // The records of a footprint's rings, checked before any is listed.
+    std::vector<Favel*> mRingCells;
     // The last oversize area logged: columns (x, y) and rows (z, w).
     QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
     DrawerContext* mContext = nullptr;

@@ -165,26 +165,37 @@ std::vector<ZizIndex> FavelDrawer::getFavelsInLasso(std::vector<QMath::Vec3> pol
     return result;
 }
 
+Favel* FavelDrawer::footprintCentre(const CellContext& context, QMath::Vec3 p, QMath::IVec2& shown)
+{
+    shown = indexAtPos(p);
+    if (currentWrapMode() != 1 && !insideDocument(shown))
+        return nullptr;
+    const QMath::IVec2 stored = docData().wrapIndex(shown);
+    if (!context.cells || !insideGrid(stored))
+        return nullptr;
+    Favel* centre = &context.cells[flatIndexOf(stored)];
+    // Flat indices run from 0 to W x H - 1.
+    if (centre->index < 0 || centre->index >= GridLimits::width * GridLimits::height)
+        return nullptr;
+    return centre;
+}
+
 void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
 {
     if (!list)
         return;
     radius = std::min(radius, CellTables::kMaxFootprintRadius);
-    const QMath::IVec2 cell = indexAtPos(p);
-    if (currentWrapMode() != 1 && !insideDocument(cell))
-        return;
-    const QMath::IVec2 stored = docData().wrapIndex(cell);
     const CellContext context = cellContext();
-    if (!context.cells || !insideGrid(stored))
-        return;
-    Favel* centre = &context.cells[flatIndexOf(stored)];
-    // Flat indices run from 0 to W x H - 1.
-    if (centre->index < 0 || centre->index >= GridLimits::width * GridLimits::height)
+    QMath::IVec2 cell;
+    Favel* centre = footprintCentre(context, p, cell);
+    if (!centre)
         return;
     // A list that has held nothing since its reset grows as the ring order says.
     const bool fresh = list->entries.empty() && list->minIndex == list->cellCount() && list->maxIndex == 0;
+    if (radius >= 2 && fresh && addFootprintRings(context, WrapZiz{centre, cell}, radius - 1, list))
+        return;
     list->uniqueAdd(WrapZiz{centre, cell}, 1.0f, centre->index);
-    if (radius < 2 || (fresh && addFootprintRings(context, radius - 1, list)))
+    if (radius < 2)
         return;
     // Grow ring by ring: each ring adds the neighbours of the one before.
     size_t ringStart = 0, ringEnd = list->entries.size();
@@ -202,12 +213,11 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
     }
 }
 
-bool FavelDrawer::addFootprintRings(const CellContext& context, int rings, FavelList* list)
+bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list)
 {
     const CellTables& tables = cellTables();
     if (!tables.alike)
         return false;
-    const WrapZiz centre = list->entries[0];
     const int parity = centre.favel->y & 1;
     const CellTables::Footprint& footprint = tables.footprint[parity];
     const QMath::IVec4 box = footprint.box[rings];
@@ -220,22 +230,39 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, int rings, Favel
     if (c.x + box.x < x0 || c.x + box.z >= x1 || c.y + box.y < y0 || c.y + box.w >= y1 ||
         centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= list->cellCount())
         return false;
-    // So they do as long as every record holds its own index and row parity; a record
-    // out of place leaves the list as it was handed in, its centre alone.
+    // So they do as long as every record holds its own index and row parity.
     const QMath::IVec2* steps = footprint.steps.data();
     const int count = footprint.ringEnd[rings];
+    mRingCells.resize(size_t(count));
     for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
-        const int flat = flatIndexOf(pos);
         Favel& favel = context.cells->at(pos.x, pos.y);
-        if (favel.index != flat || (favel.y & 1) != ((parity + steps[k].y) & 1)) {
-            list->reset();
-            list->uniqueAdd(centre, 1.0f, centre.favel->index);
+        if (favel.index != flatIndexOf(pos) || (favel.y & 1) != ((parity + steps[k].y) & 1))
             return false;
-        }
-        list->uniqueAdd(WrapZiz{&favel, pos}, 1.0f, flat);
+        mRingCells[size_t(k)] = &favel;
     }
+    list->uniqueAdd(centre, 1.0f, centre.favel->index);
+    for (int k = 1; k < count; ++k)
+        list->uniqueAdd(WrapZiz{mRingCells[size_t(k)], c + steps[k]}, 1.0f, mRingCells[size_t(k)]->index);
     return true;
+}
+
+void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, int radius, FavelList* list)
+{
+    radius = std::min(radius, CellTables::kMaxFootprintRadius);
+    QMath::IVec2 cell;
+    Favel* centre = cellTables().alike ? footprintCentre(context, p, cell) : nullptr;
+    if (centre && radius < 2) {
+        list->uniqueAdd(WrapZiz{centre, cell}, 1.0f, centre->index);
+        return;
+    }
+    if (centre && addFootprintRings(context, WrapZiz{centre, cell}, radius - 1, list))
+        return;
+    FavelList& footprint = stepFootprint();
+    getFavelgon(p, radius, &footprint);
+    for (const WrapZiz& listed : footprint.entries)
+        if (listed.favel)
+            list->uniqueAdd(listed, 1.0f, listed.favel->index);
 }
 
 void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
@@ -252,6 +279,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         n = int(std::clamp(steps, 1.0, kMaxStrokeSteps));
     }
     const bool wraps = currentWrapMode() == 1;
+    const CellContext cells = cellContext();
     // A footprint depends on its cell and size only: the steps that repeat the one
     // before (most do, several fall in a cell) add nothing and are passed over.
     QMath::IVec2 lastCell(INT_MIN, INT_MIN);
@@ -267,11 +295,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
             continue;
         lastCell = cell;
         lastSize = size;
-        FavelList& footprint = stepFootprint();
-        getFavelgon(p, size, &footprint);
-        for (const WrapZiz& cell : footprint.entries)
-            if (cell.favel)
-                list->uniqueAdd(cell, 1.0f, cell.favel->index);
+        addStepFootprint(cells, p, size, list);
     }
 }
 

@@ -17,7 +17,7 @@ public:
     virtual void startStroke() = 0;
     // Paints, erases or selects the weighted cells; openStroke starts a stroke first
     // where the tool's action needs one.
-    virtual void modifyFavels(std::vector<ZizIndex> cells, bool openStroke) = 0;
+    virtual void modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke) = 0;
     virtual void finishStroke() = 0;
     virtual bool doingStroke() const = 0;
     // The cells a freehand drag from a to b covers, weighted by the brush's hardness.

@@ -12,6 +12,8 @@
 #include "textures/Texturer.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -37,17 +39,21 @@ void fadeOutlines(OutlineData& od, float factor)
     }
 }
 
-// A listed cell's entry, its column and row read from its record where they are its
-// place (a stored cell's always are), so that a drag's cells cost no division each.
-ZizIndex listedCell(const Favel& cell)
+// A listed cell's entry, written in place (weight 1), its column and row read from its
+// record where they are its place (a stored cell's always are), so that a drag's cells
+// cost no division each.
+void listCell(const Favel& cell, ZizIndex& z)
 {
-    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + int64_t(cell.y) * GridLimits::width)
-        return ZizIndex(cell.index);
-    ZizIndex z;
     z.index = cell.index;
+    z.weight = 1.0f;
+    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + int64_t(cell.y) * GridLimits::width) {
+        const ZizIndex derived(cell.index);
+        z.x = derived.x;
+        z.y = derived.y;
+        return;
+    }
     z.x = cell.x;
     z.y = cell.y;
-    return z;
 }
 
 // The cell an entry names, found by its column and row where they are its index's.
@@ -58,9 +64,135 @@ Favel& cellToPaint(FavelGrid& grid, const ZizIndex& entry)
     return grid.at(int64_t(entry.index));
 }
 
+// A box of cells that widens; empty until the first.
+struct CellBox {
+    IVec2 min{INT_MAX, INT_MAX};
+    IVec2 max{INT_MIN, INT_MIN};
+    bool empty() const { return min.x > max.x; }
+    void widen(IVec2 cell)
+    {
+        min = IVec2(std::min(min.x, cell.x), std::min(min.y, cell.y));
+        max = IVec2(std::max(max.x, cell.x), std::max(max.y, cell.y));
+    }
+};
+
 } // namespace
 
 int gModCount = 0;
+
+// Paints cells of one step with a stroke: what each cell would ask of the stroke, the
+// input and the application is read once, and the cel's bounds and the grid's stale
+// box take the cells it reached and wrote when it finishes.
+class FavelApp::StepPainter {
+public:
+    StepPainter(FavelApp& app, const StrokeContext& stroke)
+        : mApp(app), mStroke(stroke), mShown(stroke.cel ? stroke.cel->resolve() : nullptr),
+          mNoMask(stroke.skipsMask()), mErasing(stroke.erasing()),
+          mFadesOutlines(mErasing && stroke.eraseOutlines),
+          mEraseAlpha(stroke.pen.colour(*stroke.input, 1.0f).w)
+    {
+        if (app.getMoveBuffer()->hasContent())
+            Util::debuggerBreak("Movebuffer should be empty! (%s)", "setFavelColor");
+        if (stroke.input->usingTablet()) {
+            mPressure = (stroke.pen.pressureMode & PRESSURE_OPACITY) ? stroke.input->penPressure() : 1.0f;
+            mRepaint = (stroke.pen.pressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
+        }
+    }
+
+    void paint(Favel& cell, Vec4 colour, float amount);
+
+    void finish()
+    {
+        if (!mReached.empty()) {
+            mShown->expandBounds(mReached.min);
+            mShown->expandBounds(mReached.max);
+        }
+        if (!mWritten.empty())
+            mApp.updateCombinedCelForFavels(mApp.mDocument.mCurrentFrame, mWritten.min.x, mWritten.max.x + 1,
+                                            mWritten.min.y, mWritten.max.y + 1, true, true);
+    }
+
+private:
+    FavelApp& mApp;
+    const StrokeContext& mStroke;
+    Cel* mShown;
+    const bool mNoMask;
+    const bool mErasing;
+    const bool mFadesOutlines;
+    const float mEraseAlpha;
+    float mPressure = 1.0f;
+    bool mRepaint = false;
+    // The lines of the cell being worked on, while erasing fades them.
+    OutlineData mLines;
+    CellBox mReached;
+    CellBox mWritten;
+};
+
+void FavelApp::StepPainter::paint(Favel& cell, Vec4 colour, float amount)
+{
+    if (!mShown)
+        return;
+    const IVec2 pos(cell.x, cell.y);
+    const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
+    mReached.widen(pos);
+    OutlineMap& outlines = mShown->outlines;
+    OutlineData& od = mLines;
+    if (mFadesOutlines) {
+        const auto found = outlines.cells.find(pos);
+        od = found != outlines.cells.end() ? found->second : emptyOutlines(IVec2(-1, -1));
+    }
+    if (!mNoMask) {
+        StrokeMask& mask = *mStroke.mask;
+        const float m0 = mask.cell(w);
+        const float m1 = mPressure * amount;
+        if (m1 <= m0 && !mRepaint) {
+            if (m0 > 0.0f)
+                return;
+        } else {
+            // A stronger application starts again from the cell as it was before the stroke.
+            if (const std::optional<Favel> before = mApp.mUndo.previousFavel(w))
+                std::copy(before->color, before->color + 4, cell.color);
+            const OutlineMap& previousLines = mApp.mUndo.previousOutlines();
+            const auto found = mFadesOutlines ? previousLines.cells.find(pos) : previousLines.cells.end();
+            if (found != previousLines.cells.end())
+                od = found->second;
+        }
+        mask.setCell(w, m1);
+    }
+    const Vec4 cur = Util::colorFromBytes(cell.color);
+    Vec4 result = cur;
+    if ((!mStroke.maskLayer && mErasing) || colour.w == 0.0f) {
+        const float e = mEraseAlpha * amount;
+        const float f = 1.0f - e;
+        result.w *= f;
+        if (mStroke.blendMode == 1 && mStroke.blendModesAllowed)
+            result.w = e;
+        if (e == 1.0f)
+            result = Vec4();
+        if (mFadesOutlines && od.hasLine()) {
+            if (e == 1.0f) {
+                outlines.cells[pos] = emptyOutlines(pos);
+            } else {
+                fadeOutlines(od, f);
+                outlines.cells[pos] = od;
+            }
+        }
+    } else {
+        colour.w *= amount;
+        if (mStroke.blendModesAllowed)
+            Util::blend(result, colour, PaintBlendMode(mStroke.blendMode));
+        else
+            result = blendProperly(cur, colour);
+    }
+    if (!mApp.needsRedraw())
+        mApp.postRedraw("Favel color changed", false);
+    if (mStroke.eraseSlot && !mStroke.eraseCells)
+        return;
+    Util::colorToBytes(result, cell.color);
+    ++gModCount;
+    if (!mNoMask)
+        mWritten.widen(pos);
+}
 
 // The texture painting puts on cells: the store's current slot (0 = no texture).
 unsigned char FavelApp::currentTextureIndex()
@@ -119,7 +251,7 @@ void FavelApp::setFavelTexID(Favel* cell, unsigned char id, bool)
         postRedraw("Modify favel texID", false);
 }
 
-void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
+void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
 {
     if (showWarningIfWeCantDraw())
         return;
@@ -165,18 +297,35 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
         Util::debuggerBreak("Painting favels with active moveBuffer");
     const bool selection = !getSelectedFavels().empty();
     const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    const auto paints = [&](const ZizIndex& entry) {
+        return entry.index >= 0 && entry.index < gridCells && (!selection || favelIsSelected(entry.x, entry.y));
+    };
+    // Each painted cell draws one random number for its scatter, in the cells' order;
+    // they are drawn a batch at a time, never more than the cells take.
+    size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
+    int scatter[64];
+    size_t next = 0, drawn = 0;
+    const bool erasing = stroke.erasing();
+    StepPainter painter(*this, stroke);
     for (const ZizIndex& entry : cells) {
-        if (entry.index < 0 || entry.index >= gridCells || (selection && !favelIsSelected(entry.x, entry.y)))
+        if (!paints(entry))
             continue;
+        if (next == drawn) {
+            drawn = std::min(undrawn, std::size(scatter));
+            Util::randomInts(scatter, drawn);
+            undrawn -= drawn;
+            next = 0;
+        }
         Favel& cell = cellToPaint(*grid, entry);
-        const bool painted = float(Util::randomInt() % 100) >= stroke.scatter * 99.0f;
+        const bool painted = float(scatter[next++] % 100) >= stroke.scatter * 99.0f;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
-        if (!stroke.erasing())
+        if (!erasing)
             setFavelTexID(&cell, painted ? stroke.texture : cell.texID, false);
         if (stroke.drawer)
             stroke.drawer->updateModeSpecificData(cell);
-        setFavelColor(stroke, &cell, c, entry.weight);
+        painter.paint(cell, c, entry.weight);
     }
+    painter.finish();
     if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();
@@ -185,79 +334,9 @@ void FavelApp::modifyFavels(std::vector<ZizIndex> cells, bool openStroke)
 
 void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colour, float amount)
 {
-    const bool noMask = stroke.skipsMask();
-    if (getMoveBuffer()->hasContent())
-        Util::debuggerBreak("Movebuffer should be empty! (%s)", "setFavelColor");
-    float pressure = 1.0f;
-    bool repaint = false;
-    if (stroke.input->usingTablet()) {
-        pressure = (stroke.pen.pressureMode & PRESSURE_OPACITY) ? stroke.input->penPressure() : 1.0f;
-        repaint = (stroke.pen.pressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
-    }
-    const IVec2 pos(cell->x, cell->y);
-    const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-    Cel* shown = stroke.cel ? stroke.cel->resolve() : nullptr;
-    if (!shown)
-        return;
-    shown->expandBounds(pos);
-    const bool erasing = stroke.erasing();
-    OutlineMap& outlines = shown->outlines;
-    // The lines of the cell being worked on.
-    static OutlineData od;
-    if (erasing && stroke.eraseOutlines) {
-        const auto found = outlines.cells.find(pos);
-        od = found != outlines.cells.end() ? found->second : emptyOutlines(IVec2(-1, -1));
-    }
-    if (!noMask) {
-        StrokeMask& mask = *stroke.mask;
-        const float m0 = mask.cell(w);
-        const float m1 = pressure * amount;
-        if (m1 <= m0 && !repaint) {
-            if (m0 > 0.0f)
-                return;
-        } else {
-            // A stronger application starts again from the cell as it was before the stroke.
-            if (const std::optional<Favel> before = mUndo.previousFavel(w))
-                std::copy(before->color, before->color + 4, cell->color);
-            const OutlineMap& previousLines = mUndo.previousOutlines();
-            if (const auto found = previousLines.cells.find(pos); found != previousLines.cells.end())
-                od = found->second;
-        }
-        mask.setCell(w, m1);
-    }
-    const Vec4 cur = Util::colorFromBytes(cell->color);
-    Vec4 result = cur;
-    if ((!stroke.maskLayer && erasing) || colour.w == 0.0f) {
-        const float e = stroke.pen.colour(*stroke.input, 1.0f).w * amount;
-        const float f = 1.0f - e;
-        result.w *= f;
-        if (stroke.blendMode == 1 && stroke.blendModesAllowed)
-            result.w = e;
-        if (e == 1.0f)
-            result = Vec4();
-        if (erasing && stroke.eraseOutlines && od.hasLine()) {
-            if (e == 1.0f) {
-                outlines.cells[pos] = emptyOutlines(pos);
-            } else {
-                fadeOutlines(od, f);
-                outlines.cells[pos] = od;
-            }
-        }
-    } else {
-        colour.w *= amount;
-        if (stroke.blendModesAllowed)
-            Util::blend(result, colour, PaintBlendMode(stroke.blendMode));
-        else
-            result = blendProperly(cur, colour);
-    }
-    if (!needsRedraw())
-        postRedraw("Favel color changed", false);
-    if (stroke.eraseSlot && !stroke.eraseCells)
-        return;
-    Util::colorToBytes(result, cell->color);
-    ++gModCount;
-    if (!noMask)
-        updateCombinedCelForFavels(mDocument.mCurrentFrame, pos.x, pos.x + 1, pos.y, pos.y + 1, true, true);
+    StepPainter painter(*this, stroke);
+    painter.paint(*cell, colour, amount);
+    painter.finish();
 }
 
 std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
@@ -284,16 +363,18 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    result.reserve(size_t(n));
+    result.resize(size_t(n));
+    size_t kept = 0;
+    const DocData& canvas = mDocument.mDocData;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
-        const int index = entry.favel->index;
-        if (!indexIsOnCanvas(index))
+        ZizIndex& z = result[kept];
+        listCell(*entry.favel, z);
+        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1)
             continue;
-        if (hardness == 1.0f) {
-            result.push_back(listedCell(*entry.favel));
+        ++kept;
+        if (hardness == 1.0f)
             continue;
-        }
         Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
         c.y = -c.y;
         float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
@@ -304,12 +385,11 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
         const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
         const float size = float(pen.sizeAt(mInput, t));
         const float soft = size * 0.5f * (1.0f - hardness);
-        ZizIndex z(index);
         z.x = entry.pos.x;
         z.y = entry.pos.y;
         z.weight = soft > 0.0f ? std::clamp(std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d)) / soft, 0.0f, 1.0f)
                                : 1.0f;
-        result.push_back(z);
     }
+    result.resize(kept);
     return result;
 }

@@ -144,6 +144,77 @@ TEST_F(CellPaintingTest, ScatterZeroPaintsEveryCellAndOnePaintsOnlyOnADrawOf99)
     }
 }
 
+TEST_F(CellPaintingTest, AListPaintsAsItsCellsHandedInOneByOne)
+{
+    // A list is painted with what its cells ask of the stroke read once, the scatter's
+    // random numbers drawn a batch at a time and the cel's bounds and the grid's stale
+    // box widened once at its end: the same as each cell handed in on its own.
+    struct Case {
+        const char* name;
+        FavelApp::ClickMode slot;
+        float scatter;
+        float weight;
+    };
+    const Case cases[] = {
+        {"paint", FavelApp::PAINT, 0.0f, 1.0f},
+        {"paint lightly", FavelApp::PAINT, 0.0f, 0.4f},
+        {"paint scattered", FavelApp::PAINT, 0.5f, 1.0f},
+        {"erase cells and lines", FavelApp::ERASE, 0.0f, 0.6f},
+        {"erase scattered", FavelApp::ERASE, 0.5f, 1.0f},
+    };
+    // More cells than one batch of draws, some of them twice, and a cell past the grid.
+    std::vector<ZizIndex> list;
+    for (int i = 0; i < 150; ++i)
+        list.push_back(cellAt((i * 5) % kSide, (i * 3 / kSide + i) % kSide, i % 4 == 0 ? 1.0f : 0.7f));
+    list.push_back(ZizIndex(kSide * kSide + 3));
+    struct Result {
+        std::vector<uint32_t> cells;
+        std::vector<int> lines;
+        QMath::Vec4 bounds, stale;
+    };
+    auto run = [&](const Case& c, bool oneByOne) {
+        app().setTool(c.slot);
+        app().mBrushScatter = app().mEraserScatter = c.scatter;
+        app().mEraserOpacity = 0.5f;
+        fill(kBlank);
+        for (int x = 1; x < kSide; x += 2) {
+            paint(cel, x, 2, kWhite);
+            outlineCell(x, 3);
+        }
+        cel->recalcBounds();
+        app().document().markGridUploaded();
+        std::vector<ZizIndex> weighted = list;
+        for (ZizIndex& z : weighted)
+            z.weight *= c.weight;
+        Util::seedRandom(7);
+        if (oneByOne) {
+            for (size_t i = 0; i < weighted.size(); ++i)
+                app().modifyFavels({weighted[i]}, i == 0);
+        } else {
+            app().modifyFavels(weighted, true);
+        }
+        Result r;
+        r.bounds = cel->getRoughBounds();
+        r.stale = app().document().gridUploadRect();
+        app().finishStroke();
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                r.cells.push_back(colour(x, y));
+                r.cells.push_back(cel->cellAt(QMath::IVec2(x, y)).texID);
+            }
+        for (int x = 1; x < kSide; x += 2)
+            r.lines.push_back(cel->outlines.cells[QMath::IVec2(x, 3)].lines[0].color[3]);
+        return r;
+    };
+    for (const Case& c : cases) {
+        const Result together = run(c, false), alone = run(c, true);
+        EXPECT_EQ(together.cells, alone.cells) << c.name;
+        EXPECT_EQ(together.lines, alone.lines) << c.name;
+        EXPECT_EQ(together.bounds, alone.bounds) << c.name;
+        EXPECT_EQ(together.stale, alone.stale) << c.name;
+    }
+}
+
 TEST_F(CellPaintingTest, RefusalsComeInTheirOrderAndChangeNothing)
 {
     struct Case {
