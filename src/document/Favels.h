@@ -1538,7 +1538,11 @@ private:
     // A record of every layer's slice at the frame, taken before the edit.
     void recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit);
     void refuseStep(UndoField& refused, int start, bool undoing);
-    void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate);
+    // layersKept: no record of the step changed a layer or the current place, so the
+    // current layer's transform stays as it was cached.
+    void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept = false);
+    // copyToPrevoiusState without taking the current layer's transform again.
+    void takeUndoSnapshot();
     bool verifyCelTable() const;
     // The layers' tables against the frame tables, from firstFrame on.
     bool verifyLayerTables(int firstFrame = 0) const;

@@ -133,8 +133,13 @@ void FavelApp::takeSlicesAfter(UndoField& record)
 
 void FavelApp::copyToPrevoiusState()
 {
-    markDocumentColorsStale();
     updateLayerTransform();
+    takeUndoSnapshot();
+}
+
+void FavelApp::takeUndoSnapshot()
+{
+    markDocumentColorsStale();
     mUndo.takeSnapshot(getCurrentCel(), size_t(FAVEL_WIDTH) * size_t(FAVEL_HEIGHT), getSelectedFavels(), mDocument.mDocData,
                        *getMoveBuffer());
 }

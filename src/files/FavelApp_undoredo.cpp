@@ -4,6 +4,7 @@
 #include "document/Favels.h"
 
 #include "files/UndoField.h"
+#include "files/UndoKinds.h"
 #include "files/UndoTables.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilAlerts.h"
@@ -97,24 +98,25 @@ void FavelApp::undo(bool singleStep)
     const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    bool layersKept = true;
     DocumentTables tables(*this);
     do {
         record = getUndoState(getUndoIndex() - 1);
+        layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
         Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(mDocument), getUndoIndex() - 1);
         if (!record->apply(tables)) {
             refuseStep(*record, start, true);
             return;
         }
+        // Applying the record checked the cels after it.
         mUndo.stepBack();
-        if (!verifyCels())
-            Util::debuggerBreak("Cels broke after applying undo");
         if (record->requiresCelUpdate()) {
             celUpdate = true;
             if (Cel* cel = getCelAtIndex(record->recordCel(mDocument)))
-                cel->mPreviewNote = "Requested by UndoState: " + record->name;
+                cel->mPreviewNote.assign("Requested by UndoState: ").append(record->name);
         }
     } while (!singleStep && getUndoIndex() > 0 && getUndoState(getUndoIndex() - 1)->linked);
-    refreshAfterStep(*record, true, celUpdate);
+    refreshAfterStep(*record, true, celUpdate, layersKept);
 }
 
 void FavelApp::redo(bool singleStep)
@@ -131,9 +133,11 @@ void FavelApp::redo(bool singleStep)
     const int start = getUndoIndex();
     UndoField* record = nullptr;
     bool celUpdate = false;
+    bool layersKept = true;
     DocumentTables tables(*this);
     do {
         record = getUndoState(getUndoIndex());
+        layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
         Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
         if (!record->unapply(tables)) {
             refuseStep(*record, start, false);
@@ -146,7 +150,7 @@ void FavelApp::redo(bool singleStep)
         }
         mUndo.stepForward();
     } while (!singleStep && getUndoIndex() < getUndoCount() && record->linked);
-    refreshAfterStep(*record, false, celUpdate);
+    refreshAfterStep(*record, false, celUpdate, layersKept);
 }
 
 // The records of the step that were already taken are put back, so that the document
@@ -169,11 +173,14 @@ void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
     refreshAfterStep(refused, undoing, true);
 }
 
-void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate)
+void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept)
 {
     // A step changes the document as an edit does: the autosave must follow it.
     setNeedsSave();
-    copyToPrevoiusState();
+    if (layersKept)
+        takeUndoSnapshot();
+    else
+        copyToPrevoiusState();
     checkSelection(*this, undoing ? "after undo" : "after redo");
     selectionChanged();
     if (celUpdate || !undoing) {

@@ -54,7 +54,7 @@ bool UndoApplier::run()
         Util::debuggerBreak("Cels broken before %s", undo ? "undo" : "redo");
     UndoSuspension suspension(app);
     Loggin::instance()(LOG_ECHO, "%s a state of type (%s) to layer %i:%i (%s, %i pieces)\n", undo ? "Undo" : "Redo",
-                       UndoField::actionToString(r.action).c_str(), r.layerData.layer, r.frameData.frame,
+                       kind.name, r.layerData.layer, r.frameData.frame,
                        r.name.c_str(), int(r.pieces.size()));
     r.applyProblem = check();
     if (!r.applyProblem.empty()) {

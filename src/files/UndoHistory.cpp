@@ -192,6 +192,7 @@ void UndoHistory::compareCells(UndoField& record, const FavelGrid& cells, bool t
         std::sort(changed.begin(), changed.end(),
                   [](const UndoPiece& a, const UndoPiece& b) { return a.index < b.index; });
     }
+    record.pieces.reserve(record.pieces.size() + changed.size());
     for (const UndoPiece& piece : changed)
         record.add(piece.index, piece.before, piece.after);
 }

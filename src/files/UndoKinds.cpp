@@ -14,9 +14,9 @@ const UndoRows kBlendShaders{&Layer::getBlendShaderData, &Layer::setBlendShaderD
 
 // In the order of UndoField::UndoAction.
 const UndoKind kKinds[UndoField::kActionCount] = {
-    {"Stroke", 0, K::Always, nullptr, &A::checkPieces, &A::writePieces},
-    {"Select", K::KeepsSelection, K::Never, nullptr, &A::fits, &A::restoreSelection},
-    {"Move Selection", K::KeepsSelection, K::Always, nullptr, &A::fits, &A::restoreSelection},
+    {"Stroke", K::KeepsLayers, K::Always, nullptr, &A::checkPieces, &A::writePieces},
+    {"Select", K::KeepsSelection | K::KeepsLayers, K::Never, nullptr, &A::fits, &A::restoreSelection},
+    {"Move Selection", K::KeepsSelection | K::KeepsLayers, K::Always, nullptr, &A::fits, &A::restoreSelection},
     {"Move Pixel Selectoin", 0, K::Always, nullptr, &A::unsupported, nullptr},
     {"Move Pixels", K::SkipsCells, K::Always, nullptr, &A::fits, &A::movePixels},
     {"Add Cel", K::SkipsCells, K::Always, nullptr, &A::checkAddedCel, &A::restoreAddedCel},

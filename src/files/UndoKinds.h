@@ -27,6 +27,8 @@ struct UndoKind {
         SkipsCells = 1u << 2,
         // The current layer's flat copy of the current frame is kept.
         KeepsFlatFrame = 1u << 3,
+        // Undoing or redoing it changes no layer and not the current layer or frame.
+        KeepsLayers = 1u << 4,
     };
     // When undoing or redoing it changes the current cel's content.
     enum CelUpdate { Always, Never, WithSelection, WithPixelDelta };

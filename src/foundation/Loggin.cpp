@@ -3,6 +3,7 @@
 #include "foundation/Profiler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,7 @@ std::string gLogDirectory;
 // The open ScopedBlocks of each thread, outermost first. Blocks that run in static
 // destructors, after the thread's own storage is gone, are simply not listed.
 struct BlockStack {
-    std::vector<const std::string*> names; // each open block's own name
+    std::vector<const char*> names; // each open block's name, which outlives it
     bool alive = true;
     ~BlockStack() { alive = false; }
 };
@@ -105,6 +106,23 @@ const char* tagFor(int level)
     if (level & LOG_WARN)
         return "WARN";
     return "INFO";
+}
+
+// "[%llu.%04u %10s]  " written by hand: every line carries it, and printf's parsing
+// of the format was most of the cost of a short line.
+size_t writePlainPrefix(char* entry, unsigned long long seconds, unsigned places, const char* tag)
+{
+    char* out = entry;
+    *out++ = '[';
+    out = std::to_chars(out, entry + kPrefixBytes, seconds).ptr;
+    *out++ = '.';
+    for (unsigned unit = 1000; unit > 0; unit /= 10)
+        *out++ = char('0' + places / unit % 10);
+    const size_t tagLength = std::strlen(tag);
+    out = std::fill_n(out, 1 + (tagLength < 10 ? 10 - tagLength : 0), ' ');
+    out = std::copy_n(tag, tagLength, out);
+    out = std::copy_n("]  ", 3, out);
+    return size_t(out - entry);
 }
 
 } // namespace
@@ -235,11 +253,10 @@ size_t Loggin::writePrefix(char* entry, int level) const
     const unsigned long long seconds = tenThousandths / 10000;
     const unsigned places = unsigned(tenThousandths % 10000);
     const char* tag = level == LOG_TABLET ? "TABLET" : tagFor(level);
-    const int length =
-        (level & LOG_TABLET)
-            ? std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s P=%i C=%i]  ", seconds, places, tag,
-                            int(mTabletProximity), int(mTabletContact))
-            : std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s]  ", seconds, places, tag);
+    if (!(level & LOG_TABLET))
+        return writePlainPrefix(entry, seconds, places, tag);
+    const int length = std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s P=%i C=%i]  ", seconds, places, tag,
+                                     int(mTabletProximity), int(mTabletContact));
     return std::min(size_t(std::max(length, 0)), kPrefixBytes - 1);
 }
 
@@ -401,8 +418,8 @@ std::vector<std::string> getScopedBlockStackTrace()
 {
     std::vector<std::string> names;
     if (gStackTyk.alive) {
-        for (const std::string* name : gStackTyk.names)
-            names.push_back(*name);
+        for (const char* name : gStackTyk.names)
+            names.emplace_back(name);
     }
     return names;
 }
@@ -410,10 +427,20 @@ std::vector<std::string> getScopedBlockStackTrace()
 void addTimeWaitingForUser(float seconds) { gTimeWaitingForUser = gTimeWaitingForUser + seconds; }
 float timeWaitingForUser() { return gTimeWaitingForUser; }
 
-ScopedBlock::ScopedBlock(const std::string& name, int level) : mName(name)
+ScopedBlock::ScopedBlock(const char* name, int level) : mName(name)
+{
+    open(level);
+}
+
+ScopedBlock::ScopedBlock(const std::string& name, int level) : mMadeName(name), mName(mMadeName.c_str())
+{
+    open(level);
+}
+
+void ScopedBlock::open(int level)
 {
     if (gStackTyk.alive)
-        gStackTyk.names.push_back(&mName);
+        gStackTyk.names.push_back(mName);
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     if (profiler.level() < level)
         return;
@@ -431,7 +458,7 @@ ScopedBlock::~ScopedBlock()
     quickprof::Profiler::instance().closeBlock(mName);
     const double elapsed = coarseSeconds() - mStart - double(timeWaitingForUser() - mWaitedBefore);
     if (elapsed > kHangSeconds)
-        Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName.c_str(), elapsed);
+        Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName, elapsed);
 }
 
 QuickTimer::QuickTimer(const std::string& name) : mName(name), mStart(Loggin::getCurrentTime()) {}

@@ -147,13 +147,20 @@ float timeWaitingForUser();
 // for the user left out, is logged as a hang.
 class ScopedBlock {
 public:
+    // name lives as long as the block, as a literal does: blocks are many, and most
+    // are named by one, so the name is not copied.
+    explicit ScopedBlock(const char* name, int level = 0);
+    // A name made at run time; the block keeps its own copy.
     explicit ScopedBlock(const std::string& name, int level = 0);
     ~ScopedBlock();
     ScopedBlock(const ScopedBlock&) = delete;
     ScopedBlock& operator=(const ScopedBlock&) = delete;
 
 private:
-    std::string mName;
+    void open(int level);
+
+    std::string mMadeName; // only for a name made at run time
+    const char* mName;
     double mStart = -1.0; // seconds on the coarse clock; below 0 when the block is not timed
     float mWaitedBefore = 0.0f;
 };

@@ -19,7 +19,7 @@ constexpr size_t kMaxReportName = 900;
 
 void report(const std::string& message) { std::printf("[QuickProf error] %s\n", message.c_str()); }
 
-uint32_t hashOf(const std::string& name)
+uint32_t hashOf(std::string_view name)
 {
     return Util::hashData(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int64_t>(name.size()));
 }
@@ -126,13 +126,13 @@ void Profiler::init(double smoothing, const std::string& outputFile, unsigned lo
     mEnabled = true;
 }
 
-BlockTimes* Profiler::findBlock(const std::string& name) const
+BlockTimes* Profiler::findBlock(std::string_view name) const
 {
     auto it = mBlocks.find(hashOf(name));
     return it == mBlocks.end() ? nullptr : it->second.times.get();
 }
 
-void Profiler::beginBlock(const std::string& name)
+void Profiler::beginBlock(std::string_view name)
 {
     if (!ownsCallingThread())
         return;
@@ -149,7 +149,7 @@ void Profiler::beginBlock(const std::string& name)
     entry.times->blockStart = getTimeMicroseconds();
 }
 
-void Profiler::closeBlock(const std::string& name)
+void Profiler::closeBlock(std::string_view name)
 {
     if (!ownsCallingThread())
         return;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace quickprof {
@@ -57,9 +58,9 @@ public:
     // Enables the profiler; only the first call counts. The calling thread owns it:
     // blocks opened or closed on other threads are not recorded.
     void init(double smoothing, const std::string& outputFile, unsigned long printPeriod, TimeFormat format);
-    void beginBlock(const std::string& name);
+    void beginBlock(std::string_view name);
     // The end of a block: adds the time since its start to its cycle time and total.
-    void closeBlock(const std::string& name);
+    void closeBlock(std::string_view name);
     void endCycle();
     // The debug menu's reset: level 2, times counted from now, every block removed.
     void reset();
@@ -81,7 +82,7 @@ public:
 private:
     bool ownsCallingThread() const;
     uint64_t elapsedSince(uint64_t time) const;
-    BlockTimes* findBlock(const std::string& name) const;
+    BlockTimes* findBlock(std::string_view name) const;
     double valueOf(const BlockTimes& block, TimeFormat format) const;
     std::string sortedReport(const std::string* filter, bool exclude, TimeFormat format, float threshold,
                              const char* lineFormat) const;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,9 +50,9 @@ public:
     // gives frame001.png, then frame002.png; shot gives shot001.
     std::string getSequentialFilename(const std::string& name);
 
-    // Starts a new event line "<t=%.3f> " + event and returns it. A line break inside
-    // the event would split it into two script lines on replay; it becomes a blank.
-    std::string pushLogEvent(const std::string& event);
+    // Starts a new event line "<t=%.3f> " + event. A line break inside the event would
+    // split it into two script lines on replay; it becomes a blank.
+    void pushLogEvent(std::string_view event);
     // The pan event, followed by the line "refresh" so that a replay pans and redraws
     // in the same frame.
     std::string pushPanEvent(float x, float y);
@@ -101,9 +102,11 @@ public:
     int mQueuedTexts = 0;
 
 private:
+    // "<t=%.3f> " into stamp; its length.
+    size_t stampInto(char (&stamp)[48]) const;
     std::string stamped(const std::string& event) const;
     // Adds text to the log, after a line break when newLine.
-    void record(const std::string& text, bool newLine);
+    void record(std::string_view text, bool newLine);
 
     const size_t mMaxLogChars;
     // Seconds added to the profiler clock for the stamps.

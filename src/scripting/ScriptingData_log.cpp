@@ -9,20 +9,33 @@
 
 namespace {
 
-void replaceLineBreaks(std::string& text)
+void replaceLineBreaks(char* text, size_t length)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text, text + length, '\n', ' ');
+    std::replace(text, text + length, '\r', ' ');
 }
+
+void replaceLineBreaks(std::string& text) { replaceLineBreaks(text.data(), text.size()); }
+
+// Event lines up to this long are put together on the stack.
+constexpr size_t kShortLine = 256;
 
 } // namespace
 
-std::string ScriptingData::pushLogEvent(const std::string& event)
+void ScriptingData::pushLogEvent(std::string_view event)
 {
-    std::string line = stamped(event);
-    replaceLineBreaks(line);
-    record(line, true);
-    return line;
+    char stamp[48];
+    const size_t stampLength = stampInto(stamp);
+    const size_t length = stampLength + event.size();
+    char shortLine[kShortLine];
+    std::string longLine;
+    if (length > kShortLine)
+        longLine.resize(length);
+    char* line = length > kShortLine ? longLine.data() : shortLine;
+    std::copy_n(stamp, stampLength, line);
+    std::copy(event.begin(), event.end(), line + stampLength);
+    replaceLineBreaks(line + stampLength, event.size());
+    record(std::string_view(line, length), true);
 }
 
 std::string ScriptingData::pushPanEvent(float x, float y)
@@ -34,20 +47,27 @@ std::string ScriptingData::pushPanEvent(float x, float y)
     return lines;
 }
 
-// "<t=%.3f> " + event; an event line is written for every edit, so the stamp is
-// formatted on the stack, by to_chars, which rounds as printf does at a fraction of its cost.
-std::string ScriptingData::stamped(const std::string& event) const
+// "<t=%.3f> ": an event line is written for every edit, so the stamp is formatted on
+// the stack, by to_chars, which rounds as printf does at a fraction of its cost.
+size_t ScriptingData::stampInto(char (&stamp)[48]) const
 {
-    char stamp[48] = "<t=";
+    std::copy_n("<t=", 3, stamp);
     const std::to_chars_result end = std::to_chars(stamp + 3, stamp + sizeof stamp - 2,
                                                    double(mLogTimeOffset + Loggin::getCurrentTime()),
                                                    std::chars_format::fixed, 3);
     char* tail = end.ec == std::errc() ? end.ptr : stamp + 3;
     *tail++ = '>';
     *tail++ = ' ';
+    return size_t(tail - stamp);
+}
+
+std::string ScriptingData::stamped(const std::string& event) const
+{
+    char stamp[48];
+    const size_t length = stampInto(stamp);
     std::string line;
-    line.reserve(size_t(tail - stamp) + event.size());
-    line.append(stamp, size_t(tail - stamp)).append(event);
+    line.reserve(length + event.size());
+    line.append(stamp, length).append(event);
     return line;
 }
 
@@ -63,7 +83,7 @@ void ScriptingData::restartLogClock()
     mLogTimeOffset = -Loggin::getCurrentTime();
 }
 
-void ScriptingData::record(const std::string& text, bool newLine)
+void ScriptingData::record(std::string_view text, bool newLine)
 {
     if (mLog.size() + text.size() + (newLine ? 1 : 0) <= mMaxLogChars) {
         if (newLine)
@@ -72,7 +92,7 @@ void ScriptingData::record(const std::string& text, bool newLine)
     }
     if (newLine)
         mLogFile.write("\n", 1);
-    mLogFile.write(text);
+    mLogFile.write(text.data(), text.size());
 }
 
 void ScriptingData::flushLogFile() { mLogFile.flush(); }

@@ -304,6 +304,37 @@ TEST_P(UndoRedoKinds, UndoAndRedoLogNoError)
     EXPECT_FALSE(log.has("ERROR]")) << log.text();
 }
 
+// Steps of strokes and selections keep the current layer's cached transform without
+// taking it again; after every step it is the transform the current layer has then.
+TEST_P(UndoRedoKinds, EveryStepLeavesTheCurrentLayersTransformCached)
+{
+    withoutRecords([this] {
+        for (int layer = 0; layer < 4; ++layer)
+            keyMove(layer, 0, 1.0f + float(layer));
+        GetParam().setup();
+        app().updateLayerTransform();
+    });
+    ASSERT_NE(app().getCurrentDrawer(), nullptr);
+    GetParam().edit();
+    app().finishUndoState();
+    const auto expectCached = [](const char* step) {
+        const int current = app().getCurrentLayer();
+        const Layer* layer = current >= 0 && current < app().getLayerCount() ? app().getLayer(current) : nullptr;
+        const QMath::Matrix expected = layer ? layer->getTransformf(float(app().getCurrentFrame()), true) : QMath::Matrix();
+        EXPECT_EQ(app().mCurrentLayerTransform, expected) << step;
+        EXPECT_EQ(app().mCurrentLayerTransformInverse, expected.inverse()) << step;
+    };
+    for (int was = -1; app().getUndoIndex() > 0 && app().getUndoIndex() != was; expectCached("undo")) {
+        was = app().getUndoIndex();
+        app().undo(false);
+    }
+    for (int was = -1; app().getUndoIndex() < app().getUndoCount() && app().getUndoIndex() != was;
+         expectCached("redo")) {
+        was = app().getUndoIndex();
+        app().redo(false);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEdit, UndoRedoKinds, ::testing::ValuesIn(kEdits),
                          [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 

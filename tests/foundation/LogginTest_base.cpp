@@ -161,6 +161,9 @@ TEST_F(LogginRunTest, EntriesAreStampedWithTheClockRoundedToFourPlaces)
         {1234.56789, "[1234.5679       INFO]  x\n"},
         {9.99996, "[10.0000       INFO]  x\n"},
         {0.00004, "[0.0000       INFO]  x\n"},
+        {0.0, "[0.0000       INFO]  x\n"},
+        {0.0105, "[0.0105       INFO]  x\n"},
+        {31536000.5, "[31536000.5000       INFO]  x\n"},
     };
     for (const auto& [seconds, entry] : stamps) {
         testsupport::SteppingClock clock(seconds);
@@ -398,13 +401,18 @@ TEST(LogginBlocks, StackTraceHoldsTheOpenBlocksOutermostFirst)
     {
         ScopedBlock outer("outer");
         ScopedBlock inner("inner", 5);
-        EXPECT_EQ(getScopedBlockStackTrace(), (std::vector<std::string>{"outer", "inner"}));
+        // A name made at run time is the block's own copy, listed as it was made.
+        std::string made = "made " + std::to_string(3);
+        ScopedBlock madeBlock(made);
+        made = "changed";
+        EXPECT_EQ(getScopedBlockStackTrace(), (std::vector<std::string>{"outer", "inner", "made 3"}));
         const size_t before = Loggin::instance().fullLog().size();
         Util::debuggerBreak("cel %i is out of range", 4097);
         const std::string report = Loggin::instance().fullLog().substr(before);
         EXPECT_TRUE(contains(report, "WARN]  Debugger break called!  Reason:  cel 4097 is out of range\n  Stack highlights:\n"));
         EXPECT_TRUE(contains(report, "WARN]  0:  outer\n"));
         EXPECT_TRUE(contains(report, "WARN]  1:  inner\n"));
+        EXPECT_TRUE(contains(report, "WARN]  2:  made 3\n"));
     }
     EXPECT_TRUE(getScopedBlockStackTrace().empty());
 }

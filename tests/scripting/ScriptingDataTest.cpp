@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ScriptingDataTest, EventsAreStampedFromTheLogClockInMemoryAndInTheFile)
     ScriptingData log(folder);
     log.restartLogClock();
     clock.advance(1.25);
-    EXPECT_EQ(log.pushLogEvent("SetCel 0 3"), "<t=1.250> SetCel 0 3");
+    log.pushLogEvent("SetCel 0 3");
     log.pushLogEvent("SetDocData ");
     log.appendLogEvent("1 2 3 ");
     const std::string expected = "\n<t=1.250> SetCel 0 3\n<t=1.250> SetDocData 1 2 3 ";
@@ -64,11 +65,20 @@ TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
 
 TEST_F(ScriptingDataTest, LineBreaksInsideAnEventBecomeBlanks)
 {
-    ScriptingData log(folder);
-    log.restartLogClock();
-    EXPECT_EQ(log.pushLogEvent("SetPan 1.00 2.00 and\nrefresh\r"), "<t=0.000> SetPan 1.00 2.00 and refresh ");
-    log.appendLogEvent("x\ny");
-    EXPECT_EQ(log.log(), "\n<t=0.000> SetPan 1.00 2.00 and refresh x y");
+    // A short event and one too long to be put together on the stack.
+    const std::string longText(300, 'a');
+    const std::pair<std::string, std::string> events[] = {
+        {"SetPan 1.00 2.00 and\nrefresh\r", "SetPan 1.00 2.00 and refresh "},
+        {"Text \n" + longText + "\r\n", "Text  " + longText + "  "},
+    };
+    for (const auto& [event, line] : events) {
+        ScriptingData log(folder);
+        log.restartLogClock();
+        log.pushLogEvent(event);
+        log.appendLogEvent("x\ny");
+        EXPECT_EQ(log.log(), "\n<t=0.000> " + line + "x y");
+        EXPECT_EQ(currentFile(log), "\n<t=0.000> " + line + "x y");
+    }
 }
 
 TEST_F(ScriptingDataTest, TheInMemoryLogStopsAtItsCapWhileTheFileGoesOn)
