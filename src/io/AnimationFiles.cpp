@@ -3,6 +3,7 @@
 #include "foundation/Loggin.h"
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilStrings.h"
+#include "foundation/WorkerPool.h"
 #include "io/ImageCodec.h"
 #include "io/MagickBridge.h"
 
@@ -65,7 +66,7 @@ ImageData emptyFrame() { return ImageData::blank(1, 1); }
 // keeps the frame whole and so ends the search. One pass over both, row by row, as
 // a comparison of them costs.
 struct Change {
-    int left, top, right = 0, bottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
     bool alpha = false;
 };
 
@@ -174,6 +175,33 @@ bool sameRect(const ImageData& a, const ImageData& b)
            a.height == b.height;
 }
 
+// Below this many pixels to compare, handing the pairs to other threads costs more
+// than it saves.
+constexpr int64_t kPixelsWorthThreads = int64_t(1) << 19;
+
+// The change of each frame over the one before, for the pairs on the same rectangle
+// (none for the others). This only reads the frames and is bound by memory reads,
+// which several cores do faster than one, so with enough to compare the pairs are
+// found side by side.
+std::vector<Change> changesOnSameRects(const std::vector<ImageLayer>& frames)
+{
+    std::vector<Change> changes(frames.size());
+    const auto find = [&](size_t k) {
+        if (k > 0 && sameRect(frames[k].image, frames[k - 1].image))
+            changes[k] = changeOnSameRect(frames[k].image, frames[k - 1].image);
+    };
+    int64_t pixels = 0;
+    for (size_t k = 1; k < frames.size(); ++k)
+        if (sameRect(frames[k].image, frames[k - 1].image))
+            pixels += frames[k].image.pixelCount();
+    if (pixels < kPixelsWorthThreads)
+        for (size_t k = 0; k < frames.size(); ++k)
+            find(k);
+    else
+        Util::forEachInParallel(frames.size(), find);
+    return changes;
+}
+
 // The frame within the first frame's rectangle, its offset taken from that corner.
 ImageData cutTo(const ImageData& image, const ImageData& first)
 {
@@ -244,10 +272,13 @@ int apngDelayFor(float fps) { return delayFor(fps, 1000.0, 1); }
 void createDeltas(std::vector<ImageLayer>& frames)
 {
     ScopedBlock block("createDeltas");
+    // Each frame is compared with the one before as it was given: a frame is replaced
+    // only after the frame after it has been cut.
+    const std::vector<Change> changes = changesOnSameRects(frames);
     for (size_t k = frames.size(); k-- > 1;) {
         ImageLayer& previous = frames[k - 1];
         if (sameRect(frames[k].image, previous.image)) {
-            const Change change = changeOnSameRect(frames[k].image, previous.image);
+            const Change& change = changes[k];
             const ImageData box =
                 change.right == 0 || change.alpha ? ImageData() : changedBox(frames[k].image, previous.image, change);
             // Without the memory for the box the frame is kept whole, as for an alpha change.

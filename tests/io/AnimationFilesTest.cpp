@@ -238,6 +238,49 @@ TEST(FrameDeltas, AChangeOnTheSameRectangleIsCutToExactlyItsPixels)
     }
 }
 
+// Forty frames of 160 x 160, enough pixels that the pairs are compared side by side:
+// in turn a frame equal to the one before, a colour change, an alpha change, changes
+// in opposite corners, and a frame on another rectangle.
+std::vector<ImageLayer> manyChanges()
+{
+    std::vector<ImageLayer> frames = {frame(varied(160, 160, 3, -2))};
+    for (int f = 1; f < 40; ++f) {
+        ImageData image = frames.back().image.clone();
+        const size_t last = size_t(image.byteCount()) - 4;
+        switch (f % 5) {
+        case 1: image.pixels[(size_t(f) * 4097 % last & ~size_t(3)) + size_t(f % 3)] ^= 0x5A; break;
+        case 2: image.pixels[size_t(f) * 2053 % last | 3] ^= 0x5A; break;
+        case 3:
+            image.pixels[size_t(f) * 4] ^= 0x5A;
+            image.pixels[last - size_t(f) * 4 + 2] ^= 0x5A;
+            break;
+        case 4: image = varied(160 - f, 160, f, 0); break;
+        default: break;
+        }
+        frames.push_back(frame(image));
+        frames.back().keepUnderNext = f % 2 == 0;
+    }
+    return frames;
+}
+
+TEST(FrameDeltas, ManyFramesReduceAsEachPairDoesAlone)
+{
+    const std::vector<ImageLayer> given = manyChanges();
+    std::vector<ImageLayer> all = given;
+    Util::createDeltas(all);
+    EXPECT_TRUE(samePixels(all.front().image, given.front().image)) << "the first frame is never changed";
+    EXPECT_EQ(all.back().keepUnderNext, given.back().keepUnderNext);
+    for (size_t k = 1; k < given.size(); ++k) {
+        std::vector<ImageLayer> pair = {given[k - 1], given[k]};
+        Util::createDeltas(pair);
+        const ImageData &got = all[k].image, &want = pair[1].image;
+        EXPECT_EQ(all[k - 1].keepUnderNext, pair[0].keepUnderNext) << k;
+        EXPECT_EQ(got.offsetX, want.offsetX) << k;
+        EXPECT_EQ(got.offsetY, want.offsetY) << k;
+        EXPECT_TRUE(samePixels(got, want)) << k;
+    }
+}
+
 TEST(AnimatedPNG, ChunksFollowInOrderWithValidCRCs)
 {
     const std::string path = testfiles::inHome("three.png");
