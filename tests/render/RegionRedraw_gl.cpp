@@ -365,6 +365,7 @@ TEST_F(RegionRedrawGLTest, ALimitedRedrawMakesNoFramebufferAnew)
          true},
         {"third stroke", [](FavelApp& a) { stroke(a, row(2, 9, 3), QMath::Vec4(0, 0, 1, 1)); }, true},
     };
+    run(edits, false);
     const std::vector<Frame> frames = run(edits, true);
     ASSERT_EQ(frames.size(), edits.size());
     for (size_t i = 0; i < edits.size(); ++i)
