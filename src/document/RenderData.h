@@ -80,4 +80,8 @@ struct RenderData {
     bool mainView = false;
     // The render covers the export area only.
     bool exportArea = false;
+    // The target's pixels (x0, y0, x1, y1, bottom up) that a scissor leaves the
+    // render to write, empty (x1 <= x0) for all: the drawers then leave out the
+    // cells that reach none of them.
+    QMath::Vec4 pixelLimit{0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -194,7 +194,8 @@ public:
     virtual void deselected();
     virtual void drawGlow(int width, int height, float zoom, float panX, float panY, bool snap, int downsampling,
                           bool evil);
-    // Cell rectangle visible in a render: (min column, min row, max column, max row).
+    // Cell rectangle visible in a render, or in its pixelLimit when it has one: (min
+    // column, min row, max column, max row).
     virtual QMath::Vec4 getDrawableArea(RenderData rd, bool forGlow, bool clampToDocument);
     // Appends the mode's state block: a 32-bit little-endian total length, the
     // version byte, then the mode's fields.

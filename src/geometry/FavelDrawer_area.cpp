@@ -68,9 +68,16 @@ QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clamp
     DrawerContext& ctx = context();
     const DocData& doc = docData();
     const QMath::Matrix toWorld = rd.getLayerToPixelMatrix(true).inverse();
-    const float W = float(rd.width + 2 * rd.paddingX), H = float(rd.height + 2 * rd.paddingX);
+    float x0 = 0, y0 = 0, x1 = float(rd.width + 2 * rd.paddingX), y1 = float(rd.height + 2 * rd.paddingX);
+    const QMath::Vec4& limit = rd.pixelLimit;
+    if (limit.x < limit.z && limit.y < limit.w) {
+        x0 = std::max(x0, limit.x);
+        y0 = std::max(y0, limit.y);
+        x1 = std::max(x0, std::min(x1, limit.z));
+        y1 = std::max(y0, std::min(y1, limit.w));
+    }
     float minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
-    for (const QMath::Vec3& corner : {QMath::Vec3(0, 0, 0), QMath::Vec3(W, 0, 0), QMath::Vec3(W, H, 0), QMath::Vec3(0, H, 0)}) {
+    for (const QMath::Vec3& corner : {QMath::Vec3(x0, y0, 0), QMath::Vec3(x1, y0, 0), QMath::Vec3(x1, y1, 0), QMath::Vec3(x0, y1, 0)}) {
         const QMath::Vec3 p = toWorld.xformPt(corner);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);

@@ -165,6 +165,8 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
             const PixelBox inTile = mLimit ? RedrawRegion::inTile(*mLimit, padded, factor, tx, ty) : PixelBox{};
             if (mLimit && inTile.empty())
                 continue;
+            if (mLimit)
+                tile.pixelLimit = QMath::Vec4(float(inTile.x0), float(inTile.y0), float(inTile.x1), float(inTile.y1));
             aa.enable();
             aa.capture();
             if (mLimit)

@@ -180,7 +180,7 @@ void Compositing::setPassUniforms(TykShader& shader, const RenderData& render, L
 
 void Compositing::processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
                             TykFBO* destination, TykFBO* input, int lowerTexture, int pass, int attachment,
-                            QMath::Vec4 region, float strength)
+                            QMath::Vec4 region, float strength, TykFBO* scratch)
 {
     if (attachment != 0 && attachment != 1) {
         Util::debuggerBreak("Invalid buffer in processLayer");
@@ -192,8 +192,9 @@ void Compositing::processLayer(RenderData render, Layer* layer, const ShaderProp
         Util::debuggerBreak("processLayer was given the same buffer to read and write");
         return;
     }
-    TykFBO& pfx = mGL.made(GLResources::kPfxCache, QMath::IVec2(destination->mWidth, destination->mHeight),
-                           mHost.glContext());
+    TykFBO& pfx = scratch ? *scratch
+                          : mGL.made(GLResources::kPfxCache, QMath::IVec2(destination->mWidth, destination->mHeight),
+                                     mHost.glContext());
     const bool temporary = destination != &pfx && input != &pfx;
     if (temporary) {
         pfx.setSize(destination->mWidth, destination->mHeight);

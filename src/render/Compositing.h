@@ -26,10 +26,12 @@ public:
     // The layer's buffer over the one below through its blend mode.
     void compositeBuffers(RenderData render, TykFBO* layerBuffer, TykFBO* lowerBuffer, TykFBO* destination);
     // One full-buffer pass of a blend or post-effect shader; region is x, top edge,
-    // width, height in buffer pixels, all 0 for the whole buffer.
+    // width, height in buffer pixels, all 0 for the whole buffer. The pass keeps
+    // what it hands its next pass in scratch (two textures), the effect cache when
+    // none is given; it is sized to the destination.
     void processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
                       TykFBO* destination, TykFBO* input, int lowerTexture, int pass, int attachment,
-                      QMath::Vec4 region, float strength);
+                      QMath::Vec4 region, float strength, TykFBO* scratch = nullptr);
     // The layer's post effects, ping-ponging with swap; the result ends in target.
     // dump writes each pass into the render-step dump.
     void postProcessBuffer(RenderData render, TykFBO* target, TykFBO* swap, bool dump);

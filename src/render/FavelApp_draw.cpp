@@ -58,6 +58,18 @@ void firstDrawStage(bool firstDrawDone, int stage)
         Loggin::instance()(LOG_INFO, "First Draw:  line %i\n", stage);
 }
 
+// The window's pixels that show box of the combined picture, which is presented
+// mirrored as the view is, grown by a pixel for the filtered read.
+PixelBox shownOnWindow(PixelBox box, QMath::IVec2 window, bool flipH, bool flipV)
+{
+    if (flipH)
+        box = PixelBox{window.x - box.x1, box.y0, window.x - box.x0, box.y1};
+    if (flipV)
+        box = PixelBox{box.x0, window.y - box.y1, box.x1, window.y - box.y0};
+    return PixelBox{std::max(0, box.x0 - 1), std::max(0, box.y0 - 1), std::min(window.x, box.x1 + 1),
+                    std::min(window.y, box.y1 + 1)};
+}
+
 void reportLostBlending()
 {
     if (!glIsEnabled(GL_BLEND))
@@ -153,7 +165,10 @@ void FavelApp::draw()
     overlays.paddingX = overlays.paddingY = 0;
     FavelDrawer* drawer = getCurrentDrawer();
     GridBaseCache& cache = mFrameDriver.gridBase;
-    if (report.fullRedraw)
+    if (report.limited)
+        cache.forgetInside(shownOnWindow(mFrameDriver.region.lastRegion, QMath::IVec2(render.width, render.height),
+                                         mView.flipH(), mView.flipV()));
+    else if (report.fullRedraw)
         cache.forget();
     const GridBaseCache::Key key = cache.enabled ? gridBaseKey(overlays) : GridBaseCache::Key();
     const int width = render.width, height = render.height;
@@ -172,9 +187,14 @@ void FavelApp::draw()
         GLint target = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &target);
         if (!cache.holds(key)) {
+            // Where only a box of it is stale, that box is drawn again.
+            const std::optional<PixelBox> stale = cache.staleInside(key);
             base->enable();
             if (base->capture()) {
+                if (stale)
+                    RedrawRegion::scissor(*stale);
                 drawUnderOverlays(render, overlays, true);
+                RedrawRegion::noScissor();
                 cache.keep(key);
             }
             base->disable();

@@ -18,7 +18,10 @@ struct FramebufferKind {
 // The slots after the workers, in their order. The effect cache's first two
 // textures are the ping-pong pair of an effect pass, and all three take the pixel
 // strokes' bakes and brush previews' strokes; a preview's dab has its own, so that
-// neither is made anew between the two. The glow image is one texture. The
+// neither is made anew between the two. The glow image is one texture; its passes
+// ping-pong with a buffer of its own and keep their scratch in another, so that
+// neither a worker nor the effect cache changes size between the scene and the
+// glow (a buffer made again each frame costs more than a limited redraw). The
 // combined picture is the tone-mapped one the screen shows, so it needs no more
 // than the screen's 8 bits.
 const FramebufferKind kOthers[] = {
@@ -31,6 +34,8 @@ const FramebufferKind kOthers[] = {
     {2, "Upper Cache FBO, context %i"},
     {1, "Grid Base FBO, context %i", false}, // the window's 8 bits, as the combined
     {3, "Dab FBO, context %i"}, // the brush previews' and cursor's single dab
+    {1, "Glow Swap FBO, context %i"},
+    {2, "Glow Scratch FBO, context %i"},
 };
 static_assert(std::size(kOthers) == GLResources::kFramebufferCount - GLResources::kWorkerCount,
               "one kind per slot after the workers");

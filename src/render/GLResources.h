@@ -28,6 +28,8 @@ struct GLResources {
         kUpperCache,
         kGridBase,
         kDab,
+        kGlowSwap,
+        kGlowScratch,
         kFramebufferCount
     };
     static constexpr int kShardTableWidth = 256;

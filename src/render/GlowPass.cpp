@@ -199,8 +199,8 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* lim
         mSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);
 }
 
-// The scatter passes and then the blur passes, ping-ponging with worker 0; the
-// image ends in the Glow framebuffer.
+// The scatter passes and then the blur passes, ping-ponging with the glow's swap
+// buffer; the image ends in the Glow framebuffer.
 void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
 {
     ScopedBlock block("runGlowPasses");
@@ -208,12 +208,14 @@ void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, mGL.glowTexture);
     glActiveTexture(GL_TEXTURE0);
-    TykFBO& worker = mGL.made(0, QMath::IVec2(glow.mWidth, glow.mHeight), mHost.glContext());
-    worker.setSize(glow.mWidth, glow.mHeight);
-    worker.enable();
-    worker.capture();
+    const QMath::IVec2 size(glow.mWidth, glow.mHeight);
+    TykFBO& swap = mGL.made(GLResources::kGlowSwap, size, mHost.glContext());
+    TykFBO& scratch = mGL.made(GLResources::kGlowScratch, size, mHost.glContext());
+    swap.setSize(glow.mWidth, glow.mHeight);
+    swap.enable();
+    swap.capture();
     Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-    worker.disable();
+    swap.disable();
 
     const DocData& doc = mDocument.docData();
     TykShader* scatter = mShaders.getGlowShader(doc.hasCustomGlow ? "Texture" : "Default");
@@ -234,16 +236,16 @@ void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
         TykShader::disable();
     }
     TykFBO* input = &glow;
-    TykFBO* output = &worker;
+    TykFBO* output = &swap;
     const ShaderProperties defaults;
     for (int k = 0; k < s + b; ++k) {
         mCompositing.processLayer(render, mDocument.getLayer(-1), defaults, k < s ? scatter : blur, output, input, 0,
-                                  k, 0, QMath::Vec4(0, 0, 0, 0), 1.0f);
+                                  k, 0, QMath::Vec4(0, 0, 0, 0), 1.0f, &scratch);
         std::swap(input, output);
     }
     glActiveTexture(GL_TEXTURE3);
     glDisable(GL_TEXTURE_2D);
     glActiveTexture(GL_TEXTURE0);
     if ((s + b) % 2 == 1)
-        Util::copyFramebuffer(&worker, &glow, 0, 0);
+        Util::copyFramebuffer(&swap, &glow, 0, 0);
 }

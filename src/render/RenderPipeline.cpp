@@ -165,13 +165,14 @@ void RenderPipeline::reportStarvedLayers(const RenderData& render)
     }
 }
 
-// A limited scene leaves the idle workers as they are: made again at the next
-// scene's size they would cost more than the scene.
+// A limited scene leaves the idle workers as they are, and slot 7 at the final
+// picture's size: made again at the next scene's size they would cost more than
+// the scene.
 void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 {
     GLResources& gl = mGL;
     for (int n = 0; n < RenderStep::kPoolSize; ++n) {
-        if ((mask & (1 << n)) || n == RenderStep::kPoolSize - 1)
+        if ((mask & (1 << n)) || (n == RenderStep::kPoolSize - 1 && !mLimited))
             framebuffer(n).setSize(size.x, size.y);
         else if (TykFBO* idle = gl.targets[size_t(n)].get(); idle && !mLimited)
             idle->setSize(kIdleSide, kIdleSide);

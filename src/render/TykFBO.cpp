@@ -168,6 +168,7 @@ bool TykFBO::setSize(int width, int height, bool fromInit)
         // The framebuffer keeps pointing at the old textures until the next capture().
         glDeleteTextures(mNumTextures, mTextures);
         glGenTextures(mNumTextures, mTextures);
+        ++mResizes;
     }
     // The new textures hold nothing yet: the others are made when next drawn or read.
     mTexturesMade = 0;

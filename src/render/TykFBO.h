@@ -44,6 +44,9 @@ public:
     bool texturesAreValid() const;
     // How many textures, from the first, have their storage.
     int texturesMade() const { return mTexturesMade; }
+    // How often a resize made the textures anew (each costs an allocation the size
+    // of the buffer).
+    int resizes() const { return mResizes; }
     // Texture of attachment i, made first if it was not; 0 for an index outside the
     // buffer's textures.
     GLuint getTexID(int i);
@@ -94,4 +97,5 @@ private:
 
     GLContextRef mContext;
     int mTexturesMade = 0;
+    int mResizes = 0;
 };

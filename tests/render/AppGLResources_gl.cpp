@@ -154,6 +154,8 @@ TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWith
         {GLResources::kAA, "AA FBO context 0", 2},           {GLResources::kLastCanvas, "", 1},
         {GLResources::kGlow, "Glow FBO, context 0", 1},      {GLResources::kCache, "Cache FBO, context 0", 2},
         {GLResources::kUpperCache, "Upper Cache FBO, context 0", 2},
+        {GLResources::kGlowSwap, "Glow Swap FBO, context 0", 1},
+        {GLResources::kGlowScratch, "Glow Scratch FBO, context 0", 2},
     };
     GLResources& gl = app().getGLResources();
     for (const Case& c : cases) {
@@ -204,6 +206,8 @@ TEST_F(AppGLTest, OnlyTheCombinedPictureIsKeptInEightBits)
         {GLResources::kGlow, true},
         {GLResources::kCache, true},
         {GLResources::kUpperCache, true},
+        {GLResources::kGlowSwap, true},
+        {GLResources::kGlowScratch, true},
     };
     for (const Case& c : cases) {
         TykFBO& fbo = freshFramebuffer(c.slot);

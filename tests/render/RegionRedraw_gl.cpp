@@ -5,7 +5,9 @@
 // redraws and once with every redraw whole, on a glowing four-layer document, and
 // each frame's kept picture is compared. Edits that the limit refuses (floating
 // cells, a new current layer, a post effect on the current layer) draw the whole
-// picture; the cell edits are limited.
+// picture; the cell edits are limited. With the grid on, the kept picture under the
+// overlays (drawn again only inside the region) is compared too, in a plain and a
+// mirrored view; and a limited redraw makes no framebuffer anew.
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
@@ -38,12 +40,16 @@ protected:
     };
     struct Frame {
         std::vector<unsigned char> pixels;
+        // The picture under the overlays, kept while the grid is on.
+        std::vector<unsigned char> underOverlays;
         bool limited = false;
     };
 
     void TearDown() override
     {
         app().frameDriver() = FrameDriver();
+        app().setFlipViewportH(false);
+        app().setFlipViewportV(false);
         app().setSelectionArea({}, true);
         app().setTool(FavelApp::PAINT);
     }
@@ -128,9 +134,9 @@ protected:
         a.finishUndoState();
     }
 
-    static std::vector<unsigned char> keptPicture()
+    static std::vector<unsigned char> keptPicture(int slot = GLResources::kCombined)
     {
-        TykFBO* combined = app().getGLResources().targets[GLResources::kCombined].get();
+        TykFBO* combined = app().getGLResources().targets[size_t(slot)].get();
         if (!combined)
             return {};
         const ImageData image = combined->toData(0);
@@ -162,16 +168,22 @@ protected:
                std::to_string(p / size_t(width)) + "): " + word(a) + " against " + word(b);
     }
 
-    static std::vector<Frame> run(const std::vector<Edit>& edits, bool limit, bool blurTop = false)
+    static void blurTopLayer(FavelApp& a)
+    {
+        TykShader* blur = a.getPostShader("Blur");
+        EXPECT_NE(blur, nullptr);
+        if (blur)
+            a.getLayer(kLayers - 1)->addPostShader(ShaderProperties(blur));
+    }
+
+    // setUp changes the document (or the view) before its first frame.
+    static std::vector<Frame> run(const std::vector<Edit>& edits, bool limit,
+                                  const std::function<void(FavelApp&)>& setUp = {})
     {
         makeDocument();
         FavelApp& a = app();
-        if (blurTop) {
-            TykShader* blur = a.getPostShader("Blur");
-            EXPECT_NE(blur, nullptr);
-            if (blur)
-                a.getLayer(kLayers - 1)->addPostShader(ShaderProperties(blur));
-        }
+        if (setUp)
+            setUp(a);
         a.frameDriver().region.enabled = limit;
         // Nothing that follows the clock: no turbo, no grid lighting up.
         Prefs::instance().AllowTurboMode = false;
@@ -185,7 +197,8 @@ protected:
             edit.apply(a);
             a.postRedraw(edit.name, false);
             a.draw();
-            frames.push_back(Frame{keptPicture(), a.frameDriver().region.limitedRedraws != before});
+            frames.push_back(Frame{keptPicture(), keptPicture(GLResources::kGridBase),
+                                   a.frameDriver().region.limitedRedraws != before});
         }
         return frames;
     }
@@ -198,6 +211,10 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
         {"stroke", [&](FavelApp& a) { stroke(a, row(10, 30, 18), red); }, true},
         {"stroke across it", [&](FavelApp& a) { stroke(a, row(14, 24, 19), green); }, true},
         {"stroke past the patches", [&](FavelApp& a) { stroke(a, row(2, 9, 3), blue); }, true},
+        // Where the oversampling's tiles meet (the middle of the view) and at the
+        // canvas's corner, where the glow's reach runs past the canvas.
+        {"stroke across the tiles' seam", [&](FavelApp& a) { stroke(a, row(16, 25, 15), green); }, true},
+        {"stroke at the corner", [&](FavelApp& a) { stroke(a, row(0, 4, 0), red); }, true},
         {"erase",
          [&](FavelApp& a) {
              a.setTool(FavelApp::ERASE);
@@ -278,15 +295,82 @@ TEST_F(RegionRedrawGLTest, AnEffectOnTheCurrentLayerDrawsEveryRedrawWhole)
         {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, false},
         {"second stroke", [](FavelApp& a) { stroke(a, row(12, 20, 19), QMath::Vec4(0, 1, 0, 1)); }, false},
     };
-    run(edits, false, true);
-    const std::vector<Frame> limited = run(edits, true, true);
-    const std::vector<Frame> whole = run(edits, false, true);
+    run(edits, false, blurTopLayer);
+    const std::vector<Frame> limited = run(edits, true, blurTopLayer);
+    const std::vector<Frame> whole = run(edits, false, blurTopLayer);
     ASSERT_EQ(limited.size(), edits.size());
     ASSERT_EQ(whole.size(), edits.size());
     for (size_t i = 0; i < edits.size(); ++i) {
         EXPECT_FALSE(limited[i].limited) << edits[i].name;
         EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
     }
+}
+
+// The grid's kept picture is drawn again only inside the redrawn region; in a
+// mirrored view that region lies mirrored on the window.
+TEST_F(RegionRedrawGLTest, WithTheGridOnThePictureUnderTheOverlaysIsTheWholeRedrawsToo)
+{
+    struct Case {
+        const char* name;
+        bool flipH, flipV;
+    };
+    const Case cases[] = {{"plain", false, false}, {"mirrored", true, true}};
+    const std::vector<Edit> edits = {
+        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, true},
+        {"stroke near the edge", [](FavelApp& a) { stroke(a, row(30, 38, 6), QMath::Vec4(0, 1, 0, 1)); }, true},
+        {"stroke across the seam", [](FavelApp& a) { stroke(a, row(16, 25, 15), QMath::Vec4(0, 0, 1, 1)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto setUp = [&](FavelApp& a) {
+            a.getDocData().gridDisabled = 0;
+            a.setFlipViewportH(c.flipH);
+            a.setFlipViewportV(c.flipV);
+        };
+        run(edits, false, setUp);
+        const std::vector<Frame> limited = run(edits, true, setUp);
+        const std::vector<Frame> whole = run(edits, false, setUp);
+        ASSERT_EQ(limited.size(), edits.size());
+        ASSERT_EQ(whole.size(), edits.size());
+        for (size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_TRUE(limited[i].limited) << edits[i].name;
+            EXPECT_FALSE(limited[i].underOverlays.empty()) << edits[i].name << ": no picture under the overlays kept";
+            EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
+            EXPECT_EQ(differingPixels(limited[i].underOverlays, whole[i].underOverlays), "")
+                << edits[i].name << ": the picture under the overlays";
+            if (i > 0)
+                EXPECT_FALSE(whole[i].underOverlays == whole[i - 1].underOverlays) << edits[i].name;
+        }
+    }
+}
+
+// A buffer made again costs an allocation the size of the window: the scene, its
+// glow and the final picture each keep buffers of their own sizes.
+TEST_F(RegionRedrawGLTest, ALimitedRedrawMakesNoFramebufferAnew)
+{
+    auto resizes = [] {
+        int total = 0;
+        for (const TykFBO* fbo : app().getGLResources().framebuffers())
+            total += fbo->resizes();
+        return total;
+    };
+    int before = 0;
+    const std::vector<Edit> edits = {
+        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, true},
+        {"second stroke",
+         [&](FavelApp& a) {
+             before = resizes();
+             stroke(a, row(12, 20, 19), QMath::Vec4(0, 1, 0, 1));
+         },
+         true},
+        {"third stroke", [](FavelApp& a) { stroke(a, row(2, 9, 3), QMath::Vec4(0, 0, 1, 1)); }, true},
+    };
+    run(edits, false);
+    const std::vector<Frame> frames = run(edits, true);
+    ASSERT_EQ(frames.size(), edits.size());
+    for (size_t i = 0; i < edits.size(); ++i)
+        EXPECT_TRUE(frames[i].limited) << edits[i].name;
+    EXPECT_EQ(resizes(), before);
 }
 
 } // namespace
