@@ -54,7 +54,7 @@ struct CellMap {
     }
 
     // The hexagon under a pointer-space point (rows of pointed caps, odd rows half a
-    // column on): FavelDrawer::indexAtPos's answer, by the same float steps.
+    // column on); FavelDrawer::indexAtPos answers with it.
     static QMath::IVec2 hexagonAt(QMath::Vec3 p)
     {
         // xs counts columns: an even row's centre falls on a whole number, an odd row's on a half.

@@ -3,14 +3,13 @@
 #include "geometry/FavelDrawer.h"
 
 #include "document/Document.h"
+#include "geometry/CellMap.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Truncation rounds down for points above -20000 in both axes.
-constexpr float kPickOffset = 20000.0f;
 // The top corner of row 0, slightly below 2/3.
 constexpr float kUntrimmedTop = 0.66666f;
 
@@ -25,13 +24,6 @@ int wrapInto(int v, int first, int end)
 {
     const int size = end - first;
     return size > 0 ? first + ((v - first) % size + size) % size : first;
-}
-
-// fmodf for a modulus of 1 or 2: for x >= 0 the subtraction is exact, so the
-// result is fmodf's, without its cost.
-float modPow2(float x, float m)
-{
-    return x >= 0.0f ? x - m * std::floor(x / m) : std::fmod(x, m);
 }
 
 // The cells at the steps from a cell shown at pos, into out. A neighbour outside
@@ -82,41 +74,7 @@ QMath::Vec3 FavelDrawer::getFavelPoint(int k, int x, int y)
 
 QMath::IVec2 FavelDrawer::indexAtPos(QMath::Vec3 p)
 {
-    // The general lookup, the reference of CellMap::hexagonAt, which tests hold to it.
-    // xs counts columns: an even row's centre falls on a whole number, an odd row's on a half.
-    float xs = float(double(p.x) * 0.866025404) + kPickOffset;
-    const float fy = p.y + kPickOffset;
-    const float a = modPow2(2.0f * xs, 2.0f);
-    const float b = modPow2(a, 1.0f);
-    const int half = int(a);
-    // A pair of rows, the even row first, in six zones; zones 1 and 4 are where the
-    // pointed caps of two rows interlock.
-    const float m = modPow2(fy, 2.0f);
-    const int zone = std::clamp(int(3.0f * m), 0, 6);
-    const float o = modPow2(3.0f * m, 1.0f);
-    int row = int(fy);
-    if (zone == 2 || zone == 5)
-        row += 1;
-    if (zone == 0 || zone == 1 || zone == 5)
-        xs += 0.5f;
-    int col = int(xs);
-    // Strict comparisons: a point on a slanted edge stays in the upper row.
-    if (zone == 1) {
-        if (half == 1 && o > b) {
-            row += 1;
-            col -= 1;
-        }
-        if (half == 0 && double(b) > 1.0 - double(o))
-            row += 1;
-    } else if (zone == 4) {
-        if (half == 0 && o > b)
-            row += 1;
-        if (half == 1 && double(b) > 1.0 - double(o)) {
-            row += 1;
-            col += 1;
-        }
-    }
-    return QMath::IVec2(col - int(kPickOffset), row - int(kPickOffset));
+    return CellMap::hexagonAt(p);
 }
 
 int FavelDrawer::getFavelIndex(QMath::Vec3 p)
