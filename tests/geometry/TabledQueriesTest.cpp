@@ -234,6 +234,26 @@ protected:
         }
     }
 
+    // Every mode whose footprints grow neighbour by neighbour, on every canvas. The
+    // shard mode's footprints grow by whole super-shapes, the squares' are squares and
+    // discs, the Zuravos ones take chosen neighbours (tests/modes).
+    void forEachGrowingMode(const std::function<void(const CanvasCase&, FavelDrawer&, const Reference&)>& check)
+    {
+        for (const ModeCase& m : kModes)
+            for (const CanvasCase& c : kCanvases) {
+                SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+                std::unique_ptr<FavelDrawer> mode(m.make());
+                if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()) ||
+                    dynamic_cast<ZuravoDrawer*>(mode.get()))
+                    continue;
+                mode->setDemoMode(c.demo);
+                useCanvas(c);
+                check(c, *mode, Reference(*mode));
+                if (HasFatalFailure())
+                    return;
+            }
+    }
+
     // Pointer-space points around and beyond the canvas, many near its middle.
     static std::vector<QMath::Vec3> points(int count, float from, float to)
     {
@@ -280,31 +300,20 @@ TEST_F(TabledQueriesTest, NeighboursEqualThoseFoundEdgeByEdge)
 TEST_F(TabledQueriesTest, FootprintsEqualThoseGrownNeighbourByNeighbour)
 {
     const int radii[] = {0, 1, 2, 3, 5, 12, 13};
-    for (const ModeCase& m : kModes)
-        for (const CanvasCase& c : kCanvases) {
-            SCOPED_TRACE(std::string(m.name) + ", " + c.name);
-            std::unique_ptr<FavelDrawer> mode(m.make());
-            // The shard mode's footprints grow by whole super-shapes, the squares' are
-            // squares and discs, the Zuravos ones take chosen neighbours (tests/modes).
-            if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()) ||
-                dynamic_cast<ZuravoDrawer*>(mode.get()))
-                continue;
-            mode->setDemoMode(c.demo);
-            useCanvas(c);
-            const Reference reference(*mode);
-            FavelList list, expected;
-            for (const QMath::Vec3& p : points(16, -3.0f, 35.0f))
-                for (const int radius : radii) {
-                    list.reset();
-                    expected.reset();
-                    mode->getFavelgon(p, radius, &list);
-                    reference.footprint(p, radius, expected);
-                    ASSERT_TRUE(sameCells(list.entries, expected.entries))
-                        << "radius " << radius << " at " << p.x << ", " << p.y;
-                    ASSERT_EQ(list.minIndex, expected.minIndex);
-                    ASSERT_EQ(list.maxIndex, expected.maxIndex);
-                }
-        }
+    forEachGrowingMode([&](const CanvasCase&, FavelDrawer& mode, const Reference& reference) {
+        FavelList list, expected;
+        for (const QMath::Vec3& p : points(16, -3.0f, 35.0f))
+            for (const int radius : radii) {
+                list.reset();
+                expected.reset();
+                mode.getFavelgon(p, radius, &list);
+                reference.footprint(p, radius, expected);
+                ASSERT_TRUE(sameCells(list.entries, expected.entries))
+                    << "radius " << radius << " at " << p.x << ", " << p.y;
+                ASSERT_EQ(list.minIndex, expected.minIndex);
+                ASSERT_EQ(list.maxIndex, expected.maxIndex);
+            }
+    });
 }
 
 TEST_F(TabledQueriesTest, SegmentsEqualTheirStepsFootprintsGrownAndMerged)
@@ -313,49 +322,40 @@ TEST_F(TabledQueriesTest, SegmentsEqualTheirStepsFootprintsGrownAndMerged)
     // reference grows each step's footprint on its own and merges it, step by step
     // as the segment takes them.
     const int sizes[] = {1, 2, 4, 13};
-    for (const ModeCase& m : kModes)
-        for (const CanvasCase& c : kCanvases) {
-            SCOPED_TRACE(std::string(m.name) + ", " + c.name);
-            std::unique_ptr<FavelDrawer> mode(m.make());
-            if (dynamic_cast<ShardDrawer*>(mode.get()) || dynamic_cast<PixelDrawer*>(mode.get()) ||
-                dynamic_cast<ZuravoDrawer*>(mode.get()))
-                continue;
-            mode->setDemoMode(c.demo);
-            useCanvas(c);
-            const Reference reference(*mode);
-            const std::vector<QMath::Vec3> ends = points(12, -3.0f, 35.0f);
-            FavelList list, expected, step;
-            for (const int size : sizes) {
-                app().setBrushSize(size);
-                for (size_t i = 0; i + 1 < ends.size(); ++i) {
-                    // Every third a single dab, the others up to a few cells long.
-                    const QMath::Vec3 a = ends[i], b = i % 3 == 0 ? a : a + (ends[i + 1] - a) * 0.3f;
-                    mode->getFavelsBetween(a, b, &list);
-                    expected.reset();
-                    int n = 1;
-                    if (a != b)
-                        n = std::max(1, int(double(int((b - a).length() + 1.0f)) * (3.0 / double(mode->getColumnWidth()))));
-                    QMath::IVec2 last(INT_MIN, INT_MIN);
-                    for (int k = 0; k <= n; ++k) {
-                        const QMath::Vec3 p = (a + (b - a) * (float(k) / float(n))) * 0.99999f;
-                        const QMath::IVec2 cell = mode->indexAtPos(p);
-                        const DocData& doc = app().getDocData();
-                        const bool inside = cell.x >= doc.x0 && cell.x < doc.x1 && cell.y >= doc.y0 && cell.y < doc.y1;
-                        if ((c.wrap != 1 && !inside) || cell == last)
-                            continue;
-                        last = cell;
-                        step.reset();
-                        reference.footprint(p, size, step);
-                        for (const WrapZiz& listed : step.entries)
-                            expected.uniqueAdd(listed, 1.0f, listed.favel->index);
-                    }
-                    ASSERT_TRUE(sameCells(list.entries, expected.entries))
-                        << "size " << size << " from " << a.x << ", " << a.y << " to " << b.x << ", " << b.y;
-                    ASSERT_EQ(list.minIndex, expected.minIndex);
-                    ASSERT_EQ(list.maxIndex, expected.maxIndex);
+    forEachGrowingMode([&](const CanvasCase& c, FavelDrawer& mode, const Reference& reference) {
+        const std::vector<QMath::Vec3> ends = points(12, -3.0f, 35.0f);
+        FavelList list, expected, step;
+        for (const int size : sizes) {
+            app().setBrushSize(size);
+            for (size_t i = 0; i + 1 < ends.size(); ++i) {
+                // Every third a single dab, the others up to a few cells long.
+                const QMath::Vec3 a = ends[i], b = i % 3 == 0 ? a : a + (ends[i + 1] - a) * 0.3f;
+                mode.getFavelsBetween(a, b, &list);
+                expected.reset();
+                int n = 1;
+                if (a != b)
+                    n = std::max(1, int(double(int((b - a).length() + 1.0f)) * (3.0 / double(mode.getColumnWidth()))));
+                QMath::IVec2 last(INT_MIN, INT_MIN);
+                for (int k = 0; k <= n; ++k) {
+                    const QMath::Vec3 p = (a + (b - a) * (float(k) / float(n))) * 0.99999f;
+                    const QMath::IVec2 cell = mode.indexAtPos(p);
+                    const DocData& doc = app().getDocData();
+                    const bool inside = cell.x >= doc.x0 && cell.x < doc.x1 && cell.y >= doc.y0 && cell.y < doc.y1;
+                    if ((c.wrap != 1 && !inside) || cell == last)
+                        continue;
+                    last = cell;
+                    step.reset();
+                    reference.footprint(p, size, step);
+                    for (const WrapZiz& listed : step.entries)
+                        expected.uniqueAdd(listed, 1.0f, listed.favel->index);
                 }
+                ASSERT_TRUE(sameCells(list.entries, expected.entries))
+                    << "size " << size << " from " << a.x << ", " << a.y << " to " << b.x << ", " << b.y;
+                ASSERT_EQ(list.minIndex, expected.minIndex);
+                ASSERT_EQ(list.maxIndex, expected.maxIndex);
             }
         }
+    });
 }
 
 TEST_F(TabledQueriesTest, FootprintsAddedToAFilledListGrowFromAllItsCells)
