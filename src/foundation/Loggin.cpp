@@ -271,10 +271,9 @@ void Loggin::writeEntry(int level, const char* entry, size_t prefix, size_t leng
         std::lock_guard<std::mutex> lock(mMutex);
         if (mDone)
             return;
-        if (echo) {
+        // Standard output buffers the echo; the program writes it out when it goes idle.
+        if (echo)
             std::fwrite(entry + prefix, 1, length - prefix, stdout);
-            std::fflush(stdout);
-        }
         if (mStarted)
             writeToFile(entry, length);
         keepInMemory(entry, length);
