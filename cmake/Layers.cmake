@@ -19,6 +19,7 @@ set(FAVELS_BASE_GLOBS
   src/foundation/RasterPattern.h
   src/foundation/Refusal.h
   src/foundation/Settings.*
+  src/foundation/StandardOutput.*
   src/foundation/UtilBinary.*
   src/foundation/UtilCompression.*
   src/foundation/UtilDisplay.*

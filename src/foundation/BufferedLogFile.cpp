@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -48,10 +49,21 @@ void writeAll(int fd, const char* data, size_t size)
     }
 }
 
+// What standard output holds and has not written: glibc keeps it between these two
+// pointers. Reading them takes no lock, which a crash may have left held.
+void writeStandardOutput()
+{
+    const char* pending = stdout->_IO_write_base;
+    const char* end = stdout->_IO_write_ptr;
+    if (pending && end > pending)
+        writeAll(STDOUT_FILENO, pending, size_t(end - pending));
+}
+
 } // namespace
 
 void BufferedLogFile::onFatalSignal(int signalNumber)
 {
+    writeStandardOutput();
     for (std::atomic<BufferedLogFile*>& slot : gOpenFiles)
         if (BufferedLogFile* file = slot.load())
             file->writeBuffered();

@@ -24,8 +24,9 @@ public:
     // Flushes and closes; a closed file ignores writes.
     void close();
 
-    // Makes SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT write every open file's
-    // buffer before the handler that was installed before runs.
+    // Makes SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT write what standard output
+    // holds and every open file's buffer before the handler that was installed before
+    // runs.
     static void flushOnFatalSignals();
 
 private:

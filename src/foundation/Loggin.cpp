@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 
 #include <QDir>
@@ -125,6 +126,60 @@ size_t writePlainPrefix(char* entry, unsigned long long seconds, unsigned places
     return size_t(out - entry);
 }
 
+constexpr int kNotPlain = -2;
+
+// What vsnprintf writes for a format whose conversions are all a bare %s, %i, %d, %u,
+// %c or %%, written without it: its set-up was most of the cost of a log line. Any
+// other conversion (a flag, a width, a precision, a length, a float), or a null
+// string, answers kNotPlain, and vsnprintf formats the message from its arguments.
+int formatPlainly(char* out, size_t size, const char* format, va_list args)
+{
+    char* at = out;
+    char* const last = out + size - 1; // where the terminator goes when the text is cut
+    const auto put = [&](const char* text, size_t length) {
+        at = std::copy_n(text, std::min(length, size_t(last - at)), at);
+    };
+    char number[16];
+    const auto putNumber = [&](auto value) {
+        put(number, size_t(std::to_chars(number, std::end(number), value).ptr - number));
+    };
+    for (const char* from = format;;) {
+        const char* percent = std::strchr(from, '%');
+        if (!percent) {
+            put(from, std::strlen(from));
+            break;
+        }
+        put(from, size_t(percent - from));
+        switch (percent[1]) {
+        case 's':
+            if (const char* text = va_arg(args, const char*))
+                put(text, std::strlen(text));
+            else
+                return kNotPlain;
+            break;
+        case 'i':
+        case 'd':
+            putNumber(va_arg(args, int));
+            break;
+        case 'u':
+            putNumber(va_arg(args, unsigned));
+            break;
+        case 'c':
+            number[0] = char(va_arg(args, int));
+            put(number, 1);
+            break;
+        case '%':
+            put("%", 1);
+            break;
+        default:
+            return kNotPlain;
+        }
+        from = percent + 2;
+    }
+    *at = '\0';
+    return int(at - out);
+}
+
 } // namespace
 
 Loggin& Loggin::instance()
@@ -239,9 +294,13 @@ void Loggin::operator()(int level, const char* format, ...)
     // The prefix and the message in one buffer: a script logs every line it runs.
     char entry[kPrefixBytes + kMessageBytes];
     const size_t prefix = writePrefix(entry, level);
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    const int written = std::vsnprintf(entry + prefix, kMessageBytes, format, args);
+    va_copy(again, args);
+    int written = formatPlainly(entry + prefix, kMessageBytes, format, args);
+    if (written == kNotPlain)
+        written = std::vsnprintf(entry + prefix, kMessageBytes, format, again);
+    va_end(again);
     va_end(args);
     writeEntry(level, entry, prefix, prefix + std::min(size_t(std::max(written, 0)), kMessageBytes - 1));
 }
@@ -271,10 +330,9 @@ void Loggin::writeEntry(int level, const char* entry, size_t prefix, size_t leng
         std::lock_guard<std::mutex> lock(mMutex);
         if (mDone)
             return;
-        if (echo) {
+        // Standard output buffers the echo; the program writes it out when it goes idle.
+        if (echo)
             std::fwrite(entry + prefix, 1, length - prefix, stdout);
-            std::fflush(stdout);
-        }
         if (mStarted)
             writeToFile(entry, length);
         keepInMemory(entry, length);
@@ -444,7 +502,10 @@ void ScopedBlock::open(int level)
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     if (profiler.level() < level)
         return;
-    profiler.beginBlock(mName);
+    // Only an enabled profiler records blocks; asked first, the name is not measured
+    // for nothing.
+    if (profiler.enabled())
+        profiler.beginBlock(mName);
     mStart = coarseSeconds();
     mWaitedBefore = timeWaitingForUser();
 }
@@ -455,7 +516,8 @@ ScopedBlock::~ScopedBlock()
         gStackTyk.names.pop_back();
     if (mStart < 0.0)
         return;
-    quickprof::Profiler::instance().closeBlock(mName);
+    if (quickprof::Profiler& profiler = quickprof::Profiler::instance(); profiler.enabled())
+        profiler.closeBlock(mName);
     const double elapsed = coarseSeconds() - mStart - double(timeWaitingForUser() - mWaitedBefore);
     if (elapsed > kHangSeconds)
         Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName, elapsed);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,13 @@ int runModal(QDialog& dialog)
     return dialog.result();
 }
 
-ModalLoop::ModalLoop() : mStart(Loggin::getCurrentTime()) { ++gModalLoops; }
+ModalLoop::ModalLoop() : mStart(Loggin::getCurrentTime())
+{
+    ++gModalLoops;
+    // What was printed reaches its reader before the program waits for the user: the
+    // loop of a native dialog need not be one whose waits write standard output.
+    std::fflush(stdout);
+}
 
 ModalLoop::~ModalLoop()
 {

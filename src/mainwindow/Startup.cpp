@@ -8,6 +8,7 @@
 #include "foundation/ModalHook.h"
 #include "foundation/Profiler.h"
 #include "foundation/Settings.h"
+#include "foundation/StandardOutput.h"
 #include "foundation/UnattendedDialogs.h"
 #include "foundation/UserFolders.h"
 #include "foundation/UtilDesktop.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/SplashScreen.h"
 #include "render/GLWidget.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -144,6 +146,9 @@ public:
                 &mMainWindow,
                 [this] {
                     Loggin::instance()(LOG_ECHO, "First frame shown; quitting\n");
+                    // The line marks the end of start-up for whoever times it: it goes
+                    // out now, not after the quit.
+                    std::fflush(stdout);
                     quitOutsideModalLoops([this] { mMainWindow.hitQuit(); });
                 },
                 Qt::QueuedConnection);
@@ -218,8 +223,10 @@ void figureOutDirectory(int argc, char** argv)
 
 int favelsMain(int argc, char** argv)
 {
-    // Lines on standard output arrive as they are written, also through a pipe.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Lines on standard output reach a reader, also through a pipe, once the event loop
+    // is about to wait; a crash writes them from its handler.
+    StandardOutput::bufferFully();
+    BufferedLogFile::flushOnFatalSignals();
     ignoreFileSizeSignal();
     const std::string dataFolder = Loggin::logDirectory();
     const QStringList files = fileArguments(argc, argv);
@@ -238,7 +245,6 @@ int favelsMain(int argc, char** argv)
         Loggin::start();
         break;
     }
-    BufferedLogFile::flushOnFatalSignals();
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     profiler.init(0.0, "", 1, quickprof::MILLISECONDS);
     logSystemInfo();
@@ -252,6 +258,7 @@ int favelsMain(int argc, char** argv)
     profiler.beginBlock("QApplication Constructor");
     logArguments(argc, argv);
     FavApp app(argc, argv);
+    StandardOutput::flushWhenIdle(*QAbstractEventDispatcher::instance());
     const std::unique_ptr<UnattendedDialogs> unattended = UnattendedDialogs::installIfRequested();
     logCheckpoint("Main line %i at %.3f\n", 824);
     Settings::load("Resources/defaults.txt");

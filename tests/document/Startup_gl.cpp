@@ -274,8 +274,9 @@ TEST_F(AppStartupTest, TheSetUpMakesOnlyThePixelBrushesFramebuffersAndTheOptionQ
     EXPECT_TRUE(log.contains("INFO]  Final Summary:"));
 }
 
-// With someone at the screen, the start-up New File dialog waits for them; a quit
-// asked for meanwhile closes it and ends the run as an ordinary quit does. Each case
+// With someone at the screen, the start-up New File dialog waits for them; what the
+// program prints meanwhile reaches its reader, and a quit asked for meanwhile closes
+// the dialog and ends the run as an ordinary quit does. Each case
 // starts on a home that has never seen the program.
 struct QuitCase {
     const char* what;
@@ -295,8 +296,11 @@ TEST_P(QuitDuringStartUpTest, AQuitWhileTheStartUpDialogWaitsEndsTheRunOrdinaril
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return readAll(logFolder() + "favels-log.txt").contains("INFO]  Showing the New File dialog\n"); },
         kStartTimeoutMs));
-    if (c.signal)
+    if (c.signal) {
+        // What the program prints while the dialog waits reaches the reader meanwhile.
+        ASSERT_TRUE(waitForOutput(*favels, "Logger:  Startup complete\n")) << mOutput.toStdString();
         ASSERT_EQ(::kill(pid_t(favels->processId()), c.signal), 0);
+    }
     ASSERT_TRUE(favels->waitForFinished(kQuitTimeoutMs));
     mOutput += QString::fromLocal8Bit(favels->readAllStandardOutput());
     EXPECT_EQ(favels->exitStatus(), QProcess::NormalExit);

@@ -1,17 +1,21 @@
 // The buffered log file: bytes reach the file at flush, at close, when the buffer is
-// full, and from a fatal signal's handler; what reaches it is exactly what was written.
+// full, and from a fatal signal's handler, which also writes what standard output
+// holds; what reaches it is exactly what was written.
 #include "foundation/BufferedLogFile.h"
 
+#include "foundation/StandardOutput.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +102,31 @@ TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesTheBufferedLinesFirst)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child outlived its signal";
     EXPECT_EQ(readAll(path), "the last line before the crash\n");
+}
+
+// Also what standard output, fully buffered, holds: the last lines a crash printed.
+TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesWhatStandardOutputHolds)
+{
+    std::fflush(stdout); // so that the child has nothing of the parent's to write
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int printed = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (printed < 0 || dup2(printed, STDOUT_FILENO) < 0)
+            _exit(2);
+        StandardOutput::bufferFully();
+        BufferedLogFile::flushOnFatalSignals();
+        std::printf("printed before the crash: %i\n", 7);
+        std::fputs("and a line without its end", stdout);
+        if (GetParam() == SIGABRT)
+            std::abort();
+        raise(GetParam());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child outlived its signal";
+    EXPECT_EQ(readAll(path), "printed before the crash: 7\nand a line without its end");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BufferedLogFileCrashTest, ::testing::Values(SIGABRT, SIGSEGV, SIGBUS));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,38 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{0x40, true, "[3.5000     TABLET P=1 C=0]  pen at 7\n", false},
                       LevelCase{0x42, false, "[3.5000       INFO P=1 C=0]  pen at 7\n", false},
                       LevelCase{0x48, false, "[3.5000       WARN P=1 C=0]  pen at 7\n", true}));
+
+// The message a logger kept beside what snprintf makes of the same format and
+// arguments, in a buffer of the logger's message size.
+template <typename... Args>
+std::pair<std::string, std::string> loggedAndPrinted(const char* format, Args... args)
+{
+    Loggin log;
+    log(LOG_INFO, format, args...);
+    const std::string entry = log.fullLog();
+    std::vector<char> printed(16384);
+    std::snprintf(printed.data(), printed.size(), format, args...);
+    return {entry.substr(std::min(entry.find("]  ") + 3, entry.size())), printed.data()};
+}
+
+TEST(LogginFormat, MessagesAreWhatPrintfMakesOfThem)
+{
+    const char* unset = std::getenv("FAVELS_TEST_VARIABLE_NEVER_SET");
+    const std::string longText(20000, 'w');
+    const std::pair<std::string, std::string> cases[] = {
+        loggedAndPrinted("plain text\n"),
+        loggedAndPrinted("%i %d %u %c 100%%\n", INT_MIN, -7, UINT_MAX, 'x'),
+        loggedAndPrinted("[%s|%s] %i%s\n", "", "cells", 0, "%i"),
+        loggedAndPrinted("%5i|%-6s|%.2f|%zu|%p|%x|%lld|%03u\n", 42, "ab", 2.345, size_t(7),
+                         reinterpret_cast<void*>(0x1234), 255u, -3ll, 5u),
+        loggedAndPrinted("a null string: %s\n", unset),
+        loggedAndPrinted("cut %i %s\n", 1, longText.c_str()),
+        loggedAndPrinted("cut %i %-20000s|\n", 2, "padded"),
+    };
+    for (const auto& [logged, printed] : cases)
+        EXPECT_EQ(logged, printed);
+    EXPECT_EQ(cases[5].first.size(), 16383u);
+}
 
 TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
 {
