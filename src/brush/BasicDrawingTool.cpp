@@ -199,6 +199,12 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
         return;
     }
     snapMouse(from);
+    // The event asks where the pointer snaps once; acquire and the last position reuse it.
+    struct ForgetSnap {
+        EventSnap& snap;
+        ~ForgetSnap() { snap = EventSnap(); }
+    } forget{mEventSnap};
+    mEventSnap.keeping = true;
     const Vec3 p = snapMouse(to);
     ScopedBlock block("mouseDrag");
     if (!moving) {
