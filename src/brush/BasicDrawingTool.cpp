@@ -198,14 +198,12 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
             outlines->floodFillLines(mDownPos, to);
         return;
     }
-    snapMouse(from);
-    // The event asks where the pointer snaps once; acquire and the last position reuse it.
+    // The pointer's snap is kept for this event only.
     struct ForgetSnap {
         EventSnap& snap;
         ~ForgetSnap() { snap = EventSnap(); }
     } forget{mEventSnap};
-    mEventSnap.keeping = true;
-    const Vec3 p = snapMouse(to);
+    const Vec3 p = snapEvent(from, to);
     ScopedBlock block("mouseDrag");
     if (!moving) {
         if (!usingDelayedExecutionTool()) {

@@ -168,6 +168,9 @@ private:
     };
     EventSnap mEventSnap;
 
+    // A drag event's snapMouse of where the pointer was (from) and of where it is (to),
+    // which it answers; the event's later asks for to get the same answer.
+    QMath::Vec3 snapEvent(QMath::Vec3 from, QMath::Vec3 to);
     // Point p as snapMouse answers it in the mode getSnapMode picked.
     QMath::Vec3 snapInMode(FavelDrawer& drawer, QMath::Vec3 p, int mode);
     // A move-mode drag moves the selection by the grid steps to p not yet applied.

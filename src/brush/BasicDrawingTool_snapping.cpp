@@ -65,6 +65,20 @@ Vec3 BasicDrawingTool::snapMouse(Vec3 p)
     return snapped;
 }
 
+Vec3 BasicDrawingTool::snapEvent(Vec3 from, Vec3 to)
+{
+    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    if (!drawer)
+        return to;
+    // Where the pointer was snaps for what it leaves behind: a centre snap leaves the
+    // anchor, which the centre snap of the pointer now replaces.
+    const int before = getSnapMode(), now = getSnapMode();
+    if (before != 5 || now != 5)
+        snapInMode(*drawer, from, before);
+    mEventSnap.keeping = true;
+    return snapMouse(to);
+}
+
 Vec3 BasicDrawingTool::snapInMode(FavelDrawer& drawer, Vec3 p, int mode)
 {
     FavelApp& app = FavelApp::instance();
