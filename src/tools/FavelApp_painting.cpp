@@ -99,7 +99,22 @@ public:
         }
     }
 
-    void paint(Favel& cell, Vec4 colour, float amount);
+    // A cell the stroke reached as strongly already keeps what it has: only the reached
+    // box takes it, without a call.
+    void paint(Favel& cell, Vec4 colour, float amount)
+    {
+        if (!mShown)
+            return;
+        const IVec2 pos(cell.x, cell.y);
+        const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
+        mReached.widen(pos);
+        if (!mNoMask && !mRepaint) {
+            const float m0 = mStroke.mask->cell(w);
+            if (m0 > 0.0f && mPressure * amount <= m0)
+                return;
+        }
+        apply(cell, pos, w, colour, amount);
+    }
 
     void finish()
     {
@@ -113,6 +128,9 @@ public:
     }
 
 private:
+    // Paints a reached cell at pos (flat index w) whose mask does not stop the stroke.
+    void apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour, float amount);
+
     FavelApp& mApp;
     const StrokeContext& mStroke;
     Cel* mShown;
@@ -128,13 +146,8 @@ private:
     CellBox mWritten;
 };
 
-void FavelApp::StepPainter::paint(Favel& cell, Vec4 colour, float amount)
+void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour, float amount)
 {
-    if (!mShown)
-        return;
-    const IVec2 pos(cell.x, cell.y);
-    const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-    mReached.widen(pos);
     OutlineMap& outlines = mShown->outlines;
     OutlineData& od = mLines;
     if (mFadesOutlines) {
@@ -305,7 +318,11 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
     int scatter[64];
     size_t next = 0, drawn = 0;
-    const bool erasing = stroke.erasing();
+    // What every cell reads of the stroke, read once: the cells' byte writes could alias it.
+    const bool texturing = !stroke.erasing();
+    const float unscattered = stroke.scatter * 99.0f;
+    const unsigned char texture = stroke.texture;
+    FavelDrawer* const drawer = stroke.drawer;
     StepPainter painter(*this, stroke);
     for (const ZizIndex& entry : cells) {
         if (!paints(entry))
@@ -317,12 +334,12 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
             next = 0;
         }
         Favel& cell = cellToPaint(*grid, entry);
-        const bool painted = float(scatter[next++] % 100) >= stroke.scatter * 99.0f;
+        const bool painted = float(scatter[next++] % 100) >= unscattered;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
-        if (!erasing)
-            setFavelTexID(&cell, painted ? stroke.texture : cell.texID, false);
-        if (stroke.drawer)
-            stroke.drawer->updateModeSpecificData(cell);
+        if (texturing && painted)
+            setFavelTexID(&cell, texture, false);
+        if (drawer)
+            drawer->updateModeSpecificData(cell);
         painter.paint(cell, c, entry.weight);
     }
     painter.finish();
