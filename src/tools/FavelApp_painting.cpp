@@ -380,33 +380,31 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    result.resize(size_t(n));
-    size_t kept = 0;
+    result.reserve(size_t(n));
     const DocData& canvas = mDocument.mDocData;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
-        ZizIndex& z = result[kept];
+        ZizIndex z;
         listCell(*entry.favel, z);
         if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1)
             continue;
-        ++kept;
-        if (hardness == 1.0f)
-            continue;
-        Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
-        c.y = -c.y;
-        float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
-        if ((c - a).length() < 0.001f || (c - b).length() < 0.001f)
-            d = 0.0f;
-        else if (a == b)
-            d = (c - a).length();
-        const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
-        const float size = float(pen.sizeAt(mInput, t));
-        const float soft = size * 0.5f * (1.0f - hardness);
-        z.x = entry.pos.x;
-        z.y = entry.pos.y;
-        z.weight = soft > 0.0f ? std::clamp(std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d)) / soft, 0.0f, 1.0f)
-                               : 1.0f;
+        if (hardness != 1.0f) {
+            Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
+            c.y = -c.y;
+            float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
+            if ((c - a).length() < 0.001f || (c - b).length() < 0.001f)
+                d = 0.0f;
+            else if (a == b)
+                d = (c - a).length();
+            const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
+            const float size = float(pen.sizeAt(mInput, t));
+            const float soft = size * 0.5f * (1.0f - hardness);
+            z.x = entry.pos.x;
+            z.y = entry.pos.y;
+            const float reach = std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d));
+            z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
+        }
+        result.push_back(z);
     }
-    result.resize(kept);
     return result;
 }
