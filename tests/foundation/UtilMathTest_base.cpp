@@ -217,7 +217,8 @@ TEST(UtilMathRandom, TheSequenceIsTheStandardTwistersHalved)
     for (const uint32_t seed : {0u, 7u, 5489u, 0xffffffffu}) {
         Util::seedRandom(seed);
         std::mt19937 reference(seed);
-        for (const size_t batch : {size_t(1), size_t(0), size_t(63), size_t(64), size_t(700), size_t(1), size_t(1300)}) {
+        const size_t batches[] = {1, 0, 63, 64, 700, 1, 1300};
+        for (const size_t batch : batches) {
             std::vector<int> numbers(batch);
             if (batch == 1)
                 numbers[0] = Util::randomInt();
