@@ -384,10 +384,14 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const DocData& canvas = mDocument.mDocData;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
-        ZizIndex z;
+        // Written in place: an entry built aside and copied in whole would be read back
+        // before its field stores could be.
+        ZizIndex& z = result.emplace_back();
         listCell(*entry.favel, z);
-        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1)
+        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1) {
+            result.pop_back();
             continue;
+        }
         if (hardness != 1.0f) {
             Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
             c.y = -c.y;
@@ -404,7 +408,6 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             const float reach = std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d));
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
-        result.push_back(z);
     }
     return result;
 }
