@@ -76,6 +76,22 @@ struct CellBox {
     }
 };
 
+// The tool's part of a stroke's settings: the cell drawing tool in use, if any, and
+// the tool slot.
+StrokeContext toolSettings(const BasicDrawingTool* bdt, int clickMode)
+{
+    StrokeContext stroke;
+    if (bdt) {
+        stroke.hasTool = true;
+        stroke.action = bdt->mAction;
+        stroke.scope = bdt->mScope;
+        stroke.selectionMode = bdt->mSelectionMode;
+    }
+    stroke.eraseSlot = clickMode == FavelApp::ERASE;
+    stroke.colorDropSlot = clickMode == FavelApp::COLOR_DROP;
+    return stroke;
+}
+
 } // namespace
 
 int gModCount = 0;
@@ -207,6 +223,25 @@ void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour
         mWritten.widen(pos);
 }
 
+StrokeContext FavelApp::strokeSettings()
+{
+    StrokeContext stroke = toolSettings(getCurrentToolAsBDT(), mClickMode);
+    stroke.pen = strokePen();
+    stroke.scatter = getScatter();
+    stroke.texture = currentTextureIndex();
+    stroke.blendMode = mPaintBlendMode;
+    stroke.blendModesAllowed = paintBlendModesAllow();
+    stroke.eraseOutlines = mEraseOutlines;
+    stroke.eraseCells = mEraseFavels;
+    const Layer* layer = currentLayerOrRoot();
+    stroke.maskLayer = layer && layer->mType == Layer::LayerMask;
+    stroke.input = &mInput;
+    stroke.drawer = getCurrentDrawer();
+    stroke.cel = getCurrentCel();
+    stroke.mask = stroke.drawer ? &getStrokeMask() : nullptr;
+    return stroke;
+}
+
 // The texture painting puts on cells: the store's current slot (0 = no texture).
 unsigned char FavelApp::currentTextureIndex()
 {
@@ -274,7 +309,13 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         Util::debuggerBreak("Painting favels without a favel array");
         return;
     }
-    const StrokeContext settings = strokeSettings();
+    // An open stroke paints with what it read when it started: of the settings only the
+    // tool in use is read again, and the mask is kept to the grid's shape, as each
+    // event's whole settings kept it.
+    const bool painting = this->openStroke() != nullptr;
+    const StrokeContext settings = painting ? toolSettings(getCurrentToolAsBDT(), mClickMode) : strokeSettings();
+    if (painting && getCurrentDrawer())
+        getStrokeMask();
     if (!settings.hasTool)
         return;
     if (settings.selecting()) {
@@ -299,7 +340,6 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         startStroke();
     if (cells.empty())
         return;
-    // The open stroke paints with what it read when it started.
     const StrokeContext* open = this->openStroke();
     const StrokeContext& stroke = open ? *open : settings;
     Vec4 colour = stroke.pen.colour(mInput, 1.0f);
