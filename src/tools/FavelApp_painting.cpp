@@ -361,6 +361,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     // What every cell reads of the stroke, read once: the cells' byte writes could alias it.
     const bool texturing = !stroke.erasing();
     const float unscattered = stroke.scatter * 99.0f;
+    const bool scattering = !(unscattered <= 0.0f);
     const unsigned char texture = stroke.texture;
     FavelDrawer* const drawer = stroke.drawer;
     StepPainter painter(*this, stroke);
@@ -374,7 +375,9 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
             next = 0;
         }
         Favel& cell = cellToPaint(*grid, entry);
-        const bool painted = float(scatter[next++] % 100) >= unscattered;
+        // The numbers are never negative: without scatter every cell is painted.
+        const int drawnNumber = scatter[next++];
+        const bool painted = !scattering || float(drawnNumber % 100) >= unscattered;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
         if (texturing && painted)
             setFavelTexID(&cell, texture, false);
