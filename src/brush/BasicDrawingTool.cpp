@@ -198,8 +198,12 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
             outlines->floodFillLines(mDownPos, to);
         return;
     }
-    snapMouse(from);
-    const Vec3 p = snapMouse(to);
+    // The pointer's snap is kept for this event only.
+    struct ForgetSnap {
+        EventSnap& snap;
+        ~ForgetSnap() { snap = EventSnap(); }
+    } forget{mEventSnap};
+    const Vec3 p = snapEvent(from, to);
     ScopedBlock block("mouseDrag");
     if (!moving) {
         if (!usingDelayedExecutionTool()) {

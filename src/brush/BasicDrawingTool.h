@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+class FavelDrawer;
 class FavelList;
 
 namespace BDT {
@@ -157,6 +158,21 @@ protected:
     static void clearStrokeScope();
 
 private:
+    // What a drag event's pointer snapped to: once the event has asked (keeping), its
+    // later asks for the same point (acquire's, the last position's) get the kept answer.
+    struct EventSnap {
+        bool keeping = false;
+        bool kept = false;
+        QMath::Vec3 pointer;
+        QMath::Vec3 snapped;
+    };
+    EventSnap mEventSnap;
+
+    // A drag event's snapMouse of where the pointer was (from) and of where it is (to),
+    // which it answers; the event's later asks for to get the same answer.
+    QMath::Vec3 snapEvent(QMath::Vec3 from, QMath::Vec3 to);
+    // Point p as snapMouse answers it in the mode getSnapMode picked.
+    QMath::Vec3 snapInMode(FavelDrawer& drawer, QMath::Vec3 p, int mode);
     // A move-mode drag moves the selection by the grid steps to p not yet applied.
     void moveSelectionBy(QMath::Vec3 p);
     static std::vector<ZizIndex> listToIndices(FavelList* list);

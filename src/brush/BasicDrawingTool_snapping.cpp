@@ -52,19 +52,44 @@ int BasicDrawingTool::getSnapMode()
 
 Vec3 BasicDrawingTool::snapMouse(Vec3 p)
 {
-    FavelApp& app = FavelApp::instance();
-    FavelDrawer* drawer = app.getCurrentDrawer();
+    if (mEventSnap.kept && mEventSnap.pointer == p)
+        return mEventSnap.snapped;
+    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
     if (!drawer)
         return p;
     const int mode = getSnapMode();
+    const Vec3 snapped = snapInMode(*drawer, p, mode);
+    // An angle snap moves its axis with each answer, so it is asked again every time.
+    if (mEventSnap.keeping && mode != 1)
+        mEventSnap = EventSnap{false, true, p, snapped};
+    return snapped;
+}
+
+Vec3 BasicDrawingTool::snapEvent(Vec3 from, Vec3 to)
+{
+    FavelDrawer* drawer = FavelApp::instance().getCurrentDrawer();
+    if (!drawer)
+        return to;
+    // Where the pointer was snaps for what it leaves behind: a centre snap leaves the
+    // anchor, which the centre snap of the pointer now replaces.
+    const int before = getSnapMode(), now = getSnapMode();
+    if (before != 5 || now != 5)
+        snapInMode(*drawer, from, before);
+    mEventSnap.keeping = true;
+    return snapMouse(to);
+}
+
+Vec3 BasicDrawingTool::snapInMode(FavelDrawer& drawer, Vec3 p, int mode)
+{
+    FavelApp& app = FavelApp::instance();
     auto angleSnap = [&](Vec3 q, Vec3 reference, int& index, bool second) {
-        return drawer->snapPointToZizAngle(q, reference, index, false, second);
+        return drawer.snapPointToZizAngle(q, reference, index, false, second);
     };
     switch (mode) {
-    case 3: return mirrored(drawer->snapToVertex(mirrored(p)));
+    case 3: return mirrored(drawer.snapToVertex(mirrored(p)));
     case 0:
     case 5: {
-        const Vec3 c = mirrored(drawer->getSupershapePos(drawer->getSupershapeIndex(p)));
+        const Vec3 c = mirrored(drawer.getSupershapePos(drawer.getSupershapeIndex(p)));
         const Vec4 area = app.getCanvasArea();
         // A centre on the canvas's right or far edge moves a little toward the pointer, inside.
         const bool onEdge = std::fabs(c.x - (area.x + area.z)) < 0.001f || std::fabs(c.y - (area.w - area.y)) < 0.001f;
@@ -78,7 +103,7 @@ Vec3 BasicDrawingTool::snapMouse(Vec3 p)
             return p;
         int index = -1;
         const Vec3 q = angleSnap(p, mAnchor, index, true);
-        return mode == 4 ? mirrored(drawer->snapToVertex(mirrored(q))) : q;
+        return mode == 4 ? mirrored(drawer.snapToVertex(mirrored(q))) : q;
     }
     default: return p;
     }

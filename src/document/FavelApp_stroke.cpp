@@ -3,7 +3,6 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "brush/PixelBrush.h"
-#include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoScopes.h"
 #include "foundation/Loggin.h"
@@ -33,33 +32,6 @@ void FavelApp::startStroke()
     StrokeContext stroke = strokeSettings();
     stroke.record = std::move(record);
     mToolSlots.openStroke(std::move(stroke));
-}
-
-StrokeContext FavelApp::strokeSettings()
-{
-    StrokeContext stroke;
-    if (const BasicDrawingTool* bdt = getCurrentToolAsBDT()) {
-        stroke.hasTool = true;
-        stroke.action = bdt->mAction;
-        stroke.scope = bdt->mScope;
-        stroke.selectionMode = bdt->mSelectionMode;
-    }
-    stroke.eraseSlot = mClickMode == ERASE;
-    stroke.colorDropSlot = mClickMode == COLOR_DROP;
-    stroke.pen = strokePen();
-    stroke.scatter = getScatter();
-    stroke.texture = currentTextureIndex();
-    stroke.blendMode = mPaintBlendMode;
-    stroke.blendModesAllowed = paintBlendModesAllow();
-    stroke.eraseOutlines = mEraseOutlines;
-    stroke.eraseCells = mEraseFavels;
-    const Layer* layer = currentLayerOrRoot();
-    stroke.maskLayer = layer && layer->mType == Layer::LayerMask;
-    stroke.input = &mInput;
-    stroke.drawer = getCurrentDrawer();
-    stroke.cel = getCurrentCel();
-    stroke.mask = stroke.drawer ? &getStrokeMask() : nullptr;
-    return stroke;
 }
 
 bool FavelApp::doingStroke() const { return PixelBrush::mDoingStroke || mToolSlots.stroke(); }

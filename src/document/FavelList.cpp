@@ -11,6 +11,28 @@ FavelList::FavelList()
     minIndex = mCellCount;
 }
 
+void FavelList::uniqueAddAll(const WrapZiz* cells, size_t count)
+{
+    entries.reserve(entries.size() + count);
+    mListed.reserve(mListed.size() + count);
+    for (size_t k = 0; k < count; ++k) {
+        const WrapZiz& cell = cells[k];
+        const int index = cell.favel ? cell.favel->index : -1;
+        if (index < 0 || index >= mCellCount)
+            continue;
+        float& stored = mWeights[index];
+        if (stored != 0.0f) {
+            stored = std::max(stored, 1.0f);
+            continue;
+        }
+        stored = 1.0f;
+        entries.push_back(cell);
+        mListed.push_back(index);
+        maxIndex = std::max(maxIndex, index);
+        minIndex = std::min(minIndex, index);
+    }
+}
+
 void FavelList::fullClear()
 {
     std::fill(mWeights.get(), mWeights.get() + mCellCount, 0.0f);

@@ -31,6 +31,8 @@ public:
         minIndex = std::min(minIndex, index);
         return int(entries.size()) - 1;
     }
+    // uniqueAdd of each cell in turn, weight 1, by its record's index (a null cell is passed over).
+    void uniqueAddAll(const WrapZiz* cells, size_t count);
     void fullClear();
     // Empties the list, zeroing the weights of the indices it added only.
     void reset();

@@ -6,16 +6,79 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <random>
-#include <sstream>
+#include <cstring>
 
 namespace Util {
 
 namespace {
 
-std::mt19937& randomSource()
+// The 32-bit Mersenne twister, giving std::mt19937's sequence: its words are
+// renewed a block at a time in plain loops and a batch is tempered in one, so that
+// a cell's random number costs about a copy.
+class Twister {
+public:
+    Twister() { seed(5489u); }
+    void seed(uint32_t value)
+    {
+        mWords[0] = value;
+        for (uint32_t i = 1; i < kWords; ++i)
+            mWords[i] = 1812433253u * (mWords[i - 1] ^ (mWords[i - 1] >> 30)) + i;
+        mNext = kWords;
+    }
+    uint32_t operator()()
+    {
+        if (mNext == kWords)
+            renew();
+        return temper(mWords[mNext++]);
+    }
+    // The next count numbers, each halved into a non-negative int.
+    void halves(int* out, size_t count)
+    {
+        while (count > 0) {
+            if (mNext == kWords)
+                renew();
+            const size_t n = std::min(count, size_t(kWords - mNext));
+            const uint32_t* words = mWords + mNext;
+            for (size_t k = 0; k < n; ++k)
+                out[k] = int(temper(words[k]) >> 1);
+            mNext += uint32_t(n);
+            out += n;
+            count -= n;
+        }
+    }
+
+private:
+    static constexpr uint32_t kWords = 624, kShift = 397;
+    static uint32_t temper(uint32_t y)
+    {
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        return y ^ (y >> 18);
+    }
+    static uint32_t mixed(uint32_t word, uint32_t next, uint32_t far)
+    {
+        const uint32_t y = (word & 0x80000000u) | (next & 0x7fffffffu);
+        return far ^ (y >> 1) ^ ((0u - (next & 1u)) & 0x9908b0dfu);
+    }
+    void renew()
+    {
+        uint32_t i = 0;
+        for (; i < kWords - kShift; ++i)
+            mWords[i] = mixed(mWords[i], mWords[i + 1], mWords[i + kShift]);
+        for (; i < kWords - 1; ++i)
+            mWords[i] = mixed(mWords[i], mWords[i + 1], mWords[i + kShift - kWords]);
+        mWords[kWords - 1] = mixed(mWords[kWords - 1], mWords[0], mWords[kShift - 1]);
+        mNext = 0;
+    }
+
+    uint32_t mWords[kWords];
+    uint32_t mNext;
+};
+
+Twister& randomSource()
 {
-    static std::mt19937 source;
+    static Twister source;
     return source;
 }
 
@@ -270,23 +333,18 @@ int randomInt()
 
 void randomInts(int* out, size_t count)
 {
-    std::mt19937& source = randomSource();
-    for (size_t i = 0; i < count; ++i)
-        out[i] = int(source() >> 1);
+    randomSource().halves(out, count);
 }
 
 SeededRandom::SeededRandom(uint32_t seed)
+    : mSaved(reinterpret_cast<const char*>(&randomSource()), sizeof(Twister))
 {
-    std::ostringstream state;
-    state << randomSource();
-    mSaved = state.str();
     seedRandom(seed);
 }
 
 SeededRandom::~SeededRandom()
 {
-    std::istringstream state(mSaved);
-    state >> randomSource();
+    std::memcpy(static_cast<void*>(&randomSource()), mSaved.data(), sizeof(Twister));
 }
 
 bool randomChance(float p)

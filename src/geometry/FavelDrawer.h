@@ -532,16 +532,17 @@ private:
     void rebuildCellTables();
     // The base's neighbours, from the tables when the cells are alike.
     void baseNeighbors(const CellContext& context, WrapZiz cell, WrapZiz* out, int& count);
-    // The stored cell a footprint at pointer-space point p grows around, and in shown the
-    // cell p falls in; null off the document (unless the layer wraps) or the grid.
-    Favel* footprintCentre(const CellContext& context, QMath::Vec3 p, QMath::IVec2& shown);
+    // The stored cell a footprint grows around when it is centred on the shown cell
+    // (indexAtPos of its point); null off the document (unless the layer wraps) or the grid.
+    Favel* footprintCentre(const CellContext& context, QMath::IVec2 shown);
     // Adds a footprint of that many rings around its centre straight from the ring order,
     // centre first; false, with the list as it was, where the rings would meet the
     // rectangle's edge or a cell record out of place.
     bool addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list);
-    // Adds one step's footprint of a segment to the list, as getFavelgon into an empty
-    // list and a merge would: straight from the ring order where it can.
-    void addStepFootprint(const CellContext& context, QMath::Vec3 p, int radius, FavelList* list);
+    // Adds one step's footprint of a segment, at point p in the shown cell (indexAtPos of p),
+    // to the list, as getFavelgon into an empty list and a merge would: straight from the
+    // ring order where it can.
+    void addStepFootprint(const CellContext& context, QMath::Vec3 p, QMath::IVec2 cell, int radius, FavelList* list);
     // The slot of the edge of cell nearest to world point q, closer than limit; -1 when none.
     int nearestSlot(QMath::IVec2 cell, QMath::Vec3 q, float limit);
     bool edgeInteriorToSelection(int x, int y, int slot);
@@ -566,8 +567,8 @@ private:
     // One step's footprint while a stroke's cells are gathered, apart from the list
     // they are gathered into (which may be the application's reusable list).
     std::unique_ptr<FavelList> mStepFootprint;
-    // The records of a footprint's rings, checked before any is listed.
-    std::vector<Favel*> mRingCells;
+    // The cells of a footprint's rings, centre first, checked before any is listed.
+    std::vector<WrapZiz> mRingCells;
     // The last oversize area logged: columns (x, y) and rows (z, w).
     QMath::Vec4 mLoggedWideArea{0, 0, 0, 0};
     DrawerContext* mContext = nullptr;

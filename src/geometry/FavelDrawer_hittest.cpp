@@ -165,9 +165,8 @@ std::vector<ZizIndex> FavelDrawer::getFavelsInLasso(std::vector<QMath::Vec3> pol
     return result;
 }
 
-Favel* FavelDrawer::footprintCentre(const CellContext& context, QMath::Vec3 p, QMath::IVec2& shown)
+Favel* FavelDrawer::footprintCentre(const CellContext& context, QMath::IVec2 shown)
 {
-    shown = indexAtPos(p);
     if (currentWrapMode() != 1 && !insideDocument(shown))
         return nullptr;
     const QMath::IVec2 stored = docData().wrapIndex(shown);
@@ -186,8 +185,8 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
         return;
     radius = std::min(radius, CellTables::kMaxFootprintRadius);
     const CellContext context = cellContext();
-    QMath::IVec2 cell;
-    Favel* centre = footprintCentre(context, p, cell);
+    const QMath::IVec2 cell = indexAtPos(p);
+    Favel* centre = footprintCentre(context, cell);
     if (!centre)
         return;
     // A list that has held nothing since its reset grows as the ring order says.
@@ -234,24 +233,23 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, 
     const QMath::IVec2* steps = footprint.steps.data();
     const int count = footprint.ringEnd[rings];
     mRingCells.resize(size_t(count));
+    mRingCells[0] = centre;
     for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
         Favel& favel = context.cells->at(pos.x, pos.y);
         if (favel.index != flatIndexOf(pos) || (favel.y & 1) != ((parity + steps[k].y) & 1))
             return false;
-        mRingCells[size_t(k)] = &favel;
+        mRingCells[size_t(k)] = WrapZiz{&favel, pos};
     }
-    list->uniqueAdd(centre, 1.0f, centre.favel->index);
-    for (int k = 1; k < count; ++k)
-        list->uniqueAdd(WrapZiz{mRingCells[size_t(k)], c + steps[k]}, 1.0f, mRingCells[size_t(k)]->index);
+    list->uniqueAddAll(mRingCells.data(), mRingCells.size());
     return true;
 }
 
-void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, int radius, FavelList* list)
+void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, QMath::IVec2 cell, int radius,
+                                   FavelList* list)
 {
     radius = std::min(radius, CellTables::kMaxFootprintRadius);
-    QMath::IVec2 cell;
-    Favel* centre = cellTables().alike ? footprintCentre(context, p, cell) : nullptr;
+    Favel* centre = cellTables().alike ? footprintCentre(context, cell) : nullptr;
     if (centre && radius < 2) {
         list->uniqueAdd(WrapZiz{centre, cell}, 1.0f, centre->index);
         return;
@@ -260,9 +258,7 @@ void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, in
         return;
     FavelList& footprint = stepFootprint();
     getFavelgon(p, radius, &footprint);
-    for (const WrapZiz& listed : footprint.entries)
-        if (listed.favel)
-            list->uniqueAdd(listed, 1.0f, listed.favel->index);
+    list->uniqueAddAll(footprint.entries.data(), footprint.entries.size());
 }
 
 void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
@@ -295,7 +291,7 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
             continue;
         lastCell = cell;
         lastSize = size;
-        addStepFootprint(cells, p, size, list);
+        addStepFootprint(cells, p, cell, size, list);
     }
 }
 

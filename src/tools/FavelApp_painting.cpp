@@ -76,6 +76,22 @@ struct CellBox {
     }
 };
 
+// The tool's part of a stroke's settings: the cell drawing tool in use, if any, and
+// the tool slot.
+StrokeContext toolSettings(const BasicDrawingTool* bdt, int clickMode)
+{
+    StrokeContext stroke;
+    if (bdt) {
+        stroke.hasTool = true;
+        stroke.action = bdt->mAction;
+        stroke.scope = bdt->mScope;
+        stroke.selectionMode = bdt->mSelectionMode;
+    }
+    stroke.eraseSlot = clickMode == FavelApp::ERASE;
+    stroke.colorDropSlot = clickMode == FavelApp::COLOR_DROP;
+    return stroke;
+}
+
 } // namespace
 
 int gModCount = 0;
@@ -99,7 +115,22 @@ public:
         }
     }
 
-    void paint(Favel& cell, Vec4 colour, float amount);
+    // A cell the stroke reached as strongly already keeps what it has: only the reached
+    // box takes it, without a call.
+    void paint(Favel& cell, Vec4 colour, float amount)
+    {
+        if (!mShown)
+            return;
+        const IVec2 pos(cell.x, cell.y);
+        const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
+        mReached.widen(pos);
+        if (!mNoMask && !mRepaint) {
+            const float m0 = mStroke.mask->cell(w);
+            if (m0 > 0.0f && mPressure * amount <= m0)
+                return;
+        }
+        apply(cell, pos, w, colour, amount);
+    }
 
     void finish()
     {
@@ -113,6 +144,9 @@ public:
     }
 
 private:
+    // Paints a reached cell at pos (flat index w) whose mask does not stop the stroke.
+    void apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour, float amount);
+
     FavelApp& mApp;
     const StrokeContext& mStroke;
     Cel* mShown;
@@ -128,13 +162,8 @@ private:
     CellBox mWritten;
 };
 
-void FavelApp::StepPainter::paint(Favel& cell, Vec4 colour, float amount)
+void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour, float amount)
 {
-    if (!mShown)
-        return;
-    const IVec2 pos(cell.x, cell.y);
-    const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-    mReached.widen(pos);
     OutlineMap& outlines = mShown->outlines;
     OutlineData& od = mLines;
     if (mFadesOutlines) {
@@ -192,6 +221,25 @@ void FavelApp::StepPainter::paint(Favel& cell, Vec4 colour, float amount)
     ++gModCount;
     if (!mNoMask)
         mWritten.widen(pos);
+}
+
+StrokeContext FavelApp::strokeSettings()
+{
+    StrokeContext stroke = toolSettings(getCurrentToolAsBDT(), mClickMode);
+    stroke.pen = strokePen();
+    stroke.scatter = getScatter();
+    stroke.texture = currentTextureIndex();
+    stroke.blendMode = mPaintBlendMode;
+    stroke.blendModesAllowed = paintBlendModesAllow();
+    stroke.eraseOutlines = mEraseOutlines;
+    stroke.eraseCells = mEraseFavels;
+    const Layer* layer = currentLayerOrRoot();
+    stroke.maskLayer = layer && layer->mType == Layer::LayerMask;
+    stroke.input = &mInput;
+    stroke.drawer = getCurrentDrawer();
+    stroke.cel = getCurrentCel();
+    stroke.mask = stroke.drawer ? &getStrokeMask() : nullptr;
+    return stroke;
 }
 
 // The texture painting puts on cells: the store's current slot (0 = no texture).
@@ -261,7 +309,13 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         Util::debuggerBreak("Painting favels without a favel array");
         return;
     }
-    const StrokeContext settings = strokeSettings();
+    // An open stroke paints with what it read when it started: of the settings only the
+    // tool in use is read again, and the mask is kept to the grid's shape, as each
+    // event's whole settings kept it.
+    const bool painting = this->openStroke() != nullptr;
+    const StrokeContext settings = painting ? toolSettings(getCurrentToolAsBDT(), mClickMode) : strokeSettings();
+    if (painting && getCurrentDrawer())
+        getStrokeMask();
     if (!settings.hasTool)
         return;
     if (settings.selecting()) {
@@ -286,7 +340,6 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         startStroke();
     if (cells.empty())
         return;
-    // The open stroke paints with what it read when it started.
     const StrokeContext* open = this->openStroke();
     const StrokeContext& stroke = open ? *open : settings;
     Vec4 colour = stroke.pen.colour(mInput, 1.0f);
@@ -305,7 +358,12 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
     int scatter[64];
     size_t next = 0, drawn = 0;
-    const bool erasing = stroke.erasing();
+    // What every cell reads of the stroke, read once: the cells' byte writes could alias it.
+    const bool texturing = !stroke.erasing();
+    const float unscattered = stroke.scatter * 99.0f;
+    const bool scattering = !(unscattered <= 0.0f);
+    const unsigned char texture = stroke.texture;
+    FavelDrawer* const drawer = stroke.drawer;
     StepPainter painter(*this, stroke);
     for (const ZizIndex& entry : cells) {
         if (!paints(entry))
@@ -317,12 +375,14 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
             next = 0;
         }
         Favel& cell = cellToPaint(*grid, entry);
-        const bool painted = float(scatter[next++] % 100) >= stroke.scatter * 99.0f;
+        // The numbers are never negative: without scatter every cell is painted.
+        const int drawnNumber = scatter[next++];
+        const bool painted = !scattering || float(drawnNumber % 100) >= unscattered;
         const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
-        if (!erasing)
-            setFavelTexID(&cell, painted ? stroke.texture : cell.texID, false);
-        if (stroke.drawer)
-            stroke.drawer->updateModeSpecificData(cell);
+        if (texturing && painted)
+            setFavelTexID(&cell, texture, false);
+        if (drawer)
+            drawer->updateModeSpecificData(cell);
         painter.paint(cell, c, entry.weight);
     }
     painter.finish();
@@ -363,33 +423,34 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    result.resize(size_t(n));
-    size_t kept = 0;
+    result.reserve(size_t(n));
     const DocData& canvas = mDocument.mDocData;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = list->entries[size_t(i)];
-        ZizIndex& z = result[kept];
+        // Written in place: an entry built aside and copied in whole would be read back
+        // before its field stores could be.
+        ZizIndex& z = result.emplace_back();
         listCell(*entry.favel, z);
-        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1)
+        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1) {
+            result.pop_back();
             continue;
-        ++kept;
-        if (hardness == 1.0f)
-            continue;
-        Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
-        c.y = -c.y;
-        float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
-        if ((c - a).length() < 0.001f || (c - b).length() < 0.001f)
-            d = 0.0f;
-        else if (a == b)
-            d = (c - a).length();
-        const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
-        const float size = float(pen.sizeAt(mInput, t));
-        const float soft = size * 0.5f * (1.0f - hardness);
-        z.x = entry.pos.x;
-        z.y = entry.pos.y;
-        z.weight = soft > 0.0f ? std::clamp(std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d)) / soft, 0.0f, 1.0f)
-                               : 1.0f;
+        }
+        if (hardness != 1.0f) {
+            Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
+            c.y = -c.y;
+            float d = QMath::Vec3::pointRayDistanceLimited(c, a, b - a, nullptr);
+            if ((c - a).length() < 0.001f || (c - b).length() < 0.001f)
+                d = 0.0f;
+            else if (a == b)
+                d = (c - a).length();
+            const float t = n < 2 ? 1.0f : float(i) / float(n - 1);
+            const float size = float(pen.sizeAt(mInput, t));
+            const float soft = size * 0.5f * (1.0f - hardness);
+            z.x = entry.pos.x;
+            z.y = entry.pos.y;
+            const float reach = std::min(soft, std::max(0.0f, size * 0.5f + 0.125f - d));
+            z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
+        }
     }
-    result.resize(kept);
     return result;
 }

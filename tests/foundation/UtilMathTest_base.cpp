@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 using QMath::IVec2;
@@ -204,6 +205,31 @@ TEST(UtilMathRandom, SeededChoicesAreReproducibleAndBounded)
         for (float channel : {c.x, c.y, c.z}) {
             EXPECT_GE(channel, 0.0f);
             EXPECT_LE(channel, 1.0f);
+        }
+    }
+}
+
+// Documents painted with scatter depend on the numbers themselves: the source gives
+// the standard twister's sequence, one at a time or in batches that cross its
+// renewals, and a seeded scope leaves it where it was.
+TEST(UtilMathRandom, TheSequenceIsTheStandardTwistersHalved)
+{
+    for (const uint32_t seed : {0u, 7u, 5489u, 0xffffffffu}) {
+        Util::seedRandom(seed);
+        std::mt19937 reference(seed);
+        const size_t batches[] = {1, 0, 63, 64, 700, 1, 1300};
+        for (const size_t batch : batches) {
+            std::vector<int> numbers(batch);
+            if (batch == 1)
+                numbers[0] = Util::randomInt();
+            else
+                Util::randomInts(numbers.data(), batch);
+            for (const int n : numbers)
+                ASSERT_EQ(n, int(reference() >> 1)) << "seed " << seed << ", a batch of " << batch;
+            if (batch == 64) {
+                const Util::SeededRandom scoped(seed + 1);
+                EXPECT_EQ(Util::randomInt(), int(std::mt19937(seed + 1)() >> 1));
+            }
         }
     }
 }

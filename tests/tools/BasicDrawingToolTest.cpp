@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -436,6 +437,77 @@ TEST_F(BasicDrawingToolTest, TheSnapModeFollowsTheScopeTheKeysAndTheButton)
     BasicDrawingTool mover(BDT::Freehand, BDT::Select);
     mover.mSelectionMode = BDT::MoveSelection;
     EXPECT_EQ(mover.getSnapMode(), 2);
+}
+
+// What each drag event of a freehand stroke ended on (its last position and angle
+// axis), and the cells the stroke painted.
+struct DragTrace {
+    std::vector<Vec3> lastPositions;
+    std::vector<int> axes;
+    Cells painted;
+};
+
+TEST_F(BasicDrawingToolTest, FreehandDragsSnapToCentresAndWithShiftToTheAxisChosenFromThePress)
+{
+    // Pointers off their cells' centres, the press off centre too. Without Shift each
+    // event snaps to centres; the event that finds Shift newly down chooses its axis
+    // from the press and ends on it as measured from the anchor, and the events after
+    // it keep to that axis.
+    struct Case {
+        const char* name;
+        int shiftFromEvent; // -1: never
+        DragTrace expected;
+    };
+    const Case cases[] = {
+        {"centres",
+         -1,
+         {{Vec3(6.350853f, 3.0f, 0), Vec3(6.928203f, 2.0f, 0), Vec3(7.505553f, 5.0f, 0), Vec3(3.464102f, 6.0f, 0)},
+          {-1, -1, -1, -1},
+          {{2, 3}, {3, 3}, {3, 6}, {4, 3}, {4, 5}, {4, 6}, {5, 3}, {5, 5}, {5, 6}, {6, 2}, {6, 3}, {6, 4}, {6, 5}}}},
+        {"shift on the way",
+         1,
+         {{Vec3(6.350853f, 3.0f, 0), Vec3(6.618802f, 3.0f, 0), Vec3(7.681302f, 3.0f, 0), Vec3(3.181302f, 3.0f, 0)},
+          {-1, 0, 0, 0},
+          {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}}},
+        {"shift from the first event",
+         0,
+         {{Vec3(6.493802f, 3.0f, 0), Vec3(6.618802f, 3.0f, 0), Vec3(7.681302f, 3.0f, 0), Vec3(3.181302f, 3.0f, 0)},
+          {0, 0, 0, 0},
+          {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}}},
+    };
+    const std::pair<int, int> path[] = {{5, 3}, {6, 2}, {6, 5}, {3, 6}};
+    auto moveNear = [](int x, int y, float dx, float dy) {
+        const QMath::IVec2 screen = app().localToScreen(centre(x, y) + Vec3(dx, dy, 0.0f));
+        app().mouseMotion(screen.x, app().getWindowHeight() - screen.y);
+    };
+    for (const Case& c : cases) {
+        fill(kBlank);
+        app().input().setShiftDown(false);
+        moveNear(2, 3, 0.31f, -0.22f);
+        app().getLocalMousePos();
+        press();
+        BasicDrawingTool* t = active();
+        ASSERT_NE(t, nullptr);
+        DragTrace trace;
+        for (size_t i = 0; i < std::size(path); ++i) {
+            app().input().setShiftDown(c.shiftFromEvent >= 0 && int(i) >= c.shiftFromEvent);
+            moveNear(path[i].first, path[i].second, i % 2 ? -0.27f : 0.18f, i % 2 ? 0.12f : -0.33f);
+            trace.lastPositions.push_back(t->mLastPos);
+            trace.axes.push_back(t->mAngleSnapIndex);
+        }
+        release();
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (colour(x, y) == kRed)
+                    trace.painted.insert({x, y});
+        ASSERT_EQ(trace.lastPositions.size(), c.expected.lastPositions.size());
+        for (size_t i = 0; i < trace.lastPositions.size(); ++i) {
+            EXPECT_NEAR(trace.lastPositions[i].x, c.expected.lastPositions[i].x, 1e-5f) << c.name << " event " << i;
+            EXPECT_NEAR(trace.lastPositions[i].y, c.expected.lastPositions[i].y, 1e-5f) << c.name << " event " << i;
+        }
+        EXPECT_EQ(trace.axes, c.expected.axes) << c.name;
+        EXPECT_EQ(trace.painted, c.expected.painted) << c.name;
+    }
 }
 
 TEST_F(BasicDrawingToolTest, ACentreOnTheCanvasRightEdgeSnapsATenthOfAPercentTowardThePointer)

@@ -5,6 +5,7 @@
 // stroke of the freehand tool undone byte for byte.
 #include "PaintingFixture.h"
 
+#include "brush/BasicDrawingTool.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "foundation/UtilMath.h"
@@ -327,6 +328,15 @@ TEST_F(CellPaintingTest, AnOpenStrokePaintsWithWhatItReadWhenItStarted)
     app().mBrushScatter = 1.0f;
     app().modifyFavels({cellAt(2, 1, 1.0f)}, false);
     EXPECT_EQ(colour(2, 1), kRed);
+    // The tool in use is asked again each time: turned to selecting, it selects.
+    BasicDrawingTool* tool = app().getCurrentToolAsBDT();
+    ASSERT_NE(tool, nullptr);
+    tool->mAction = BDT::Select;
+    app().modifyFavels({cellAt(4, 1, 1.0f)}, false);
+    tool->mAction = BDT::Paint;
+    EXPECT_TRUE(app().favelIsSelected(4, 1));
+    EXPECT_EQ(colour(4, 1), kBlank);
+    app().deselectFavel(4, 1);
     app().finishStroke();
     EXPECT_EQ(app().openStroke(), nullptr);
     app().mBrushScatter = 0.0f;
