@@ -13,7 +13,6 @@
 #include "tools/MoveBuffer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -280,76 +279,71 @@ void Resampling::connectSplitLines()
     }
 }
 
-// The stored source cell under each target cell's centre through the closed forms of
-// both modes, row by row and in order along a row. A row's centres carried back through
-// the matrix lie on a line, worked out unrounded, and the source cells they fall in are
-// walked along it; a centre clear of its source cell's edges by the rounding the exact
-// arithmetic (the matrix in floats, then cellAt) could add takes that cell, the rest
-// take the exact arithmetic.
-class MappedSource {
+// The stored source cells under a row of target cells' centres through the closed forms
+// of both modes. The row's centres carried back through the matrix lie on a line, worked
+// out unrounded, and the source cells they fall in are walked along it; a centre clear
+// of its source cell's edges by the rounding the exact arithmetic (the matrix in floats,
+// then cellAt) could add takes that cell, the rest take the exact arithmetic.
+class MappedSources {
 public:
-    MappedSource(const CellMap& from, const CellMap& to, const Matrix& inv, const CellMap::Canvas& canvas,
-                 const CellRect& targets)
+    MappedSources(const CellMap& from, const CellMap& to, const Matrix& inv, const CellMap::Canvas& canvas,
+                  const CellRect& targets)
         : mFrom(from), mTo(to), mInv(inv), mCanvas(canvas), mX0(targets.x0), mX1(targets.x1)
     {}
 
-    IVec2 operator()(int x, int y)
+    // Row y's stored source cells, target x at out[x - x0]; (-1, -1) for none.
+    void operator()(int y, IVec2* out) const
     {
-        if (y != mRow)
-            startRow(y);
-        if (mClear && mFrom.clearCellNear(mPx + double(x) * mPxStep, mPy + double(x) * mPyStep, mMargin, mCell))
-            return mFrom.storedCell(mCell, mCanvas);
-        const Vec3 q = mInv.xformPt(mTo.centre(x, y));
-        return reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
-    }
-
-private:
-    // The row's line, and how far xformPt's rounding can take a point from it: a few
-    // float roundings of the terms it sums, bounded generously.
-    void startRow(int y)
-    {
-        mRow = y;
         const Matrix& m = mInv;
         const double shift = double(mTo.rowOffset * float(y & 1)), width = double(mTo.columnWidth), cy = -double(y);
         // Pointer space: x as the matrix gives it, y negated.
-        mPx = double(m[12]) + shift * width * double(m[0]) + cy * double(m[4]);
-        mPy = -(double(m[13]) + shift * width * double(m[1]) + cy * double(m[5]));
-        mPxStep = width * double(m[0]);
-        mPyStep = -width * double(m[1]);
+        const double px = double(m[12]) + shift * width * double(m[0]) + cy * double(m[4]);
+        const double py = -(double(m[13]) + shift * width * double(m[1]) + cy * double(m[5]));
+        const double pxStep = width * double(m[0]), pyStep = -width * double(m[1]);
+        // How far xformPt's rounding can take a point from the line: a few float
+        // roundings of the terms it sums, bounded generously.
         const double cx = std::max(std::fabs((double(mX0) + shift) * width), std::fabs((double(mX1) + shift) * width));
         const double error = 0x1p-20 * std::max(std::fabs(m[12]) + cx * std::fabs(m[0]) + std::fabs(cy * m[4]),
                                                 std::fabs(m[13]) + cx * std::fabs(m[1]) + std::fabs(cy * m[5]));
-        double reach = 0.0;
+        double reach = 1.0;
         for (const int x : {mX0, mX1})
-            reach = std::max({reach, std::fabs(mPx + double(x) * mPxStep), std::fabs(mPy + double(x) * mPyStep)});
-        mClear = reach + 1.0 < CellMap::kClearReach;
-        mMargin = mFrom.clearMargin(error, reach + 1.0);
-        // A cell near the row's first point; the walk along the row starts from it.
-        mCell = mClear ? IVec2(int(mPx + double(mX0) * mPxStep), int(mPy + double(mX0) * mPyStep)) : IVec2();
+            reach = std::max({reach, std::fabs(px + double(x) * pxStep) + 1.0, std::fabs(py + double(x) * pyStep) + 1.0});
+        const bool walk = reach < CellMap::kClearReach;
+        const double margin = mFrom.clearMargin(error, reach);
+        // The walk starts from a cell near the row's first point.
+        IVec2 cell = walk ? IVec2(int(px + double(mX0) * pxStep), int(py + double(mX0) * pyStep)) : IVec2();
+        for (int x = mX0; x < mX1; ++x) {
+            if (walk && mFrom.clearCellNear(px + double(x) * pxStep, py + double(x) * pyStep, margin, cell)) {
+                out[x - mX0] = mFrom.storedCell(cell, mCanvas);
+                continue;
+            }
+            const Vec3 q = m.xformPt(mTo.centre(x, y));
+            out[x - mX0] = reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
+        }
     }
 
+private:
     const CellMap& mFrom;
     const CellMap& mTo;
     const Matrix& mInv;
     const CellMap::Canvas mCanvas;
     const int mX0, mX1;
-    int mRow = INT_MIN;
-    IVec2 mCell;
-    bool mClear = false;
-    double mPx = 0, mPy = 0, mPxStep = 0, mPyStep = 0, mMargin = 0;
 };
 
 // Each target cell takes the source cell under its centre, carried back through the
-// matrix: sourceOf(x, y) gives the stored cell ((-1, -1) for none) as the source mode's
-// getFavelIndex names it under the target mode's getPosForFavel(x, y). The modes with a
-// cell map hand in their closed forms, the others their own queries.
-template <typename SourceOf>
-void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, int shardMode, SourceOf sourceOf)
+// matrix: sourcesOf(y, out) gives row y's stored cells ((-1, -1) for none), target x's
+// at out[x - target.x0], as the source mode's getFavelIndex names them under the target
+// mode's getPosForFavel. The modes with a cell map hand in their closed forms, the
+// others their own queries.
+template <typename SourcesOf>
+void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, int shardMode, SourcesOf sourcesOf)
 {
     const bool outlined = !run.oldMap.cells.empty();
+    std::vector<IVec2> row(size_t(target.width));
     for (int y = target.y0; y < target.y1; ++y) {
+        sourcesOf(y, row.data());
         for (int x = target.x0; x < target.x1; ++x) {
-            const IVec2 from = sourceOf(x, y);
+            const IVec2 from = row[size_t(x - target.x0)];
             if (from.x < 0 || !source.contains(from.x, from.y) || !source.present[source.at(from.x, from.y)])
                 continue;
             Favel::HData& cell = target.contents[target.at(x, y)];
@@ -439,12 +433,14 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
         const DocData& fromDoc = from->docData();
         const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
         const CellRect targets{target.x0, target.y0, target.x1, target.y1};
-        sampleCells(run, source, target, shardMode, MappedSource(fromMap, toMap, run.inv, fromCanvas, targets));
+        sampleCells(run, source, target, shardMode, MappedSources(fromMap, toMap, run.inv, fromCanvas, targets));
     } else {
-        sampleCells(run, source, target, shardMode, [&](int x, int y) {
-            const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
-            const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
-            return i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+        sampleCells(run, source, target, shardMode, [&](int y, IVec2* out) {
+            for (int x = target.x0; x < target.x1; ++x) {
+                const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
+                const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
+                out[x - target.x0] = i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+            }
         });
     }
     run.connectSplitLines();
