@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -59,22 +60,42 @@ struct CellRect {
     }
 };
 
-// The cells of a rectangle, row by row: their contents and whether a cell was
-// there to sample.
-struct CellPlane {
-    explicit CellPlane(const CellRect& r)
+// A value per cell of a rectangle, row by row.
+template <typename T>
+struct Plane {
+    explicit Plane(const CellRect& r, T fill = T())
         : x0(r.x0), y0(r.y0), x1(std::max(r.x1, r.x0)), y1(std::max(r.y1, r.y0)), width(x1 - x0),
-          contents(size_t(width) * size_t(y1 - y0)), present(contents.size(), 0)
+          contents(size_t(width) * size_t(y1 - y0), fill)
     {}
 
     bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     size_t at(int x, int y) const { return size_t(y - y0) * size_t(width) + size_t(x - x0); }
-    size_t rowBytes() const { return size_t(width) * Favel::kHDataBytes; }
+    size_t rowBytes() const { return size_t(width) * sizeof(T); }
     char* bytes() { return reinterpret_cast<char*>(contents.data()); }
 
     int x0, y0, x1, y1, width;
-    std::vector<Favel::HData> contents;
-    std::vector<char> present;
+    std::vector<T> contents;
+};
+using CellPlane = Plane<Favel::HData>;
+
+// The cells to sample over a rectangle, as they are before anything is written:
+// each cell names the content it holds, a record of the move buffer or a cel's cell
+// copied aside (-1 where there is no cell to sample). A buffer's records are read
+// where they lie, so a cell costs a word, not a copy of its content.
+struct SourcePlane {
+    explicit SourcePlane(const CellRect& r) : slots(r, -1) {}
+
+    // The content of cell (x, y), or null where there is none.
+    const unsigned char* contentAt(int x, int y) const
+    {
+        const int32_t slot = slots.contains(x, y) ? slots.contents[slots.at(x, y)] : -1;
+        return slot < 0 ? nullptr : first + size_t(slot) * stride;
+    }
+
+    Plane<int32_t> slots;
+    CellPlane copied{CellRect{0, 0, 0, 0}}; // a cel's cells
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
 };
 
 // The box of a move buffer's cells on the canvas.
@@ -148,22 +169,28 @@ CellRect landingCells(FavelDrawer& from, FavelDrawer& to, const Matrix& m, const
 }
 
 // The store's cells as they are before anything is written, over a rectangle.
-CellPlane sourceCells(FavelStore& store, const CellRect& rect)
+SourcePlane sourceCells(FavelStore& store, const CellRect& rect)
 {
-    CellPlane plane(rect);
+    SourcePlane source(rect);
+    Plane<int32_t>& slots = source.slots;
     if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
+        source.first = reinterpret_cast<const unsigned char*>(buffer->favels.data());
+        source.stride = sizeof(Favel);
         // The first of a cell's entries stands, as a lookup would find it.
-        for (const Favel& cell : buffer->favels) {
-            if (!plane.contains(cell.x, cell.y) || plane.present[plane.at(cell.x, cell.y)])
-                continue;
-            plane.contents[plane.at(cell.x, cell.y)] = cell.hdata();
-            plane.present[plane.at(cell.x, cell.y)] = 1;
+        for (size_t i = 0; i < buffer->favels.size(); ++i) {
+            const Favel& cell = buffer->favels[i];
+            if (slots.contains(cell.x, cell.y) && slots.contents[slots.at(cell.x, cell.y)] < 0)
+                slots.contents[slots.at(cell.x, cell.y)] = int32_t(i);
         }
-    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && plane.width > 0) {
-        cells->getRect(plane.x0, plane.x1, plane.y0, plane.y1, plane.bytes(), plane.rowBytes());
-        std::fill(plane.present.begin(), plane.present.end(), 1);
+    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && slots.width > 0) {
+        source.copied = CellPlane(rect);
+        CellPlane& copied = source.copied;
+        cells->getRect(copied.x0, copied.x1, copied.y0, copied.y1, copied.bytes(), copied.rowBytes());
+        source.first = reinterpret_cast<const unsigned char*>(copied.contents.data());
+        source.stride = sizeof(Favel::HData);
+        std::iota(slots.contents.begin(), slots.contents.end(), 0);
     }
-    return plane;
+    return source;
 }
 
 // The shard shape a drawing from an older mode takes in the shard mode; -1 for none.
@@ -336,7 +363,7 @@ private:
 // mode's getPosForFavel. The modes with a cell map hand in their closed forms, the
 // others their own queries.
 template <typename SourcesOf>
-void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, int shardMode, SourcesOf sourcesOf)
+void sampleCells(Resampling& run, const SourcePlane& source, CellPlane& target, int shardMode, SourcesOf sourcesOf)
 {
     const bool outlined = !run.oldMap.cells.empty();
     std::vector<IVec2> row(size_t(target.width));
@@ -344,10 +371,11 @@ void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, in
         sourcesOf(y, row.data());
         for (int x = target.x0; x < target.x1; ++x) {
             const IVec2 from = row[size_t(x - target.x0)];
-            if (from.x < 0 || !source.contains(from.x, from.y) || !source.present[source.at(from.x, from.y)])
+            const unsigned char* content = source.contentAt(from.x, from.y);
+            if (!content)
                 continue;
             Favel::HData& cell = target.contents[target.at(x, y)];
-            cell = source.contents[source.at(from.x, from.y)];
+            std::memcpy(&cell, content, sizeof cell);
             if (shardMode != -1)
                 cell.shardShape = uint8_t(shardMode);
             if (!outlined)
@@ -426,7 +454,7 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const CellRect canvas = CellRect::canvasOf(doc);
     auto* buffer = dynamic_cast<MoveBuffer*>(store);
     const CellRect box = buffer ? boxOf(*buffer, canvas) : canvas;
-    CellPlane source = sourceCells(*store, box);
+    const SourcePlane source = sourceCells(*store, box);
     CellPlane target(buffer ? landingCells(*from, *to, m, box, canvas) : canvas);
     const CellMap fromMap = from->cellMap(), toMap = to->cellMap();
     if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
