@@ -81,9 +81,13 @@ using CellPlane = Plane<Favel::HData>;
 // The cells to sample over a rectangle, as they are before anything is written:
 // each cell names the content it holds, a record of the move buffer or a cel's cell
 // copied aside (-1 where there is no cell to sample). A buffer's records are read
-// where they lie, so a cell costs a word, not a copy of its content.
+// where they lie, so a cell costs a word, not a copy of its content; they must stay
+// as they are until the sampled cells are stored.
 struct SourcePlane {
     explicit SourcePlane(const CellRect& r) : slots(r, -1) {}
+    // A copy would point into the cells its original copied aside; a move keeps them.
+    SourcePlane(SourcePlane&&) = default;
+    SourcePlane(const SourcePlane&) = delete;
 
     // The content of cell (x, y), or null where there is none.
     const unsigned char* contentAt(int x, int y) const
