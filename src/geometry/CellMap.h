@@ -36,29 +36,62 @@ struct CellMap {
     // flat index; (-1, -1) outside the canvas.
     QMath::IVec2 storedCellAt(QMath::Vec3 p, const Canvas& canvas) const
     {
-        if (kind == Square) {
-            if (p.x < 0 || p.y < 0)
-                return QMath::IVec2(-1, -1);
-            const QMath::IVec2 c(int(p.x), int(p.y));
-            if (!canvas.contains(c))
-                return QMath::IVec2(-1, -1);
-            if (c.x < GridLimits::width)
-                return c;
-            const int index = c.x + c.y * GridLimits::width;
-            return QMath::IVec2(index % GridLimits::width, index / GridLimits::width);
-        }
-        const QMath::IVec2 cell = hexagonAt(p);
-        if (!canvas.contains(cell))
-            return QMath::IVec2(-1, -1);
-        return QMath::IVec2(std::clamp(cell.x, 0, GridLimits::width - 1), std::clamp(cell.y, 0, GridLimits::height - 1));
+        if (kind == Square)
+            return storedCell(p.x < 0 || p.y < 0 ? QMath::IVec2(-1, -1) : QMath::IVec2(int(p.x), int(p.y)), canvas);
+        return storedCell(hexagonAt(p), canvas);
     }
+    // The stored cell of the cell cellAt names.
+    QMath::IVec2 storedCell(QMath::IVec2 c, const Canvas& canvas) const
+    {
+        if (!canvas.contains(c))
+            return QMath::IVec2(-1, -1);
+        if (kind == Hexagon)
+            return QMath::IVec2(std::clamp(c.x, 0, GridLimits::width - 1), std::clamp(c.y, 0, GridLimits::height - 1));
+        if (c.x < 0 || c.y < 0)
+            return QMath::IVec2(-1, -1);
+        if (c.x < GridLimits::width)
+            return c;
+        const int index = c.x + c.y * GridLimits::width;
+        return QMath::IVec2(index % GridLimits::width, index / GridLimits::width);
+    }
+
+    // The cell under a point that is only known to lie near (px, py): the rounded
+    // arithmetic of cellAt cannot put a point across an edge it lies clear of, so a
+    // point clear of its cell's edges by margin needs no more than this. cell names the
+    // cell of a point nearby, the previous one of a run, and steps from there a row or
+    // a column at a time; margin comes from clearMargin. False when the point lies that
+    // near an edge.
+    bool clearCellNear(double px, double py, double margin, QMath::IVec2& cell) const
+    {
+        if (kind == Square) {
+            cell.x += stepsTo(px - 0.5 - double(cell.x));
+            cell.y += stepsTo(py - 0.5 - double(cell.y));
+            const double dx = std::fabs(px - 0.5 - double(cell.x)), dy = std::fabs(py - 0.5 - double(cell.y));
+            return std::max(dx, dy) < 0.5 - margin;
+        }
+        cell.y += stepsTo(py - double(cell.y));
+        if (clearInHexagonRow(px, py, margin, cell))
+            return true;
+        // A cap reaches a sixth of a row past the half row between the rows.
+        cell.y += py > double(cell.y) ? 1 : -1;
+        return clearInHexagonRow(px, py, margin, cell);
+    }
+    // The margin clearCellNear needs for points within error of their rounded pointer-space
+    // value in each axis and within reach of the origin (below kClearReach): twice the
+    // error of the point and of cellAt's own rounding, which is exact in its steps there.
+    double clearMargin(double error, double reach) const
+    {
+        const double rounding = kind == Square ? 0.0 : (reach + double(kPickOffset)) * 0x1p-23;
+        return 2.0 * (error + rounding) + 1e-9;
+    }
+    static constexpr double kClearReach = 4000.0;
 
     // The hexagon under a pointer-space point (rows of pointed caps, odd rows half a
     // column on); FavelDrawer::indexAtPos answers with it.
     static QMath::IVec2 hexagonAt(QMath::Vec3 p)
     {
         // xs counts columns: an even row's centre falls on a whole number, an odd row's on a half.
-        const float xs = float(double(p.x) * 0.866025404) + kPickOffset;
+        const float xs = float(double(p.x) * kColumnsPerUnit) + kPickOffset;
         const float fy = p.y + kPickOffset;
         const float a = modPow2(2.0f * xs, 2.0f);
         const float b = modPow2(a, 1.0f);
@@ -82,6 +115,26 @@ struct CellMap {
     }
 
 private:
+    // Whether the point lies clear in the hexagon of row cell.y nearest it, which cell
+    // then names. hexagonAt's cells in its units: a column wide, flat sides half a column
+    // from the centre, caps two thirds of a row above and below it.
+    static bool clearInHexagonRow(double px, double py, double margin, QMath::IVec2& cell)
+    {
+        const double u = px * kColumnsPerUnit - 0.5 * double(cell.y & 1);
+        cell.x += stepsTo(u - double(cell.x));
+        const double dx = std::fabs(u - double(cell.x)), dy = std::fabs(py - double(cell.y));
+        return dx < 0.5 - margin && dy + dx * (2.0 / 3.0) < 2.0 / 3.0 - margin;
+    }
+    // The whole steps that bring an offset from a cell's centre within half a cell.
+    static int stepsTo(double offset)
+    {
+        int steps = 0;
+        for (; offset - double(steps) > 0.5; ++steps) {}
+        for (; offset - double(steps) < -0.5; --steps) {}
+        return steps;
+    }
+    // Hexagon columns per pointer-space unit.
+    static constexpr double kColumnsPerUnit = 0.866025404;
     // Truncation rounds down for points above -20000 in both axes.
     static constexpr float kPickOffset = 20000.0f;
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -59,22 +60,46 @@ struct CellRect {
     }
 };
 
-// The cells of a rectangle, row by row: their contents and whether a cell was
-// there to sample.
-struct CellPlane {
-    explicit CellPlane(const CellRect& r)
+// A value per cell of a rectangle, row by row.
+template <typename T>
+struct Plane {
+    explicit Plane(const CellRect& r, T fill = T())
         : x0(r.x0), y0(r.y0), x1(std::max(r.x1, r.x0)), y1(std::max(r.y1, r.y0)), width(x1 - x0),
-          contents(size_t(width) * size_t(y1 - y0)), present(contents.size(), 0)
+          contents(size_t(width) * size_t(y1 - y0), fill)
     {}
 
     bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     size_t at(int x, int y) const { return size_t(y - y0) * size_t(width) + size_t(x - x0); }
-    size_t rowBytes() const { return size_t(width) * Favel::kHDataBytes; }
+    size_t rowBytes() const { return size_t(width) * sizeof(T); }
     char* bytes() { return reinterpret_cast<char*>(contents.data()); }
 
     int x0, y0, x1, y1, width;
-    std::vector<Favel::HData> contents;
-    std::vector<char> present;
+    std::vector<T> contents;
+};
+using CellPlane = Plane<Favel::HData>;
+
+// The cells to sample over a rectangle, as they are before anything is written:
+// each cell names the content it holds, a record of the move buffer or a cel's cell
+// copied aside (-1 where there is no cell to sample). A buffer's records are read
+// where they lie, so a cell costs a word, not a copy of its content; they must stay
+// as they are until the sampled cells are stored.
+struct SourcePlane {
+    explicit SourcePlane(const CellRect& r) : slots(r, -1) {}
+    // A copy would point into the cells its original copied aside; a move keeps them.
+    SourcePlane(SourcePlane&&) = default;
+    SourcePlane(const SourcePlane&) = delete;
+
+    // The content of cell (x, y), or null where there is none.
+    const unsigned char* contentAt(int x, int y) const
+    {
+        const int32_t slot = slots.contains(x, y) ? slots.contents[slots.at(x, y)] : -1;
+        return slot < 0 ? nullptr : first + size_t(slot) * stride;
+    }
+
+    Plane<int32_t> slots;
+    CellPlane copied{CellRect{0, 0, 0, 0}}; // a cel's cells
+    const unsigned char* first = nullptr;
+    size_t stride = 0;
 };
 
 // The box of a move buffer's cells on the canvas.
@@ -148,22 +173,28 @@ CellRect landingCells(FavelDrawer& from, FavelDrawer& to, const Matrix& m, const
 }
 
 // The store's cells as they are before anything is written, over a rectangle.
-CellPlane sourceCells(FavelStore& store, const CellRect& rect)
+SourcePlane sourceCells(FavelStore& store, const CellRect& rect)
 {
-    CellPlane plane(rect);
+    SourcePlane source(rect);
+    Plane<int32_t>& slots = source.slots;
     if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
+        source.first = reinterpret_cast<const unsigned char*>(buffer->favels.data());
+        source.stride = sizeof(Favel);
         // The first of a cell's entries stands, as a lookup would find it.
-        for (const Favel& cell : buffer->favels) {
-            if (!plane.contains(cell.x, cell.y) || plane.present[plane.at(cell.x, cell.y)])
-                continue;
-            plane.contents[plane.at(cell.x, cell.y)] = cell.hdata();
-            plane.present[plane.at(cell.x, cell.y)] = 1;
+        for (size_t i = 0; i < buffer->favels.size(); ++i) {
+            const Favel& cell = buffer->favels[i];
+            if (slots.contains(cell.x, cell.y) && slots.contents[slots.at(cell.x, cell.y)] < 0)
+                slots.contents[slots.at(cell.x, cell.y)] = int32_t(i);
         }
-    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && plane.width > 0) {
-        cells->getRect(plane.x0, plane.x1, plane.y0, plane.y1, plane.bytes(), plane.rowBytes());
-        std::fill(plane.present.begin(), plane.present.end(), 1);
+    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && slots.width > 0) {
+        source.copied = CellPlane(rect);
+        CellPlane& copied = source.copied;
+        cells->getRect(copied.x0, copied.x1, copied.y0, copied.y1, copied.bytes(), copied.rowBytes());
+        source.first = reinterpret_cast<const unsigned char*>(copied.contents.data());
+        source.stride = sizeof(Favel::HData);
+        std::iota(slots.contents.begin(), slots.contents.end(), 0);
     }
-    return plane;
+    return source;
 }
 
 // The shard shape a drawing from an older mode takes in the shard mode; -1 for none.
@@ -279,25 +310,76 @@ void Resampling::connectSplitLines()
     }
 }
 
+// The stored source cells under a row of target cells' centres through the closed forms
+// of both modes. The row's centres carried back through the matrix lie on a line, worked
+// out unrounded, and the source cells they fall in are walked along it; a centre clear
+// of its source cell's edges by the rounding the exact arithmetic (the matrix in floats,
+// then cellAt) could add takes that cell, the rest take the exact arithmetic.
+class MappedSources {
+public:
+    MappedSources(const CellMap& from, const CellMap& to, const Matrix& inv, const CellMap::Canvas& canvas,
+                  const CellRect& targets)
+        : mFrom(from), mTo(to), mInv(inv), mCanvas(canvas), mX0(targets.x0), mX1(targets.x1)
+    {}
+
+    // Row y's stored source cells, target x at out[x - x0]; (-1, -1) for none.
+    void operator()(int y, IVec2* out) const
+    {
+        const Matrix& m = mInv;
+        const double shift = double(mTo.rowOffset * float(y & 1)), width = double(mTo.columnWidth), cy = -double(y);
+        // Pointer space: x as the matrix gives it, y negated.
+        const double px = double(m[12]) + shift * width * double(m[0]) + cy * double(m[4]);
+        const double py = -(double(m[13]) + shift * width * double(m[1]) + cy * double(m[5]));
+        const double pxStep = width * double(m[0]), pyStep = -width * double(m[1]);
+        // How far xformPt's rounding can take a point from the line: a few float
+        // roundings of the terms it sums, bounded generously.
+        const double cx = std::max(std::fabs((double(mX0) + shift) * width), std::fabs((double(mX1) + shift) * width));
+        const double error = 0x1p-20 * std::max(std::fabs(m[12]) + cx * std::fabs(m[0]) + std::fabs(cy * m[4]),
+                                                std::fabs(m[13]) + cx * std::fabs(m[1]) + std::fabs(cy * m[5]));
+        double reach = 1.0;
+        for (const int x : {mX0, mX1})
+            reach = std::max({reach, std::fabs(px + double(x) * pxStep) + 1.0, std::fabs(py + double(x) * pyStep) + 1.0});
+        const bool walk = reach < CellMap::kClearReach;
+        const double margin = mFrom.clearMargin(error, reach);
+        // The walk starts from a cell near the row's first point.
+        IVec2 cell = walk ? IVec2(int(px + double(mX0) * pxStep), int(py + double(mX0) * pyStep)) : IVec2();
+        for (int x = mX0; x < mX1; ++x) {
+            if (walk && mFrom.clearCellNear(px + double(x) * pxStep, py + double(x) * pyStep, margin, cell)) {
+                out[x - mX0] = mFrom.storedCell(cell, mCanvas);
+                continue;
+            }
+            const Vec3 q = m.xformPt(mTo.centre(x, y));
+            out[x - mX0] = reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
+        }
+    }
+
+private:
+    const CellMap& mFrom;
+    const CellMap& mTo;
+    const Matrix& mInv;
+    const CellMap::Canvas mCanvas;
+    const int mX0, mX1;
+};
+
 // Each target cell takes the source cell under its centre, carried back through the
-// matrix: centreOf is the target mode's getPosForFavel, storedCellAt the stored cell
-// of the source mode's getFavelIndex ((-1, -1) for none). The modes with a cell map
-// hand in its closed form, inline, the others their own queries.
-template <typename CentreOf, typename StoredCellAt>
-void sampleCells(Resampling& run, const CellPlane& source, CellPlane& target, int shardMode, CentreOf centreOf,
-                 StoredCellAt storedCellAt)
+// matrix: sourcesOf(y, out) gives row y's stored cells ((-1, -1) for none), target x's
+// at out[x - target.x0], as the source mode's getFavelIndex names them under the target
+// mode's getPosForFavel. The modes with a cell map hand in their closed forms, the
+// others their own queries.
+template <typename SourcesOf>
+void sampleCells(Resampling& run, const SourcePlane& source, CellPlane& target, int shardMode, SourcesOf sourcesOf)
 {
     const bool outlined = !run.oldMap.cells.empty();
+    std::vector<IVec2> row(size_t(target.width));
     for (int y = target.y0; y < target.y1; ++y) {
+        sourcesOf(y, row.data());
         for (int x = target.x0; x < target.x1; ++x) {
-            const Vec3 q = run.inv.xformPt(centreOf(x, y));
-            if (!reachable(q))
-                continue;
-            const IVec2 from = storedCellAt(ptr(q));
-            if (from.x < 0 || !source.contains(from.x, from.y) || !source.present[source.at(from.x, from.y)])
+            const IVec2 from = row[size_t(x - target.x0)];
+            const unsigned char* content = source.contentAt(from.x, from.y);
+            if (!content)
                 continue;
             Favel::HData& cell = target.contents[target.at(x, y)];
-            cell = source.contents[source.at(from.x, from.y)];
+            std::memcpy(&cell, content, sizeof cell);
             if (shardMode != -1)
                 cell.shardShape = uint8_t(shardMode);
             if (!outlined)
@@ -376,22 +458,22 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const CellRect canvas = CellRect::canvasOf(doc);
     auto* buffer = dynamic_cast<MoveBuffer*>(store);
     const CellRect box = buffer ? boxOf(*buffer, canvas) : canvas;
-    CellPlane source = sourceCells(*store, box);
+    const SourcePlane source = sourceCells(*store, box);
     CellPlane target(buffer ? landingCells(*from, *to, m, box, canvas) : canvas);
     const CellMap fromMap = from->cellMap(), toMap = to->cellMap();
     if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
         const DocData& fromDoc = from->docData();
         const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
-        sampleCells(
-            run, source, target, shardMode, [&](int x, int y) { return toMap.centre(x, y); },
-            [&](Vec3 p) { return fromMap.storedCellAt(p, fromCanvas); });
+        const CellRect targets{target.x0, target.y0, target.x1, target.y1};
+        sampleCells(run, source, target, shardMode, MappedSources(fromMap, toMap, run.inv, fromCanvas, targets));
     } else {
-        sampleCells(
-            run, source, target, shardMode, [&](int x, int y) { return to->getPosForFavel(x, y); },
-            [&](Vec3 p) {
-                const int i = from->getFavelIndex(p);
-                return i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
-            });
+        sampleCells(run, source, target, shardMode, [&](int y, IVec2* out) {
+            for (int x = target.x0; x < target.x1; ++x) {
+                const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
+                const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
+                out[x - target.x0] = i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+            }
+        });
     }
     run.connectSplitLines();
     store->outlines = std::move(run.newMap);

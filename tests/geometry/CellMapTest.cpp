@@ -57,14 +57,15 @@ std::vector<QMath::Vec3> probes(FavelDrawer& mode, int side)
 
 int flat(QMath::IVec2 stored) { return stored.x < 0 ? -1 : stored.x + stored.y * GridLimits::width; }
 
-QMath::Matrix turn(float degrees, float scale, QMath::Vec3 about, QMath::Vec3 shift)
+// A turn by degrees and a scale of each axis (negative: a mirror) about a point, then a shift.
+QMath::Matrix turn(float degrees, QMath::Vec3 scale, QMath::Vec3 about, QMath::Vec3 shift)
 {
     const float a = degrees * 3.14159265f / 180.0f;
-    const float c = std::cos(a) * scale, s = std::sin(a) * scale;
     QMath::Matrix m;
-    m[0] = c, m[1] = s, m[4] = -s, m[5] = c;
-    m[12] = about.x - (c * about.x - s * about.y) + shift.x;
-    m[13] = about.y - (s * about.x + c * about.y) + shift.y;
+    m[0] = std::cos(a) * scale.x, m[1] = std::sin(a) * scale.x, m[4] = -std::sin(a) * scale.y;
+    m[5] = std::cos(a) * scale.y;
+    m[12] = about.x - (m[0] * about.x + m[4] * about.y) + shift.x;
+    m[13] = about.y - (m[1] * about.x + m[5] * about.y) + shift.y;
     return m;
 }
 
@@ -142,55 +143,114 @@ TEST_F(CellMapTest, TheMapGivesTheCentreCellAndIndexOfTheGeneralQueriesEverywher
     EXPECT_EQ(Unmapped<PixelDrawer>().cellMap().kind, CellMap::None);
 }
 
+TEST_F(CellMapTest, APointClearOfItsCellsEdgesLiesInThatCellWhereverItsRoundingTakesIt)
+{
+    int maps = 0;
+    for (FavelDrawer* mode : app().getDrawers()) {
+        const CellMap map = mode->cellMap();
+        if (map.kind == CellMap::None)
+            continue;
+        ++maps;
+        for (const double error : {1e-5, 1e-3, 0.02}) {
+            const std::string name = mode->getDisplayName() + ", within " + std::to_string(error);
+            const double margin = map.clearMargin(error, 64.0);
+            // A run of points walked from a cell far off, the way the resampler walks a row.
+            QMath::IVec2 cell(500, -700);
+            int clear = 0, points = 0;
+            for (float y = -12.0f; y < 12.0f; y += 0.0371f)
+                for (float x = -12.0f; x < 12.0f; x += 0.0293f) {
+                    ++points;
+                    if (!map.clearCellNear(x, y, margin, cell))
+                        continue;
+                    ++clear;
+                    for (const double dy : {-0.5, 0.0, 0.5})
+                        for (const double dx : {-0.5, 0.0, 0.5}) {
+                            const QMath::Vec3 p(float(x + dx * error), float(y + dy * error), 0.0f);
+                            ASSERT_EQ(map.cellAt(p), cell) << name << " at " << x << ", " << y;
+                        }
+                }
+            EXPECT_GT(clear, points * 3 / 4) << name;
+        }
+    }
+    EXPECT_GE(maps, 2);
+}
+
 TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThroughTheQueries)
 {
     struct Case {
         const char* name;
-        float degrees, scale;
-        QMath::Vec3 shift;
-    } cases[] = {{"the identity", 0, 1, {}},          {"a whole-cell shift", 0, 1, {3 * kW, -2, 0}},
-                 {"a turn of 10 degrees", 10, 1, {}}, {"a turn of -10 degrees", -10, 1, {}},
-                 {"a quarter turn", 90, 1, {}},       {"a turn of 33 degrees at 1.7 times", 33, 1.7f, {0.3f, 0.2f, 0}},
-                 {"a half size off the canvas", 200, 0.5f, {20, 9, 0}}};
+        float degrees;
+        QMath::Vec3 scale, shift;
+    } cases[] = {{"the identity", 0, {1, 1, 1}, {}},
+                 {"a whole-cell shift", 0, {1, 1, 1}, {3 * kW, -2, 0}},
+                 {"a half-cell shift", 0, {1, 1, 1}, {0.5f * kW, 0.5f, 0}},
+                 {"a turn of 10 degrees", 10, {1, 1, 1}, {}},
+                 {"a turn of -10 degrees", -10, {1, 1, 1}, {}},
+                 {"a turn of a quarter degree", 0.25f, {1, 1, 1}, {}},
+                 {"a turn of 60 degrees", 60, {1, 1, 1}, {}},
+                 {"a quarter turn", 90, {1, 1, 1}, {}},
+                 {"a half turn", 180, {1, 1, 1}, {}},
+                 {"a turn of 33 degrees at 1.7 times", 33, {1.7f, 1.7f, 1}, {0.3f, 0.2f, 0}},
+                 {"three times the size", 0, {3, 3, 1}, {}},
+                 {"a third of the size, turned", 21, {0.33f, 0.33f, 1}, {}},
+                 {"stretched across", 5, {2.5f, 0.8f, 1}, {}},
+                 {"mirrored left to right", 0, {-1, 1, 1}, {}},
+                 {"mirrored top to bottom and turned", 15, {1, -1, 1}, {0.1f, 0, 0}},
+                 {"a half size off the canvas", 200, {0.5f, 0.5f, 1}, {20, 9, 0}}};
+    struct Canvas {
+        const char* name;
+        int x0, y0, x1, y1;
+        int wrap;
+    } canvases[] = {{"the whole grid", 0, 0, kSide, kSide, 0},
+                    {"an inset canvas", 3, 2, 29, 30, 0},
+                    {"an inset canvas on a tiling layer", 3, 2, 29, 30, 1},
+                    {"a canvas past the grid", 0, 0, kSide + 4, kSide + 2, 0}};
     // The two kinds of map; the other hexagon modes share the classic mode's geometry.
     RegularMode modes[] = {regular<ClassicDrawer>("Classic"), regular<PixelDrawer>("Square")};
     for (const RegularMode& mode : modes) {
         ASSERT_NE(mode.mapped->cellMap().kind, CellMap::None) << mode.name;
-        for (const Case& c : cases) {
-            const std::string name = mode.name + ", " + c.name;
-            const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
-            paintPattern();
-            MoveBuffer lifted;
-            for (int y = 4; y < 28; ++y)
-                for (int x = 5; x < 27; ++x) {
-                    Favel f = cellAt(x, y);
-                    f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
-                    lifted.favels.push_back(f);
-                }
-            lifted.outlines = cel->outlines;
-            MoveBuffer fast = lifted, general = lifted;
-            ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
-            ASSERT_TRUE(FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok()) << name;
-            EXPECT_FALSE(fast.favels.empty()) << name;
-            ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
-            EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
-                << name;
-            EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+        for (const Canvas& canvas : canvases) {
+            setCanvas(canvas.x0, canvas.y0, canvas.x1, canvas.y1);
+            setWrap(canvas.wrap);
+            for (const Case& c : cases) {
+                const std::string name = mode.name + ", " + canvas.name + ", " + c.name;
+                const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
+                paintPattern();
+                MoveBuffer lifted;
+                for (int y = 4; y < 28; ++y)
+                    for (int x = 5; x < 27; ++x) {
+                        Favel f = cellAt(x, y);
+                        f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
+                        lifted.favels.push_back(f);
+                    }
+                lifted.outlines = cel->outlines;
+                MoveBuffer fast = lifted, general = lifted;
+                ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
+                ASSERT_TRUE(FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                    << name;
+                EXPECT_FALSE(fast.favels.empty()) << name;
+                ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
+                EXPECT_EQ(0,
+                          std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
+                    << name;
+                EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
 
-            // A cel is sampled over the whole canvas.
-            const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();
-            ASSERT_TRUE(FavelDrawer::visualConvert(fastCel.get(), m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
-            ASSERT_TRUE(
-                FavelDrawer::visualConvert(generalCel.get(), m, mode.unmapped.get(), mode.unmapped.get()).ok())
-                << name;
-            int differing = 0;
-            for (int i = 0; i < kSide * kSide; ++i) {
-                const Favel a = fastCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
-                const Favel b = generalCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
-                differing += std::memcmp(&a, &b, sizeof(Favel)) != 0 ? 1 : 0;
+                // A cel is sampled over the whole canvas.
+                const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();
+                ASSERT_TRUE(FavelDrawer::visualConvert(fastCel.get(), m, mode.mapped.get(), mode.mapped.get()).ok())
+                    << name;
+                ASSERT_TRUE(
+                    FavelDrawer::visualConvert(generalCel.get(), m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                    << name;
+                int differing = 0;
+                for (int i = 0; i < kSide * kSide; ++i) {
+                    const Favel a = fastCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
+                    const Favel b = generalCel->cellAt(QMath::IVec2(i % kSide, i / kSide));
+                    differing += std::memcmp(&a, &b, sizeof(Favel)) != 0 ? 1 : 0;
+                }
+                EXPECT_EQ(differing, 0) << name;
+                EXPECT_TRUE(fastCel->outlines.cells == generalCel->outlines.cells) << name;
             }
-            EXPECT_EQ(differing, 0) << name;
-            EXPECT_TRUE(fastCel->outlines.cells == generalCel->outlines.cells) << name;
         }
     }
 }
