@@ -285,11 +285,13 @@ std::vector<Case> cases()
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NudgeIdentityTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered"};
-                             return std::string(info.param.mode) + (info.param.tiling ? "Tiling" : "Plain") +
-                                    (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)];
-                         });
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered"};
+    return std::string(info.param.mode) + (info.param.tiling ? "Tiling" : "Plain") +
+           (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NudgeIdentityTest, ::testing::ValuesIn(cases()), caseName);
 
 } // namespace
