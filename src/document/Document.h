@@ -17,6 +17,7 @@
 #include "document/TableIndexes.h"
 #include "foundation/QMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -168,7 +169,9 @@ public:
     bool verifySLUT() const;
     // Every entry i changed by move(entry, i) and listed again in the lookup table
     // where it lands, in one pass over the list and without one over the grid (the
-    // table is made again when it is not of the grid's size).
+    // table is made again when it is not of the grid's size). A selection of a good
+    // part of the grid is listed after the pass, by listAcrossColumns; move does not
+    // read the table.
     template <typename Move>
     void moveSelectionEntries(Move move);
     // The program's outlines and tools follow the selection.
@@ -209,8 +212,14 @@ private:
     friend class FavelApp;
 
     void appendToSelection(const ZizIndex& entry);
-    // Clears the entries' cells in the lookup table, the whole table for a selection of a good part of the grid.
+    // Clears the entries' cells in the lookup table.
     void unlistSelection();
+    // Only selected cells are listed, so a selection of a good part of the grid is
+    // unlisted faster by one pass over the table than by a write per entry in its order.
+    bool unlistsWholeTable() const { return mSelection.size() >= mSLUT.size() / 8; }
+    // Lists every entry in the table, cleared to -1, as a pass in the selection's
+    // order would list it, writing neighbouring columns together.
+    void listAcrossColumns();
     void refillStaleRows();
     void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
     void takePropertiesFromCels(Layer& layer);
@@ -247,16 +256,21 @@ private:
 template <typename Move>
 void Document::moveSelectionEntries(Move move)
 {
-    unlistSelection();
     const size_t cells = size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT);
-    const bool listed = mSLUT.size() == cells;
+    const bool inOrder = mSLUT.size() == cells && !unlistsWholeTable();
+    if (inOrder)
+        unlistSelection();
     int64_t* table = mSLUT.data();
     for (size_t i = 0; i < mSelection.size(); ++i) {
         ZizIndex& entry = mSelection[i];
         move(entry, i);
-        if (listed && entry.index >= 0 && size_t(entry.index) < cells)
+        if (inOrder && entry.index >= 0 && size_t(entry.index) < cells)
             table[entry.index] = int64_t(i);
     }
-    if (!listed)
+    if (mSLUT.size() != cells) {
         updateSLUT();
+    } else if (!inOrder) {
+        std::fill(mSLUT.begin(), mSLUT.end(), -1);
+        listAcrossColumns();
+    }
 }

@@ -144,15 +144,40 @@ void Document::updateSLUT()
 
 void Document::unlistSelection()
 {
-    // Only selected cells are listed, so a selection of a good part of the grid is
-    // unlisted faster by one pass over the table than by a write per entry in its order.
-    if (mSelection.size() >= mSLUT.size() / 8) {
-        std::fill(mSLUT.begin(), mSLUT.end(), -1);
-        return;
-    }
     for (const ZizIndex& entry : mSelection)
         if (entry.index >= 0 && size_t(entry.index) < mSLUT.size())
             mSLUT[size_t(entry.index)] = -1;
+}
+
+// A canvas is selected column by column, so that consecutive entries lie a row of the
+// table apart, and listing them in that order touches a line of the table per entry,
+// evicted long before the next column comes to it. Here a block of kLanes runs, each
+// as long as the first run down a column, is listed kRows rows at a time, the lanes
+// side by side, so that the lines read and written stay in the nearest cache. Any
+// order lists each cell's last entry when a cell keeps the greatest position written
+// to it, so this order, chosen for speed, answers as the selection's.
+void Document::listAcrossColumns()
+{
+    constexpr size_t kLanes = 8, kRows = 8;
+    const size_t count = mSelection.size();
+    const int width = FAVEL_WIDTH;
+    const ZizIndex* entries = mSelection.data();
+    int64_t* table = mSLUT.data();
+    const size_t cells = mSLUT.size();
+    for (size_t first = 0; first < count;) {
+        size_t run = 1;
+        while (first + run < count && entries[first + run].index == entries[first + run - 1].index + width)
+            ++run;
+        const size_t end = first + std::min(count - first, run * kLanes);
+        for (size_t rows = 0; rows < run; rows += kRows)
+            for (size_t lane = first + rows; lane < end; lane += run)
+                for (size_t at = lane; at < std::min(lane + kRows, std::min(lane - rows + run, end)); ++at) {
+                    const int index = entries[at].index;
+                    if (index >= 0 && size_t(index) < cells)
+                        table[index] = std::max(table[index], int64_t(at));
+                }
+        first = end;
+    }
 }
 
 bool Document::verifySLUT() const

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,15 +55,15 @@ public:
             return;
         }
         for (int row = 1; row + 1 < mBox.w; ++row) {
-            const uint8_t* marks = mMarks.data() + size_t(row) * size_t(mBox.z);
             const int parity = (mBox.y + row) & 1;
+            const int64_t start = int64_t(row) * mBox.z;
             for (int column = 1; column + 1 < mBox.z;) {
                 // The run and its neighbours' runs stay within the table and its ring.
-                if (column + kRun + 1 <= mBox.z && surrounded(marks + column, parity)) {
+                if (column + kRun + 1 <= mBox.z && surrounded(start + column, parity)) {
                     column += kRun;
                     continue;
                 }
-                if (marks[column])
+                if (marked(start + column))
                     visit(mBox.x + column, mBox.y + row);
                 ++column;
             }
@@ -75,7 +74,7 @@ public:
     {
         if (!mMarks.empty()) {
             const int step = mStep[y & 1][edge];
-            return step != kNoNeighbour && mMarks[size_t((y - mBox.y) * mBox.z + (x - mBox.x) + step)] != 0;
+            return step != kNoNeighbour && marked(int64_t(y - mBox.y) * mBox.z + (x - mBox.x) + step);
         }
         const int n = mAlike ? mDirection[y & 1][edge] : mMode.getNeighborForLine(x, y, edge);
         if (n < 0 || n >= 8)
@@ -102,29 +101,34 @@ private:
     static constexpr int kNoNeighbour = INT_MIN;
     static constexpr int kRun = 8;
 
-    static bool allMarked(const uint8_t* marks)
+    bool marked(int64_t cell) const { return (mMarks[size_t(cell >> 3)] >> (cell & 7)) & 1; }
+
+    // Whether the kRun cells from cell on are all marked.
+    bool allMarked(int64_t cell) const
     {
-        uint64_t run = 0;
-        std::memcpy(&run, marks, sizeof run);
-        return run == 0x0101010101010101ull;
+        const uint8_t* bytes = mMarks.data() + (cell >> 3);
+        const unsigned two = unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
+        return ((two >> (cell & 7)) & 0xFFu) == 0xFFu;
     }
 
-    // Whether the kRun cells from marks on and each one's neighbour across every edge
+    // Whether the kRun cells from cell on and each one's neighbour across every edge
     // are selected.
-    bool surrounded(const uint8_t* marks, int parity) const
+    bool surrounded(int64_t cell, int parity) const
     {
-        if (!allMarked(marks))
+        if (!allMarked(cell))
             return false;
         for (int edge = 0; edge < mLines; ++edge) {
             const int step = mStep[parity][edge];
-            if (step == kNoNeighbour || !allMarked(marks + step))
+            if (step == kNoNeighbour || !allMarked(cell + step))
                 return false;
         }
         return true;
     }
 
-    // The table of the selected cells over their box and a ring around it, one byte a
-    // cell, and each edge's step in it by row parity; off the grid nothing is marked.
+    // The table of the selected cells over their box and a ring around it, one bit a
+    // cell (a canvas's table stays in the nearest cache while the selection's entries,
+    // in whatever order, mark it), and each edge's step in it by row parity; off the
+    // grid nothing is marked.
     // A selection of a good part of the canvas is first marked over the canvas's box,
     // without a pass to measure its own (cells outside the selection's box are not
     // marked and add no edge either way); only a cell beyond the canvas sends it on
@@ -156,7 +160,11 @@ private:
             return false;
         // Every standard neighbour lies one column or row away at most.
         mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
-        mMarks.assign(size_t(mBox.z) * size_t(mBox.w), 0);
+        // A byte past the last cell's, which a run's last read may reach.
+        mMarks.assign(size_t(mBox.z) * size_t(mBox.w) / 8 + 2, 0);
+        // Held apart from the members, which a byte written through them might change.
+        uint8_t* marks = mMarks.data();
+        const QMath::IVec4 box = mBox;
         for (const ZizIndex& cell : mDocument.getSelectedFavels()) {
             if (cell.index < 0)
                 continue;
@@ -164,7 +172,8 @@ private:
                 mMarks.clear();
                 return false;
             }
-            mMarks[size_t((cell.y - mBox.y) * mBox.z + (cell.x - mBox.x))] = 1;
+            const int64_t at = int64_t(cell.y - box.y) * box.z + (cell.x - box.x);
+            marks[at >> 3] |= uint8_t(1u << (at & 7));
         }
         for (int parity = 0; parity < 2; ++parity)
             for (int edge = 0; edge < mLines; ++edge) {

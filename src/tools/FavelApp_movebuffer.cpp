@@ -109,11 +109,14 @@ void FavelApp::remapMoveBufferToSelection()
         return;
     // The caller has just listed the selection in the lookup table, so it is not checked again here.
     const bool tiles = tilingModeOf(currentLayerOrRoot()) == 1;
+    const ZizIndex* entries = mDocument.mSelection.data();
+    const DocData& canvas = mDocument.mDocData;
+    const int width = FAVEL_WIDTH;
     MoveBuffer::Placement records(mMoveBuffer);
-    for (size_t i = 0; i < mDocument.mSelection.size(); ++i) {
-        const ZizIndex& entry = mDocument.mSelection[i];
-        records.place(i, mDocument.mDocData.shownCell(QMath::IVec2(entry.x, entry.y), tiles, FAVEL_WIDTH).at, entry.index);
-    }
+    records.placeEach([entries, &canvas, tiles, width](size_t i) {
+        const ZizIndex& entry = entries[i];
+        return DocData::ShownCell{canvas.shownCell(QMath::IVec2(entry.x, entry.y), tiles, width).at, entry.index};
+    });
     records.finish();
 }
 

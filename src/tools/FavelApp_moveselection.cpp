@@ -80,8 +80,8 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
 }
 
 // Entries that leave a canvas that does not wrap keep their place with index -1,
-// so that moving back brings them back. One pass moves the entries, lists them and
-// places their records.
+// so that moving back brings them back. One pass moves and lists the entries, a
+// second places their records where the entries now show.
 void FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
 {
     const Layer* layer = currentLayerOrRoot();
@@ -93,19 +93,15 @@ void FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
         move = drawer->indexMove(delta);
     const DocData& canvas = mDocument.mDocData;
     const int width = FAVEL_WIDTH;
-    MoveBuffer::Placement records(mMoveBuffer);
-    mDocument.moveSelectionEntries([&](ZizIndex& entry, size_t i) {
+    mDocument.moveSelectionEntries([move, &canvas, tiles, width](ZizIndex& entry, size_t) {
         const QMath::IVec2 to = move(QMath::IVec2(entry.x, entry.y));
-        const DocData::ShownCell shown = canvas.shownCell(to, tiles, width);
         entry.x = to.x;
         entry.y = to.y;
-        entry.index = shown.index;
+        entry.index = canvas.shownCell(to, tiles, width).index;
         entry.weight = 1.0f;
-        if (withRecords)
-            records.place(i, shown.at, shown.index);
     });
     if (withRecords)
-        records.finish();
+        remapMoveBufferToSelection();
 }
 
 void FavelApp::flipSelection(bool horizontal, bool vertical)

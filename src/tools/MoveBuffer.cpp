@@ -76,8 +76,10 @@ void MoveBuffer::Placement::moveOutline(const Favel& record, QMath::IVec2 shown)
 void MoveBuffer::Placement::finish()
 {
     mBuffer.outlines = std::move(mMoved);
-    for (const auto& entry : mBuffer.outlines.cells)
-        widen(entry.first);
+    for (const auto& entry : mBuffer.outlines.cells) {
+        mMin = QMath::IVec2(std::min(mMin.x, entry.first.x), std::min(mMin.y, entry.first.y));
+        mMax = QMath::IVec2(std::max(mMax.x, entry.first.x), std::max(mMax.y, entry.first.y));
+    }
     mBuffer.mMin = mMin;
     mBuffer.mMax = mMax;
 }

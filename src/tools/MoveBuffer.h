@@ -40,36 +40,44 @@ public:
     // mMin and mMax from the painted records and the outline entries; 9999 and
     // -9999 when there are none.
     void updateBounds();
-    // Every record moved to a new cell in one pass: place() each record (inline, as
-    // a move of the selection places every record), then finish(), after which each
-    // outline entry is at its record's new cell and the bounds are updated.
+    // Every record moved to a new cell in one pass: placeEach, then finish(), after
+    // which each outline entry is at its record's new cell and the bounds are updated.
     class Placement {
     public:
         explicit Placement(MoveBuffer& buffer)
             : mBuffer(buffer), mOutlined(!buffer.outlines.cells.empty()), mMin(9999, 9999), mMax(-9999, -9999)
         {
         }
-        // Record i now shows at cell shown, grid index index (-1 off the canvas).
-        void place(size_t i, QMath::IVec2 shown, int index)
+        // Record i now shows at shown(i) (a DocData::ShownCell: its cell and grid
+        // index, -1 off the canvas). Inline, as a move of the selection places every
+        // record; the bounds are widened in locals, which no record written aliases.
+        template <typename Shown>
+        void placeEach(Shown shown)
         {
-            Favel& record = mBuffer.favels[i];
-            if (mOutlined)
-                moveOutline(record, shown);
-            record.index = index;
-            record.x = int16_t(shown.x);
-            record.y = int16_t(shown.y);
-            if (record.color[3] != 0)
-                widen(shown);
+            Favel* records = mBuffer.favels.data();
+            const size_t count = mBuffer.favels.size();
+            const bool outlined = mOutlined;
+            QMath::IVec2 min = mMin, max = mMax;
+            for (size_t i = 0; i < count; ++i) {
+                const DocData::ShownCell cell = shown(i);
+                Favel& record = records[i];
+                if (outlined)
+                    moveOutline(record, cell.at);
+                record.index = cell.index;
+                record.x = int16_t(cell.at.x);
+                record.y = int16_t(cell.at.y);
+                if (record.color[3] != 0) {
+                    min = QMath::IVec2(std::min(min.x, cell.at.x), std::min(min.y, cell.at.y));
+                    max = QMath::IVec2(std::max(max.x, cell.at.x), std::max(max.y, cell.at.y));
+                }
+            }
+            mMin = min;
+            mMax = max;
         }
         void finish();
 
     private:
         void moveOutline(const Favel& record, QMath::IVec2 shown);
-        void widen(QMath::IVec2 cell)
-        {
-            mMin = QMath::IVec2(std::min(mMin.x, cell.x), std::min(mMin.y, cell.y));
-            mMax = QMath::IVec2(std::max(mMax.x, cell.x), std::max(mMax.y, cell.y));
-        }
 
         MoveBuffer& mBuffer;
         bool mOutlined;
