@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -29,6 +30,172 @@ float lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 float falloff(float q) { return float((std::sin(q * kPi - kPi / 2) + 1.0) / 2.0); }
 
 const float beyondEdge = falloff(0.0f);
+
+// The pixels weighed at once: a square's new pixels go in batches of this many.
+constexpr int kBatch = 256;
+
+// A segment footprint's weights: a pixel takes the segment's weight at its nearest
+// point of the segment and, on a soft footprint, the falloff past the radius there.
+struct SegmentWeights {
+    float fx = 0, fy = 0, ux = 0, uy = 0, L = 0;
+    float weightFrom = 1, weightTo = 1, rFrom = 0, rTo = 0, softFrom = 0, softTo = 0;
+    bool soft = false;
+
+    // The weight of pixel (x, y) of a square centred c0 into its pixel, t along the
+    // segment (what a segment of no length weighs by).
+    float at(int x, int y, float c0, float t) const
+    {
+        const float sx = float(x) + c0, sy = float(y) + c0;
+        float tp = t, ox = sx - fx, oy = sy - fy;
+        if (L != 0.0f) {
+            const float a = std::clamp(ox * ux + oy * uy, 0.0f, L);
+            tp = a / L;
+            ox = sx - (fx + a * ux);
+            oy = sy - (fy + a * uy);
+        }
+        const float weight = lerp(weightFrom, weightTo, tp);
+        if (!soft)
+            return weight;
+        // The distance is hypotf's for finite values: the exact sum of the squares in
+        // double, its root rounded to float.
+        const float r = lerp(rFrom, rTo, tp);
+        const float D = float(std::sqrt(double(ox) * double(ox) + double(oy) * double(oy)));
+        if (D <= r)
+            return weight;
+        const float w = lerp(softFrom, softTo, tp);
+        const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
+        // Past the soft edge q is 0 and the falloff's value is the one computed once.
+        return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
+    }
+
+    // The weights of count (at most kBatch) pixels (xs[k], ys[k]) as at() gives them.
+    // One pass without branches, roots or calls settles the pixels within the radius
+    // and those whose distance is past the soft edge by a margin, vectorised; at()
+    // weighs the rest, the soft ring, after it.
+    void batch(const int* xs, const int* ys, int count, float c0, float t, float* out) const
+    {
+        // A hard footprint of one weight needs no distances.
+        if (!soft && weightFrom == weightTo) {
+            std::fill(out, out + count, weightFrom);
+            return;
+        }
+        // The fields are read once into locals: the stores through out could alias them.
+        const SegmentWeights s = *this;
+        const float length = s.L != 0.0f ? s.L : 1.0f;
+        const bool along = s.L != 0.0f;
+        // The square of the radius within which a pixel has its full weight: every
+        // distance on a hard footprint, none for a radius below 0.
+        const double hardReach = s.soft ? -1.0 : INFINITY;
+        float ring[kBatch];
+        for (int k = 0; k < count; ++k) {
+            const float sx = float(xs[k]) + c0, sy = float(ys[k]) + c0;
+            // Without a length u is 0, a is 0 and the offsets are the ones to the start.
+            const float a = std::clamp((sx - s.fx) * s.ux + (sy - s.fy) * s.uy, 0.0f, s.L);
+            const float fraction = a / length;
+            const float tp = along ? fraction : t;
+            const float ox = sx - (s.fx + a * s.ux), oy = sy - (s.fy + a * s.uy);
+            const float weight = lerp(s.weightFrom, s.weightTo, tp);
+            const float r = lerp(s.rFrom, s.rTo, tp), w = lerp(s.softFrom, s.softTo, tp);
+            const double squared = double(ox) * double(ox) + double(oy) * double(oy);
+            // Within r * r the rounded root is within r. Past the square of a reach
+            // above r plus the soft width the root is past the soft edge: q is 0.
+            const double radius = double(r) >= 0.0 ? double(r) * double(r) : -1.0;
+            const double reach = double((r + std::max(w, 0.0001f)) * (1.0f + 0x1p-20f));
+            // Chosen in double, so that one width of lane serves every test.
+            const bool inside = squared <= std::max(radius, hardReach);
+            const bool past = squared >= reach * reach;
+            out[k] = float(inside ? double(weight) : double(beyondEdge * weight));
+            ring[k] = float(inside | past ? 0.0 : 1.0);
+        }
+        for (int k = 0; k < count; ++k)
+            if (ring[k] != 0.0f)
+                out[k] = at(xs[k], ys[k], c0, t);
+    }
+};
+
+// The visited mask over a footprint's box. It outlives the calls: the span of each row
+// a walk marks is cleared again when the walk ends, so a walk costs its footprint,
+// not the box or the area, and its rows lie a box's width apart, not an area's.
+class VisitedBox {
+public:
+    VisitedBox(int left, int top, int width, int height) : mLeft(left), mTop(top), mWidth(width)
+    {
+        const size_t pixels = size_t(width) * size_t(height);
+        if (mask().size() < pixels)
+            mask().resize(pixels, 0);
+        touched().assign(size_t(height), IVec2(width, -1));
+    }
+
+    ~VisitedBox()
+    {
+        for (size_t row = 0; row < touched().size(); ++row) {
+            const IVec2 span = touched()[row];
+            if (span.x <= span.y)
+                std::memset(mask().data() + row * size_t(mWidth) + size_t(span.x), 0, size_t(span.y - span.x + 1));
+        }
+    }
+
+    VisitedBox(const VisitedBox&) = delete;
+    VisitedBox& operator=(const VisitedBox&) = delete;
+
+    // Hands the runs of row y's unvisited pixels from column first to last to
+    // take(x, count) in order, marking them visited.
+    template <typename Take>
+    void runs(int y, int first, int last, Take&& take)
+    {
+        if (first > last)
+            return;
+        const size_t row = size_t(y - mTop);
+        const int a = first - mLeft, b = last - mLeft + 1;
+        uint8_t* cells = mask().data() + row * size_t(mWidth);
+        IVec2& span = touched()[row];
+        span = IVec2(std::min(span.x, a), std::max(span.y, b - 1));
+        // A side column's one pixel needs no scan.
+        if (b - a == 1) {
+            if (!cells[a]) {
+                cells[a] = 1;
+                take(first, 1);
+            }
+            return;
+        }
+        for (int x = skip(cells, a, b, 1); x < b; x = skip(cells, x, b, 1)) {
+            const int end = skip(cells, x, b, 0);
+            std::memset(cells + x, 1, size_t(end - x));
+            take(x + mLeft, end - x);
+            x = end;
+        }
+    }
+
+private:
+    // The first of cells [x, end) that is not value, word by word over long runs.
+    static int skip(const uint8_t* cells, int x, int end, uint8_t value)
+    {
+        const uint64_t word = value ? 0x0101010101010101u : 0;
+        for (uint64_t eight; x + 8 <= end; x += 8) {
+            std::memcpy(&eight, cells + x, 8);
+            if (eight != word)
+                break;
+        }
+        while (x < end && cells[x] == value)
+            ++x;
+        return x;
+    }
+
+    static std::vector<uint8_t>& mask()
+    {
+        static std::vector<uint8_t> cells;
+        return cells;
+    }
+
+    // Per row of the box, its first and last marked cell.
+    static std::vector<IVec2>& touched()
+    {
+        static std::vector<IVec2> spans;
+        return spans;
+    }
+
+    int mLeft, mTop, mWidth;
+};
 
 } // namespace
 
@@ -93,17 +260,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const PixelSharedInfo info = gatherSharedData();
     if (!info.image)
         return out;
-    // The visited mask outlives the calls; only the pixels a call marks are cleared
-    // again, so a call costs its footprint, not the area.
-    static std::vector<uint8_t> visited;
-    static std::vector<int64_t> marked;
-    const int64_t areaPixels = int64_t(info.width) * info.height;
-    if (!emitStrokePoints) {
-        if (areaPixels > kMaxScratchPixels)
-            return out;
-        if (int64_t(visited.size()) != areaPixels)
-            std::vector<uint8_t>(size_t(areaPixels), 0).swap(visited);
-    }
+    // The footprint's scratch takes no more than an area of the limit's size.
+    if (!emitStrokePoints && int64_t(info.width) * info.height > kMaxScratchPixels)
+        return out;
     FavelApp& app = FavelApp::instance();
     if (app.usingSelectionTool()) {
         const Vec3 half(0.5f, 0.5f, 0.0f);
@@ -142,44 +301,35 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // Without a cell or pixel selection clipping keeps every pixel at its weight.
     const bool clipping = clip && (app.hasFavelSelection() || !pixelSelection.empty());
 
-    auto weigh = [&](int x, int y, float c0, float t) {
-        // A hard footprint of one weight needs no distances.
-        if (!soft && weightFrom == weightTo)
-            return weightFrom;
-        const float sx = float(x) + c0, sy = float(y) + c0;
-        float tp = t, ox = sx - float(f.x), oy = sy - float(f.y);
-        if (L != 0.0f) {
-            const float a = std::clamp(ox * ux + oy * uy, 0.0f, L);
-            tp = a / L;
-            ox = sx - (float(f.x) + a * ux);
-            oy = sy - (float(f.y) + a * uy);
+    if (emitStrokePoints) {
+        out.reserve(size_t(n));
+        const float time = strokePointTime();
+        for (int i = 0; i < n; ++i) {
+            const IVec2 p = line[size_t(i)];
+            const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
+            const int S = int(lerp(float(sizeFrom), float(sizeTo), t) + 0.001f);
+            const float pressure = app.getPressureMode() != 0 ? lerp(app.previousPenPressure(), app.penPressure(), t) : 1.0f;
+            StrokePoint point;
+            point.color = app.getModifiedColor(t);
+            point.pos = Vec3(lerp(offFrom.x, offTo.x, t) + float(p.x - info.minX),
+                             lerp(offFrom.y, offTo.y, t) + float(p.y - info.minY), 0.0f);
+            point.size = float(S) * 0.5f;
+            point.hardness = h;
+            point.pressure = pressure;
+            point.time = time;
+            gCurrentStroke.push_back(point);
+            out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
         }
-        const float weight = lerp(weightFrom, weightTo, tp);
-        if (!soft)
-            return weight;
-        // The distance is hypotf's for finite values: the exact sum of the squares in
-        // double, its root rounded to float. The root is taken only past the radius:
-        // a sum within r * r has a rounded root within r as well.
-        const float r = lerp(rFrom, rTo, tp);
-        const double squared = double(ox) * double(ox) + double(oy) * double(oy);
-        if (r >= 0.0f && squared <= double(r) * double(r))
-            return weight;
-        const float D = float(std::sqrt(squared));
-        if (D <= r)
-            return weight;
-        const float w = lerp(softFrom, softTo, tp);
-        const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
-        // Past the soft edge q is 0 and the falloff's value is the one computed once.
-        return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
-    };
+        return out;
+    }
+
     // A one-pixel step only uncovers the border of the next square; the ends and a
     // longer pattern step take the whole square.
     auto whole = [&](int i) {
         const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
         return i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
     };
-    // The mask is laid over the footprint's box rather than the area: its rows lie
-    // close together, not an area's width apart in the same cache sets. The list is
+    // The mask is laid over the footprint's box rather than the area. The list is
     // sized once, for the fewer of the box's pixels and the squares' visits.
     int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY, boxBottom = info.minY;
     const int64_t side = 2 * int64_t(R) + 1;
@@ -194,61 +344,72 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     }
     const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
     const int64_t boxHeight = std::max(1, boxBottom - boxTop + 1);
-    out.reserve(size_t(emitStrokePoints ? n : std::min(visits, boxWidth * boxHeight)));
-    auto visit = [&](int x, int y, float c0, float t) {
-        const int64_t index = int64_t(y - boxTop) * boxWidth + (x - boxLeft);
-        if (visited[size_t(index)])
-            return;
-        visited[size_t(index)] = 1;
-        marked.push_back(index);
-        float weight = weigh(x, y, c0, t);
-        if (clipping && !clipToSelection(info, x, y, floatOffset, weight))
-            return;
-        // Field by field into the list: a record built aside stalls each store.
-        SelectionPixel& p = out.emplace_back();
-        p.x = int16_t(x);
-        p.y = int16_t(y);
-        p.weight = weight;
-    };
+    out.reserve(size_t(std::min(visits, boxWidth * boxHeight)));
+    VisitedBox visited(boxLeft, boxTop, int(boxWidth), int(boxHeight));
 
-    const float time = emitStrokePoints ? strokePointTime() : 0.0f;
+    const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
+    // New pixels gather in a batch, which is weighed at once, clipped and joined to
+    // the list whenever it fills and before a square weighs its pixels otherwise: a
+    // square of the other parity, or the next line point of a segment of no length
+    // (only those weigh by t).
+    int xs[kBatch], ys[kBatch], batched = 0;
+    float batchWeights[kBatch], batchC0 = 0.0f, batchT = 0.0f;
+    auto flush = [&] {
+        weights.batch(xs, ys, batched, batchC0, batchT, batchWeights);
+        size_t at = out.size();
+        out.resize(at + size_t(batched));
+        for (int k = 0; k < batched; ++k) {
+            // Field by field: a record built aside stalls each store.
+            SelectionPixel& p = out[at];
+            p.x = int16_t(xs[k]);
+            p.y = int16_t(ys[k]);
+            p.weight = batchWeights[k];
+            at += !clipping || clipToSelection(info, xs[k], ys[k], floatOffset, p.weight) ? 1 : 0;
+        }
+        out.resize(at);
+        batched = 0;
+    };
     for (int i = 0; i < n; ++i) {
         const IVec2 p = line[size_t(i)];
         const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
         const int S = int(lerp(float(sizeFrom), float(sizeTo), t) + 0.001f);
-        if (emitStrokePoints) {
-            const float pressure = app.getPressureMode() != 0 ? lerp(app.previousPenPressure(), app.penPressure(), t) : 1.0f;
-            StrokePoint point;
-            point.color = app.getModifiedColor(t);
-            point.pos = Vec3(lerp(offFrom.x, offTo.x, t) + float(p.x - info.minX),
-                             lerp(offFrom.y, offTo.y, t) + float(p.y - info.minY), 0.0f);
-            point.size = float(S) * 0.5f;
-            point.hardness = h;
-            point.pressure = pressure;
-            point.time = time;
-            gCurrentStroke.push_back(point);
-            out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
-            continue;
-        }
         const int even = S % 2 == 0 ? 1 : 0;
-        const float c0 = 0.5f * float(even);
+        const float c0 = 0.5f * float(even), weighedT = L != 0.0f ? 0.0f : t;
+        if (batched != 0 && (c0 != batchC0 || weighedT != batchT))
+            flush();
+        batchC0 = c0;
+        batchT = weighedT;
         const int left = std::max(info.minX, p.x - R), right = std::min(info.maxX, p.x + R - even);
         const int top = std::max(info.minY, p.y - R), bottom = std::min(info.maxY, p.y + R - even);
         const bool all = whole(i);
         for (int y = top; y <= bottom; ++y) {
+            auto take = [&](int x, int count) {
+                for (int end = x + count; x < end;) {
+                    const int k = std::min(end - x, kBatch - batched);
+                    for (int j = 0; j < k; ++j) {
+                        xs[batched + j] = x + j;
+                        ys[batched + j] = y;
+                    }
+                    batched += k;
+                    x += k;
+                    if (batched == kBatch)
+                        flush();
+                }
+            };
             if (all || y == top || y == bottom) {
-                for (int x = left; x <= right; ++x)
-                    visit(x, y, c0, t);
-            } else {
-                visit(left, y, c0, t);
-                if (right != left)
-                    visit(right, y, c0, t);
+                visited.runs(y, left, right, take);
+                continue;
             }
+            // A square past a side of the area takes the area's column on that side
+            // in its side rows; a column past the area is not listed.
+            if (left <= info.maxX)
+                visited.runs(y, left, left, take);
+            if (right != left && right >= info.minX)
+                visited.runs(y, right, right, take);
         }
     }
-    for (int64_t index : marked)
-        visited[size_t(index)] = 0;
-    marked.clear();
+    if (batched != 0)
+        flush();
     return out;
 }
 
