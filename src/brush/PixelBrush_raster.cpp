@@ -32,7 +32,7 @@ float falloff(float q) { return float((std::sin(q * kPi - kPi / 2) + 1.0) / 2.0)
 const float beyondEdge = falloff(0.0f);
 
 // The pixels weighed at once: a square's new pixels go in batches of this many.
-constexpr int kBatch = 256;
+constexpr int kBatch = 64;
 
 // A segment footprint's weights: a pixel takes the segment's weight at its nearest
 // point of the segment and, on a soft footprint, the falloff past the radius there.

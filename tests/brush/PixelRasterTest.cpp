@@ -520,7 +520,7 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
         {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 2524910725u},
         {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 3771948707u},
         {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 1816690488u},
-        {"rows wider than a run", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2217870222u},
+        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2217870222u},
     };
     const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
                                   IVec2(), IVec2(), IVec2(), IVec2());
