@@ -58,6 +58,40 @@ const QMath::Matrix& inverseOf(const QMath::Matrix& m)
     return inverse;
 }
 
+// Whether the current layer's images grow with what is painted past them.
+bool expandableLayer()
+{
+    const Layer* layer = FavelApp::instance().document().currentLayerOrRoot();
+    const int mode = layer ? layer->mStatic.imageSizeMode : 0;
+    return mode == 1 || mode == 2;
+}
+
+// The paintable area of the cel's image, inclusive, in image pixels.
+void paintableArea(const ImageData& image, Cel& cel, int& minX, int& minY, int& maxX, int& maxY)
+{
+    int x0, y0, x1, y1;
+    canvasInImagePixels(cel, x0, y0, x1, y1);
+    if (expandableLayer()) {
+        minX = x0;
+        minY = y0;
+        maxX = x1 - 1;
+        maxY = y1 - 1;
+    } else {
+        minX = std::max(0, x0);
+        minY = std::max(0, y0);
+        maxX = std::min(image.width - 1, x1);
+        maxY = std::min(image.height - 1, y1);
+    }
+    // The cap holds before GL starts too; with GL the area also fits a render target.
+    maxX = std::min(maxX, minX + PixelBrush::kMaxAreaSide - 1);
+    maxY = std::min(maxY, minY + PixelBrush::kMaxAreaSide - 1);
+    if (FavelApp::instance().hasGLContext()) {
+        const QMath::IVec2 s = Util::modifyBufferSizeToWork(QMath::IVec2(maxX - minX + 1, maxY - minY + 1));
+        maxX = minX + s.x - 1;
+        maxY = minY + s.y - 1;
+    }
+}
+
 } // namespace
 
 ImageData* PixelBrush::currentImage()
@@ -74,42 +108,13 @@ ImageData* PixelBrush::currentImage()
     return image;
 }
 
-bool PixelBrush::currentImageIsExpandable()
-{
-    if (!currentImage())
-        return false;
-    const Layer* layer = FavelApp::instance().document().currentLayerOrRoot();
-    const int mode = layer ? layer->mStatic.imageSizeMode : 0;
-    return mode == 1 || mode == 2;
-}
+bool PixelBrush::currentImageIsExpandable() { return currentImage() && expandableLayer(); }
 
 void PixelBrush::getPaintableArea(int& minX, int& minY, int& maxX, int& maxY)
 {
     minX = minY = maxX = maxY = 0;
-    const ImageData* image = currentImage();
-    if (!image)
-        return;
-    int x0, y0, x1, y1;
-    canvasInImagePixels(*FavelApp::instance().getCurrentCel(), x0, y0, x1, y1);
-    if (currentImageIsExpandable()) {
-        minX = x0;
-        minY = y0;
-        maxX = x1 - 1;
-        maxY = y1 - 1;
-    } else {
-        minX = std::max(0, x0);
-        minY = std::max(0, y0);
-        maxX = std::min(image->width - 1, x1);
-        maxY = std::min(image->height - 1, y1);
-    }
-    // The cap holds before GL starts too; with GL the area also fits a render target.
-    maxX = std::min(maxX, minX + kMaxAreaSide - 1);
-    maxY = std::min(maxY, minY + kMaxAreaSide - 1);
-    if (FavelApp::instance().hasGLContext()) {
-        const QMath::IVec2 s = Util::modifyBufferSizeToWork(QMath::IVec2(maxX - minX + 1, maxY - minY + 1));
-        maxX = minX + s.x - 1;
-        maxY = minY + s.y - 1;
-    }
+    if (const ImageData* image = currentImage())
+        paintableArea(*image, *FavelApp::instance().getCurrentCel(), minX, minY, maxX, maxY);
 }
 
 PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
@@ -118,10 +123,11 @@ PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
     info.image = currentImage();
     if (!info.image)
         return info;
-    getPaintableArea(info.minX, info.minY, info.maxX, info.maxY);
+    // The image and its cel are looked up once.
+    info.cel = FavelApp::instance().getCurrentCel();
+    paintableArea(*info.image, *info.cel, info.minX, info.minY, info.maxX, info.maxY);
     info.width = info.maxX - info.minX + 1;
     info.height = info.maxY - info.minY + 1;
-    info.cel = FavelApp::instance().getCurrentCel();
     info.imageTransform = info.cel->getImageTransform(2);
     info.inverseTransform = inverseOf(info.imageTransform);
     return info;

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -29,6 +32,363 @@ float lerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
 float falloff(float q) { return float((std::sin(q * kPi - kPi / 2) + 1.0) / 2.0); }
 
 const float beyondEdge = falloff(0.0f);
+
+// The pixels weighed at once: a square's new pixels go in batches of this many.
+constexpr int kBatch = 64;
+
+// The fewest pixels of a row worth splitting into spans of settled weights; shorter
+// rows are weighed pixel by pixel.
+constexpr int kSpan = 16;
+
+// The first of [lo, hi) where holds, false and then true along the row, is true; hi
+// when it never is. The search walks out from the guess in doubling steps and halves
+// the step it brackets, so a guess a pixel or two off costs a few tests.
+template <typename Holds>
+int firstWhere(int lo, int hi, double guess, Holds&& holds)
+{
+    if (lo >= hi)
+        return lo;
+    // The search starts at the guess's pixel within [lo, hi); not a number starts at lo.
+    int above = lo, below;
+    if (guess >= double(hi - 1))
+        above = hi - 1;
+    else if (guess > double(lo))
+        above = int(std::floor(guess));
+    if (holds(above)) {
+        for (int step = 1;; step *= 2) {
+            below = std::max(lo - 1, above - step);
+            if (below < lo || !holds(below))
+                break;
+            above = below;
+        }
+    } else {
+        below = above;
+        for (int step = 1;; step *= 2) {
+            above = std::min(hi, below + step);
+            if (above == hi || holds(above))
+                break;
+            below = above;
+        }
+    }
+    while (above - below > 1) {
+        const int mid = below + (above - below) / 2;
+        (holds(mid) ? above : below) = mid;
+    }
+    return above;
+}
+
+// A segment footprint's weights: a pixel takes the segment's weight at its nearest
+// point of the segment and, on a soft footprint, the falloff past the radius there.
+struct SegmentWeights {
+    float fx = 0, fy = 0, ux = 0, uy = 0, L = 0;
+    float weightFrom = 1, weightTo = 1, rFrom = 0, rTo = 0, softFrom = 0, softTo = 0;
+    bool soft = false;
+
+    // The point of the segment a along it, and the weight, radius and soft width at
+    // its fraction tp.
+    struct Nearest {
+        float cx, cy, weight, r, w;
+    };
+
+    Nearest nearest(float a, float tp) const
+    {
+        return {fx + a * ux, fy + a * uy, lerp(weightFrom, weightTo, tp), lerp(rFrom, rTo, tp), lerp(softFrom, softTo, tp)};
+    }
+
+    // The squared distances within which a pixel surely has the full weight, and from
+    // which it surely lies past the soft edge. Within r * r the rounded root is within
+    // r; past the square of a reach above r plus the soft width the root is past the
+    // soft edge, so q is 0.
+    static double insideSquared(float r) { return double(r) >= 0.0 ? double(r) * double(r) : -1.0; }
+    static double pastSquared(float r, float w)
+    {
+        const double reach = double((r + std::max(w, 0.0001f)) * (1.0f + 0x1p-20f));
+        return reach * reach;
+    }
+
+    // The weight of pixel (x, y) of a square centred c0 into its pixel, t along the
+    // segment (what a segment of no length weighs by).
+    float at(int x, int y, float c0, float t) const
+    {
+        const float sx = float(x) + c0, sy = float(y) + c0;
+        float tp = t, ox = sx - fx, oy = sy - fy;
+        if (L != 0.0f) {
+            const float a = std::clamp(ox * ux + oy * uy, 0.0f, L);
+            tp = a / L;
+            ox = sx - (fx + a * ux);
+            oy = sy - (fy + a * uy);
+        }
+        const float weight = lerp(weightFrom, weightTo, tp);
+        if (!soft)
+            return weight;
+        // The distance is hypotf's for finite values: the exact sum of the squares in
+        // double, its root rounded to float.
+        const float r = lerp(rFrom, rTo, tp);
+        const float D = float(std::sqrt(double(ox) * double(ox) + double(oy) * double(oy)));
+        if (D <= r)
+            return weight;
+        const float w = lerp(softFrom, softTo, tp);
+        const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
+        // Past the soft edge q is 0 and the falloff's value is the one computed once.
+        return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
+    }
+
+    // The weights of count (at most kBatch) pixels (xs[k], ys[k]) as at() gives them.
+    // One pass without branches, roots or calls settles the pixels within the radius
+    // and those whose distance is past the soft edge by a margin, vectorised; at()
+    // weighs the rest, the soft ring, after it.
+    void batch(const int* xs, const int* ys, int count, float c0, float t, float* out) const
+    {
+        // A hard footprint of one weight needs no distances.
+        if (!soft && weightFrom == weightTo) {
+            std::fill(out, out + count, weightFrom);
+            return;
+        }
+        // The fields are read once into locals: the stores through out could alias them.
+        const SegmentWeights s = *this;
+        const float length = s.L != 0.0f ? s.L : 1.0f;
+        const bool along = s.L != 0.0f;
+        // Every distance is within the radius on a hard footprint.
+        const double hardReach = s.soft ? -1.0 : INFINITY;
+        float ring[kBatch];
+        for (int k = 0; k < count; ++k) {
+            const float sx = float(xs[k]) + c0, sy = float(ys[k]) + c0;
+            // Without a length u is 0, a is 0 and the offsets are the ones to the start.
+            const float a = std::clamp((sx - s.fx) * s.ux + (sy - s.fy) * s.uy, 0.0f, s.L);
+            const float fraction = a / length;
+            const Nearest n = s.nearest(a, along ? fraction : t);
+            const float ox = sx - n.cx, oy = sy - n.cy;
+            const double squared = double(ox) * double(ox) + double(oy) * double(oy);
+            // Chosen in double, so that one width of lane serves every test.
+            const bool inside = squared <= std::max(insideSquared(n.r), hardReach);
+            const bool past = squared >= pastSquared(n.r, n.w);
+            out[k] = float(inside ? double(n.weight) : double(beyondEdge * n.weight));
+            ring[k] = float(inside | past ? 0.0 : 1.0);
+        }
+        for (int k = 0; k < count; ++k)
+            if (ring[k] != 0.0f)
+                out[k] = at(xs[k], ys[k], c0, t);
+    }
+
+    // Hands row y's pixels x .. end - 1 of a square centred c0 on, in order: the spans
+    // whose weight is settled to fill(x, count, weight), the others to weigh(x, count).
+    // Where the pixels' nearest point of the segment is one of its ends their weights
+    // hang on their distance alone, which falls and then rises along the row.
+    template <typename Fill, typename Weigh>
+    void row(int x, int end, int y, float c0, float t, Fill&& fill, Weigh&& weigh) const
+    {
+        if (end - x < kSpan) {
+            weigh(x, end - x);
+            return;
+        }
+        const float sy = float(y) + c0;
+        if (L == 0.0f) {
+            aroundPoint(x, end, sy, c0, nearest(0.0f, t), fill, weigh);
+            return;
+        }
+        // The projection onto the segment moves one way along the row: first past
+        // one end, then within the segment, then past the other end.
+        const float across = (sy - fy) * uy;
+        auto along = [&](int px) { return (float(px) + c0 - fx) * ux + across; };
+        auto crossing = [&](float v) { return ux != 0.0f ? double(fx) - c0 + (double(v) - across) / ux : double(x); };
+        const bool rising = ux >= 0.0f;
+        const int enter = rising ? firstWhere(x, end, std::ceil(crossing(0.0f)), [&](int px) { return along(px) >= 0.0f; })
+                                 : firstWhere(x, end, std::ceil(crossing(L)), [&](int px) { return along(px) <= L; });
+        const int leave = rising ? firstWhere(enter, end, std::ceil(crossing(L)), [&](int px) { return along(px) > L; })
+                                 : firstWhere(enter, end, std::ceil(crossing(0.0f)), [&](int px) { return along(px) < 0.0f; });
+        const Nearest start = nearest(0.0f, 0.0f / L), finish = nearest(L, L / L);
+        aroundPoint(x, enter, sy, c0, rising ? start : finish, fill, weigh);
+        weigh(enter, leave - enter);
+        aroundPoint(leave, end, sy, c0, rising ? finish : start, fill, weigh);
+    }
+
+private:
+    // Pixels x .. end - 1 of a row at sy whose nearest point n is fixed: within the
+    // radius, a span of full weight; past the soft edge, spans of the weight beyond
+    // it; between them, the soft ring, weighed pixel by pixel.
+    template <typename Fill, typename Weigh>
+    void aroundPoint(int x, int end, float sy, float c0, const Nearest& n, Fill&& fill, Weigh&& weigh) const
+    {
+        if (end - x < kSpan) {
+            weigh(x, end - x);
+            return;
+        }
+        if (!soft) {
+            fill(x, end - x, n.weight);
+            return;
+        }
+        const float oy = sy - n.cy;
+        const double across = double(oy) * double(oy), centre = double(n.cx) - c0;
+        auto squared = [&](int px) {
+            const float ox = float(px) + c0 - n.cx;
+            return double(ox) * double(ox) + across;
+        };
+        // The distance falls up to the pixel nearest the point and rises past it.
+        const int middle = firstWhere(x, end, std::ceil(centre), [&](int px) { return float(px) + c0 - n.cx >= 0.0f; });
+        // The span [first, last) of the pixels whose squared distance is below limit.
+        auto within = [&](double limit, bool orEqual, int& first, int& last) {
+            auto below = [&](int px) { return orEqual ? squared(px) <= limit : squared(px) < limit; };
+            const double half = limit > across ? std::sqrt(limit - across) : 0.0;
+            first = firstWhere(x, middle, std::ceil(centre - half), below);
+            last = firstWhere(middle, end, std::floor(centre + half) + 1.0, [&](int px) { return !below(px); });
+        };
+        int fullFirst, fullLast, ringFirst, ringLast;
+        within(insideSquared(n.r), true, fullFirst, fullLast);
+        within(pastSquared(n.r, n.w), false, ringFirst, ringLast);
+        const float beyond = beyondEdge * n.weight;
+        fill(x, ringFirst - x, beyond);
+        weigh(ringFirst, fullFirst - ringFirst);
+        fill(fullFirst, fullLast - fullFirst, n.weight);
+        weigh(fullLast, ringLast - fullLast);
+        fill(ringLast, end - ringLast, beyond);
+    }
+};
+
+// The record of pixel (x, y), put together as one word: the lists' runs of them are
+// then made in vector lanes.
+SelectionPixel recordOf(int x, int y, float weight)
+{
+    static_assert(sizeof(SelectionPixel) == 8 && offsetof(SelectionPixel, y) == 2 && offsetof(SelectionPixel, weight) == 4,
+                  "a record is x, y and the weight, packed");
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "x takes the word's low bits");
+    uint32_t bits;
+    std::memcpy(&bits, &weight, sizeof bits);
+    const uint64_t word = uint64_t(bits) << 32 | uint64_t(uint16_t(y)) << 16 | uint16_t(x);
+    SelectionPixel record;
+    std::memcpy(static_cast<void*>(&record), &word, sizeof record);
+    return record;
+}
+
+// The records make(0), make(1), ... as std::vector::insert reads them: the list grows
+// by them without zero-filling its new records first.
+template <typename Make>
+class MadeRecords {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = SelectionPixel;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const SelectionPixel*;
+    using reference = SelectionPixel;
+
+    MadeRecords(const Make& make, int k) : mMake(&make), mK(k) {}
+    SelectionPixel operator*() const { return (*mMake)(mK); }
+    MadeRecords& operator++()
+    {
+        ++mK;
+        return *this;
+    }
+    MadeRecords operator++(int)
+    {
+        MadeRecords before = *this;
+        ++mK;
+        return before;
+    }
+    bool operator==(const MadeRecords& other) const { return mK == other.mK; }
+    bool operator!=(const MadeRecords& other) const { return mK != other.mK; }
+
+private:
+    const Make* mMake;
+    int mK;
+};
+
+// The visited mask over a footprint's box. It outlives the calls: the span of each row
+// a walk marks is cleared again when the walk ends, so a walk costs its footprint,
+// not the box or the area, and its rows lie a box's width apart, not an area's.
+class VisitedBox {
+public:
+    VisitedBox(int left, int top, int width, int height) : mLeft(left), mTop(top), mWidth(width)
+    {
+        const size_t pixels = size_t(width) * size_t(height);
+        if (mask().size() < pixels)
+            mask().resize(pixels, 0);
+        touched().assign(size_t(height), IVec2(width, -1));
+    }
+
+    ~VisitedBox()
+    {
+        for (size_t row = 0; row < touched().size(); ++row) {
+            const IVec2 span = touched()[row];
+            if (span.x <= span.y)
+                std::memset(mask().data() + row * size_t(mWidth) + size_t(span.x), 0, size_t(span.y - span.x + 1));
+        }
+    }
+
+    VisitedBox(const VisitedBox&) = delete;
+    VisitedBox& operator=(const VisitedBox&) = delete;
+
+    // Hands the runs of row y's unvisited pixels from column first to last to
+    // take(x, y, count) in order, marking them visited.
+    template <typename Take>
+    void runs(int y, int first, int last, Take&& take)
+    {
+        if (first > last)
+            return;
+        const size_t row = size_t(y - mTop);
+        const int a = first - mLeft, b = last - mLeft + 1;
+        uint8_t* cells = mask().data() + row * size_t(mWidth);
+        IVec2& span = touched()[row];
+        span = IVec2(std::min(span.x, a), std::max(span.y, b - 1));
+        for (int x = skip(cells, a, b, 1); x < b; x = skip(cells, x, b, 1)) {
+            const int end = skip(cells, x, b, 0);
+            std::memset(cells + x, 1, size_t(end - x));
+            take(x + mLeft, y, end - x);
+            x = end;
+        }
+    }
+
+    // Hands the unvisited pixels of columns left and right (one column when they are
+    // the same) in rows first to last to take(x, y, 1), row by row and left first,
+    // marking them visited.
+    template <typename Take>
+    void sides(int first, int last, int left, int right, Take&& take)
+    {
+        const int a = left - mLeft, b = right - mLeft;
+        for (int y = first; y <= last; ++y) {
+            const size_t row = size_t(y - mTop);
+            uint8_t* cells = mask().data() + row * size_t(mWidth);
+            IVec2& span = touched()[row];
+            for (int x : {a, b}) {
+                if (!cells[x]) {
+                    cells[x] = 1;
+                    span = IVec2(std::min(span.x, x), std::max(span.y, x));
+                    take(x + mLeft, y, 1);
+                }
+                if (a == b)
+                    break;
+            }
+        }
+    }
+
+private:
+    // The first of cells [x, end) that is not value, word by word over long runs.
+    static int skip(const uint8_t* cells, int x, int end, uint8_t value)
+    {
+        const uint64_t word = value ? 0x0101010101010101u : 0;
+        for (uint64_t eight; x + 8 <= end; x += 8) {
+            std::memcpy(&eight, cells + x, 8);
+            if (eight != word)
+                break;
+        }
+        while (x < end && cells[x] == value)
+            ++x;
+        return x;
+    }
+
+    static std::vector<uint8_t>& mask()
+    {
+        static std::vector<uint8_t> cells;
+        return cells;
+    }
+
+    // Per row of the box, its first and last marked cell.
+    static std::vector<IVec2>& touched()
+    {
+        static std::vector<IVec2> spans;
+        return spans;
+    }
+
+    int mLeft, mTop, mWidth;
+};
 
 } // namespace
 
@@ -93,17 +453,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const PixelSharedInfo info = gatherSharedData();
     if (!info.image)
         return out;
-    // The visited mask outlives the calls; only the pixels a call marks are cleared
-    // again, so a call costs its footprint, not the area.
-    static std::vector<uint8_t> visited;
-    static std::vector<int64_t> marked;
-    const int64_t areaPixels = int64_t(info.width) * info.height;
-    if (!emitStrokePoints) {
-        if (areaPixels > kMaxScratchPixels)
-            return out;
-        if (int64_t(visited.size()) != areaPixels)
-            std::vector<uint8_t>(size_t(areaPixels), 0).swap(visited);
-    }
+    // The footprint's scratch takes no more than an area of the limit's size.
+    if (!emitStrokePoints && int64_t(info.width) * info.height > kMaxScratchPixels)
+        return out;
     FavelApp& app = FavelApp::instance();
     if (app.usingSelectionTool()) {
         const Vec3 half(0.5f, 0.5f, 0.0f);
@@ -142,44 +494,35 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // Without a cell or pixel selection clipping keeps every pixel at its weight.
     const bool clipping = clip && (app.hasFavelSelection() || !pixelSelection.empty());
 
-    auto weigh = [&](int x, int y, float c0, float t) {
-        // A hard footprint of one weight needs no distances.
-        if (!soft && weightFrom == weightTo)
-            return weightFrom;
-        const float sx = float(x) + c0, sy = float(y) + c0;
-        float tp = t, ox = sx - float(f.x), oy = sy - float(f.y);
-        if (L != 0.0f) {
-            const float a = std::clamp(ox * ux + oy * uy, 0.0f, L);
-            tp = a / L;
-            ox = sx - (float(f.x) + a * ux);
-            oy = sy - (float(f.y) + a * uy);
+    if (emitStrokePoints) {
+        out.reserve(size_t(n));
+        const float time = strokePointTime();
+        for (int i = 0; i < n; ++i) {
+            const IVec2 p = line[size_t(i)];
+            const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
+            const int S = int(lerp(float(sizeFrom), float(sizeTo), t) + 0.001f);
+            const float pressure = app.getPressureMode() != 0 ? lerp(app.previousPenPressure(), app.penPressure(), t) : 1.0f;
+            StrokePoint point;
+            point.color = app.getModifiedColor(t);
+            point.pos = Vec3(lerp(offFrom.x, offTo.x, t) + float(p.x - info.minX),
+                             lerp(offFrom.y, offTo.y, t) + float(p.y - info.minY), 0.0f);
+            point.size = float(S) * 0.5f;
+            point.hardness = h;
+            point.pressure = pressure;
+            point.time = time;
+            gCurrentStroke.push_back(point);
+            out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
         }
-        const float weight = lerp(weightFrom, weightTo, tp);
-        if (!soft)
-            return weight;
-        // The distance is hypotf's for finite values: the exact sum of the squares in
-        // double, its root rounded to float. The root is taken only past the radius:
-        // a sum within r * r has a rounded root within r as well.
-        const float r = lerp(rFrom, rTo, tp);
-        const double squared = double(ox) * double(ox) + double(oy) * double(oy);
-        if (r >= 0.0f && squared <= double(r) * double(r))
-            return weight;
-        const float D = float(std::sqrt(squared));
-        if (D <= r)
-            return weight;
-        const float w = lerp(softFrom, softTo, tp);
-        const float q = std::max(0.0f, 1.0f - std::min(1.0f, (D - r) / std::max(w, 0.0001f)));
-        // Past the soft edge q is 0 and the falloff's value is the one computed once.
-        return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
-    };
+        return out;
+    }
+
     // A one-pixel step only uncovers the border of the next square; the ends and a
     // longer pattern step take the whole square.
     auto whole = [&](int i) {
         const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
         return i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
     };
-    // The mask is laid over the footprint's box rather than the area: its rows lie
-    // close together, not an area's width apart in the same cache sets. The list is
+    // The mask is laid over the footprint's box rather than the area. The list is
     // sized once, for the fewer of the box's pixels and the squares' visits.
     int boxLeft = info.maxX, boxRight = info.minX, boxTop = info.maxY, boxBottom = info.minY;
     const int64_t side = 2 * int64_t(R) + 1;
@@ -194,61 +537,96 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     }
     const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
     const int64_t boxHeight = std::max(1, boxBottom - boxTop + 1);
-    out.reserve(size_t(emitStrokePoints ? n : std::min(visits, boxWidth * boxHeight)));
-    auto visit = [&](int x, int y, float c0, float t) {
-        const int64_t index = int64_t(y - boxTop) * boxWidth + (x - boxLeft);
-        if (visited[size_t(index)])
-            return;
-        visited[size_t(index)] = 1;
-        marked.push_back(index);
-        float weight = weigh(x, y, c0, t);
-        if (clipping && !clipToSelection(info, x, y, floatOffset, weight))
-            return;
-        // Field by field into the list: a record built aside stalls each store.
-        SelectionPixel& p = out.emplace_back();
-        p.x = int16_t(x);
-        p.y = int16_t(y);
-        p.weight = weight;
-    };
+    out.reserve(size_t(std::min(visits, boxWidth * boxHeight)));
+    VisitedBox visited(boxLeft, boxTop, int(boxWidth), int(boxHeight));
 
-    const float time = emitStrokePoints ? strokePointTime() : 0.0f;
+    const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
+    // A pixel's record joins the list when it is visited, unless the selection clips it
+    // away, weighing what the selection leaves of it (1 unclipped) times its weight. A
+    // pixel whose weight no span settles waits in a batch, weighed at once when it is
+    // full and before a square weighs its pixels otherwise: a square of the other
+    // parity, or the next line point of a segment of no length (only those weigh by t).
+    int xs[kBatch], ys[kBatch], batched = 0;
+    size_t places[kBatch];
+    float batchWeights[kBatch], batchC0 = 0.0f, batchT = 0.0f;
+    auto flush = [&] {
+        weights.batch(xs, ys, batched, batchC0, batchT, batchWeights);
+        for (int k = 0; k < batched; ++k)
+            out[places[k]].weight = batchWeights[k] * out[places[k]].weight;
+        batched = 0;
+    };
+    // Joins row y's pixels x .. x + count - 1 weighing weight, less what the selection
+    // clips away, and hands each run of kept pixels to placed(x, count, place): their
+    // first pixel, their count and the first's place in the list.
+    auto join = [&](int x, int y, int count, float weight, auto&& placed) {
+        auto make = [&](int k) { return recordOf(x + k, y, weight); };
+        const size_t first = out.size();
+        out.insert(out.end(), MadeRecords(make, 0), MadeRecords(make, count));
+        if (!clipping) {
+            placed(x, count, first);
+            return;
+        }
+        size_t at = first;
+        for (int k = 0; k < count; ++k) {
+            SelectionPixel p = out[first + size_t(k)];
+            if (clipToSelection(info, x + k, y, floatOffset, p.weight)) {
+                out[at] = p;
+                placed(x + k, 1, at++);
+            }
+        }
+        out.resize(at);
+    };
     for (int i = 0; i < n; ++i) {
         const IVec2 p = line[size_t(i)];
         const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
         const int S = int(lerp(float(sizeFrom), float(sizeTo), t) + 0.001f);
-        if (emitStrokePoints) {
-            const float pressure = app.getPressureMode() != 0 ? lerp(app.previousPenPressure(), app.penPressure(), t) : 1.0f;
-            StrokePoint point;
-            point.color = app.getModifiedColor(t);
-            point.pos = Vec3(lerp(offFrom.x, offTo.x, t) + float(p.x - info.minX),
-                             lerp(offFrom.y, offTo.y, t) + float(p.y - info.minY), 0.0f);
-            point.size = float(S) * 0.5f;
-            point.hardness = h;
-            point.pressure = pressure;
-            point.time = time;
-            gCurrentStroke.push_back(point);
-            out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
-            continue;
-        }
         const int even = S % 2 == 0 ? 1 : 0;
-        const float c0 = 0.5f * float(even);
+        const float c0 = 0.5f * float(even), weighedT = L != 0.0f ? 0.0f : t;
+        if (batched != 0 && (c0 != batchC0 || weighedT != batchT))
+            flush();
+        batchC0 = c0;
+        batchT = weighedT;
         const int left = std::max(info.minX, p.x - R), right = std::min(info.maxX, p.x + R - even);
         const int top = std::max(info.minY, p.y - R), bottom = std::min(info.maxY, p.y + R - even);
-        const bool all = whole(i);
-        for (int y = top; y <= bottom; ++y) {
-            if (all || y == top || y == bottom) {
-                for (int x = left; x <= right; ++x)
-                    visit(x, y, c0, t);
-            } else {
-                visit(left, y, c0, t);
-                if (right != left)
-                    visit(right, y, c0, t);
-            }
+        auto weigh = [&](int x, int y, int count) {
+            join(x, y, count, 1.0f, [&](int px, int many, size_t place) {
+                while (many > 0) {
+                    const int from = batched, k = std::min(many, kBatch - from);
+                    for (int j = 0; j < k; ++j) {
+                        xs[from + j] = px + j;
+                        ys[from + j] = y;
+                        places[from + j] = place + size_t(j);
+                    }
+                    batched = from + k;
+                    px += k;
+                    place += size_t(k);
+                    many -= k;
+                    if (batched == kBatch)
+                        flush();
+                }
+            });
+        };
+        auto fill = [&](int x, int y, int count, float weight) { join(x, y, count, weight, [](int, int, size_t) {}); };
+        auto take = [&](int x, int y, int count) {
+            weights.row(
+                x, x + count, y, c0, weighedT, [&](int from, int many, float weight) { fill(from, y, many, weight); },
+                [&](int from, int many) { weigh(from, y, many); });
+        };
+        if (whole(i) || bottom - top < 2) {
+            for (int y = top; y <= bottom; ++y)
+                visited.runs(y, left, right, take);
+            continue;
         }
+        visited.runs(top, left, right, take);
+        // A square past a side of the area takes the area's column on that side in its
+        // side rows; a column past the area is not listed.
+        const bool takeLeft = left <= info.maxX, takeRight = right != left && right >= info.minX;
+        if (takeLeft || takeRight)
+            visited.sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take);
+        visited.runs(bottom, left, right, take);
     }
-    for (int64_t index : marked)
-        visited[size_t(index)] = 0;
-    marked.clear();
+    if (batched != 0)
+        flush();
     return out;
 }
 

@@ -47,12 +47,13 @@ QMath::Matrix Cel::getImageTransform(int conversion)
     const ImageData* picture = image();
     if (!picture || picture->width == 0 || picture->height == 0)
         return m;
-    // A cel off every layer is placed with a new layer's settings.
-    Layer::StaticProps props;
-    if (const Layer* layer = celDocument().layerOf(*this))
-        props = layer->mStatic;
-    else
+    // A cel off every layer is placed with a new layer's settings. The layer's are read
+    // where they are: they hold strings, which a copy would allocate on every call.
+    static const Layer::StaticProps fresh;
+    const Layer* layer = celDocument().layerOf(*this);
+    if (!layer)
         Loggin::instance()(LOG_WARN, "Invalid layer for cel...\n");
+    const Layer::StaticProps& props = layer ? layer->mStatic : fresh;
 
     const QMath::Vec4 area = celDocument().getCanvasArea();
     const float w = float(picture->width), h = float(picture->height);

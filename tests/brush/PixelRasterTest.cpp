@@ -75,6 +75,18 @@ protected:
         return out;
     }
 
+    // A list's x and y from the area's corner and its weights' bits, in order, little-endian.
+    void appendBytes(const Pixels& pixels, std::vector<unsigned char>& bytes) const
+    {
+        for (const SelectionPixel& p : pixels) {
+            uint32_t bits;
+            std::memcpy(&bits, &p.weight, 4);
+            for (uint32_t v : {uint32_t(uint16_t(p.x - info.minX)), uint32_t(uint16_t(p.y - info.minY)), bits})
+                for (int k = 0; k < 4; ++k)
+                    bytes.push_back(uint8_t(v >> (8 * k)));
+        }
+    }
+
     static Pixels between(Vec3 a, Vec3 b, int size, float w0 = 1.0f, float w1 = 1.0f)
     {
         return PixelBrush::getPixelsBetween(a, b, size, size, w0, w1, false, false, RasterPattern());
@@ -161,6 +173,21 @@ TEST_F(PixelRasterTest, EveryFootprintPixelIsListedOnceEvenAlongAPatternOfLongSt
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 EXPECT_TRUE(set.count({p.x + dx, p.y + dy})) << p.x + dx << "," << p.y + dy;
+}
+
+TEST_F(PixelRasterTest, ASegmentFarPastTheAreaListsOnlyAreaPixelsEachOnce)
+{
+    // The side columns of the squares past a side fall outside the area and the
+    // footprint's box: none is listed, and nothing is marked outside the mask.
+    const float w = float(info.width);
+    for (const auto& [from, to] : {std::pair(local(10, 12), local(w + 200, 14)), std::pair(local(w - 10, 20), local(-200, 18))}) {
+        const Pixels pixels = between(from, to, 3);
+        EXPECT_FALSE(pixels.empty());
+        for (const SelectionPixel& p : pixels) {
+            EXPECT_TRUE(p.x >= info.minX && p.x <= info.maxX && p.y >= info.minY && p.y <= info.maxY) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(pixelSet(pixels).size(), pixels.size());
+    }
 }
 
 TEST_F(PixelRasterTest, ASelectionToolWithAnEvenSizeShiftsTheEndsHalfAPixel)
@@ -463,14 +490,87 @@ TEST_F(PixelRasterTest, FootprintsKeepTheirExactPixelsWeightsAndOrder)
             PixelBrush::getPixelsBetween(local(c.from.x, c.from.y), local(c.to.x, c.to.y), c.sizeFrom, c.sizeTo,
                                          c.weightFrom, c.weightTo, c.clip, false, RasterPattern());
         std::vector<unsigned char> bytes;
-        for (const SelectionPixel& p : pixels) {
-            uint32_t bits;
-            std::memcpy(&bits, &p.weight, 4);
-            for (uint32_t v : {uint32_t(uint16_t(p.x - info.minX)), uint32_t(uint16_t(p.y - info.minY)), bits})
-                for (int k = 0; k < 4; ++k)
-                    bytes.push_back(uint8_t(v >> (8 * k)));
-        }
+        appendBytes(pixels, bytes);
         EXPECT_FALSE(pixels.empty()) << c.name;
         EXPECT_EQ(Util::hashData(bytes.data(), int64_t(bytes.size())), c.checksum) << c.name << ", " << pixels.size() << " pixels";
+    }
+}
+
+TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
+{
+    // Each setting sweeps shapes, hardness, even and odd, growing and shrinking sizes,
+    // one and two weights, and segments across the area, along its edge and of no
+    // length; the lists of a sweep (x, y and the weight's bits, in order) hash to the
+    // checksum first recorded.
+    struct Setting {
+        const char* name;
+        FavelApp::ClickMode tool;
+        float pixelsPerCell;
+        int tilingMode;
+        bool clip, pixelSelection, floating, cellSelection, pattern;
+        std::vector<std::pair<int, int>> sizes;
+        unsigned checksum;
+    };
+    const std::vector<std::pair<int, int>> small = {{1, 1}, {2, 2}, {3, 3}, {6, 6}, {13, 13}, {12, 5}, {3, 16}};
+    const Setting settings[] = {
+        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 576888189u},
+        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 341391734u},
+        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 1816690488u},
+        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 2284952827u},
+        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 2524910725u},
+        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 3771948707u},
+        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 1816690488u},
+        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2217870222u},
+    };
+    const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
+                                  IVec2(), IVec2(), IVec2(), IVec2());
+    Layer& layer = *app().getLayer(0);
+    for (const Setting& s : settings) {
+        layer.mStatic.pixelsPerCell = s.pixelsPerCell;
+        layer.mStatic.tilingMode = s.tilingMode;
+        app().setTool(s.tool);
+        info = PixelBrush::gatherSharedData();
+        if (s.pixelSelection) {
+            // A checkerboard of weights over the area's left part.
+            PixelBrush::pixelSelection.clear();
+            for (int y = 0; y < info.height; ++y)
+                for (int x = 0; x < info.width * 2 / 3; ++x)
+                    if ((x / 3 + y / 2) % 3 != 0)
+                        PixelBrush::pixelSelection.push_back({int16_t(x), int16_t(y), float(1 + (x + y) % 4) / 4.0f});
+            PixelBrush::updateSelectionLookup();
+        }
+        if (s.floating) {
+            PixelBrush::moveBuffer.pixels = {MBPixel{}};
+            PixelBrush::moveBuffer.offset = IVec2(3, -2);
+        }
+        if (s.cellSelection)
+            app().setSelectionArea({ZizIndex(2 + 2 * FavelApp::FAVEL_WIDTH), ZizIndex(3 + 2 * FavelApp::FAVEL_WIDTH)}, false);
+        const float w = float(info.width), h = float(info.height);
+        const std::pair<Vec3, Vec3> segments[] = {
+            {local(0.3f, 0.6f), local(w - 1.2f, h * 0.7f)}, {local(w * 0.8f, 2.5f), local(w * 0.2f, h - 2.0f)},
+            {local(w * 0.5f, h * 0.5f), local(w * 0.5f, h * 0.5f)}, {local(-3.0f, h - 1.5f), local(w + 2.0f, h - 0.5f)},
+            {local(w * 0.6f, h * 0.9f), local(w * 0.4f, h * 0.1f)}};
+        std::vector<unsigned char> bytes;
+        size_t lists = 0;
+        for (BrushShape shape : {BrushShape::Square, BrushShape::Circle})
+            for (float hardness : {0.0f, 0.35f, 1.0f}) {
+                Brush brush;
+                brush.shape = shape;
+                brush.hardness = hardness;
+                setBrush(brush);
+                for (const auto& [sizeFrom, sizeTo] : s.sizes)
+                    for (const auto& [from, to] : segments)
+                        for (const auto& [w0, w1] : {std::pair(1.0f, 1.0f), std::pair(0.3f, 0.9f)}) {
+                            const Pixels pixels = PixelBrush::getPixelsBetween(
+                                from, to, sizeFrom, sizeTo, w0, w1, s.clip, false, s.pattern ? longSteps : RasterPattern());
+                            lists += pixels.empty() ? 0 : 1;
+                            appendBytes(pixels, bytes);
+                        }
+            }
+        PixelBrush::reset();
+        app().setSelectionArea({}, true);
+        EXPECT_GT(lists, 0u) << s.name;
+        EXPECT_EQ(Util::hashData(bytes.data(), int64_t(bytes.size())), s.checksum)
+            << s.name << ", " << bytes.size() / 12 << " pixels";
     }
 }
