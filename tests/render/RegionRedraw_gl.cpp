@@ -3,7 +3,9 @@
 // (strokes, an erase, a fill, a selection nudge, a change of layer and strokes on
 // a layer with cached layers above and below it) is drawn once with limited
 // redraws and once with every redraw whole, on a glowing four-layer document, and
-// each frame's kept picture is compared. Edits that the limit refuses (floating
+// each frame's kept picture is compared; so are edits after renders of other
+// pictures, scrolls and zooms, with the glow reaching far. Edits that the
+// limit refuses (floating
 // cells, a new current layer, a post effect on the current layer) draw the whole
 // picture; the cell edits are limited. With the grid on, the kept picture under the
 // overlays (drawn again only inside the region) is compared too, in a plain and a
@@ -284,6 +286,72 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
         EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
         if (i > 0)
             EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+    }
+}
+
+// The view's picture is kept between frames and a limited redraw draws only the
+// edited cells' box onto it: a render of another picture in between leaves it
+// alone, and a frame drawn whole, a scroll or a zoom in between draws it whole
+// again; strokes past the view's edges and two strokes in one frame, with the
+// glow as it is and reaching far, each give the whole redraw's picture.
+TEST_F(RegionRedrawGLTest, TheKeptPictureFollowsWhatHappensBetweenEdits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FavelApp&)> setUp;
+    };
+    const Case cases[] = {
+        {"glow on", [](FavelApp&) {}},
+        {"far glow", [](FavelApp& a) { a.getDocData().glowRadius = 15.0f; }},
+    };
+    const QMath::Vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0.2f, 0.3f, 1, 1);
+    const auto renderElsewhere = [](FavelApp& a) {
+        RenderData from = a.getCurrentRenderData();
+        from.name = "another picture";
+        EXPECT_TRUE(a.drawPreview(48, from, false).hasPixels());
+    };
+    const std::vector<Edit> edits = {
+        {"stroke", [&](FavelApp& a) { stroke(a, row(10, 30, 18), red); }, true},
+        {"another picture, then a stroke",
+         [&](FavelApp& a) {
+             renderElsewhere(a);
+             stroke(a, row(12, 22, 17), green);
+         },
+         true},
+        {"a frame drawn whole", [](FavelApp&) {}, false},
+        {"stroke after it", [&](FavelApp& a) { stroke(a, row(14, 24, 16), blue); }, true},
+        {"scroll", [](FavelApp& a) { a.getDocData().viewPanX += 2.5f; }, false},
+        {"stroke after the scroll", [&](FavelApp& a) { stroke(a, row(8, 20, 12), red); }, true},
+        {"zoom", [](FavelApp& a) {
+             a.setTargetZoom(5.0f);
+             a.getDocData().zoom = 5.0f;
+         },
+         false},
+        {"stroke after the zoom", [&](FavelApp& a) { stroke(a, row(16, 26, 20), green); }, true},
+        {"stroke past the view's edges", [&](FavelApp& a) { stroke(a, row(0, 40, 27), blue); }, true},
+        {"two strokes in one frame",
+         [&](FavelApp& a) {
+             stroke(a, row(6, 10, 8), red);
+             stroke(a, row(28, 34, 22), green);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(edits, false, c.setUp);
+        const std::vector<Frame> limited = run(edits, true, c.setUp);
+        const std::vector<Frame> whole = run(edits, false, c.setUp);
+        ASSERT_EQ(limited.size(), edits.size());
+        ASSERT_EQ(whole.size(), edits.size());
+        for (size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
+            if (edits[i].limited)
+                EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
+            else
+                EXPECT_FALSE(limited[i].limited) << edits[i].name << ": drawn onto a picture of another view";
+            if (edits[i].limited && i > 0)
+                EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+        }
     }
 }
 
