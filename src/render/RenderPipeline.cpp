@@ -78,6 +78,17 @@ void supersample(RenderData& render, int s)
     render.zoom *= float(s);
 }
 
+// How a scene takes the layers below and above the current one: from the caches
+// (bit 0 the lower, bit 1 the upper), or -1 when it draws them to capture one.
+// Zones composited from a cache round differently from zones drawn in place, so a
+// limited scene goes only onto a picture that took them the same way.
+int cacheUse(const CachedScene& scene)
+{
+    if (scene.lowerCaptureStep != -1 || scene.upperCaptureStep != -1)
+        return -1;
+    return (scene.lowerUsed ? 1 : 0) | (scene.upperUsed ? 2 : 0);
+}
+
 } // namespace
 
 RenderPipeline::RenderPipeline(GLResources& gl, ShaderCatalogue& shaders, const Document& document,
@@ -230,7 +241,8 @@ void RenderPipeline::drawScene(RenderData render)
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
     const TykFBO* kept = mGL.targets[GLResources::kLastCanvas].get();
     mLimited = !limit.scene.empty() && keptWhole && kept && kept->mWidth == mSceneSize.x &&
-               kept->mHeight == mSceneSize.y && caching && s == 1 && !mDump && limitAllowed(scene, render);
+               kept->mHeight == mSceneSize.y && caching && s == 1 && !mDump && cacheUse(scene) == mViewCacheUse &&
+               limitAllowed(scene, render);
     if (mLimited) {
         mLimitBox = RedrawRegion::inFrame(limit.scene, render, true, 2 * s);
         mPictureBox = RedrawRegion::inFrame(limit.scene, render, true, 0);
@@ -251,6 +263,7 @@ void RenderPipeline::drawScene(RenderData render)
     RedrawRegion::noScissor();
     if (view) {
         mViewWhole = copied;
+        mViewCacheUse = cacheUse(scene);
         mLastView = render;
     } else if ((render.fullRender || render.analysisRender) &&
                pixels(mSceneSize) > pixels(QMath::IVec2(mHost->view().windowWidth(), mHost->view().windowHeight()))) {

@@ -162,6 +162,9 @@ private:
     int mPictureSlot;
     // Whether the view's buffer holds the last view scene's whole picture.
     bool mViewWhole = false;
+    // How the last view scene took the layers below and above the current one
+    // (cacheUse).
+    int mViewCacheUse = -1;
     bool mLimited = false;
     // The last scene's boxes in the pixels of its padded frame: where its passes
     // draw, the part of it copied into the picture, and where the glow draws.
