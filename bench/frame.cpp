@@ -3,7 +3,8 @@
 // through the target zoom): a full redraw, where the picture is rendered again, and
 // an unchanged frame, which only presents the kept picture with the overlays, each
 // beside one textured quad over the same target; the frame after a 20-cell edit of
-// the top layer beside ten textured fills of the edit's region; and an unchanged
+// the top layer (after edits that let the glow's sampling and the caches settle)
+// beside ten textured fills of the edit's region; and an unchanged
 // frame with the grid on (at 4 pixels a cell, where the grid is drawn), its picture
 // kept and drawn again, beside the bare present. All in the same run, and all
 // finish the GPU's work. The set-up refuses to run on a document that does not hold
@@ -41,6 +42,8 @@ constexpr int kLayers = 10;
 // The edit: a row of 20 cells inside the top layer's patch.
 constexpr int kStrokeCells = 20;
 constexpr int kStrokeX = (kLayers - 1) * 40 + 8, kStrokeY = (kLayers - 1) * 40 + 30;
+// At most this many edits before the timed ones.
+constexpr int kWarmUpEdits = 10;
 
 void addPaintedLayer(FavelApp& app, int n)
 {
@@ -211,8 +214,17 @@ void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
     FavelApp& app = FavelApp::instance();
     bench::QuietStdout quiet;
     const QMath::IVec4 region = strokeRegion(app);
-    const int limitedBefore = app.frameDriver().region.limitedRedraws;
     int round = 0;
+    // The glow's sampling and the caches settle over the first edits after another
+    // frame: the timed frames follow two limited ones.
+    for (int limitedInARow = 0, n = 0; limitedInARow < 2 && n < kWarmUpEdits; ++n) {
+        const int before = app.frameDriver().region.limitedRedraws;
+        editTopLayer(app, ++round);
+        app.draw();
+        glFinish();
+        limitedInARow = app.frameDriver().region.limitedRedraws != before ? limitedInARow + 1 : 0;
+    }
+    const int limitedBefore = app.frameDriver().region.limitedRedraws, timedFrom = round;
     bench::timeBesideFloor(
         state, 1,
         [&] {
@@ -229,7 +241,8 @@ void BM_FrameAfterTwentyCellEdit(benchmark::State& state)
     state.counters["layers"] = double(c.layers);
     state.counters["region_px"] = double(region.z) * region.w;
     // The share of the frames that redrew only the edited cells' region.
-    state.counters["limited"] = double(app.frameDriver().region.limitedRedraws - limitedBefore) / std::max(1, round);
+    state.counters["limited"] =
+        double(app.frameDriver().region.limitedRedraws - limitedBefore) / std::max(1, round - timedFrom);
 }
 BENCHMARK(BM_FrameAfterTwentyCellEdit)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -104,9 +104,9 @@ public:
     FrameDriver& frameDriver() { return mFrameDriver; }
     // Renders the document picture into worker framebuffer 7, finished for the view;
     // false, with nothing drawn, when its framebuffers cannot be sized. With a
-    // region (on the canvas), only the picture inside it, where the scene allows
-    // (RenderPipeline::limitedScene says whether it did).
-    bool drawToFBO(RenderData render, const CanvasBox* region = nullptr);
+    // limit, the render is the view's, and its scene is drawn again only inside the
+    // limit where it can be (RenderPipeline::limitedScene says whether it was).
+    bool drawToFBO(RenderData render, const RedrawLimit* limit = nullptr);
     // The redraw limited to the cells written since the last one
     // (src/render/FavelApp_regionredraw.cpp): their box on the canvas, or none when
     // the whole picture must be drawn; each redraw's call keeps what it was drawn from.

@@ -124,23 +124,27 @@ void FavelApp::draw()
         ScopedBlock full("Full Redraw");
         GLResources& gl = getGLResources();
         // The pixels the cells change reach as far from them as the glow carries
-        // light; the passes that draw those pixels read as far again.
+        // light, and the glow reads as far again. The scene is drawn over all of
+        // that: a cell's place is worked out from more than the cells near it (the
+        // painted box's corner, among others), so a picture drawn inside a box just
+        // round the cells differs from the whole one by a rounding here and there.
         const std::optional<CanvasBox> cells = regionRedrawBox(render);
         const float reach = float(regionReach(render)) / std::max(render.zoom, 1e-6f);
-        std::optional<CanvasBox> changed, region;
+        RedrawLimit limit;
+        CanvasBox changed;
         if (cells && !dump && !mTick.alwaysRedraw) {
             changed = cells->grown(reach);
-            region = changed->grown(reach);
+            limit = RedrawLimit{changed.grown(reach), changed};
         }
-        if (drawToFBO(render, region ? &*region : nullptr)) {
+        if (drawToFBO(render, &limit)) {
             TykFBO& final = *gl.targets[size_t(RenderStep::kPoolSize - 1)];
             TykFBO& combined = gl.made(GLResources::kCombined, QMath::IVec2(final.mWidth, final.mHeight), mGLContext);
-            const bool limited = region && mRenderPipeline->limitedScene();
+            const bool limited = mRenderPipeline->limitedScene();
             combined.setSize(final.mWidth, final.mHeight);
             // The kept picture takes only the changed pixels: around them the limited
             // passes read pixels they did not draw.
             if (limited) {
-                mFrameDriver.region.lastRegion = RedrawRegion::inFrame(*changed, render, false, kRegionCopySlack);
+                mFrameDriver.region.lastRegion = RedrawRegion::inFrame(changed, render, false, kRegionCopySlack);
                 ++mFrameDriver.region.limitedRedraws;
                 RedrawRegion::scissor(mFrameDriver.region.lastRegion);
             }
@@ -320,7 +324,7 @@ int FavelApp::regionReach(const RenderData& render)
     return GlowPass::glowReach(render, doc.glowRadius, doc.glowOff != 0, getGlowSampling(render)) + kFilteredReads;
 }
 
-bool FavelApp::drawToFBO(RenderData render, const CanvasBox* region)
+bool FavelApp::drawToFBO(RenderData render, const RedrawLimit* limit)
 {
     glProfCheckpoint("Start drawToFBO");
     ScopedBlock block("drawToFBO");
@@ -360,8 +364,8 @@ bool FavelApp::drawToFBO(RenderData render, const CanvasBox* region)
         glProfCheckpoint("Clear Buffer");
         glProfCheckpoint("Prepare drawScene");
         const uint64_t start = quickprof::clockMicroseconds();
-        if (region)
-            mRenderPipeline->limitNextScene(*region);
+        if (limit)
+            mRenderPipeline->viewNextScene(*limit);
         drawScene(render);
         if (!render.analysisRender)
             mFrameDriver.addSceneTimes(float(seconds(quickprof::clockMicroseconds() - start)), mRenderPipeline->compositing().postEffectSeconds);
@@ -386,16 +390,16 @@ bool FavelApp::drawToFBO(RenderData render, const CanvasBox* region)
     firstDrawStage(firstDone, 3);
 
     // The final passes read only the pixel they write and its neighbours.
-    const bool limited = region && mRenderPipeline->limitedScene();
+    const bool limited = limit && mRenderPipeline->limitedScene();
     if (limited)
-        RedrawRegion::scissor(RedrawRegion::inFrame(*region, render, false, 2));
+        RedrawRegion::scissor(RedrawRegion::inFrame(limit->glow, render, false, 2));
     finishRender(render);
     RedrawRegion::noScissor();
     if (mFrameDriver.saveFrame)
         dumpBuffer(final, "final.png");
     if (!render.fullRender) {
         if (limited)
-            RedrawRegion::scissor(RedrawRegion::inFrame(*region, view, false, 2));
+            RedrawRegion::scissor(RedrawRegion::inFrame(limit->glow, view, false, 2));
         finishForViewport(view, render);
         RedrawRegion::noScissor();
         if (mFrameDriver.saveFrame)

@@ -16,6 +16,7 @@
 #include "render/GLResources.h"
 #include "render/RenderDump.h"
 #include "render/RenderPadding.h"
+#include "render/RenderPipeline.h"
 #include "render/RenderStep.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
@@ -101,7 +102,7 @@ void frameLoop(float x, float y, float w, float h, float width, float grey)
 void FavelApp::finishRender(RenderData render)
 {
     GLResources& gl = getGLResources();
-    TykFBO* scene = gl.targets[GLResources::kAA].get();
+    TykFBO* scene = mRenderPipeline->picture();
     TykFBO* glow = gl.targets[GLResources::kGlow].get();
     TykShader* shader = mShaders.mFinalShader;
     if (!scene || !shader) {

@@ -18,7 +18,9 @@ struct FramebufferKind {
 // The slots after the workers, in their order. The effect cache's first two
 // textures are the ping-pong pair of an effect pass, and all three take the pixel
 // strokes' bakes and brush previews' strokes; a preview's dab has its own, so that
-// neither is made anew between the two. The glow image is one texture; its passes
+// neither is made anew between the two. The view's scenes leave their picture (and
+// its glow source) in the last canvas framebuffer, which nothing else draws into, so
+// that a redraw limited to a box draws onto the last frame's. The glow image is one texture; its passes
 // ping-pong with a buffer of its own and keep their scratch in another, so that
 // neither a worker nor the effect cache changes size between the scene and the
 // glow (a buffer made again each frame costs more than a limited redraw). The
@@ -28,7 +30,7 @@ const FramebufferKind kOthers[] = {
     {3, "PFX Cache, context %i"},
     {1, "Combined FBO context %i", false},
     {2, "AA FBO context %i"},
-    {1, ""}, // the last canvas image
+    {2, "View Picture FBO, context %i"}, // the view's scene, kept between frames
     {1, "Glow FBO, context %i"},
     {2, "Cache FBO, context %i"},
     {2, "Upper Cache FBO, context %i"},

@@ -27,6 +27,11 @@
 
 namespace {
 
+// Glow pixels a blur pass reads around the pixel it writes: its two taps and the
+// filtered read; and the final pass's filtered read of the glow.
+constexpr int kBlurReach = 3;
+constexpr int kFinalRead = 1;
+
 // Black light at full alpha, as the glow passes leave it from a black source.
 void darkenGlow(TykFBO& glow)
 {
@@ -109,13 +114,13 @@ void GlowPass::compositeGlow(RenderData render, TykFBO* input, TykFBO* destinati
 }
 
 // n shifted copies of the glow source add up to a small ring blur.
-void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
+void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& picture)
 {
     glow.enable();
     glow.capture();
-    glEnable(aa.mTarget);
-    glBindTexture(aa.mTarget, aa.getTexID(1));
-    glTexParameteri(aa.mTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glEnable(picture.mTarget);
+    glBindTexture(picture.mTarget, picture.getTexID(1));
+    glTexParameteri(picture.mTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -127,9 +132,9 @@ void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const int n = render.fullRender ? 16 : 8;
     const float r = 5.0f / float(std::max(1, glow.mHeight));
-    const bool rectangle = aa.mTarget != GL_TEXTURE_2D;
-    const float u = rectangle ? float(aa.mTexWidth) : float(aa.mWidth) / float(std::max(1, aa.mTexWidth));
-    const float v = rectangle ? float(aa.mTexHeight) : float(aa.mHeight) / float(std::max(1, aa.mTexHeight));
+    const bool rectangle = picture.mTarget != GL_TEXTURE_2D;
+    const float u = rectangle ? float(picture.mTexWidth) : float(picture.mWidth) / float(std::max(1, picture.mTexWidth));
+    const float v = rectangle ? float(picture.mTexHeight) : float(picture.mHeight) / float(std::max(1, picture.mTexHeight));
     glBegin(GL_QUADS);
     for (int i = 0; i < n; ++i) {
         const float a = float(i) * 6.28f / float(n) + 0.79f;
@@ -145,7 +150,7 @@ void GlowPass::preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa)
         glVertex2f(dx - 1, dy + 1);
     }
     glEnd();
-    glDisable(aa.mTarget);
+    glDisable(picture.mTarget);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glow.disable();
 }
@@ -164,7 +169,8 @@ int GlowPass::glowReach(const RenderData& render, float glowRadius, bool glowOff
     return int(std::ceil(disc)) + kGlowPixels * std::max(1, sampling);
 }
 
-void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* limit, QMath::IVec2 frame)
+void GlowPass::drawGlow(RenderData render, int picture, bool sourceBlack, const PixelBox* limit,
+                        QMath::IVec2 frame)
 {
     ScopedBlock block("drawGlow");
     const uint64_t start = quickprof::clockMicroseconds();
@@ -184,14 +190,19 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* lim
         const QMath::IVec2 size(render.width + 2 * render.paddingX, render.height + 2 * render.paddingX);
         TykFBO& glow = mGL.made(GLResources::kGlow, size, mHost.glContext());
         // Every glow pass draws into a buffer of the glow's size.
+        const QMath::IVec2 buffer(glow.mWidth, glow.mHeight);
+        const Chain passes = chain();
+        const std::vector<PixelBox> boxes =
+            limit ? passBoxes(render, passes, RedrawRegion::scaled(*limit, frame, buffer).grown(kFinalRead, buffer),
+                              buffer)
+                  : std::vector<PixelBox>();
         if (limit)
-            RedrawRegion::scissor(RedrawRegion::scaled(*limit, frame, QMath::IVec2(glow.mWidth, glow.mHeight)));
+            RedrawRegion::scissor(boxes.back());
         if (sourceBlack) {
             darkenGlow(glow);
         } else {
-            Util::clearFramebuffer(&glow, false, mDocument.docData());
-            preBlurGlow(render, glow, mGL.made(GLResources::kAA, size, mHost.glContext()));
-            runGlowPasses(render, glow);
+            preBlurGlow(render, glow, mGL.made(picture, size, mHost.glContext()));
+            runGlowPasses(render, glow, passes, boxes);
         }
         RedrawRegion::noScissor();
     }
@@ -199,9 +210,44 @@ void GlowPass::drawGlow(RenderData render, bool sourceBlack, const PixelBox* lim
         mSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);
 }
 
+GlowPass::Chain GlowPass::chain() const
+{
+    Chain c;
+    c.scatter = mShaders.getGlowShader(mDocument.docData().hasCustomGlow ? "Texture" : "Default");
+    c.blur = mShaders.mGlowBlurShader;
+    c.scatterPasses = c.scatter ? c.scatter->getNumPasses() : 0;
+    c.passes = c.scatterPasses + (c.blur ? c.blur->getNumPasses() : 0);
+    return c;
+}
+
+// A scatter pass reads its disc (Range canvas units, at least a glow pixel, as the
+// shader takes it) and a pixel more for the filtered taps.
+int GlowPass::passReach(const RenderData& render, const Chain& chain, int k) const
+{
+    if (k >= chain.scatterPasses)
+        return kBlurReach;
+    const double radius = std::max(double(mDocument.docData().glowRadius) * double(render.zoom) /
+                                       double(std::max(1, getGlowSampling(render))),
+                                   1.0);
+    return radius <= 1e6 ? int(std::ceil(radius)) + 1 : 1 << 20;
+}
+
+std::vector<PixelBox> GlowPass::passBoxes(const RenderData& render, const Chain& chain, PixelBox out,
+                                          QMath::IVec2 buffer) const
+{
+    std::vector<PixelBox> boxes(size_t(chain.passes) + 1);
+    for (int k = chain.passes - 1; k >= 0; --k) {
+        boxes[size_t(k)] = out;
+        out = out.grown(passReach(render, chain, k), buffer);
+    }
+    boxes.back() = out;
+    return boxes;
+}
+
 // The scatter passes and then the blur passes, ping-ponging with the glow's swap
 // buffer; the image ends in the Glow framebuffer.
-void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
+void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow, const Chain& chain,
+                             const std::vector<PixelBox>& boxes)
 {
     ScopedBlock block("runGlowPasses");
     glActiveTexture(GL_TEXTURE3);
@@ -211,16 +257,13 @@ void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
     const QMath::IVec2 size(glow.mWidth, glow.mHeight);
     TykFBO& swap = mGL.made(GLResources::kGlowSwap, size, mHost.glContext());
     TykFBO& scratch = mGL.made(GLResources::kGlowScratch, size, mHost.glContext());
+    // Not cleared: each pass writes every pixel of its box, and the box holds what
+    // the next pass reads.
     swap.setSize(glow.mWidth, glow.mHeight);
-    swap.enable();
-    swap.capture();
-    Util::clearBuffer(QMath::Vec4(0, 0, 0, 1), false);
-    swap.disable();
 
     const DocData& doc = mDocument.docData();
-    TykShader* scatter = mShaders.getGlowShader(doc.hasCustomGlow ? "Texture" : "Default");
-    TykShader* blur = mShaders.mGlowBlurShader;
-    const int s = scatter ? scatter->getNumPasses() : 0, b = blur ? blur->getNumPasses() : 0;
+    TykShader* scatter = chain.scatter;
+    TykShader* blur = chain.blur;
     for (TykShader* shader : {blur, scatter}) {
         if (!shader)
             continue;
@@ -238,14 +281,16 @@ void GlowPass::runGlowPasses(const RenderData& render, TykFBO& glow)
     TykFBO* input = &glow;
     TykFBO* output = &swap;
     const ShaderProperties defaults;
-    for (int k = 0; k < s + b; ++k) {
-        mCompositing.processLayer(render, mDocument.getLayer(-1), defaults, k < s ? scatter : blur, output, input, 0,
-                                  k, 0, QMath::Vec4(0, 0, 0, 0), 1.0f, &scratch);
+    for (int k = 0; k < chain.passes; ++k) {
+        if (!boxes.empty())
+            RedrawRegion::scissor(boxes[size_t(k)]);
+        mCompositing.processLayer(render, mDocument.getLayer(-1), defaults, k < chain.scatterPasses ? scatter : blur,
+                                  output, input, 0, k, 0, QMath::Vec4(0, 0, 0, 0), 1.0f, &scratch);
         std::swap(input, output);
     }
     glActiveTexture(GL_TEXTURE3);
     glDisable(GL_TEXTURE_2D);
     glActiveTexture(GL_TEXTURE0);
-    if ((s + b) % 2 == 1)
+    if (chain.passes % 2 == 1)
         Util::copyFramebuffer(&swap, &glow, 0, 0);
 }

@@ -6,12 +6,15 @@
 #include "render/GlowSampling.h"
 #include "render/RedrawRegion.h"
 
+#include <vector>
+
 class CelDrawing;
 class Compositing;
 class Document;
 class RenderHost;
 class ShaderCatalogue;
 class TykFBO;
+class TykShader;
 struct GLResources;
 
 class GlowPass {
@@ -21,11 +24,13 @@ public:
 
     // A layer's glow source onto attachment drawBuffer of destination.
     void compositeGlow(RenderData render, TykFBO* input, TykFBO* destination, int inputAttachment, int drawBuffer);
-    // The glow image of a render into the Glow framebuffer; sourceBlack when the
-    // scene's glow source is known to hold no light. With a limit (pixels of the
-    // scene's padded frame, of frame's size), only the glow inside it is drawn: the
-    // box must hold the pixels wanted grown by the glow's reach (glowReach).
-    void drawGlow(RenderData render, bool sourceBlack, const PixelBox* limit = nullptr,
+    // The glow image of a render into the Glow framebuffer, from the glow source on
+    // the second attachment of the scene's picture (in framebuffer slot picture);
+    // sourceBlack when that is known to hold no light. With a limit (pixels of the
+    // scene's padded frame, of frame's size), the glow is drawn right only inside
+    // it, over a picture that is whole: each pass draws only the pixels that the
+    // passes after it read.
+    void drawGlow(RenderData render, int picture, bool sourceBlack, const PixelBox* limit = nullptr,
                   QMath::IVec2 frame = QMath::IVec2(0, 0));
     // How far the glow of a render carries light from a cell, in the render's
     // pixels: the scatter's disc, the ring of the pre-blur, the blur passes and the
@@ -38,8 +43,24 @@ public:
     const GlowSampling& times() const { return mSampling; }
 
 private:
-    void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& aa);
-    void runGlowPasses(const RenderData& render, TykFBO& glow);
+    // The scatter passes, then the blur passes.
+    struct Chain {
+        TykShader* scatter = nullptr;
+        TykShader* blur = nullptr;
+        int scatterPasses = 0;
+        int passes = 0;
+    };
+    Chain chain() const;
+    // Glow pixels pass k of the chain reads around the pixel it writes.
+    int passReach(const RenderData& render, const Chain& chain, int k) const;
+    // The box each pass of the chain draws, given out, the last one's: each the next
+    // one's grown by what that reads; the pre-blur's (and the clears') after them.
+    std::vector<PixelBox> passBoxes(const RenderData& render, const Chain& chain, PixelBox out,
+                                    QMath::IVec2 buffer) const;
+    void preBlurGlow(const RenderData& render, TykFBO& glow, TykFBO& picture);
+    // boxes: passBoxes, or none to draw every pixel.
+    void runGlowPasses(const RenderData& render, TykFBO& glow, const Chain& chain,
+                       const std::vector<PixelBox>& boxes);
 
     GLResources& mGL;
     ShaderCatalogue& mShaders;

@@ -25,6 +25,13 @@ CanvasBox CanvasBox::grown(float by) const
     return g;
 }
 
+PixelBox PixelBox::grown(int by, QMath::IVec2 size) const
+{
+    if (empty())
+        return *this;
+    return PixelBox{std::max(0, x0 - by), std::max(0, y0 - by), std::min(size.x, x1 + by), std::min(size.y, y1 + by)};
+}
+
 namespace RedrawRegion {
 
 namespace {

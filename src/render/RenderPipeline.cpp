@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -77,20 +78,34 @@ void supersample(RenderData& render, int s)
     render.zoom *= float(s);
 }
 
+// How a scene takes the layers below and above the current one: from the caches
+// (bit 0 the lower, bit 1 the upper), or -1 when it draws them to capture one.
+// Zones composited from a cache round differently from zones drawn in place, so a
+// limited scene goes only onto a picture that took them the same way.
+int cacheUse(const CachedScene& scene)
+{
+    if (scene.lowerCaptureStep != -1 || scene.upperCaptureStep != -1)
+        return -1;
+    return (scene.lowerUsed ? 1 : 0) | (scene.upperUsed ? 2 : 0);
+}
+
 } // namespace
 
 RenderPipeline::RenderPipeline(GLResources& gl, ShaderCatalogue& shaders, const Document& document,
                                std::unique_ptr<RenderHost> host)
     : mGL(gl), mShaders(shaders), mDocument(document), mHost(std::move(host)), mCels(gl, shaders, document, *mHost),
-      mCompositing(gl, shaders, document, *mHost, mCels), mGlow(gl, shaders, document, *mHost, mCels, mCompositing)
+      mCompositing(gl, shaders, document, *mHost, mCels), mGlow(gl, shaders, document, *mHost, mCels, mCompositing),
+      mPictureSlot(GLResources::kAA)
 {
 }
 
 void RenderPipeline::drawGlow(RenderData render)
 {
-    mGlow.drawGlow(std::move(render), glowIsBlack(mDocument.docData().glowAmount), mLimited ? &mLimitBox : nullptr,
-                   mSceneSize);
+    mGlow.drawGlow(std::move(render), mPictureSlot, glowIsBlack(mDocument.docData().glowAmount),
+                   mLimited ? &mGlowBox : nullptr, mSceneSize);
 }
+
+TykFBO* RenderPipeline::picture() const { return mGL.targets[size_t(mPictureSlot)].get(); }
 
 void RenderPipeline::updateGlowSampling()
 {
@@ -182,6 +197,13 @@ void RenderPipeline::sizeWorkers(int mask, QMath::IVec2 size)
 void RenderPipeline::drawScene(RenderData render)
 {
     ScopedBlock block("drawScene");
+    const bool view = std::exchange(mNextIsView, false);
+    const RedrawLimit limit = std::exchange(mLimit, RedrawLimit());
+    mPictureSlot = view ? GLResources::kLastCanvas : GLResources::kAA;
+    // Until this scene's picture is in it, the view's buffer is whole only for a
+    // scene drawn inside a box.
+    const bool keptWhole = view && std::exchange(mViewWhole, false);
+    mLimited = false;
     mGlowSourceBlank = false;
     if (!render.fullRender && !render.analysisRender && !mDocument.docData().glowOff)
         updateGlowSampling();
@@ -217,10 +239,15 @@ void RenderPipeline::drawScene(RenderData render)
     if (mHost->savingFrames() && !render.analysisRender)
         mDump.emplace(mDocument, mHost->layerTreeText(int(render.frame)), render, path);
     CachedScene scene = caching ? cachedScene(path, render, gs, s) : wholeScene(path);
-    mLimited = mLimit && caching && s == 1 && !mDump && limitAllowed(scene, render);
-    if (mLimited)
-        mLimitBox = RedrawRegion::inFrame(*mLimit, render, true, 2 * s);
-    mLimit.reset();
+    const TykFBO* kept = mGL.targets[GLResources::kLastCanvas].get();
+    mLimited = !limit.scene.empty() && keptWhole && kept && kept->mWidth == mSceneSize.x &&
+               kept->mHeight == mSceneSize.y && caching && s == 1 && !mDump && cacheUse(scene) == mViewCacheUse &&
+               limitAllowed(scene, render);
+    if (mLimited) {
+        mLimitBox = RedrawRegion::inFrame(limit.scene, render, true, 2 * s);
+        mPictureBox = RedrawRegion::inFrame(limit.scene, render, true, 0);
+        mGlowBox = RedrawRegion::inFrame(limit.glow, render, true, 2 * s);
+    }
     sizeGlowBuffer(glowRender, gs);
     if (mDump) {
         dumpCachedImages(path, scene);
@@ -231,20 +258,20 @@ void RenderPipeline::drawScene(RenderData render)
         mCels.limitTo(&mLimitBox);
     const int result = runSteps(render, scene);
     mGlowSourceBlank = mBlank.known(result);
-    copyToAA(result, s);
+    const bool copied = copyToPicture(result, s);
     mCels.limitTo(nullptr);
     RedrawRegion::noScissor();
-    // The snapshot is of a whole picture: a limited scene's buffers are whole only
-    // inside the box.
-    if (mLimited)
-        mLastView.reset();
-    else if (!render.fullRender && !render.analysisRender)
-        keepViewSnapshot(render);
-    else if (pixels(mSceneSize) > pixels(QMath::IVec2(mHost->view().windowWidth(), mHost->view().windowHeight())))
+    if (view) {
+        mViewWhole = copied;
+        mViewCacheUse = cacheUse(scene);
+        mLastView = render;
+    } else if ((render.fullRender || render.analysisRender) &&
+               pixels(mSceneSize) > pixels(QMath::IVec2(mHost->view().windowWidth(), mHost->view().windowHeight()))) {
         shrinkLargeBuffers();
+    }
     mLastScene = std::move(scene);
     if (mDump) {
-        RenderDump::saveImage(&framebuffer(GLResources::kAA), "intermediate/Favels_Post.png", "Favels_Post");
+        RenderDump::saveImage(&framebuffer(mPictureSlot), "intermediate/Favels_Post.png", "Favels_Post");
         mDump->write();
         mDump.reset();
     }
@@ -273,7 +300,7 @@ void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
     TykFBO& glow = gl.made(GLResources::kGlow, size, mHost->glContext());
     glow.setSize(size.x, size.y);
     if (mLimited)
-        RedrawRegion::scissor(RedrawRegion::scaled(mLimitBox, mSceneSize, QMath::IVec2(glow.mWidth, glow.mHeight)));
+        RedrawRegion::scissor(RedrawRegion::scaled(mGlowBox, mSceneSize, QMath::IVec2(glow.mWidth, glow.mHeight)));
     clearFBO(&glow, false);
     RedrawRegion::noScissor();
 }
@@ -361,16 +388,6 @@ bool RenderPipeline::limitAllowed(const CachedScene& scene, const RenderData& re
     return true;
 }
 
-// A copy of the main view's picture, which off-screen renders of the same view reuse.
-void RenderPipeline::keepViewSnapshot(const RenderData& render)
-{
-    mLastView = render;
-    TykFBO& aa = framebuffer(GLResources::kAA);
-    TykFBO& snapshot = framebuffer(GLResources::kLastCanvas);
-    snapshot.setSize(aa.mWidth, aa.mHeight);
-    copyFBO(&aa, &snapshot, 0, 0);
-}
-
 int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
 {
     // A capture starts from an empty cache: until its copy has run, nothing may
@@ -401,34 +418,38 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
     return scene.resultFBO;
 }
 
-void RenderPipeline::copyToAA(int resultFBO, int s)
+bool RenderPipeline::copyToPicture(int resultFBO, int s)
 {
     if (!RenderStep::validFBO(resultFBO))
-        return;
-    TykFBO& picture = *getFBO(resultFBO);
-    TykFBO& aa = framebuffer(GLResources::kAA);
+        return false;
+    TykFBO& result = *getFBO(resultFBO);
+    TykFBO& picture = framebuffer(mPictureSlot);
     if (mDump)
-        RenderDump::saveImage(&picture, "intermediate/AACopy0.png", "AACopy0");
-    const QMath::IVec2 size(picture.mWidth / s, picture.mHeight / s);
-    aa.setSize(size.x, size.y);
+        RenderDump::saveImage(&result, "intermediate/AACopy0.png", "AACopy0");
+    const QMath::IVec2 size(result.mWidth / s, result.mHeight / s);
+    picture.setSize(size.x, size.y);
+    // Around the picture's box the passes read pixels they did not draw.
+    if (mLimited)
+        RedrawRegion::scissor(mPictureBox);
     if (s == 1) {
-        copyFBO(&picture, &aa, 0, 0);
-        copyFBO(&picture, &aa, 1, 1);
+        copyFBO(&result, &picture, 0, 0);
+        copyFBO(&result, &picture, 1, 1);
     } else {
-        downsample(picture, aa, size);
+        downsample(result, picture, size);
     }
     if (mDump)
-        RenderDump::saveImage(&aa, "intermediate/AACopy2.png", "AACopy2");
+        RenderDump::saveImage(&picture, "intermediate/AACopy2.png", "AACopy2");
+    return true;
 }
 
 // Drawing the larger picture at the smaller size filters it down.
-void RenderPipeline::downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size)
+void RenderPipeline::downsample(TykFBO& result, TykFBO& picture, QMath::IVec2 size)
 {
     for (int i = 0; i < 2; ++i) {
-        glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
+        glBindTexture(GL_TEXTURE_2D, result.getTexID(i));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        Util::drawFramebufferInto(picture, i, aa, i, size, QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
-        glBindTexture(GL_TEXTURE_2D, picture.getTexID(i));
+        Util::drawFramebufferInto(result, i, picture, i, size, QMath::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
+        glBindTexture(GL_TEXTURE_2D, result.getTexID(i));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // The scene executor: turns one set of render parameters into a finished
-// picture in the context's AA framebuffer. It plans the render path, rewrites
+// picture in the context's AA framebuffer, or for the view's scenes in a buffer
+// of their own (the last canvas framebuffer) that keeps it between frames. It plans the render path, rewrites
 // it around the lower and upper caches (vertical caching), sizes the worker
 // framebuffers to what the path names, runs each step and copies the result
 // into the AA framebuffer. It owns the caches' state; the framebuffers are the
@@ -45,12 +46,21 @@ public:
     void updateGlowSampling();
 
     void drawScene(RenderData render);
-    // The next scene drawn only inside box (on the canvas), where its path allows:
-    // see limitAllowed. For one scene; the frame driver asks it for the view's.
-    void limitNextScene(const CanvasBox& box) { mLimit = box; }
-    // Whether the last scene was drawn only inside its box; the glow of the same
-    // render keeps to it too.
+    // The next scene is the view's: its picture goes into the view's own buffer,
+    // which nothing else draws into. With a scene box in limit, it is drawn only
+    // inside that box onto the picture kept from the last view scene, where its
+    // path allows (limitAllowed) and that picture is whole; the glow of the same
+    // render then keeps to the limit's glow box. For one scene.
+    void viewNextScene(const RedrawLimit& limit)
+    {
+        mNextIsView = true;
+        mLimit = limit;
+    }
+    // Whether the last scene was drawn only inside its box.
     bool limitedScene() const { return mLimited; }
+    // The buffer that holds the last scene's picture: the view's own for the
+    // view's scenes, else the AA framebuffer; null while that is not made.
+    TykFBO* picture() const;
     // Runs one step; false when it was broken and skipped, or lacked a buffer.
     bool doRenderStep(RenderData render, const RenderStep& step);
     // The framebuffer of a step's buffer id, made at the render's size when first
@@ -69,8 +79,8 @@ public:
     // the pool ran out of buffers.
     const CachedScene& lastScene() const { return mLastScene; }
     const std::vector<int>& lastStarvedLayers() const { return mStarved; }
-    // The render of the main view's picture that the last canvas snapshot holds;
-    // none before the first.
+    // The render of the main view's picture that the last canvas framebuffer
+    // holds; none before the first.
     const std::optional<RenderData>& lastView() const { return mLastView; }
     // Scenes drawn since the count was last reset (the frame driver reports it).
     int gDrawScenes = 0;
@@ -110,7 +120,6 @@ private:
     // Runs the scene's steps, marking a cache filled once its capture step has run;
     // returns the buffer that then holds the picture.
     int runSteps(const RenderData& render, const CachedScene& scene);
-    void keepViewSnapshot(const RenderData& render);
     bool runStep(const RenderData& render, const RenderStep& step);
     // The step's pass replaced by the clear that leaves the same pixels, when its
     // inputs are known to add nothing; false when the pass must run.
@@ -118,8 +127,10 @@ private:
                        TykFBO* aux);
     // What the step leaves in its target, when it ran its pass.
     BlankBuffers::Content contentAfter(const RenderStep& step) const;
-    void copyToAA(int resultFBO, int supersampling);
-    void downsample(TykFBO& picture, TykFBO& aa, QMath::IVec2 size);
+    // The result into the picture's buffer (inside the picture's box when
+    // limited); false when the scene has no result.
+    bool copyToPicture(int resultFBO, int supersampling);
+    void downsample(TykFBO& result, TykFBO& picture, QMath::IVec2 size);
     // After an off-screen render larger than the canvas, so that an export does not
     // keep its buffers.
     void shrinkLargeBuffers();
@@ -145,8 +156,17 @@ private:
     std::optional<RenderData> mLastView;
     BlankBuffers mBlank;
     bool mGlowSourceBlank = false;
-    std::optional<CanvasBox> mLimit;
+    bool mNextIsView = false;
+    RedrawLimit mLimit;
+    // The slot of the last scene's picture (the AA framebuffer's before the first).
+    int mPictureSlot;
+    // Whether the view's buffer holds the last view scene's whole picture.
+    bool mViewWhole = false;
+    // How the last view scene took the layers below and above the current one
+    // (cacheUse).
+    int mViewCacheUse = -1;
     bool mLimited = false;
-    // The last scene's box in the pixels of its padded frame.
-    PixelBox mLimitBox;
+    // The last scene's boxes in the pixels of its padded frame: where its passes
+    // draw, the part of it copied into the picture, and where the glow draws.
+    PixelBox mLimitBox, mPictureBox, mGlowBox;
 };

@@ -151,7 +151,7 @@ TEST_F(AppGLTest, AFramebufferIsMadeAtTheCanvasSizeWhenFirstAskedForAndGrowsWith
     const Case cases[] = {
         {0, "Worker FBO 0, context 0", 2},        {7, "Worker FBO 7, context 0", 2},
         {GLResources::kPfxCache, "PFX Cache, context 0", 3}, {GLResources::kCombined, "Combined FBO context 0", 1},
-        {GLResources::kAA, "AA FBO context 0", 2},           {GLResources::kLastCanvas, "", 1},
+        {GLResources::kAA, "AA FBO context 0", 2},           {GLResources::kLastCanvas, "View Picture FBO, context 0", 2},
         {GLResources::kGlow, "Glow FBO, context 0", 1},      {GLResources::kCache, "Cache FBO, context 0", 2},
         {GLResources::kUpperCache, "Upper Cache FBO, context 0", 2},
         {GLResources::kGlowSwap, "Glow Swap FBO, context 0", 1},

@@ -3,7 +3,9 @@
 // (strokes, an erase, a fill, a selection nudge, a change of layer and strokes on
 // a layer with cached layers above and below it) is drawn once with limited
 // redraws and once with every redraw whole, on a glowing four-layer document, and
-// each frame's kept picture is compared. Edits that the limit refuses (floating
+// each frame's kept picture is compared; so are edits after renders of other
+// pictures, scrolls and zooms, with the glow reaching far. Edits that the
+// limit refuses (floating
 // cells, a new current layer, a post effect on the current layer) draw the whole
 // picture; the cell edits are limited. With the grid on, the kept picture under the
 // overlays (drawn again only inside the region) is compared too, in a plain and a
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,7 +211,9 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
 {
     const QMath::Vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0.2f, 0.3f, 1, 1);
     const std::vector<Edit> edits = {
-        {"stroke", [&](FavelApp& a) { stroke(a, row(10, 30, 18), red); }, true},
+        // The first frame fills the caches below and above the current layer: the
+        // first stroke on it, which takes them from the caches, is drawn whole.
+        {"stroke", [&](FavelApp& a) { stroke(a, row(10, 30, 18), red); }, false},
         {"stroke across it", [&](FavelApp& a) { stroke(a, row(14, 24, 19), green); }, true},
         {"stroke past the patches", [&](FavelApp& a) { stroke(a, row(2, 9, 3), blue); }, true},
         // Where the oversampling's tiles meet (the middle of the view) and at the
@@ -246,11 +251,11 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
              a.setSelectionArea({}, true);
          },
          false},
-        {"stroke after the drop", [&](FavelApp& a) { stroke(a, row(16, 26, 12), red); }, true},
+        {"stroke after the drop", [&](FavelApp& a) { stroke(a, row(16, 26, 12), red); }, false},
         {"second stroke after the drop", [&](FavelApp& a) { stroke(a, row(18, 24, 13), green); }, true},
         // A new current layer fills the caches below and above it.
         {"layer change", [&](FavelApp& a) { a.setLayerAndFrameDirectly(1, 0); }, false},
-        {"stroke under the upper layers", [&](FavelApp& a) { stroke(a, row(8, 28, 14), green); }, true},
+        {"stroke under the upper layers", [&](FavelApp& a) { stroke(a, row(8, 28, 14), green); }, false},
         {"second stroke under them", [&](FavelApp& a) { stroke(a, row(9, 22, 15), red); }, true},
         {"erase under them",
          [&](FavelApp& a) {
@@ -263,27 +268,107 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
         {"undo the erase", [&](FavelApp& a) { a.undo(true); }, false},
         {"undo a stroke", [&](FavelApp& a) { a.undo(true); }, false},
         {"redo it", [&](FavelApp& a) { a.redo(true); }, false},
-        {"stroke after the redo", [&](FavelApp& a) { stroke(a, row(11, 19, 16), blue); }, true},
+        {"stroke after the redo", [&](FavelApp& a) { stroke(a, row(11, 19, 16), blue); }, false},
+        {"second stroke after the redo", [&](FavelApp& a) { stroke(a, row(12, 18, 17), green); }, true},
     };
-    // The first run leaves the tools as every later one finds them.
-    run(edits, false);
-    const std::vector<Frame> limited = run(edits, true);
-    const std::vector<Frame> whole = run(edits, false);
-    ASSERT_EQ(limited.size(), edits.size());
-    ASSERT_EQ(whole.size(), edits.size());
-    for (size_t i = 0; i < edits.size(); ++i) {
-        EXPECT_FALSE(limited[i].pixels.empty()) << edits[i].name;
-        EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name << ": the limited redraw's picture";
-        EXPECT_FALSE(whole[i].limited) << edits[i].name;
-        const std::string name = edits[i].name;
-        const bool step = name.rfind("undo", 0) == 0 || name.rfind("redo", 0) == 0;
-        if (step)
-            EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the step shows nothing";
-        if (!edits[i].limited)
-            continue;
-        EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
-        if (i > 0)
-            EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+    // With the glow off the region reaches only a few pixels past the cells.
+    const std::pair<const char*, std::function<void(FavelApp&)>> glows[] = {
+        {"glow on", {}},
+        {"glow off", [](FavelApp& a) { a.getDocData().glowOff = 1; }},
+    };
+    for (const auto& [glow, setUp] : glows) {
+        SCOPED_TRACE(glow);
+        // The first run leaves the tools as every later one finds them.
+        run(edits, false, setUp);
+        const std::vector<Frame> limited = run(edits, true, setUp);
+        const std::vector<Frame> whole = run(edits, false, setUp);
+        ASSERT_EQ(limited.size(), edits.size());
+        ASSERT_EQ(whole.size(), edits.size());
+        for (size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_FALSE(limited[i].pixels.empty()) << edits[i].name;
+            EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "")
+                << edits[i].name << ": the limited redraw's picture";
+            EXPECT_FALSE(whole[i].limited) << edits[i].name;
+            const std::string name = edits[i].name;
+            const bool step = name.rfind("undo", 0) == 0 || name.rfind("redo", 0) == 0;
+            if (step)
+                EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the step shows nothing";
+            if (!edits[i].limited)
+                continue;
+            EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
+            if (i > 0)
+                EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+        }
+    }
+}
+
+// The view's picture is kept between frames and a limited redraw draws only the
+// edited cells' box onto it: a render of another picture in between leaves it
+// alone, and a frame drawn whole, a scroll or a zoom in between draws it whole
+// again (and the stroke after it, whose scene takes the layers from the caches
+// that frame filled); strokes past the view's edges and two strokes in one frame, with the
+// glow as it is and reaching far, each give the whole redraw's picture.
+TEST_F(RegionRedrawGLTest, TheKeptPictureFollowsWhatHappensBetweenEdits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FavelApp&)> setUp;
+    };
+    const Case cases[] = {
+        {"glow on", [](FavelApp&) {}},
+        {"far glow", [](FavelApp& a) { a.getDocData().glowRadius = 15.0f; }},
+        {"glow off", [](FavelApp& a) { a.getDocData().glowOff = 1; }},
+    };
+    const QMath::Vec4 red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0.2f, 0.3f, 1, 1);
+    const auto renderElsewhere = [](FavelApp& a) {
+        RenderData from = a.getCurrentRenderData();
+        from.name = "another picture";
+        EXPECT_TRUE(a.drawPreview(48, from, false).hasPixels());
+    };
+    const std::vector<Edit> edits = {
+        // A frame that fills the caches is followed by a stroke drawn whole.
+        {"stroke", [&](FavelApp& a) { stroke(a, row(10, 30, 18), red); }, false},
+        {"another picture, then a stroke",
+         [&](FavelApp& a) {
+             renderElsewhere(a);
+             stroke(a, row(12, 22, 17), green);
+         },
+         true},
+        {"a frame drawn whole", [](FavelApp&) {}, false},
+        {"stroke after it", [&](FavelApp& a) { stroke(a, row(14, 24, 16), blue); }, true},
+        {"scroll", [](FavelApp& a) { a.getDocData().viewPanX += 2.5f; }, false},
+        {"stroke after the scroll", [&](FavelApp& a) { stroke(a, row(8, 20, 12), red); }, false},
+        {"second stroke after the scroll", [&](FavelApp& a) { stroke(a, row(9, 19, 13), blue); }, true},
+        {"zoom", [](FavelApp& a) {
+             a.setTargetZoom(5.0f);
+             a.getDocData().zoom = 5.0f;
+         },
+         false},
+        {"stroke after the zoom", [&](FavelApp& a) { stroke(a, row(16, 26, 20), green); }, false},
+        {"stroke past the view's edges", [&](FavelApp& a) { stroke(a, row(0, 40, 27), blue); }, true},
+        {"two strokes in one frame",
+         [&](FavelApp& a) {
+             stroke(a, row(6, 10, 8), red);
+             stroke(a, row(28, 34, 22), green);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(edits, false, c.setUp);
+        const std::vector<Frame> limited = run(edits, true, c.setUp);
+        const std::vector<Frame> whole = run(edits, false, c.setUp);
+        ASSERT_EQ(limited.size(), edits.size());
+        ASSERT_EQ(whole.size(), edits.size());
+        for (size_t i = 0; i < edits.size(); ++i) {
+            EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
+            if (edits[i].limited)
+                EXPECT_TRUE(limited[i].limited) << edits[i].name << ": drawn whole";
+            else
+                EXPECT_FALSE(limited[i].limited) << edits[i].name << ": drawn onto a picture of another view";
+            if (edits[i].limited && i > 0)
+                EXPECT_FALSE(whole[i].pixels == whole[i - 1].pixels) << edits[i].name << ": the edit shows nothing";
+        }
     }
 }
 
@@ -316,7 +401,8 @@ TEST_F(RegionRedrawGLTest, WithTheGridOnThePictureUnderTheOverlaysIsTheWholeRedr
     };
     const Case cases[] = {{"plain", false, false}, {"mirrored", true, true}};
     const std::vector<Edit> edits = {
-        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, true},
+        // The first frame fills the caches: the first stroke is drawn whole.
+        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, false},
         {"stroke near the edge", [](FavelApp& a) { stroke(a, row(30, 38, 6), QMath::Vec4(0, 1, 0, 1)); }, true},
         {"stroke across the seam", [](FavelApp& a) { stroke(a, row(16, 25, 15), QMath::Vec4(0, 0, 1, 1)); }, true},
     };
@@ -333,7 +419,7 @@ TEST_F(RegionRedrawGLTest, WithTheGridOnThePictureUnderTheOverlaysIsTheWholeRedr
         ASSERT_EQ(limited.size(), edits.size());
         ASSERT_EQ(whole.size(), edits.size());
         for (size_t i = 0; i < edits.size(); ++i) {
-            EXPECT_TRUE(limited[i].limited) << edits[i].name;
+            EXPECT_EQ(limited[i].limited, edits[i].limited) << edits[i].name;
             EXPECT_FALSE(limited[i].underOverlays.empty()) << edits[i].name << ": no picture under the overlays kept";
             EXPECT_EQ(differingPixels(limited[i].pixels, whole[i].pixels), "") << edits[i].name;
             EXPECT_EQ(differingPixels(limited[i].underOverlays, whole[i].underOverlays), "")
@@ -356,7 +442,8 @@ TEST_F(RegionRedrawGLTest, ALimitedRedrawMakesNoFramebufferAnew)
     };
     int before = 0;
     const std::vector<Edit> edits = {
-        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, true},
+        // After the first frame, which fills the caches, the first stroke is drawn whole.
+        {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, false},
         {"second stroke",
          [&](FavelApp& a) {
              before = resizes();
@@ -369,7 +456,7 @@ TEST_F(RegionRedrawGLTest, ALimitedRedrawMakesNoFramebufferAnew)
     const std::vector<Frame> frames = run(edits, true);
     ASSERT_EQ(frames.size(), edits.size());
     for (size_t i = 0; i < edits.size(); ++i)
-        EXPECT_TRUE(frames[i].limited) << edits[i].name;
+        EXPECT_EQ(frames[i].limited, edits[i].limited) << edits[i].name;
     EXPECT_EQ(resizes(), before);
 }
 
