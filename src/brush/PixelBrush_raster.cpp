@@ -2,6 +2,7 @@
 // pixel tool touches, or the stamps it lays for the stroke buffer, with the
 // selection clipping every primitive shares.
 #include "brush/PixelBrush.h"
+#include "brush/SelectionPixelRecords.h"
 
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -242,53 +242,6 @@ private:
         weigh(fullLast, ringLast - fullLast);
         fill(ringLast, end - ringLast, beyond);
     }
-};
-
-// The record of pixel (x, y), put together as one word: the lists' runs of them are
-// then made in vector lanes.
-SelectionPixel recordOf(int x, int y, float weight)
-{
-    static_assert(sizeof(SelectionPixel) == 8 && offsetof(SelectionPixel, y) == 2 && offsetof(SelectionPixel, weight) == 4,
-                  "a record is x, y and the weight, packed");
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "x takes the word's low bits");
-    uint32_t bits;
-    std::memcpy(&bits, &weight, sizeof bits);
-    const uint64_t word = uint64_t(bits) << 32 | uint64_t(uint16_t(y)) << 16 | uint16_t(x);
-    SelectionPixel record;
-    std::memcpy(static_cast<void*>(&record), &word, sizeof record);
-    return record;
-}
-
-// The records make(0), make(1), ... as std::vector::insert reads them: the list grows
-// by them without zero-filling its new records first.
-template <typename Make>
-class MadeRecords {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = SelectionPixel;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const SelectionPixel*;
-    using reference = SelectionPixel;
-
-    MadeRecords(const Make& make, int k) : mMake(&make), mK(k) {}
-    SelectionPixel operator*() const { return (*mMake)(mK); }
-    MadeRecords& operator++()
-    {
-        ++mK;
-        return *this;
-    }
-    MadeRecords operator++(int)
-    {
-        MadeRecords before = *this;
-        ++mK;
-        return before;
-    }
-    bool operator==(const MadeRecords& other) const { return mK == other.mK; }
-    bool operator!=(const MadeRecords& other) const { return mK != other.mK; }
-
-private:
-    const Make* mMake;
-    int mK;
 };
 
 // The visited mask over a footprint's box. It outlives the calls: the span of each row
@@ -559,9 +512,8 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // clips away, and hands each run of kept pixels to placed(x, count, place): their
     // first pixel, their count and the first's place in the list.
     auto join = [&](int x, int y, int count, float weight, auto&& placed) {
-        auto make = [&](int k) { return recordOf(x + k, y, weight); };
         const size_t first = out.size();
-        out.insert(out.end(), MadeRecords(make, 0), MadeRecords(make, count));
+        appendRecords(out, count, [&](int k) { return recordOf(x + k, y, weight); });
         if (!clipping) {
             placed(x, count, first);
             return;

@@ -2,6 +2,7 @@
 // pixel of it, on the current image or on the pixel composite of all layers. The
 // working buffers are kept between calls and grown only for a larger area.
 #include "brush/PixelBrush.h"
+#include "brush/SelectionPixelRecords.h"
 
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -41,62 +41,6 @@ bool matches(Vec4 c, Vec4 s, float tolerance)
     const float dr = c.x - s.x, dg = c.y - s.y, db = c.z - s.z, da = c.w - s.w;
     return tolerance * tolerance >= (dr * dr + dg * dg + db * db + da * da) * std::max(c.w, s.w);
 }
-
-// A SelectionPixel's bytes as one word, so a record is one store.
-static_assert(sizeof(SelectionPixel) == 8 && offsetof(SelectionPixel, y) == 2 && offsetof(SelectionPixel, weight) == 4,
-              "a selection pixel is x, y and weight in eight bytes");
-uint64_t recordWord(int16_t x, int16_t y, float weight)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &weight, sizeof bits);
-    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-        return uint64_t(uint16_t(x)) | uint64_t(uint16_t(y)) << 16 | uint64_t(bits) << 32;
-    return uint64_t(uint16_t(x)) << 48 | uint64_t(uint16_t(y)) << 32 | uint64_t(bits);
-}
-
-// The records of a run of row y, x from left, as an iterator, so a run is appended to
-// the list in one insert that writes each record once, in one store, straight into the list.
-template <typename WeightAt>
-class RunRecords {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = SelectionPixel;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const SelectionPixel*;
-    using reference = SelectionPixel;
-
-    RunRecords(int x, int y, const WeightAt& weightAt) : mX(x), mY(y), mWeightAt(&weightAt) {}
-    SelectionPixel operator*() const
-    {
-        const uint64_t word = recordWord(int16_t(mX), int16_t(mY), (*mWeightAt)(mX, mY));
-        SelectionPixel p;
-        std::memcpy(static_cast<void*>(&p), &word, sizeof word);
-        return p;
-    }
-    RunRecords& operator++()
-    {
-        ++mX;
-        return *this;
-    }
-    RunRecords& operator--()
-    {
-        --mX;
-        return *this;
-    }
-    RunRecords& operator+=(difference_type n)
-    {
-        mX += int(n);
-        return *this;
-    }
-    difference_type operator-(const RunRecords& o) const { return mX - o.mX; }
-    bool operator==(const RunRecords& o) const { return mX == o.mX; }
-    bool operator!=(const RunRecords& o) const { return mX != o.mX; }
-
-private:
-    int mX;
-    int mY;
-    const WeightAt* mWeightAt;
-};
 
 // What a flood fill knows of a pixel: unknown, taken, outside, or inside and not taken yet.
 enum FloodMark : unsigned char { Unknown = 0, Taken = 1, Outside = 2, Open = 3 };
@@ -456,8 +400,8 @@ void PixelBrush::getFloodFillPixels(Vec3 seed, float tolerance, bool restrict)
             buffers, IVec2(sx, sy), info.minX, info.minY, info.maxX, info.maxY,
             [&](int y, int from, int to, unsigned char* marks) { match.markRow(y, from, to, marks, keep); },
             [&](int left, int right, int y) {
-                mLassoPixels.insert(mLassoPixels.end(), RunRecords<decltype(weightAt)>(left, y, weightAt),
-                                    RunRecords<decltype(weightAt)>(right + 1, y, weightAt));
+                appendRecords(mLassoPixels, right + 1 - left,
+                              [&](int k) { return recordOf(left + k, y, weightAt(left + k, y)); });
             });
     };
     if (limit.limits())

@@ -81,26 +81,40 @@ TEST_F(BufferedLogFileTest, OpeningEmptiesTheFileAndAFolderThatIsMissingFails)
 }
 
 // A child process logs and dies of the signal; its unflushed lines must be in the file.
-class BufferedLogFileCrashTest : public BufferedLogFileTest, public ::testing::WithParamInterface<int> {};
+class BufferedLogFileCrashTest : public BufferedLogFileTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Runs work in a child process, which must die of the test's signal.
+    template <typename Work>
+    void dieInAChild(Work work)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            work();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child outlived its signal";
+    }
+    void die() const
+    {
+        if (GetParam() == SIGABRT)
+            std::abort();
+        raise(GetParam());
+    }
+};
 
 TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesTheBufferedLinesFirst)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    dieInAChild([this] {
         BufferedLogFile file;
         if (!file.open(path))
             _exit(2);
         BufferedLogFile::flushOnFatalSignals();
         file.write("the last line before the crash\n");
-        if (GetParam() == SIGABRT)
-            std::abort();
-        raise(GetParam());
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child outlived its signal";
+        die();
+    });
     EXPECT_EQ(readAll(path), "the last line before the crash\n");
 }
 
@@ -108,9 +122,7 @@ TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesTheBufferedLinesFirst)
 TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesWhatStandardOutputHolds)
 {
     std::fflush(stdout); // so that the child has nothing of the parent's to write
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    dieInAChild([this] {
         const int printed = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (printed < 0 || dup2(printed, STDOUT_FILENO) < 0)
             _exit(2);
@@ -118,14 +130,8 @@ TEST_P(BufferedLogFileCrashTest, AFatalSignalWritesWhatStandardOutputHolds)
         BufferedLogFile::flushOnFatalSignals();
         std::printf("printed before the crash: %i\n", 7);
         std::fputs("and a line without its end", stdout);
-        if (GetParam() == SIGABRT)
-            std::abort();
-        raise(GetParam());
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child outlived its signal";
+        die();
+    });
     EXPECT_EQ(readAll(path), "printed before the crash: 7\nand a line without its end");
 }
 

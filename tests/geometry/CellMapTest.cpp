@@ -69,8 +69,20 @@ QMath::Matrix turn(float degrees, QMath::Vec3 scale, QMath::Vec3 about, QMath::V
     return m;
 }
 
+struct Canvas {
+    const char* name;
+    int x0, y0, x1, y1;
+    int wrap;
+};
+
 class CellMapTest : public GeometryTest {
 protected:
+    // The canvases every check runs on: whole, inset, tiling and reaching past the grid.
+    static constexpr Canvas canvases[] = {{"the whole grid", 0, 0, kSide, kSide, 0},
+                                          {"an inset canvas", 3, 2, 29, 30, 0},
+                                          {"an inset canvas on a tiling layer", 3, 2, 29, 30, 1},
+                                          {"a canvas past the grid", 0, 0, kSide + 4, kSide + 2, 0}};
+
     // Every cell of the cel painted in a pattern, a few outlined.
     void paintPattern()
     {
@@ -101,14 +113,6 @@ protected:
 
 TEST_F(CellMapTest, TheMapGivesTheCentreCellAndIndexOfTheGeneralQueriesEverywhere)
 {
-    struct Canvas {
-        const char* name;
-        int x0, y0, x1, y1;
-        int wrap;
-    } canvases[] = {{"the whole grid", 0, 0, kSide, kSide, 0},
-                    {"an inset canvas", 3, 2, 29, 30, 0},
-                    {"an inset canvas on a tiling layer", 3, 2, 29, 30, 1},
-                    {"a canvas past the grid", 0, 0, kSide + 4, kSide + 2, 0}};
     // Every mode of the program with a map, each against its own queries; subclasses answer none.
     int hexagons = 0, squares = 0;
     for (FavelDrawer* mode : app().getDrawers()) {
@@ -197,14 +201,6 @@ TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThrou
                  {"mirrored left to right", 0, {-1, 1, 1}, {}},
                  {"mirrored top to bottom and turned", 15, {1, -1, 1}, {0.1f, 0, 0}},
                  {"a half size off the canvas", 200, {0.5f, 0.5f, 1}, {20, 9, 0}}};
-    struct Canvas {
-        const char* name;
-        int x0, y0, x1, y1;
-        int wrap;
-    } canvases[] = {{"the whole grid", 0, 0, kSide, kSide, 0},
-                    {"an inset canvas", 3, 2, 29, 30, 0},
-                    {"an inset canvas on a tiling layer", 3, 2, 29, 30, 1},
-                    {"a canvas past the grid", 0, 0, kSide + 4, kSide + 2, 0}};
     // The two kinds of map; the other hexagon modes share the classic mode's geometry.
     RegularMode modes[] = {regular<ClassicDrawer>("Classic"), regular<PixelDrawer>("Square")};
     for (const RegularMode& mode : modes) {

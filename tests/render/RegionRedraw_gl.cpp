@@ -205,6 +205,15 @@ protected:
         }
         return frames;
     }
+    // The edits' frames drawn with the redraw limited and drawn whole, after a first run
+    // that leaves the tools as every later one finds them.
+    static std::pair<std::vector<Frame>, std::vector<Frame>> limitedAndWhole(const std::vector<Edit>& edits,
+                                                                           const std::function<void(FavelApp&)>& setUp = {})
+    {
+        run(edits, false, setUp);
+        std::vector<Frame> limited = run(edits, true, setUp);
+        return {std::move(limited), run(edits, false, setUp)};
+    }
 };
 
 TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte)
@@ -278,10 +287,7 @@ TEST_F(RegionRedrawGLTest, ConsecutiveEditsGiveTheWholeRedrawsPictureByteForByte
     };
     for (const auto& [glow, setUp] : glows) {
         SCOPED_TRACE(glow);
-        // The first run leaves the tools as every later one finds them.
-        run(edits, false, setUp);
-        const std::vector<Frame> limited = run(edits, true, setUp);
-        const std::vector<Frame> whole = run(edits, false, setUp);
+        const auto [limited, whole] = limitedAndWhole(edits, setUp);
         ASSERT_EQ(limited.size(), edits.size());
         ASSERT_EQ(whole.size(), edits.size());
         for (size_t i = 0; i < edits.size(); ++i) {
@@ -355,9 +361,7 @@ TEST_F(RegionRedrawGLTest, TheKeptPictureFollowsWhatHappensBetweenEdits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        run(edits, false, c.setUp);
-        const std::vector<Frame> limited = run(edits, true, c.setUp);
-        const std::vector<Frame> whole = run(edits, false, c.setUp);
+        const auto [limited, whole] = limitedAndWhole(edits, c.setUp);
         ASSERT_EQ(limited.size(), edits.size());
         ASSERT_EQ(whole.size(), edits.size());
         for (size_t i = 0; i < edits.size(); ++i) {
@@ -380,9 +384,7 @@ TEST_F(RegionRedrawGLTest, AnEffectOnTheCurrentLayerDrawsEveryRedrawWhole)
         {"stroke", [](FavelApp& a) { stroke(a, row(10, 30, 18), QMath::Vec4(1, 0, 0, 1)); }, false},
         {"second stroke", [](FavelApp& a) { stroke(a, row(12, 20, 19), QMath::Vec4(0, 1, 0, 1)); }, false},
     };
-    run(edits, false, blurTopLayer);
-    const std::vector<Frame> limited = run(edits, true, blurTopLayer);
-    const std::vector<Frame> whole = run(edits, false, blurTopLayer);
+    const auto [limited, whole] = limitedAndWhole(edits, blurTopLayer);
     ASSERT_EQ(limited.size(), edits.size());
     ASSERT_EQ(whole.size(), edits.size());
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -413,9 +415,7 @@ TEST_F(RegionRedrawGLTest, WithTheGridOnThePictureUnderTheOverlaysIsTheWholeRedr
             a.setFlipViewportH(c.flipH);
             a.setFlipViewportV(c.flipV);
         };
-        run(edits, false, setUp);
-        const std::vector<Frame> limited = run(edits, true, setUp);
-        const std::vector<Frame> whole = run(edits, false, setUp);
+        const auto [limited, whole] = limitedAndWhole(edits, setUp);
         ASSERT_EQ(limited.size(), edits.size());
         ASSERT_EQ(whole.size(), edits.size());
         for (size_t i = 0; i < edits.size(); ++i) {
