@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 using QMath::IVec2;
 using QMath::Vec3;
@@ -290,29 +291,58 @@ public:
     }
 
     // Hands the unvisited pixels of columns left and right (one column when they are
-    // the same) in rows first to last to take(x, y, 1), row by row and left first,
-    // marking them visited.
-    template <typename Take>
-    void sides(int first, int last, int left, int right, Take&& take)
+    // the same) in rows first to last on, row by row and left first, marking them
+    // visited: while only one of the columns has any, as the runs down it to
+    // down(x, y, count), else one by one to take(x, y, 1).
+    template <typename Take, typename Down>
+    void sides(int first, int last, int left, int right, Take&& take, Down&& down)
     {
         const int a = left - mLeft, b = right - mLeft;
-        for (int y = first; y <= last; ++y) {
-            const size_t row = size_t(y - mTop);
-            uint8_t* cells = mask().data() + row * size_t(mWidth);
-            IVec2& span = touched()[row];
-            for (int x : {a, b}) {
-                if (!cells[x]) {
-                    cells[x] = 1;
-                    span = IVec2(std::min(span.x, x), std::max(span.y, x));
+        auto unvisited = [&](int x) {
+            for (int y = first; y <= last; ++y)
+                if (!cell(y, x))
+                    return true;
+            return false;
+        };
+        const bool inA = unvisited(a), inB = a != b && unvisited(b);
+        if (!(inA && inB)) {
+            if (inA || inB)
+                runsDown(first, last, inA ? a : b, down);
+            return;
+        }
+        for (int y = first; y <= last; ++y)
+            for (int x : {a, b})
+                if (!cell(y, x)) {
+                    mark(y, x);
                     take(x + mLeft, y, 1);
                 }
-                if (a == b)
-                    break;
-            }
-        }
     }
 
 private:
+    uint8_t& cell(int y, int x) const { return mask()[size_t(y - mTop) * size_t(mWidth) + size_t(x)]; }
+
+    void mark(int y, int x)
+    {
+        cell(y, x) = 1;
+        IVec2& span = touched()[size_t(y - mTop)];
+        span = IVec2(std::min(span.x, x), std::max(span.y, x));
+    }
+
+    // Hands the runs of column x's unvisited pixels in rows first to last to
+    // down(x, y, count) in order, marking them visited.
+    template <typename Down>
+    void runsDown(int first, int last, int x, Down&& down)
+    {
+        for (int y = first; y <= last; ++y) {
+            if (cell(y, x))
+                continue;
+            const int top = y;
+            for (; y <= last && !cell(y, x); ++y)
+                mark(y, x);
+            down(x + mLeft, top, y - top);
+        }
+    }
+
     // The first of cells [x, end) that is not value, word by word over long runs.
     static int skip(const uint8_t* cells, int x, int end, uint8_t value)
     {
@@ -469,11 +499,18 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         return out;
     }
 
-    // A one-pixel step only uncovers the border of the next square; the ends and a
-    // longer pattern step take the whole square.
+    // A line point's fraction along the line, and whether its square has an even side.
+    auto fractionAt = [&](int i) { return n < 2 ? 0.0f : float(i) / float(n - 1); };
+    auto evenAt = [&](int i) { return int(lerp(float(sizeFrom), float(sizeTo), fractionAt(i)) + 0.001f) % 2 == 0 ? 1 : 0; };
+    bool oneParity = true;
+    for (int i = 1; i < n && oneParity; ++i)
+        oneParity = evenAt(i) == evenAt(0);
+    // A one-pixel step only uncovers the border of the next square; the first point
+    // and a longer pattern step take the whole square, and so does the last where
+    // the squares' parity changes along the line, which can leave its inside unvisited.
     auto whole = [&](int i) {
         const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
-        return i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
+        return i == 0 || (i == n - 1 && !oneParity) || std::abs(step.x) > 1 || std::abs(step.y) > 1;
     };
     // The mask is laid over the footprint's box rather than the area. The list is
     // sized once, for the fewer of the box's pixels and the squares' visits.
@@ -508,31 +545,60 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             out[places[k]].weight = batchWeights[k] * out[places[k]].weight;
         batched = 0;
     };
-    // Joins row y's pixels x .. x + count - 1 weighing weight, less what the selection
-    // clips away, and hands each run of kept pixels to placed(x, count, place): their
-    // first pixel, their count and the first's place in the list.
-    auto join = [&](int x, int y, int count, float weight, auto&& placed) {
+    // Joins the pixels from x, y on along a row, or down a column, weighing weight,
+    // less what the selection clips away, and hands each run of kept pixels to
+    // placed(x, y, count, place): their first pixel, their count and the first's place
+    // in the list.
+    auto join = [&](auto down, int x, int y, int count, float weight, auto&& placed) {
+        constexpr int dx = decltype(down)::value ? 0 : 1, dy = 1 - dx;
         const size_t first = out.size();
-        appendRecords(out, count, [&](int k) { return recordOf(x + k, y, weight); });
+        appendRecords(out, count, [&](int k) { return recordOf(x + k * dx, y + k * dy, weight); });
         if (!clipping) {
-            placed(x, count, first);
+            placed(x, y, count, first);
             return;
         }
         size_t at = first;
         for (int k = 0; k < count; ++k) {
             SelectionPixel p = out[first + size_t(k)];
-            if (clipToSelection(info, x + k, y, floatOffset, p.weight)) {
+            if (clipToSelection(info, x + k * dx, y + k * dy, floatOffset, p.weight)) {
                 out[at] = p;
-                placed(x + k, 1, at++);
+                placed(x + k * dx, y + k * dy, 1, at++);
             }
         }
         out.resize(at);
     };
+    auto weigh = [&](auto down, int x, int y, int count) {
+        constexpr int dx = decltype(down)::value ? 0 : 1, dy = 1 - dx;
+        join(down, x, y, count, 1.0f, [&](int px, int py, int many, size_t place) {
+            while (many > 0) {
+                const int from = batched, k = std::min(many, kBatch - from);
+                for (int j = 0; j < k; ++j) {
+                    xs[from + j] = px + j * dx;
+                    ys[from + j] = py + j * dy;
+                    places[from + j] = place + size_t(j);
+                }
+                batched = from + k;
+                px += k * dx;
+                py += k * dy;
+                place += size_t(k);
+                many -= k;
+                if (batched == kBatch)
+                    flush();
+            }
+        });
+    };
+    auto fill = [&](auto down, int x, int y, int count, float weight) {
+        join(down, x, y, count, weight, [](int, int, int, size_t) {});
+    };
+    // A column's weights are a row's with the axes swapped: every sum and product the
+    // weights take is the same, in either order.
+    const SegmentWeights transposed{float(f.y), float(f.x), uy, ux, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
+    constexpr std::false_type along{};
+    constexpr std::true_type downward{};
     for (int i = 0; i < n; ++i) {
         const IVec2 p = line[size_t(i)];
-        const float t = n < 2 ? 0.0f : float(i) / float(n - 1);
-        const int S = int(lerp(float(sizeFrom), float(sizeTo), t) + 0.001f);
-        const int even = S % 2 == 0 ? 1 : 0;
+        const float t = fractionAt(i);
+        const int even = evenAt(i);
         const float c0 = 0.5f * float(even), weighedT = L != 0.0f ? 0.0f : t;
         if (batched != 0 && (c0 != batchC0 || weighedT != batchT))
             flush();
@@ -540,29 +606,15 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         batchT = weighedT;
         const int left = std::max(info.minX, p.x - R), right = std::min(info.maxX, p.x + R - even);
         const int top = std::max(info.minY, p.y - R), bottom = std::min(info.maxY, p.y + R - even);
-        auto weigh = [&](int x, int y, int count) {
-            join(x, y, count, 1.0f, [&](int px, int many, size_t place) {
-                while (many > 0) {
-                    const int from = batched, k = std::min(many, kBatch - from);
-                    for (int j = 0; j < k; ++j) {
-                        xs[from + j] = px + j;
-                        ys[from + j] = y;
-                        places[from + j] = place + size_t(j);
-                    }
-                    batched = from + k;
-                    px += k;
-                    place += size_t(k);
-                    many -= k;
-                    if (batched == kBatch)
-                        flush();
-                }
-            });
-        };
-        auto fill = [&](int x, int y, int count, float weight) { join(x, y, count, weight, [](int, int, size_t) {}); };
         auto take = [&](int x, int y, int count) {
             weights.row(
-                x, x + count, y, c0, weighedT, [&](int from, int many, float weight) { fill(from, y, many, weight); },
-                [&](int from, int many) { weigh(from, y, many); });
+                x, x + count, y, c0, weighedT, [&](int from, int many, float weight) { fill(along, from, y, many, weight); },
+                [&](int from, int many) { weigh(along, from, y, many); });
+        };
+        auto down = [&](int x, int y, int count) {
+            transposed.row(
+                y, y + count, x, c0, weighedT, [&](int from, int many, float weight) { fill(downward, x, from, many, weight); },
+                [&](int from, int many) { weigh(downward, x, from, many); });
         };
         if (whole(i) || bottom - top < 2) {
             for (int y = top; y <= bottom; ++y)
@@ -574,7 +626,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         // side rows; a column past the area is not listed.
         const bool takeLeft = left <= info.maxX, takeRight = right != left && right >= info.minX;
         if (takeLeft || takeRight)
-            visited.sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take);
+            visited.sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
         visited.runs(bottom, left, right, take);
     }
     if (batched != 0)
