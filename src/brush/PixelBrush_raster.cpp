@@ -245,6 +245,34 @@ private:
     }
 };
 
+// A footprint of one pixel per line point: the points hasPixel(i, point) gives a
+// pixel and keep(x, y, weight) keeps, weighing what the selection leaves of them, in
+// line order, weighed in batches as a square's pixels are. A straight line visits no
+// pixel twice.
+template <typename HasPixel, typename Keep>
+void listLinePoints(const std::vector<IVec2>& line, const SegmentWeights& weights, HasPixel&& hasPixel, Keep&& keep,
+                    std::vector<SelectionPixel>& out)
+{
+    int xs[kBatch], ys[kBatch];
+    float kept[kBatch], weighed[kBatch];
+    for (size_t i = 0; i < line.size();) {
+        int count = 0;
+        for (; i < line.size() && count < kBatch; ++i) {
+            const IVec2 p = line[i];
+            float weight = 1.0f;
+            if (hasPixel(int(i), p) && keep(p.x, p.y, weight)) {
+                xs[count] = p.x;
+                ys[count] = p.y;
+                kept[count++] = weight;
+            }
+        }
+        // Only a segment of no length weighs by t, and it has one point, at t = 0.
+        weights.batch(xs, ys, count, 0.0f, 0.0f, weighed);
+        for (int k = 0; k < count; ++k)
+            out.push_back(recordOf(xs[k], ys[k], weighed[k] * kept[k]));
+    }
+}
+
 // The visited mask over a footprint's box. It outlives the calls: the span of each row
 // a walk marks is cleared again when the walk ends, so a walk costs its footprint,
 // not the box or the area, and its rows lie a box's width apart, not an area's.
@@ -502,6 +530,17 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // A line point's fraction along the line, and whether its square has an even side.
     auto fractionAt = [&](int i) { return n < 2 ? 0.0f : float(i) / float(n - 1); };
     auto evenAt = [&](int i) { return int(lerp(float(sizeFrom), float(sizeTo), fractionAt(i)) + 0.001f) % 2 == 0 ? 1 : 0; };
+    const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
+    if (R == 0 && pattern.count == 0) {
+        out.reserve(size_t(n));
+        listLinePoints(
+            line, weights,
+            [&](int i, IVec2 p) {
+                return !evenAt(i) && p.x >= info.minX && p.x <= info.maxX && p.y >= info.minY && p.y <= info.maxY;
+            },
+            [&](int x, int y, float& weight) { return !clipping || clipToSelection(info, x, y, floatOffset, weight); }, out);
+        return out;
+    }
     bool oneParity = true;
     for (int i = 1; i < n && oneParity; ++i)
         oneParity = evenAt(i) == evenAt(0);
@@ -530,7 +569,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     out.reserve(size_t(std::min(visits, boxWidth * boxHeight)));
     VisitedBox visited(boxLeft, boxTop, int(boxWidth), int(boxHeight));
 
-    const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
     // A pixel's record joins the list when it is visited, unless the selection clips it
     // away, weighing what the selection leaves of it (1 unclipped) times its weight. A
     // pixel whose weight no span settles waits in a batch, weighed at once when it is
