@@ -511,15 +511,18 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
         std::vector<std::pair<int, int>> sizes;
         unsigned checksum;
     };
-    const std::vector<std::pair<int, int>> small = {{1, 1}, {2, 2}, {3, 3}, {6, 6}, {13, 13}, {12, 5}, {3, 16}};
+    // Sizes 0 and 1 list line points; from 17 on a square's side columns are long enough
+    // to split into spans; 21 to 20 changes the squares' parity along the line.
+    const std::vector<std::pair<int, int>> small = {{1, 1}, {0, 1}, {1, 0}, {2, 2},   {3, 3},  {6, 6},
+                                                    {13, 13}, {12, 5}, {3, 16}, {24, 24}, {21, 20}};
     const Setting settings[] = {
-        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 576888189u},
-        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 341391734u},
-        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 1816690488u},
-        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 2284952827u},
-        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 2524910725u},
-        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 3771948707u},
-        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 1816690488u},
+        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 4291348675u},
+        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 3159329272u},
+        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 1719831400u},
+        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 488982166u},
+        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 1741456127u},
+        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 581827415u},
+        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 1719831400u},
         {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2217870222u},
     };
     const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
