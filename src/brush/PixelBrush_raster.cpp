@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 using QMath::IVec2;
@@ -244,6 +245,43 @@ private:
         fill(ringLast, end - ringLast, beyond);
     }
 };
+
+// A line point's square of pixels, inclusive; empty when a side is past the other.
+struct Square {
+    int left, right, top, bottom;
+    bool empty() const { return left > right || top > bottom; }
+};
+
+// Hands the pixels of square q that square p leaves, row by row and left to right:
+// the runs of a row to along(x, y, count), and where a single column is left in the
+// rows p spans, that column's run down them to down(x, y, count).
+template <typename Along, typename Down>
+void walkPast(const Square& q, const Square& p, Along&& along, Down&& down)
+{
+    if (q.empty())
+        return;
+    for (int y = q.top; y <= q.bottom;) {
+        if (p.empty() || y < p.top || y > p.bottom) {
+            along(q.left, y, q.right - q.left + 1);
+            ++y;
+            continue;
+        }
+        const int leftEnd = std::min(q.right, p.left - 1), rightStart = std::max(q.left, p.right + 1);
+        const int last = std::min(q.bottom, p.bottom);
+        const bool onLeft = q.left <= leftEnd, onRight = rightStart <= q.right;
+        if (onLeft != onRight && (onLeft ? leftEnd == q.left : rightStart == q.right)) {
+            down(onLeft ? q.left : q.right, y, last - y + 1);
+            y = last + 1;
+            continue;
+        }
+        for (; y <= last; ++y) {
+            if (onLeft)
+                along(q.left, y, leftEnd - q.left + 1);
+            if (onRight)
+                along(rightStart, y, q.right - rightStart + 1);
+        }
+    }
+}
 
 // A footprint of one pixel per line point: the points hasPixel(i, point) gives a
 // pixel and keep(x, y, weight) keeps, weighing what the selection leaves of them, in
@@ -530,6 +568,12 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // A line point's fraction along the line, and whether its square has an even side.
     auto fractionAt = [&](int i) { return n < 2 ? 0.0f : float(i) / float(n - 1); };
     auto evenAt = [&](int i) { return int(lerp(float(sizeFrom), float(sizeTo), fractionAt(i)) + 0.001f) % 2 == 0 ? 1 : 0; };
+    auto squareAt = [&](int i) {
+        const IVec2 p = line[size_t(i)];
+        const int even = evenAt(i);
+        return Square{std::max(info.minX, p.x - R), std::min(info.maxX, p.x + R - even), std::max(info.minY, p.y - R),
+                      std::min(info.maxY, p.y + R - even)};
+    };
     const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
     if (R == 0 && pattern.count == 0) {
         out.reserve(size_t(n));
@@ -541,15 +585,25 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             [&](int x, int y, float& weight) { return !clipping || clipToSelection(info, x, y, floatOffset, weight); }, out);
         return out;
     }
-    bool oneParity = true;
-    for (int i = 1; i < n && oneParity; ++i)
-        oneParity = evenAt(i) == evenAt(0);
-    // A one-pixel step only uncovers the border of the next square; the first point
-    // and a longer pattern step take the whole square, and so does the last where
-    // the squares' parity changes along the line, which can leave its inside unvisited.
+    // Where the line steps at most a pixel each way, never turns back and its squares
+    // share a parity, the squares before the previous one cover no pixel of a square
+    // that the previous one leaves: each square lists the pixels past the previous one.
+    // A square wholly past a side of the area, which takes the area's column there in
+    // its side rows, leaves the line to the visited mask.
+    const IVec2 direction = n > 1 ? line[size_t(n - 1)] - line[0] : IVec2();
+    bool stepwise = true;
+    for (int i = 0; i < n && stepwise; ++i) {
+        const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
+        const Square square = squareAt(i);
+        stepwise = evenAt(i) == evenAt(0) && std::abs(step.x) <= 1 && std::abs(step.y) <= 1 &&
+                   step.x * direction.x >= 0 && step.y * direction.y >= 0 &&
+                   (square.left <= square.right || square.bottom - square.top < 2);
+    }
+    // A one-pixel step only uncovers the border of the next square; the ends and a
+    // longer pattern step take the whole square.
     auto whole = [&](int i) {
         const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
-        return i == 0 || (i == n - 1 && !oneParity) || std::abs(step.x) > 1 || std::abs(step.y) > 1;
+        return i == 0 || i == n - 1 || std::abs(step.x) > 1 || std::abs(step.y) > 1;
     };
     // The mask is laid over the footprint's box rather than the area. The list is
     // sized once, for the fewer of the box's pixels and the squares' visits.
@@ -567,7 +621,10 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const int64_t boxWidth = std::max(1, boxRight - boxLeft + 1);
     const int64_t boxHeight = std::max(1, boxBottom - boxTop + 1);
     out.reserve(size_t(std::min(visits, boxWidth * boxHeight)));
-    VisitedBox visited(boxLeft, boxTop, int(boxWidth), int(boxHeight));
+    // Other lines mark what their squares visited.
+    std::optional<VisitedBox> visited;
+    if (!stepwise)
+        visited.emplace(boxLeft, boxTop, int(boxWidth), int(boxHeight));
 
     // A pixel's record joins the list when it is visited, unless the selection clips it
     // away, weighing what the selection leaves of it (1 unclipped) times its weight. A
@@ -634,7 +691,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     constexpr std::false_type along{};
     constexpr std::true_type downward{};
     for (int i = 0; i < n; ++i) {
-        const IVec2 p = line[size_t(i)];
         const float t = fractionAt(i);
         const int even = evenAt(i);
         const float c0 = 0.5f * float(even), weighedT = L != 0.0f ? 0.0f : t;
@@ -642,8 +698,8 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             flush();
         batchC0 = c0;
         batchT = weighedT;
-        const int left = std::max(info.minX, p.x - R), right = std::min(info.maxX, p.x + R - even);
-        const int top = std::max(info.minY, p.y - R), bottom = std::min(info.maxY, p.y + R - even);
+        const Square square = squareAt(i);
+        const int left = square.left, right = square.right, top = square.top, bottom = square.bottom;
         auto take = [&](int x, int y, int count) {
             weights.row(
                 x, x + count, y, c0, weighedT, [&](int from, int many, float weight) { fill(along, from, y, many, weight); },
@@ -654,18 +710,22 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
                 y, y + count, x, c0, weighedT, [&](int from, int many, float weight) { fill(downward, x, from, many, weight); },
                 [&](int from, int many) { weigh(downward, x, from, many); });
         };
-        if (whole(i) || bottom - top < 2) {
-            for (int y = top; y <= bottom; ++y)
-                visited.runs(y, left, right, take);
+        if (stepwise) {
+            walkPast(square, i > 0 ? squareAt(i - 1) : Square{0, -1, 0, -1}, take, down);
             continue;
         }
-        visited.runs(top, left, right, take);
+        if (whole(i) || bottom - top < 2) {
+            for (int y = top; y <= bottom; ++y)
+                visited->runs(y, left, right, take);
+            continue;
+        }
+        visited->runs(top, left, right, take);
         // A square past a side of the area takes the area's column on that side in its
         // side rows; a column past the area is not listed.
         const bool takeLeft = left <= info.maxX, takeRight = right != left && right >= info.minX;
         if (takeLeft || takeRight)
-            visited.sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
-        visited.runs(bottom, left, right, take);
+            visited->sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
+        visited->runs(bottom, left, right, take);
     }
     if (batched != 0)
         flush();

@@ -499,8 +499,8 @@ TEST_F(PixelRasterTest, FootprintsKeepTheirExactPixelsWeightsAndOrder)
 TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
 {
     // Each setting sweeps shapes, hardness, even and odd, growing and shrinking sizes,
-    // one and two weights, and segments across the area, along its edge and of no
-    // length; the lists of a sweep (x, y and the weight's bits, in order) hash to the
+    // one and two weights, and segments across the area, along its edge, of no length
+    // and past its side; the lists of a sweep (x, y and the weight's bits, in order) hash to the
     // checksum first recorded.
     struct Setting {
         const char* name;
@@ -516,14 +516,14 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
     const std::vector<std::pair<int, int>> small = {{1, 1}, {0, 1}, {1, 0}, {2, 2},   {3, 3},  {6, 6},
                                                     {13, 13}, {12, 5}, {3, 16}, {24, 24}, {21, 20}};
     const Setting settings[] = {
-        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 4291348675u},
-        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 3159329272u},
-        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 1719831400u},
-        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 488982166u},
+        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 793888155u},
+        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 1091314576u},
+        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 3334509534u},
+        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 1621667587u},
         {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 1741456127u},
-        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 581827415u},
-        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 1719831400u},
-        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2217870222u},
+        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 2450140615u},
+        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 3334509534u},
+        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2016903302u},
     };
     const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
                                   IVec2(), IVec2(), IVec2(), IVec2());
@@ -552,7 +552,7 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
         const std::pair<Vec3, Vec3> segments[] = {
             {local(0.3f, 0.6f), local(w - 1.2f, h * 0.7f)}, {local(w * 0.8f, 2.5f), local(w * 0.2f, h - 2.0f)},
             {local(w * 0.5f, h * 0.5f), local(w * 0.5f, h * 0.5f)}, {local(-3.0f, h - 1.5f), local(w + 2.0f, h - 0.5f)},
-            {local(w * 0.6f, h * 0.9f), local(w * 0.4f, h * 0.1f)}};
+            {local(w * 0.6f, h * 0.9f), local(w * 0.4f, h * 0.1f)}, {local(-3.0f, 2.0f), local(-2.0f, h - 3.0f)}};
         std::vector<unsigned char> bytes;
         size_t lists = 0;
         for (BrushShape shape : {BrushShape::Square, BrushShape::Circle})
