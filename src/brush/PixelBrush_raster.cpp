@@ -590,15 +590,18 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     // that the previous one leaves: each square lists the pixels past the previous one.
     // A square wholly past a side of the area, which takes the area's column there in
     // its side rows, leaves the line to the visited mask.
-    const IVec2 direction = n > 1 ? line[size_t(n - 1)] - line[0] : IVec2();
+    // It never turns back where the steps add up to no more than the line's span.
     bool stepwise = true;
+    IVec2 travelled;
     for (int i = 0; i < n && stepwise; ++i) {
         const IVec2 step = i > 0 ? line[size_t(i)] - line[size_t(i - 1)] : IVec2();
+        travelled += IVec2(std::abs(step.x), std::abs(step.y));
         const Square square = squareAt(i);
         stepwise = evenAt(i) == evenAt(0) && std::abs(step.x) <= 1 && std::abs(step.y) <= 1 &&
-                   step.x * direction.x >= 0 && step.y * direction.y >= 0 &&
                    (square.left <= square.right || square.bottom - square.top < 2);
     }
+    const IVec2 span = n > 0 ? line[size_t(n - 1)] - line[0] : IVec2();
+    stepwise = stepwise && travelled.x == std::abs(span.x) && travelled.y == std::abs(span.y);
     // A one-pixel step only uncovers the border of the next square; the ends and a
     // longer pattern step take the whole square.
     auto whole = [&](int i) {
