@@ -32,10 +32,11 @@ QMath::Matrix affineInverse(const QMath::Matrix& m)
     return inverse;
 }
 
-// The canvas rectangle (x, y, width, height) in image pixels: its corner and far corner.
-void canvasInImagePixels(Cel& cel, int& x0, int& y0, int& x1, int& y1)
+// The canvas rectangle (x, y, width, height) in image pixels, pixels the image's
+// conversion 0 transform: its corner and far corner.
+void canvasInImagePixels(const QMath::Matrix& pixels, int& x0, int& y0, int& x1, int& y1)
 {
-    const QMath::Matrix ti = affineInverse(cel.getImageTransform(0));
+    const QMath::Matrix ti = affineInverse(pixels);
     const QMath::Vec4 r = FavelApp::instance().getCanvasArea();
     const float px = ti[0] * r.x + ti[4] * r.y + ti[12] + 0.5f;
     const float py = ti[1] * r.x + ti[5] * r.y + ti[13] + 0.5f;
@@ -66,11 +67,12 @@ bool expandableLayer()
     return mode == 1 || mode == 2;
 }
 
-// The paintable area of the cel's image, inclusive, in image pixels.
-void paintableArea(const ImageData& image, Cel& cel, int& minX, int& minY, int& maxX, int& maxY)
+// The paintable area of an image placed by pixels, its conversion 0 transform,
+// inclusive, in image pixels.
+void paintableArea(const ImageData& image, const QMath::Matrix& pixels, int& minX, int& minY, int& maxX, int& maxY)
 {
     int x0, y0, x1, y1;
-    canvasInImagePixels(cel, x0, y0, x1, y1);
+    canvasInImagePixels(pixels, x0, y0, x1, y1);
     if (expandableLayer()) {
         minX = x0;
         minY = y0;
@@ -114,7 +116,7 @@ void PixelBrush::getPaintableArea(int& minX, int& minY, int& maxX, int& maxY)
 {
     minX = minY = maxX = maxY = 0;
     if (const ImageData* image = currentImage())
-        paintableArea(*image, *FavelApp::instance().getCurrentCel(), minX, minY, maxX, maxY);
+        paintableArea(*image, FavelApp::instance().getCurrentCel()->getImageTransform(0), minX, minY, maxX, maxY);
 }
 
 PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
@@ -125,10 +127,11 @@ PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
         return info;
     // The image and its cel are looked up once.
     info.cel = FavelApp::instance().getCurrentCel();
-    paintableArea(*info.image, *info.cel, info.minX, info.minY, info.maxX, info.maxY);
+    QMath::Matrix pixels;
+    info.cel->getImageTransforms(pixels, info.imageTransform);
+    paintableArea(*info.image, pixels, info.minX, info.minY, info.maxX, info.maxY);
     info.width = info.maxX - info.minX + 1;
     info.height = info.maxY - info.minY + 1;
-    info.imageTransform = info.cel->getImageTransform(2);
     info.inverseTransform = inverseOf(info.imageTransform);
     return info;
 }

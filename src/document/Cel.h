@@ -171,6 +171,8 @@ public:
     // (centres at whole numbers, rows down) to canvas units, 1 the same without the
     // image's offset, 2 the unit square over the image (y up).
     QMath::Matrix getImageTransform(int conversion);
+    // Conversions 0 and 2, placed once.
+    void getImageTransforms(QMath::Matrix& pixels, QMath::Matrix& unitSquare);
     bool trimImage(bool clampToCanvas);
     // Pixel writes inside the image (packed R, G, B, A); outside it nothing happens.
     // Each drops the compressed copy and widens the dirty rectangle.

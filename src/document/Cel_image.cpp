@@ -39,53 +39,78 @@ unsigned char* pixelBytes(ImageData& image, QMath::IVec2 pixel)
     return image.pixels + (int64_t(pixel.y) * image.width + pixel.x) * 4;
 }
 
-} // namespace
+// An image's place on the canvas: its corner, its size there and its size in pixels.
+struct Placement {
+    float x, y, sx, sy, w, h;
+};
 
-QMath::Matrix Cel::getImageTransform(int conversion)
+// The placement of the cel's image, with or without the image's offset; false
+// without an image of pixels.
+bool placeImage(Cel& cel, bool withOffset, Placement& p)
 {
-    QMath::Matrix m;
-    const ImageData* picture = image();
+    const ImageData* picture = cel.image();
     if (!picture || picture->width == 0 || picture->height == 0)
-        return m;
+        return false;
     // A cel off every layer is placed with a new layer's settings. The layer's are read
     // where they are: they hold strings, which a copy would allocate on every call.
     static const Layer::StaticProps fresh;
-    const Layer* layer = celDocument().layerOf(*this);
+    const Layer* layer = celDocument().layerOf(cel);
     if (!layer)
         Loggin::instance()(LOG_WARN, "Invalid layer for cel...\n");
     const Layer::StaticProps& props = layer ? layer->mStatic : fresh;
 
     const QMath::Vec4 area = celDocument().getCanvasArea();
-    const float w = float(picture->width), h = float(picture->height);
-    float x, y, sx, sy;
+    p.w = float(picture->width);
+    p.h = float(picture->height);
     if (props.imageSizeMode == 1 || props.imageSizeMode == 2) {
         const float d = pixelsPerCell(props);
-        const bool withOffset = conversion != 1;
-        sx = w / d;
-        sy = h / d;
-        x = area.x + (withOffset ? picture->offsetX : 0) / d;
-        y = area.y - (withOffset ? picture->offsetY : 0) / d;
+        p.sx = p.w / d;
+        p.sy = p.h / d;
+        p.x = area.x + (withOffset ? picture->offsetX : 0) / d;
+        p.y = area.y - (withOffset ? picture->offsetY : 0) / d;
     } else {
         const QMath::Vec4 fit = Util::fitImageInRect(area, picture->aspect);
-        x = fit.x;
-        y = fit.y;
-        sx = fit.z;
-        sy = fit.w;
+        p.x = fit.x;
+        p.y = fit.y;
+        p.sx = fit.z;
+        p.sy = fit.w;
     }
-    x += props.imageShiftX;
-    y -= props.imageShiftY;
+    p.x += props.imageShiftX;
+    p.y -= props.imageShiftY;
+    return true;
+}
+
+QMath::Matrix transformOf(const Placement& p, int conversion)
+{
+    QMath::Matrix m;
     if (conversion == 2) {
-        m[0] = sx;
-        m[5] = sy;
-        m[12] = x;
-        m[13] = y - sy;
+        m[0] = p.sx;
+        m[5] = p.sy;
+        m[12] = p.x;
+        m[13] = p.y - p.sy;
         return m;
     }
-    m[0] = sx / w;
-    m[5] = -sy / h;
-    m[12] = x + 0.5f * sx / w;
-    m[13] = y - 0.5f * sy / h;
+    m[0] = p.sx / p.w;
+    m[5] = -p.sy / p.h;
+    m[12] = p.x + 0.5f * p.sx / p.w;
+    m[13] = p.y - 0.5f * p.sy / p.h;
     return m;
+}
+
+} // namespace
+
+QMath::Matrix Cel::getImageTransform(int conversion)
+{
+    Placement p;
+    return placeImage(*this, conversion != 1, p) ? transformOf(p, conversion) : QMath::Matrix();
+}
+
+void Cel::getImageTransforms(QMath::Matrix& pixels, QMath::Matrix& unitSquare)
+{
+    Placement p;
+    const bool placed = placeImage(*this, true, p);
+    pixels = placed ? transformOf(p, 0) : QMath::Matrix();
+    unitSquare = placed ? transformOf(p, 2) : QMath::Matrix();
 }
 
 void Cel::setImagePixel(QMath::IVec2 pixel, unsigned int value)
