@@ -44,9 +44,9 @@ public:
 
     // With the table, every selected cell in rows from top to bottom, each row from
     // left to right (one pass over a table a fraction of the selection's size), where
-    // runs of kRun cells whose every neighbour is selected, and which add no edge, are
-    // passed over whole; without it, the selection's cells in its order. Cells off the
-    // grid are left out.
+    // cells whose every neighbour is selected, and which add no edge, are found
+    // kChunk at a time and passed over; without it, the selection's cells in its
+    // order. Cells off the grid are left out.
     template <typename Visit>
     void forEachSelected(Visit visit) const
     {
@@ -59,15 +59,11 @@ public:
         for (int row = 1; row + 1 < mBox.w; ++row) {
             const int parity = (mBox.y + row) & 1;
             const int64_t start = int64_t(row) * mBox.z;
-            for (int column = 1; column + 1 < mBox.z;) {
-                // The run and its neighbours' runs stay within the table and its ring.
-                if (column + kRun + 1 <= mBox.z && surrounded(start + column, parity)) {
-                    column += kRun;
-                    continue;
-                }
-                if (marked(start + column))
-                    visit(mBox.x + column, mBox.y + row);
-                ++column;
+            for (int column = 1; column + 1 < mBox.z; column += kChunk) {
+                const int count = std::min(kChunk, mBox.z - 1 - column);
+                const uint64_t own = marksFrom(start + column) & ((uint64_t(1) << count) - 1);
+                for (uint64_t edged = own & ~surroundedFrom(start + column, parity); edged != 0; edged &= edged - 1)
+                    visit(mBox.x + column + __builtin_ctzll(edged), mBox.y + row);
             }
         }
     }
@@ -101,30 +97,32 @@ public:
 private:
     static constexpr int kMaxLines = 32;
     static constexpr int kNoNeighbour = INT_MIN;
-    static constexpr int kRun = 8;
+    // The marks one read of a word gives from any cell on.
+    static constexpr int kChunk = 56;
 
     bool marked(int64_t cell) const { return (mMarks[size_t(cell >> 3)] >> (cell & 7)) & 1; }
 
-    // Whether the kRun cells from cell on are all marked.
-    bool allMarked(int64_t cell) const
+    // Bit k for the mark of cell + k, for k below kChunk.
+    uint64_t marksFrom(int64_t cell) const
     {
         const uint8_t* bytes = mMarks.data() + (cell >> 3);
-        const unsigned two = unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
-        return ((two >> (cell & 7)) & 0xFFu) == 0xFFu;
+        uint64_t word = 0;
+        for (int byte = 0; byte < 8; ++byte)
+            word |= uint64_t(bytes[byte]) << (8 * byte);
+        return word >> (cell & 7);
     }
 
-    // Whether the kRun cells from cell on and each one's neighbour across every edge
-    // are selected.
-    bool surrounded(int64_t cell, int parity) const
+    // Bit k set where cell + k's neighbour across every edge is selected, for k below kChunk.
+    uint64_t surroundedFrom(int64_t cell, int parity) const
     {
-        if (!allMarked(cell))
-            return false;
+        uint64_t all = ~uint64_t(0);
         for (int edge = 0; edge < mLines; ++edge) {
             const int step = mStep[parity][edge];
-            if (step == kNoNeighbour || !allMarked(cell + step))
-                return false;
+            if (step == kNoNeighbour)
+                return 0;
+            all &= marksFrom(cell + step);
         }
-        return true;
+        return all;
     }
 
     // The table of the selected cells over their box and a ring around it, one bit a
@@ -229,8 +227,8 @@ private:
             return false;
         // Every standard neighbour lies one column or row away at most.
         mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
-        // A byte past the last cell's, which a run's last read may reach.
-        mMarks.assign(size_t(mBox.z) * size_t(mBox.w) / 8 + 2, 0);
+        // The bytes past the last cell's, which a word's read from it reaches.
+        mMarks.assign(size_t(mBox.z) * size_t(mBox.w) / 8 + 9, 0);
         for (int parity = 0; parity < 2; ++parity)
             for (int edge = 0; edge < mLines; ++edge) {
                 const int n = mDirection[parity][edge];
