@@ -148,6 +148,8 @@ public:
     {
         return index >= 0 && size_t(index) < mSLUT.size() ? mSLUT[size_t(index)] : -1;
     }
+    // The lookup table itself, a row of the grid after another.
+    const std::vector<int64_t>& selectionLookup() const { return mSLUT; }
     // Wrapped into the canvas rectangle when the current layer wraps the document.
     bool favelIsSelected(int x, int y) const;
     // asIs false: keeps the entries inside the grid, once each; true: takes the list as it is.
@@ -261,8 +263,11 @@ void Document::moveSelectionEntries(Move move)
     if (inOrder)
         unlistSelection();
     int64_t* table = mSLUT.data();
-    for (size_t i = 0; i < mSelection.size(); ++i) {
-        ZizIndex& entry = mSelection[i];
+    // Held apart from the list, which an entry written might change.
+    ZizIndex* entries = mSelection.data();
+    const size_t count = mSelection.size();
+    for (size_t i = 0; i < count; ++i) {
+        ZizIndex& entry = entries[i];
         move(entry, i);
         if (inOrder && entry.index >= 0 && size_t(entry.index) < cells)
             table[entry.index] = int64_t(i);

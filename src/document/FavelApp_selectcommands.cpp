@@ -176,9 +176,12 @@ std::vector<ZizIndex> FavelApp::getFavelsInLasso(std::vector<QMath::Vec3> points
 }
 
 // The pixel tools and the current display mode's outline follow the selection.
-void FavelApp::selectionChanged()
+void FavelApp::selectionChanged(bool atListedCells)
 {
     PixelBrush::selectionChanged();
-    if (FavelDrawer* drawer = getCurrentDrawer())
+    FavelDrawer* drawer = getCurrentDrawer();
+    if (drawer && atListedCells)
+        drawer->calcSelectionOutlineAtListedCells();
+    else if (drawer)
         drawer->calcSelectionOutline();
 }

@@ -951,8 +951,9 @@ public:
     const std::vector<ZizIndex>& getSelectedFavels() const { return mDocument.getSelectedFavels(); }
     bool favelIsSelected(int x, int y) const { return mDocument.favelIsSelected(x, y); }
     void setSelectionArea(const std::vector<ZizIndex>& cells, bool asIs) { mDocument.setSelectionArea(cells, asIs); }
-    // The pixel tools and the current display mode's outline follow the selection.
-    void selectionChanged();
+    // The pixel tools and the current display mode's outline follow the selection;
+    // atListedCells where every entry with an index lies at that index's cell.
+    void selectionChanged(bool atListedCells = false);
     bool hasFavelSelection() const { return mDocument.hasFavelSelection(); }
     int64_t selectionPositionOf(int index) const { return mDocument.selectionPositionOf(index); }
     void selectFavel(Favel* cell, bool force) { mDocument.selectFavel(cell, force); }
@@ -1494,8 +1495,9 @@ private:
     void addCanvasCells(FavelCells cells, bool paintedOnly) { mDocument.addCanvasCells(cells, paintedOnly); }
     void rollBackSelectAll(size_t before, UndoField* record, const char* what);
     // Moves every selection entry by a grid step, with its floating record when
-    // withRecords is set (src/tools/FavelApp_moveselection.cpp).
-    void moveEntries(QMath::IVec2 delta, bool withRecords);
+    // withRecords is set (src/tools/FavelApp_moveselection.cpp); true when every
+    // entry with an index then lies at that index's cell.
+    bool moveEntries(QMath::IVec2 delta, bool withRecords);
     // Whether the floating records are parallel to the selection; a fault is reported when not.
     bool floatingRecordsMatchSelection() const;
     // Floats the copy buffer as one undo step "Paste" (src/tools/FavelApp_cellclipboard.cpp).

@@ -240,6 +240,10 @@ public:
     // Selection geometry.
     virtual void drawSelectionOutline();
     virtual void calcSelectionOutline();
+    // The outline after a move on a canvas that does not wrap, which leaves every entry
+    // with an index at that index's cell: the selection's lookup table then stands
+    // for its entries.
+    void calcSelectionOutlineAtListedCells();
     // The segments around the selection's border: points 2k and 2k + 1 end segment k.
     const std::vector<QMath::Vec3>& selectionOutline() const { return mSelectionOutline; }
     // The 16-bit stipple of the outline's dashes at a phase: 0x1F1F rotated left by it.
@@ -497,6 +501,8 @@ protected:
     DrawerUIBase* mUI = nullptr;
     QMath::IVec2 mGLViewportSize{120, 120};
     std::vector<QMath::Vec3> mSelectionOutline;
+    // Set only while calcSelectionOutlineAtListedCells runs.
+    bool mSelectionAtListedCells = false;
     RenderData mRenderData;
     bool mDemoMode = false;
     TileDrawList mVisibleTiles;

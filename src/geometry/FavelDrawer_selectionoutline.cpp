@@ -27,7 +27,9 @@ namespace {
 // FavelDrawer::selectedNeighbourAcross.
 class SelectedNeighbours {
 public:
-    SelectedNeighbours(FavelDrawer& mode, int wrapMode)
+    // atListedCells: every entry with an index lies at that index's cell, so the
+    // lookup table's listed cells are the selected cells.
+    SelectedNeighbours(FavelDrawer& mode, int wrapMode, bool atListedCells)
         : mMode(mode), mDocument(mode.context().document()), mDoc(mDocument.getDocData()), mWrap(wrapMode),
           mLines(mode.numLines()), mAlike(mode.cellsAlike() && mLines <= kMaxLines)
     {
@@ -35,16 +37,16 @@ public:
             for (int edge = 0; edge < mLines; ++edge)
                 mDirection[parity][edge] = mode.getNeighborForLine(0, parity, edge);
         if (mAlike && mWrap == 0)
-            markSelection();
+            markSelection(atListedCells);
     }
 
     int lines() const { return mLines; }
 
     // With the table, every selected cell in rows from top to bottom, each row from
     // left to right (one pass over a table a fraction of the selection's size), where
-    // runs of kRun cells whose every neighbour is selected, and which add no edge, are
-    // passed over whole; without it, the selection's cells in its order. Cells off the
-    // grid are left out.
+    // cells whose every neighbour is selected, and which add no edge, are found
+    // kChunk at a time and passed over; without it, the selection's cells in its
+    // order. Cells off the grid are left out.
     template <typename Visit>
     void forEachSelected(Visit visit) const
     {
@@ -57,15 +59,11 @@ public:
         for (int row = 1; row + 1 < mBox.w; ++row) {
             const int parity = (mBox.y + row) & 1;
             const int64_t start = int64_t(row) * mBox.z;
-            for (int column = 1; column + 1 < mBox.z;) {
-                // The run and its neighbours' runs stay within the table and its ring.
-                if (column + kRun + 1 <= mBox.z && surrounded(start + column, parity)) {
-                    column += kRun;
-                    continue;
-                }
-                if (marked(start + column))
-                    visit(mBox.x + column, mBox.y + row);
-                ++column;
+            for (int column = 1; column + 1 < mBox.z; column += kChunk) {
+                const int count = std::min(kChunk, mBox.z - 1 - column);
+                const uint64_t own = marksFrom(start + column) & ((uint64_t(1) << count) - 1);
+                for (uint64_t edged = own & ~surroundedFrom(start + column, parity); edged != 0; edged &= edged - 1)
+                    visit(mBox.x + column + __builtin_ctzll(edged), mBox.y + row);
             }
         }
     }
@@ -99,30 +97,32 @@ public:
 private:
     static constexpr int kMaxLines = 32;
     static constexpr int kNoNeighbour = INT_MIN;
-    static constexpr int kRun = 8;
+    // The marks one read of a word gives from any cell on.
+    static constexpr int kChunk = 56;
 
     bool marked(int64_t cell) const { return (mMarks[size_t(cell >> 3)] >> (cell & 7)) & 1; }
 
-    // Whether the kRun cells from cell on are all marked.
-    bool allMarked(int64_t cell) const
+    // Bit k for the mark of cell + k, for k below kChunk.
+    uint64_t marksFrom(int64_t cell) const
     {
         const uint8_t* bytes = mMarks.data() + (cell >> 3);
-        const unsigned two = unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
-        return ((two >> (cell & 7)) & 0xFFu) == 0xFFu;
+        uint64_t word = 0;
+        for (int byte = 0; byte < 8; ++byte)
+            word |= uint64_t(bytes[byte]) << (8 * byte);
+        return word >> (cell & 7);
     }
 
-    // Whether the kRun cells from cell on and each one's neighbour across every edge
-    // are selected.
-    bool surrounded(int64_t cell, int parity) const
+    // Bit k set where cell + k's neighbour across every edge is selected, for k below kChunk.
+    uint64_t surroundedFrom(int64_t cell, int parity) const
     {
-        if (!allMarked(cell))
-            return false;
+        uint64_t all = ~uint64_t(0);
         for (int edge = 0; edge < mLines; ++edge) {
             const int step = mStep[parity][edge];
-            if (step == kNoNeighbour || !allMarked(cell + step))
-                return false;
+            if (step == kNoNeighbour)
+                return 0;
+            all &= marksFrom(cell + step);
         }
-        return true;
+        return all;
     }
 
     // The table of the selected cells over their box and a ring around it, one bit a
@@ -132,13 +132,19 @@ private:
     // A selection of a good part of the canvas is first marked over the canvas's box,
     // without a pass to measure its own (cells outside the selection's box are not
     // marked and add no edge either way); only a cell beyond the canvas sends it on
-    // to its own box.
-    void markSelection()
+    // to its own box. Where the lookup table lists the selected cells, none lies
+    // beyond the canvas, and the canvas's rows of the table are read in turn instead
+    // of the entries in their order.
+    void markSelection(bool atListedCells)
     {
         const std::vector<ZizIndex>& selection = mDocument.getSelectedFavels();
         const int64_t canvasCells = int64_t(mDoc.x1 - mDoc.x0) * (mDoc.y1 - mDoc.y0);
-        if (int64_t(selection.size()) >= canvasCells / 8 && markOver(mDoc.x0, mDoc.y0, mDoc.x1 - 1, mDoc.y1 - 1))
-            return;
+        if (int64_t(selection.size()) >= canvasCells / 8) {
+            if (atListedCells && markListed())
+                return;
+            if (markOver(mDoc.x0, mDoc.y0, mDoc.x1 - 1, mDoc.y1 - 1))
+                return;
+        }
         int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
         for (const ZizIndex& cell : selection) {
             if (cell.index < 0)
@@ -152,16 +158,51 @@ private:
             markOver(x0, y0, x1, y1);
     }
 
+    // The marks over the canvas's box from the lookup table's rows; false, and no
+    // table, when the lookup table is not of the grid's size or the canvas leaves the grid.
+    bool markListed()
+    {
+        const std::vector<int64_t>& lookup = mDocument.selectionLookup();
+        const int width = GridLimits::width;
+        if (int64_t(lookup.size()) != GridLimits::cellCount() || mDoc.x0 < 0 || mDoc.y0 < 0 ||
+            mDoc.x1 > width || mDoc.y1 > GridLimits::height || !boxOver(mDoc.x0, mDoc.y0, mDoc.x1 - 1, mDoc.y1 - 1))
+            return false;
+        uint8_t* marks = mMarks.data();
+        const QMath::IVec4 box = mBox;
+        for (int y = mDoc.y0; y < mDoc.y1; ++y) {
+            const int64_t* row = lookup.data() + int64_t(y) * width;
+            // The row's bits gather a word at a time, as none waits on a byte stored before.
+            const int64_t at = int64_t(y - box.y) * box.z + (mDoc.x0 - box.x);
+            uint64_t word = 0;
+            int filled = int(at & 63);
+            int64_t first = at - filled;
+            for (int x = mDoc.x0; x < mDoc.x1; ++x) {
+                word |= uint64_t(row[x] != -1) << filled;
+                if (++filled == 64) {
+                    orWord(marks, first, word);
+                    first += 64;
+                    filled = 0;
+                    word = 0;
+                }
+            }
+            orWord(marks, first, word);
+        }
+        return true;
+    }
+
+    // The 64 marks from bit first on (a multiple of 64) take word's set bits.
+    static void orWord(uint8_t* marks, int64_t first, uint64_t word)
+    {
+        for (int byte = 0; byte < 8 && word != 0; ++byte, word >>= 8)
+            marks[(first >> 3) + byte] |= uint8_t(word);
+    }
+
     // The marks over the box from (x0, y0) to (x1, y1) inclusive; false, and no
     // table, when a selected cell lies outside it.
     bool markOver(int x0, int y0, int x1, int y1)
     {
-        if (x0 > x1 || y0 > y1)
+        if (!boxOver(x0, y0, x1, y1))
             return false;
-        // Every standard neighbour lies one column or row away at most.
-        mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
-        // A byte past the last cell's, which a run's last read may reach.
-        mMarks.assign(size_t(mBox.z) * size_t(mBox.w) / 8 + 2, 0);
         // Held apart from the members, which a byte written through them might change.
         uint8_t* marks = mMarks.data();
         const QMath::IVec4 box = mBox;
@@ -175,6 +216,19 @@ private:
             const int64_t at = int64_t(cell.y - box.y) * box.z + (cell.x - box.x);
             marks[at >> 3] |= uint8_t(1u << (at & 7));
         }
+        return true;
+    }
+
+    // An empty table over the box from (x0, y0) to (x1, y1) inclusive and a ring
+    // around it, and each edge's step in it.
+    bool boxOver(int x0, int y0, int x1, int y1)
+    {
+        if (x0 > x1 || y0 > y1)
+            return false;
+        // Every standard neighbour lies one column or row away at most.
+        mBox = QMath::IVec4(x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3);
+        // The bytes past the last cell's, which a word's read from it reaches.
+        mMarks.assign(size_t(mBox.z) * size_t(mBox.w) / 8 + 9, 0);
         for (int parity = 0; parity < 2; ++parity)
             for (int edge = 0; edge < mLines; ++edge) {
                 const int n = mDirection[parity][edge];
@@ -212,7 +266,7 @@ void FavelDrawer::calcSelectionOutline()
     // Undo and redo ask after every step, most often with nothing selected.
     if (context().document().getSelectedFavels().empty())
         return;
-    const SelectedNeighbours neighbours(*this, currentWrapMode());
+    const SelectedNeighbours neighbours(*this, currentWrapMode(), mSelectionAtListedCells);
     neighbours.forEachSelected([&](int x, int y) {
         for (int i = 0; i < neighbours.lines(); ++i) {
             if (neighbours.across(x, y, i))
@@ -234,6 +288,13 @@ void FavelDrawer::calcSelectionOutline()
         p.x = std::min(t.x + s.x, std::max(t.x, p.x));
         p.y = std::min(t.y, std::max(t.y - s.y, p.y));
     }
+}
+
+void FavelDrawer::calcSelectionOutlineAtListedCells()
+{
+    mSelectionAtListedCells = true;
+    calcSelectionOutline();
+    mSelectionAtListedCells = false;
 }
 
 uint16_t FavelDrawer::marchingAntsPattern(int phase)

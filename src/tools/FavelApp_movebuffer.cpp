@@ -117,7 +117,6 @@ void FavelApp::remapMoveBufferToSelection()
         const ZizIndex& entry = entries[i];
         return DocData::ShownCell{canvas.shownCell(QMath::IVec2(entry.x, entry.y), tiles, width).at, entry.index};
     });
-    records.finish();
 }
 
 void FavelApp::setMoveBuffer(MoveBuffer buffer)

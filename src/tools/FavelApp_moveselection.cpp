@@ -13,6 +13,7 @@
 #include "geometry/FavelDrawer.h"
 
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -65,12 +66,12 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
         if (record)
             record->pixelMoveOffset = record->pixelMoveOffset + QMath::IVec2(dx, dy);
     }
-    moveEntries(QMath::IVec2(dx, -dy), moveFavels && floatingRecordsMatchSelection());
+    const bool atListedCells = moveEntries(QMath::IVec2(dx, -dy), moveFavels && floatingRecordsMatchSelection());
     // A record merged into after it closed takes the moved selection itself.
     if (record && record->finished)
         record->newSelection = mDocument.mSelection;
     mScripting.pushLogEvent("DirectMoveSelection " + std::to_string(dx) + " " + std::to_string(-dy));
-    selectionChanged();
+    selectionChanged(atListedCells);
     mMoveBuffer.outlines.updateOrderedList(false);
     if (FavelDrawer* drawer = getCurrentDrawer())
         drawer->recalculateMiters(mMoveBuffer.outlines);
@@ -80,9 +81,10 @@ void FavelApp::moveSelection(int dx, int dy, bool moveFavels, bool noUndo)
 }
 
 // Entries that leave a canvas that does not wrap keep their place with index -1,
-// so that moving back brings them back. One pass moves and lists the entries, a
-// second places their records where the entries now show.
-void FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
+// so that moving back brings them back; on it every entry takes its own cell's
+// index. One pass moves and lists the entries and places their records where the
+// entries now show.
+bool FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
 {
     const Layer* layer = currentLayerOrRoot();
     const bool tiles = layer && layer->mStatic.tilingMode == 1;
@@ -91,17 +93,35 @@ void FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
     move.delta = delta;
     if (drawer)
         move = drawer->indexMove(delta);
-    const DocData& canvas = mDocument.mDocData;
+    // A copy, which no entry or record written aliases.
+    const DocData canvas = mDocument.mDocData;
     const int width = FAVEL_WIDTH;
-    mDocument.moveSelectionEntries([move, &canvas, tiles, width](ZizIndex& entry, size_t) {
+    auto moveEntry = [move, &canvas, tiles, width](ZizIndex& entry) {
         const QMath::IVec2 to = move(QMath::IVec2(entry.x, entry.y));
+        const DocData::ShownCell shown = canvas.shownCell(to, tiles, width);
         entry.x = to.x;
         entry.y = to.y;
-        entry.index = canvas.shownCell(to, tiles, width).index;
+        entry.index = shown.index;
         entry.weight = 1.0f;
-    });
-    if (withRecords)
-        remapMoveBufferToSelection();
+        return shown;
+    };
+    if (!withRecords) {
+        mDocument.moveSelectionEntries([moveEntry](ZizIndex& entry, size_t) { moveEntry(entry); });
+        return !tiles;
+    }
+    MoveBuffer::Placement records(mMoveBuffer);
+    MoveBuffer::Placement::Bounds bounds;
+    auto moveWithRecords = [this, &moveEntry, &records, &bounds](auto outlined) {
+        mDocument.moveSelectionEntries([moveEntry, &records, &bounds](ZizIndex& entry, size_t i) {
+            records.place<decltype(outlined)::value>(i, moveEntry(entry), bounds);
+        });
+    };
+    if (records.outlined())
+        moveWithRecords(std::true_type());
+    else
+        moveWithRecords(std::false_type());
+    records.finish(bounds);
+    return !tiles;
 }
 
 void FavelApp::flipSelection(bool horizontal, bool vertical)

@@ -73,15 +73,15 @@ void MoveBuffer::Placement::moveOutline(const Favel& record, QMath::IVec2 shown)
     mMoved.cells[shown] = copy;
 }
 
-void MoveBuffer::Placement::finish()
+void MoveBuffer::Placement::finish(Bounds bounds)
 {
     mBuffer.outlines = std::move(mMoved);
     for (const auto& entry : mBuffer.outlines.cells) {
-        mMin = QMath::IVec2(std::min(mMin.x, entry.first.x), std::min(mMin.y, entry.first.y));
-        mMax = QMath::IVec2(std::max(mMax.x, entry.first.x), std::max(mMax.y, entry.first.y));
+        bounds.min = QMath::IVec2(std::min(bounds.min.x, entry.first.x), std::min(bounds.min.y, entry.first.y));
+        bounds.max = QMath::IVec2(std::max(bounds.max.x, entry.first.x), std::max(bounds.max.y, entry.first.y));
     }
-    mBuffer.mMin = mMin;
-    mBuffer.mMax = mMax;
+    mBuffer.mMin = bounds.min;
+    mBuffer.mMax = bounds.max;
 }
 
 void MoveBuffer::removeTile(int column, int row)

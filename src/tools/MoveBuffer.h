@@ -40,49 +40,61 @@ public:
     // mMin and mMax from the painted records and the outline entries; 9999 and
     // -9999 when there are none.
     void updateBounds();
-    // Every record moved to a new cell in one pass: placeEach, then finish(), after
-    // which each outline entry is at its record's new cell and the bounds are updated.
+    // Every record moved to a new cell in one pass: placeEach, or place for each record
+    // and then finish, after which each outline entry is at its record's new cell and
+    // the bounds are updated.
     class Placement {
     public:
+        // The painted records' cells, kept by the caller in locals, which no record
+        // written aliases.
+        struct Bounds {
+            QMath::IVec2 min{9999, 9999}, max{-9999, -9999};
+        };
+
         explicit Placement(MoveBuffer& buffer)
-            : mBuffer(buffer), mOutlined(!buffer.outlines.cells.empty()), mMin(9999, 9999), mMax(-9999, -9999)
+            : mBuffer(buffer), mRecords(buffer.favels.data()), mOutlined(!buffer.outlines.cells.empty())
         {
         }
-        // Record i now shows at shown(i) (a DocData::ShownCell: its cell and grid
-        // index, -1 off the canvas). Inline, as a move of the selection places every
-        // record; the bounds are widened in locals, which no record written aliases.
+        // Whether outline entries follow the records: place<true> then, else place<false>.
+        bool outlined() const { return mOutlined; }
+        // Record i now shows at cell (a DocData::ShownCell: its cell and grid index, -1
+        // off the canvas). Inline, as a move of the selection places every record.
+        template <bool Outlined>
+        void place(size_t i, DocData::ShownCell cell, Bounds& bounds)
+        {
+            Favel& record = mRecords[i];
+            if (Outlined)
+                moveOutline(record, cell.at);
+            record.index = cell.index;
+            record.x = int16_t(cell.at.x);
+            record.y = int16_t(cell.at.y);
+            if (record.color[3] != 0) {
+                bounds.min = QMath::IVec2(std::min(bounds.min.x, cell.at.x), std::min(bounds.min.y, cell.at.y));
+                bounds.max = QMath::IVec2(std::max(bounds.max.x, cell.at.x), std::max(bounds.max.y, cell.at.y));
+            }
+        }
+        // Record i now shows at shown(i), for every record.
         template <typename Shown>
         void placeEach(Shown shown)
         {
-            Favel* records = mBuffer.favels.data();
-            const size_t count = mBuffer.favels.size();
-            const bool outlined = mOutlined;
-            QMath::IVec2 min = mMin, max = mMax;
-            for (size_t i = 0; i < count; ++i) {
-                const DocData::ShownCell cell = shown(i);
-                Favel& record = records[i];
-                if (outlined)
-                    moveOutline(record, cell.at);
-                record.index = cell.index;
-                record.x = int16_t(cell.at.x);
-                record.y = int16_t(cell.at.y);
-                if (record.color[3] != 0) {
-                    min = QMath::IVec2(std::min(min.x, cell.at.x), std::min(min.y, cell.at.y));
-                    max = QMath::IVec2(std::max(max.x, cell.at.x), std::max(max.y, cell.at.y));
-                }
+            Bounds bounds;
+            for (size_t i = 0; i < mBuffer.favels.size(); ++i) {
+                if (mOutlined)
+                    place<true>(i, shown(i), bounds);
+                else
+                    place<false>(i, shown(i), bounds);
             }
-            mMin = min;
-            mMax = max;
+            finish(bounds);
         }
-        void finish();
+        void finish(Bounds bounds);
 
     private:
         void moveOutline(const Favel& record, QMath::IVec2 shown);
 
         MoveBuffer& mBuffer;
+        Favel* mRecords;
         bool mOutlined;
         OutlineMap mMoved;
-        QMath::IVec2 mMin, mMax;
     };
 
     // A memory estimate: the records and the reserved bytes of the outline entries.

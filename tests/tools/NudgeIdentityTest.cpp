@@ -4,7 +4,8 @@
 // cell. A table of display modes, tiling and non-tiling canvases and selections
 // (the whole canvas, a ring with a hole touching the canvas's edges, a few cells,
 // scattered cells in a shuffled order) is nudged each way by one and several steps,
-// off the canvas and back, and then dropped.
+// off the canvas and back, a tiling canvas on after it stops tiling, and then
+// dropped; the selection alone is nudged the same way.
 #include "PaintingFixture.h"
 
 #include "geometry/FavelDrawer.h"
@@ -32,6 +33,7 @@ Reference referenceMove(FavelApp& app, QMath::IVec2 delta)
     Reference ref;
     ref.entries = app.getSelectedFavels();
     ref.records = app.getMoveBuffer()->favels;
+    ref.records.resize(ref.entries.size());
     const bool tiles = app.getLayer(0)->mStatic.tilingMode == 1;
     const DocData& canvas = app.getDocData();
     FavelDrawer* drawer = app.getCurrentDrawer();
@@ -144,6 +146,7 @@ struct Case {
     bool tiling;
     bool canvasOnGrid; // the canvas covers the grid, else it sits inside it
     Shape shape;
+    bool floating = true; // the cells move with the selection, else it moves alone
 };
 
 class NudgeIdentityTest : public PaintingFixture, public ::testing::WithParamInterface<Case> {
@@ -225,21 +228,23 @@ TEST_P(NudgeIdentityTest, EachNudgeMovesEntriesTableRecordsAndOutlineAsTheRefere
         app().getDocData().setCanvasRect(3, 2, 21, 19);
     paintCanvas();
     select(c.shape);
-    app().moveSelection(0, 0, true, false);
-    ASSERT_TRUE(app().getMoveBuffer()->hasContent());
+    app().moveSelection(0, 0, c.floating, false);
+    ASSERT_EQ(app().getMoveBuffer()->hasContent(), c.floating);
 
-    // Each way by one and by several steps, past the canvas's edges and back.
-    const QMath::IVec2 nudges[] = {{1, 0},  {1, 0},  {0, 1},  {-1, 0}, {0, -1}, {3, 0},  {0, 3},  {-5, 0},
-                                   {0, -5}, {-4, 0}, {0, -2}, {2, 1},  {-1, 3}, {7, -1}, {-7, 2}, {1, 0}};
     Reference expected;
-    for (const QMath::IVec2 step : nudges) {
+    auto nudge = [&](QMath::IVec2 step) {
         SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
         // moveSelection takes y up; the grid's rows run down.
         expected = referenceMove(app(), QMath::IVec2(step.x, -step.y));
-        app().moveSelection(step.x, step.y, true, false);
+        app().moveSelection(step.x, step.y, c.floating, false);
         ASSERT_EQ(entryText(app().getSelectedFavels()), entryText(expected.entries));
         for (int i = 0; i < kGrid * kGrid; ++i)
             ASSERT_EQ(app().selectionPositionOf(i), expected.table[size_t(i)]) << "cell " << i;
+        if (std::string(c.mode) != "Voronoi") {
+            ASSERT_EQ(pointText(app().getCurrentDrawer()->selectionOutline()), pointText(referenceOutline(app())));
+        }
+        if (!c.floating)
+            return;
         const MoveBuffer& floating = *app().getMoveBuffer();
         ASSERT_EQ(recordBytes(floating.favels), recordBytes(expected.records));
         QMath::IVec2 min = expected.min, max = expected.max;
@@ -249,9 +254,24 @@ TEST_P(NudgeIdentityTest, EachNudgeMovesEntriesTableRecordsAndOutlineAsTheRefere
         }
         EXPECT_EQ(floating.mMin, min);
         EXPECT_EQ(floating.mMax, max);
-        if (std::string(c.mode) != "Voronoi")
-            ASSERT_EQ(pointText(app().getCurrentDrawer()->selectionOutline()), pointText(referenceOutline(app())));
+    };
+    // Each way by one and by several steps, past the canvas's edges and back.
+    const QMath::IVec2 nudges[] = {{1, 0},  {1, 0},  {0, 1},  {-1, 0}, {0, -1}, {3, 0},  {0, 3},  {-5, 0},
+                                   {0, -5}, {-4, 0}, {0, -2}, {2, 1},  {-1, 3}, {7, -1}, {-7, 2}, {1, 0}};
+    for (const QMath::IVec2 step : nudges) {
+        nudge(step);
+        if (HasFatalFailure())
+            return;
     }
+    // Cells shown where a tiling canvas repeats them lie off it once it stops tiling.
+    if (c.tiling) {
+        nudge(QMath::IVec2(9, 4));
+        app().getLayer(0)->mStatic.tilingMode = 0;
+        nudge(QMath::IVec2(1, 1));
+        nudge(QMath::IVec2(-10, -5));
+    }
+    if (HasFatalFailure() || !c.floating)
+        return;
 
     // The records dropped where the reference placed them.
     std::vector<uint32_t> before;
@@ -274,6 +294,7 @@ TEST_P(NudgeIdentityTest, EachNudgeMovesEntriesTableRecordsAndOutlineAsTheRefere
         }
 }
 
+// Every mode with floating cells; the selection alone in the standard mode.
 std::vector<Case> cases()
 {
     std::vector<Case> out;
@@ -282,6 +303,9 @@ std::vector<Case> cases()
             for (const bool onGrid : {false, true})
                 for (const Shape shape : {Shape::WholeCanvas, Shape::RingWithHole, Shape::FewCells, Shape::Scattered})
                     out.push_back({mode, tiling, onGrid, shape});
+    for (const bool tiling : {false, true})
+        for (const Shape shape : {Shape::WholeCanvas, Shape::RingWithHole, Shape::Scattered})
+            out.push_back({"Standard", tiling, false, shape, false});
     return out;
 }
 
@@ -289,7 +313,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered"};
     return std::string(info.param.mode) + (info.param.tiling ? "Tiling" : "Plain") +
-           (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)];
+           (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)] +
+           (info.param.floating ? "" : "SelectionAlone");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NudgeIdentityTest, ::testing::ValuesIn(cases()), caseName);
