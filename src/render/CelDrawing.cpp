@@ -103,10 +103,15 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
         target->setSize(padded.x, padded.y);
         Util::clearFramebuffer(target, false, mDocument.docData());
     }
-    if (&aa != target) {
+    // Each tile clears the buffer before it draws; without a cel to draw, it is left clear.
+    const auto nothingToDraw = [&] {
         aa.setSize(padded.x, padded.y);
-        Util::clearFramebuffer(&aa, false, mDocument.docData());
-    }
+        if (&aa != target)
+            Util::clearFramebuffer(&aa, false, mDocument.docData());
+        return false;
+    };
+    if (&aa != target)
+        aa.setSize(padded.x, padded.y);
 
     // The low-resolution view of pixel-scale rendering.
     int sw = int(std::ceil(float(render.width) / s)), sh = int(std::ceil(float(render.height) / s));
@@ -129,16 +134,12 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
     const bool straightIn = intermediate == target && drawAndComposite;
 
     render.mainView = false;
-    if (!render.layer) {
-        aa.setSize(padded.x, padded.y);
-        return false;
-    }
+    if (!render.layer)
+        return nothingToDraw();
     render.props = mDocument.getLayerDynamicPropertiesAtFramef(render.layer->mNumber, render.frame);
     render.cel = render.layer->getCelAtFrame(int(render.frame + 0.001f));
-    if (!render.cel) {
-        aa.setSize(padded.x, padded.y);
-        return false;
-    }
+    if (!render.cel)
+        return nothingToDraw();
     const int onion = render.fullRender || render.analysisRender || !render.layer->mStatic.onionSkin ? 0 : 2;
     TykShader* postDivide = mShaders.getDrawShader("PostDivide");
     const DocData& doc = mDocument.docData();

@@ -28,7 +28,8 @@ public:
     // One full-buffer pass of a blend or post-effect shader; region is x, top edge,
     // width, height in buffer pixels, all 0 for the whole buffer. The pass keeps
     // what it hands its next pass in scratch (two textures), the effect cache when
-    // none is given; it is sized to the destination.
+    // none is given; it is sized to the destination. A scratch given is cleared
+    // at the first pass only for a shader that samples it.
     void processLayer(RenderData render, Layer* layer, const ShaderProperties& properties, TykShader* shader,
                       TykFBO* destination, TykFBO* input, int lowerTexture, int pass, int attachment,
                       QMath::Vec4 region, float strength, TykFBO* scratch = nullptr);

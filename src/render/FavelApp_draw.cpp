@@ -41,6 +41,8 @@ constexpr int kLocatorLength = 32;
 // Pixels around the changed box that a limited redraw copies into the kept picture.
 constexpr int kRegionCopySlack = 2;
 constexpr int kBackgroundPass = 0x4;
+// How far from a written cell the filtered copies between the passes read.
+constexpr int kFilteredReads = 4;
 
 double seconds(uint64_t microseconds) { return double(microseconds) * 1e-6; }
 
@@ -123,18 +125,15 @@ void FavelApp::draw()
             updatePreview();
         ScopedBlock full("Full Redraw");
         GLResources& gl = getGLResources();
-        // The pixels the cells change reach as far from them as the glow carries
-        // light, and the glow reads as far again. The scene is drawn over all of
-        // that: a cell's place is worked out from more than the cells near it (the
-        // painted box's corner, among others), so a picture drawn inside a box just
-        // round the cells differs from the whole one by a rounding here and there.
+        // The scene's picture changes only a few pixels around the cells; the
+        // pixels the glow changes reach as far from them as it carries light.
         const std::optional<CanvasBox> cells = regionRedrawBox(render);
-        const float reach = float(regionReach(render)) / std::max(render.zoom, 1e-6f);
+        const float perPixel = 1.0f / std::max(render.zoom, 1e-6f);
         RedrawLimit limit;
         CanvasBox changed;
         if (cells && !dump && !mTick.alwaysRedraw) {
-            changed = cells->grown(reach);
-            limit = RedrawLimit{changed.grown(reach), changed};
+            changed = cells->grown(float(regionReach(render)) * perPixel);
+            limit = RedrawLimit{cells->grown(float(kFilteredReads) * perPixel), changed};
         }
         if (drawToFBO(render, &limit)) {
             TykFBO& final = *gl.targets[size_t(RenderStep::kPoolSize - 1)];
@@ -319,7 +318,6 @@ GridBaseCache::Key FavelApp::gridBaseKey(const RenderData& overlays)
 // reach and a few pixels for the filtered copies between the passes.
 int FavelApp::regionReach(const RenderData& render)
 {
-    constexpr int kFilteredReads = 4;
     const DocData& doc = mDocument.mDocData;
     return GlowPass::glowReach(render, doc.glowRadius, doc.glowOff != 0, getGlowSampling(render)) + kFilteredReads;
 }

@@ -205,6 +205,11 @@ void GlowPass::drawGlow(RenderData render, int picture, bool sourceBlack, const 
             runGlowPasses(render, glow, passes, boxes);
         }
         RedrawRegion::noScissor();
+    } else if (TykFBO* glow = mGL.targets[GLResources::kGlow].get()) {
+        if (limit)
+            RedrawRegion::scissor(RedrawRegion::scaled(*limit, frame, QMath::IVec2(glow->mWidth, glow->mHeight)));
+        Util::clearFramebuffer(glow, false, mDocument.docData());
+        RedrawRegion::noScissor();
     }
     if (!render.fullRender && !render.analysisRender)
         mSampling.addGlowTime(float(quickprof::clockMicroseconds() - start) / 1e6f);

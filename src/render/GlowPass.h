@@ -29,7 +29,7 @@ public:
     // sourceBlack when that is known to hold no light. With a limit (pixels of the
     // scene's padded frame, of frame's size), the glow is drawn right only inside
     // it, over a picture that is whole: each pass draws only the pixels that the
-    // passes after it read.
+    // passes after it read. A render without the glow's pass clears the buffer.
     void drawGlow(RenderData render, int picture, bool sourceBlack, const PixelBox* limit = nullptr,
                   QMath::IVec2 frame = QMath::IVec2(0, 0));
     // How far the glow of a render carries light from a cell, in the render's

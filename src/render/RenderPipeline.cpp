@@ -287,9 +287,9 @@ void RenderPipeline::dumpCachedImages(const RenderPath& path, const CachedScene&
         RenderDump::saveImage(getFBO(RenderStep::kUpperCacheFBO), "steps/upperCachedImage.png", "TopCache: ");
 }
 
-// Sized to the render and padding over the sampling factor, and cleared; the glow
-// pass fills it. With the glow off none is made: the final pass then reads no
-// light from the empty texture unit.
+// Sized to the render and padding over the sampling factor; the glow pass fills
+// it, or clears it when the render draws no glow. With the glow off none is made:
+// the final pass then reads no light from the empty texture unit.
 void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
 {
     GLResources& gl = mGL;
@@ -297,12 +297,7 @@ void RenderPipeline::sizeGlowBuffer(const RenderData& render, int gs)
         return;
     const QMath::IVec2 size(int(float(render.width + 2 * render.paddingX) / float(gs)),
                             int(float(render.height + 2 * render.paddingX) / float(gs)));
-    TykFBO& glow = gl.made(GLResources::kGlow, size, mHost->glContext());
-    glow.setSize(size.x, size.y);
-    if (mLimited)
-        RedrawRegion::scissor(RedrawRegion::scaled(mGlowBox, mSceneSize, QMath::IVec2(glow.mWidth, glow.mHeight)));
-    clearFBO(&glow, false);
-    RedrawRegion::noScissor();
+    gl.made(GLResources::kGlow, size, mHost->glContext()).setSize(size.x, size.y);
 }
 
 CachedScene RenderPipeline::cachedScene(const RenderPath& path, const RenderData& render, int gs, int s)

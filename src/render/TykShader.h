@@ -58,6 +58,8 @@ public:
     void applyUniforms(const ShaderProperties& properties, float time);
     // The passes of an effect: its "Render_Passes" default, else 1.
     int getNumPasses() const;
+    // Whether the linked program reads the uniform (the compiler drops unused ones).
+    bool hasUniform(const std::string& name) const { return uniformLocation(name) != -1; }
 
     // Beyond this many passes an effect's annotation is not believed.
     static constexpr int kMaxPasses = 64;

@@ -283,6 +283,27 @@ TEST_F(OffscreenGLTest, WithTheGlowOffARenderMakesNoGlowBufferAndShowsNoLight)
     EXPECT_EQ(glow->mNumTextures, 1);
 }
 
+// With the glow on, a render without the glow's pass (a cel's preview, a copy's
+// picture) shows no light that the glow buffer held from the render before it.
+TEST_F(OffscreenGLTest, ARenderWithoutTheGlowsPassShowsNoLightLeftFromBefore)
+{
+    constexpr int kGlowPass = 0x2;
+    app().getDocData().glowOff = 0;
+    RenderData render = app().getDocumentRasterView(false, false);
+    render.drawFlags &= ~kGlowPass;
+    const ImageData lean = app().drawToBuffer(render, true);
+    expectCells(lean, render);
+    TykFBO* lit = app().getGLResources().targets[GLResources::kGlow].get();
+    ASSERT_NE(lit, nullptr);
+    ImageData white = ImageData::blank(lit->mWidth, lit->mHeight);
+    std::memset(white.pixels, 0xFF, size_t(white.pixelCount()) * 4);
+    lit->fromData(white, 0);
+    const ImageData after = app().drawToBuffer(render, true);
+    ASSERT_TRUE(after.hasPixels());
+    ASSERT_EQ(after.pixelCount(), lean.pixelCount());
+    EXPECT_EQ(std::memcmp(after.pixels, lean.pixels, size_t(lean.pixelCount()) * 4), 0);
+}
+
 // At zoom 8 over four pixels a cell the scene is rendered at half the view's size
 // and enlarged: the final slot then holds the view's picture under its own name,
 // which is what is shown, frame after frame.
