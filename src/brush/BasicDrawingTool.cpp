@@ -204,7 +204,6 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
         ~ForgetSnap() { snap = EventSnap(); }
     } forget{mEventSnap};
     const Vec3 p = snapEvent(from, to);
-    ScopedBlock block("mouseDrag");
     if (!moving) {
         if (!usingDelayedExecutionTool()) {
             if (isPreviewable())
@@ -278,7 +277,6 @@ bool BasicDrawingTool::doubleClick(bool rightButton)
 
 void BasicDrawingTool::acquire()
 {
-    ScopedBlock block("acquire");
     FavelApp& app = FavelApp::instance();
     mIndices.clear();
     const Vec3 m = app.getLocalMousePos();
@@ -348,7 +346,9 @@ void BasicDrawingTool::gatherStrokeScope()
 void BasicDrawingTool::execute(bool first)
 {
     FavelApp& app = FavelApp::instance();
-    if (app.showWarningIfWeCantDraw())
+    // Painting, a fill aside, refuses a cel it cannot draw on, with the warning, by itself.
+    const bool refusesItself = paintsOrErases() && mScope != BDT::FillRegion;
+    if (!refusesItself && app.showWarningIfWeCantDraw())
         return;
     if (paintsOrErases()) {
         host().modifyFavels(mIndices, first);
