@@ -204,6 +204,7 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
         ~ForgetSnap() { snap = EventSnap(); }
     } forget{mEventSnap};
     const Vec3 p = snapEvent(from, to);
+    ScopedBlock block("mouseDrag");
     if (!moving) {
         if (!usingDelayedExecutionTool()) {
             if (isPreviewable())
@@ -277,6 +278,7 @@ bool BasicDrawingTool::doubleClick(bool rightButton)
 
 void BasicDrawingTool::acquire()
 {
+    ScopedBlock block("acquire");
     FavelApp& app = FavelApp::instance();
     mIndices.clear();
     const Vec3 m = app.getLocalMousePos();

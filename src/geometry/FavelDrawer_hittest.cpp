@@ -263,6 +263,7 @@ void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, QM
 
 void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
 {
+    ScopedBlock block("getFavelsBetween");
     if (!list)
         return;
     list->reset();
