@@ -348,7 +348,9 @@ void BasicDrawingTool::gatherStrokeScope()
 void BasicDrawingTool::execute(bool first)
 {
     FavelApp& app = FavelApp::instance();
-    if (app.showWarningIfWeCantDraw())
+    // Painting, a fill aside, refuses a cel it cannot draw on, with the warning, by itself.
+    const bool refusesItself = paintsOrErases() && mScope != BDT::FillRegion;
+    if (!refusesItself && app.showWarningIfWeCantDraw())
         return;
     if (paintsOrErases()) {
         host().modifyFavels(mIndices, first);

@@ -274,8 +274,8 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         const double steps = double(int((b - a).length() + 1.0f)) * (3.0 / double(getColumnWidth()));
         n = int(std::clamp(steps, 1.0, kMaxStrokeSteps));
     }
-    const bool wraps = currentWrapMode() == 1;
     const CellContext cells = cellContext();
+    const bool wraps = cells.wraps;
     // A footprint depends on its cell and size only: the steps that repeat the one
     // before (most do, several fall in a cell) add nothing and are passed over.
     QMath::IVec2 lastCell(INT_MIN, INT_MIN);

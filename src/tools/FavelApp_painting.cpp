@@ -116,14 +116,15 @@ public:
     }
 
     // A cell the stroke reached as strongly already keeps what it has: only the reached
-    // box takes it, without a call.
-    void paint(Favel& cell, Vec4 colour, float amount)
+    // box takes it, without a call. The box is the caller's, so that a loop over cells
+    // keeps it in registers instead of storing and reading it back at every cell.
+    void paint(Favel& cell, Vec4 colour, float amount, CellBox& reached)
     {
         if (!mShown)
             return;
         const IVec2 pos(cell.x, cell.y);
         const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-        mReached.widen(pos);
+        reached.widen(pos);
         if (!mNoMask && !mRepaint) {
             const float m0 = mStroke.mask->cell(w);
             if (m0 > 0.0f && mPressure * amount <= m0)
@@ -132,11 +133,11 @@ public:
         apply(cell, pos, w, colour, amount);
     }
 
-    void finish()
+    void finish(const CellBox& reached)
     {
-        if (!mReached.empty()) {
-            mShown->expandBounds(mReached.min);
-            mShown->expandBounds(mReached.max);
+        if (!reached.empty()) {
+            mShown->expandBounds(reached.min);
+            mShown->expandBounds(reached.max);
         }
         if (!mWritten.empty())
             mApp.updateCombinedCelForFavels(mApp.mDocument.mCurrentFrame, mWritten.min.x, mWritten.max.x + 1,
@@ -158,7 +159,6 @@ private:
     bool mRepaint = false;
     // The lines of the cell being worked on, while erasing fades them.
     OutlineData mLines;
-    CellBox mReached;
     CellBox mWritten;
 };
 
@@ -365,6 +365,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     const unsigned char texture = stroke.texture;
     FavelDrawer* const drawer = stroke.drawer;
     StepPainter painter(*this, stroke);
+    CellBox reached;
     for (const ZizIndex& entry : cells) {
         if (!paints(entry))
             continue;
@@ -378,14 +379,13 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         // The numbers are never negative: without scatter every cell is painted.
         const int drawnNumber = scatter[next++];
         const bool painted = !scattering || float(drawnNumber % 100) >= unscattered;
-        const Vec4 c = painted ? colour : Util::colorFromBytes(cell.color);
-        if (texturing && painted)
+        if (texturing && painted && cell.texID != texture)
             setFavelTexID(&cell, texture, false);
         if (drawer)
             drawer->updateModeSpecificData(cell);
-        painter.paint(cell, c, entry.weight);
+        painter.paint(cell, painted ? colour : Util::colorFromBytes(cell.color), entry.weight, reached);
     }
-    painter.finish();
+    painter.finish(reached);
     if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();
@@ -395,8 +395,9 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
 void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colour, float amount)
 {
     StepPainter painter(*this, stroke);
-    painter.paint(*cell, colour, amount);
-    painter.finish();
+    CellBox reached;
+    painter.paint(*cell, colour, amount, reached);
+    painter.finish(reached);
 }
 
 std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)

@@ -236,7 +236,7 @@ TEST_F(BasicDrawingToolTest, MoveModeMovesTheSelectionByGridStepsAndCommandOnlyT
     }
 }
 
-TEST_F(BasicDrawingToolTest, EveryGestureUndoesAndRedoesToIdenticalBytes)
+TEST_F(BasicDrawingToolTest, EveryGestureUndoesAndRedoesToIdenticalBytesAndALockedLayerRefusesIt)
 {
     struct Case {
         int slot;
@@ -259,6 +259,12 @@ TEST_F(BasicDrawingToolTest, EveryGestureUndoesAndRedoesToIdenticalBytes)
         EXPECT_EQ(bytes(), before) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
         app().redo(false);
         EXPECT_EQ(bytes(), after) << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+        app().getLayer(0)->mStatic.locked = true;
+        app().mWarningText.clear();
+        drag(c.from, c.to);
+        app().getLayer(0)->mStatic.locked = false;
+        EXPECT_EQ(bytes(), after) << "locked " << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
+        EXPECT_EQ(app().mWarningText, "Can't modify a locked layer") << FavelApp::nameForTool(FavelApp::ClickMode(c.slot));
     }
 }
 

@@ -1,8 +1,9 @@
 // Painting cells: the stroke mask keeps each cell's strongest application, pen
 // pressure that changes the colour repaints, the Paint and Erase slots against
 // layer kinds, blend modes and erase switches, scatter, the refusals in order,
-// wrapping lookups, a stroke that paints with what it read when it started, and a
-// stroke of the freehand tool undone byte for byte.
+// wrapping lookups, a stroke that paints with what it read when it started, a
+// stroke of the freehand tool undone byte for byte, and a table of freehand strokes
+// whose cells, undo record and random numbers stay as they were.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -12,6 +13,7 @@
 #include "tools/StrokeContext.h"
 #include "tools/ToolBase.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -366,6 +368,99 @@ TEST_F(CellPaintingTest, AStrokeKeepsOneRecordThatItsEndOrTheNextStrokeFinishes)
     EXPECT_EQ(colour(1, 1), kRed);
     app().undo(false);
     EXPECT_EQ(colour(1, 1), kBlank);
+}
+
+// What a freehand stroke leaves: every cell's content, the undo record's pieces and
+// the random number that follows, folded into one number (FNV-1a over their bytes).
+class StrokeDigest {
+public:
+    template <typename T> void add(const T& value)
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i)
+            mHash = (mHash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    uint64_t value() const { return mHash; }
+
+private:
+    uint64_t mHash = 0xcbf29ce484222325ull;
+};
+
+TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
+{
+    // Brushes whose footprints fit inside the grid and ones that reach past it, over
+    // cells painted beforehand, back and forth over cells already reached.
+    struct Case {
+        const char* name;
+        FavelApp::ClickMode slot;
+        int size;
+        float scatter;
+        float opacity;
+        bool pressure;
+        bool wraps;
+        bool selection;
+        std::vector<QMath::IVec2> path;
+        uint64_t digest;
+    };
+    const std::vector<QMath::IVec2> across{{1, 4}, {3, 4}, {5, 3}, {3, 4}, {6, 5}};
+    const std::vector<QMath::IVec2> middle{{3, 3}, {4, 3}, {4, 4}, {3, 3}, {4, 3}};
+    const Case cases[] = {
+        {"one cell", FavelApp::PAINT, 1, 0.0f, 1.0f, false, false, false, across, 10666379564680303454ull},
+        {"inside", FavelApp::PAINT, 3, 0.0f, 0.6f, false, false, false, middle, 16248779644929955858ull},
+        {"inside scattered", FavelApp::PAINT, 3, 0.5f, 1.0f, false, false, false, middle, 323634914950205883ull},
+        {"past the edges", FavelApp::PAINT, 5, 0.3f, 0.8f, false, false, false, across, 1667613376580138383ull},
+        {"pressure", FavelApp::PAINT, 4, 0.0f, 0.7f, true, false, false, across, 6743385204119869330ull},
+        {"wrapping", FavelApp::PAINT, 4, 0.2f, 1.0f, false, true, false, across, 12716636365058967678ull},
+        {"selection", FavelApp::PAINT, 3, 0.0f, 0.9f, false, false, true, across, 13822212446772459316ull},
+        {"erase", FavelApp::ERASE, 3, 0.4f, 0.5f, false, false, false, middle, 15921070531553594173ull},
+    };
+    // One stroke of the case over a freshly painted cel, from the first cell of its path.
+    auto strokeDigest = [&](const Case& c) {
+        app().setTool(c.slot);
+        app().setBrushSize(c.size, true);
+        app().mBrushScatter = app().mEraserScatter = c.scatter;
+        app().mBrushOpacity = app().mEraserOpacity = c.opacity;
+        app().mPressureMode = c.pressure ? FavelApp::PRESSURE_SIZE | FavelApp::PRESSURE_OPACITY : 0;
+        app().getLayer(0)->mStatic.tilingMode = c.wraps ? 1 : 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                paint(cel, x, y, (x + y) % 3 == 0 ? 0x80402010u : kBlank);
+        std::vector<ZizIndex> selected;
+        for (int i = 0; c.selection && i < kSide * kSide; i += 3)
+            selected.push_back(ZizIndex(i));
+        app().setSelectionArea(selected, false);
+        app().clearUndo();
+        Util::seedRandom(5);
+        InputState& input = app().input();
+        input.setUsingTablet(c.pressure);
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            input.setPreviousPenPressure(input.penPressure());
+            input.setPenPressure(0.2f + 0.2f * float(i));
+            moveTo(c.path[i].x, c.path[i].y);
+            if (i == 0)
+                press();
+        }
+        release();
+        StrokeDigest digest;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                digest.add(cel->cellAt(QMath::IVec2(x, y)).hdata());
+        digest.add(app().getUndoCount());
+        if (const UndoField* record = app().newestUndoState())
+            for (const UndoPiece& piece : record->pieces)
+                digest.add(piece);
+        digest.add(Util::randomInt());
+        input.setUsingTablet(false);
+        app().setSelectionArea({}, true);
+        app().getLayer(0)->mStatic.tilingMode = 0;
+        return digest.value();
+    };
+    // The first round leaves the pointer and the tool as every later stroke finds them,
+    // whatever the tests before left: the second is checked.
+    for (const Case& c : cases)
+        strokeDigest(c);
+    for (const Case& c : cases)
+        EXPECT_EQ(strokeDigest(c), c.digest) << c.name;
 }
 
 } // namespace
