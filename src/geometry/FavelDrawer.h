@@ -35,6 +35,7 @@ class FavelDrawerWidget;
 class FavelList;
 class FavelStore;
 class Layer;
+class MoveBuffer;
 class OutlineMap;
 class TiXmlElement;
 class TykShader;
@@ -425,6 +426,10 @@ public:
     // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
     // A singular matrix is refused, changing nothing.
     static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
+    // The same for floating cells read from source and written to target, which must
+    // be another buffer: target takes the sampled records and outlines.
+    static Util::Result visualConvert(const MoveBuffer& source, MoveBuffer& target, QMath::Matrix m, FavelDrawer* from,
+                                      FavelDrawer* to);
     // The repeat spacing of the cel's layer, or the canvas size (of the installed
     // context; wrapSpacing, of the bound one).
     static QMath::Vec3 getWrapSpacing(Cel* cel) { return wrapSpacingIn(drawerContext(), cel); }
