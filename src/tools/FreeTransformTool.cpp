@@ -272,9 +272,7 @@ void FreeTransformTool::resample(const Matrix& m)
     // The floating records' storage is reused, so that a step writes memory it already holds.
     MoveBuffer floating;
     floating.favels.swap(a.getMoveBuffer()->favels);
-    floating = a.getPreviousMoveBuffer();
-    floating.pruneOutlines();
-    FavelDrawer::visualConvert(&floating, m, nullptr, nullptr);
+    FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), floating, m, nullptr, nullptr);
     floating.pruneOutlines();
     floating.updateBounds();
     // Redo floats the transformed cells.
