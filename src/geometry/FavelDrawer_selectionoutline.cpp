@@ -213,15 +213,31 @@ void FavelDrawer::calcSelectionOutline()
     if (context().document().getSelectedFavels().empty())
         return;
     const SelectedNeighbours neighbours(*this, currentWrapMode());
+    // Alike cells share cell (0, 0)'s edges, taken once.
+    struct Edge {
+        QMath::Vec3 start, end;
+    };
+    std::vector<Edge> alike;
+    const auto edgeOf = [this](int x, int y, int i) {
+        Edge e;
+        QMath::Vec3 startOffset, endOffset;
+        getFavelLine(x, y, i, e.start, e.end, startOffset, endOffset, 0, 0);
+        return e;
+    };
+    if (cellsAlike())
+        for (int i = 0; i < neighbours.lines(); ++i)
+            alike.push_back(edgeOf(0, 0, i));
     neighbours.forEachSelected([&](int x, int y) {
+        QMath::Vec3 c;
+        bool placed = false;
         for (int i = 0; i < neighbours.lines(); ++i) {
             if (neighbours.across(x, y, i))
                 continue;
-            const QMath::Vec3 c = getPosForFavel(x, y);
-            QMath::Vec3 start, end, startOffset, endOffset;
-            getFavelLine(x, y, i, start, end, startOffset, endOffset, 0, 0);
-            mSelectionOutline.push_back(c + start);
-            mSelectionOutline.push_back(c + end);
+            if (!placed)
+                c = getPosForFavel(x, y), placed = true;
+            const Edge e = alike.empty() ? edgeOf(x, y, i) : alike[size_t(i)];
+            mSelectionOutline.push_back(c + e.start);
+            mSelectionOutline.push_back(c + e.end);
         }
     });
     // A transformed tiling layer shows its copies beyond the canvas, where the outline follows them.
