@@ -165,6 +165,10 @@ private:
         // Held apart from the members, which a byte written through them might change.
         uint8_t* marks = mMarks.data();
         const QMath::IVec4 box = mBox;
+        // Entries along a row mark the same byte in turn: their bits are gathered and the
+        // byte written once, instead of each write waiting for the one before.
+        int64_t byte = 0;
+        unsigned bits = 0;
         for (const ZizIndex& cell : mDocument.getSelectedFavels()) {
             if (cell.index < 0)
                 continue;
@@ -173,8 +177,14 @@ private:
                 return false;
             }
             const int64_t at = int64_t(cell.y - box.y) * box.z + (cell.x - box.x);
-            marks[at >> 3] |= uint8_t(1u << (at & 7));
+            if (at >> 3 != byte) {
+                marks[byte] |= uint8_t(bits);
+                byte = at >> 3;
+                bits = 0;
+            }
+            bits |= 1u << (at & 7);
         }
+        marks[byte] |= uint8_t(bits);
         for (int parity = 0; parity < 2; ++parity)
             for (int edge = 0; edge < mLines; ++edge) {
                 const int n = mDirection[parity][edge];
