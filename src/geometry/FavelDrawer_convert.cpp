@@ -13,11 +13,12 @@
 #include "tools/MoveBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,27 +82,22 @@ struct Plane {
 using CellPlane = Plane<Favel::HData>;
 
 // The cells to sample over a rectangle, as they are before anything is written:
-// each cell names the content it holds, a record of the move buffer or a cel's cell
-// copied aside (-1 where there is no cell to sample). A buffer's records are read
-// where they lie, so a cell costs a word, not a copy of its content; they must stay
-// as they are until the sampled cells are stored.
+// contents row by row and whether each cell holds one (all do without marks); none
+// without contents. It reads them where they are kept, so they must stay as they
+// are until the sampled cells are stored.
 struct SourcePlane {
-    explicit SourcePlane(const CellRect& r) : slots(r, -1) {}
-    // A copy would point into the cells its original copied aside; a move keeps them.
-    SourcePlane(SourcePlane&&) = default;
-    SourcePlane(const SourcePlane&) = delete;
+    CellRect rect; // ordered
+    const Favel::HData* contents = nullptr;
+    const uint8_t* present = nullptr;
 
     // The content of cell (x, y), or null where there is none.
     const unsigned char* contentAt(int x, int y) const
     {
-        const int32_t slot = slots.contains(x, y) ? slots.contents[slots.at(x, y)] : -1;
-        return slot < 0 ? nullptr : first + size_t(slot) * stride;
+        if (!contents || x < rect.x0 || x >= rect.x1 || y < rect.y0 || y >= rect.y1)
+            return nullptr;
+        const size_t i = size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) + size_t(x - rect.x0);
+        return present && !present[i] ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
     }
-
-    Plane<int32_t> slots;
-    CellPlane copied{CellRect{0, 0, 0, 0}}; // a cel's cells
-    const unsigned char* first = nullptr;
-    size_t stride = 0;
 };
 
 // The box of a move buffer's cells on the canvas.
@@ -174,36 +170,39 @@ CellRect landingCells(FavelDrawer& from, FavelDrawer& to, const Matrix& m, const
     return landing.cutTo(canvas);
 }
 
-// A move buffer's records by cell over a rectangle, read where they lie.
-SourcePlane sourceCells(const MoveBuffer& buffer, const CellRect& rect)
+std::array<int, 4> cornersOf(const CellRect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+CellRect rectOf(const std::array<int, 4>& corners) { return {corners[0], corners[1], corners[2], corners[3]}; }
+
+// A move buffer's cells over their box on the canvas; the first of a cell's entries
+// stands, as a lookup would find it.
+FavelDrawer::LaidOutCells layOut(const MoveBuffer& buffer, const CellRect& canvas)
 {
-    SourcePlane source(rect);
-    Plane<int32_t>& slots = source.slots;
-    source.first = reinterpret_cast<const unsigned char*>(buffer.favels.data());
-    source.stride = sizeof(Favel);
-    // The first of a cell's entries stands, as a lookup would find it.
-    for (size_t i = 0; i < buffer.favels.size(); ++i) {
-        const Favel& cell = buffer.favels[i];
-        if (slots.contains(cell.x, cell.y) && slots.contents[slots.at(cell.x, cell.y)] < 0)
-            slots.contents[slots.at(cell.x, cell.y)] = int32_t(i);
+    const CellRect box = boxOf(buffer, canvas);
+    FavelDrawer::LaidOutCells laid{cornersOf(canvas), cornersOf(box), {}, {}};
+    const CellRect r = box.ordered();
+    const size_t width = size_t(r.x1 - r.x0), count = width * size_t(r.y1 - r.y0);
+    laid.contents.resize(count);
+    laid.present.assign(count, 0);
+    for (const Favel& cell : buffer.favels) {
+        if (cell.x < r.x0 || cell.x >= r.x1 || cell.y < r.y0 || cell.y >= r.y1)
+            continue;
+        const size_t i = size_t(cell.y - r.y0) * width + size_t(cell.x - r.x0);
+        if (!laid.present[i]) {
+            laid.present[i] = 1;
+            std::memcpy(&laid.contents[i], &cell, Favel::kHDataBytes);
+        }
     }
-    return source;
+    return laid;
 }
 
-// A cel's cells over a rectangle, copied aside before any is written.
-SourcePlane sourceCells(Cel& cel, const CellRect& rect)
+// A cel's cells over a rectangle, copied aside before any is written; no contents without cells.
+CellPlane copiedCells(Cel& cel, const CellRect& rect)
 {
-    SourcePlane source(rect);
-    Plane<int32_t>& slots = source.slots;
-    if (FavelCells cells = cel.favels(); cells && slots.width > 0) {
-        source.copied = CellPlane(rect);
-        CellPlane& copied = source.copied;
+    FavelCells cells = cel.favels();
+    CellPlane copied(cells ? rect : CellRect{0, 0, 0, 0});
+    if (!copied.contents.empty())
         cells->getRect(copied.x0, copied.x1, copied.y0, copied.y1, copied.bytes(), copied.rowBytes());
-        source.first = reinterpret_cast<const unsigned char*>(copied.contents.data());
-        source.stride = sizeof(Favel::HData);
-        std::iota(slots.contents.begin(), slots.contents.end(), 0);
-    }
-    return source;
+    return copied;
 }
 
 // The shard shape a drawing from an older mode takes in the shard mode; -1 for none.
@@ -487,7 +486,8 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     cel->dirtyCache();
     // A cel is sampled over the whole canvas, every cell of it written (blank where nothing was sampled).
     const CellRect canvas = CellRect::canvasOf(modes.ctx.document().docData()).ordered();
-    const SourcePlane source = sourceCells(*cel, canvas);
+    const CellPlane copied = copiedCells(*cel, canvas);
+    const SourcePlane source{canvas, copied.contents.empty() ? nullptr : copied.contents.data(), nullptr};
     CellPlane target(canvas);
     OutlineMap outlines = resampleCells(modes, m, cel->outlines, source, canvas,
                                         [&target](int x, int y, const unsigned char* content, int shardMode) {
@@ -504,15 +504,28 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
 Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, MoveBuffer& target, QMath::Matrix m, FavelDrawer* from,
                                         FavelDrawer* to)
 {
+    return visualConvert(source, layOutCells(source, from, to), target, m, from, to);
+}
+
+FavelDrawer::LaidOutCells FavelDrawer::layOutCells(const MoveBuffer& source, FavelDrawer* from, FavelDrawer* to)
+{
+    return layOut(source, CellRect::canvasOf(Modes(from, to).ctx.document().docData()));
+}
+
+Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutCells& laidOut, MoveBuffer& target,
+                                        QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
+{
     const Modes modes(from, to);
     if (Util::Result refused = modes.check(m); !refused.ok())
         return refused;
     target.dirtyCache();
-    // Moved cells are sampled only where they can land; the painted ones are kept.
     const CellRect canvas = CellRect::canvasOf(modes.ctx.document().docData());
-    const CellRect box = boxOf(source, canvas);
+    std::optional<LaidOutCells> anew;
+    const LaidOutCells& laid = laidOut.canvas == cornersOf(canvas) ? laidOut : anew.emplace(layOut(source, canvas));
+    // Moved cells are sampled only where they can land; the painted ones are kept.
+    const CellRect box = rectOf(laid.box);
     const CellRect landing = landingCells(*modes.from, *modes.to, m, box, canvas).ordered();
-    const SourcePlane cells = sourceCells(source, box);
+    const SourcePlane cells{box.ordered(), laid.contents.empty() ? nullptr : laid.contents.data(), laid.present.data()};
     std::vector<Favel>& records = target.favels;
     records.clear();
     records.reserve(size_t(landing.x1 - landing.x0) * size_t(landing.y1 - landing.y0));

@@ -116,6 +116,28 @@ protected:
         t.mouseUp(handed(to), false);
     }
 
+    // The lifted cells copied and converted in place through the tool's transform.
+    static MoveBuffer liftedConverted()
+    {
+        const Matrix m = tool().mConstrainedTransform.toMatrix(tool().getAxis());
+        MoveBuffer expected = app().getPreviousMoveBuffer();
+        expected.pruneOutlines();
+        EXPECT_TRUE(FavelDrawer::visualConvert(&expected, m, nullptr, nullptr).ok());
+        expected.pruneOutlines();
+        expected.updateBounds();
+        return expected;
+    }
+    static std::string bytesOf(const std::vector<Favel>& records)
+    {
+        return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Favel));
+    }
+    static void turnTo(float angle)
+    {
+        tool().mRawTransform = Transform();
+        tool().mRawTransform.angle = angle;
+        tool().updateTransform(false);
+    }
+
     // The cel's cells, the floating records and the selection, as bytes.
     std::string state() const
     {
@@ -344,12 +366,7 @@ TEST_F(FreeTransformTest, EachStepFloatsTheLiftedCellsAndLinesConvertedThroughTh
         t.mRawTransform.scale = c.scale;
         t.mRawTransform.position = c.position;
         t.updateTransform(false);
-        const Matrix m = t.mConstrainedTransform.toMatrix(t.getAxis());
-        MoveBuffer expected = app().getPreviousMoveBuffer();
-        expected.pruneOutlines();
-        ASSERT_TRUE(FavelDrawer::visualConvert(&expected, m, nullptr, nullptr).ok());
-        expected.pruneOutlines();
-        expected.updateBounds();
+        const MoveBuffer expected = liftedConverted();
 
         const MoveBuffer& floating = *app().getMoveBuffer();
         ASSERT_EQ(floating.favels.size(), expected.favels.size());
@@ -370,6 +387,39 @@ TEST_F(FreeTransformTest, EachStepFloatsTheLiftedCellsAndLinesConvertedThroughTh
     }
     EXPECT_GE(carried, 2);
     app().input().setOptionDown(false);
+}
+
+TEST_F(FreeTransformTest, AStepAfterTheLiftedCellsChangedSamplesThemAsTheyAreNow)
+{
+    // The tool keeps the lifted cells laid out for sampling; a later lift or snapshot must not meet the old layout.
+    const auto leave = [this] {
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({}, true);
+        fill(kBlank);
+    };
+    for (const bool newTransform : {true, false}) {
+        SCOPED_TRACE(newTransform ? "a new transform of the same box repainted" : "the snapshot retaken mid-transform");
+        selectBlock(2, 2, 5, 4);
+        app().input().setOptionDown(true); // no snapping
+        turnTo(45);
+        const std::string firstLift = bytesOf(app().getPreviousMoveBuffer().favels);
+        if (newTransform) {
+            leave();
+            selectBlock(2, 2, 5, 4, false);
+            for (int y = 2; y <= 4; ++y)
+                for (int x = 2; x <= 5; ++x)
+                    paint(cel, x, y, 0xFF000000u | uint32_t(0x30 * x + 0x700 * y + 0x90000));
+            app().setTool(FavelApp::FREE_TRANSFORM);
+        } else {
+            app().copyToPrevoiusState();
+        }
+        turnTo(-20);
+        ASSERT_NE(bytesOf(app().getPreviousMoveBuffer().favels), firstLift) << "the lifted cells changed";
+        EXPECT_EQ(bytesOf(app().getMoveBuffer()->favels), bytesOf(liftedConverted().favels));
+        app().input().setOptionDown(false);
+        leave();
+    }
 }
 
 TEST_F(FreeTransformTest, UndoStepsBackPressByPressThenGoesToTheApplication)
