@@ -1078,6 +1078,7 @@ public:
     void copyToPrevoiusState();
     // The floating cells as the snapshot holds them.
     const MoveBuffer& getPreviousMoveBuffer() const { return mUndo.previousMoveBuffer(); }
+    uint64_t getPreviousMoveBufferSerial() const { return mUndo.previousMoveBufferSerial(); }
     UndoField* getCurrentUndoField() const { return mUndo.current(); }
     // The record pushed last; null when there is none.
     UndoField* newestUndoState() const { return mUndo.newest(); }

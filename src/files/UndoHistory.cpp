@@ -8,6 +8,7 @@
 #include "foundation/Loggin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,12 @@ bool cellChanged(const Favel& before, const Favel& after)
 }
 
 } // namespace
+
+uint64_t UndoHistory::newMoveBufferSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 UndoHistory::~UndoHistory()
 {
@@ -167,6 +174,7 @@ void UndoHistory::takeSnapshot(Cel* current, size_t cellCount, const std::vector
         mPreviousOutlines = shown->outlines;
     keepDocData(settings);
     mPreviousMoveBuffer = floating;
+    mPreviousMoveBufferSerial = newMoveBufferSerial();
 }
 
 void UndoHistory::compareCells(UndoField& record, const FavelGrid& cells, bool touchedOnly) const

@@ -102,6 +102,9 @@ public:
     const OutlineMap& previousOutlines() const { return mPreviousOutlines; }
     const std::vector<ZizIndex>& previousSelection() const { return mPreviousSelection; }
     const MoveBuffer& previousMoveBuffer() const { return mPreviousMoveBuffer; }
+    // New with every write of the floating cells kept, unique in the process, so that
+    // what is worked out from them can be kept beside this serial.
+    uint64_t previousMoveBufferSerial() const { return mPreviousMoveBufferSerial; }
     // The settings as the last record or snapshot left them, without run-time buffers.
     const DocData& previousDocData() const { return mPreviousDocData; }
     void keepDocData(const DocData& settings);
@@ -112,6 +115,7 @@ public:
     void keepTextures(Texturer::TextureState state) { mPreviousTextures = std::move(state); }
 
 private:
+    static uint64_t newMoveBufferSerial();
     // Whether the snapshot was taken of this grid of this cel, so that the tiles the
     // grid was written in since are all that can differ.
     bool snapshotFollows(const Cel& current, const FavelGrid& cells, size_t cellCount) const;
@@ -135,6 +139,7 @@ private:
     OutlineMap mPreviousOutlines;
     DocData mPreviousDocData;
     MoveBuffer mPreviousMoveBuffer;
+    uint64_t mPreviousMoveBufferSerial = newMoveBufferSerial();
     std::optional<std::vector<char>> mPreviousDrawerState;
     Texturer::TextureState mPreviousTextures;
 };

@@ -55,26 +55,25 @@ struct CellMap {
         return QMath::IVec2(index % GridLimits::width, index / GridLimits::width);
     }
 
-    // The cell under a point that is only known to lie near (px, py): the rounded
-    // arithmetic of cellAt cannot put a point across an edge it lies clear of, so a
-    // point clear of its cell's edges by margin needs no more than this. cell names the
-    // cell of a point nearby, the previous one of a run, and steps from there a row or
-    // a column at a time; margin comes from clearMargin. False when the point lies that
-    // near an edge.
+    // The cell under a point that is only known to lie near (px, py), within reach of the
+    // origin (below kClearReach): the rounded arithmetic of cellAt cannot put a point
+    // across an edge it lies clear of, so a point clear of its cell's edges by margin
+    // needs no more than this, worked out from the nearest centres. margin comes from
+    // clearMargin. False, cell left as it is, when the point lies that near an edge.
     bool clearCellNear(double px, double py, double margin, QMath::IVec2& cell) const
     {
         if (kind == Square) {
-            cell.x += stepsTo(px - 0.5 - double(cell.x));
-            cell.y += stepsTo(py - 0.5 - double(cell.y));
-            const double dx = std::fabs(px - 0.5 - double(cell.x)), dy = std::fabs(py - 0.5 - double(cell.y));
-            return std::max(dx, dy) < 0.5 - margin;
-        }
-        cell.y += stepsTo(py - double(cell.y));
-        if (clearInHexagonRow(px, py, margin, cell))
+            const double x = nearest(px - 0.5), y = nearest(py - 0.5);
+            if (!(std::max(std::fabs(px - 0.5 - x), std::fabs(py - 0.5 - y)) < 0.5 - margin))
+                return false;
+            cell = QMath::IVec2(int(x), int(y));
             return true;
-        // A cap reaches a sixth of a row past the half row between the rows.
-        cell.y += py > double(cell.y) ? 1 : -1;
-        return clearInHexagonRow(px, py, margin, cell);
+        }
+        // A cap reaches a sixth of a row past the half row between the rows: the point
+        // lies in the nearest row or the next one towards it.
+        const int row = int(nearest(py));
+        return clearInHexagonRow(px, py, margin, row, cell) ||
+               clearInHexagonRow(px, py, margin, py > double(row) ? row + 1 : row - 1, cell);
     }
     // The margin clearCellNear needs for points within error of their rounded pointer-space
     // value in each axis and within reach of the origin (below kClearReach): twice the
@@ -115,23 +114,27 @@ struct CellMap {
     }
 
 private:
-    // Whether the point lies clear in the hexagon of row cell.y nearest it, which cell
-    // then names. hexagonAt's cells in its units: a column wide, flat sides half a column
+    // Whether the point lies clear in the hexagon of row y nearest it, which cell then
+    // names. hexagonAt's cells in its units: a column wide, flat sides half a column
     // from the centre, caps two thirds of a row above and below it.
-    static bool clearInHexagonRow(double px, double py, double margin, QMath::IVec2& cell)
+    static bool clearInHexagonRow(double px, double py, double margin, int y, QMath::IVec2& cell)
     {
-        const double u = px * kColumnsPerUnit - 0.5 * double(cell.y & 1);
-        cell.x += stepsTo(u - double(cell.x));
-        const double dx = std::fabs(u - double(cell.x)), dy = std::fabs(py - double(cell.y));
-        return dx < 0.5 - margin && dy + dx * (2.0 / 3.0) < 2.0 / 3.0 - margin;
+        const double u = px * kColumnsPerUnit - 0.5 * double(y & 1);
+        const double x = nearest(u);
+        const double dx = std::fabs(u - x), dy = std::fabs(py - double(y));
+        if (!(dx < 0.5 - margin && dy + dx * (2.0 / 3.0) < 2.0 / 3.0 - margin))
+            return false;
+        cell = QMath::IVec2(int(x), y);
+        return true;
     }
-    // The whole steps that bring an offset from a cell's centre within half a cell.
-    static int stepsTo(double offset)
+    // The whole number nearest v, for |v| below kClearReach, without leaving doubles:
+    // adding and taking away 1.5 * 2^52 rounds v to a whole number. A half goes to
+    // either neighbour, half a cell from the point: across a column no edge is clear
+    // there, and across rows the next row towards the point is tried too.
+    static double nearest(double v)
     {
-        int steps = 0;
-        for (; offset - double(steps) > 0.5; ++steps) {}
-        for (; offset - double(steps) < -0.5; --steps) {}
-        return steps;
+        constexpr double kRound = 6755399441055744.0;
+        return (v + kRound) - kRound;
     }
     // Hexagon columns per pointer-space unit.
     static constexpr double kColumnsPerUnit = 0.866025404;

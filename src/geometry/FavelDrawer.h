@@ -22,6 +22,7 @@
 #include "geometry/OutlineIndex.h"
 #include "io/ExportSettings.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class FavelDrawerWidget;
 class FavelList;
 class FavelStore;
 class Layer;
+class MoveBuffer;
 class OutlineMap;
 class TiXmlElement;
 class TykShader;
@@ -429,6 +431,25 @@ public:
     // positions; outline widths scale by sqrt(|x axis| |y axis|) of m, at most 100.
     // A singular matrix is refused, changing nothing.
     static Util::Result visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
+    // The same for floating cells read from source and written to target, which must
+    // be another buffer: target takes the sampled records and outlines.
+    static Util::Result visualConvert(const MoveBuffer& source, MoveBuffer& target, QMath::Matrix m, FavelDrawer* from,
+                                      FavelDrawer* to);
+    // A move buffer's cells by cell over their box on the canvas, row by row, as a
+    // conversion samples them: laid out once, they serve every conversion of the
+    // buffer while it stays as it was.
+    struct LaidOutCells {
+        std::array<int, 4> canvas{0, 0, 0, 0}; // x0, y0, x1, y1 of the canvas laid out on
+        std::array<int, 4> box{0, 0, 0, 0};    // the cells' box on it
+        std::vector<Favel::HData> contents;
+        std::vector<uint8_t> present;
+    };
+    // source's cells laid out on the canvas of the modes' context (as visualConvert resolves them).
+    static LaidOutCells layOutCells(const MoveBuffer& source, FavelDrawer* from, FavelDrawer* to);
+    // The conversion of source with its cells as laid out; laid out anew when they
+    // were laid out on another canvas.
+    static Util::Result visualConvert(const MoveBuffer& source, const LaidOutCells& cells, MoveBuffer& target,
+                                      QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
     // The repeat spacing of the cel's layer, or the canvas size (of the installed
     // context; wrapSpacing, of the bound one).
     static QMath::Vec3 getWrapSpacing(Cel* cel) { return wrapSpacingIn(drawerContext(), cel); }

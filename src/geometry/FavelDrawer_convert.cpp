@@ -13,11 +13,12 @@
 #include "tools/MoveBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -54,6 +55,8 @@ struct CellRect {
         return {std::max(doc.x0, 0), std::max(doc.y0, 0), std::min(doc.x1, GridLimits::width),
                 std::min(doc.y1, GridLimits::height)};
     }
+    // Empty when the far edges lie before the near ones.
+    CellRect ordered() const { return {x0, y0, std::max(x1, x0), std::max(y1, y0)}; }
     CellRect cutTo(const CellRect& r) const
     {
         return {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
@@ -64,7 +67,7 @@ struct CellRect {
 template <typename T>
 struct Plane {
     explicit Plane(const CellRect& r, T fill = T())
-        : x0(r.x0), y0(r.y0), x1(std::max(r.x1, r.x0)), y1(std::max(r.y1, r.y0)), width(x1 - x0),
+        : x0(r.x0), y0(r.y0), x1(r.ordered().x1), y1(r.ordered().y1), width(x1 - x0),
           contents(size_t(width) * size_t(y1 - y0), fill)
     {}
 
@@ -79,27 +82,22 @@ struct Plane {
 using CellPlane = Plane<Favel::HData>;
 
 // The cells to sample over a rectangle, as they are before anything is written:
-// each cell names the content it holds, a record of the move buffer or a cel's cell
-// copied aside (-1 where there is no cell to sample). A buffer's records are read
-// where they lie, so a cell costs a word, not a copy of its content; they must stay
-// as they are until the sampled cells are stored.
+// contents row by row and whether each cell holds one (all do without marks); none
+// without contents. It reads them where they are kept, so they must stay as they
+// are until the sampled cells are stored.
 struct SourcePlane {
-    explicit SourcePlane(const CellRect& r) : slots(r, -1) {}
-    // A copy would point into the cells its original copied aside; a move keeps them.
-    SourcePlane(SourcePlane&&) = default;
-    SourcePlane(const SourcePlane&) = delete;
+    CellRect rect; // ordered
+    const Favel::HData* contents = nullptr;
+    const uint8_t* present = nullptr;
 
     // The content of cell (x, y), or null where there is none.
     const unsigned char* contentAt(int x, int y) const
     {
-        const int32_t slot = slots.contains(x, y) ? slots.contents[slots.at(x, y)] : -1;
-        return slot < 0 ? nullptr : first + size_t(slot) * stride;
+        if (!contents || x < rect.x0 || x >= rect.x1 || y < rect.y0 || y >= rect.y1)
+            return nullptr;
+        const size_t i = size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) + size_t(x - rect.x0);
+        return present && !present[i] ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
     }
-
-    Plane<int32_t> slots;
-    CellPlane copied{CellRect{0, 0, 0, 0}}; // a cel's cells
-    const unsigned char* first = nullptr;
-    size_t stride = 0;
 };
 
 // The box of a move buffer's cells on the canvas.
@@ -172,29 +170,39 @@ CellRect landingCells(FavelDrawer& from, FavelDrawer& to, const Matrix& m, const
     return landing.cutTo(canvas);
 }
 
-// The store's cells as they are before anything is written, over a rectangle.
-SourcePlane sourceCells(FavelStore& store, const CellRect& rect)
+std::array<int, 4> cornersOf(const CellRect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+CellRect rectOf(const std::array<int, 4>& corners) { return {corners[0], corners[1], corners[2], corners[3]}; }
+
+// A move buffer's cells over their box on the canvas; the first of a cell's entries
+// stands, as a lookup would find it.
+FavelDrawer::LaidOutCells layOut(const MoveBuffer& buffer, const CellRect& canvas)
 {
-    SourcePlane source(rect);
-    Plane<int32_t>& slots = source.slots;
-    if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
-        source.first = reinterpret_cast<const unsigned char*>(buffer->favels.data());
-        source.stride = sizeof(Favel);
-        // The first of a cell's entries stands, as a lookup would find it.
-        for (size_t i = 0; i < buffer->favels.size(); ++i) {
-            const Favel& cell = buffer->favels[i];
-            if (slots.contains(cell.x, cell.y) && slots.contents[slots.at(cell.x, cell.y)] < 0)
-                slots.contents[slots.at(cell.x, cell.y)] = int32_t(i);
+    const CellRect box = boxOf(buffer, canvas);
+    FavelDrawer::LaidOutCells laid{cornersOf(canvas), cornersOf(box), {}, {}};
+    const CellRect r = box.ordered();
+    const size_t width = size_t(r.x1 - r.x0), count = width * size_t(r.y1 - r.y0);
+    laid.contents.resize(count);
+    laid.present.assign(count, 0);
+    for (const Favel& cell : buffer.favels) {
+        if (cell.x < r.x0 || cell.x >= r.x1 || cell.y < r.y0 || cell.y >= r.y1)
+            continue;
+        const size_t i = size_t(cell.y - r.y0) * width + size_t(cell.x - r.x0);
+        if (!laid.present[i]) {
+            laid.present[i] = 1;
+            std::memcpy(&laid.contents[i], &cell, Favel::kHDataBytes);
         }
-    } else if (FavelCells cells = static_cast<Cel&>(store).favels(); cells && slots.width > 0) {
-        source.copied = CellPlane(rect);
-        CellPlane& copied = source.copied;
-        cells->getRect(copied.x0, copied.x1, copied.y0, copied.y1, copied.bytes(), copied.rowBytes());
-        source.first = reinterpret_cast<const unsigned char*>(copied.contents.data());
-        source.stride = sizeof(Favel::HData);
-        std::iota(slots.contents.begin(), slots.contents.end(), 0);
     }
-    return source;
+    return laid;
+}
+
+// A cel's cells over a rectangle, copied aside before any is written; no contents without cells.
+CellPlane copiedCells(Cel& cel, const CellRect& rect)
+{
+    FavelCells cells = cel.favels();
+    CellPlane copied(cells ? rect : CellRect{0, 0, 0, 0});
+    if (!copied.contents.empty())
+        cells->getRect(copied.x0, copied.x1, copied.y0, copied.y1, copied.bytes(), copied.rowBytes());
+    return copied;
 }
 
 // The shard shape a drawing from an older mode takes in the shard mode; -1 for none.
@@ -312,9 +320,9 @@ void Resampling::connectSplitLines()
 
 // The stored source cells under a row of target cells' centres through the closed forms
 // of both modes. The row's centres carried back through the matrix lie on a line, worked
-// out unrounded, and the source cells they fall in are walked along it; a centre clear
-// of its source cell's edges by the rounding the exact arithmetic (the matrix in floats,
-// then cellAt) could add takes that cell, the rest take the exact arithmetic.
+// out unrounded, and each centre's source cell is found from its nearest source centres;
+// a centre clear of its source cell's edges by the rounding the exact arithmetic (the
+// matrix in floats, then cellAt) could add takes that cell, the rest take the exact arithmetic.
 class MappedSources {
 public:
     MappedSources(const CellMap& from, const CellMap& to, const Matrix& inv, const CellMap::Canvas& canvas,
@@ -339,12 +347,11 @@ public:
         double reach = 1.0;
         for (const int x : {mX0, mX1})
             reach = std::max({reach, std::fabs(px + double(x) * pxStep) + 1.0, std::fabs(py + double(x) * pyStep) + 1.0});
-        const bool walk = reach < CellMap::kClearReach;
+        const bool near = reach < CellMap::kClearReach;
         const double margin = mFrom.clearMargin(error, reach);
-        // The walk starts from a cell near the row's first point.
-        IVec2 cell = walk ? IVec2(int(px + double(mX0) * pxStep), int(py + double(mX0) * pyStep)) : IVec2();
+        IVec2 cell;
         for (int x = mX0; x < mX1; ++x) {
-            if (walk && mFrom.clearCellNear(px + double(x) * pxStep, py + double(x) * pyStep, margin, cell)) {
+            if (near && mFrom.clearCellNear(px + double(x) * pxStep, py + double(x) * pyStep, margin, cell)) {
                 out[x - mX0] = mFrom.storedCell(cell, mCanvas);
                 continue;
             }
@@ -365,12 +372,12 @@ private:
 // matrix: sourcesOf(y, out) gives row y's stored cells ((-1, -1) for none), target x's
 // at out[x - target.x0], as the source mode's getFavelIndex names them under the target
 // mode's getPosForFavel. The modes with a cell map hand in their closed forms, the
-// others their own queries.
-template <typename SourcesOf>
-void sampleCells(Resampling& run, const SourcePlane& source, CellPlane& target, int shardMode, SourcesOf sourcesOf)
+// others their own queries. Each sampled cell goes to put(x, y, content) row by row.
+template <typename SourcesOf, typename Put>
+void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& target, SourcesOf sourcesOf, Put put)
 {
     const bool outlined = !run.oldMap.cells.empty();
-    std::vector<IVec2> row(size_t(target.width));
+    std::vector<IVec2> row(size_t(target.x1 - target.x0));
     for (int y = target.y0; y < target.y1; ++y) {
         sourcesOf(y, row.data());
         for (int x = target.x0; x < target.x1; ++x) {
@@ -378,10 +385,7 @@ void sampleCells(Resampling& run, const SourcePlane& source, CellPlane& target, 
             const unsigned char* content = source.contentAt(from.x, from.y);
             if (!content)
                 continue;
-            Favel::HData& cell = target.contents[target.at(x, y)];
-            std::memcpy(&cell, content, sizeof cell);
-            if (shardMode != -1)
-                cell.shardShape = uint8_t(shardMode);
+            put(x, y, content);
             if (!outlined)
                 continue;
             const auto entry = run.oldMap.cells.find(from);
@@ -391,94 +395,155 @@ void sampleCells(Resampling& run, const SourcePlane& source, CellPlane& target, 
     }
 }
 
-// The sampled cells replace the store's: a move buffer keeps the painted ones,
-// a cel takes every cell of the rectangle (blank where nothing was sampled).
-void storeCells(FavelStore& store, CellPlane& target)
+// A sampled cell's content into the first bytes of a record or a plane's cell, in the
+// shard shape the target mode takes (-1: its own).
+void takeContent(void* cell, const unsigned char* content, int shardMode)
 {
-    if (auto* buffer = dynamic_cast<MoveBuffer*>(&store)) {
-        buffer->favels.clear();
-        buffer->favels.reserve(target.contents.size());
-        for (int y = target.y0; y < target.y1; ++y) {
-            for (int x = target.x0; x < target.x1; ++x) {
-                const Favel::HData& content = target.contents[target.at(x, y)];
-                uint32_t color;
-                std::memcpy(&color, content.color, sizeof color);
-                if (color == 0)
-                    continue;
-                // Written in place: a record put together aside and then copied in
-                // whole is read wide just after its narrow parts were stored, which stalls.
-                Favel& cell = buffer->favels.emplace_back();
-                cell.setHData(content);
-                cell.x = int16_t(x);
-                cell.y = int16_t(y);
-                cell.index = x + y * GridLimits::width;
-            }
-        }
-        return;
+    std::memcpy(cell, content, Favel::kHDataBytes);
+    if (shardMode != -1)
+        static_cast<unsigned char*>(cell)[offsetof(Favel::HData, shardShape)] = uint8_t(shardMode);
+}
+
+// The modes a conversion runs between, resolved, and the context they read.
+struct Modes {
+    DrawerContext& ctx;
+    FavelDrawer* from;
+    FavelDrawer* to;
+
+    // The modes given read their bound context; without one, the installed context names the current mode.
+    Modes(FavelDrawer* f, FavelDrawer* t)
+        : ctx(f ? f->context() : t ? t->context() : drawerContext()), from(f ? f : ctx.document().getCurrentDrawer()),
+          to(t ? t : ctx.document().getCurrentDrawer())
+    {}
+
+    // Why the conversion cannot run, or nothing.
+    Util::Result check(const Matrix& m) const
+    {
+        if (!from || !to)
+            return Util::Refusal{"There is no display mode to convert with."};
+        if (!finite(m) || std::fabs(m.determ()) < 0.00001f)
+            return Util::Refusal{"Cannot convert this drawing: the transform flattens it."};
+        return {};
     }
-    Cel& cel = static_cast<Cel&>(store);
-    if (FavelCells cells = cel.favels(); cells && target.width > 0)
-        cells->setRect(target.x0, target.x1, target.y0, target.y1, target.bytes(), target.rowBytes());
-    cel.recalcBounds();
+};
+
+// Samples source over the target rectangle through m, each cell through put(x, y,
+// content, shardMode), and gives the outlines carried from oldMap, mitred.
+template <typename Put>
+OutlineMap resampleCells(const Modes& modes, const Matrix& m, const OutlineMap& oldMap, const SourcePlane& source,
+                         const CellRect& target, Put put)
+{
+    FavelDrawer& from = *modes.from;
+    FavelDrawer& to = *modes.to;
+    const int shardMode = shardModeFor(from, to);
+    if (shardMode != -1) {
+        static_cast<ShardDrawer&>(to).mShardMode = shardMode;
+        modes.ctx.renderModeChanged();
+    }
+    const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
+    Resampling run{from, to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
+    const auto shaped = [&put, shardMode](int x, int y, const unsigned char* content) { put(x, y, content, shardMode); };
+    const CellMap fromMap = from.cellMap(), toMap = to.cellMap();
+    if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
+        const DocData& fromDoc = from.context().document().docData();
+        const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
+        sampleCells(run, source, target, MappedSources(fromMap, toMap, run.inv, fromCanvas, target), shaped);
+    } else {
+        sampleCells(run, source, target,
+                    [&](int y, IVec2* out) {
+                        for (int x = target.x0; x < target.x1; ++x) {
+                            const Vec3 q = run.inv.xformPt(to.getPosForFavel(x, y));
+                            const int i = reachable(q) ? from.getFavelIndex(ptr(q)) : -1;
+                            out[x - target.x0] =
+                                i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+                        }
+                    },
+                    shaped);
+    }
+    run.connectSplitLines();
+    to.recalculateMiters(run.newMap);
+    return std::move(run.newMap);
 }
 
 } // namespace
 
 Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
 {
-    // The modes given read their bound context; without one, the installed context names the current mode.
-    DrawerContext& ctx = from ? from->context() : to ? to->context() : drawerContext();
-    from = from ? from : ctx.document().getCurrentDrawer();
-    to = to ? to : ctx.document().getCurrentDrawer();
-    if (!from || !to)
-        return Util::Refusal{"There is no display mode to convert with."};
-    if (!finite(m) || std::fabs(m.determ()) < 0.00001f)
-        return Util::Refusal{"Cannot convert this drawing: the transform flattens it."};
-    if (auto* cel = dynamic_cast<Cel*>(store))
-        store = cel->resolve(); // an instance's content is its target's
-    else if (!dynamic_cast<MoveBuffer*>(store))
-        store = nullptr;
-    if (!store) {
+    const Modes modes(from, to);
+    if (Util::Result refused = modes.check(m); !refused.ok())
+        return refused;
+    // The records are read as they were while the sampled ones replace them.
+    if (auto* buffer = dynamic_cast<MoveBuffer*>(store)) {
+        const MoveBuffer before = *buffer;
+        return visualConvert(before, *buffer, m, from, to);
+    }
+    Cel* cel = dynamic_cast<Cel*>(store);
+    cel = cel ? cel->resolve() : nullptr; // an instance's content is its target's
+    if (!cel) {
         Util::debuggerBreak("Visualconvert was sent something...weird!\n");
         return Util::Refusal{"Only cels and the move buffer can be converted."};
     }
-    store->dirtyCache();
+    cel->dirtyCache();
+    // A cel is sampled over the whole canvas, every cell of it written (blank where nothing was sampled).
+    const CellRect canvas = CellRect::canvasOf(modes.ctx.document().docData()).ordered();
+    const CellPlane copied = copiedCells(*cel, canvas);
+    const SourcePlane source{canvas, copied.contents.empty() ? nullptr : copied.contents.data(), nullptr};
+    CellPlane target(canvas);
+    OutlineMap outlines = resampleCells(modes, m, cel->outlines, source, canvas,
+                                        [&target](int x, int y, const unsigned char* content, int shardMode) {
+                                            takeContent(&target.contents[target.at(x, y)], content, shardMode);
+                                        });
+    cel->outlines = std::move(outlines);
+    if (FavelCells cells = cel->favels(); cells && target.width > 0)
+        cells->setRect(target.x0, target.x1, target.y0, target.y1, target.bytes(), target.rowBytes());
+    cel->recalcBounds();
+    cel->outlines.updateOrderedList(false);
+    return {};
+}
 
-    const int shardMode = shardModeFor(*from, *to);
-    if (shardMode != -1) {
-        static_cast<ShardDrawer*>(to)->mShardMode = shardMode;
-        ctx.renderModeChanged();
-    }
+Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, MoveBuffer& target, QMath::Matrix m, FavelDrawer* from,
+                                        FavelDrawer* to)
+{
+    return visualConvert(source, layOutCells(source, from, to), target, m, from, to);
+}
 
-    const DocData& doc = ctx.document().docData();
-    const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
-    const OutlineMap oldMap = store->outlines;
-    Resampling run{*from, *to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
-    // A cel is sampled over the whole canvas; moved cells only where they can land.
-    const CellRect canvas = CellRect::canvasOf(doc);
-    auto* buffer = dynamic_cast<MoveBuffer*>(store);
-    const CellRect box = buffer ? boxOf(*buffer, canvas) : canvas;
-    const SourcePlane source = sourceCells(*store, box);
-    CellPlane target(buffer ? landingCells(*from, *to, m, box, canvas) : canvas);
-    const CellMap fromMap = from->cellMap(), toMap = to->cellMap();
-    if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
-        const DocData& fromDoc = from->docData();
-        const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
-        const CellRect targets{target.x0, target.y0, target.x1, target.y1};
-        sampleCells(run, source, target, shardMode, MappedSources(fromMap, toMap, run.inv, fromCanvas, targets));
-    } else {
-        sampleCells(run, source, target, shardMode, [&](int y, IVec2* out) {
-            for (int x = target.x0; x < target.x1; ++x) {
-                const Vec3 q = run.inv.xformPt(to->getPosForFavel(x, y));
-                const int i = reachable(q) ? from->getFavelIndex(ptr(q)) : -1;
-                out[x - target.x0] = i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
-            }
-        });
-    }
-    run.connectSplitLines();
-    store->outlines = std::move(run.newMap);
-    to->recalculateMiters(store->outlines);
-    storeCells(*store, target);
-    store->outlines.updateOrderedList(false);
+FavelDrawer::LaidOutCells FavelDrawer::layOutCells(const MoveBuffer& source, FavelDrawer* from, FavelDrawer* to)
+{
+    return layOut(source, CellRect::canvasOf(Modes(from, to).ctx.document().docData()));
+}
+
+Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutCells& laidOut, MoveBuffer& target,
+                                        QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
+{
+    const Modes modes(from, to);
+    if (Util::Result refused = modes.check(m); !refused.ok())
+        return refused;
+    target.dirtyCache();
+    const CellRect canvas = CellRect::canvasOf(modes.ctx.document().docData());
+    std::optional<LaidOutCells> anew;
+    const LaidOutCells& laid = laidOut.canvas == cornersOf(canvas) ? laidOut : anew.emplace(layOut(source, canvas));
+    // Moved cells are sampled only where they can land; the painted ones are kept.
+    const CellRect box = rectOf(laid.box);
+    const CellRect landing = landingCells(*modes.from, *modes.to, m, box, canvas).ordered();
+    const SourcePlane cells{box.ordered(), laid.contents.empty() ? nullptr : laid.contents.data(), laid.present.data()};
+    std::vector<Favel>& records = target.favels;
+    records.clear();
+    records.reserve(size_t(landing.x1 - landing.x0) * size_t(landing.y1 - landing.y0));
+    OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing,
+                                        [&records](int x, int y, const unsigned char* content, int shardMode) {
+                                            uint32_t color;
+                                            std::memcpy(&color, content, sizeof color);
+                                            if (color == 0)
+                                                return;
+                                            // Written in place: a record put together aside and then copied in
+                                            // whole is read wide just after its narrow parts were stored, which stalls.
+                                            Favel& cell = records.emplace_back();
+                                            takeContent(&cell, content, shardMode);
+                                            cell.x = int16_t(x);
+                                            cell.y = int16_t(y);
+                                            cell.index = x + y * GridLimits::width;
+                                        });
+    target.outlines = std::move(outlines);
+    target.outlines.updateOrderedList(false);
     return {};
 }

@@ -206,6 +206,10 @@ private:
         // Held apart from the members, which a byte written through them might change.
         uint8_t* marks = mMarks.data();
         const QMath::IVec4 box = mBox;
+        // Entries along a row mark the same byte in turn: their bits are gathered and the
+        // byte written once, instead of each write waiting for the one before.
+        int64_t byte = 0;
+        unsigned bits = 0;
         for (const ZizIndex& cell : mDocument.getSelectedFavels()) {
             if (cell.index < 0)
                 continue;
@@ -214,8 +218,14 @@ private:
                 return false;
             }
             const int64_t at = int64_t(cell.y - box.y) * box.z + (cell.x - box.x);
-            marks[at >> 3] |= uint8_t(1u << (at & 7));
+            if (at >> 3 != byte) {
+                marks[byte] |= uint8_t(bits);
+                byte = at >> 3;
+                bits = 0;
+            }
+            bits |= 1u << (at & 7);
         }
+        marks[byte] |= uint8_t(bits);
         return true;
     }
 
@@ -267,15 +277,31 @@ void FavelDrawer::calcSelectionOutline()
     if (context().document().getSelectedFavels().empty())
         return;
     const SelectedNeighbours neighbours(*this, currentWrapMode(), mSelectionAtListedCells);
+    // Alike cells share cell (0, 0)'s edges, taken once.
+    struct Edge {
+        QMath::Vec3 start, end;
+    };
+    std::vector<Edge> alike;
+    const auto edgeOf = [this](int x, int y, int i) {
+        Edge e;
+        QMath::Vec3 startOffset, endOffset;
+        getFavelLine(x, y, i, e.start, e.end, startOffset, endOffset, 0, 0);
+        return e;
+    };
+    if (cellsAlike())
+        for (int i = 0; i < neighbours.lines(); ++i)
+            alike.push_back(edgeOf(0, 0, i));
     neighbours.forEachSelected([&](int x, int y) {
+        QMath::Vec3 c;
+        bool placed = false;
         for (int i = 0; i < neighbours.lines(); ++i) {
             if (neighbours.across(x, y, i))
                 continue;
-            const QMath::Vec3 c = getPosForFavel(x, y);
-            QMath::Vec3 start, end, startOffset, endOffset;
-            getFavelLine(x, y, i, start, end, startOffset, endOffset, 0, 0);
-            mSelectionOutline.push_back(c + start);
-            mSelectionOutline.push_back(c + end);
+            if (!placed)
+                c = getPosForFavel(x, y), placed = true;
+            const Edge e = alike.empty() ? edgeOf(x, y, i) : alike[size_t(i)];
+            mSelectionOutline.push_back(c + e.start);
+            mSelectionOutline.push_back(c + e.end);
         }
     });
     // A transformed tiling layer shows its copies beyond the canvas, where the outline follows them.

@@ -272,9 +272,12 @@ void FreeTransformTool::resample(const Matrix& m)
     // The floating records' storage is reused, so that a step writes memory it already holds.
     MoveBuffer floating;
     floating.favels.swap(a.getMoveBuffer()->favels);
-    floating = a.getPreviousMoveBuffer();
-    floating.pruneOutlines();
-    FavelDrawer::visualConvert(&floating, m, nullptr, nullptr);
+    // The lifted cells are laid out for sampling once, until they change.
+    if (mLiftedSerial != a.getPreviousMoveBufferSerial()) {
+        mLifted = FavelDrawer::layOutCells(a.getPreviousMoveBuffer(), nullptr, nullptr);
+        mLiftedSerial = a.getPreviousMoveBufferSerial();
+    }
+    FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), mLifted, floating, m, nullptr, nullptr);
     floating.pruneOutlines();
     floating.updateBounds();
     // Redo floats the transformed cells.
@@ -375,4 +378,6 @@ void FreeTransformTool::switchAway(bool)
     app().finishUndoState();
     mTransforming = false;
     mMoveMode = ModeNone;
+    mLifted = FavelDrawer::LaidOutCells(); // its memory is the selection's size
+    mLiftedSerial = 0;
 }

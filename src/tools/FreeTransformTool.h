@@ -7,6 +7,7 @@
 //
 // Its geometry is in layer space: the positions it is handed with y negated. The
 // selection box (x0, y0, w, h) spans x0 .. x0 + w and y0 - h .. y0.
+#include "geometry/FavelDrawer.h"
 #include "tools/TransformTool.h"
 
 #include <vector>
@@ -65,6 +66,9 @@ public:
     QMath::Vec3 mAnchorLocal;
     // The raw transform at each press that changed it, for the partial undo.
     std::vector<Transform> mHistory;
+    // The lifted cells laid out for sampling, and the serial of the lifted buffer they came from (0: none).
+    FavelDrawer::LaidOutCells mLifted;
+    uint64_t mLiftedSerial = 0;
 
 protected:
     QMath::Vec3 boxCentre() const;

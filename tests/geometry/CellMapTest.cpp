@@ -158,8 +158,8 @@ TEST_F(CellMapTest, APointClearOfItsCellsEdgesLiesInThatCellWhereverItsRoundingT
         for (const double error : {1e-5, 1e-3, 0.02}) {
             const std::string name = mode->getDisplayName() + ", within " + std::to_string(error);
             const double margin = map.clearMargin(error, 64.0);
-            // A run of points walked from a cell far off, the way the resampler walks a row.
-            QMath::IVec2 cell(500, -700);
+            // The cell a point is clear in is the one cellAt gives wherever the rounding takes it.
+            QMath::IVec2 cell;
             int clear = 0, points = 0;
             for (float y = -12.0f; y < 12.0f; y += 0.0371f)
                 for (float x = -12.0f; x < 12.0f; x += 0.0293f) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -77,6 +78,19 @@ void expectLink(Link actual, Link expected, const char* what)
 
 class ModeConversionTest : public GeometryTest {
 protected:
+    // Turns and scales about the middle cell's centre in the current mode's own lattice.
+    static QMath::Matrix turnAboutMiddle(float degrees, float scale, float mirror)
+    {
+        const QMath::Vec3 mid = drawer().getPosForFavel(15, 15);
+        const float a = degrees * 3.14159265f / 180.0f;
+        const float c = std::cos(a) * scale, s = std::sin(a) * scale;
+        QMath::Matrix m;
+        m[0] = c * mirror, m[1] = s * mirror, m[4] = -s, m[5] = c;
+        m[12] = mid.x - (m[0] * mid.x + m[4] * mid.y);
+        m[13] = mid.y - (m[1] * mid.x + m[5] * mid.y);
+        return m;
+    }
+
     // The store's line at a cell and slot; an empty line when the cell has none.
     static Outline lineAt(FavelStore& store, int x, int y, int slot)
     {
@@ -298,17 +312,6 @@ TEST_F(ModeConversionTest, MovedCellsLandInEveryModeAsTheWholeCanvasSampledWould
 {
     // A 3 x 3 patch in the middle with an outlined cell: as floating cells only the
     // rows and columns they can reach are sampled, and that must lose nothing.
-    // Turns and scales about the middle cell's centre in the mode's own lattice.
-    const auto turnAboutMiddle = [](float degrees, float scale, float mirror) {
-        const QMath::Vec3 mid = drawer().getPosForFavel(15, 15);
-        const float a = degrees * 3.14159265f / 180.0f;
-        const float c = std::cos(a) * scale, s = std::sin(a) * scale;
-        QMath::Matrix m;
-        m[0] = c * mirror, m[1] = s * mirror, m[4] = -s, m[5] = c;
-        m[12] = mid.x - (m[0] * mid.x + m[4] * mid.y);
-        m[13] = mid.y - (m[1] * mid.x + m[5] * mid.y);
-        return m;
-    };
     struct Case {
         const char* name;
         float degrees, scale, mirror;
@@ -354,5 +357,66 @@ TEST_F(ModeConversionTest, MovedCellsLandInEveryModeAsTheWholeCanvasSampledWould
             EXPECT_EQ(outlined(floating), outlined(whole)) << name;
         }
     }
+    app().setCurrentDrawer(0);
+}
+
+TEST_F(ModeConversionTest, FloatingCellsConvertedIntoAnotherBufferAreThoseConvertedInPlaceAndTheSourceStays)
+{
+    // The target held other cells and lines before, which must leave no trace.
+    MoveBuffer source;
+    for (int y = 12; y < 17; ++y)
+        for (int x = 13; x < 19; ++x) {
+            Favel cell{};
+            cell.color[0] = uint8_t(x * 9 + y);
+            cell.color[3] = uint8_t(x == 13 ? 0 : 255); // a column painted but invisible
+            cell.texID = uint8_t(y % 3);
+            cell.x = int16_t(x);
+            cell.y = int16_t(y);
+            cell.index = x + y * kSide;
+            source.favels.push_back(cell);
+        }
+    // Lines on every edge of a row of cells, so that some land on the target's edges.
+    for (int x = 14; x < 18; ++x)
+        for (int slot = 0; slot < 6; ++slot)
+            source.outlines.byIndex(lineIndexFor(x, 14, slot)) = line(0xFF0000FFu + uint32_t(slot), uint8_t(7 + x));
+    source.outlines.cells[QMath::IVec2(17, 15)].key = QMath::IVec2(17, 15); // an entry without a line
+    source.outlines.updateOrderedList(false);
+    const struct {
+        const char* name;
+        float degrees, scale, mirror;
+    } cases[] = {{"the identity", 0, 1, 1},
+                 {"a turn of 10 degrees", 10, 1, 1},
+                 {"a turn of -75 degrees at 1.6 times", -75, 1.6f, 1},
+                 {"a quarter turn at a third of the size", 90, 0.33f, 1},
+                 {"a mirror, turned", 20, 1, -1}};
+    // Lines land only on target edges that lie along them; some cases must carry some.
+    int carried = 0;
+    const std::vector<FavelDrawer*> modes = app().getDrawers();
+    for (size_t mode = 0; mode < modes.size(); ++mode) {
+        app().setCurrentDrawer(int(mode));
+        for (const auto& c : cases) {
+            const std::string name = modes[mode]->getDisplayName() + ", " + c.name;
+            const QMath::Matrix m = turnAboutMiddle(c.degrees, c.scale, c.mirror);
+            MoveBuffer inPlace = source;
+            ASSERT_TRUE(FavelDrawer::visualConvert(&inPlace, m, nullptr, nullptr).ok()) << name;
+            MoveBuffer target = source;
+            target.favels.resize(3 * source.favels.size(), source.favels[4]);
+            target.outlines.byIndex(lineIndexFor(2, 3, 1)) = line(0xFF123456u, 9);
+            const MoveBuffer sourceBefore = source;
+            ASSERT_TRUE(FavelDrawer::visualConvert(source, target, m, nullptr, nullptr).ok()) << name;
+
+            ASSERT_EQ(target.favels.size(), inPlace.favels.size()) << name;
+            EXPECT_EQ(0, std::memcmp(target.favels.data(), inPlace.favels.data(),
+                                     inPlace.favels.size() * sizeof(Favel)))
+                << name;
+            EXPECT_TRUE(target.outlines.cells == inPlace.outlines.cells) << name;
+            carried += outlined(target).empty() ? 0 : 1;
+            EXPECT_EQ(0, std::memcmp(source.favels.data(), sourceBefore.favels.data(),
+                                     source.favels.size() * sizeof(Favel)))
+                << name;
+            EXPECT_TRUE(source.outlines.cells == sourceBefore.outlines.cells) << name;
+        }
+    }
+    EXPECT_GT(carried, 10);
     app().setCurrentDrawer(0);
 }

@@ -5,10 +5,12 @@
 // another tool end a transform.
 #include "PaintingFixture.h"
 
+#include "document/OutlineGeometry.h"
 #include "files/UndoField.h"
 #include "foundation/AffineMatrix.h"
 #include "geometry/FavelDrawer.h"
 #include "tools/FreeTransformTool.h"
+#include "tools/MoveBuffer.h"
 
 #include "support/LogTail.h"
 
@@ -112,6 +114,28 @@ protected:
             last = next;
         }
         t.mouseUp(handed(to), false);
+    }
+
+    // The lifted cells copied and converted in place through the tool's transform.
+    static MoveBuffer liftedConverted()
+    {
+        const Matrix m = tool().mConstrainedTransform.toMatrix(tool().getAxis());
+        MoveBuffer expected = app().getPreviousMoveBuffer();
+        expected.pruneOutlines();
+        EXPECT_TRUE(FavelDrawer::visualConvert(&expected, m, nullptr, nullptr).ok());
+        expected.pruneOutlines();
+        expected.updateBounds();
+        return expected;
+    }
+    static std::string bytesOf(const std::vector<Favel>& records)
+    {
+        return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Favel));
+    }
+    static void turnTo(float angle)
+    {
+        tool().mRawTransform = Transform();
+        tool().mRawTransform.angle = angle;
+        tool().updateTransform(false);
     }
 
     // The cel's cells, the floating records and the selection, as bytes.
@@ -302,6 +326,99 @@ TEST_F(FreeTransformTest, ManySmallDragsGiveTheCellsOfOneDrag)
         app().getMoveBuffer()->clear();
         app().setSelectionArea({}, true);
         fill(kBlank);
+    }
+}
+
+TEST_F(FreeTransformTest, EachStepFloatsTheLiftedCellsAndLinesConvertedThroughTheWholeTransform)
+{
+    // Against the lifted cells copied and converted in place; lines go with them.
+    struct Case {
+        const char* name;
+        float angle;
+        Vec3 scale, position;
+    };
+    const Case cases[] = {{"a turn of 10 degrees", 10, {1, 1, 1}, {}},
+                          {"a turn of -35 degrees, moved", -35, {1, 1, 1}, {0.7f, -1.2f, 0}},
+                          {"a quarter turn", 90, {1, 1, 1}, {}},
+                          {"twice the size", 0, {2, 2, 1}, {}},
+                          {"stretched and turned", 25, {1.6f, 0.7f, 1}, {}},
+                          {"half the size, a half turn", 180, {0.5f, 0.5f, 1}, {}}};
+    selectBlock(2, 2, 5, 4, false);
+    Cel* shown = cel->resolve();
+    // Every edge of a row of the block outlined, so that some land on edges after a turn.
+    for (int x = 2; x <= 5; ++x)
+        for (int slot = 0; slot < 6; ++slot) {
+            Outline& edge = shown->outlines.byIndex(lineIndexFor(x, 3, slot));
+            edge.setColorWord(0xFF00FF00u + uint32_t(slot));
+            edge.width = uint8_t(20 + x);
+        }
+    app().clearUndo();
+    app().copyToPrevoiusState();
+    app().setTool(FavelApp::FREE_TRANSFORM);
+    app().input().setOptionDown(true); // no snapping: the raw transforms stand
+    FreeTransformTool& t = tool();
+    // Lines land only on edges that lie along them; some of the steps must carry some.
+    int carried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.mRawTransform = Transform();
+        t.mRawTransform.angle = c.angle;
+        t.mRawTransform.scale = c.scale;
+        t.mRawTransform.position = c.position;
+        t.updateTransform(false);
+        const MoveBuffer expected = liftedConverted();
+
+        const MoveBuffer& floating = *app().getMoveBuffer();
+        ASSERT_EQ(floating.favels.size(), expected.favels.size());
+        EXPECT_EQ(0, std::memcmp(floating.favels.data(), expected.favels.data(), expected.favels.size() * sizeof(Favel)));
+        EXPECT_TRUE(floating.outlines.cells == expected.outlines.cells);
+        carried += floating.outlines.cells.empty() ? 0 : 1;
+        EXPECT_EQ(floating.mMin, expected.mMin);
+        EXPECT_EQ(floating.mMax, expected.mMax);
+        const std::vector<ZizIndex>& selected = app().getSelectedFavels();
+        ASSERT_EQ(selected.size(), floating.favels.size());
+        for (size_t i = 0; i < selected.size(); ++i)
+            EXPECT_EQ(selected[i].index, floating.favels[i].index);
+        UndoField* record = app().newestUndoState();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(0, std::memcmp(record->newMoveBuffer.favels.data(), expected.favels.data(),
+                                 expected.favels.size() * sizeof(Favel)))
+            << "redo floats the step's cells";
+    }
+    EXPECT_GE(carried, 2);
+    app().input().setOptionDown(false);
+}
+
+TEST_F(FreeTransformTest, AStepAfterTheLiftedCellsChangedSamplesThemAsTheyAreNow)
+{
+    // The tool keeps the lifted cells laid out for sampling; a later lift or snapshot must not meet the old layout.
+    const auto leave = [this] {
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({}, true);
+        fill(kBlank);
+    };
+    for (const bool newTransform : {true, false}) {
+        SCOPED_TRACE(newTransform ? "a new transform of the same box repainted" : "the snapshot retaken mid-transform");
+        selectBlock(2, 2, 5, 4);
+        app().input().setOptionDown(true); // no snapping
+        turnTo(45);
+        const std::string firstLift = bytesOf(app().getPreviousMoveBuffer().favels);
+        if (newTransform) {
+            leave();
+            selectBlock(2, 2, 5, 4, false);
+            for (int y = 2; y <= 4; ++y)
+                for (int x = 2; x <= 5; ++x)
+                    paint(cel, x, y, 0xFF000000u | uint32_t(0x30 * x + 0x700 * y + 0x90000));
+            app().setTool(FavelApp::FREE_TRANSFORM);
+        } else {
+            app().copyToPrevoiusState();
+        }
+        turnTo(-20);
+        ASSERT_NE(bytesOf(app().getPreviousMoveBuffer().favels), firstLift) << "the lifted cells changed";
+        EXPECT_EQ(bytesOf(app().getMoveBuffer()->favels), bytesOf(liftedConverted().favels));
+        app().input().setOptionDown(false);
+        leave();
     }
 }
 
