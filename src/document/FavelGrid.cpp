@@ -177,9 +177,13 @@ bool FavelGrid::rowPainted(int y, int x0, int x1) const
     for (int x = x0; x < x1;) {
         const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
         if (const Tile* tile = storedTile(x, y)) {
+            // The colours of a run merged without a branch a cell: most rows looked at
+            // are blank, and a run's cells lie side by side.
+            uint32_t merged = 0;
             for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
-                if (cell->isPainted())
-                    return true;
+                merged |= cell->colorWord();
+            if (merged != 0)
+                return true;
         } else if (blankPainted()) {
             return true;
         }

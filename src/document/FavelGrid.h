@@ -55,10 +55,23 @@ public:
     // tile looked up once, so that cells in row order cost a copy each.
     template <typename Index, typename Content> void setEach(size_t count, Index index, Content content)
     {
+        // Where the last run's row starts: a run in that row or the next is placed
+        // without a division, which was most of the cost of a short run.
+        int64_t rowStart = INT64_MIN / 2;
+        int y = 0;
         for (size_t i = 0; i < count;) {
             const int64_t first = index(i);
-            int x, y;
-            placeOf(first, x, y);
+            if (first - rowStart >= mWidth && first - rowStart < 2 * int64_t(mWidth)) {
+                rowStart += mWidth;
+                ++y;
+            }
+            int x;
+            if (first >= rowStart && first - rowStart < mWidth) {
+                x = int(first - rowStart);
+            } else {
+                placeOf(first, x, y);
+                rowStart = first - x;
+            }
             const int runEnd = std::min(mWidth, (x / kTileSide + 1) * kTileSide);
             size_t n = 1;
             while (i + n < count && x + int(n) < runEnd && index(i + n) == first + int64_t(n))

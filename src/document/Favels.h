@@ -1542,8 +1542,10 @@ private:
     void recordSlices(int action, const std::string& name, int frame, const std::function<void()>& edit);
     void refuseStep(UndoField& refused, int start, bool undoing);
     // layersKept: no record of the step changed a layer or the current place, so the
-    // current layer's transform stays as it was cached.
-    void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept = false);
+    // current layer's transform stays as it was cached. boundsStale: the step's last
+    // record did not leave the current cel's bounds found.
+    void refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept = false,
+                          bool boundsStale = true);
     // copyToPrevoiusState without taking the current layer's transform again.
     void takeUndoSnapshot();
     bool verifyCelTable() const;

@@ -42,6 +42,12 @@ public:
 
     void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
 
+    void boundsFound(Cel& cel) override { mBoundsFound = &cel; }
+    // Before each record: only the last record's restore is the cels' final state.
+    void forgetBounds() { mBoundsFound = nullptr; }
+    // Whether the current cel's bounds need finding after the step.
+    bool currentCelNeedsBounds() const { return !mBoundsFound || mBoundsFound != app.getCurrentCel(); }
+
 private:
     // Every reference to a layer numbered from number up moves up by one.
     void makeRoomForLayer(int number)
@@ -72,6 +78,7 @@ private:
     }
 
     FavelApp& app;
+    Cel* mBoundsFound = nullptr;
 };
 
 void FavelApp::undo(bool singleStep)
@@ -104,6 +111,7 @@ void FavelApp::undo(bool singleStep)
         record = getUndoState(getUndoIndex() - 1);
         layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
         Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(mDocument), getUndoIndex() - 1);
+        tables.forgetBounds();
         if (!record->apply(tables)) {
             refuseStep(*record, start, true);
             return;
@@ -116,7 +124,7 @@ void FavelApp::undo(bool singleStep)
                 cel->mPreviewNote.assign("Requested by UndoState: ").append(record->name);
         }
     } while (!singleStep && getUndoIndex() > 0 && getUndoState(getUndoIndex() - 1)->linked);
-    refreshAfterStep(*record, true, celUpdate, layersKept);
+    refreshAfterStep(*record, true, celUpdate, layersKept, tables.currentCelNeedsBounds());
 }
 
 void FavelApp::redo(bool singleStep)
@@ -139,6 +147,7 @@ void FavelApp::redo(bool singleStep)
         record = getUndoState(getUndoIndex());
         layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
         Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
+        tables.forgetBounds();
         if (!record->unapply(tables)) {
             refuseStep(*record, start, false);
             return;
@@ -146,7 +155,7 @@ void FavelApp::redo(bool singleStep)
         if (record->requiresCelUpdate()) {
             celUpdate = true;
             Util::updateCelPreview("Requested by redo: " + record->name, record->recordCel(mDocument));
-            currentCelWasModified();
+            currentCelWasModified(tables.currentCelNeedsBounds());
         }
         mUndo.stepForward();
     } while (!singleStep && getUndoIndex() < getUndoCount() && record->linked);
@@ -173,7 +182,8 @@ void FavelApp::refuseStep(UndoField& refused, int start, bool undoing)
     refreshAfterStep(refused, undoing, true);
 }
 
-void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept)
+void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celUpdate, bool layersKept,
+                                bool boundsStale)
 {
     // A step changes the document as an edit does: the autosave must follow it.
     setNeedsSave();
@@ -186,7 +196,7 @@ void FavelApp::refreshAfterStep(const UndoField& record, bool undoing, bool celU
     if (celUpdate || !undoing) {
         postCelUpdate();
         if (undoing)
-            currentCelWasModified();
+            currentCelWasModified(boundsStale);
     }
     Util::updateGUIValues(true);
     const std::string& before = record.celsData.oldLayerSelection;

@@ -90,6 +90,8 @@ private:
     Cel* outlineTarget() const;
     void restorePalette();
     void restoreFrames();
+    // Whether the restores after the kind's own leave every cel's bounds as they are.
+    bool keepsBounds() const;
 
     // ---- lookups shared by the groups ----
     bool celExists() const;
@@ -139,6 +141,8 @@ private:
     const int mCel;
     // The cel a record keeps whole, read by the check for the restore that installs it.
     mutable std::unique_ptr<Cel> mStoredCel;
+    // The cel whose bounds the restore of the changed cells found.
+    Cel* mBoundsFound = nullptr;
 };
 
 namespace UndoApply {

@@ -154,6 +154,7 @@ void UndoApplier::writePieces()
         [pieces, this](size_t i) -> const Favel::HData& { return undo ? pieces[i].before : pieces[i].after; });
     cel->dirtyCache();
     cel->recalcBounds();
+    mBoundsFound = cel;
 }
 
 void UndoApplier::restoreSelection()

@@ -56,10 +56,15 @@ std::string UndoField::actionToString(int action)
 DocData UndoField::plainDocData(const DocData& settings)
 {
     DocData plain = settings;
-    plain.GPBuffer = nullptr;
-    plain.CIBuffer = nullptr;
-    plain.CIBufferCompressed = nullptr;
+    dropRunTimeBuffers(plain);
     return plain;
+}
+
+void UndoField::dropRunTimeBuffers(DocData& settings)
+{
+    settings.GPBuffer = nullptr;
+    settings.CIBuffer = nullptr;
+    settings.CIBufferCompressed = nullptr;
 }
 
 void UndoField::add(int index, const Favel::HData& before, const Favel::HData& after)

@@ -145,6 +145,9 @@ public:
     // The settings as records keep them: without the run-time buffers they point at,
     // which belong to the document and may be freed while the record lives.
     static DocData plainDocData(const DocData& settings);
+    // The same in place, for a copy kept: the settings are large, and the undo history
+    // keeps them after every step.
+    static void dropRunTimeBuffers(DocData& settings);
 
     void add(int index, const Favel::HData& before, const Favel::HData& after);
     // Undo puts the document back as it was before the record, redo as it was after

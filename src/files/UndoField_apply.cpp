@@ -6,6 +6,7 @@
 #include "document/Favels.h"
 #include "files/UndoKinds.h"
 #include "files/UndoScopes.h"
+#include "files/UndoTables.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
 
@@ -67,6 +68,8 @@ bool UndoApplier::run()
     restoreFrames();
     restorePalette();
     restoreOutlines();
+    if (mBoundsFound && keepsBounds())
+        tables.boundsFound(*mBoundsFound);
     if (!app.verifyCels())
         Util::debuggerBreak("Cels broken after %s of %s", undo ? "undo" : "redo", r.name.c_str());
     if (Cel* current = app.getCurrentCel(); current && undo)
@@ -139,6 +142,13 @@ Cel* UndoApplier::outlineTarget() const
 {
     Cel* cel = celExists() ? app.getCelAtIndex(mCel) : app.getCurrentCel();
     return cel ? cel->resolve() : nullptr;
+}
+
+// Outlines widen a cel's bounds; a record that also puts frame tables back is left
+// to the refresh's own look.
+bool UndoApplier::keepsBounds() const
+{
+    return !hasOutlines() && !(undo ? r.frameData.oldKeyFrames : r.frameData.newKeyFrames);
 }
 
 void UndoApplier::restoreOutlines()

@@ -225,5 +225,6 @@ void UndoHistory::compareWithSnapshot(UndoField& record, Cel* current, size_t ce
 
 void UndoHistory::keepDocData(const DocData& settings)
 {
-    mPreviousDocData = UndoField::plainDocData(settings);
+    mPreviousDocData = settings;
+    UndoField::dropRunTimeBuffers(mPreviousDocData);
 }

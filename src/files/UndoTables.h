@@ -14,6 +14,9 @@ public:
     virtual void replaceCel(int index, Cel* cel) = 0;
     // The render caches of the layer stack must be made again.
     virtual void invalidateLayerCaches() = 0;
+    // The record just applied left this cel's bounds found for its final content, so
+    // that the refresh after the step need not find them again.
+    virtual void boundsFound(Cel& cel) = 0;
 
 protected:
     ~UndoTables() = default;

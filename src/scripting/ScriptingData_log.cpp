@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -19,6 +21,29 @@ void replaceLineBreaks(std::string& text) { replaceLineBreaks(text.data(), text.
 
 // Event lines up to this long are put together on the stack.
 constexpr size_t kShortLine = 256;
+
+// The seconds as "%.3f" writes them into [out, end), or nothing when they do not fit;
+// where the text ends. A float times a thousand is exact in a double, so rounding that
+// to the nearest whole number, ties to even, rounds as printf does, and the places are
+// written as integers: formatting a floating-point number cost more than the line.
+char* writeSeconds(char* out, char* end, float seconds)
+{
+    const double thousandths = std::nearbyint(std::fabs(double(seconds)) * 1000.0);
+    if (!(thousandths < 1e15)) {
+        const std::to_chars_result written = std::to_chars(out, end, double(seconds), std::chars_format::fixed, 3);
+        return written.ec == std::errc() ? written.ptr : out;
+    }
+    if (std::signbit(seconds))
+        *out++ = '-';
+    const uint64_t whole = uint64_t(thousandths);
+    out = std::to_chars(out, end, whole / 1000).ptr;
+    *out++ = '.';
+    const unsigned places = unsigned(whole % 1000);
+    *out++ = char('0' + places / 100);
+    *out++ = char('0' + places / 10 % 10);
+    *out++ = char('0' + places % 10);
+    return out;
+}
 
 } // namespace
 
@@ -48,14 +73,11 @@ std::string ScriptingData::pushPanEvent(float x, float y)
 }
 
 // "<t=%.3f> ": an event line is written for every edit, so the stamp is formatted on
-// the stack, by to_chars, which rounds as printf does at a fraction of its cost.
+// the stack, in whole numbers where it can be.
 size_t ScriptingData::stampInto(char (&stamp)[48]) const
 {
     std::copy_n("<t=", 3, stamp);
-    const std::to_chars_result end = std::to_chars(stamp + 3, stamp + sizeof stamp - 2,
-                                                   double(mLogTimeOffset + Loggin::getCurrentTime()),
-                                                   std::chars_format::fixed, 3);
-    char* tail = end.ec == std::errc() ? end.ptr : stamp + 3;
+    char* tail = writeSeconds(stamp + 3, stamp + sizeof stamp - 2, mLogTimeOffset + Loggin::getCurrentTime());
     *tail++ = '>';
     *tail++ = ' ';
     return size_t(tail - stamp);

@@ -445,7 +445,8 @@ TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
 
 // Cells written as one list leave what their writes one by one leave, whatever the
 // list's order: runs along a row that cross a tile's edge or the row's end, a run of
-// blanks before a painted cell in a tile not stored, a run of blanks alone, repeats.
+// blanks before a painted cell in a tile not stored, a run of blanks alone, repeats,
+// runs in the next row, two rows on and back in a row before.
 TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
 {
     constexpr int side = FavelGrid::kTileSide;
@@ -455,7 +456,9 @@ TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
         {side - 2, side - 1, side, side + 1, side + 2},
         {rowEnd, rowEnd + 1, rowEnd + 2, rowEnd + 3},
         {2 * side + 4, 2 * side + 5, 2 * side + 6, 7, 3, 2 * side + 5},
-        {int64_t(width) * (side + 1) + 1, int64_t(width) * (side + 1) + 2, int64_t(width) * height - 1}};
+        {int64_t(width) * (side + 1) + 1, int64_t(width) * (side + 1) + 2, int64_t(width) * height - 1},
+        {width * 2 + 3, width * 3 + 1, width * 3 + 2, width * 4 - 1, width * 4, width * 6 + 4, width * 2 + 9,
+         width * 3 + 40}};
     for (const bool filled : {false, true}) {
         const Favel::HData blank = content(filled ? 0xFFFFFFFFu : 0u);
         for (size_t l = 0; l < lists.size(); ++l) {

@@ -473,6 +473,68 @@ TEST_F(UndoRedo, ARunOfStrokesUndoesAndRedoesToEachStateOfTheCelsInTurn)
     }
 }
 
+// Every cel's bounds as a full look at its cells and outlines finds them.
+void expectBoundsAsFound(const std::string& when)
+{
+    for (int i = 0; i < app().getCelCount(); ++i) {
+        Cel* cel = app().getCelAtIndex(i);
+        const QMath::IVec2 min = cel->mBoundsMin, max = cel->mBoundsMax;
+        const bool empty = cel->mBoundsEmpty;
+        cel->recalcBounds();
+        EXPECT_EQ(empty, cel->mBoundsEmpty) << when << ", cel " << i;
+        if (!cel->mBoundsEmpty) {
+            EXPECT_EQ(min, cel->mBoundsMin) << when << ", cel " << i;
+            EXPECT_EQ(max, cel->mBoundsMax) << when << ", cel " << i;
+        }
+    }
+}
+
+// Strokes that widen the painted box, cut it back, empty the cel with its outline,
+// add an outline beyond the cells, a group of two, and one in another cel undone and
+// redone while the first is current: each step leaves the bounds a full look finds.
+TEST_F(UndoRedo, EveryStrokeStepLeavesTheCelsBoundsAsAFullLookFindsThem)
+{
+    Cel* first = app().getCurrentCel();
+    const auto stroke = [](std::initializer_list<int> cells, uint32_t rgba,
+                           const std::function<void(Cel&)>& outlines = [](Cel&) {}) {
+        Cel* cel = app().getCurrentCel();
+        app().addUndoState(UndoField::Stroke, "Paint");
+        for (int index : cells)
+            paint(cel, index % kSide, index / kSide, rgba);
+        outlines(*cel);
+        cel->recalcBounds();
+        app().finishUndoState();
+    };
+    const auto switchTo = [](int layer) {
+        app().setUndoSuspended(true);
+        app().setCel(layer, 0);
+        app().setUndoSuspended(false);
+    };
+    stroke({0, 63}, 0xFF0000FFu);
+    stroke({0, 63}, 0x00000000u);
+    stroke({9, 26}, 0x00000000u, [](Cel& cel) { cel.removeOutlines(QMath::IVec2(1, 1)); });
+    stroke({18}, 0xFF00FF00u, [](Cel& cel) { cel.outlines.byIndex(62) = Outline(0xFF00FFFFu, 50, 0, 0); });
+    {
+        UndoLinker linker(app(), "Two Strokes", false);
+        stroke({36, 37}, 0xFF123456u);
+        stroke({18, 36}, 0x00000000u);
+    }
+    switchTo(1);
+    stroke({7, 56}, 0xFF654321u);
+    switchTo(0);
+    ASSERT_EQ(app().getCurrentCel(), first);
+    ASSERT_EQ(app().getUndoCount(), 7);
+    expectBoundsAsFound("after the strokes");
+    for (int step = 1; app().getUndoIndex() > 0; ++step) {
+        app().undo(false);
+        expectBoundsAsFound("after undo " + std::to_string(step));
+    }
+    for (int step = 1; app().getUndoIndex() < app().getUndoCount(); ++step) {
+        app().redo(false);
+        expectBoundsAsFound("after redo " + std::to_string(step));
+    }
+}
+
 TEST_F(UndoRedo, AStrokeIsUndoneInTheCelItPaintedWhicheverCelIsCurrent)
 {
     const std::string painted = celBytes(0);

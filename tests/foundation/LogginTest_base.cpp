@@ -477,6 +477,6 @@ TEST_P(LogginHangTest, BlocksOverTwoSecondsAreReported)
 // The process profiler is at level 0; hangs are reported whether or not it is enabled.
 INSTANTIATE_TEST_SUITE_P(Hangs, LogginHangTest,
                          ::testing::Values(HangCase{2.5, 0, true}, HangCase{2.0, 0, false}, HangCase{2.00001, 0, true},
-                                           HangCase{1.0, 0, false}, HangCase{2.5, 1, false}));
+                                           HangCase{1.0, 0, false}, HangCase{1.9995, 0, false}, HangCase{2.5, 1, false}));
 
 } // namespace

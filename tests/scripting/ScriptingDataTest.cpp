@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +51,31 @@ TEST_F(ScriptingDataTest, EventsAreStampedFromTheLogClockInMemoryAndInTheFile)
     log.pushLogEvent("AddFrame");
     EXPECT_EQ(log.log(), "\n<t=1.250> AddFrame");
     EXPECT_EQ(currentFile(log), expected + "\n<t=1.250> AddFrame");
+}
+
+// Three places as printf gives them: halves of the last place go to the even digit,
+// a time just short of a second rounds up into it, and long runs keep their places.
+TEST_F(ScriptingDataTest, TheStampRoundsTheLogClockToThreePlacesAsPrintfDoes)
+{
+    // Times after the restart, in order.
+    const struct {
+        uint64_t microseconds;
+        const char* line;
+    } cases[] = {
+        {0, "\n<t=0.000> "},         {1000, "\n<t=0.001> "},         {62500, "\n<t=0.062> "},
+        {187500, "\n<t=0.188> "},    {999990, "\n<t=1.000> "},       {1250000, "\n<t=1.250> "},
+        {10800062500, "\n<t=10800.062> "}, {10800187500, "\n<t=10800.188> "},
+    };
+    ScriptingData log(folder);
+    log.restartLogClock();
+    uint64_t reached = 0;
+    for (const auto& c : cases) {
+        clock.advanceMicroseconds(c.microseconds - reached);
+        reached = c.microseconds;
+        log.clearLog();
+        log.pushLogEvent("");
+        EXPECT_EQ(log.log(), c.line) << c.microseconds << " us";
+    }
 }
 
 TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
