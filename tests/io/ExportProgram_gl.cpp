@@ -260,9 +260,14 @@ TEST_F(ExportProgram, TheExportDialogPreviewsTheCellsFollowsADragAndItsOKWrites)
         30000))
         << output();
     const QRect dialog(x().windowX(), x().windowY(), kExportDialogSize.width(), kExportDialogSize.height());
-    // The dialog has painted over most of the canvas behind it.
+    // The dialog has painted over most of the canvas behind it, and its preview has
+    // settled: two screenshots in a row show the red cells in one place.
+    std::optional<QPointF> settled;
     const QImage shown = mDisplay.screenshotShowing([&](const QImage& s) {
-        return changedPixels(canvas, s, dialog) > dialog.width() * dialog.height() / 2 && redCentre(s, dialog);
+        const std::optional<QPointF> centre = redCentre(s, dialog);
+        const bool same = centre && settled && *centre == *settled;
+        settled = centre;
+        return changedPixels(canvas, s, dialog) > dialog.width() * dialog.height() / 2 && same;
     });
     const std::optional<QPointF> before = redCentre(shown, dialog);
     ASSERT_TRUE(before) << "the preview shows the red cells";
@@ -273,9 +278,11 @@ TEST_F(ExportProgram, TheExportDialogPreviewsTheCellsFollowsADragAndItsOKWrites)
     for (int step = 1; step <= 5; ++step)
         x().moveTo(grab.x() + 6 * step, grab.y() + 4 * step);
     x().button(1, false);
+    // Waits for the end of the drag: a loaded machine may show the preview at one of
+    // the moves on the way first.
     const QImage dragged = mDisplay.screenshotShowing([&](const QImage& s) {
         const std::optional<QPointF> now = redCentre(s, dialog);
-        return now && (*now - *before).manhattanLength() > 25;
+        return now && std::abs(now->x() - before->x() - 30.0) <= 3.0 && std::abs(now->y() - before->y() - 20.0) <= 3.0;
     });
     const std::optional<QPointF> after = redCentre(dragged, dialog);
     ASSERT_TRUE(after);
