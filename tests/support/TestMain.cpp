@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #if defined(FAVELS_TEST_BASE)
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -30,6 +32,10 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
+    // The launcher's folder is not the tests' business: from the source tree, start-up
+    // would find ./Resources and leave its shaders to every later test of the process.
+    if (!QDir::setCurrent(FAVELS_TEST_WORKING_DIR))
+        return EXIT_FAILURE;
     testsupport::installTempHomeListener();
 #ifdef FAVELS_TEST_DIALOGS
     // No test waits on a dialog: whatever no test answers itself is cancelled.
