@@ -43,8 +43,19 @@ thread_local BlockStack gStackTyk;
 
 std::atomic<float> gTimeWaitingForUser{0.0f};
 
-// Seconds on the profiler's clock read coarsely: a hang lasts seconds, and blocks are many.
-double coarseSeconds() { return double(quickprof::coarseClockMicroseconds()) * 1e-6; }
+// Microseconds on the coarse clock as seconds: a hang lasts seconds, and blocks are many.
+double seconds(uint64_t microseconds) { return double(microseconds) * 1e-6; }
+
+// Whether a block that ran from start to now, waiting for the user waited seconds, is
+// short of a hang by far more than the seconds' rounding, so that the exact figure need
+// not be worked out: nearly every block is. Below 2^50 microseconds a clock reading in
+// seconds is out by well under a microsecond.
+bool surelyNoHang(uint64_t start, uint64_t now, float waited)
+{
+    constexpr uint64_t kMarginMicroseconds = 1000;
+    constexpr uint64_t kShortMicroseconds = uint64_t(kHangSeconds * 1e6f) - kMarginMicroseconds;
+    return now >= start && now < (uint64_t(1) << 50) && now - start < kShortMicroseconds && waited >= 0.0f;
+}
 
 // Only these variables reach the log, each by its exact name: what explains a
 // display or locale problem, never the rest of the environment, which may hold secrets.
@@ -506,19 +517,24 @@ void ScopedBlock::open(int level)
     // for nothing.
     if (profiler.enabled())
         profiler.beginBlock(mName);
-    mStart = coarseSeconds();
+    mStart = quickprof::coarseClockMicroseconds();
     mWaitedBefore = timeWaitingForUser();
+    mTimed = true;
 }
 
 ScopedBlock::~ScopedBlock()
 {
     if (gStackTyk.alive && !gStackTyk.names.empty())
         gStackTyk.names.pop_back();
-    if (mStart < 0.0)
+    if (!mTimed)
         return;
     if (quickprof::Profiler& profiler = quickprof::Profiler::instance(); profiler.enabled())
         profiler.closeBlock(mName);
-    const double elapsed = coarseSeconds() - mStart - double(timeWaitingForUser() - mWaitedBefore);
+    const uint64_t now = quickprof::coarseClockMicroseconds();
+    const float waited = timeWaitingForUser() - mWaitedBefore;
+    if (surelyNoHang(mStart, now, waited))
+        return;
+    const double elapsed = seconds(now) - seconds(mStart) - double(waited);
     if (elapsed > kHangSeconds)
         Loggin::instance()(LOG_WARN, "Hang detected on %s (%.3fs)\n", mName, elapsed);
 }

@@ -161,8 +161,9 @@ private:
 
     std::string mMadeName; // only for a name made at run time
     const char* mName;
-    double mStart = -1.0; // seconds on the coarse clock; below 0 when the block is not timed
+    uint64_t mStart = 0; // microseconds on the coarse clock
     float mWaitedBefore = 0.0f;
+    bool mTimed = false;
 };
 
 // Collects a named duration that the log prints at shutdown.
