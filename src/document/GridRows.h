@@ -5,14 +5,14 @@
 // drag's cells, which fall in a few rows of a few tiles, in no row order.
 #include "document/FavelGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class GridRows {
 public:
-    explicit GridRows(FavelGrid& grid) : mGrid(grid)
+    explicit GridRows(FavelGrid& grid) : mGrid(grid), mTileColumns((uint32_t(grid.width()) + kSide - 1) / kSide)
     {
-        for (Slot& slot : mSlots)
-            slot.key = kNoKey;
+        std::fill(mKeys, mKeys + kSlots, kNoKey);
     }
     GridRows(const GridRows&) = delete;
     GridRows& operator=(const GridRows&) = delete;
@@ -21,25 +21,24 @@ public:
     Favel& at(int x, int y)
     {
         const uint32_t column = uint32_t(x) / kSide;
-        const uint64_t key = uint64_t(uint32_t(y)) << 32 | column;
-        Slot& slot = mSlots[(uint32_t(y) * 3u + column) % kSlots];
-        if (slot.key != key) {
-            int count = 0;
-            slot.row = mGrid.rowRun(x, y, count) - uint32_t(x) % kSide;
-            slot.key = key;
+        // One number for each row of each tile, which fits 32 bits as a flat index does.
+        const uint32_t key = uint32_t(y) * mTileColumns + column;
+        const uint32_t slot = (uint32_t(y) * 3u + column) % kSlots;
+        if (mKeys[slot] != key) {
+            mRows[slot] = &mGrid.at(x, y) - uint32_t(x) % kSide;
+            mKeys[slot] = key;
         }
-        return slot.row[uint32_t(x) % kSide];
+        return mRows[slot][uint32_t(x) % kSide];
     }
 
 private:
     static constexpr uint32_t kSide = FavelGrid::kTileSide;
     // Rows of three tiles over twenty rows, a large footprint's, take a slot each.
     static constexpr uint32_t kSlots = 64;
-    static constexpr uint64_t kNoKey = ~uint64_t(0);
-    struct Slot {
-        uint64_t key;
-        Favel* row;
-    };
+    static constexpr uint32_t kNoKey = ~0u;
     FavelGrid& mGrid;
-    Slot mSlots[kSlots];
+    const uint32_t mTileColumns;
+    // The tile row each slot holds, and where that row's cells start.
+    uint32_t mKeys[kSlots];
+    Favel* mRows[kSlots];
 };
