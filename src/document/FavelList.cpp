@@ -13,24 +13,38 @@ FavelList::FavelList()
 
 void FavelList::uniqueAddAll(const WrapZiz* cells, size_t count)
 {
-    entries.reserve(entries.size() + count);
-    mListed.reserve(mListed.size() + count);
+    // Written through pointers into room made first, the bounds kept aside: the
+    // entries' stores could alias the members, which would be read back at every cell.
+    const size_t start = entries.size();
+    entries.resize(start + count);
+    mListed.resize(start + count);
+    WrapZiz* out = entries.data() + start;
+    int* listed = mListed.data() + start;
+    float* weights = mWeights.get();
+    const int cellCount = mCellCount;
+    int lowest = minIndex, highest = maxIndex;
+    size_t added = 0;
     for (size_t k = 0; k < count; ++k) {
         const WrapZiz& cell = cells[k];
         const int index = cell.favel ? cell.favel->index : -1;
-        if (index < 0 || index >= mCellCount)
+        if (index < 0 || index >= cellCount)
             continue;
-        float& stored = mWeights[index];
+        float& stored = weights[index];
         if (stored != 0.0f) {
             stored = std::max(stored, 1.0f);
             continue;
         }
         stored = 1.0f;
-        entries.push_back(cell);
-        mListed.push_back(index);
-        maxIndex = std::max(maxIndex, index);
-        minIndex = std::min(minIndex, index);
+        out[added] = cell;
+        listed[added] = index;
+        ++added;
+        highest = std::max(highest, index);
+        lowest = std::min(lowest, index);
     }
+    entries.resize(start + added);
+    mListed.resize(start + added);
+    maxIndex = highest;
+    minIndex = lowest;
 }
 
 void FavelList::fullClear()

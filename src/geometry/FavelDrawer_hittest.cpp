@@ -4,6 +4,7 @@
 
 #include "document/Document.h"
 #include "document/FavelList.h"
+#include "document/GridRows.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
 #include "render/VisualDebug.h"
@@ -232,11 +233,12 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, 
     // So they do as long as every record holds its own index and row parity.
     const QMath::IVec2* steps = footprint.steps.data();
     const int count = footprint.ringEnd[rings];
+    GridRows rows(*context.cells);
     mRingCells.resize(size_t(count));
     mRingCells[0] = centre;
     for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
-        Favel& favel = context.cells->at(pos.x, pos.y);
+        Favel& favel = rows.at(pos.x, pos.y);
         if (favel.index != flatIndexOf(pos) || (favel.y & 1) != ((parity + steps[k].y) & 1))
             return false;
         mRingCells[size_t(k)] = WrapZiz{&favel, pos};

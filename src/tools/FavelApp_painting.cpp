@@ -5,6 +5,7 @@
 
 #include "brush/BasicDrawingTool.h"
 #include "color/ColorMath.h"
+#include "document/GridRows.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilMath.h"
@@ -40,13 +41,13 @@ void fadeOutlines(OutlineData& od, float factor)
 }
 
 // A listed cell's entry, written in place (weight 1), its column and row read from its
-// record where they are its place (a stored cell's always are), so that a drag's cells
-// cost no division each.
-void listCell(const Favel& cell, ZizIndex& z)
+// record where they are its place in a grid of this width (a stored cell's always are),
+// so that a drag's cells cost no division each.
+void listCell(const Favel& cell, ZizIndex& z, int width)
 {
     z.index = cell.index;
     z.weight = 1.0f;
-    if (cell.x < 0 || cell.x >= GridLimits::width || cell.index != cell.x + int64_t(cell.y) * GridLimits::width) {
+    if (cell.x < 0 || cell.x >= width || cell.index != cell.x + int64_t(cell.y) * width) {
         const ZizIndex derived(cell.index);
         z.x = derived.x;
         z.y = derived.y;
@@ -56,11 +57,12 @@ void listCell(const Favel& cell, ZizIndex& z)
     z.y = cell.y;
 }
 
-// The cell an entry names, found by its column and row where they are its index's.
-Favel& cellToPaint(FavelGrid& grid, const ZizIndex& entry)
+// The cell an entry of the grid names, found by its column and row where they are its
+// index's.
+Favel& cellToPaint(FavelGrid& grid, GridRows& rows, const ZizIndex& entry)
 {
     if (entry.x >= 0 && entry.x < grid.width() && entry.index == entry.x + int64_t(entry.y) * grid.width())
-        return grid.at(entry.x, entry.y);
+        return rows.at(entry.x, entry.y);
     return grid.at(int64_t(entry.index));
 }
 
@@ -366,6 +368,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     FavelDrawer* const drawer = stroke.drawer;
     StepPainter painter(*this, stroke);
     CellBox reached;
+    GridRows rows(*grid);
     for (const ZizIndex& entry : cells) {
         if (!paints(entry))
             continue;
@@ -375,7 +378,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
             undrawn -= drawn;
             next = 0;
         }
-        Favel& cell = cellToPaint(*grid, entry);
+        Favel& cell = cellToPaint(*grid, rows, entry);
         // The numbers are never negative: without scatter every cell is painted.
         const int drawnNumber = scatter[next++];
         const bool painted = !scattering || float(drawnNumber % 100) >= unscattered;
@@ -424,18 +427,22 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    result.reserve(size_t(n));
+    // Each entry is written in place, in room made first, and kept by counting it: an
+    // entry built aside and copied in whole would be read back before its field stores
+    // could be, and those stores could alias what each cell reads, read once here.
+    result.resize(size_t(n));
+    ZizIndex* const out = result.data();
+    size_t kept = 0;
+    const WrapZiz* const entries = list->entries.data();
     const DocData& canvas = mDocument.mDocData;
+    const int width = GridLimits::width, x0 = canvas.x0, x1 = canvas.x1, y0 = canvas.y0, y1 = canvas.y1;
     for (int i = 0; i < n; ++i) {
-        const WrapZiz& entry = list->entries[size_t(i)];
-        // Written in place: an entry built aside and copied in whole would be read back
-        // before its field stores could be.
-        ZizIndex& z = result.emplace_back();
-        listCell(*entry.favel, z);
-        if (z.x < canvas.x0 || z.x >= canvas.x1 || z.y < canvas.y0 || z.y >= canvas.y1) {
-            result.pop_back();
+        const WrapZiz& entry = entries[i];
+        ZizIndex& z = out[kept];
+        listCell(*entry.favel, z, width);
+        if (z.x < x0 || z.x >= x1 || z.y < y0 || z.y >= y1)
             continue;
-        }
+        ++kept;
         if (hardness != 1.0f) {
             Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
             c.y = -c.y;
@@ -453,5 +460,6 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
     }
+    result.resize(kept);
     return result;
 }

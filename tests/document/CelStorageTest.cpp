@@ -6,6 +6,7 @@
 
 #include "document/FavelGrid.h"
 #include "document/GridLimits.h"
+#include "document/GridRows.h"
 #include "files/UndoField.h"
 
 #include <gtest/gtest.h>
@@ -486,6 +487,52 @@ TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
         untouched.setEach(
             3, [](size_t i) { return int64_t(i); }, [&](size_t) -> const Favel::HData& { return blank; });
         EXPECT_TRUE(untouched.untouched());
+    }
+}
+
+// Cells looked up a tile's row at a time are the cells at() gives, and the lookups leave
+// the tiles stored and the rows marked that at() leaves, in the same order: a cluster
+// across tile edges in no row order, rows of three tiles, lookups whose rows share a
+// slot (row 0 of the fourth tile column and row 1 of the first) met in turn and again,
+// the last cell of the grid; on a blank and a filled grid, with tiles stored before.
+TEST(FavelGridRect, CellsLookedUpByRowsAreThoseOfAtAndMarkWhatItMarks)
+{
+    constexpr int side = FavelGrid::kTileSide;
+    constexpr int width = side * 4 + 3, height = side * 2 + 5;
+    const std::vector<std::vector<QMath::IVec2>> lists{
+        {{side, side}, {side - 1, side}, {side, side - 1}, {side + 1, side + 1}, {side - 2, side + 2},
+         {side - 1, side - 2}, {side, side}},
+        {{side - 3, 4}, {2 * side + 2, 4}, {side + 7, 4}, {2 * side + 2, 5}},
+        {{3 * side, 0}, {1, 1}, {3 * side + 2, 0}, {2, 1}, {3 * side, 0}},
+        {{width - 1, height - 1}, {0, 0}, {width - 1, height - 2}}};
+    for (const bool filled : {false, true}) {
+        for (size_t l = 0; l < lists.size(); ++l) {
+            SCOPED_TRACE(std::string(filled ? "filled, list " : "blank, list ") + std::to_string(l));
+            FavelGrid byAt(width, height, filled), byRows(width, height, filled);
+            for (FavelGrid* grid : {&byAt, &byRows}) {
+                grid->set(side + int64_t(width) * side, content(0x01020304u));
+                grid->clearTouched();
+            }
+            GridRows rows(byRows);
+            for (size_t i = 0; i < lists[l].size(); ++i) {
+                const QMath::IVec2 p = lists[l][i];
+                Favel& expected = byAt.at(p.x, p.y);
+                Favel& found = rows.at(p.x, p.y);
+                ASSERT_EQ(found.x, p.x);
+                ASSERT_EQ(found.y, p.y);
+                ASSERT_EQ(found.index, p.x + p.y * width);
+                const Favel::HData written = content(0xFF000000u + uint32_t(i), uint8_t(i));
+                expected.setHData(written);
+                found.setHData(written);
+            }
+            EXPECT_EQ(byAt.touchedTiles(), byRows.touchedTiles());
+            for (size_t number : byAt.touchedTiles())
+                EXPECT_EQ(byAt.touchedRows(number), byRows.touchedRows(number)) << "tile " << number;
+            for (int64_t index = 0; index < int64_t(width) * height; ++index) {
+                ASSERT_TRUE(same(byAt.cell(index).hdata(), byRows.cell(index).hdata())) << index;
+                ASSERT_EQ(byAt.storedCell(index) != nullptr, byRows.storedCell(index) != nullptr) << index;
+            }
+        }
     }
 }
 
