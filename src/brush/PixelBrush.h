@@ -215,7 +215,8 @@ public:
     static inline float mDeferredBakeMaxLength = 0.35f;
     static inline float mDeferredBakeDelay = 0.4f;
 
-    // The current image cel's geometry, recomputed at every call.
+    // The current image cel's geometry, worked out again only when what it depends on
+    // has changed since the last call.
     static PixelSharedInfo gatherSharedData();
     // The image of the cel the current frame shows on the current layer; null without
     // one or when it has no pixel buffer.

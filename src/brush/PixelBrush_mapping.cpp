@@ -3,6 +3,8 @@
 #include "brush/PixelBrush.h"
 
 #include "document/Cel.h"
+#include "document/CelDocument.h"
+#include "document/DocData.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
@@ -10,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -119,21 +123,107 @@ void PixelBrush::getPaintableArea(int& minX, int& minY, int& maxX, int& maxY)
         paintableArea(*image, FavelApp::instance().getCurrentCel()->getImageTransform(0), minX, minY, maxX, maxY);
 }
 
-PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
+namespace {
+
+// The bits of a float: inputs are compared for the same bits, not the same value.
+uint32_t bitsOf(float v)
 {
-    PixelSharedInfo info;
-    info.image = currentImage();
-    if (!info.image)
-        return info;
-    // The image and its cel are looked up once.
-    info.cel = FavelApp::instance().getCurrentCel();
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// Everything the current image's geometry is worked out from: the cel and image it
+// names, the image's size, offset and aspect, the settings of the layer that places
+// it and of the current layer, the document's pixels per cell, the canvas area and
+// the render target cap. Equal inputs give the geometry computed before.
+struct GeometryInputs {
+    const Cel* cel = nullptr;
+    const ImageData* image = nullptr;
+    uint32_t canvasX = 0, canvasY = 0, canvasWidth = 0, canvasHeight = 0;
+    int width = 0, height = 0, offsetX = 0, offsetY = 0;
+    uint32_t aspect = 0;
+    int sizeMode = 0;
+    uint32_t layerPixelsPerCell = 0, shiftX = 0, shiftY = 0;
+    int currentLayerSizeMode = 0, documentPixelsPerCell = 0;
+    // -1 before GL starts.
+    int renderTargetCap = -1;
+
+    auto tied() const
+    {
+        return std::tie(cel, image, canvasX, canvasY, canvasWidth, canvasHeight, width, height, offsetX, offsetY, aspect,
+                        sizeMode, layerPixelsPerCell, shiftX, shiftY, currentLayerSizeMode, documentPixelsPerCell,
+                        renderTargetCap);
+    }
+    bool operator==(const GeometryInputs& other) const { return tied() == other.tied(); }
+};
+
+// The inputs of the current image's geometry, read where the placement reads them;
+// false when its cel is on no layer, whose placement warns every time it is worked out.
+bool readGeometryInputs(Cel& cel, const ImageData& image, GeometryInputs& in)
+{
+    CelDocument& document = celDocument();
+    const Layer* layer = document.layerOf(cel);
+    if (!layer)
+        return false;
+    FavelApp& app = FavelApp::instance();
+    const Layer* current = app.document().currentLayerOrRoot();
+    const QMath::Vec4 canvas = document.getCanvasArea();
+    in.cel = &cel;
+    in.image = &image;
+    in.canvasX = bitsOf(canvas.x);
+    in.canvasY = bitsOf(canvas.y);
+    in.canvasWidth = bitsOf(canvas.z);
+    in.canvasHeight = bitsOf(canvas.w);
+    in.width = image.width;
+    in.height = image.height;
+    in.offsetX = image.offsetX;
+    in.offsetY = image.offsetY;
+    in.aspect = bitsOf(image.aspect);
+    in.sizeMode = layer->mStatic.imageSizeMode;
+    in.layerPixelsPerCell = bitsOf(layer->mStatic.pixelsPerCell);
+    in.shiftX = bitsOf(layer->mStatic.imageShiftX);
+    in.shiftY = bitsOf(layer->mStatic.imageShiftY);
+    in.currentLayerSizeMode = current ? current->mStatic.imageSizeMode : 0;
+    in.documentPixelsPerCell = document.getDocData().pixelsPerCell;
+    in.renderTargetCap = app.hasGLContext() ? GLCaps::maxRenderbufferSize() : -1;
+    return true;
+}
+
+PixelBrush::PixelSharedInfo computeSharedData(ImageData* image, Cel* cel)
+{
+    PixelBrush::PixelSharedInfo info;
+    info.image = image;
+    info.cel = cel;
     QMath::Matrix pixels;
-    info.cel->getImageTransforms(pixels, info.imageTransform);
-    paintableArea(*info.image, pixels, info.minX, info.minY, info.maxX, info.maxY);
+    cel->getImageTransforms(pixels, info.imageTransform);
+    paintableArea(*image, pixels, info.minX, info.minY, info.maxX, info.maxY);
     info.width = info.maxX - info.minX + 1;
     info.height = info.maxY - info.minY + 1;
     info.inverseTransform = inverseOf(info.imageTransform);
     return info;
+}
+
+} // namespace
+
+PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
+{
+    ImageData* image = currentImage();
+    if (!image)
+        return PixelSharedInfo();
+    // The image and its cel are looked up once; the geometry is worked out again only
+    // when what it is worked out from has changed: a drag asks many times in a row.
+    Cel* cel = FavelApp::instance().getCurrentCel();
+    static GeometryInputs lastInputs;
+    static PixelSharedInfo lastInfo;
+    GeometryInputs inputs;
+    if (!readGeometryInputs(*cel, *image, inputs))
+        return computeSharedData(image, cel);
+    if (!(inputs == lastInputs)) {
+        lastInfo = computeSharedData(image, cel);
+        lastInputs = inputs;
+    }
+    return lastInfo;
 }
 
 QMath::Matrix PixelBrush::currentImageTransform()

@@ -11,6 +11,10 @@
 
 #include <QDir>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +108,80 @@ TEST_F(PixelBrushState, TheInverseTransformFollowsTheImagesPlacement)
     EXPECT_NE(seen[0], seen[1]) << "the offset moves the image";
     EXPECT_EQ(seen[0], seen[2]);
 }
+
+// The geometry is kept between calls; a change to anything it is worked out from
+// between two calls must give the geometry worked out anew.
+namespace {
+
+struct GeometryChange {
+    const char* what;
+    int sizeMode;
+    void (*change)(Cel&);
+};
+
+void PrintTo(const GeometryChange& c, std::ostream* os) { *os << c.what; }
+
+Layer::StaticProps& layerZero() { return FavelApp::instance().getLayer(0)->mStatic; }
+
+class PixelBrushGeometry : public PixelBrushState, public ::testing::WithParamInterface<GeometryChange> {};
+
+} // namespace
+
+TEST_P(PixelBrushGeometry, FollowsAChangeBetweenTwoCalls)
+{
+    auto geometry = [](const PixelBrush::PixelSharedInfo& info) {
+        return std::make_tuple(info.image, info.cel, info.minX, info.minY, info.maxX, info.maxY, info.width, info.height,
+                               info.imageTransform, info.inverseTransform);
+    };
+    // A second frame for another cel.
+    makeDocument(0, 2);
+    app().getDocData().pixelsPerCell = 6;
+    Cel* cel = addImage(16, 12, GetParam().sizeMode, 2.0f);
+    const PixelBrush::PixelSharedInfo before = PixelBrush::gatherSharedData();
+    ASSERT_NE(before.image, nullptr);
+    GetParam().change(*cel);
+    const PixelBrush::PixelSharedInfo after = PixelBrush::gatherSharedData();
+    ASSERT_NE(after.image, nullptr);
+    EXPECT_NE(geometry(after), geometry(before)) << "the change moves the geometry";
+    // What the uncached queries work out.
+    PixelBrush::PixelSharedInfo fresh;
+    fresh.image = PixelBrush::currentImage();
+    fresh.cel = app().getCurrentCel();
+    PixelBrush::getPaintableArea(fresh.minX, fresh.minY, fresh.maxX, fresh.maxY);
+    fresh.width = fresh.maxX - fresh.minX + 1;
+    fresh.height = fresh.maxY - fresh.minY + 1;
+    fresh.imageTransform = PixelBrush::currentImageTransform();
+    fresh.inverseTransform = fresh.imageTransform.inverse();
+    EXPECT_EQ(geometry(after), geometry(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachInput, PixelBrushGeometry,
+    ::testing::Values(GeometryChange{"the image's size", 0, [](Cel& cel) { cel.setImage(ImageData::blank(20, 10)); }},
+                      GeometryChange{"the image's aspect", 0, [](Cel& cel) { cel.image()->aspect = 2.0f; }},
+                      GeometryChange{"the image's offset across", 1, [](Cel& cel) { cel.image()->offsetX = 3; }},
+                      GeometryChange{"the image's offset down", 1, [](Cel& cel) { cel.image()->offsetY = 3; }},
+                      GeometryChange{"the layer's size mode", 0, [](Cel&) { layerZero().imageSizeMode = 1; }},
+                      GeometryChange{"the layer's pixels per cell", 1, [](Cel&) { layerZero().pixelsPerCell = 4.0f; }},
+                      GeometryChange{"the layer's shift across", 0, [](Cel&) { layerZero().imageShiftX = 0.5f; }},
+                      GeometryChange{"the layer's shift down", 0, [](Cel&) { layerZero().imageShiftY = 0.5f; }},
+                      GeometryChange{"the document's pixels per cell", 2,
+                                     [](Cel&) { FavelApp::instance().getDocData().pixelsPerCell = 3; }},
+                      GeometryChange{"the canvas area", 1,
+                                     [](Cel&) {
+                                         FavelApp::instance().getDocData().x1 = 6;
+                                         FavelApp::instance().adjustCanvasSize();
+                                     }},
+                      GeometryChange{"the current cel", 0, [](Cel&) {
+                                         FavelApp& app = FavelApp::instance();
+                                         Cel* other = app.justAddCel(0, 1, Cel::ImageCel);
+                                         ImageData image = ImageData::blank(30, 6);
+                                         image.valid = true;
+                                         other->setImage(image);
+                                         app.setUndoSuspended(true);
+                                         app.setCel(0, 1);
+                                         app.setUndoSuspended(false);
+                                     }}));
 
 TEST_F(PixelBrushState, APointMapsToThePixelThatHoldsIt)
 {
