@@ -282,8 +282,26 @@ TEST_F(PixelBrushState, APresetDifferingOnlyInItsNameLeavesTheToolsBrush)
     EXPECT_EQ(paint.mBrush.name, "Renamed");
 }
 
+// The shared state start-up reads, put back when a test that reads it again ends:
+// later tools of the process take their brushes from it.
+struct SharedStateKept {
+    std::vector<Brush> presets = PixelBrush::brushPresets, userPresets = PixelBrush::userBrushPresets;
+    float brushHardness = PixelBrush::brushHardness, eraserHardness = PixelBrush::eraserHardness;
+    bool brushFlow = PixelBrush::useBrushFlow, eraserFlow = PixelBrush::useEraserFlow;
+    ~SharedStateKept()
+    {
+        PixelBrush::brushPresets = presets;
+        PixelBrush::userBrushPresets = userPresets;
+        PixelBrush::brushHardness = brushHardness;
+        PixelBrush::eraserHardness = eraserHardness;
+        PixelBrush::useBrushFlow = brushFlow;
+        PixelBrush::useEraserFlow = eraserFlow;
+    }
+};
+
 TEST_F(PixelBrushState, ThePresetsComeFromTheShippedFileOnceAndImportsAppend)
 {
+    const SharedStateKept kept;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(FAVELS_SOURCE_DIR);
     Brush mine;
@@ -312,6 +330,4 @@ TEST_F(PixelBrushState, ThePresetsComeFromTheShippedFileOnceAndImportsAppend)
     EXPECT_EQ(PixelBrush::userBrushPresets.size(), 3u);
     EXPECT_FALSE(app().importBrushes(testfiles::inHome("none.fvb")));
     EXPECT_EQ(PixelBrush::userBrushPresets.size(), 3u);
-    PixelBrush::userBrushPresets.clear();
-    PixelBrush::brushPresets.front().name = "Paint";
 }
