@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 struct CellMap {
     enum Kind { None, Hexagon, Square };
@@ -55,27 +56,25 @@ struct CellMap {
         return QMath::IVec2(index % GridLimits::width, index / GridLimits::width);
     }
 
-    // The cell under a point that is only known to lie near (px, py), within reach of the
-    // origin (below kClearReach): the rounded arithmetic of cellAt cannot put a point
-    // across an edge it lies clear of, so a point clear of its cell's edges by margin
-    // needs no more than this, worked out from the nearest centres. margin comes from
-    // clearMargin. False, cell left as it is, when the point lies that near an edge.
-    bool clearCellNear(double px, double py, double margin, QMath::IVec2& cell) const
+    // The cells under a line of points that are each only known to lie near their
+    // value, point i at (px + i * pxStep, py + i * pyStep) for i below count, all within
+    // reach of the origin (below kClearReach): the rounded arithmetic of cellAt cannot put
+    // a point across an edge it lies clear of, so a point clear of its cell's edges by
+    // margin needs no more than this, worked out from the nearest centres. margin comes
+    // from clearMargin. cells[i] is point i's cell, or (kUnclear, kUnclear) where the
+    // point lies that near an edge.
+    void clearCellsAlong(double px, double py, double pxStep, double pyStep, int count, double margin,
+                         QMath::IVec2* cells) const
     {
-        if (kind == Square) {
-            const double x = nearest(px - 0.5), y = nearest(py - 0.5);
-            if (!(std::max(std::fabs(px - 0.5 - x), std::fabs(py - 0.5 - y)) < 0.5 - margin))
-                return false;
-            cell = QMath::IVec2(int(x), int(y));
-            return true;
+        if (kind == Hexagon) {
+            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, cells);
+            return;
         }
-        // A cap reaches a sixth of a row past the half row between the rows: the point
-        // lies in the nearest row or the next one towards it.
-        const int row = int(nearest(py));
-        return clearInHexagonRow(px, py, margin, row, cell) ||
-               clearInHexagonRow(px, py, margin, py > double(row) ? row + 1 : row - 1, cell);
+        for (int i = 0; i < count; ++i)
+            cells[i] = clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin);
     }
-    // The margin clearCellNear needs for points within error of their rounded pointer-space
+    static constexpr int kUnclear = -2147483647 - 1;
+    // The margin clearCellsAlong needs for points within error of their rounded pointer-space
     // value in each axis and within reach of the origin (below kClearReach): twice the
     // error of the point and of cellAt's own rounding, which is exact in its steps there.
     double clearMargin(double error, double reach) const
@@ -114,18 +113,50 @@ struct CellMap {
     }
 
 private:
-    // Whether the point lies clear in the hexagon of row y nearest it, which cell then
-    // names. hexagonAt's cells in its units: a column wide, flat sides half a column
-    // from the centre, caps two thirds of a row above and below it.
-    static bool clearInHexagonRow(double px, double py, double margin, int y, QMath::IVec2& cell)
+    static QMath::IVec2 clearSquareNear(double px, double py, double margin)
     {
-        const double u = px * kColumnsPerUnit - 0.5 * double(y & 1);
-        const double x = nearest(u);
-        const double dx = std::fabs(u - x), dy = std::fabs(py - double(y));
-        if (!(dx < 0.5 - margin && dy + dx * (2.0 / 3.0) < 2.0 / 3.0 - margin))
-            return false;
-        cell = QMath::IVec2(int(x), y);
-        return true;
+        const double x = nearest(px - 0.5), y = nearest(py - 0.5);
+        if (!(std::max(std::fabs(px - 0.5 - x), std::fabs(py - 0.5 - y)) < 0.5 - margin))
+            return QMath::IVec2(kUnclear, kUnclear);
+        return QMath::IVec2(int(x), int(y));
+    }
+    // The hexagons of a line of points (u, y) in hexagonAt's cells: a column wide, flat
+    // sides half a column from the centre, caps two thirds of a row above and below it;
+    // an odd row's centres half a column back. A point lies in the nearest row's
+    // hexagon or in the next row's towards it (a cap reaches a sixth of a row past the
+    // half row between them): from (dx, dy), its offset from the nearest hexagon's
+    // centre, it is clear in that one by margin where |dx| < 1/2 - margin and
+    // 3|dy| + 2|dx| < 2 - 3 margin, and in the next row's, |dx| and |dy| less a half
+    // and a whole, where |dx| > margin and 3|dy| + 2|dx| > 2 + 3 margin. The walk is in
+    // fixed point, whose steps are exact: the rounding of its start and step, a unit in
+    // the last place each, grows by one per point and is added to the margin. Every
+    // test is arithmetic, without branches: along the line the answer changes
+    // unpredictably.
+    static void clearHexagonsAlong(double u, double y, double uStep, double yStep, int count, double margin,
+                                   QMath::IVec2* cells)
+    {
+        constexpr double kOne = 4294967296.0; // 2^32: whole units in the high bits
+        constexpr int64_t kUnit = int64_t(1) << 32, kHalf = kUnit / 2;
+        const double m = margin + 2.0 * double(count + 2) / kOne;
+        const int64_t clearSide = int64_t(std::floor((0.5 - m) * kOne));
+        const int64_t clearCap = int64_t(std::floor((2.0 - 3.0 * m) * kOne));
+        const int64_t nextSide = int64_t(std::ceil(m * kOne)), nextCap = int64_t(std::ceil((2.0 + 3.0 * m) * kOne));
+        const int64_t du = std::llround(uStep * kOne), dv = std::llround(yStep * kOne);
+        int64_t fu = std::llround(u * kOne), fy = std::llround(y * kOne);
+        for (int i = 0; i < count; ++i, fu += du, fy += dv) {
+            const int64_t row = (fy + kHalf) >> 32, dy = fy - row * kUnit;
+            const int64_t odd = row & 1, shifted = fu - (odd << 31);
+            const int64_t column = (shifted + kHalf) >> 32, dx = shifted - column * kUnit;
+            const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, cap = 3 * ay + 2 * ax;
+            const int64_t here = int64_t(ax < clearSide) & int64_t(cap < clearCap);
+            const int64_t there = int64_t(ax > nextSide) & int64_t(cap > nextCap);
+            // The next row's hexagon lies half a column on for an odd row, back for an even one.
+            const int64_t nextColumn = column + (odd & int64_t(dx >= 0)) - ((odd ^ 1) & int64_t(dx < 0));
+            const int64_t nextRow = row + 2 * int64_t(dy > 0) - 1;
+            const int64_t pick = -here, keep = -(here | there), unclear = int64_t(kUnclear) & ~keep;
+            const int64_t x = nextColumn ^ ((column ^ nextColumn) & pick), r = nextRow ^ ((row ^ nextRow) & pick);
+            cells[i] = QMath::IVec2(int((x & keep) | unclear), int((r & keep) | unclear));
+        }
     }
     // The whole number nearest v, for |v| below kClearReach, without leaving doubles:
     // adding and taking away 1.5 * 2^52 rounds v to a whole number. A half goes to

@@ -82,9 +82,9 @@ struct Plane {
 using CellPlane = Plane<Favel::HData>;
 
 // The cells to sample over a rectangle, as they are before anything is written:
-// contents row by row and whether each cell holds one (all do without marks); none
-// without contents. It reads them where they are kept, so they must stay as they
-// are until the sampled cells are stored.
+// contents row by row, blank where a cell holds none, and whether each cell holds one
+// (all do without marks); none without contents. It reads them where they are kept, so
+// they must stay as they are until the sampled cells are stored.
 struct SourcePlane {
     CellRect rect; // ordered
     const Favel::HData* contents = nullptr;
@@ -93,10 +93,23 @@ struct SourcePlane {
     // The content of cell (x, y), or null where there is none.
     const unsigned char* contentAt(int x, int y) const
     {
+        const size_t i = indexOf(x, y);
+        return i == kOff || (present && !present[i]) ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
+    }
+    // The contents kept for cell (x, y), blank where it holds none; null off the plane.
+    const unsigned char* keptAt(int x, int y) const
+    {
+        const size_t i = indexOf(x, y);
+        return i == kOff ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
+    }
+
+private:
+    static constexpr size_t kOff = ~size_t(0);
+    size_t indexOf(int x, int y) const
+    {
         if (!contents || x < rect.x0 || x >= rect.x1 || y < rect.y0 || y >= rect.y1)
-            return nullptr;
-        const size_t i = size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) + size_t(x - rect.x0);
-        return present && !present[i] ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
+            return kOff;
+        return size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) + size_t(x - rect.x0);
     }
 };
 
@@ -347,16 +360,20 @@ public:
         double reach = 1.0;
         for (const int x : {mX0, mX1})
             reach = std::max({reach, std::fabs(px + double(x) * pxStep) + 1.0, std::fabs(py + double(x) * pyStep) + 1.0});
-        const bool near = reach < CellMap::kClearReach;
-        const double margin = mFrom.clearMargin(error, reach);
-        IVec2 cell;
+        const int count = mX1 - mX0;
+        if (reach < CellMap::kClearReach)
+            mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, count,
+                                  mFrom.clearMargin(error, reach), out);
+        else
+            std::fill(out, out + count, IVec2(CellMap::kUnclear, CellMap::kUnclear));
         for (int x = mX0; x < mX1; ++x) {
-            if (near && mFrom.clearCellNear(px + double(x) * pxStep, py + double(x) * pyStep, margin, cell)) {
-                out[x - mX0] = mFrom.storedCell(cell, mCanvas);
+            IVec2& cell = out[x - mX0];
+            if (cell.x != CellMap::kUnclear) {
+                cell = mFrom.storedCell(cell, mCanvas);
                 continue;
             }
             const Vec3 q = m.xformPt(mTo.centre(x, y));
-            out[x - mX0] = reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
+            cell = reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
         }
     }
 
@@ -382,7 +399,11 @@ void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& tar
         sourcesOf(y, row.data());
         for (int x = target.x0; x < target.x1; ++x) {
             const IVec2 from = row[size_t(x - target.x0)];
-            const unsigned char* content = source.contentAt(from.x, from.y);
+            // Without outlines to carry, a cell the marks say holds none is read as its blank
+            // contents, which the floating cells' put (the only one with marks) drops as it
+            // drops any blank cell: one read less per cell.
+            const unsigned char* content =
+                outlined ? source.contentAt(from.x, from.y) : source.keptAt(from.x, from.y);
             if (!content)
                 continue;
             put(x, y, content);

@@ -126,15 +126,22 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
     mDocument.mSelection.clear();
     mDocument.mSelection.reserve(mMoveBuffer.favels.size());
     // Each entry written in place: one put together aside and then copied in whole is
-    // read wide just after its narrow parts were stored, which stalls.
+    // read wide just after its narrow parts were stored, which stalls. Records that all
+    // lie at their index's cell on the canvas, as re-sampled ones do, let the outline
+    // read the selection from the lookup table's rows instead of the entries.
+    const DocData& canvas = mDocument.mDocData;
+    const int width = FAVEL_WIDTH;
+    bool listed = true;
     for (const Favel& record : mMoveBuffer.favels) {
         ZizIndex& entry = mDocument.mSelection.emplace_back();
         entry.index = record.index;
         entry.x = record.x;
         entry.y = record.y;
+        listed &= (record.index == record.x + record.y * width) & (record.x >= canvas.x0) & (record.x < canvas.x1) &
+                  (record.y >= canvas.y0) & (record.y < canvas.y1);
     }
     updateSLUT();
-    selectionChanged();
+    selectionChanged(listed);
     updateCombinedCel(mDocument.mCurrentFrame, true);
 }
 

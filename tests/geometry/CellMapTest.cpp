@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,26 +157,40 @@ TEST_F(CellMapTest, APointClearOfItsCellsEdgesLiesInThatCellWhereverItsRoundingT
         if (map.kind == CellMap::None)
             continue;
         ++maps;
-        for (const double error : {1e-5, 1e-3, 0.02}) {
-            const std::string name = mode->getDisplayName() + ", within " + std::to_string(error);
-            const double margin = map.clearMargin(error, 64.0);
-            // The cell a point is clear in is the one cellAt gives wherever the rounding takes it.
-            QMath::IVec2 cell;
-            int clear = 0, points = 0;
-            for (float y = -12.0f; y < 12.0f; y += 0.0371f)
-                for (float x = -12.0f; x < 12.0f; x += 0.0293f) {
-                    ++points;
-                    if (!map.clearCellNear(x, y, margin, cell))
-                        continue;
-                    ++clear;
-                    for (const double dy : {-0.5, 0.0, 0.5})
-                        for (const double dx : {-0.5, 0.0, 0.5}) {
-                            const QMath::Vec3 p(float(x + dx * error), float(y + dy * error), 0.0f);
-                            ASSERT_EQ(map.cellAt(p), cell) << name << " at " << x << ", " << y;
+        // Lines of points across a few cells each way, straight and slanted.
+        const struct Line {
+            double xStep, yStep;
+        } lines[] = {{0.0293, 0.0}, {0.0293, 0.0171}, {-0.0211, 0.0293}, {0.0, 0.0371}, {0.1737, -0.0919}};
+        constexpr int kCount = 820;
+        std::vector<QMath::IVec2> cells(kCount);
+        for (const double error : {1e-5, 1e-3, 0.02})
+            for (const Line& line : lines) {
+                const std::string name = mode->getDisplayName() + ", within " + std::to_string(error) + ", along " +
+                                         std::to_string(line.xStep) + ", " + std::to_string(line.yStep);
+                const double margin = map.clearMargin(error, 64.0);
+                // The cell a point is clear in is the one cellAt gives wherever the rounding takes it.
+                int clear = 0, points = 0;
+                for (double y = -12.0; y < 12.0; y += 0.0371) {
+                    const double x0 = line.xStep < 0.0 ? 11.75 : -11.75; // off the square edges, for the upright line
+                    map.clearCellsAlong(x0, y, line.xStep, line.yStep, kCount, margin, cells.data());
+                    for (int i = 0; i < kCount; ++i) {
+                        ++points;
+                        const QMath::IVec2 cell = cells[size_t(i)];
+                        if (cell.x == CellMap::kUnclear) {
+                            EXPECT_EQ(cell.y, CellMap::kUnclear) << name;
+                            continue;
                         }
+                        ++clear;
+                        const double x = x0 + i * line.xStep, yi = y + i * line.yStep;
+                        for (const double dy : {-0.5, 0.0, 0.5})
+                            for (const double dx : {-0.5, 0.0, 0.5}) {
+                                const QMath::Vec3 p(float(x + dx * error), float(yi + dy * error), 0.0f);
+                                ASSERT_EQ(map.cellAt(p), cell) << name << " at " << x << ", " << yi;
+                            }
+                    }
                 }
-            EXPECT_GT(clear, points * 3 / 4) << name;
-        }
+                EXPECT_GT(clear, points * 3 / 4) << name;
+            }
     }
     EXPECT_GE(maps, 2);
 }
@@ -247,6 +263,60 @@ TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThrou
                 EXPECT_EQ(differing, 0) << name;
                 EXPECT_TRUE(fastCel->outlines.cells == generalCel->outlines.cells) << name;
             }
+        }
+    }
+}
+
+// Random turns, scales, mirrors and shifts, half of each drawn from the values that put
+// centres on cell edges and corners: the map gives the cells and outlines of the queries.
+TEST_F(CellMapTest, TheResamplerGivesTheQueriesCellsThroughTheMapUnderRandomTransforms)
+{
+    std::mt19937 random(6101);
+    const auto uniform = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const auto coin = [&random] { return (random() & 1) != 0; };
+    const auto pick = [&random](std::initializer_list<float> values) {
+        return values.begin()[random() % values.size()];
+    };
+    RegularMode modes[] = {regular<ClassicDrawer>("Classic"), regular<PixelDrawer>("Square")};
+    for (const RegularMode& mode : modes) {
+        setCanvas(0, 0, kSide, kSide);
+        setWrap(0);
+        paintPattern();
+        MoveBuffer lifted;
+        for (int y = 3; y < 29; ++y)
+            for (int x = 4; x < 28; ++x) {
+                Favel f = cellAt(x, y);
+                f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
+                lifted.favels.push_back(f);
+            }
+        lifted.outlines = cel->outlines;
+        for (int trial = 0; trial < 200; ++trial) {
+            const float degrees = coin() ? pick({0, 30, -60, 90, 180, 270, 45}) : float(uniform(-180, 180));
+            const auto scale = [&] {
+                const float s = coin() ? pick({1, 2, 0.5f, 3, 1.0f / 3}) : float(uniform(0.2, 4));
+                return coin() ? -s : s;
+            };
+            QMath::Vec3 size(scale(), 0, 1);
+            size.y = coin() ? size.x : scale();
+            const QMath::Vec3 shift = coin() ? QMath::Vec3(float(int(random() % 9) - 4) * 0.5f * kW,
+                                                           float(int(random() % 9) - 4) * 0.5f, 0)
+                                             : QMath::Vec3(float(uniform(-5, 5)), float(uniform(-5, 5)), 0);
+            const QMath::Vec3 centre = mode.mapped->getPosForFavel(15, 15);
+            const int corner = int(random() % unsigned(mode.mapped->getNumPoints()));
+            const QMath::Vec3 about = coin() ? centre : centre + mode.mapped->getFavelPoint(corner, 15, 15);
+            const QMath::Matrix m = turn(degrees, size, about, shift);
+            const std::string name = mode.name + ", trial " + std::to_string(trial) + ": " + std::to_string(degrees) +
+                                     " degrees, " + std::to_string(size.x) + " x " + std::to_string(size.y);
+            MoveBuffer fast, general;
+            ASSERT_TRUE(FavelDrawer::visualConvert(lifted, fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
+            ASSERT_TRUE(FavelDrawer::visualConvert(lifted, general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                << name;
+            ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
+            EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
+                << name;
+            EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
         }
     }
 }

@@ -389,6 +389,63 @@ TEST_F(FreeTransformTest, EachStepFloatsTheLiftedCellsAndLinesConvertedThroughTh
     app().input().setOptionDown(false);
 }
 
+// The selection's outline after a step, which reads the re-sampled cells from the lookup
+// table, is the one the selection's entries give; floating records that do not all lie at
+// their index's cell on the canvas are read from the entries.
+TEST_F(FreeTransformTest, TheOutlineAfterAStepIsTheOneTheSelectionsEntriesGive)
+{
+    const auto outlineText = [] {
+        std::string out;
+        for (const Vec3& p : app().getCurrentDrawer()->selectionOutline())
+            out += std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+        return out;
+    };
+    const auto expectOutlineOfEntries = [&outlineText](const char* name) {
+        const std::string got = outlineText();
+        EXPECT_FALSE(got.empty()) << name;
+        app().getCurrentDrawer()->calcSelectionOutline();
+        EXPECT_EQ(got, outlineText()) << name;
+    };
+    // Enough cells that the outline marks the canvas's box.
+    selectBlock(1, 1, 5, 4, false);
+    app().setTool(FavelApp::FREE_TRANSFORM);
+    app().input().setOptionDown(true); // no snapping: the raw transforms stand
+    FreeTransformTool& t = tool();
+    const struct {
+        const char* name;
+        float angle;
+        Vec3 scale;
+    } steps[] = {{"a turn of 10 degrees", 10, {1, 1, 1}}, {"a turn of -35 degrees", -35, {1, 1, 1}},
+                 {"a quarter turn", 90, {1, 1, 1}}, {"twice the size, past the canvas", 0, {2, 2, 1}}};
+    for (const auto& step : steps) {
+        t.mRawTransform = Transform();
+        t.mRawTransform.angle = step.angle;
+        t.mRawTransform.scale = step.scale;
+        t.updateTransform(false);
+        expectOutlineOfEntries(step.name);
+    }
+    app().input().setOptionDown(false);
+
+    const MoveBuffer floating = *app().getMoveBuffer();
+    ASSERT_FALSE(floating.favels.empty());
+    const struct {
+        const char* name;
+        QMath::IVec2 at;
+        int indexShift;
+    } strays[] = {{"a record off the canvas", {kSide - 1, 3}, 0}, {"a record off its index's cell", {0, 6}, 1}};
+    app().getDocData().setCanvasRect(0, 0, kSide - 1, kSide);
+    for (const auto& stray : strays) {
+        MoveBuffer buffer = floating;
+        Favel f = buffer.favels.front();
+        f.x = int16_t(stray.at.x), f.y = int16_t(stray.at.y);
+        f.index = stray.at.x + stray.at.y * kSide + stray.indexShift;
+        buffer.favels.push_back(f);
+        app().setMoveBuffer(buffer);
+        expectOutlineOfEntries(stray.name);
+    }
+    app().getDocData().setCanvasRect(0, 0, kSide, kSide);
+}
+
 TEST_F(FreeTransformTest, AStepAfterTheLiftedCellsChangedSamplesThemAsTheyAreNow)
 {
     // The tool keeps the lifted cells laid out for sampling; a later lift or snapshot must not meet the old layout.
