@@ -13,6 +13,15 @@ namespace {
 
 int64_t gridCells() { return int64_t(Document::FAVEL_WIDTH) * Document::FAVEL_HEIGHT; }
 
+// The lines of the table that the lanes' cells from index on lie in, for writing.
+void askForLanes(int64_t* table, size_t cells, int index, size_t lanes)
+{
+    if (index < 0 || size_t(index) + lanes > cells)
+        return;
+    __builtin_prefetch(table + index, 1);
+    __builtin_prefetch(table + index + lanes - 1, 1);
+}
+
 } // namespace
 
 // Single-cell edits keep the table in step with the list; the floating cells'
@@ -152,13 +161,15 @@ void Document::unlistSelection()
 // A canvas is selected column by column, so that consecutive entries lie a row of the
 // table apart, and listing them in that order touches a line of the table per entry,
 // evicted long before the next column comes to it. Here a block of kLanes runs, each
-// as long as the first run down a column, is listed kRows rows at a time, the lanes
-// side by side, so that the lines read and written stay in the nearest cache. Any
-// order lists each cell's last entry when a cell keeps the greatest position written
-// to it, so this order, chosen for speed, answers as the selection's.
+// as long as the first run down a column, is listed a row at a time across the lanes,
+// so that each line of the table is written whole in turn, and the line kAhead rows
+// on is asked for meanwhile (the rows of a grid whose width is a power of two lie a
+// page apart, beyond the reach of the processor's own fetching ahead). Any order
+// lists each cell's last entry when a cell keeps the greatest position written to
+// it, so this order, chosen for speed, answers as the selection's.
 void Document::listAcrossColumns()
 {
-    constexpr size_t kLanes = 8, kRows = 8;
+    constexpr size_t kLanes = 8, kAhead = 8;
     const size_t count = mSelection.size();
     const int width = FAVEL_WIDTH;
     const ZizIndex* entries = mSelection.data();
@@ -169,13 +180,15 @@ void Document::listAcrossColumns()
         while (first + run < count && entries[first + run].index == entries[first + run - 1].index + width)
             ++run;
         const size_t end = first + std::min(count - first, run * kLanes);
-        for (size_t rows = 0; rows < run; rows += kRows)
-            for (size_t lane = first + rows; lane < end; lane += run)
-                for (size_t at = lane; at < std::min(lane + kRows, std::min(lane - rows + run, end)); ++at) {
-                    const int index = entries[at].index;
-                    if (index >= 0 && size_t(index) < cells)
-                        table[index] = std::max(table[index], int64_t(at));
-                }
+        for (size_t row = 0; row < run; ++row) {
+            if (row + kAhead < run)
+                askForLanes(table, cells, entries[first + row + kAhead].index, kLanes);
+            for (size_t at = first + row; at < end; at += run) {
+                const int index = entries[at].index;
+                if (index >= 0 && size_t(index) < cells)
+                    table[index] = std::max(table[index], int64_t(at));
+            }
+        }
         first = end;
     }
 }

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -105,10 +106,12 @@ private:
     // Bit k for the mark of cell + k, for k below kChunk.
     uint64_t marksFrom(int64_t cell) const
     {
-        const uint8_t* bytes = mMarks.data() + (cell >> 3);
-        uint64_t word = 0;
-        for (int byte = 0; byte < 8; ++byte)
-            word |= uint64_t(bytes[byte]) << (8 * byte);
+        // The first byte is the word's lowest: one read where the machine stores words so.
+        uint64_t word;
+        std::memcpy(&word, mMarks.data() + (cell >> 3), 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
         return word >> (cell & 7);
     }
 
@@ -171,30 +174,40 @@ private:
         const QMath::IVec4 box = mBox;
         for (int y = mDoc.y0; y < mDoc.y1; ++y) {
             const int64_t* row = lookup.data() + int64_t(y) * width;
-            // The row's bits gather a word at a time, as none waits on a byte stored before.
-            const int64_t at = int64_t(y - box.y) * box.z + (mDoc.x0 - box.x);
-            uint64_t word = 0;
-            int filled = int(at & 63);
-            int64_t first = at - filled;
-            for (int x = mDoc.x0; x < mDoc.x1; ++x) {
-                word |= uint64_t(row[x] != -1) << filled;
-                if (++filled == 64) {
-                    orWord(marks, first, word);
-                    first += 64;
-                    filled = 0;
-                    word = 0;
-                }
-            }
-            orWord(marks, first, word);
+            const int64_t at = int64_t(y - box.y) * box.z - box.x;
+            for (int x = mDoc.x0; x < mDoc.x1; x += 64)
+                orBits(marks, at + x, listedBits(row + x, std::min(64, mDoc.x1 - x)));
         }
         return true;
     }
 
-    // The 64 marks from bit first on (a multiple of 64) take word's set bits.
-    static void orWord(uint8_t* marks, int64_t first, uint64_t word)
+    // Bit k set where row[k] lists an entry, for k below count (at most 64). The
+    // table holds -1 or an entry's position, so the sign tells; a byte a cell first,
+    // which the compiler works out many at a time, then eight bytes to eight bits.
+    static uint64_t listedBits(const int64_t* row, int count)
     {
-        for (int byte = 0; byte < 8 && word != 0; ++byte, word >>= 8)
-            marks[(first >> 3) + byte] |= uint8_t(word);
+        uint8_t listed[64] = {};
+        for (int k = 0; k < count; ++k)
+            listed[k] = uint8_t(~uint64_t(row[k]) >> 63);
+        uint64_t bits = 0;
+        for (int group = 0; group < 8; ++group) {
+            uint64_t bytes;
+            std::memcpy(&bytes, listed + 8 * group, 8);
+            bits |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * group);
+        }
+        return bits;
+    }
+
+    // The marks from bit first on take bits' set bits; the nine bytes they reach lie
+    // in the table, which ends in a margin past the last cell's byte.
+    static void orBits(uint8_t* marks, int64_t first, uint64_t bits)
+    {
+        uint8_t* bytes = marks + (first >> 3);
+        const int shift = int(first & 7);
+        for (int byte = 0; byte < 8; ++byte)
+            bytes[byte] |= uint8_t((bits << shift) >> (8 * byte));
+        if (shift != 0)
+            bytes[8] |= uint8_t(bits >> (64 - shift));
     }
 
     // The marks over the box from (x0, y0) to (x1, y1) inclusive; false, and no
