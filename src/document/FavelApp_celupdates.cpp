@@ -8,6 +8,8 @@
 #include "foundation/UtilGUIHooks.h"
 #include "foundation/UtilStrings.h"
 
+#include <string>
+
 namespace {
 
 // A document preview icon is made this long after the last change of the current cel.
@@ -34,8 +36,11 @@ void FavelApp::currentCelWasModified(bool cellsChanged)
     if (cellsChanged)
         current->recalcBounds();
     current->dirtyCache();
-    Util::updateCelPreview("Current cel was modifed", current->mIndex);
-    postRedraw("Current cel was modified", true);
+    // Made once: every edit and every step of undo ends here, and making the two
+    // strings anew each time cost as much as the rest of this.
+    static const std::string previewNote("Current cel was modifed"), redrawReason("Current cel was modified");
+    Util::updateCelPreview(previewNote, current->mIndex);
+    postRedraw(redrawReason, true);
 }
 
 void FavelApp::postUpdatesForFramesWithCel(int index)

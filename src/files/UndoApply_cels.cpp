@@ -10,6 +10,8 @@
 #include "foundation/UtilGUIHooks.h"
 #include "io/ImageCodec.h"
 
+#include <algorithm>
+
 using UndoApply::readCel;
 using UndoApply::where;
 
@@ -32,11 +34,14 @@ std::string UndoApplier::checkPieces() const
     if (!cel || !cel->favels())
         return "its cel (" + std::to_string(mCel) + " of " + std::to_string(app.getCelCount()) + ") is missing";
     const int64_t cells = int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT;
+    // The least and the greatest index, with no branch a piece: a step checks every
+    // piece it writes, and all but a damaged record lie in the grid.
+    int lowest = r.pieces.front().index, highest = lowest;
     for (const UndoPiece& piece : r.pieces) {
-        if (piece.index < 0 || piece.index >= cells)
-            return "a changed cell lies outside the grid";
+        lowest = std::min(lowest, piece.index);
+        highest = std::max(highest, piece.index);
     }
-    return "";
+    return lowest >= 0 && highest < cells ? "" : "a changed cell lies outside the grid";
 }
 
 std::string UndoApplier::checkAddedCel() const
@@ -149,9 +154,11 @@ void UndoApplier::writePieces()
     Cel* cel = app.getCelAtIndex(mCel);
     FavelGrid& cells = *cel->favels();
     const UndoPiece* pieces = r.pieces.data();
+    // Chosen once, not for each cell.
+    const Favel::HData UndoPiece::*side = undo ? &UndoPiece::before : &UndoPiece::after;
     cells.setEach(
         r.pieces.size(), [pieces](size_t i) { return pieces[i].index; },
-        [pieces, this](size_t i) -> const Favel::HData& { return undo ? pieces[i].before : pieces[i].after; });
+        [pieces, side](size_t i) -> const Favel::HData& { return pieces[i].*side; });
     cel->dirtyCache();
     cel->recalcBounds();
     mBoundsFound = cel;
