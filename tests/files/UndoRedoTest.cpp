@@ -11,6 +11,7 @@
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "files/UndoLinker.h"
+#include "foundation/UtilMath.h"
 #include "layers/ShaderProperties.h"
 #include "tools/MoveBuffer.h"
 
@@ -532,6 +533,66 @@ TEST_F(UndoRedo, EveryStrokeStepLeavesTheCelsBoundsAsAFullLookFindsThem)
     for (int step = 1; app().getUndoIndex() < app().getUndoCount(); ++step) {
         app().redo(false);
         expectBoundsAsFound("after redo " + std::to_string(step));
+    }
+}
+
+// Random strokes that paint or erase runs of a row or a column, so that whole edges
+// of the painted box go blank at once, changes of the current cel, recorded or not,
+// and cells written outside any record, between random undo and redo steps: after
+// each step every cel's bounds are those a full look finds.
+TEST_F(UndoRedo, RandomStrokesErasesAndCelChangesLeaveTheBoundsAFullLookFinds)
+{
+    Util::seedRandom(20261229);
+    const auto pick = [](int n) { return Util::randomInt() % n; };
+    const auto unrecorded = [](const std::function<void()>& edit) {
+        app().setUndoSuspended(true);
+        edit();
+        app().setUndoSuspended(false);
+    };
+    for (int round = 0; round < 600; ++round) {
+        Cel* cel = app().getCurrentCel();
+        const bool cells = cel && cel->favels();
+        switch (pick(9)) {
+        case 0:
+        case 1:
+        case 2:
+            if (cells) {
+                const uint32_t colour = pick(3) == 0 ? 0u : uint32_t(Util::randomInt()) | 0xFF000000u;
+                const bool row = pick(2) == 0;
+                const int line = pick(kSide), first = pick(kSide), count = 1 + pick(kSide - first);
+                app().addUndoState(UndoField::Stroke, "Paint");
+                for (int i = 0; i < count; ++i)
+                    paint(cel, row ? first + i : line, row ? line : first + i, colour);
+                // As painting leaves them.
+                cel->recalcBounds();
+                app().finishUndoState();
+            }
+            break;
+        case 3:
+            app().setCel(pick(3), pick(3));
+            break;
+        case 4:
+            unrecorded([&] { app().setCel(pick(3), pick(3)); });
+            break;
+        case 5:
+            if (cells)
+                unrecorded([&] {
+                    paint(cel, pick(kSide), pick(kSide), pick(2) == 0 ? 0u : 0xFF808080u);
+                    cel->recalcBounds();
+                });
+            break;
+        case 6:
+        case 7:
+            app().undo(false);
+            expectBoundsAsFound("after an undo in round " + std::to_string(round));
+            break;
+        default:
+            app().redo(false);
+            expectBoundsAsFound("after a redo in round " + std::to_string(round));
+            break;
+        }
+        if (HasFailure())
+            return;
     }
 }
 
