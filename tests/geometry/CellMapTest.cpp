@@ -102,6 +102,27 @@ protected:
             cel->outlines.byIndex(lineIndexFor(c.x, c.y, 0)) = o;
         }
     }
+    // The cel's cells from (x0, y0) up to (x1, y1), lifted with their outlines.
+    MoveBuffer lifted(int x0, int y0, int x1, int y1)
+    {
+        MoveBuffer buffer;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Favel f = cellAt(x, y);
+                f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
+                buffer.favels.push_back(f);
+            }
+        buffer.outlines = cel->outlines;
+        return buffer;
+    }
+    // The records and outlines the map's resampling gave are those of the queries'.
+    static void expectSameRecords(const MoveBuffer& fast, const MoveBuffer& general, const std::string& name)
+    {
+        ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
+        EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
+            << name;
+        EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+    }
     std::unique_ptr<Cel> copyOfCel()
     {
         auto copy = std::make_unique<Cel>(Cel::FavelCel);
@@ -228,24 +249,12 @@ TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThrou
                 const std::string name = mode.name + ", " + canvas.name + ", " + c.name;
                 const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
                 paintPattern();
-                MoveBuffer lifted;
-                for (int y = 4; y < 28; ++y)
-                    for (int x = 5; x < 27; ++x) {
-                        Favel f = cellAt(x, y);
-                        f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
-                        lifted.favels.push_back(f);
-                    }
-                lifted.outlines = cel->outlines;
-                MoveBuffer fast = lifted, general = lifted;
+                MoveBuffer fast = lifted(5, 4, 27, 28), general = fast;
                 ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
                 ASSERT_TRUE(FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
                     << name;
                 EXPECT_FALSE(fast.favels.empty()) << name;
-                ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
-                EXPECT_EQ(0,
-                          std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
-                    << name;
-                EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+                expectSameRecords(fast, general, name);
 
                 // A cel is sampled over the whole canvas.
                 const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();
@@ -284,14 +293,7 @@ TEST_F(CellMapTest, TheResamplerGivesTheQueriesCellsThroughTheMapUnderRandomTran
         setCanvas(0, 0, kSide, kSide);
         setWrap(0);
         paintPattern();
-        MoveBuffer lifted;
-        for (int y = 3; y < 29; ++y)
-            for (int x = 4; x < 28; ++x) {
-                Favel f = cellAt(x, y);
-                f.x = int16_t(x), f.y = int16_t(y), f.index = x + y * kSide;
-                lifted.favels.push_back(f);
-            }
-        lifted.outlines = cel->outlines;
+        const MoveBuffer source = lifted(4, 3, 28, 29);
         for (int trial = 0; trial < 200; ++trial) {
             const float degrees = coin() ? pick({0, 30, -60, 90, 180, 270, 45}) : float(uniform(-180, 180));
             const auto scale = [&] {
@@ -310,13 +312,10 @@ TEST_F(CellMapTest, TheResamplerGivesTheQueriesCellsThroughTheMapUnderRandomTran
             const std::string name = mode.name + ", trial " + std::to_string(trial) + ": " + std::to_string(degrees) +
                                      " degrees, " + std::to_string(size.x) + " x " + std::to_string(size.y);
             MoveBuffer fast, general;
-            ASSERT_TRUE(FavelDrawer::visualConvert(lifted, fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
-            ASSERT_TRUE(FavelDrawer::visualConvert(lifted, general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+            ASSERT_TRUE(FavelDrawer::visualConvert(source, fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
+            ASSERT_TRUE(FavelDrawer::visualConvert(source, general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
                 << name;
-            ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
-            EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
-                << name;
-            EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+            expectSameRecords(fast, general, name);
         }
     }
 }
