@@ -41,6 +41,18 @@ bool same(const Favel::HData& a, const Favel::HData& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The two grids stored and marked the same tiles and rows, and read as the same cells.
+void expectSameGrids(FavelGrid& a, FavelGrid& b, int64_t cells)
+{
+    EXPECT_EQ(a.touchedTiles(), b.touchedTiles());
+    for (size_t number : a.touchedTiles())
+        EXPECT_EQ(a.touchedRows(number), b.touchedRows(number)) << "tile " << number;
+    for (int64_t index = 0; index < cells; ++index) {
+        ASSERT_TRUE(same(a.cell(index).hdata(), b.cell(index).hdata())) << index;
+        ASSERT_EQ(a.storedCell(index) != nullptr, b.storedCell(index) != nullptr) << index;
+    }
+}
+
 // What the cells must read as: every cell's content bytes in row order.
 struct DenseGrid {
     std::vector<Favel::HData> cells = std::vector<Favel::HData>(size_t(kWidth) * kHeight);
@@ -434,13 +446,7 @@ TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
             const int x = int(index % width), y = int(index / width);
             byRect.setRect(x, x + 1, y, y + 1, reinterpret_cast<const char*>(&cell), sizeof cell);
         }
-        EXPECT_EQ(bySet.touchedTiles(), byRect.touchedTiles());
-        for (size_t number : bySet.touchedTiles())
-            EXPECT_EQ(bySet.touchedRows(number), byRect.touchedRows(number)) << "tile " << number;
-        for (int64_t index = 0; index < int64_t(width) * height; ++index) {
-            ASSERT_TRUE(same(bySet.cell(index).hdata(), byRect.cell(index).hdata())) << index;
-            ASSERT_EQ(bySet.storedCell(index) != nullptr, byRect.storedCell(index) != nullptr) << index;
-        }
+        expectSameGrids(bySet, byRect, int64_t(width) * height);
     }
 }
 
@@ -474,13 +480,7 @@ TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
             byList.setEach(
                 indices.size(), [&](size_t i) { return indices[i]; },
                 [&](size_t i) -> const Favel::HData& { return cells[i]; });
-            EXPECT_EQ(bySet.touchedTiles(), byList.touchedTiles());
-            for (size_t number : bySet.touchedTiles())
-                EXPECT_EQ(bySet.touchedRows(number), byList.touchedRows(number)) << "tile " << number;
-            for (int64_t index = 0; index < int64_t(width) * height; ++index) {
-                ASSERT_TRUE(same(bySet.cell(index).hdata(), byList.cell(index).hdata())) << index;
-                ASSERT_EQ(bySet.storedCell(index) != nullptr, byList.storedCell(index) != nullptr) << index;
-            }
+            expectSameGrids(bySet, byList, int64_t(width) * height);
         }
         // A list of blanks alone stores nothing.
         FavelGrid untouched(width, height, filled);
@@ -525,13 +525,7 @@ TEST(FavelGridRect, CellsLookedUpByRowsAreThoseOfAtAndMarkWhatItMarks)
                 expected.setHData(written);
                 found.setHData(written);
             }
-            EXPECT_EQ(byAt.touchedTiles(), byRows.touchedTiles());
-            for (size_t number : byAt.touchedTiles())
-                EXPECT_EQ(byAt.touchedRows(number), byRows.touchedRows(number)) << "tile " << number;
-            for (int64_t index = 0; index < int64_t(width) * height; ++index) {
-                ASSERT_TRUE(same(byAt.cell(index).hdata(), byRows.cell(index).hdata())) << index;
-                ASSERT_EQ(byAt.storedCell(index) != nullptr, byRows.storedCell(index) != nullptr) << index;
-            }
+            expectSameGrids(byAt, byRows, int64_t(width) * height);
         }
     }
 }
