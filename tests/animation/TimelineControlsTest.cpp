@@ -162,6 +162,16 @@ TEST_F(TimelineControls, TheFrameCountBoxAddsOrRemovesTheLastFramesAsOneStep)
 
 TEST_F(TimelineControls, TheSizeSlidersReleaseKeepsPreviewsWhenSmallerAndRebuildsThemWhenLarger)
 {
+    // The size is a preference, which outlives the panel: later tests draw at the stored one.
+    struct KeptPreviewSize {
+        const int size = Prefs::instance().TimelinePreviewSize;
+        ~KeptPreviewSize()
+        {
+            Prefs& prefs = Prefs::instance();
+            prefs.TimelinePreviewSize = size;
+            prefs.write();
+        }
+    } kept;
     withoutRecords([] { app().addCel(0, 0, Cel::FavelCel); });
     Cel& cel = *app().getCelAtIndex(0);
     ZwLabeledSlider& size = *ui().mScaleSlider;
