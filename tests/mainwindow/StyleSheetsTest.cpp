@@ -68,7 +68,8 @@ TEST_F(StyleSheetsTest, DefinitionsAreTakenOutAndSubstitutedByWholeName)
     for (const Case& c : cases) {
         sheets.setColorStylesheet(c.color);
         sheets.setMainStylesheet(c.main);
-        EXPECT_EQ(applied(), c.applied) << c.name;
+        // The rules of the picture buttons that the process has shown so far come after.
+        EXPECT_EQ(applied(), c.applied + ButtonPictures::instance().sheet()) << c.name;
     }
     sheets.setColorStylesheet("#define Accent #ff8000\n");
     for (const char* name : {"Accent", "ACCENT", "accent"})

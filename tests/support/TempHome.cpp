@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -33,6 +34,10 @@ void useHome(const QString& home)
     setEnv("XDG_RUNTIME_DIR", home + "/.runtime");
     QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     Loggin::forgetLogDirectory(); // the log folder follows the home
+    // Qt reads the settings folder once a process: without this every later test of the
+    // process would share the first one's settings store, and read what others wrote.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home + "/.config");
 }
 
 std::unique_ptr<QTemporaryDir> makeHome()

@@ -1,7 +1,7 @@
 #pragma once
-// Every test runs with HOME and the XDG folders pointing into a fresh temporary
-// folder, and every suite's set-up and tear-down into one of the suite's, so that
-// nothing reads or writes the real user folders.
+// Every test runs with HOME, the XDG folders and the settings store pointing into a
+// fresh temporary folder, and every suite's set-up and tear-down into one of the
+// suite's, so that nothing reads or writes the real user folders, nor another test's.
 #include <QString>
 
 namespace testsupport {
