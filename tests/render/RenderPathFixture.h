@@ -16,6 +16,10 @@ protected:
     {
         SmallDocument::SetUp();
         mFast = app().mFastCompositing;
+        // A started application's root is named by its new document, a bare one's
+        // is not: name it as a new document does, whichever ran first.
+        mRootName = layer(-1).mStatic.name;
+        layer(-1).mStatic.name = "Root";
         mRender = RenderData();
         mRender.frame = 0.0f;
         mRender.name = "test";
@@ -24,6 +28,7 @@ protected:
     void TearDown() override
     {
         app().mFastCompositing = mFast;
+        layer(-1).mStatic.name = mRootName;
         SmallDocument::TearDown();
     }
 
@@ -80,4 +85,5 @@ protected:
 
 private:
     bool mFast = true;
+    std::string mRootName;
 };

@@ -189,7 +189,7 @@ TEST_F(RenderPathTest, TreesGiveTheirExactSteps)
              "Copy FBO 1's contents onto FBO 0(Copy output from adjustment "
              "layer) (D=0, 5 FBOs left)",
              "Clear FBO 1 to (0, 0, 0, 0) (D=0, 6 FBOs left)",
-             "Composite  on FBO 0 with FBO 1 onto FBO 2  (D=0, 5 FBOs left)",
+             "Composite Root on FBO 0 with FBO 1 onto FBO 2  (D=0, 5 FBOs left)",
          },
          2},
         {"a mask on a layer",
@@ -274,7 +274,7 @@ TEST_F(RenderPathTest, TreesGiveTheirExactSteps)
              "Composite A on FBO 1 with FBO 0 onto FBO 2  (D=1, 5 FBOs left)",
              "Draw Hidden to FBO 0  (D=1, 5 FBOs left)",
              "Post-process FBO 0 via Hidden (D=1, 5 FBOs left)",
-             "Post-process FBO 2 via  (D=0, 7 FBOs left)",
+             "Post-process FBO 2 via Root (D=0, 7 FBOs left)",
          },
          2},
         {"the audition layer is drawn though hidden",
