@@ -160,13 +160,12 @@ struct GeometryInputs {
 
 // The inputs of the current image's geometry, read where the placement reads them;
 // false when its cel is on no layer, whose placement warns every time it is worked out.
-bool readGeometryInputs(Cel& cel, const ImageData& image, GeometryInputs& in)
+bool readGeometryInputs(FavelApp& app, Cel& cel, const ImageData& image, GeometryInputs& in)
 {
     CelDocument& document = celDocument();
     const Layer* layer = document.layerOf(cel);
     if (!layer)
         return false;
-    FavelApp& app = FavelApp::instance();
     const Layer* current = app.document().currentLayerOrRoot();
     const QMath::Vec4 canvas = document.getCanvasArea();
     in.cel = &cel;
@@ -213,11 +212,12 @@ PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
         return PixelSharedInfo();
     // The image and its cel are looked up once; the geometry is worked out again only
     // when what it is worked out from has changed: a drag asks many times in a row.
-    Cel* cel = FavelApp::instance().getCurrentCel();
+    FavelApp& app = FavelApp::instance();
+    Cel* cel = app.getCurrentCel();
     static GeometryInputs lastInputs;
     static PixelSharedInfo lastInfo;
     GeometryInputs inputs;
-    if (!readGeometryInputs(*cel, *image, inputs))
+    if (!readGeometryInputs(app, *cel, *image, inputs))
         return computeSharedData(image, cel);
     if (!(inputs == lastInputs)) {
         lastInfo = computeSharedData(image, cel);
