@@ -349,10 +349,7 @@ std::vector<bool> stepsThatCount(const CachedScene& scene)
         if (!isNeeded(step.dstFBO))
             continue;
         counts[size_t(i)] = true;
-        const bool overwrites = step.type == RenderStep::Copy || step.type == RenderStep::ClearZero ||
-                                step.type == RenderStep::ClearBackground || step.type == RenderStep::Draw ||
-                                step.type == RenderStep::Composite || step.type == RenderStep::Clip;
-        if (overwrites)
+        if (step.overwritesTarget())
             needed.erase(std::find(needed.begin(), needed.end(), step.dstFBO));
         need(step.srcFBO);
         need(step.auxFBO);

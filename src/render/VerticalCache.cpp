@@ -88,10 +88,7 @@ private:
             }
             if (s.dstFBO != b)
                 continue;
-            const bool overwrites = s.type == RenderStep::Copy || s.type == RenderStep::ClearZero ||
-                                    s.type == RenderStep::ClearBackground || s.type == RenderStep::Draw ||
-                                    s.type == RenderStep::Composite || s.type == RenderStep::Clip;
-            if (!overwrites)
+            if (!s.overwritesTarget())
                 return;
             overwritten = true;
         }
