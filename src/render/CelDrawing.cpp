@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,12 +100,28 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
     if (!drawer->supportsSVG() && render.plainRender)
         drawer = &mHost.plainDrawer();
 
+    // A target the cel replaces is cleared in the binding that first draws into it,
+    // not in one of its own, which costs the renderer a pass; the AA buffer, which the
+    // tiles draw into first, at once.
+    bool clearPending = !drawAndComposite;
+    const auto clearTarget = [&] {
+        if (std::exchange(clearPending, false))
+            Util::clearBuffer(QMath::Vec4(0.0f, 0.0f, 0.0f, 0.0f), false);
+    };
     if (!drawAndComposite) {
         target->setSize(padded.x, padded.y);
-        Util::clearFramebuffer(target, false, mDocument.docData());
+        if (target == &aa) {
+            Util::clearFramebuffer(target, false, mDocument.docData());
+            clearPending = false;
+        }
     }
+    const auto clearUndrawnTarget = [&] {
+        if (std::exchange(clearPending, false))
+            Util::clearFramebuffer(target, false, mDocument.docData());
+    };
     // Each tile clears the buffer before it draws; without a cel to draw, it is left clear.
     const auto nothingToDraw = [&] {
+        clearUndrawnTarget();
         aa.setSize(padded.x, padded.y);
         if (&aa != target)
             Util::clearFramebuffer(&aa, false, mDocument.docData());
@@ -199,6 +216,8 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
                 RedrawRegion::scissor(*mLimit);
             intermediate->enable();
             intermediate->capture();
+            if (intermediate == target)
+                clearTarget();
             if (postDivide) {
                 postDivide->enable();
                 postDivide->setIntParameter("inputTexture", 0);
@@ -225,6 +244,7 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
     if (intermediate != target) {
         target->enable();
         target->capture();
+        clearTarget();
         glBlendFunc(GL_ONE, GL_ZERO);
         if (drawAndComposite) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -237,6 +257,8 @@ bool CelDrawing::drawCel(RenderData render, TykFBO* target, bool drawAndComposit
             drawGlowSource(render, lowRes);
         target->disable();
     }
+    // Every tile lay outside the limit.
+    clearUndrawnTarget();
     glDisable(GL_TEXTURE_2D);
     glDrawBuffer(GL_BACK);
     aa.setSize(padded.x, padded.y);

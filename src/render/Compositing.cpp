@@ -196,9 +196,10 @@ void Compositing::processLayer(RenderData render, Layer* layer, const ShaderProp
                           : mGL.made(GLResources::kPfxCache, QMath::IVec2(destination->mWidth, destination->mHeight),
                                      mHost.glContext());
     const bool temporary = destination != &pfx && input != &pfx;
-    // A caller's own scratch (the glow's) is read only through _TempBuffer: for a
-    // shader that never samples it, the clear shows nowhere.
-    const bool scratchRead = !scratch || shader->hasUniform("_TempBuffer");
+    // The scratch (the caller's own, the glow's, or the effect cache, which every
+    // pass leaves unknown) is read only through _TempBuffer: for a shader that never
+    // samples it, the clear shows nowhere, and it would cost a pass of its own.
+    const bool scratchRead = shader->hasUniform("_TempBuffer");
     if (temporary) {
         pfx.setSize(destination->mWidth, destination->mHeight);
         if (pass == 0 && scratchRead)

@@ -383,7 +383,6 @@ bool FavelApp::drawToFBO(RenderData render, const RedrawLimit* limit)
         glClear(GL_COLOR_BUFFER_BIT);
         glow->disable();
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
     reportLostBlending();
     firstDrawStage(firstDone, 3);
 

@@ -256,9 +256,14 @@ void RenderPipeline::drawScene(RenderData render)
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     if (mLimited)
         mCels.limitTo(&mLimitBox);
+    // A copy of the result into the picture's buffer would cost a pass per
+    // attachment: the last composite writes it there itself.
+    mPictureStep = pictureStep(scene, s);
     const int result = runSteps(render, scene);
     mGlowSourceBlank = mBlank.known(result);
-    const bool copied = copyToPicture(result, s);
+    const bool written = mPictureStep && result == scene.resultFBO;
+    mPictureStep = nullptr;
+    const bool copied = written || copyToPicture(result, s);
     mCels.limitTo(nullptr);
     RedrawRegion::noScissor();
     if (view) {
@@ -344,10 +349,7 @@ std::vector<bool> stepsThatCount(const CachedScene& scene)
         if (!isNeeded(step.dstFBO))
             continue;
         counts[size_t(i)] = true;
-        const bool overwrites = step.type == RenderStep::Copy || step.type == RenderStep::ClearZero ||
-                                step.type == RenderStep::ClearBackground || step.type == RenderStep::Draw ||
-                                step.type == RenderStep::Composite || step.type == RenderStep::Clip;
-        if (overwrites)
+        if (step.overwritesTarget())
             needed.erase(std::find(needed.begin(), needed.end(), step.dstFBO));
         need(step.srcFBO);
         need(step.auxFBO);
@@ -411,6 +413,16 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
             return step.dstFBO;
     }
     return scene.resultFBO;
+}
+
+const RenderStep* RenderPipeline::pictureStep(const CachedScene& scene, int s) const
+{
+    const int last = std::min(scene.lastStep, int(scene.steps.size()) - 1);
+    if (s != 1 || mDump || last < scene.firstStep)
+        return nullptr;
+    const RenderStep& step = scene.steps[size_t(last)];
+    const bool composite = step.type == RenderStep::Composite && step.dstFBO == scene.resultFBO;
+    return composite ? &step : nullptr;
 }
 
 bool RenderPipeline::copyToPicture(int resultFBO, int s)
@@ -486,10 +498,13 @@ bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 // The step's kind, on buffers the check has found valid.
 bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
 {
-    // Every scene buffer holds the padded frame at the scene's size.
+    // Every scene buffer holds the padded frame at the scene's size. The picture's
+    // buffer takes only the picture's box: around it the passes read pixels they did
+    // not draw.
+    const bool picture = &step == mPictureStep;
     if (mLimited)
-        RedrawRegion::scissor(mLimitBox);
-    TykFBO* target = getFBO(step.dstFBO);
+        RedrawRegion::scissor(picture ? mPictureBox : mLimitBox);
+    TykFBO* target = picture ? &framebuffer(mPictureSlot) : getFBO(step.dstFBO);
     TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
     TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;
     if (skipBlankPass(render, step, target, source, aux))

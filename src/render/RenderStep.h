@@ -56,6 +56,13 @@ struct RenderStep {
     bool verifyStep(const Document& document, bool quiet = false) const;
     // The buffer ids the step names, target first; -1 where it names none.
     std::array<int, 4> buffers() const { return {dstFBO, srcFBO, auxFBO, lowerFBO}; }
+    // Whether the step replaces its target (inside the redraw's scissor) instead of
+    // drawing onto what the target holds.
+    bool overwritesTarget() const
+    {
+        return type == Copy || type == ClearZero || type == ClearBackground || type == Draw || type == Composite ||
+               type == Clip;
+    }
     static bool validFBO(int id);
 
     int layerNum = -1;

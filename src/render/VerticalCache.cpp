@@ -35,6 +35,14 @@ public:
 
     CachedScene run()
     {
+        zones();
+        readLowerCacheInPlace();
+        return mOut;
+    }
+
+private:
+    void zones()
+    {
         const int n = int(mOut.steps.size());
         const bool rootPP =
             n > 0 && mOut.steps.back().type == RenderStep::PostProcess && mOut.steps.back().layerNum == -1;
@@ -46,7 +54,7 @@ public:
             findUpper();
         const int U = mOut.upperStart;
         if (U == -1 || U + 1 >= int(mOut.steps.size()))
-            return mOut;
+            return;
         const RenderStep& first = mOut.steps[size_t(U)];
         // The picture under the first upper layer: a fast-road layer draws onto it.
         const int a = first.type == RenderStep::Composite ? first.auxFBO : first.dstFBO;
@@ -58,10 +66,40 @@ public:
             note("Capture upper cache from step %i\n", U);
             captureUpper(a, rootPP);
         }
-        return mOut;
     }
 
-private:
+    // The steps after a used lower cache read it where they would read its copy,
+    // when the cache is the copy's size (captured with the render's padding) and the
+    // copy's buffer is only read until a step overwrites it: the copy would cost a
+    // pass per attachment.
+    void readLowerCacheInPlace()
+    {
+        if (!mOut.lowerUsed || mIn.lower.padding != mIn.render.paddingX)
+            return;
+        const int copy = mOut.firstStep;
+        const int b = mOut.steps[size_t(copy)].dstFBO;
+        std::vector<int*> reads;
+        bool overwritten = false;
+        for (int i = copy + 1; i <= mOut.lastStep && !overwritten; ++i) {
+            RenderStep& s = mOut.steps[size_t(i)];
+            for (int* id : {&s.srcFBO, &s.auxFBO, &s.lowerFBO}) {
+                if (*id == b)
+                    reads.push_back(id);
+            }
+            if (s.dstFBO != b)
+                continue;
+            if (!s.overwritesTarget())
+                return;
+            overwritten = true;
+        }
+        if (!overwritten && mOut.resultFBO == b)
+            mOut.resultFBO = RenderStep::kLowerCacheFBO;
+        for (int* id : reads)
+            *id = RenderStep::kLowerCacheFBO;
+        mOut.firstStep = copy + 1;
+        note("Read lower cache in place from step %i\n", copy + 1);
+    }
+
     // A line for the dump, when it asked for the verdicts.
     void note(const char* format, ...) const
     {

@@ -87,15 +87,15 @@ TEST_F(VerticalCacheTest, PathsAreRewrittenAroundTheCurrentLayer)
          1,
          4,
          14},
+        // The lower cache, of the render's padding, is read where its copy would be.
         {"both zones used",
          [this] {
              setCurrent(mLayers[2]);
              captured(rewrite());
          },
          {
-             "Copy FBO 98's contents onto FBO 0 (D=0, 0 FBOs left)",
              "Draw C to FBO 1  (D=0, 6 FBOs left)",
-             "Composite C on FBO 1 with FBO 0 onto FBO 2  (D=0, 5 FBOs left)",
+             "Composite C on FBO 1 with FBO 98 onto FBO 2  (D=0, 5 FBOs left)",
              "Draw D to FBO 0  (D=0, 5 FBOs left)",
              "Composite D on FBO 0 with FBO 2 onto FBO 1  (D=0, 5 FBOs left)",
              "Composite (No Layer) on FBO 99 with FBO 2 onto FBO 3  (D=0, 0 FBOs "
@@ -154,6 +154,7 @@ TEST_F(VerticalCacheTest, PathsAreRewrittenAroundTheCurrentLayer)
          1,
          4,
          14},
+        // The wider lower cache is cropped by its copy.
         {"a wider upper cache is cropped through the effect cache",
          [this] {
              setCurrent(mLayers[2]);
@@ -324,7 +325,8 @@ TEST_F(VerticalCacheTest, TheVerdictsTellWhyEachStepIsOrIsNotCached)
          },
          {"Will use lower cache until step 2", std::string("8 ") + kCache, std::string("7 ") + kSkip,
           std::string("6 ") + kCache, std::string("5 ") + kSkip,
-          "4 Current Layer or unflatted parent found.  Quitting.", "Draw upper cache from step 6"}},
+          "4 Current Layer or unflatted parent found.  Quitting.", "Draw upper cache from step 6",
+          "Read lower cache in place from step 3"}},
         // Last: the blend stays.
         {"a blend above the current layer keeps the upper zone out",
          [this] {
