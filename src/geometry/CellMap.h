@@ -61,17 +61,19 @@ struct CellMap {
     // reach of the origin (below kClearReach): the rounded arithmetic of cellAt cannot put
     // a point across an edge it lies clear of, so a point clear of its cell's edges by
     // margin needs no more than this, worked out from the nearest centres. margin comes
-    // from clearMargin. cells[i] is point i's cell, or (kUnclear, kUnclear) where the
-    // point lies that near an edge.
+    // from clearMargin. visit(i, cell) is handed point i's cell, or (kUnclear, kUnclear)
+    // where the point lies that near an edge, in order; inline, so that the caller's use
+    // of each cell joins the walk instead of reading the cells back from memory.
+    template <typename Visit>
     void clearCellsAlong(double px, double py, double pxStep, double pyStep, int count, double margin,
-                         QMath::IVec2* cells) const
+                         Visit visit) const
     {
         if (kind == Hexagon) {
-            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, cells);
+            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, visit);
             return;
         }
         for (int i = 0; i < count; ++i)
-            cells[i] = clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin);
+            visit(i, clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin));
     }
     static constexpr int kUnclear = -2147483647 - 1;
     // The margin clearCellsAlong needs for points within error of their rounded pointer-space
@@ -132,8 +134,9 @@ private:
     // the last place each, grows by one per point and is added to the margin. Every
     // test is arithmetic, without branches: along the line the answer changes
     // unpredictably.
+    template <typename Visit>
     static void clearHexagonsAlong(double u, double y, double uStep, double yStep, int count, double margin,
-                                   QMath::IVec2* cells)
+                                   Visit visit)
     {
         constexpr double kOne = 4294967296.0; // 2^32: whole units in the high bits
         constexpr int64_t kUnit = int64_t(1) << 32, kHalf = kUnit / 2;
@@ -155,7 +158,7 @@ private:
             const int64_t nextRow = row + 2 * int64_t(dy > 0) - 1;
             const int64_t pick = -here, keep = -(here | there), unclear = int64_t(kUnclear) & ~keep;
             const int64_t x = nextColumn ^ ((column ^ nextColumn) & pick), r = nextRow ^ ((row ^ nextRow) & pick);
-            cells[i] = QMath::IVec2(int((x & keep) | unclear), int((r & keep) | unclear));
+            visit(i, QMath::IVec2(int((x & keep) | unclear), int((r & keep) | unclear)));
         }
     }
     // The whole number nearest v, for |v| below kClearReach, without leaving doubles:
