@@ -61,17 +61,19 @@ struct CellMap {
     // reach of the origin (below kClearReach): the rounded arithmetic of cellAt cannot put
     // a point across an edge it lies clear of, so a point clear of its cell's edges by
     // margin needs no more than this, worked out from the nearest centres. margin comes
-    // from clearMargin. cells[i] is point i's cell, or (kUnclear, kUnclear) where the
-    // point lies that near an edge.
+    // from clearMargin. visit(i, cell) is handed point i's cell, or (kUnclear, kUnclear)
+    // where the point lies that near an edge, in order and inline, so that the caller
+    // uses each cell while it is at hand instead of reading a whole line back.
+    template <typename Visit>
     void clearCellsAlong(double px, double py, double pxStep, double pyStep, int count, double margin,
-                         QMath::IVec2* cells) const
+                         Visit visit) const
     {
         if (kind == Hexagon) {
-            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, cells);
+            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, visit);
             return;
         }
         for (int i = 0; i < count; ++i)
-            cells[i] = clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin);
+            visit(i, clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin));
     }
     static constexpr int kUnclear = -2147483647 - 1;
     // The margin clearCellsAlong needs for points within error of their rounded pointer-space
@@ -129,35 +131,66 @@ private:
     // 3|dy| + 2|dx| < 2 - 3 margin, and in the next row's, |dx| and |dy| less a half
     // and a whole, where |dx| > margin and 3|dy| + 2|dx| > 2 + 3 margin. The walk is in
     // fixed point, whose steps are exact: the rounding of its start and step, a unit in
-    // the last place each, grows by one per point and is added to the margin. Every
-    // test is arithmetic, without branches: along the line the answer changes
-    // unpredictably.
+    // the last place each, grows by one per point and is added to the margin. It starts
+    // afresh every kRun points (every point, where they lie kFarStep or more apart), so
+    // that 32 bits hold every point within reach with enough places that this adds
+    // little to the margin, and the points of a run are worked out side by side in the
+    // vector registers before they are visited.
+    template <typename Visit>
     static void clearHexagonsAlong(double u, double y, double uStep, double yStep, int count, double margin,
-                                   QMath::IVec2* cells)
+                                   Visit visit)
     {
-        constexpr double kOne = 4294967296.0; // 2^32: whole units in the high bits
-        constexpr int64_t kUnit = int64_t(1) << 32, kHalf = kUnit / 2;
-        const double m = margin + 2.0 * double(count + 2) / kOne;
-        const int64_t clearSide = int64_t(std::floor((0.5 - m) * kOne));
-        const int64_t clearCap = int64_t(std::floor((2.0 - 3.0 * m) * kOne));
-        const int64_t nextSide = int64_t(std::ceil(m * kOne)), nextCap = int64_t(std::ceil((2.0 + 3.0 * m) * kOne));
-        const int64_t du = std::llround(uStep * kOne), dv = std::llround(yStep * kOne);
-        int64_t fu = std::llround(u * kOne), fy = std::llround(y * kOne);
-        for (int i = 0; i < count; ++i, fu += du, fy += dv) {
-            const int64_t row = (fy + kHalf) >> 32, dy = fy - row * kUnit;
-            const int64_t odd = row & 1, shifted = fu - (odd << 31);
-            const int64_t column = (shifted + kHalf) >> 32, dx = shifted - column * kUnit;
-            const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, cap = 3 * ay + 2 * ax;
-            const int64_t here = int64_t(ax < clearSide) & int64_t(cap < clearCap);
-            const int64_t there = int64_t(ax > nextSide) & int64_t(cap > nextCap);
-            // The next row's hexagon lies half a column on for an odd row, back for an even one.
-            const int64_t nextColumn = column + (odd & int64_t(dx >= 0)) - ((odd ^ 1) & int64_t(dx < 0));
-            const int64_t nextRow = row + 2 * int64_t(dy > 0) - 1;
-            const int64_t pick = -here, keep = -(here | there), unclear = int64_t(kUnclear) & ~keep;
-            const int64_t x = nextColumn ^ ((column ^ nextColumn) & pick), r = nextRow ^ ((row ^ nextRow) & pick);
-            cells[i] = QMath::IVec2(int((x & keep) | unclear), int((r & keep) | unclear));
+        constexpr int kRun = 64;
+        constexpr double kOne = double(kFixedUnit);
+        const bool near = std::fabs(uStep) < kFarStep && std::fabs(yStep) < kFarStep;
+        const int length = near ? kRun : 1;
+        const double m = margin + 2.0 * double(std::min(count, length) + 2) / kOne;
+        const HexagonWalk walk{int32_t(std::floor((0.5 - m) * kOne)),
+                               int32_t(std::floor((2.0 - 3.0 * m) * kOne)),
+                               int32_t(std::ceil(m * kOne)),
+                               int32_t(std::ceil((2.0 + 3.0 * m) * kOne)),
+                               near ? int32_t(std::llround(uStep * kOne)) : 0,
+                               near ? int32_t(std::llround(yStep * kOne)) : 0};
+        QMath::IVec2 run[kRun];
+        for (int first = 0; first < count; first += length) {
+            const int n = std::min(length, count - first);
+            walk(int32_t(std::llround((u + double(first) * uStep) * kOne)),
+                 int32_t(std::llround((y + double(first) * yStep) * kOne)), n, run);
+            for (int i = 0; i < n; ++i)
+                visit(first + i, run[i]);
         }
     }
+    // 18 places: a point within kClearReach of the origin, a step short of kFarStep on,
+    // fits 32 bits.
+    static constexpr int kFixedPlaces = 18;
+    static constexpr double kFarStep = 2048.0;
+    static constexpr int32_t kFixedUnit = int32_t(1) << kFixedPlaces;
+    // A run of clearHexagonsAlong's points in fixed point: the clear limits and the steps.
+    // Every test is arithmetic, without branches: along the line the answer changes
+    // unpredictably, and so the loop runs in the vector registers.
+    struct HexagonWalk {
+        int32_t clearSide, clearCap, nextSide, nextCap, du, dv;
+
+        void operator()(int32_t fu, int32_t fy, int count, QMath::IVec2* cells) const
+        {
+            constexpr int32_t kHalf = kFixedUnit / 2;
+            for (int i = 0; i < count; ++i, fu += du, fy += dv) {
+                const int32_t row = (fy + kHalf) >> kFixedPlaces, dy = fy - row * kFixedUnit;
+                const int32_t odd = row & 1, shifted = fu - odd * kHalf;
+                const int32_t column = (shifted + kHalf) >> kFixedPlaces, dx = shifted - column * kFixedUnit;
+                const int32_t sx = dx >> 31, sy = dy >> 31;
+                const int32_t ax = (dx ^ sx) - sx, ay = (dy ^ sy) - sy, cap = 3 * ay + 2 * ax;
+                const int32_t here = int32_t(ax < clearSide) & int32_t(cap < clearCap);
+                const int32_t there = int32_t(ax > nextSide) & int32_t(cap > nextCap);
+                // The next row's hexagon lies half a column on for an odd row, back for an even one.
+                const int32_t nextColumn = column + (odd & int32_t(dx >= 0)) - ((odd ^ 1) & int32_t(dx < 0));
+                const int32_t nextRow = row + 2 * int32_t(dy > 0) - 1;
+                const int32_t pick = -here, keep = -(here | there), unclear = int32_t(kUnclear) & ~keep;
+                const int32_t x = nextColumn ^ ((column ^ nextColumn) & pick), r = nextRow ^ ((row ^ nextRow) & pick);
+                cells[i] = QMath::IVec2((x & keep) | unclear, (r & keep) | unclear);
+            }
+        }
+    };
     // The whole number nearest v, for |v| below kClearReach, without leaving doubles:
     // adding and taking away 1.5 * 2^52 rounds v to a whole number. A half goes to
     // either neighbour, half a cell from the point: across a column no edge is clear

@@ -61,6 +61,7 @@ struct CellRect {
     {
         return {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
     }
+    bool contains(IVec2 c) const { return c.x >= x0 && c.x < x1 && c.y >= y0 && c.y < y1; }
 };
 
 // A value per cell of a rectangle, row by row.
@@ -336,15 +337,21 @@ void Resampling::connectSplitLines()
 // out unrounded, and each centre's source cell is found from its nearest source centres;
 // a centre clear of its source cell's edges by the rounding the exact arithmetic (the
 // matrix in floats, then cellAt) could add takes that cell, the rest take the exact arithmetic.
+// A clear cell among those sampled (kept), cut to the canvas and the grid, is its own
+// stored cell, which saves the lookup for nearly every cell.
 class MappedSources {
 public:
     MappedSources(const CellMap& from, const CellMap& to, const Matrix& inv, const CellMap::Canvas& canvas,
-                  const CellRect& targets)
-        : mFrom(from), mTo(to), mInv(inv), mCanvas(canvas), mX0(targets.x0), mX1(targets.x1)
+                  const CellRect& targets, const CellRect& kept)
+        : mFrom(from), mTo(to), mInv(inv), mCanvas(canvas),
+          mStoredAsIs(kept.cutTo({std::max(canvas.x0, 0), std::max(canvas.y0, 0),
+                                  std::min(canvas.x1, GridLimits::width), std::min(canvas.y1, GridLimits::height)})),
+          mX0(targets.x0), mX1(targets.x1)
     {}
 
-    // Row y's stored source cells, target x at out[x - x0]; (-1, -1) for none.
-    void operator()(int y, IVec2* out) const
+    // Row y's stored source cells, visit(x, cell) for each target x in order; (-1, -1) for none.
+    template <typename Visit>
+    void operator()(int y, Visit visit) const
     {
         const Matrix& m = mInv;
         const double shift = double(mTo.rowOffset * float(y & 1)), width = double(mTo.columnWidth), cy = -double(y);
@@ -360,21 +367,22 @@ public:
         double reach = 1.0;
         for (const int x : {mX0, mX1})
             reach = std::max({reach, std::fabs(px + double(x) * pxStep) + 1.0, std::fabs(py + double(x) * pyStep) + 1.0});
-        const int count = mX1 - mX0;
-        if (reach < CellMap::kClearReach)
-            mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, count,
-                                  mFrom.clearMargin(error, reach), out);
-        else
-            std::fill(out, out + count, IVec2(CellMap::kUnclear, CellMap::kUnclear));
-        for (int x = mX0; x < mX1; ++x) {
-            IVec2& cell = out[x - mX0];
-            if (cell.x != CellMap::kUnclear) {
-                cell = mFrom.storedCell(cell, mCanvas);
-                continue;
-            }
+        const auto exact = [this, &m, y](int x) {
             const Vec3 q = m.xformPt(mTo.centre(x, y));
-            cell = reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
+            return reachable(q) ? mFrom.storedCellAt(ptr(q), mCanvas) : IVec2(-1, -1);
+        };
+        if (!(reach < CellMap::kClearReach)) {
+            for (int x = mX0; x < mX1; ++x)
+                visit(x, exact(x));
+            return;
         }
+        mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0,
+                              mFrom.clearMargin(error, reach), [&](int i, IVec2 cell) {
+                                  const int x = mX0 + i;
+                                  visit(x, cell.x == CellMap::kUnclear ? exact(x)
+                                           : mStoredAsIs.contains(cell) ? cell
+                                                                        : mFrom.storedCell(cell, mCanvas));
+                              });
     }
 
 private:
@@ -382,37 +390,40 @@ private:
     const CellMap& mTo;
     const Matrix& mInv;
     const CellMap::Canvas mCanvas;
+    const CellRect mStoredAsIs;
     const int mX0, mX1;
 };
 
 // Each target cell takes the source cell under its centre, carried back through the
-// matrix: sourcesOf(y, out) gives row y's stored cells ((-1, -1) for none), target x's
-// at out[x - target.x0], as the source mode's getFavelIndex names them under the target
-// mode's getPosForFavel. The modes with a cell map hand in their closed forms, the
-// others their own queries. Each sampled cell goes to put(x, y, content) row by row.
+// matrix: sourcesOf(y, visit) hands row y's stored cells ((-1, -1) for none) to
+// visit(x, cell) for each target x in order, as the source mode's getFavelIndex names
+// them under the target mode's getPosForFavel. The modes with a cell map hand in their
+// closed forms, the others their own queries. Each sampled cell goes to put(x, y,
+// content) row by row, as its source cell is found.
 template <typename SourcesOf, typename Put>
 void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& target, SourcesOf sourcesOf, Put put)
 {
     const bool outlined = !run.oldMap.cells.empty();
-    std::vector<IVec2> row(size_t(target.x1 - target.x0));
     for (int y = target.y0; y < target.y1; ++y) {
-        sourcesOf(y, row.data());
-        for (int x = target.x0; x < target.x1; ++x) {
-            const IVec2 from = row[size_t(x - target.x0)];
+        if (!outlined) {
             // Without outlines to carry, a cell the marks say holds none is read as its blank
             // contents, which the floating cells' put (the only one with marks) drops as it
             // drops any blank cell: one read less per cell.
-            const unsigned char* content =
-                outlined ? source.contentAt(from.x, from.y) : source.keptAt(from.x, from.y);
+            sourcesOf(y, [&](int x, IVec2 from) {
+                if (const unsigned char* content = source.keptAt(from.x, from.y))
+                    put(x, y, content);
+            });
+            continue;
+        }
+        sourcesOf(y, [&](int x, IVec2 from) {
+            const unsigned char* content = source.contentAt(from.x, from.y);
             if (!content)
-                continue;
+                return;
             put(x, y, content);
-            if (!outlined)
-                continue;
             const auto entry = run.oldMap.cells.find(from);
             if (entry != run.oldMap.cells.end() && entry->second.hasLine())
                 run.carryOutlines(x, y);
-        }
+        });
     }
 }
 
@@ -468,15 +479,15 @@ OutlineMap resampleCells(const Modes& modes, const Matrix& m, const OutlineMap& 
     if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
         const DocData& fromDoc = from.context().document().docData();
         const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
-        sampleCells(run, source, target, MappedSources(fromMap, toMap, run.inv, fromCanvas, target), shaped);
+        sampleCells(run, source, target, MappedSources(fromMap, toMap, run.inv, fromCanvas, target, source.rect),
+                    shaped);
     } else {
         sampleCells(run, source, target,
-                    [&](int y, IVec2* out) {
+                    [&](int y, auto visit) {
                         for (int x = target.x0; x < target.x1; ++x) {
                             const Vec3 q = run.inv.xformPt(to.getPosForFavel(x, y));
                             const int i = reachable(q) ? from.getFavelIndex(ptr(q)) : -1;
-                            out[x - target.x0] =
-                                i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
+                            visit(x, i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width));
                         }
                     },
                     shaped);
@@ -547,23 +558,31 @@ Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutC
     const CellRect box = rectOf(laid.box);
     const CellRect landing = landingCells(*modes.from, *modes.to, m, box, canvas).ordered();
     const SourcePlane cells{box.ordered(), laid.contents.empty() ? nullptr : laid.contents.data(), laid.present.data()};
+    // Room for a record per landing cell, each written whole in turn and the rest cut off
+    // after: the records the target held are overwritten where they lie, and only storage
+    // past them is cleared first.
     std::vector<Favel>& records = target.favels;
-    records.clear();
-    records.reserve(size_t(landing.x1 - landing.x0) * size_t(landing.y1 - landing.y0));
+    const size_t most = size_t(landing.x1 - landing.x0) * size_t(landing.y1 - landing.y0);
+    if (records.capacity() < most)
+        records = std::vector<Favel>();
+    records.resize(std::max(records.size(), most));
+    Favel* next = records.data();
+    const int width = GridLimits::width;
     OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing,
-                                        [&records](int x, int y, const unsigned char* content, int shardMode) {
+                                        [&next, width](int x, int y, const unsigned char* content, int shardMode) {
                                             uint32_t color;
                                             std::memcpy(&color, content, sizeof color);
                                             if (color == 0)
                                                 return;
                                             // Written in place: a record put together aside and then copied in
                                             // whole is read wide just after its narrow parts were stored, which stalls.
-                                            Favel& cell = records.emplace_back();
+                                            Favel& cell = *next++;
                                             takeContent(&cell, content, shardMode);
                                             cell.x = int16_t(x);
                                             cell.y = int16_t(y);
-                                            cell.index = x + y * GridLimits::width;
+                                            cell.index = x + y * width;
                                         });
+    records.resize(size_t(next - records.data()));
     target.outlines = std::move(outlines);
     target.outlines.updateOrderedList(false);
     return {};

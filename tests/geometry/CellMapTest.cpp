@@ -193,7 +193,8 @@ TEST_F(CellMapTest, APointClearOfItsCellsEdgesLiesInThatCellWhereverItsRoundingT
                 int clear = 0, points = 0;
                 for (double y = -12.0; y < 12.0; y += 0.0371) {
                     const double x0 = line.xStep < 0.0 ? 11.75 : -11.75; // off the square edges, for the upright line
-                    map.clearCellsAlong(x0, y, line.xStep, line.yStep, kCount, margin, cells.data());
+                    map.clearCellsAlong(x0, y, line.xStep, line.yStep, kCount, margin,
+                                        [&cells](int i, QMath::IVec2 cell) { cells[size_t(i)] = cell; });
                     for (int i = 0; i < kCount; ++i) {
                         ++points;
                         const QMath::IVec2 cell = cells[size_t(i)];
@@ -249,12 +250,21 @@ TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThrou
                 const std::string name = mode.name + ", " + canvas.name + ", " + c.name;
                 const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
                 paintPattern();
-                MoveBuffer fast = lifted(5, 4, 27, 28), general = fast;
-                ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
-                ASSERT_TRUE(FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
-                    << name;
-                EXPECT_FALSE(fast.favels.empty()) << name;
-                expectSameRecords(fast, general, name);
+                // Floating cells with lines and without, which the resampler samples apart.
+                for (const bool outlined : {true, false}) {
+                    MoveBuffer fast = lifted(5, 4, 27, 28);
+                    if (!outlined)
+                        fast.outlines = OutlineMap();
+                    MoveBuffer general = fast;
+                    const std::string which = name + (outlined ? ", with lines" : ", without lines");
+                    ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok())
+                        << which;
+                    ASSERT_TRUE(
+                        FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                        << which;
+                    EXPECT_FALSE(fast.favels.empty()) << which;
+                    expectSameRecords(fast, general, which);
+                }
 
                 // A cel is sampled over the whole canvas.
                 const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();
@@ -294,6 +304,11 @@ TEST_F(CellMapTest, TheResamplerGivesTheQueriesCellsThroughTheMapUnderRandomTran
         setWrap(0);
         paintPattern();
         const MoveBuffer source = lifted(4, 3, 28, 29);
+        const MoveBuffer unlined = [&source] {
+            MoveBuffer copy = source;
+            copy.outlines = OutlineMap();
+            return copy;
+        }();
         for (int trial = 0; trial < 200; ++trial) {
             const float degrees = coin() ? pick({0, 30, -60, 90, 180, 270, 45}) : float(uniform(-180, 180));
             const auto scale = [&] {
@@ -311,11 +326,16 @@ TEST_F(CellMapTest, TheResamplerGivesTheQueriesCellsThroughTheMapUnderRandomTran
             const QMath::Matrix m = turn(degrees, size, about, shift);
             const std::string name = mode.name + ", trial " + std::to_string(trial) + ": " + std::to_string(degrees) +
                                      " degrees, " + std::to_string(size.x) + " x " + std::to_string(size.y);
-            MoveBuffer fast, general;
-            ASSERT_TRUE(FavelDrawer::visualConvert(source, fast, m, mode.mapped.get(), mode.mapped.get()).ok()) << name;
-            ASSERT_TRUE(FavelDrawer::visualConvert(source, general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
-                << name;
-            expectSameRecords(fast, general, name);
+            // With lines and without, which the resampler samples apart.
+            for (const MoveBuffer* from : {&source, &unlined}) {
+                MoveBuffer fast, general;
+                ASSERT_TRUE(FavelDrawer::visualConvert(*from, fast, m, mode.mapped.get(), mode.mapped.get()).ok())
+                    << name;
+                ASSERT_TRUE(
+                    FavelDrawer::visualConvert(*from, general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                    << name;
+                expectSameRecords(fast, general, name + (from == &source ? ", with lines" : ", without lines"));
+            }
         }
     }
 }
