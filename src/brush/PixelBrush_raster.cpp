@@ -39,8 +39,9 @@ const float beyondEdge = falloff(0.0f);
 constexpr int kBatch = 64;
 
 // The fewest pixels of a row worth splitting into spans of settled weights; shorter
-// rows are weighed pixel by pixel.
-constexpr int kSpan = 16;
+// rows are weighed pixel by pixel, in one vectorised pass that costs less than the
+// searches for a short row's spans (a 32-pixel brush's rows are a fifth cheaper so).
+constexpr int kSpan = 64;
 
 // The first of [lo, hi) where holds, false and then true along the row, is true; hi
 // when it never is. The search walks out from the guess in doubling steps and halves
