@@ -98,20 +98,28 @@ void paintableArea(const ImageData& image, const QMath::Matrix& pixels, int& min
     }
 }
 
-} // namespace
-
-ImageData* PixelBrush::currentImage()
+// The image of the current cel, which goes to cel; null without one or when it has no
+// pixel buffer.
+ImageData* currentCelImage(FavelApp& app, Cel*& cel)
 {
-    FavelApp& app = FavelApp::instance();
+    cel = nullptr;
     if (app.getCurrentLayer() < 0 || app.getCurrentFrame() < 0)
         return nullptr;
-    Cel* cel = app.getCurrentCel();
+    cel = app.getCurrentCel();
     ImageData* image = cel ? cel->image() : nullptr;
     if (image && !image->pixels) {
         Util::debuggerBreak("No raw buffer in image needed by pixelBrush");
         return nullptr;
     }
     return image;
+}
+
+} // namespace
+
+ImageData* PixelBrush::currentImage()
+{
+    Cel* cel;
+    return currentCelImage(FavelApp::instance(), cel);
 }
 
 bool PixelBrush::currentImageIsExpandable() { return currentImage() && expandableLayer(); }
@@ -207,13 +215,13 @@ PixelBrush::PixelSharedInfo computeSharedData(ImageData* image, Cel* cel)
 
 PixelBrush::PixelSharedInfo PixelBrush::gatherSharedData()
 {
-    ImageData* image = currentImage();
-    if (!image)
-        return PixelSharedInfo();
     // The image and its cel are looked up once; the geometry is worked out again only
     // when what it is worked out from has changed: a drag asks many times in a row.
     FavelApp& app = FavelApp::instance();
-    Cel* cel = app.getCurrentCel();
+    Cel* cel;
+    ImageData* image = currentCelImage(app, cel);
+    if (!image)
+        return PixelSharedInfo();
     static GeometryInputs lastInputs;
     static PixelSharedInfo lastInfo;
     GeometryInputs inputs;

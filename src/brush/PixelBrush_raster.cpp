@@ -39,8 +39,9 @@ const float beyondEdge = falloff(0.0f);
 constexpr int kBatch = 64;
 
 // The fewest pixels of a row worth splitting into spans of settled weights; shorter
-// rows are weighed pixel by pixel.
-constexpr int kSpan = 16;
+// rows are weighed pixel by pixel, in one vectorised pass that costs less than the
+// searches for a short row's spans (a 32-pixel brush's rows are a fifth cheaper so).
+constexpr int kSpan = 64;
 
 // The first of [lo, hi) where holds, false and then true along the row, is true; hi
 // when it never is. The search walks out from the guess in doubling steps and halves
@@ -135,11 +136,12 @@ struct SegmentWeights {
         return (q == 0.0f ? beyondEdge : falloff(q)) * weight;
     }
 
-    // The weights of count (at most kBatch) pixels (xs[k], ys[k]) as at() gives them.
-    // One pass without branches, roots or calls settles the pixels within the radius
-    // and those whose distance is past the soft edge by a margin, vectorised; at()
-    // weighs the rest, the soft ring, after it.
-    void batch(const int* xs, const int* ys, int count, float c0, float t, float* out) const
+    // The weights of count (at most kBatch) pixels pixel(0) .. pixel(count - 1) as at()
+    // gives them. One pass without branches, roots or calls settles the pixels within
+    // the radius and those whose distance is past the soft edge by a margin,
+    // vectorised; at() weighs the rest, the soft ring, after it.
+    template <typename Pixel>
+    void batch(int count, float c0, float t, Pixel&& pixel, float* out) const
     {
         // A hard footprint of one weight needs no distances.
         if (!soft && weightFrom == weightTo) {
@@ -154,7 +156,8 @@ struct SegmentWeights {
         const double hardReach = s.soft ? -1.0 : INFINITY;
         float ring[kBatch];
         for (int k = 0; k < count; ++k) {
-            const float sx = float(xs[k]) + c0, sy = float(ys[k]) + c0;
+            const IVec2 p = pixel(k);
+            const float sx = float(p.x) + c0, sy = float(p.y) + c0;
             // Without a length u is 0, a is 0 and the offsets are the ones to the start.
             const float a = std::clamp((sx - s.fx) * s.ux + (sy - s.fy) * s.uy, 0.0f, s.L);
             const float fraction = a / length;
@@ -168,8 +171,10 @@ struct SegmentWeights {
             ring[k] = float(inside | past ? 0.0 : 1.0);
         }
         for (int k = 0; k < count; ++k)
-            if (ring[k] != 0.0f)
-                out[k] = at(xs[k], ys[k], c0, t);
+            if (ring[k] != 0.0f) {
+                const IVec2 p = pixel(k);
+                out[k] = at(p.x, p.y, c0, t);
+            }
     }
 
     // Hands row y's pixels x .. end - 1 of a square centred c0 on, in order: the spans
@@ -305,9 +310,8 @@ void listLinePoints(const std::vector<IVec2>& line, const SegmentWeights& weight
             }
         }
         // Only a segment of no length weighs by t, and it has one point, at t = 0.
-        weights.batch(xs, ys, count, 0.0f, 0.0f, weighed);
-        for (int k = 0; k < count; ++k)
-            out.push_back(recordOf(xs[k], ys[k], weighed[k] * kept[k]));
+        weights.batch(count, 0.0f, 0.0f, [&](int k) { return IVec2(xs[k], ys[k]); }, weighed);
+        appendRecords(out, count, [&](int k) { return recordOf(xs[k], ys[k], weighed[k] * kept[k]); });
     }
 }
 
@@ -506,7 +510,9 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     if (!emitStrokePoints && int64_t(info.width) * info.height > kMaxScratchPixels)
         return out;
     FavelApp& app = FavelApp::instance();
-    if (app.usingSelectionTool()) {
+    // The tool in use is looked up once; a pixel tool says itself whether it selects.
+    PixelBrush* tool = app.getCurrentToolAsPixelBrush();
+    if (tool ? tool->mAction == BDT::Select : app.usingSelectionTool()) {
         const Vec3 half(0.5f, 0.5f, 0.0f);
         if (sizeFrom % 2 == 0)
             from = from + half;
@@ -527,7 +533,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const Brush& prototype = app.getCurrentPixelBrushPrototype();
     const float h = prototype.hardness;
     const bool soft = (sizeFrom > 1 || sizeTo > 1) && prototype.shape == BrushShape::Circle;
-    PixelBrush* tool = app.getCurrentToolAsPixelBrush();
     const bool subPixel = tool && prototype.subPixel;
     const bool gpu = tool && tool->usingGPUBrushTool();
     const float softFrom = soft ? (1.0f - h) * float(sizeFrom) * 0.5f : 0.0f;
@@ -577,10 +582,14 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     const SegmentWeights weights{float(f.x), float(f.y), ux, uy, L, weightFrom, weightTo, rFrom, rTo, softFrom, softTo, soft};
     if (R == 0 && pattern.count == 0) {
         out.reserve(size_t(n));
+        // A line of one size (0 or 1 here) keeps its parity: a size's lerp with itself
+        // stays within a rounding of it, far inside the 0.001 that could move it.
+        const bool oddThroughout = sizeFrom == sizeTo && !evenAt(0);
         listLinePoints(
             line, weights,
             [&](int i, IVec2 p) {
-                return !evenAt(i) && p.x >= info.minX && p.x <= info.maxX && p.y >= info.minY && p.y <= info.maxY;
+                return (sizeFrom == sizeTo ? oddThroughout : !evenAt(i)) && p.x >= info.minX && p.x <= info.maxX &&
+                       p.y >= info.minY && p.y <= info.maxY;
             },
             [&](int x, int y, float& weight) { return !clipping || clipToSelection(info, x, y, floatOffset, weight); }, out);
         return out;
@@ -630,63 +639,37 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         visited.emplace(boxLeft, boxTop, int(boxWidth), int(boxHeight));
 
     // A pixel's record joins the list when it is visited, unless the selection clips it
-    // away, weighing what the selection leaves of it (1 unclipped) times its weight. A
-    // pixel whose weight no span settles waits in a batch, weighed at once when it is
-    // full and before a square weighs its pixels otherwise: a square of the other
-    // parity, or the next line point of a segment of no length (only those weigh by t).
-    int xs[kBatch], ys[kBatch], batched = 0;
-    size_t places[kBatch];
-    float batchWeights[kBatch], batchC0 = 0.0f, batchT = 0.0f;
-    auto flush = [&] {
-        weights.batch(xs, ys, batched, batchC0, batchT, batchWeights);
-        for (int k = 0; k < batched; ++k)
-            out[places[k]].weight = batchWeights[k] * out[places[k]].weight;
-        batched = 0;
-    };
-    // Joins the pixels from x, y on along a row, or down a column, weighing weight,
-    // less what the selection clips away, and hands each run of kept pixels to
-    // placed(x, y, count, place): their first pixel, their count and the first's place
-    // in the list.
-    auto join = [&](auto down, int x, int y, int count, float weight, auto&& placed) {
+    // away, weighing what the selection leaves of it (1 unclipped) times its weight.
+    // The pixels of a run whose weights no span settles are weighed as the run's
+    // records are written: the square's c0 and, only on a segment of no length, t.
+    float c0 = 0.0f, weighedT = 0.0f;
+    // Joins the pixels from x, y on along a row, or down a column, the kth weighing
+    // weightAt(k), less what the selection clips away.
+    auto join = [&](auto down, int x, int y, int count, auto&& weightAt) {
         constexpr int dx = decltype(down)::value ? 0 : 1, dy = 1 - dx;
         const size_t first = out.size();
-        appendRecords(out, count, [&](int k) { return recordOf(x + k * dx, y + k * dy, weight); });
-        if (!clipping) {
-            placed(x, y, count, first);
+        appendRecords(out, count, [&](int k) { return recordOf(x + k * dx, y + k * dy, weightAt(k)); });
+        if (!clipping)
             return;
-        }
         size_t at = first;
         for (int k = 0; k < count; ++k) {
             SelectionPixel p = out[first + size_t(k)];
-            if (clipToSelection(info, x + k * dx, y + k * dy, floatOffset, p.weight)) {
-                out[at] = p;
-                placed(x + k * dx, y + k * dy, 1, at++);
-            }
+            if (clipToSelection(info, x + k * dx, y + k * dy, floatOffset, p.weight))
+                out[at++] = p;
         }
         out.resize(at);
     };
     auto weigh = [&](auto down, int x, int y, int count) {
         constexpr int dx = decltype(down)::value ? 0 : 1, dy = 1 - dx;
-        join(down, x, y, count, 1.0f, [&](int px, int py, int many, size_t place) {
-            while (many > 0) {
-                const int from = batched, k = std::min(many, kBatch - from);
-                for (int j = 0; j < k; ++j) {
-                    xs[from + j] = px + j * dx;
-                    ys[from + j] = py + j * dy;
-                    places[from + j] = place + size_t(j);
-                }
-                batched = from + k;
-                px += k * dx;
-                py += k * dy;
-                place += size_t(k);
-                many -= k;
-                if (batched == kBatch)
-                    flush();
-            }
-        });
+        float weighed[kBatch];
+        for (int done = 0; done < count; done += kBatch) {
+            const int many = std::min(kBatch, count - done), px = x + done * dx, py = y + done * dy;
+            weights.batch(many, c0, weighedT, [&](int k) { return IVec2(px + k * dx, py + k * dy); }, weighed);
+            join(down, px, py, many, [&](int k) { return weighed[k]; });
+        }
     };
     auto fill = [&](auto down, int x, int y, int count, float weight) {
-        join(down, x, y, count, weight, [](int, int, int, size_t) {});
+        join(down, x, y, count, [&](int) { return weight; });
     };
     // A column's weights are a row's with the axes swapped: every sum and product the
     // weights take is the same, in either order.
@@ -694,13 +677,8 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
     constexpr std::false_type along{};
     constexpr std::true_type downward{};
     for (int i = 0; i < n; ++i) {
-        const float t = fractionAt(i);
-        const int even = evenAt(i);
-        const float c0 = 0.5f * float(even), weighedT = L != 0.0f ? 0.0f : t;
-        if (batched != 0 && (c0 != batchC0 || weighedT != batchT))
-            flush();
-        batchC0 = c0;
-        batchT = weighedT;
+        c0 = 0.5f * float(evenAt(i));
+        weighedT = L != 0.0f ? 0.0f : fractionAt(i);
         const Square square = squareAt(i);
         const int left = square.left, right = square.right, top = square.top, bottom = square.bottom;
         auto take = [&](int x, int y, int count) {
@@ -730,8 +708,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             visited->sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
         visited->runs(bottom, left, right, take);
     }
-    if (batched != 0)
-        flush();
     return out;
 }
 

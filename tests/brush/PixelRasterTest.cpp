@@ -511,18 +511,18 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
         std::vector<std::pair<int, int>> sizes;
         unsigned checksum;
     };
-    // Sizes 0 and 1 list line points; from 17 on a square's side columns are long enough
-    // to split into spans; 21 to 20 changes the squares' parity along the line.
-    const std::vector<std::pair<int, int>> small = {{1, 1}, {0, 1}, {1, 0}, {2, 2},   {3, 3},  {6, 6},
-                                                    {13, 13}, {12, 5}, {3, 16}, {24, 24}, {21, 20}};
+    // Sizes 0 and 1 list line points; from 65 on a square's side columns are long enough
+    // to split into spans; 21 to 20 and 67 to 66 change the squares' parity along the line.
+    const std::vector<std::pair<int, int>> small = {{1, 1},   {0, 1},   {1, 0},   {2, 2},   {3, 3},   {6, 6},  {13, 13},
+                                                    {12, 5},  {3, 16},  {24, 24}, {21, 20}, {70, 70}, {67, 66}};
     const Setting settings[] = {
-        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 793888155u},
-        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 1091314576u},
-        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 3334509534u},
-        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 1621667587u},
-        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 1741456127u},
-        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 2450140615u},
-        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 3334509534u},
+        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 1672479840u},
+        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 2334289110u},
+        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 557252412u},
+        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 2783190614u},
+        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 1341116489u},
+        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 1627853585u},
+        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 557252412u},
         {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2016903302u},
     };
     const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
