@@ -752,6 +752,25 @@ TEST_F(UndoRedo, ADeletedCelComesBackWithTheSelectionOfThatTime)
     EXPECT_EQ(app().getCurrentCel(), app().getCelAtIndex(0));
 }
 
+// As a release build checks, only the layers rebuilt since the last check: a record
+// that rebuilds a layer has the layer checked after it, so that a break the check
+// before the step could not see is still found.
+TEST_F(UndoRedo, ALayerARecordRebuildsIsCheckedAfterItWhenOnlyRebuiltLayersAreChecked)
+{
+    app().justRemoveCel(0);
+    FavelApp::sCheckWholeDocument = false;
+    ASSERT_TRUE(app().verifyCels());
+    // Layer 0 names a mask layer the document lacks, which its cel's return leaves so.
+    app().getLayer(0)->mStatic.maskLayer = 99;
+    const LogTail log;
+    app().undo(false);
+    app().getLayer(0)->mStatic.maskLayer = -1;
+    FavelApp::sCheckWholeDocument = true;
+    EXPECT_EQ(app().getCelAtIndex(0)->mProperties.layer, 0);
+    EXPECT_FALSE(log.has("Cels broken before undo")) << log.text();
+    EXPECT_TRUE(log.has("Cels broken after undo")) << log.text();
+}
+
 TEST_F(UndoRedo, ADisplayModeSwitchIsUndoneToTheModeBefore)
 {
     const int before = app().getCurrentDrawerIndex();
