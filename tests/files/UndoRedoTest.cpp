@@ -15,6 +15,7 @@
 #include "layers/ShaderProperties.h"
 #include "tools/MoveBuffer.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -642,6 +643,32 @@ TEST_F(UndoRedo, ARefusedRecordInsideAGroupPutsBackTheRecordsAlreadyUndone)
     EXPECT_EQ(app().getUndoIndex(), 3);
     EXPECT_EQ(firstDifference(documentBytes(), before), "");
     EXPECT_EQ(answerer.texts().size(), 1);
+}
+
+// A changed cell is held against both ends of the grid wherever it lies in its
+// record: one just outside refuses the step, one just inside is undone.
+TEST_F(UndoRedo, AChangedCellJustOutsideTheGridRefusesTheStepAndOneJustInsideDoesNot)
+{
+    const int cells = FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT;
+    const struct {
+        int index;
+        size_t piece;
+        bool refused;
+    } cases[] = {
+        {-1, 0, true}, {INT_MIN, 2, true}, {cells, 1, true}, {cells - 1, 2, false}, {0, 0, false},
+    };
+    uint32_t green = 0x10;
+    for (const auto& c : cases) {
+        // A colour of its own, so that each stroke changes all three cells.
+        strokeOn(app().getCurrentCel(), {12, 30, 40}, 0xFF000000u | (++green << 8));
+        const int newest = app().getUndoIndex();
+        ASSERT_EQ(app().getUndoState(newest - 1)->pieces.size(), 3u);
+        app().getUndoState(newest - 1)->pieces[c.piece].index = c.index;
+        testsupport::ModalAnswerer answerer;
+        app().undo(false);
+        EXPECT_EQ(app().getUndoIndex(), c.refused ? newest : newest - 1) << c.index;
+        EXPECT_EQ(answerer.texts().size(), c.refused ? 1 : 0) << c.index;
+    }
 }
 
 TEST_F(UndoRedo, ALinkedGroupOfThreeUndoesAndRedoesAsOneStepUnderItsName)
