@@ -43,6 +43,13 @@ public:
     void invalidateLayerCaches() override { app.invalidateLayerCaches(); }
 
     void boundsFound(Cel& cel) override { mBoundsFound = &cel; }
+    // What verifyCels checks besides the selection: the whole document, or the layers
+    // rebuilt since it last ran.
+    bool tablesNeedCheckingAgain() const override
+    {
+        return FavelApp::sCheckWholeDocument || app.mDocument.mAllLayersUnchecked ||
+               !app.mDocument.mUncheckedLayers.empty();
+    }
     // Before each record: only the last record's restore is the cels' final state.
     void forgetBounds() { mBoundsFound = nullptr; }
     // Whether the current cel's bounds need finding after the step.

@@ -33,15 +33,13 @@ std::string UndoApplier::checkPieces() const
     Cel* cel = celExists() ? app.getCelAtIndex(mCel) : nullptr;
     if (!cel || !cel->favels())
         return "its cel (" + std::to_string(mCel) + " of " + std::to_string(app.getCelCount()) + ") is missing";
-    const int64_t cells = int64_t(FavelApp::FAVEL_WIDTH) * FavelApp::FAVEL_HEIGHT;
-    // The least and the greatest index, with no branch a piece: a step checks every
-    // piece it writes, and all but a damaged record lie in the grid.
-    int lowest = r.pieces.front().index, highest = lowest;
-    for (const UndoPiece& piece : r.pieces) {
-        lowest = std::min(lowest, piece.index);
-        highest = std::max(highest, piece.index);
-    }
-    return lowest >= 0 && highest < cells ? "" : "a changed cell lies outside the grid";
+    const uint64_t cells = uint64_t(FavelApp::FAVEL_WIDTH) * uint64_t(FavelApp::FAVEL_HEIGHT);
+    // Each index against the grid (a negative one turns huge), up to the first outside:
+    // the loop stays scalar, a branch a piece that all but a damaged record never take.
+    // The least and greatest index it replaced was vectorised by packing the pieces'
+    // indices through the stack, and every load of them waited on those stores.
+    const auto outside = [cells](const UndoPiece& piece) { return uint64_t(int64_t(piece.index)) >= cells; };
+    return std::none_of(r.pieces.begin(), r.pieces.end(), outside) ? "" : "a changed cell lies outside the grid";
 }
 
 std::string UndoApplier::checkAddedCel() const

@@ -70,7 +70,9 @@ bool UndoApplier::run()
     restoreOutlines();
     if (mBoundsFound && keepsBounds())
         tables.boundsFound(*mBoundsFound);
-    if (!app.verifyCels())
+    // Left out when it would find nothing the check before the record did not: the
+    // selection as it is now is checked by the next record's check or the step's own.
+    if (tables.tablesNeedCheckingAgain() && !app.verifyCels())
         Util::debuggerBreak("Cels broken after %s of %s", undo ? "undo" : "redo", r.name.c_str());
     if (Cel* current = app.getCurrentCel(); current && undo)
         current->mPreviewNote = "Undo completed";

@@ -17,6 +17,10 @@ public:
     // The record just applied left this cel's bounds found for its final content, so
     // that the refresh after the step need not find them again.
     virtual void boundsFound(Cel& cel) = 0;
+    // Whether the check of the cels after the record just applied would look at more
+    // than the selection: the record rebuilt a layer's tables, or every check covers
+    // the whole document.
+    virtual bool tablesNeedCheckingAgain() const = 0;
 
 protected:
     ~UndoTables() = default;

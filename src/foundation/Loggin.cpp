@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@ const char* const kStartupLine = "startup complete";
 constexpr size_t kMessageBytes = 16384;
 constexpr size_t kPrefixBytes = 1024;
 constexpr float kHangSeconds = 2.0f;
+constexpr size_t kNoticeBytes = 256; // the longest notice that a limit was reached
 
 std::atomic<Loggin*> gProcessLogger{nullptr};
 std::atomic<bool> gDoneLoggin{false};
@@ -105,9 +107,21 @@ void makeFolder(const std::string& path)
 
 std::string logNotice(const char* what, size_t limit)
 {
-    char notice[256];
+    char notice[kNoticeBytes];
     std::snprintf(notice, sizeof notice, "[the %s reached %zu bytes; later entries are left out of it]\n", what, limit);
     return notice;
+}
+
+// Room for a log of limit bytes and the notice after it, made at its first line: a
+// log grown by doubling copied what it held into fresh memory at every step, which
+// cost more than the lines themselves. The pages are only taken as lines fill them.
+// Without the room the log grows as it can.
+void reserveLog(std::string& log, size_t limit)
+{
+    try {
+        log.reserve(limit + kNoticeBytes);
+    } catch (const std::exception&) {
+    }
 }
 
 // The highest of INFO, WARN and ERROR that the level asks for.
@@ -382,6 +396,8 @@ void Loggin::keepInMemory(const char* entry, size_t size)
         mFullLog += logNotice("in-memory log", mLimits.fullLogBytes);
         return;
     }
+    if (mFullLog.empty())
+        reserveLog(mFullLog, mLimits.fullLogBytes);
     mFullLog.append(entry, size);
 }
 

@@ -49,18 +49,21 @@ char* writeSeconds(char* out, char* end, float seconds)
 
 void ScriptingData::pushLogEvent(std::string_view event)
 {
+    // The line break that starts the line goes with it, so that the line is one
+    // append to the in-memory log and one write to the file, as record makes of it.
     char stamp[48];
     const size_t stampLength = stampInto(stamp);
-    const size_t length = stampLength + event.size();
+    const size_t length = 1 + stampLength + event.size();
     char shortLine[kShortLine];
     std::string longLine;
     if (length > kShortLine)
         longLine.resize(length);
     char* line = length > kShortLine ? longLine.data() : shortLine;
-    std::copy_n(stamp, stampLength, line);
-    std::copy(event.begin(), event.end(), line + stampLength);
-    replaceLineBreaks(line + stampLength, event.size());
-    record(std::string_view(line, length), true);
+    line[0] = '\n';
+    std::copy_n(stamp, stampLength, line + 1);
+    std::copy(event.begin(), event.end(), line + 1 + stampLength);
+    replaceLineBreaks(line + 1 + stampLength, event.size());
+    record(std::string_view(line, length), false);
 }
 
 std::string ScriptingData::pushPanEvent(float x, float y)

@@ -15,6 +15,7 @@
 #include "layers/ShaderProperties.h"
 #include "tools/MoveBuffer.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -644,6 +645,32 @@ TEST_F(UndoRedo, ARefusedRecordInsideAGroupPutsBackTheRecordsAlreadyUndone)
     EXPECT_EQ(answerer.texts().size(), 1);
 }
 
+// A changed cell is held against both ends of the grid wherever it lies in its
+// record: one just outside refuses the step, one just inside is undone.
+TEST_F(UndoRedo, AChangedCellJustOutsideTheGridRefusesTheStepAndOneJustInsideDoesNot)
+{
+    const int cells = FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT;
+    const struct {
+        int index;
+        size_t piece;
+        bool refused;
+    } cases[] = {
+        {-1, 0, true}, {INT_MIN, 2, true}, {cells, 1, true}, {cells - 1, 2, false}, {0, 0, false},
+    };
+    uint32_t green = 0x10;
+    for (const auto& c : cases) {
+        // A colour of its own, so that each stroke changes all three cells.
+        strokeOn(app().getCurrentCel(), {12, 30, 40}, 0xFF000000u | (++green << 8));
+        const int newest = app().getUndoIndex();
+        ASSERT_EQ(app().getUndoState(newest - 1)->pieces.size(), 3u);
+        app().getUndoState(newest - 1)->pieces[c.piece].index = c.index;
+        testsupport::ModalAnswerer answerer;
+        app().undo(false);
+        EXPECT_EQ(app().getUndoIndex(), c.refused ? newest : newest - 1) << c.index;
+        EXPECT_EQ(answerer.texts().size(), c.refused ? 1 : 0) << c.index;
+    }
+}
+
 TEST_F(UndoRedo, ALinkedGroupOfThreeUndoesAndRedoesAsOneStepUnderItsName)
 {
     const DocumentBytes before = documentBytes();
@@ -750,6 +777,25 @@ TEST_F(UndoRedo, ADeletedCelComesBackWithTheSelectionOfThatTime)
     ASSERT_EQ(app().getSelectedFavels().size(), 1u);
     EXPECT_EQ(app().getSelectedFavels()[0].index, 7);
     EXPECT_EQ(app().getCurrentCel(), app().getCelAtIndex(0));
+}
+
+// As a release build checks, only the layers rebuilt since the last check: a record
+// that rebuilds a layer has the layer checked after it, so that a break the check
+// before the step could not see is still found.
+TEST_F(UndoRedo, ALayerARecordRebuildsIsCheckedAfterItWhenOnlyRebuiltLayersAreChecked)
+{
+    app().justRemoveCel(0);
+    FavelApp::sCheckWholeDocument = false;
+    ASSERT_TRUE(app().verifyCels());
+    // Layer 0 names a mask layer the document lacks, which its cel's return leaves so.
+    app().getLayer(0)->mStatic.maskLayer = 99;
+    const LogTail log;
+    app().undo(false);
+    app().getLayer(0)->mStatic.maskLayer = -1;
+    FavelApp::sCheckWholeDocument = true;
+    EXPECT_EQ(app().getCelAtIndex(0)->mProperties.layer, 0);
+    EXPECT_FALSE(log.has("Cels broken before undo")) << log.text();
+    EXPECT_TRUE(log.has("Cels broken after undo")) << log.text();
 }
 
 TEST_F(UndoRedo, ADisplayModeSwitchIsUndoneToTheModeBefore)

@@ -337,6 +337,22 @@ TEST_F(LogginRunTest, LogFileAndMemoryStopGrowingAtTheirLimits)
     EXPECT_TRUE(contains(full, "[the in-memory log reached 300 bytes"));
 }
 
+// The in-memory log takes the room for its limit at its first line; a limit that
+// no string can hold keeps the lines all the same, as the log grows.
+TEST_F(LogginRunTest, AnInMemoryLimitNoStringHoldsStillKeepsTheLines)
+{
+    LogLimits limits;
+    limits.fullLogBytes = std::string().max_size();
+    Loggin log(limits);
+    log(LOG_INFO, "entry %i\n", 1);
+    log(LOG_INFO, "entry %i\n", 2);
+    const std::string full = log.fullLog();
+    const std::string second = "]  entry 2\n";
+    EXPECT_TRUE(contains(full, "]  entry 1\n["));
+    ASSERT_GE(full.size(), second.size());
+    EXPECT_EQ(full.substr(full.size() - second.size()), second);
+}
+
 // Before its start a logger writes no file; lines logged meanwhile reach the log
 // when it starts, after the environment.
 TEST_F(LogginRunTest, BeforeItsStartTheLoggerTouchesNoFile)

@@ -91,11 +91,16 @@ TEST_F(ScriptingDataTest, ANewRunKeepsThePreviousRunsFileAndStartsEmpty)
 
 TEST_F(ScriptingDataTest, LineBreaksInsideAnEventBecomeBlanks)
 {
-    // A short event and one too long to be put together on the stack.
+    // A short event, one too long to be put together on the stack, and the longest
+    // that is and the shortest that is not: with its line break and its stamp of ten
+    // characters a line of 256 still fits there.
     const std::string longText(300, 'a');
+    const std::string fitting(243, 'b'), overflowing(244, 'c');
     const std::pair<std::string, std::string> events[] = {
         {"SetPan 1.00 2.00 and\nrefresh\r", "SetPan 1.00 2.00 and refresh "},
         {"Text \n" + longText + "\r\n", "Text  " + longText + "  "},
+        {fitting + "\n\r", fitting + "  "},
+        {overflowing + "\n\r", overflowing + "  "},
     };
     for (const auto& [event, line] : events) {
         ScriptingData log(folder);
