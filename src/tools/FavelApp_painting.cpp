@@ -460,22 +460,22 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    // Each entry is written in place, in room made first, and kept by counting it: an
-    // entry built aside and copied in whole would be read back before its field stores
-    // could be, and those stores could alias what each cell reads, read once here.
-    result.resize(size_t(n));
-    ZizIndex* const out = result.data();
-    size_t kept = 0;
+    // Each entry is written in place at the end, and taken back where it lies off the
+    // canvas: an entry built aside and copied in whole would be read back before its
+    // field stores could be, and room filled with blank entries first costs a pass of
+    // its own; the stores could alias what each cell reads, read once here.
+    result.reserve(size_t(n));
     const WrapZiz* const entries = list->entries.data();
     const DocData& canvas = mDocument.mDocData;
     const int width = GridLimits::width, x0 = canvas.x0, x1 = canvas.x1, y0 = canvas.y0, y1 = canvas.y1;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = entries[i];
-        ZizIndex& z = out[kept];
+        ZizIndex& z = result.emplace_back();
         listCell(*entry.favel, z, width);
-        if (z.x < x0 || z.x >= x1 || z.y < y0 || z.y >= y1)
+        if (z.x < x0 || z.x >= x1 || z.y < y0 || z.y >= y1) {
+            result.pop_back();
             continue;
-        ++kept;
+        }
         if (hardness != 1.0f) {
             Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
             c.y = -c.y;
@@ -493,6 +493,5 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
     }
-    result.resize(kept);
     return result;
 }
