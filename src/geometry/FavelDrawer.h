@@ -377,6 +377,8 @@ public:
     // Snap directions in world space: 0, 60 and 120 degrees.
     virtual std::vector<QMath::Vec3> getSnapAngles(QMath::IVec2 cell, bool flag);
     virtual void updateModeSpecificData(Favel& favel) {}
+    // Whether updateModeSpecificData changes cells: painting calls it per cell only then.
+    virtual bool keepsModeSpecificData() const { return false; }
     virtual bool isDeprecated() { return false; }
     virtual void convertDeprecatedDoc() {}
     virtual void fileWasLoaded() {}

@@ -91,6 +91,7 @@ public:
     const WrapZiz* getShardShape(QMath::IVec2 cell, FavelCells cells, bool useCellModes, bool wrap, int& count,
                                  uint8_t* visited);
     void updateModeSpecificData(Favel& f) override;
+    bool keepsModeSpecificData() const override { return true; }
 
     // ---- Tools (ShardDrawer_tools.cpp)
     void getFavelgon(QMath::Vec3 p, int size, FavelList* list) override;

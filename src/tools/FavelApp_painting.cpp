@@ -57,15 +57,6 @@ void listCell(const Favel& cell, ZizIndex& z, int width)
     z.y = cell.y;
 }
 
-// The cell an entry of the grid names, found by its column and row where they are its
-// index's.
-Favel& cellToPaint(FavelGrid& grid, GridRows& rows, const ZizIndex& entry)
-{
-    if (entry.x >= 0 && entry.x < grid.width() && entry.index == entry.x + int64_t(entry.y) * grid.width())
-        return rows.at(entry.x, entry.y);
-    return grid.at(int64_t(entry.index));
-}
-
 // A box of cells that widens; empty until the first.
 struct CellBox {
     IVec2 min{INT_MAX, INT_MAX};
@@ -115,6 +106,7 @@ public:
             mPressure = (stroke.pen.pressureMode & PRESSURE_OPACITY) ? stroke.input->penPressure() : 1.0f;
             mRepaint = (stroke.pen.pressureMode & (PRESSURE_HUE | PRESSURE_TWO_COLOR)) != 0;
         }
+        mReadsMask = !mNoMask && !mRepaint;
     }
 
     // A cell the stroke reached as strongly already keeps what it has: only the reached
@@ -122,18 +114,25 @@ public:
     // keeps it in registers instead of storing and reading it back at every cell.
     void paint(Favel& cell, Vec4 colour, float amount, CellBox& reached)
     {
-        if (!mShown)
-            return;
-        const IVec2 pos(cell.x, cell.y);
-        const int64_t w = int64_t(pos.y) * FAVEL_WIDTH + pos.x;
-        reached.widen(pos);
-        if (!mNoMask && !mRepaint) {
-            const float m0 = mStroke.mask->cell(w);
-            if (m0 > 0.0f && mPressure * amount <= m0)
-                return;
-        }
-        apply(cell, pos, w, colour, amount);
+        if (mShown)
+            paintShown(cell, &colour, amount, reached, mReadsMask ? mStroke.mask : nullptr, FAVEL_WIDTH);
     }
+
+    // What the pass over a list's cells does to each beyond painting it.
+    struct CellPass {
+        Vec4 colour;
+        bool texturing;
+        unsigned char texture;
+        // The share of cells scatter leaves alone, out of 99; 0 or less leaves none.
+        float unscattered;
+        // The mode whose data each cell takes, if it keeps any.
+        FavelDrawer* modeData;
+    };
+    // Paints the list's cells that lie in the grid (and the selection, if any) in turn,
+    // each drawing one random number for its scatter, in the cells' order; they are
+    // drawn a batch at a time, never more than the cells take. What the pass reads of
+    // the stroke and the grid is held aside: the cells' byte writes could alias it.
+    void paintCells(const std::vector<ZizIndex>& cells, FavelGrid& grid, const CellPass& pass);
 
     void finish(const CellBox& reached)
     {
@@ -147,6 +146,22 @@ public:
     }
 
 private:
+    // paint() on the shown cel: mask is the stroke mask where it can stop a cell, colour
+    // null for the cell's own, width the grid's.
+    void paintShown(Favel& cell, const Vec4* colour, float amount, CellBox& reached, const StrokeMask* mask,
+                    int width)
+    {
+        const IVec2 pos(cell.x, cell.y);
+        const int64_t w = int64_t(pos.y) * width + pos.x;
+        reached.widen(pos);
+        if (mask) {
+            const float m0 = mask->cell(w);
+            if (m0 > 0.0f && mPressure * amount <= m0)
+                return;
+        }
+        apply(cell, pos, w, colour ? *colour : Util::colorFromBytes(cell.color), amount);
+    }
+
     // Paints a reached cell at pos (flat index w) whose mask does not stop the stroke.
     void apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour, float amount);
 
@@ -159,6 +174,8 @@ private:
     const float mEraseAlpha;
     float mPressure = 1.0f;
     bool mRepaint = false;
+    // Whether a cell the mask holds as strong already is passed over.
+    bool mReadsMask = false;
     // The lines of the cell being worked on, while erasing fades them.
     OutlineData mLines;
     CellBox mWritten;
@@ -223,6 +240,51 @@ void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour
     ++gModCount;
     if (!mNoMask)
         mWritten.widen(pos);
+}
+
+void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, FavelGrid& grid, const CellPass& pass)
+{
+    const bool selection = !mApp.getSelectedFavels().empty();
+    const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    const auto paints = [&](const ZizIndex& entry) {
+        return entry.index >= 0 && entry.index < gridCells && (!selection || mApp.favelIsSelected(entry.x, entry.y));
+    };
+    size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
+    int scatter[64];
+    size_t next = 0, drawn = 0;
+    const bool scattering = !(pass.unscattered <= 0.0f);
+    const bool texturing = pass.texturing;
+    const unsigned char texture = pass.texture;
+    FavelDrawer* const modeData = pass.modeData;
+    Cel* const shown = mShown;
+    const StrokeMask* const mask = mReadsMask ? mStroke.mask : nullptr;
+    const int gridWidth = grid.width(), width = FAVEL_WIDTH;
+    CellBox reached;
+    GridRows rows(grid);
+    for (const ZizIndex& entry : cells) {
+        if (!paints(entry))
+            continue;
+        if (next == drawn) {
+            drawn = std::min(undrawn, std::size(scatter));
+            Util::randomInts(scatter, drawn);
+            undrawn -= drawn;
+            next = 0;
+        }
+        // The cell an entry names, found by its column and row where they are its index's.
+        const bool placed =
+            entry.x >= 0 && entry.x < gridWidth && entry.index == entry.x + int64_t(entry.y) * gridWidth;
+        Favel& cell = placed ? rows.at(entry.x, entry.y) : grid.at(int64_t(entry.index));
+        // The numbers are never negative: without scatter every cell is painted.
+        const int drawnNumber = scatter[next++];
+        const bool painted = !scattering || float(drawnNumber % 100) >= pass.unscattered;
+        if (texturing && painted && cell.texID != texture)
+            mApp.setFavelTexID(&cell, texture, false);
+        if (modeData)
+            modeData->updateModeSpecificData(cell);
+        if (shown)
+            paintShown(cell, painted ? &pass.colour : nullptr, entry.weight, reached, mask, width);
+    }
+    finish(reached);
 }
 
 StrokeContext FavelApp::strokeSettings()
@@ -350,45 +412,16 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
                                   : Vec4();
     if (getMoveBuffer()->hasContent())
         Util::debuggerBreak("Painting favels with active moveBuffer");
-    const bool selection = !getSelectedFavels().empty();
-    const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
-    const auto paints = [&](const ZizIndex& entry) {
-        return entry.index >= 0 && entry.index < gridCells && (!selection || favelIsSelected(entry.x, entry.y));
-    };
-    // Each painted cell draws one random number for its scatter, in the cells' order;
-    // they are drawn a batch at a time, never more than the cells take.
-    size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
-    int scatter[64];
-    size_t next = 0, drawn = 0;
-    // What every cell reads of the stroke, read once: the cells' byte writes could alias it.
-    const bool texturing = !stroke.erasing();
-    const float unscattered = stroke.scatter * 99.0f;
-    const bool scattering = !(unscattered <= 0.0f);
-    const unsigned char texture = stroke.texture;
-    FavelDrawer* const drawer = stroke.drawer;
-    StepPainter painter(*this, stroke);
-    CellBox reached;
-    GridRows rows(*grid);
-    for (const ZizIndex& entry : cells) {
-        if (!paints(entry))
-            continue;
-        if (next == drawn) {
-            drawn = std::min(undrawn, std::size(scatter));
-            Util::randomInts(scatter, drawn);
-            undrawn -= drawn;
-            next = 0;
-        }
-        Favel& cell = cellToPaint(*grid, rows, entry);
-        // The numbers are never negative: without scatter every cell is painted.
-        const int drawnNumber = scatter[next++];
-        const bool painted = !scattering || float(drawnNumber % 100) >= unscattered;
-        if (texturing && painted && cell.texID != texture)
-            setFavelTexID(&cell, texture, false);
-        if (drawer)
-            drawer->updateModeSpecificData(cell);
-        painter.paint(cell, painted ? colour : Util::colorFromBytes(cell.color), entry.weight, reached);
-    }
-    painter.finish(reached);
+    // What every cell reads of the stroke, read once.
+    StepPainter::CellPass pass;
+    pass.colour = colour;
+    pass.texturing = !stroke.erasing();
+    pass.texture = stroke.texture;
+    pass.unscattered = stroke.scatter * 99.0f;
+    // Only a mode that keeps data of its own in the cells is asked about each: a call
+    // per cell would make every cell read again what the pass holds.
+    pass.modeData = stroke.drawer && stroke.drawer->keepsModeSpecificData() ? stroke.drawer : nullptr;
+    StepPainter(*this, stroke).paintCells(cells, *grid, pass);
     if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();
@@ -427,22 +460,22 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
-    // Each entry is written in place, in room made first, and kept by counting it: an
-    // entry built aside and copied in whole would be read back before its field stores
-    // could be, and those stores could alias what each cell reads, read once here.
-    result.resize(size_t(n));
-    ZizIndex* const out = result.data();
-    size_t kept = 0;
+    // Each entry is written in place at the end, and taken back where it lies off the
+    // canvas: an entry built aside and copied in whole would be read back before its
+    // field stores could be, and room filled with blank entries first costs a pass of
+    // its own; the stores could alias what each cell reads, read once here.
+    result.reserve(size_t(n));
     const WrapZiz* const entries = list->entries.data();
     const DocData& canvas = mDocument.mDocData;
     const int width = GridLimits::width, x0 = canvas.x0, x1 = canvas.x1, y0 = canvas.y0, y1 = canvas.y1;
     for (int i = 0; i < n; ++i) {
         const WrapZiz& entry = entries[i];
-        ZizIndex& z = out[kept];
+        ZizIndex& z = result.emplace_back();
         listCell(*entry.favel, z, width);
-        if (z.x < x0 || z.x >= x1 || z.y < y0 || z.y >= y1)
+        if (z.x < x0 || z.x >= x1 || z.y < y0 || z.y >= y1) {
+            result.pop_back();
             continue;
-        ++kept;
+        }
         if (hardness != 1.0f) {
             Vec3 c = drawer->getPosForFavel(entry.pos.x, entry.pos.y);
             c.y = -c.y;
@@ -460,6 +493,5 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
     }
-    result.resize(kept);
     return result;
 }

@@ -1,19 +1,22 @@
 // Painting cells: the stroke mask keeps each cell's strongest application, pen
 // pressure that changes the colour repaints, the Paint and Erase slots against
-// layer kinds, blend modes and erase switches, scatter, the refusals in order,
-// wrapping lookups, a stroke that paints with what it read when it started, a
-// stroke of the freehand tool undone byte for byte, and a table of freehand strokes
-// whose cells, undo record and random numbers stay as they were.
+// layer kinds, blend modes and erase switches, scatter, the mode's own data on
+// every cell painted, the refusals in order, wrapping lookups, a stroke that paints
+// with what it read when it started, a stroke of the freehand tool undone byte for
+// byte, and a table of freehand strokes whose cells, undo record and random numbers
+// stay as they were.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
 #include "foundation/UtilMath.h"
+#include "modes/ShardDrawer.h"
 #include "tools/StrokeContext.h"
 #include "tools/ToolBase.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,54 @@ TEST_F(CellPaintingTest, AListPaintsAsItsCellsHandedInOneByOne)
         EXPECT_EQ(together.bounds, alone.bounds) << c.name;
         EXPECT_EQ(together.stale, alone.stale) << c.name;
     }
+}
+
+TEST_F(CellPaintingTest, AModeThatKeepsDataInTheCellsStampsEveryCellAListPaints)
+{
+    // The pass over a list asks the mode about each cell only where the mode says it
+    // keeps data of its own: every mode that changes a cell must say so.
+    for (FavelDrawer* mode : app().getDrawers()) {
+        bool changes = false;
+        for (uint8_t alpha : {0, 255})
+            for (uint8_t shape : {0, 7, 200}) {
+                Favel f{};
+                f.color[3] = alpha;
+                f.shardShape = shape;
+                const Favel before = f;
+                mode->updateModeSpecificData(f);
+                changes |= std::memcmp(&f, &before, sizeof f) != 0;
+            }
+        EXPECT_TRUE(!changes || mode->keepsModeSpecificData()) << mode->getName();
+    }
+    // The shard mode stamps its grouping on the cells painted, blank and painted alike,
+    // and on a preserved grid only on the blank ones; cells off the list keep theirs.
+    struct Restore {
+        ~Restore() { app().setCurrentDrawer("Standard"); }
+    } restore;
+    app().setCurrentDrawer("Shards");
+    auto* shards = dynamic_cast<ShardDrawer*>(app().getCurrentDrawer());
+    ASSERT_NE(shards, nullptr);
+    const bool preserved[] = {false, true};
+    for (const bool preserve : preserved) {
+        fill(kBlank);
+        for (int x = 0; x < kSide; ++x) {
+            paint(cel, x, 2, kWhite);
+            for (int y = 0; y < kSide; ++y)
+                cel->favels()->at(x, y).shardShape = 5;
+        }
+        shards->mShardMode = 3;
+        shards->mPreserveSuperGrid = preserve;
+        strokeOnce({cellAt(1, 1, 1.0f), cellAt(2, 2, 1.0f), cellAt(3, 2, 0.5f), cellAt(4, 1, 1.0f)});
+        const auto shape = [&](int x, int y) { return int(cel->cellAt(QMath::IVec2(x, y)).shardShape); };
+        EXPECT_EQ(shape(1, 1), 3) << preserve;
+        EXPECT_EQ(shape(4, 1), 3) << preserve;
+        EXPECT_EQ(shape(2, 2), preserve ? 5 : 3) << preserve;
+        EXPECT_EQ(shape(3, 2), preserve ? 5 : 3) << preserve;
+        EXPECT_EQ(shape(5, 1), 5) << preserve;
+        EXPECT_EQ(shape(5, 2), 5) << preserve;
+        EXPECT_EQ(colour(1, 1), kRed) << preserve;
+    }
+    shards->resetToNew();
 }
 
 TEST_F(CellPaintingTest, RefusalsComeInTheirOrderAndChangeNothing)
