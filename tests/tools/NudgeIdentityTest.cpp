@@ -6,7 +6,7 @@
 // scattered cells in a shuffled order, runs down columns of random lengths) is
 // nudged each way by one and several steps, off the canvas and back, a tiling
 // canvas on after it stops tiling, and then dropped; the selection alone is nudged
-// the same way.
+// the same way, and also with cells listed twice.
 #include "PaintingFixture.h"
 
 #include "geometry/FavelDrawer.h"
@@ -141,7 +141,7 @@ std::string pointText(const std::vector<QMath::Vec3>& points)
     return out;
 }
 
-enum class Shape { WholeCanvas, RingWithHole, FewCells, Scattered, RandomRuns };
+enum class Shape { WholeCanvas, RingWithHole, FewCells, Scattered, RandomRuns, RepeatedCells };
 
 struct Case {
     const char* mode;
@@ -227,6 +227,16 @@ protected:
                 for (int row = y; row < std::min(doc.y1, y + length); ++row)
                     add(x, row);
             }
+            break;
+        }
+        case Shape::RepeatedCells: {
+            // The canvas, then some of its cells again: each cell lists its last entry.
+            app().selectAllFavels(true, false);
+            std::vector<ZizIndex> entries = app().getSelectedFavels();
+            const size_t canvas = entries.size();
+            for (size_t k = 0; k < 40; ++k)
+                entries.push_back(entries[(k * 37 + 5) % canvas]);
+            app().setSelectionArea(entries, true);
             break;
         }
         }
@@ -321,14 +331,16 @@ std::vector<Case> cases()
                      {Shape::WholeCanvas, Shape::RingWithHole, Shape::FewCells, Shape::Scattered, Shape::RandomRuns})
                     out.push_back({mode, tiling, onGrid, shape});
     for (const bool tiling : {false, true})
-        for (const Shape shape : {Shape::WholeCanvas, Shape::RingWithHole, Shape::Scattered, Shape::RandomRuns})
+        for (const Shape shape :
+             {Shape::WholeCanvas, Shape::RingWithHole, Shape::Scattered, Shape::RandomRuns, Shape::RepeatedCells})
             out.push_back({"Standard", tiling, false, shape, false});
     return out;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
-    static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered", "RandomRuns"};
+    static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered", "RandomRuns",
+                                   "RepeatedCells"};
     return std::string(info.param.mode) + (info.param.tiling ? "Tiling" : "Plain") +
            (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)] +
            (info.param.floating ? "" : "SelectionAlone");
