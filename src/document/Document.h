@@ -172,8 +172,10 @@ public:
     // Every entry i changed by move(entry, i) and listed again in the lookup table
     // where it lands, in one pass over the list and without one over the grid (the
     // table is made again when it is not of the grid's size). A selection of a good
-    // part of the grid is listed after the pass, by listAcrossColumns; move does not
-    // read the table.
+    // part of the grid is listed after the pass: by shifting the table, when the pass
+    // finds that its entries all moved by one step but for a few, else by
+    // listAcrossColumns. move does not read the table, and places an entry from its
+    // column and row alone.
     template <typename Move>
     void moveSelectionEntries(Move move);
     // The program's outlines and tools follow the selection.
@@ -222,6 +224,49 @@ private:
     // Lists every entry in the table, cleared to -1, as a pass in the selection's
     // order would list it, writing neighbouring columns together.
     void listAcrossColumns();
+    // What a move of a large selection tells of its entries, one by one: whether the
+    // new table is the old one shifted by step cells, once the entries named in
+    // exceptions are taken out of their old cells and listed in their new ones. That
+    // holds while every entry listed before lay at its index's cell, so that entries
+    // listed in one cell moved alike (and the old listing of a moved one names no
+    // entry that stayed), and the exceptions are few.
+    struct ListingShift {
+        struct Exception {
+            size_t at;
+            int was;
+        };
+        ListingShift(size_t cells, int width, size_t limit) : cells(cells), width(width), limit(limit) {}
+        void note(const ZizIndex& was, int now, size_t at)
+        {
+            const bool wasListed = was.index >= 0 && size_t(was.index) < cells;
+            const bool nowListed = now >= 0 && size_t(now) < cells;
+            if (wasListed) {
+                holds &= (was.x >= 0) & (was.x < width) & (was.index == int64_t(was.x) + int64_t(was.y) * width);
+                if (nowListed && !stepKnown) {
+                    step = int64_t(now) - was.index;
+                    stepKnown = true;
+                }
+                if (nowListed && int64_t(now) - was.index == step)
+                    return;
+            } else if (!nowListed) {
+                return;
+            }
+            if (exceptions.size() < limit)
+                exceptions.push_back({at, was.index});
+            else
+                holds = false;
+        }
+        size_t cells;
+        int64_t width;
+        size_t limit;
+        int64_t step = 0;
+        bool stepKnown = false;
+        bool holds = true;
+        std::vector<Exception> exceptions;
+    };
+    // The table of a move that shift tells of, made from the old one; false, and the
+    // table as it was, unless the shift holds.
+    bool shiftListing(const ListingShift& shift);
     void refillStaleRows();
     void layerFramesFromCels(Layer& layer, std::vector<Cel*> cels);
     void takePropertiesFromCels(Layer& layer);
@@ -266,15 +311,19 @@ void Document::moveSelectionEntries(Move move)
     // Held apart from the list, which an entry written might change.
     ZizIndex* entries = mSelection.data();
     const size_t count = mSelection.size();
+    ListingShift shift(cells, FAVEL_WIDTH, count / 16);
     for (size_t i = 0; i < count; ++i) {
         ZizIndex& entry = entries[i];
+        const ZizIndex was = entry;
         move(entry, i);
-        if (inOrder && entry.index >= 0 && size_t(entry.index) < cells)
+        if (!inOrder)
+            shift.note(was, entry.index, i);
+        else if (entry.index >= 0 && size_t(entry.index) < cells)
             table[entry.index] = int64_t(i);
     }
     if (mSLUT.size() != cells) {
         updateSLUT();
-    } else if (!inOrder) {
+    } else if (!inOrder && !shiftListing(shift)) {
         std::fill(mSLUT.begin(), mSLUT.end(), -1);
         listAcrossColumns();
     }

@@ -8,6 +8,7 @@
 #include "tools/MoveBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -191,6 +192,40 @@ void Document::listAcrossColumns()
         }
         first = end;
     }
+}
+
+// Each cell the old table lists names the last entry there, which now lies step
+// cells on unless it is an exception: the table moved whole by step names every
+// entry that is none. An exception's old listing moved with it is taken away; no
+// other entry lists that cell, as entries in one cell moved alike. Only then are
+// the exceptions listed where they now lie, each cell keeping the greatest position.
+bool Document::shiftListing(const ListingShift& shift)
+{
+    if (!shift.holds)
+        return false;
+    int64_t* table = mSLUT.data();
+    const int64_t cells = int64_t(mSLUT.size());
+    const int64_t step = shift.step;
+    if (step >= cells || step <= -cells) {
+        std::fill(table, table + cells, -1);
+    } else if (step > 0) {
+        std::memmove(table + step, table, size_t(cells - step) * sizeof(int64_t));
+        std::fill(table, table + step, -1);
+    } else if (step < 0) {
+        std::memmove(table, table - step, size_t(cells + step) * sizeof(int64_t));
+        std::fill(table + cells + step, table + cells, -1);
+    }
+    for (const ListingShift::Exception& e : shift.exceptions) {
+        const int64_t moved = int64_t(e.was) + step;
+        if (e.was >= 0 && e.was < cells && moved >= 0 && moved < cells && table[moved] == int64_t(e.at))
+            table[moved] = -1;
+    }
+    for (const ListingShift::Exception& e : shift.exceptions) {
+        const int index = mSelection[e.at].index;
+        if (index >= 0 && index < cells)
+            table[index] = std::max(table[index], int64_t(e.at));
+    }
+    return true;
 }
 
 bool Document::verifySLUT() const

@@ -3,9 +3,10 @@
 // records placed and measured, and the outline asked edge by edge of each selected
 // cell. A table of display modes, tiling and non-tiling canvases and selections
 // (the whole canvas, a ring with a hole touching the canvas's edges, a few cells,
-// scattered cells in a shuffled order) is nudged each way by one and several steps,
-// off the canvas and back, a tiling canvas on after it stops tiling, and then
-// dropped; the selection alone is nudged the same way.
+// scattered cells in a shuffled order, runs down columns of random lengths) is
+// nudged each way by one and several steps, off the canvas and back, a tiling
+// canvas on after it stops tiling, and then dropped; the selection alone is nudged
+// the same way, and also with cells listed twice.
 #include "PaintingFixture.h"
 
 #include "geometry/FavelDrawer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,7 +141,7 @@ std::string pointText(const std::vector<QMath::Vec3>& points)
     return out;
 }
 
-enum class Shape { WholeCanvas, RingWithHole, FewCells, Scattered };
+enum class Shape { WholeCanvas, RingWithHole, FewCells, Scattered, RandomRuns, RepeatedCells };
 
 struct Case {
     const char* mode;
@@ -213,6 +215,30 @@ protected:
                 add(doc.x0 + i % (doc.x1 - doc.x0), doc.y0 + i / (doc.x1 - doc.x0));
             }
             break;
+        case Shape::RandomRuns: {
+            // Columns in no order, each run shorter or longer than the one before it, so
+            // that a nudge's blocks of runs are cut short and runs overlap cells taken.
+            std::mt19937 random(20261229);
+            const int w = doc.x1 - doc.x0, h = doc.y1 - doc.y0;
+            for (int k = 0; k < 40; ++k) {
+                const int x = doc.x0 + int(random() % unsigned(w));
+                const int y = doc.y0 + int(random() % unsigned(h));
+                const int length = 1 + int(random() % unsigned(h));
+                for (int row = y; row < std::min(doc.y1, y + length); ++row)
+                    add(x, row);
+            }
+            break;
+        }
+        case Shape::RepeatedCells: {
+            // The canvas, then some of its cells again: each cell lists its last entry.
+            app().selectAllFavels(true, false);
+            std::vector<ZizIndex> entries = app().getSelectedFavels();
+            const size_t canvas = entries.size();
+            for (size_t k = 0; k < 40; ++k)
+                entries.push_back(entries[(k * 37 + 5) % canvas]);
+            app().setSelectionArea(entries, true);
+            break;
+        }
         }
     }
 };
@@ -301,17 +327,20 @@ std::vector<Case> cases()
     for (const char* mode : {"Standard", "Pixel", "Shards", "Voronoi"})
         for (const bool tiling : {false, true})
             for (const bool onGrid : {false, true})
-                for (const Shape shape : {Shape::WholeCanvas, Shape::RingWithHole, Shape::FewCells, Shape::Scattered})
+                for (const Shape shape :
+                     {Shape::WholeCanvas, Shape::RingWithHole, Shape::FewCells, Shape::Scattered, Shape::RandomRuns})
                     out.push_back({mode, tiling, onGrid, shape});
     for (const bool tiling : {false, true})
-        for (const Shape shape : {Shape::WholeCanvas, Shape::RingWithHole, Shape::Scattered})
+        for (const Shape shape :
+             {Shape::WholeCanvas, Shape::RingWithHole, Shape::Scattered, Shape::RandomRuns, Shape::RepeatedCells})
             out.push_back({"Standard", tiling, false, shape, false});
     return out;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
-    static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered"};
+    static const char* shapes[] = {"WholeCanvas", "RingWithHole", "FewCells", "Scattered", "RandomRuns",
+                                   "RepeatedCells"};
     return std::string(info.param.mode) + (info.param.tiling ? "Tiling" : "Plain") +
            (info.param.canvasOnGrid ? "OnGrid" : "Inside") + shapes[int(info.param.shape)] +
            (info.param.floating ? "" : "SelectionAlone");
