@@ -256,14 +256,9 @@ void RenderPipeline::drawScene(RenderData render)
     sizeWorkers(RenderPath{scene.steps, scene.resultFBO, {}}.getFBOMask(), mSceneSize);
     if (mLimited)
         mCels.limitTo(&mLimitBox);
-    // A copy of the result into the picture's buffer would cost a pass per
-    // attachment: the last composite writes it there itself.
-    mPictureStep = pictureStep(scene, s);
     const int result = runSteps(render, scene);
     mGlowSourceBlank = mBlank.known(result);
-    const bool written = mPictureStep && result == scene.resultFBO;
-    mPictureStep = nullptr;
-    const bool copied = written || copyToPicture(result, s);
+    const bool copied = copyToPicture(result, s);
     mCels.limitTo(nullptr);
     RedrawRegion::noScissor();
     if (view) {
@@ -415,16 +410,6 @@ int RenderPipeline::runSteps(const RenderData& render, const CachedScene& scene)
     return scene.resultFBO;
 }
 
-const RenderStep* RenderPipeline::pictureStep(const CachedScene& scene, int s) const
-{
-    const int last = std::min(scene.lastStep, int(scene.steps.size()) - 1);
-    if (s != 1 || mDump || last < scene.firstStep)
-        return nullptr;
-    const RenderStep& step = scene.steps[size_t(last)];
-    const bool composite = step.type == RenderStep::Composite && step.dstFBO == scene.resultFBO;
-    return composite ? &step : nullptr;
-}
-
 bool RenderPipeline::copyToPicture(int resultFBO, int s)
 {
     if (!RenderStep::validFBO(resultFBO))
@@ -498,13 +483,10 @@ bool RenderPipeline::doRenderStep(RenderData render, const RenderStep& step)
 // The step's kind, on buffers the check has found valid.
 bool RenderPipeline::runStep(const RenderData& render, const RenderStep& step)
 {
-    // Every scene buffer holds the padded frame at the scene's size. The picture's
-    // buffer takes only the picture's box: around it the passes read pixels they did
-    // not draw.
-    const bool picture = &step == mPictureStep;
+    // Every scene buffer holds the padded frame at the scene's size.
     if (mLimited)
-        RedrawRegion::scissor(picture ? mPictureBox : mLimitBox);
-    TykFBO* target = picture ? &framebuffer(mPictureSlot) : getFBO(step.dstFBO);
+        RedrawRegion::scissor(mLimitBox);
+    TykFBO* target = getFBO(step.dstFBO);
     TykFBO* source = step.srcFBO != RenderStep::kNoFBO ? getFBO(step.srcFBO) : nullptr;
     TykFBO* aux = step.auxFBO != RenderStep::kNoFBO ? getFBO(step.auxFBO) : nullptr;
     if (skipBlankPass(render, step, target, source, aux))

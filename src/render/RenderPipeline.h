@@ -127,10 +127,6 @@ private:
                        TykFBO* aux);
     // What the step leaves in its target, when it ran its pass.
     BlankBuffers::Content contentAfter(const RenderStep& step) const;
-    // The step that leaves the scene's result, when it is a composite that can write
-    // the picture's buffer itself (no supersampling to filter down, no dump of its
-    // buffer); null otherwise.
-    const RenderStep* pictureStep(const CachedScene& scene, int supersampling) const;
     // The result into the picture's buffer (inside the picture's box when
     // limited); false when the scene has no result.
     bool copyToPicture(int resultFBO, int supersampling);
@@ -173,6 +169,4 @@ private:
     // The last scene's boxes in the pixels of its padded frame: where its passes
     // draw, the part of it copied into the picture, and where the glow draws.
     PixelBox mLimitBox, mPictureBox, mGlowBox;
-    // The running scene's step that writes the picture's buffer (pictureStep).
-    const RenderStep* mPictureStep = nullptr;
 };
