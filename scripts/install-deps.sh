@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev qt5-image-formats-plugins kimageformat-plugins
   libglew-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libmagick++-6.q16-dev libtinyxml-dev zlib1g-dev libpng-dev libgif-dev

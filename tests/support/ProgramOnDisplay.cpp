@@ -18,6 +18,7 @@ namespace testsupport {
 
 namespace {
 
+// As many as the "program" slots of tests/support/ctest-resources.json.
 constexpr int kProgramTurns = 2;
 
 } // namespace

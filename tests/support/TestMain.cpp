@@ -25,13 +25,31 @@ using TestApplication = QApplication;
 #endif
 
 #include <cstdlib>
+#include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define FAVELS_TEST_LEAK_CHECK
+#endif
 
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    TestApplication app(argc, argv);
+    // CTest lists every executable's tests before each run: listing needs no application.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    std::optional<TestApplication> app;
+    {
+#ifdef FAVELS_TEST_LEAK_CHECK
+        // The platform plugin leaves what it makes here (its screens) unfreed at exit.
+        // Suppressed by library name, each such report still costs half a second of
+        // symbolising a process, three times what most tests take.
+        __lsan::ScopedDisabler qtsOwnAllocations;
+#endif
+        app.emplace(argc, argv);
+    }
     // The launcher's folder is not the tests' business: from the source tree, start-up
     // would find ./Resources and leave its shaders to every later test of the process.
     if (!QDir::setCurrent(FAVELS_TEST_WORKING_DIR))
