@@ -11,9 +11,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # Both builds link with lld, several times faster than the default linker on executables
 # of this size, and keep line tables only as debug information: a sanitizer's report
-# still names each frame's file and line.
+# still names each frame's file and line. Their executables are not position-independent:
+# each of the thousands of test processes would otherwise first relocate millions of the
+# sanitizers' pointers.
 fast=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+  "-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -no-pie" -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAVELS_SANITIZE=ON "${fast[@]}" >/dev/null
 cmake --build build/test -j"$(nproc)"
 
