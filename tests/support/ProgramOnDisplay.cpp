@@ -19,7 +19,7 @@ namespace testsupport {
 namespace {
 
 // As many as the "program" slots of tests/support/ctest-resources.json.
-constexpr int kProgramTurns = 2;
+constexpr int kProgramTurns = 3;
 
 } // namespace
 

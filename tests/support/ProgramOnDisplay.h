@@ -22,7 +22,7 @@ class QLockFile;
 
 namespace testsupport {
 
-// A turn to run the program: at most two programs under test run at once on the
+// A turn to run the program: at most three programs under test run at once on the
 // machine, whichever test processes start them, so that a busy machine does not
 // starve their start-up and input. Waits for a free turn; held until destroyed.
 class ProgramTurn {
