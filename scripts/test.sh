@@ -39,7 +39,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz_build=$!
 fi
 
-# CTest runs no more tests that start the program at once than the spec's "program" slots.
+# CTest runs no more tests that start the program at once than the file has "program" slots.
 resources="$PWD/tests/support/ctest-resources.json"
 # The server stays up between tests: by default it resets whenever its last client
 # leaves, and a test connecting during the reset finds no display.
