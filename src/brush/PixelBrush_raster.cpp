@@ -498,17 +498,26 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
                                                          RasterPattern pattern)
 {
     std::vector<SelectionPixel> out;
+    getPixelsBetween(out, from, to, sizeFrom, sizeTo, weightFrom, weightTo, clip, emitStrokePoints, pattern);
+    return out;
+}
+
+void PixelBrush::getPixelsBetween(std::vector<SelectionPixel>& out, Vec3 from, Vec3 to, int sizeFrom, int sizeTo,
+                                  float weightFrom, float weightTo, bool clip, bool emitStrokePoints,
+                                  RasterPattern pattern)
+{
+    out.clear();
     for (float v : {from.x, from.y, from.z, to.x, to.y, to.z})
         if (std::isnan(v)) {
             Util::debuggerBreak("getPixelsBetween got nan input");
-            return out;
+            return;
         }
     const PixelSharedInfo info = gatherSharedData();
     if (!info.image)
-        return out;
+        return;
     // The footprint's scratch takes no more than an area of the limit's size.
     if (!emitStrokePoints && int64_t(info.width) * info.height > kMaxScratchPixels)
-        return out;
+        return;
     FavelApp& app = FavelApp::instance();
     // The tool in use is looked up once; a pixel tool says itself whether it selects.
     PixelBrush* tool = app.getCurrentToolAsPixelBrush();
@@ -567,7 +576,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             gCurrentStroke.push_back(point);
             out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
         }
-        return out;
+        return;
     }
 
     // A line point's fraction along the line, and whether its square has an even side.
@@ -592,7 +601,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
                        p.y >= info.minY && p.y <= info.maxY;
             },
             [&](int x, int y, float& weight) { return !clipping || clipToSelection(info, x, y, floatOffset, weight); }, out);
-        return out;
+        return;
     }
     // Where the line steps at most a pixel each way, never turns back and its squares
     // share a parity, the squares before the previous one cover no pixel of a square
@@ -708,7 +717,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             visited->sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
         visited->runs(bottom, left, right, take);
     }
-    return out;
 }
 
 std::vector<SelectionPixel> PixelBrush::getSubpixelsBetween(Vec3 from, Vec3 to, float spacing)
