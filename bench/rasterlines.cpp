@@ -1,7 +1,9 @@
 // One drag event of a freehand pixel select stroke: the weighted pixels of a 10-pixel
 // segment at brush sizes 1, 32 and 320 on a 512 x 512 and a 4096 x 4096 image cel,
-// beside a memset of as many bytes as the segment's pixel list holds. The larger
-// area must cost no more: only what the footprint touched is cleared. The application
+// beside a memset of as many bytes as the segment's pixel list holds. The list is
+// filled in place, as a drag event fills the tool's list, which keeps its storage from
+// the event before. The larger area must cost no more: only what the footprint
+// touched is cleared. The application
 // starts on a hidden GL context; run it as
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 ./bench/bench_rasterlines
 // from the build folder.
@@ -57,14 +59,14 @@ void BM_PixelsBetweenForADragEvent(benchmark::State& state)
         return;
     }
     const QMath::Vec3 from(250, 256, 0), to(260, 256, 0);
-    // The first call sizes the scratch buffers for the area.
-    std::vector<SelectionPixel> pixels =
-        PixelBrush::getPixelsBetween(from, to, size, size, 1, 1, true, false, RasterPattern());
+    // The first call sizes the scratch buffers for the area, and the list.
+    std::vector<SelectionPixel> pixels;
+    PixelBrush::getPixelsBetween(pixels, from, to, size, size, 1, 1, true, false, RasterPattern());
     std::vector<unsigned char> bytes(pixels.size() * sizeof(SelectionPixel));
     bench::timeBesideFloor(
         state, 1,
         [&] {
-            pixels = PixelBrush::getPixelsBetween(from, to, size, size, 1, 1, true, false, RasterPattern());
+            PixelBrush::getPixelsBetween(pixels, from, to, size, size, 1, 1, true, false, RasterPattern());
             benchmark::DoNotOptimize(pixels.data());
         },
         [&] {

@@ -128,7 +128,11 @@ public:
     // The raster primitives (PixelBrush_raster.cpp, PixelBrush_rastershapes.cpp): the
     // weighted pixels of a shape in image pixels, or, for the stroke buffer, its stamps
     // appended to gCurrentStroke with the pixels in paintable-area pixels.
-    // A segment's footprints, size and weight going from the one end to the other.
+    // A segment's footprints, size and weight going from the one end to the other;
+    // into out, emptied first, whose storage a drag's events share.
+    static void getPixelsBetween(std::vector<SelectionPixel>& out, QMath::Vec3 from, QMath::Vec3 to, int sizeFrom,
+                                 int sizeTo, float weightFrom, float weightTo, bool clipToSelection,
+                                 bool emitStrokePoints, RasterPattern pattern);
     static std::vector<SelectionPixel> getPixelsBetween(QMath::Vec3 from, QMath::Vec3 to, int sizeFrom, int sizeTo,
                                                         float weightFrom, float weightTo, bool clipToSelection,
                                                         bool emitStrokePoints, RasterPattern pattern);

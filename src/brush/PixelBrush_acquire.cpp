@@ -128,7 +128,7 @@ void PixelBrush::acquire()
         const bool select = mAction == BDT::Select;
         const float w0 = select ? 1.0f : app.getModifiedColor(0.0f).w;
         const float w1 = select ? 1.0f : app.getModifiedColor(1.0f).w;
-        mLassoPixels = getPixelsBetween(previous, current, sizeFrom, sizeTo, w0, w1, clip, gpu, RasterPattern());
+        getPixelsBetween(mLassoPixels, previous, current, sizeFrom, sizeTo, w0, w1, clip, gpu, RasterPattern());
         break;
     }
     case BDT::Line: acquireLine(start, current, brush, spacing, clip); break;
@@ -165,7 +165,7 @@ void PixelBrush::acquireLine(Vec3 start, Vec3 current, const Brush& brush, float
     } else {
         const int size = FavelApp::instance().getModifiedBrushSize(1.0f);
         const RasterPattern pattern = FavelApp::instance().shiftDown() ? gLinePattern : RasterPattern();
-        mLassoPixels = getPixelsBetween(start, current, size, size, 1.0f, 1.0f, clip, gpu, pattern);
+        getPixelsBetween(mLassoPixels, start, current, size, size, 1.0f, 1.0f, clip, gpu, pattern);
     }
     mNewSnapTargets.clear();
     if (mLassoPixels.empty())

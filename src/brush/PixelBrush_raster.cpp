@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -80,12 +81,17 @@ int firstWhere(int lo, int hi, double guess, Holds&& holds)
     return above;
 }
 
+class DabCoverage;
+
 // A segment footprint's weights: a pixel takes the segment's weight at its nearest
 // point of the segment and, on a soft footprint, the falloff past the radius there.
 struct SegmentWeights {
     float fx = 0, fy = 0, ux = 0, uy = 0, L = 0;
     float weightFrom = 1, weightTo = 1, rFrom = 0, rTo = 0, softFrom = 0, softTo = 0;
     bool soft = false;
+    // By end and parity, the coverage kept about the end, once looked up.
+    mutable const DabCoverage* dabs[2][2] = {};
+    mutable bool looked[2][2] = {};
 
     // The point of the segment a along it, and the weight, radius and soft width at
     // its fraction tp.
@@ -177,24 +183,21 @@ struct SegmentWeights {
             }
     }
 
-    // Hands row y's pixels x .. end - 1 of a square centred c0 on, in order: the spans
-    // whose weight is settled to fill(x, count, weight), the others to weigh(x, count).
-    // Where the pixels' nearest point of the segment is one of its ends their weights
-    // hang on their distance alone, which falls and then rises along the row.
-    template <typename Fill, typename Weigh>
-    void row(int x, int end, int y, float c0, float t, Fill&& fill, Weigh&& weigh) const
+    // Hands row y's pixels x .. end - 1 of a square centred c0 on to runs, in order: the
+    // spans whose weight is settled to runs.fill(x, count, weight), the others to
+    // runs.weigh(x, count), or, about an end on a whole pixel, runs.copy(x, count,
+    // coverage, weight). Where the pixels' nearest point of the segment is one of its
+    // ends their weights hang on their offsets from it alone.
+    template <typename Runs>
+    void row(int x, int end, int y, float c0, float t, Runs&& runs) const
     {
-        if (end - x < kSpan) {
-            weigh(x, end - x);
-            return;
-        }
-        const float sy = float(y) + c0;
         if (L == 0.0f) {
-            aroundPoint(x, end, sy, c0, nearest(0.0f, t), fill, weigh);
+            aroundPoint(x, end, y, c0, nearest(0.0f, t), t == 0.0f ? dabAt(0, c0) : nullptr, runs);
             return;
         }
         // The projection onto the segment moves one way along the row: first past
         // one end, then within the segment, then past the other end.
+        const float sy = float(y) + c0;
         const float across = (sy - fy) * uy;
         auto along = [&](int px) { return (float(px) + c0 - fx) * ux + across; };
         auto crossing = [&](float v) { return ux != 0.0f ? double(fx) - c0 + (double(v) - across) / ux : double(x); };
@@ -203,28 +206,26 @@ struct SegmentWeights {
                                  : firstWhere(x, end, std::ceil(crossing(L)), [&](int px) { return along(px) <= L; });
         const int leave = rising ? firstWhere(enter, end, std::ceil(crossing(L)), [&](int px) { return along(px) > L; })
                                  : firstWhere(enter, end, std::ceil(crossing(0.0f)), [&](int px) { return along(px) < 0.0f; });
-        const Nearest start = nearest(0.0f, 0.0f / L), finish = nearest(L, L / L);
-        aroundPoint(x, enter, sy, c0, rising ? start : finish, fill, weigh);
-        weigh(enter, leave - enter);
-        aroundPoint(leave, end, sy, c0, rising ? finish : start, fill, weigh);
+        const int first = rising ? 0 : 1;
+        aroundPoint(x, enter, y, c0, endPoint(first), dabAt(first, c0), runs);
+        if (enter < leave)
+            runs.weigh(enter, leave - enter);
+        aroundPoint(leave, end, y, c0, endPoint(1 - first), dabAt(1 - first, c0), runs);
     }
 
-private:
-    // Pixels x .. end - 1 of a row at sy whose nearest point n is fixed: within the
-    // radius, a span of full weight; past the soft edge, spans of the weight beyond
-    // it; between them, the soft ring, weighed pixel by pixel.
-    template <typename Fill, typename Weigh>
-    void aroundPoint(int x, int end, float sy, float c0, const Nearest& n, Fill&& fill, Weigh&& weigh) const
+    // Pixels x .. end - 1 of row y whose nearest point n is fixed: within the radius,
+    // a span of full weight; past the soft edge, spans of the weight beyond it;
+    // between them, the soft ring, weighed pixel by pixel. Short rows are weighed
+    // pixel by pixel, in one vectorised pass that costs less than the searches for
+    // their spans.
+    template <typename Runs>
+    void bySpans(int x, int end, int y, float c0, const Nearest& n, Runs&& runs) const
     {
         if (end - x < kSpan) {
-            weigh(x, end - x);
+            runs.weigh(x, end - x);
             return;
         }
-        if (!soft) {
-            fill(x, end - x, n.weight);
-            return;
-        }
-        const float oy = sy - n.cy;
+        const float oy = float(y) + c0 - n.cy;
         const double across = double(oy) * double(oy), centre = double(n.cx) - c0;
         auto squared = [&](int px) {
             const float ox = float(px) + c0 - n.cx;
@@ -243,13 +244,159 @@ private:
         within(insideSquared(n.r), true, fullFirst, fullLast);
         within(pastSquared(n.r, n.w), false, ringFirst, ringLast);
         const float beyond = beyondEdge * n.weight;
-        fill(x, ringFirst - x, beyond);
-        weigh(ringFirst, fullFirst - ringFirst);
-        fill(fullFirst, fullLast - fullFirst, n.weight);
-        weigh(fullLast, ringLast - fullLast);
-        fill(ringLast, end - ringLast, beyond);
+        runs.fill(x, ringFirst - x, beyond);
+        runs.weigh(ringFirst, fullFirst - ringFirst);
+        runs.fill(fullFirst, fullLast - fullFirst, n.weight);
+        runs.weigh(fullLast, ringLast - fullLast);
+        runs.fill(ringLast, end - ringLast, beyond);
+    }
+
+private:
+    // The start (0) or the finish (1) of the segment.
+    Nearest endPoint(int which) const { return which == 0 ? nearest(0.0f, 0.0f) : nearest(L, L / L); }
+
+    // The coverage kept about an end on a whole pixel of a soft footprint, looked up
+    // at first use in a call; null elsewhere.
+    const DabCoverage* dabAt(int which, float c0) const;
+
+    // Pixels x .. end - 1 of row y whose nearest point n is fixed. A hard footprint
+    // has the point's weight throughout; about a whole pixel the offsets from it are
+    // exact, and so is the coverage kept for them, dab.
+    template <typename Runs>
+    void aroundPoint(int x, int end, int y, float c0, const Nearest& n, const DabCoverage* dab, Runs&& runs) const;
+};
+
+// A round footprint's coverage about a whole pixel by the offsets of pixels from it,
+// their centres c0 into them: 1 within the radius, its falloff in the soft ring and
+// beyondEdge past it. A pixel whose nearest point of a segment is that pixel weighs
+// the point's weight times its coverage, the one product that weighing it alone
+// takes (or the weight itself, times 1). A drag's footprints share a few radii, so
+// the last few tables are kept.
+class DabCoverage {
+public:
+    // The table of radius r and soft width w, made at first use; null where it would
+    // be too large.
+    static const DabCoverage* of(float r, float w, float c0)
+    {
+        static std::vector<std::unique_ptr<DabCoverage>> kept; // the latest used first
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&](const auto& d) { return d->mR == r && d->mW == w && d->mC0 == c0; });
+        if (same != kept.end()) {
+            std::rotate(kept.begin(), same, same + 1);
+            return kept.front().get();
+        }
+        const double reach = std::sqrt(SegmentWeights::pastSquared(r, w));
+        if (!(reach < kMaxReach))
+            return nullptr;
+        if (kept.size() == kKept)
+            kept.pop_back();
+        kept.insert(kept.begin(), std::unique_ptr<DabCoverage>(new DabCoverage(r, w, c0, int(std::ceil(reach)) + 1)));
+        return kept.front().get();
+    }
+
+    // Hands row y's pixels x .. end - 1 about pixel (cx, cy) to runs, of weight
+    // times their coverage.
+    template <typename Runs>
+    void row(int x, int end, int y, int cx, int cy, float weight, Runs&& runs) const
+    {
+        const float* cells = cellsOf(y - cy);
+        const int first = cells ? std::clamp(cx - mReach, x, end) : end;
+        const int last = cells ? std::clamp(cx + mReach + 1, x, end) : end;
+        const float beyond = beyondEdge * weight;
+        runs.fill(x, first - x, beyond);
+        if (first < last)
+            runs.copy(first, last - first, cells + (first - cx + mReach), weight);
+        runs.fill(last, end - last, beyond);
+    }
+
+private:
+    // Offsets past the reach either way lie beyond the soft edge; so do larger tables'.
+    static constexpr double kMaxReach = 512.0;
+    static constexpr size_t kKept = 8;
+
+    // The rows of offsets dy and -dy - 2 c0 lie at one distance: one row is kept for
+    // both, each for dx from -reach to reach.
+    DabCoverage(float r, float w, float c0, int reach)
+        : mR(r), mW(w), mC0(c0), mReach(reach), mCells(size_t(reach + 1) * size_t(2 * reach + 1))
+    {
+        const SegmentWeights dab{0, 0, 0, 0, 0, 1, 1, r, r, w, w, true};
+        for (int dy = 0; dy <= reach; ++dy) {
+            float* cells = mCells.data() + size_t(dy) * size_t(2 * reach + 1) + size_t(reach);
+            dab.bySpans(-reach, reach + 1, dy, c0, dab.nearest(0.0f, 0.0f), Filler{dab, cells, dy, c0});
+        }
+    }
+
+    const float* cellsOf(int dy) const
+    {
+        const int row = dy >= 0 ? dy : -dy - (mC0 != 0.0f ? 1 : 0);
+        return row <= mReach ? mCells.data() + size_t(row) * size_t(2 * mReach + 1) : nullptr;
+    }
+
+    // Writes a row of coverage: cells[dx] for offset dx.
+    struct Filler {
+        const SegmentWeights& dab;
+        float* cells;
+        int dy;
+        float c0;
+        void fill(int x, int count, float weight) const { std::fill(cells + x, cells + x + count, weight); }
+        void weigh(int x, int count) const
+        {
+            for (int done = 0; done < count; done += kBatch)
+                dab.batch(std::min(kBatch, count - done), c0, 0.0f, [&](int k) { return IVec2(x + done + k, dy); },
+                          cells + x + done);
+        }
+    };
+
+    float mR, mW, mC0;
+    int mReach;
+    std::vector<float> mCells;
+};
+
+template <typename Runs>
+void SegmentWeights::aroundPoint(int x, int end, int y, float c0, const Nearest& n, const DabCoverage* dab, Runs&& runs) const
+{
+    if (x >= end)
+        return;
+    if (!soft)
+        runs.fill(x, end - x, n.weight);
+    else if (dab)
+        dab->row(x, end, y, int(n.cx), int(n.cy), n.weight, runs);
+    else
+        bySpans(x, end, y, c0, n, runs);
+}
+
+const DabCoverage* SegmentWeights::dabAt(int which, float c0) const
+{
+    const int even = c0 != 0.0f ? 1 : 0;
+    if (!looked[which][even]) {
+        looked[which][even] = true;
+        const Nearest n = endPoint(which);
+        const bool wholePixel = n.cx == std::floor(n.cx) && n.cy == std::floor(n.cy) && std::fabs(n.cx) < 0x1p22f &&
+                                std::fabs(n.cy) < 0x1p22f;
+        dabs[which][even] = soft && wholePixel ? DabCoverage::of(n.r, n.w, c0) : nullptr;
+    }
+    return dabs[which][even];
+}
+
+// A row's runs as records of a list: join(x, count, weightAt) writes the records of a
+// run, the kth of weight weightAt(k), and weigh(x, count) writes them weighed pixel by
+// pixel.
+template <typename Join, typename Weigh>
+struct ListRuns {
+    Join join;
+    Weigh weigh;
+    void fill(int x, int count, float weight) const { join(x, count, [&](int) { return weight; }); }
+    void copy(int x, int count, const float* coverage, float weight) const
+    {
+        join(x, count, [&](int k) { return coverage[k] * weight; });
     }
 };
+
+template <typename Join, typename Weigh>
+ListRuns<Join, Weigh> listRuns(Join join, Weigh weigh)
+{
+    return {join, weigh};
+}
 
 // A line point's square of pixels, inclusive; empty when a side is past the other.
 struct Square {
@@ -498,17 +645,26 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
                                                          RasterPattern pattern)
 {
     std::vector<SelectionPixel> out;
+    getPixelsBetween(out, from, to, sizeFrom, sizeTo, weightFrom, weightTo, clip, emitStrokePoints, pattern);
+    return out;
+}
+
+void PixelBrush::getPixelsBetween(std::vector<SelectionPixel>& out, Vec3 from, Vec3 to, int sizeFrom, int sizeTo,
+                                  float weightFrom, float weightTo, bool clip, bool emitStrokePoints,
+                                  RasterPattern pattern)
+{
+    out.clear();
     for (float v : {from.x, from.y, from.z, to.x, to.y, to.z})
         if (std::isnan(v)) {
             Util::debuggerBreak("getPixelsBetween got nan input");
-            return out;
+            return;
         }
     const PixelSharedInfo info = gatherSharedData();
     if (!info.image)
-        return out;
+        return;
     // The footprint's scratch takes no more than an area of the limit's size.
     if (!emitStrokePoints && int64_t(info.width) * info.height > kMaxScratchPixels)
-        return out;
+        return;
     FavelApp& app = FavelApp::instance();
     // The tool in use is looked up once; a pixel tool says itself whether it selects.
     PixelBrush* tool = app.getCurrentToolAsPixelBrush();
@@ -567,7 +723,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             gCurrentStroke.push_back(point);
             out.push_back(SelectionPixel{int16_t(point.pos.x), int16_t(point.pos.y), point.color.w});
         }
-        return out;
+        return;
     }
 
     // A line point's fraction along the line, and whether its square has an even side.
@@ -592,7 +748,7 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
                        p.y >= info.minY && p.y <= info.maxY;
             },
             [&](int x, int y, float& weight) { return !clipping || clipToSelection(info, x, y, floatOffset, weight); }, out);
-        return out;
+        return;
     }
     // Where the line steps at most a pixel each way, never turns back and its squares
     // share a parity, the squares before the previous one cover no pixel of a square
@@ -668,8 +824,11 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             join(down, px, py, many, [&](int k) { return weighed[k]; });
         }
     };
-    auto fill = [&](auto down, int x, int y, int count, float weight) {
-        join(down, x, y, count, [&](int) { return weight; });
+    // The runs of row y, or down column x, as records of the list.
+    auto runsOf = [&](auto down, int at) {
+        auto place = [down, at](int from) { return decltype(down)::value ? IVec2(at, from) : IVec2(from, at); };
+        return listRuns([&, down, place](int from, int many, auto&& weightAt) { join(down, place(from).x, place(from).y, many, weightAt); },
+                        [&, down, place](int from, int many) { weigh(down, place(from).x, place(from).y, many); });
     };
     // A column's weights are a row's with the axes swapped: every sum and product the
     // weights take is the same, in either order.
@@ -681,16 +840,8 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
         weighedT = L != 0.0f ? 0.0f : fractionAt(i);
         const Square square = squareAt(i);
         const int left = square.left, right = square.right, top = square.top, bottom = square.bottom;
-        auto take = [&](int x, int y, int count) {
-            weights.row(
-                x, x + count, y, c0, weighedT, [&](int from, int many, float weight) { fill(along, from, y, many, weight); },
-                [&](int from, int many) { weigh(along, from, y, many); });
-        };
-        auto down = [&](int x, int y, int count) {
-            transposed.row(
-                y, y + count, x, c0, weighedT, [&](int from, int many, float weight) { fill(downward, x, from, many, weight); },
-                [&](int from, int many) { weigh(downward, x, from, many); });
-        };
+        auto take = [&](int x, int y, int count) { weights.row(x, x + count, y, c0, weighedT, runsOf(along, y)); };
+        auto down = [&](int x, int y, int count) { transposed.row(y, y + count, x, c0, weighedT, runsOf(downward, x)); };
         if (stepwise) {
             walkPast(square, i > 0 ? squareAt(i - 1) : Square{0, -1, 0, -1}, take, down);
             continue;
@@ -708,7 +859,6 @@ std::vector<SelectionPixel> PixelBrush::getPixelsBetween(Vec3 from, Vec3 to, int
             visited->sides(top + 1, bottom - 1, takeLeft ? left : right, takeRight ? right : left, take, down);
         visited->runs(bottom, left, right, take);
     }
-    return out;
 }
 
 std::vector<SelectionPixel> PixelBrush::getSubpixelsBetween(Vec3 from, Vec3 to, float spacing)

@@ -499,9 +499,10 @@ TEST_F(PixelRasterTest, FootprintsKeepTheirExactPixelsWeightsAndOrder)
 TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
 {
     // Each setting sweeps shapes, hardness, even and odd, growing and shrinking sizes,
-    // one and two weights, and segments across the area, along its edge, of no length
-    // and past its side; the lists of a sweep (x, y and the weight's bits, in order) hash to the
-    // checksum first recorded.
+    // one and two weights, and segments across the area, along its edge, of no length,
+    // past its side, and level, upright and diagonal, whose far ends lie on whole pixels;
+    // the lists of a sweep (x, y and the weight's bits, in order) hash to the checksum
+    // first recorded.
     struct Setting {
         const char* name;
         FavelApp::ClickMode tool;
@@ -516,14 +517,14 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
     const std::vector<std::pair<int, int>> small = {{1, 1},   {0, 1},   {1, 0},   {2, 2},   {3, 3},   {6, 6},  {13, 13},
                                                     {12, 5},  {3, 16},  {24, 24}, {21, 20}, {70, 70}, {67, 66}};
     const Setting settings[] = {
-        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 1672479840u},
-        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 2334289110u},
-        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 557252412u},
-        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 2783190614u},
-        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 1341116489u},
-        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 1627853585u},
-        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 557252412u},
-        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 2016903302u},
+        {"unclipped", FavelApp::FILL, 5.0f, 0, false, false, false, false, false, small, 1317001556u},
+        {"the selection tool's half-pixel shift", FavelApp::SELECT, 5.0f, 0, true, false, false, false, false, small, 3978954388u},
+        {"a weighted pixel selection", FavelApp::FILL, 5.0f, 0, true, true, false, false, false, small, 2866355020u},
+        {"floating pixels over the selection", FavelApp::FILL, 5.0f, 0, true, true, true, false, false, small, 3071988239u},
+        {"a cell selection", FavelApp::FILL, 5.0f, 0, true, false, false, true, false, small, 3044336266u},
+        {"a line of long pattern steps", FavelApp::FILL, 5.0f, 0, false, false, false, false, true, small, 2703975346u},
+        {"a tiling layer", FavelApp::FILL, 5.0f, 1, true, true, false, false, false, small, 2866355020u},
+        {"rows wider than a batch", FavelApp::FILL, 40.0f, 0, true, true, true, false, false, {{300, 300}, {257, 258}}, 1801598690u},
     };
     const RasterPattern longSteps(IVec2(2, 1), IVec2(1, 0), IVec2(0, 3), IVec2(), IVec2(), IVec2(), IVec2(), IVec2(),
                                   IVec2(), IVec2(), IVec2(), IVec2());
@@ -552,7 +553,9 @@ TEST_F(PixelRasterTest, FootprintSweepsKeepTheirExactPixelsWeightsAndOrder)
         const std::pair<Vec3, Vec3> segments[] = {
             {local(0.3f, 0.6f), local(w - 1.2f, h * 0.7f)}, {local(w * 0.8f, 2.5f), local(w * 0.2f, h - 2.0f)},
             {local(w * 0.5f, h * 0.5f), local(w * 0.5f, h * 0.5f)}, {local(-3.0f, h - 1.5f), local(w + 2.0f, h - 0.5f)},
-            {local(w * 0.6f, h * 0.9f), local(w * 0.4f, h * 0.1f)}, {local(-3.0f, 2.0f), local(-2.0f, h - 3.0f)}};
+            {local(w * 0.6f, h * 0.9f), local(w * 0.4f, h * 0.1f)}, {local(-3.0f, 2.0f), local(-2.0f, h - 3.0f)},
+            {local(2.5f, h * 0.5f), local(w - 3.5f, h * 0.5f)}, {local(w * 0.3f, h - 2.5f), local(w * 0.3f, 1.5f)},
+            {local(w * 0.7f, h * 0.2f), local(w * 0.7f - h * 0.6f, h * 0.8f)}};
         std::vector<unsigned char> bytes;
         size_t lists = 0;
         for (BrushShape shape : {BrushShape::Square, BrushShape::Circle})
