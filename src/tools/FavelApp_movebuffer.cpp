@@ -123,20 +123,26 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
 {
     ScopedBlock block("setMoveBuffer");
     mMoveBuffer = std::move(buffer);
-    mDocument.mSelection.clear();
-    mDocument.mSelection.reserve(mMoveBuffer.favels.size());
-    // Each entry written in place: one put together aside and then copied in whole is
-    // read wide just after its narrow parts were stored, which stalls. Records that all
-    // lie at their index's cell on the canvas, as re-sampled ones do, let the outline
-    // read the selection from the lookup table's rows instead of the entries.
+    // The entries the list holds are overwritten where they lie, and only those past
+    // them made first. Each entry written in place: one put together aside and then
+    // copied in whole is read wide just after its narrow parts were stored, which
+    // stalls. Records that all lie at their index's cell on the canvas, as re-sampled
+    // ones do, let the outline read the selection from the lookup table's rows
+    // instead of the entries.
+    const size_t count = mMoveBuffer.favels.size();
+    mDocument.mSelection.resize(count);
+    const Favel* records = mMoveBuffer.favels.data();
+    ZizIndex* entries = mDocument.mSelection.data();
     const DocData& canvas = mDocument.mDocData;
     const int width = FAVEL_WIDTH;
     bool listed = true;
-    for (const Favel& record : mMoveBuffer.favels) {
-        ZizIndex& entry = mDocument.mSelection.emplace_back();
+    for (size_t i = 0; i < count; ++i) {
+        const Favel& record = records[i];
+        ZizIndex& entry = entries[i];
         entry.index = record.index;
         entry.x = record.x;
         entry.y = record.y;
+        entry.weight = 1.0f;
         listed &= (record.index == record.x + record.y * width) & (record.x >= canvas.x0) & (record.x < canvas.x1) &
                   (record.y >= canvas.y0) & (record.y < canvas.y1);
     }

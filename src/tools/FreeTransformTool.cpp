@@ -110,6 +110,7 @@ void FreeTransformTool::mouseDown(Vec3 pos, bool rightButton)
     if (rightButton)
         return;
     pressed();
+    recordFloating();
     std::printf("%s:  mousedown at %.2f, %.2f\n", pressLabel(), double(pos.x), double(pos.y));
     mMoveMode = mHoverMode = getMoveModeForPos(pos);
 }
@@ -280,13 +281,20 @@ void FreeTransformTool::resample(const Matrix& m)
     FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), mLifted, floating, m, nullptr, nullptr);
     floating.pruneOutlines();
     floating.updateBounds();
-    // Redo floats the transformed cells.
-    if (UndoField* record = a.newestUndoState(); record && !record->finished)
-        record->newMoveBuffer = floating;
     a.setMoveBuffer(std::move(floating));
     a.postRedraw("Free Transform Update", true);
     mAppliedMatrix = m;
     Util::redrawMainViewport("Freetransform updated", true, true);
+}
+
+// The open record's after state, which its close takes again, is what floats at the
+// last press: the steps between presses copy nothing into it.
+void FreeTransformTool::recordFloating()
+{
+    FavelApp& a = app();
+    UndoField* record = a.newestUndoState();
+    if (mTransforming && record && record->action == UndoField::ModifyMovebuffer && !record->finished)
+        record->newMoveBuffer = *a.getMoveBuffer();
 }
 
 // ---- Keys, cursor and interruptions

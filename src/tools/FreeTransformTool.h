@@ -80,6 +80,8 @@ protected:
     // The first change: lifts the cells and opens the undo record.
     void beginTransforming();
     void resample(const QMath::Matrix& m);
+    // The floating cells into the open record as its after state, at a press.
+    void recordFloating();
     // A cancelled transform's content back as it was before it.
     virtual void cancelTransform();
     // The press's debug line names the tool; the release may re-sample once more.

@@ -379,8 +379,13 @@ TEST_F(FreeTransformTest, EachStepFloatsTheLiftedCellsAndLinesConvertedThroughTh
         ASSERT_EQ(selected.size(), floating.favels.size());
         for (size_t i = 0; i < selected.size(); ++i)
             EXPECT_EQ(selected[i].index, floating.favels[i].index);
+        // A click away from the box changes nothing, and the press keeps what floats for redo.
+        const Vec3 away = handed(Vec3(-50.0f, 50.0f, 0.0f));
+        t.mouseDown(away, false);
+        t.mouseUp(away, false);
         UndoField* record = app().newestUndoState();
         ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->newMoveBuffer.favels.size(), expected.favels.size());
         EXPECT_EQ(0, std::memcmp(record->newMoveBuffer.favels.data(), expected.favels.data(),
                                  expected.favels.size() * sizeof(Favel)))
             << "redo floats the step's cells";
@@ -565,21 +570,44 @@ TEST_F(FreeTransformTest, EscapeAndDeleteCancelWithoutDeselectingOrClearingRetur
 
 TEST_F(FreeTransformTest, UndoAndRedoOfACommittedTransformGiveTheExactCells)
 {
-    selectBlock(2, 2, 3, 3);
-    app().getDocData().zoom = 64.0f;
-    const std::string before = state();
-    const Vec3 inside(tool().mBounds.x + tool().mBounds.z * 0.5f, tool().mBounds.y - tool().mBounds.w * 0.5f, 0);
-    app().input().setOptionDown(true);
-    drag(inside, inside + Vec3(0, -2 * app().getCurrentDrawer()->getRowHeight(), 0));
-    app().input().setOptionDown(false);
-    app().keyboard(Qt::Key_Return, true, false);
-    const std::string after = state();
-    while (app().getUndoIndex() > 0)
-        app().undo(false);
-    EXPECT_EQ(state(), before);
-    while (app().getUndoIndex() < app().getUndoCount())
-        app().redo(false);
-    EXPECT_EQ(state(), after);
+    // The record keeps what floats at its close, also after steps that followed the last press.
+    const struct {
+        const char* name;
+        int nudges, partialUndos;
+    } cases[] = {{"a drag", 0, 0}, {"a drag, then nudges", 2, 0}, {"two drags, the second undone", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectBlock(2, 2, 3, 3);
+        app().getDocData().zoom = 64.0f;
+        const std::string before = state();
+        const Vec3 inside(tool().mBounds.x + tool().mBounds.z * 0.5f, tool().mBounds.y - tool().mBounds.w * 0.5f, 0);
+        const float row = app().getCurrentDrawer()->getRowHeight();
+        app().input().setOptionDown(true);
+        drag(inside, inside + Vec3(0, -2 * row, 0));
+        if (c.partialUndos)
+            drag(inside + Vec3(0, -2 * row, 0), inside + Vec3(0, -3 * row, 0));
+        app().input().setOptionDown(false);
+        const std::string released = state();
+        // 40 screen pixels a nudge, at the zoom of 64: over a column in two.
+        for (int i = 0; i < c.nudges; ++i)
+            tool().nudge(QMath::IVec2(40, 0));
+        for (int i = 0; i < c.partialUndos; ++i)
+            app().undo(false);
+        if (c.nudges > 0)
+            EXPECT_NE(state(), released) << "the nudges moved the cells";
+        app().keyboard(Qt::Key_Return, true, false);
+        const std::string after = state();
+        while (app().getUndoIndex() > 0)
+            app().undo(false);
+        EXPECT_EQ(state(), before);
+        while (app().getUndoIndex() < app().getUndoCount())
+            app().redo(false);
+        EXPECT_EQ(state(), after);
+        app().setTool(FavelApp::PAINT);
+        app().getMoveBuffer()->clear();
+        app().setSelectionArea({}, true);
+        fill(kBlank);
+    }
 }
 
 } // namespace
