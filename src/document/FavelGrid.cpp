@@ -172,6 +172,19 @@ void FavelGrid::placeCells(size_t number, bool blank)
     }
 }
 
+namespace {
+
+// A cell's four colour bytes as one word, zero exactly when colorWord() is: one load
+// where putting the bytes in order took seven instructions.
+uint32_t colorBits(const Favel& cell)
+{
+    uint32_t bits;
+    std::memcpy(&bits, cell.color, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
 bool FavelGrid::rowPainted(int y, int x0, int x1) const
 {
     for (int x = x0; x < x1;) {
@@ -181,7 +194,7 @@ bool FavelGrid::rowPainted(int y, int x0, int x1) const
             // are blank, and a run's cells lie side by side.
             uint32_t merged = 0;
             for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
-                merged |= cell->colorWord();
+                merged |= colorBits(*cell);
             if (merged != 0)
                 return true;
         } else if (blankPainted()) {
@@ -198,7 +211,7 @@ bool FavelGrid::columnPainted(int x, int y0, int y1) const
         const int tileEnd = std::min(y1, (y / kTileSide + 1) * kTileSide);
         if (const Tile* tile = storedTile(x, y)) {
             for (; y < tileEnd; ++y)
-                if (tile->cells[offsetInTile(x, y)].isPainted())
+                if (colorBits(tile->cells[offsetInTile(x, y)]) != 0)
                     return true;
         } else if (blankPainted()) {
             return true;

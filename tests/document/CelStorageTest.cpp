@@ -731,6 +731,9 @@ TEST(FavelGridRect, ThePaintedBoxIsTheBoxOfThePaintedCellsOfTheRectangle)
 {
     constexpr int width = FavelGrid::kTileSide * 5 + 3, height = FavelGrid::kTileSide * 4;
     const Favel::HData red = content(0xFF0000FFu), blank{};
+    // Each with one colour byte set, and a cell with a texture and a shard shape but no colour.
+    const Favel::HData onlyRed = content(0x01u), onlyGreen = content(0x0100u), onlyBlue = content(0x010000u),
+                       onlyAlpha = content(0x01000000u), colourless = content(0u, 7, 3);
     const struct {
         const char* what;
         bool filled;
@@ -742,6 +745,10 @@ TEST(FavelGridRect, ThePaintedBoxIsTheBoxOfThePaintedCellsOfTheRectangle)
          false,
          {{{5, 5}, blank}, {{82, 2}, red}, {{17, 60}, red}, {{50, 33}, red}}},
         {"cells in tile corners", false, {{{15, 16}, red}, {{16, 47}, red}, {{79, 0}, red}}},
+        {"edges each painted by one colour byte, a colourless cell beyond them",
+         false,
+         {{{20, 4}, onlyRed}, {{8, 36}, onlyGreen}, {{60, 41}, onlyBlue}, {{33, 55}, onlyAlpha}, {{82, 63}, colourless},
+          {{0, 0}, colourless}}},
         {"a filled grid", true, {}},
         {"a filled grid with cells made blank", true, {{{0, 0}, blank}, {{82, 63}, blank}, {{40, 0}, blank}}},
     };
