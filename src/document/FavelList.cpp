@@ -47,6 +47,24 @@ void FavelList::uniqueAddAll(const WrapZiz* cells, size_t count)
     minIndex = lowest;
 }
 
+void FavelList::addUnlisted(const WrapZiz* cells, size_t count)
+{
+    entries.assign(cells, cells + count);
+    mListed.resize(count);
+    int* listed = mListed.data();
+    float* weights = mWeights.get();
+    int lowest = minIndex, highest = maxIndex;
+    for (size_t k = 0; k < count; ++k) {
+        const int index = cells[k].favel->index;
+        weights[index] = 1.0f;
+        listed[k] = index;
+        highest = std::max(highest, index);
+        lowest = std::min(lowest, index);
+    }
+    maxIndex = highest;
+    minIndex = lowest;
+}
+
 void FavelList::fullClear()
 {
     std::fill(mWeights.get(), mWeights.get() + mCellCount, 0.0f);

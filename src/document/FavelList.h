@@ -33,6 +33,11 @@ public:
     }
     // uniqueAdd of each cell in turn, weight 1, by its record's index (a null cell is passed over).
     void uniqueAddAll(const WrapZiz* cells, size_t count);
+    // Whether nothing was listed since the list was made or reset: every weight is zero.
+    bool fresh() const { return mListed.empty(); }
+    // uniqueAddAll of distinct cells into a fresh list, each record's index in the grid: what
+    // the search would find is known, so none is made.
+    void addUnlisted(const WrapZiz* cells, size_t count);
     void fullClear();
     // Empties the list, zeroing the weights of the indices it added only.
     void reset();

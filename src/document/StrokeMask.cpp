@@ -50,7 +50,7 @@ int64_t StrokeMask::lineSlot(int lineIndex) const
     return slot < mSlots && cell < lineCells() ? cell * mSlots + slot : -1;
 }
 
-float StrokeMask::line(int lineIndex) const { return read(mLines, lineSlot(lineIndex)); }
+float StrokeMask::line(int lineIndex) const { return view(mLines).at(lineSlot(lineIndex)); }
 
 void StrokeMask::setLine(int lineIndex, float value)
 {

@@ -12,7 +12,16 @@ public:
     // The grid and the display mode's line slots per cell; a new shape drops both parts.
     void setShape(int width, int height, int lineSlots);
 
-    float cell(int64_t index) const { return read(mCells, index); }
+    // A part as made so far, for a pass that reads many cells between writes: a write can
+    // make the part again, after which the view is out of date.
+    struct View {
+        const float* values = nullptr;
+        int64_t count = 0;
+        float at(int64_t index) const { return index >= 0 && index < count ? values[index] : 0.0f; }
+    };
+    View cellView() const { return view(mCells); }
+
+    float cell(int64_t index) const { return cellView().at(index); }
     void setCell(int64_t index, float value);
     // Lines by their index, OutlineData::kSlots per cell; a slot the mode lacks reads
     // zero and keeps nothing.
@@ -25,10 +34,7 @@ public:
     size_t floatsMade() const { return mCells.size() + mLines.size(); }
 
 private:
-    static float read(const std::vector<float>& part, int64_t at)
-    {
-        return at >= 0 && size_t(at) < part.size() ? part[size_t(at)] : 0.0f;
-    }
+    static View view(const std::vector<float>& part) { return View{part.data(), int64_t(part.size())}; }
     // The line part counts the cells one column and one row past the grid as well.
     int64_t lineCells() const { return (int64_t(mWidth) + 1) * (int64_t(mHeight) + 1); }
     // Where a line's float lies in the line part; -1 outside it.

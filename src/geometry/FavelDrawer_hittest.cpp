@@ -235,15 +235,22 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, 
     const int count = footprint.ringEnd[rings];
     GridRows rows(*context.cells);
     mRingCells.resize(size_t(count));
-    mRingCells[0] = centre;
+    // Written through a pointer, with the grid's width held: the cells' stores could
+    // alias the vector and the width, which would be read back at every cell.
+    WrapZiz* const ring = mRingCells.data();
+    ring[0] = centre;
     for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
         Favel& favel = rows.at(pos.x, pos.y);
-        if (favel.index != flatIndexOf(pos) || (favel.y & 1) != ((parity + steps[k].y) & 1))
+        if (favel.index != pos.x + pos.y * width || (favel.y & 1) != ((parity + steps[k].y) & 1))
             return false;
-        mRingCells[size_t(k)] = WrapZiz{&favel, pos};
+        ring[k] = WrapZiz{&favel, pos};
     }
-    list->uniqueAddAll(mRingCells.data(), mRingCells.size());
+    // The rings hold each cell once, and each record's index was checked against the grid.
+    if (list->fresh())
+        list->addUnlisted(mRingCells.data(), mRingCells.size());
+    else
+        list->uniqueAddAll(mRingCells.data(), mRingCells.size());
     return true;
 }
 

@@ -114,8 +114,9 @@ public:
     // keeps it in registers instead of storing and reading it back at every cell.
     void paint(Favel& cell, Vec4 colour, float amount, CellBox& reached)
     {
+        StrokeMask::View mask = maskView();
         if (mShown)
-            paintShown(cell, &colour, amount, reached, mReadsMask ? mStroke.mask : nullptr, FAVEL_WIDTH);
+            paintShown(cell, &colour, amount, reached, mask, FAVEL_WIDTH);
     }
 
     // What the pass over a list's cells does to each beyond painting it.
@@ -146,20 +147,23 @@ public:
     }
 
 private:
-    // paint() on the shown cel: mask is the stroke mask where it can stop a cell, colour
-    // null for the cell's own, width the grid's.
-    void paintShown(Favel& cell, const Vec4* colour, float amount, CellBox& reached, const StrokeMask* mask,
+    // The stroke mask's cells where the mask can stop a cell; none (all zero) else.
+    StrokeMask::View maskView() const { return mReadsMask ? mStroke.mask->cellView() : StrokeMask::View(); }
+
+    // paint() on the shown cel: mask is maskView(), held by the caller across cells and
+    // taken again after a cell is painted, colour null for the cell's own, width the grid's.
+    void paintShown(Favel& cell, const Vec4* colour, float amount, CellBox& reached, StrokeMask::View& mask,
                     int width)
     {
         const IVec2 pos(cell.x, cell.y);
         const int64_t w = int64_t(pos.y) * width + pos.x;
         reached.widen(pos);
-        if (mask) {
-            const float m0 = mask->cell(w);
-            if (m0 > 0.0f && mPressure * amount <= m0)
-                return;
-        }
+        const float m0 = mask.at(w);
+        if (m0 > 0.0f && mPressure * amount <= m0)
+            return;
         apply(cell, pos, w, colour ? *colour : Util::colorFromBytes(cell.color), amount);
+        // Painting a cell writes the mask, which can make its cells again.
+        mask = maskView();
     }
 
     // Paints a reached cell at pos (flat index w) whose mask does not stop the stroke.
@@ -257,7 +261,7 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
     const unsigned char texture = pass.texture;
     FavelDrawer* const modeData = pass.modeData;
     Cel* const shown = mShown;
-    const StrokeMask* const mask = mReadsMask ? mStroke.mask : nullptr;
+    StrokeMask::View mask = maskView();
     const int gridWidth = grid.width(), width = FAVEL_WIDTH;
     CellBox reached;
     GridRows rows(grid);

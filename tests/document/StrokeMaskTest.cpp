@@ -28,10 +28,19 @@ TEST(StrokeMask, NothingIsMadeUntilTheFirstWriteAndThenOnlyThatPart)
     mask.clear(false);
     EXPECT_EQ(mask.floatsMade(), 0u);
 
+    // A view taken before the write holds nothing; one taken after reads what was written,
+    // and zero past either end of the grid.
+    const StrokeMask::View before = mask.cellView();
     mask.setCell(5, 0.5f);
     EXPECT_EQ(mask.floatsMade(), size_t(kWidth * kHeight));
     EXPECT_EQ(mask.cell(5), 0.5f);
     EXPECT_EQ(mask.cell(4), 0.0f);
+    EXPECT_EQ(before.count, 0);
+    const StrokeMask::View after = mask.cellView();
+    EXPECT_EQ(after.at(5), 0.5f);
+    EXPECT_EQ(after.at(4), 0.0f);
+    EXPECT_EQ(after.at(-1), 0.0f);
+    EXPECT_EQ(after.at(kWidth * kHeight), 0.0f);
 
     // The line part holds the mode's slots for the grid and one column and row past it.
     mask.setLine(lineOf(1, 1, 2), 1.0f);

@@ -220,6 +220,27 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+// The lists hold the same cells in the same order with the same weights and index
+// bounds, and a reset of the first leaves none of its weights behind.
+::testing::AssertionResult sameListingThroughReset(FavelList& actual, const FavelList& expected)
+{
+    if (::testing::AssertionResult cells = sameCells(actual.entries, expected.entries); !cells)
+        return cells;
+    if (actual.minIndex != expected.minIndex || actual.maxIndex != expected.maxIndex)
+        return ::testing::AssertionFailure() << "indices " << actual.minIndex << " to " << actual.maxIndex
+                                             << ", expected " << expected.minIndex << " to " << expected.maxIndex;
+    for (const WrapZiz& cell : expected.entries)
+        if (actual.weightAt(cell.favel->index) != expected.weightAt(cell.favel->index))
+            return ::testing::AssertionFailure() << "weight " << actual.weightAt(cell.favel->index) << " at index "
+                                                 << cell.favel->index;
+    const std::vector<WrapZiz> listed = actual.entries;
+    actual.reset();
+    for (const WrapZiz& cell : listed)
+        if (actual.weightAt(cell.favel->index) != 0.0f)
+            return ::testing::AssertionFailure() << "index " << cell.favel->index << " still weighed after a reset";
+    return ::testing::AssertionSuccess();
+}
+
 class TabledQueriesTest : public GeometryTest {
 protected:
     void useCanvas(const CanvasCase& c)
@@ -308,10 +329,8 @@ TEST_F(TabledQueriesTest, FootprintsEqualThoseGrownNeighbourByNeighbour)
                 expected.reset();
                 mode.getFavelgon(p, radius, &list);
                 reference.footprint(p, radius, expected);
-                ASSERT_TRUE(sameCells(list.entries, expected.entries))
+                ASSERT_TRUE(sameListingThroughReset(list, expected))
                     << "radius " << radius << " at " << p.x << ", " << p.y;
-                ASSERT_EQ(list.minIndex, expected.minIndex);
-                ASSERT_EQ(list.maxIndex, expected.maxIndex);
             }
     });
 }
@@ -349,10 +368,8 @@ TEST_F(TabledQueriesTest, SegmentsEqualTheirStepsFootprintsGrownAndMerged)
                     for (const WrapZiz& listed : step.entries)
                         expected.uniqueAdd(listed, 1.0f, listed.favel->index);
                 }
-                ASSERT_TRUE(sameCells(list.entries, expected.entries))
+                ASSERT_TRUE(sameListingThroughReset(list, expected))
                     << "size " << size << " from " << a.x << ", " << a.y << " to " << b.x << ", " << b.y;
-                ASSERT_EQ(list.minIndex, expected.minIndex);
-                ASSERT_EQ(list.maxIndex, expected.maxIndex);
             }
         }
     });
