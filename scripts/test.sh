@@ -39,8 +39,12 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   fuzz_build=$!
 fi
 
-# CTest runs no more tests that start the program at once than the file has "program" slots.
-resources="$PWD/tests/support/ctest-resources.json"
+# A third of the cores, and at least two, run a program under test each: CTest is given as
+# many "program" slots, and the tests as many turns (ProgramTurn).
+export FAVELS_PROGRAM_TURNS=$(( $(nproc) / 3 > 2 ? $(nproc) / 3 : 2 ))
+resources="$PWD/build/test/ctest-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"program": [{"id": "turns", "slots": %d}]}]}\n' \
+  "$FAVELS_PROGRAM_TURNS" >"$resources"
 # The server stays up between tests: by default it resets whenever its last client
 # leaves, and a test connecting during the reset finds no display.
 tests_passed=true

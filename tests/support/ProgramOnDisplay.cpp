@@ -18,15 +18,21 @@ namespace testsupport {
 
 namespace {
 
-// As many as the "program" slots of tests/support/ctest-resources.json.
-constexpr int kProgramTurns = 3;
+// FAVELS_PROGRAM_TURNS, which scripts/test.sh sets to the "program" slots it gives CTest; three
+// without it.
+int programTurns()
+{
+    const int turns = qEnvironmentVariableIntValue("FAVELS_PROGRAM_TURNS");
+    return turns > 0 ? turns : 3;
+}
 
 } // namespace
 
 ProgramTurn::ProgramTurn()
 {
+    const int turns = programTurns();
     for (;;)
-        for (int turn = 0; turn < kProgramTurns; ++turn) {
+        for (int turn = 0; turn < turns; ++turn) {
             auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QString("/favels-test-program-%1.lock").arg(turn));
             // A turn is held as long as its test runs; one left by a test that died is taken over.
             lock->setStaleLockTime(0);

@@ -22,9 +22,10 @@ class QLockFile;
 
 namespace testsupport {
 
-// A turn to run the program: at most three programs under test run at once on the
-// machine, whichever test processes start them, so that a busy machine does not
-// starve their start-up and input. Waits for a free turn; held until destroyed.
+// A turn to run the program: at most a few programs under test (programTurns() in the
+// .cpp) run at once on the machine, whichever test processes start them, so that a busy
+// machine does not starve their start-up and input. Waits for a free turn; held until
+// destroyed.
 class ProgramTurn {
 public:
     ProgramTurn();
