@@ -25,8 +25,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppression
 export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 
-# The fuzzers' build runs beside the tests at a lower priority and on a third of the cores:
-# it takes what the tests leave idle, most of all at the end of their run.
+# The fuzzers' build runs beside the tests at a lower priority and on half the cores: it
+# takes what the tests leave idle, most of all at the end of their run.
 fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   # Optimised a little, assertions kept: unoptimised, the reader's fixed work per document
@@ -34,7 +34,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   (nice -n 10 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DFAVELS_LIBFUZZER=ON \
       -DFAVELS_BENCH=OFF "${fast[@]}" &&
-    nice -n 10 cmake --build build/fuzz -j"$(( $(nproc) / 3 + 1 ))" \
+    nice -n 10 cmake --build build/fuzz -j"$(( $(nproc) / 2 + 1 ))" \
       --target fuzz_document_reader fuzz_palette_readers) >build/fuzz-build.log 2>&1 &
   fuzz_build=$!
 fi
@@ -59,7 +59,8 @@ fi
 $tests_passed
 [ "$fuzz_seconds" -gt 0 ] || exit 0
 
-# The fuzzers run side by side, each into a log of its own; a failure shows its log.
+# The fuzzers run side by side, each into a log of its own: a failure shows the log, a pass
+# its count of runs.
 fuzzers=()
 for target in document_reader:fvd palette_readers:palettes; do
   corpus="$(mktemp -d)"
@@ -75,7 +76,7 @@ done
 fuzz_passed=true
 for fuzzer in "${fuzzers[@]}"; do
   if wait "${fuzzer%%:*}"; then
-    tail -n 2 "${fuzzer#*:}/fuzz.log"
+    grep -h '^Done ' "${fuzzer#*:}/fuzz.log" || true
   else
     cat "${fuzzer#*:}/fuzz.log"
     fuzz_passed=false
