@@ -32,7 +32,15 @@ struct Favel {
         return uint32_t(color[0]) | (uint32_t(color[1]) << 8) | (uint32_t(color[2]) << 16) |
                (uint32_t(color[3]) << 24);
     }
-    bool isPainted() const { return colorWord() != 0; }
+    // The colour's four bytes as one word in memory order: zero exactly when colorWord()
+    // is, in one load where putting the bytes in order takes seven instructions.
+    uint32_t colorBits() const
+    {
+        uint32_t bits;
+        std::memcpy(&bits, color, sizeof bits);
+        return bits;
+    }
+    bool isPainted() const { return colorBits() != 0; }
     bool isVisible() const { return color[3] != 0; }
 
     // The hexagon's corners around its centre in world space, from the upper right

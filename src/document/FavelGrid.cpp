@@ -172,19 +172,6 @@ void FavelGrid::placeCells(size_t number, bool blank)
     }
 }
 
-namespace {
-
-// A cell's four colour bytes as one word, zero exactly when colorWord() is: one load
-// where putting the bytes in order took seven instructions.
-uint32_t colorBits(const Favel& cell)
-{
-    uint32_t bits;
-    std::memcpy(&bits, cell.color, sizeof bits);
-    return bits;
-}
-
-} // namespace
-
 bool FavelGrid::rowPainted(int y, int x0, int x1) const
 {
     for (int x = x0; x < x1;) {
@@ -194,7 +181,7 @@ bool FavelGrid::rowPainted(int y, int x0, int x1) const
             // are blank, and a run's cells lie side by side.
             uint32_t merged = 0;
             for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
-                merged |= colorBits(*cell);
+                merged |= cell->colorBits();
             if (merged != 0)
                 return true;
         } else if (blankPainted()) {
@@ -211,7 +198,7 @@ bool FavelGrid::columnPainted(int x, int y0, int y1) const
         const int tileEnd = std::min(y1, (y / kTileSide + 1) * kTileSide);
         if (const Tile* tile = storedTile(x, y)) {
             for (; y < tileEnd; ++y)
-                if (colorBits(tile->cells[offsetInTile(x, y)]) != 0)
+                if (tile->cells[offsetInTile(x, y)].isPainted())
                     return true;
         } else if (blankPainted()) {
             return true;
