@@ -54,7 +54,9 @@ void OneDragEventBesideCopyingItsFootprint(benchmark::State& state)
     FavelApp& app = paintingDocument(int(state.range(0)));
     bench::QuietStdout quiet;
     const QMath::Vec3 a = app.getRawLocalMousePos();
-    const size_t footprint = app.getIndicesBetweenpoint(a, a + QMath::Vec3(1, 0, 0)).size();
+    std::vector<ZizIndex> cells;
+    app.getIndicesBetweenpoint(a, a + QMath::Vec3(1, 0, 0), cells);
+    const size_t footprint = cells.size();
     std::vector<Favel> from(footprint), to(footprint);
     using Clock = std::chrono::steady_clock;
     double eventTime = 0, floorTime = 0;

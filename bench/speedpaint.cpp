@@ -158,8 +158,11 @@ void StrokeBesideModifyFavels(benchmark::State& state)
         state, points,
         [&] { app.doAction(ScriptLine(line)); },
         [&] {
-            for (size_t k = 0; k + 1 < path.size(); ++k)
-                app.modifyFavels(app.getIndicesBetweenpoint(path[k], path[k + 1]), k == 0);
+            for (size_t k = 0; k + 1 < path.size(); ++k) {
+                std::vector<ZizIndex> cells;
+                app.getIndicesBetweenpoint(path[k], path[k + 1], cells);
+                app.modifyFavels(cells, k == 0);
+            }
             app.finishStroke();
         });
 }

@@ -289,7 +289,7 @@ void BasicDrawingTool::acquire()
             tolerance = dragged;
     }
     switch (mScope) {
-    case BDT::Freehand: mIndices = host().getIndicesBetweenpoint(mLastPos, m); break;
+    case BDT::Freehand: host().getIndicesBetweenpoint(mLastPos, m, mIndices); break;
     case BDT::Rectangle: {
         const Vec4 r = getModifiedRectangle(mDownPos, m);
         mIndices = app.getFavelsInRect(Vec3(r.x, r.y, 0), Vec3(r.x + r.z, r.y + r.w, 0));

@@ -547,8 +547,8 @@ public:
     Favel* getPaintFavelAt(int x, int y, int cel);
     Favel* getModifyableFavelAt(int x, int y, int cel);
     bool indexIsOnCanvas(int index) const;
-    // The cells one brush segment from a to b covers, with weights.
-    std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b) override;
+    // The cells one brush segment from a to b covers, with weights, in place of what cells held.
+    void getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells) override;
     // True, after one warning on the canvas, when the current cel can't be edited
     // (src/tools/FavelApp_refusals.cpp); the reason alone, "" when it can.
     bool showWarningIfWeCantDraw();

@@ -184,8 +184,8 @@ void scriptPaintSegment(FavelApp& app, const ScriptingData::Strokelet& a, const 
 {
     app.input().setPreviousPenPressure(a.pressure);
     app.input().setPenPressure(b.pressure);
-    const std::vector<ZizIndex> cells =
-        app.getIndicesBetweenpoint(scriptCellPosition(app, a.x, a.y), scriptCellPosition(app, b.x, b.y));
+    std::vector<ZizIndex> cells;
+    app.getIndicesBetweenpoint(scriptCellPosition(app, a.x, a.y), scriptCellPosition(app, b.x, b.y), cells);
     app.modifyFavels(cells, first);
 }
 

@@ -20,8 +20,9 @@ public:
     virtual void modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke) = 0;
     virtual void finishStroke() = 0;
     virtual bool doingStroke() const = 0;
-    // The cells a freehand drag from a to b covers, weighted by the brush's hardness.
-    virtual std::vector<ZizIndex> getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b) = 0;
+    // The cells a freehand drag from a to b covers, weighted by the brush's hardness, in
+    // place of what cells held: a drag's owner keeps their storage from event to event.
+    virtual void getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells) = 0;
     // The open stroke's context; null between strokes.
     virtual const StrokeContext* openStroke() const = 0;
     // A screen colour sampler is shown: the tools draw no overlay under the pointer.

@@ -440,12 +440,12 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
     painter.finish(reached);
 }
 
-std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
+void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& result)
 {
-    std::vector<ZizIndex> result;
+    result.clear();
     FavelDrawer* drawer = getCurrentDrawer();
     if (!drawer)
-        return result;
+        return;
     if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
         const int n = int((a - b).length() + 1.0f);
         const int steps = 4 * n;
@@ -456,7 +456,7 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             if (line != -1 && !listed)
                 result.push_back(ZizIndex(line));
         }
-        return result;
+        return;
     }
     FavelList* list = gridSizedList(mLineList);
     drawer->getFavelsBetween(a, b, list);
@@ -497,5 +497,4 @@ std::vector<ZizIndex> FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b)
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
     }
-    return result;
 }

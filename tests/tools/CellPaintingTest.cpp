@@ -3,8 +3,8 @@
 // layer kinds, blend modes and erase switches, scatter, the mode's own data on
 // every cell painted, the refusals in order, wrapping lookups, a stroke that paints
 // with what it read when it started, a stroke of the freehand tool undone byte for
-// byte, and a table of freehand strokes whose cells, undo record and random numbers
-// stay as they were.
+// byte, a table of freehand strokes whose cells, undo record and random numbers
+// stay as they were, and one of segments whose listed cells and weights do.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -455,6 +455,8 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
     };
     const std::vector<QMath::IVec2> across{{1, 4}, {3, 4}, {5, 3}, {3, 4}, {6, 5}};
     const std::vector<QMath::IVec2> middle{{3, 3}, {4, 3}, {4, 4}, {3, 3}, {4, 3}};
+    // Off the canvas past its right edge and back in from its left.
+    const std::vector<QMath::IVec2> beyond{{6, 2}, {8, 3}, {9, 3}, {-1, 5}, {1, 5}, {0, 7}};
     const Case cases[] = {
         {"one cell", FavelApp::PAINT, 1, 0.0f, 1.0f, false, false, false, across, 10666379564680303454ull},
         {"inside", FavelApp::PAINT, 3, 0.0f, 0.6f, false, false, false, middle, 16248779644929955858ull},
@@ -464,6 +466,11 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
         {"wrapping", FavelApp::PAINT, 4, 0.2f, 1.0f, false, true, false, across, 12716636365058967678ull},
         {"selection", FavelApp::PAINT, 3, 0.0f, 0.9f, false, false, true, across, 13822212446772459316ull},
         {"erase", FavelApp::ERASE, 3, 0.4f, 0.5f, false, false, false, middle, 15921070531553594173ull},
+        {"one cell wrapping", FavelApp::PAINT, 1, 0.0f, 0.6f, false, true, false, beyond, 7647224514485104730ull},
+        {"large past the edges", FavelApp::PAINT, 12, 0.1f, 0.7f, false, false, false, beyond, 12772376201352449750ull},
+        {"large wrapping", FavelApp::PAINT, 12, 0.0f, 0.8f, false, true, false, beyond, 16416467551987388798ull},
+        {"erase past the edges", FavelApp::ERASE, 6, 0.0f, 0.6f, false, false, false, beyond, 15604399629895041119ull},
+        {"large erase wrapping", FavelApp::ERASE, 12, 0.2f, 1.0f, false, true, false, beyond, 4701779913230206312ull},
     };
     // One stroke of the case over a freshly painted cel, from the first cell of its path.
     auto strokeDigest = [&](const Case& c) {
@@ -514,4 +521,37 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
         EXPECT_EQ(strokeDigest(c), c.digest) << c.name;
 }
 
+TEST_F(CellPaintingTest, ASegmentListsTheCellsAndWeightsItAlwaysHasInPlaceOfWhatTheListHeld)
+{
+    struct Case {
+        const char* name;
+        int size;
+        bool wraps;
+        QMath::IVec2 from, to;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"one cell", 1, false, {2, 3}, {5, 4}, 17009405643264436581ull},
+        {"one cell wrapping", 1, true, {6, 2}, {9, 3}, 8961524481236414014ull},
+        {"a point", 3, false, {4, 4}, {4, 4}, 12972756235694487755ull},
+        {"past the edges", 5, false, {0, 0}, {7, 7}, 633538015123183553ull},
+        {"large", 12, false, {1, 4}, {6, 5}, 3950368025282717561ull},
+        {"large wrapping", 12, true, {-1, 5}, {8, 3}, 3373908033433074833ull},
+    };
+    for (const Case& c : cases) {
+        app().setBrushSize(c.size, true);
+        app().getLayer(0)->mStatic.tilingMode = c.wraps ? 1 : 0;
+        // A drag's list holds the event before's cells when it is handed in again.
+        std::vector<ZizIndex> cells(7, ZizIndex(5));
+        app().getIndicesBetweenpoint(centre(c.from.x, c.from.y), centre(c.to.x, c.to.y), cells);
+        StrokeDigest digest;
+        digest.add(cells.size());
+        for (const ZizIndex& z : cells)
+            digest.add(z);
+        EXPECT_EQ(digest.value(), c.digest) << c.name;
+    }
+    app().getLayer(0)->mStatic.tilingMode = 0;
+}
+
 } // namespace
+

@@ -163,11 +163,13 @@ TEST_F(OutlineToolTest, TheGridToolsSegmentPicksALineEvenFromACellsCentre)
 {
     const Vec3 c = drawer().getPosForFavel(5, 5);
     const Vec3 centre(c.x, -c.y, 0);
-    const std::vector<ZizIndex> atCentre = app().getIndicesBetweenpoint(centre, centre);
+    std::vector<ZizIndex> atCentre;
+    app().getIndicesBetweenpoint(centre, centre, atCentre);
     ASSERT_EQ(atCentre.size(), 1u);
     EXPECT_NE(atCentre[0].index, -1);
     // Along an edge the line beside it is the one listed, once.
-    const std::vector<ZizIndex> beside = app().getIndicesBetweenpoint(nearEdge(5, 5, 2, 0.4f), nearEdge(5, 5, 2, 0.6f));
+    std::vector<ZizIndex> beside;
+    app().getIndicesBetweenpoint(nearEdge(5, 5, 2, 0.4f), nearEdge(5, 5, 2, 0.6f), beside);
     ASSERT_EQ(beside.size(), 1u);
     EXPECT_EQ(beside[0].index, lineIndexFor(5, 5, 2));
 }
