@@ -85,6 +85,11 @@ struct CellMap {
         return 2.0 * (error + rounding) + 1e-9;
     }
     static constexpr double kClearReach = 4000.0;
+    // The columns per pointer-space unit across (a row is a unit down): a clear cell
+    // clearCellsAlong hands back lies within kClearSpread columns of its point's x
+    // times this and within kClearSpread rows of its y.
+    double columnsPerUnit() const { return kind == Hexagon ? kColumnsPerUnit : 1.0; }
+    static constexpr double kClearSpread = 3.0;
 
     // The hexagon under a pointer-space point (rows of pointed caps, odd rows half a
     // column on); FavelDrawer::indexAtPos answers with it.
