@@ -178,6 +178,13 @@ public:
     // column and row alone.
     template <typename Move>
     void moveSelectionEntries(Move move);
+    // The list made count entries long, each written by write(entry, i) where it lies
+    // and listed in the lookup table as it is written, as updateSLUT lists it. The
+    // old entries are unlisted first where that is faster than clearing the table
+    // (and the table is made again when it is not of the grid's size). write does not
+    // read the table.
+    template <typename Write>
+    void rewriteSelectionEntries(size_t count, Write write);
     // The program's outlines and tools follow the selection.
     virtual void selectionChanged() {}
 
@@ -326,5 +333,25 @@ void Document::moveSelectionEntries(Move move)
     } else if (!inOrder && !shiftListing(shift)) {
         std::fill(mSLUT.begin(), mSLUT.end(), -1);
         listAcrossColumns();
+    }
+}
+
+template <typename Write>
+void Document::rewriteSelectionEntries(size_t count, Write write)
+{
+    const size_t cells = size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT);
+    if (mSLUT.size() == cells && !unlistsWholeTable())
+        unlistSelection();
+    else
+        mSLUT.assign(cells, -1);
+    mSelection.resize(count);
+    // Held apart from the list, which an entry written might change.
+    int64_t* table = mSLUT.data();
+    ZizIndex* entries = mSelection.data();
+    for (size_t i = 0; i < count; ++i) {
+        ZizIndex& entry = entries[i];
+        write(entry, i);
+        if (entry.index >= 0 && size_t(entry.index) < cells)
+            table[entry.index] = int64_t(i);
     }
 }

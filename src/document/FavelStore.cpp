@@ -2,7 +2,7 @@
 
 #include "foundation/Loggin.h"
 
-void FavelStore::pruneOutlines()
+bool FavelStore::pruneOutlines()
 {
     ScopedBlock block("pruneOutlines");
     bool erased = false;
@@ -16,4 +16,5 @@ void FavelStore::pruneOutlines()
     }
     if (erased)
         dirtyCache();
+    return erased;
 }

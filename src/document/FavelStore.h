@@ -13,8 +13,8 @@ public:
     // Invalidates whatever the store derives from its cells.
     virtual void dirtyCache() {}
 
-    // Erases the cell entries that hold no line.
-    void pruneOutlines();
+    // Erases the cell entries that hold no line; whether it erased any.
+    bool pruneOutlines();
 
     OutlineMap outlines;
 };

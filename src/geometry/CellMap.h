@@ -85,6 +85,11 @@ struct CellMap {
         return 2.0 * (error + rounding) + 1e-9;
     }
     static constexpr double kClearReach = 4000.0;
+    // The columns per pointer-space unit across (a row is a unit down): a clear cell
+    // clearCellsAlong hands back lies within kClearSpread columns of its point's x
+    // times this and within kClearSpread rows of its y.
+    double columnsPerUnit() const { return kind == Hexagon ? kColumnsPerUnit : 1.0; }
+    static constexpr double kClearSpread = 3.0;
 
     // The hexagon under a pointer-space point (rows of pointed caps, odd rows half a
     // column on); FavelDrawer::indexAtPos answers with it.
@@ -151,13 +156,15 @@ private:
                                int32_t(std::ceil((2.0 + 3.0 * m) * kOne)),
                                near ? int32_t(std::llround(uStep * kOne)) : 0,
                                near ? int32_t(std::llround(yStep * kOne)) : 0};
-        QMath::IVec2 run[kRun];
+        // Columns and rows apart, of a type that leaves them unset until the walk writes
+        // them, instead of cleared at each start.
+        int32_t columns[kRun], rows[kRun];
         for (int first = 0; first < count; first += length) {
             const int n = std::min(length, count - first);
             walk(int32_t(std::llround((u + double(first) * uStep) * kOne)),
-                 int32_t(std::llround((y + double(first) * yStep) * kOne)), n, run);
+                 int32_t(std::llround((y + double(first) * yStep) * kOne)), n, columns, rows);
             for (int i = 0; i < n; ++i)
-                visit(first + i, run[i]);
+                visit(first + i, QMath::IVec2(columns[i], rows[i]));
         }
     }
     // 18 places: a point within kClearReach of the origin, a step short of kFarStep on,
@@ -171,7 +178,7 @@ private:
     struct HexagonWalk {
         int32_t clearSide, clearCap, nextSide, nextCap, du, dv;
 
-        void operator()(int32_t fu, int32_t fy, int count, QMath::IVec2* cells) const
+        void operator()(int32_t fu, int32_t fy, int count, int32_t* columns, int32_t* rows) const
         {
             constexpr int32_t kHalf = kFixedUnit / 2;
             for (int i = 0; i < count; ++i, fu += du, fy += dv) {
@@ -187,7 +194,8 @@ private:
                 const int32_t nextRow = row + 2 * int32_t(dy > 0) - 1;
                 const int32_t pick = -here, keep = -(here | there), unclear = int32_t(kUnclear) & ~keep;
                 const int32_t x = nextColumn ^ ((column ^ nextColumn) & pick), r = nextRow ^ ((row ^ nextRow) & pick);
-                cells[i] = QMath::IVec2((x & keep) | unclear, (r & keep) | unclear);
+                columns[i] = (x & keep) | unclear;
+                rows[i] = (r & keep) | unclear;
             }
         }
     };

@@ -449,7 +449,7 @@ public:
     // source's cells laid out on the canvas of the modes' context (as visualConvert resolves them).
     static LaidOutCells layOutCells(const MoveBuffer& source, FavelDrawer* from, FavelDrawer* to);
     // The conversion of source with its cells as laid out; laid out anew when they
-    // were laid out on another canvas.
+    // were laid out on another canvas. It leaves target's bounds as updateBounds gives them.
     static Util::Result visualConvert(const MoveBuffer& source, const LaidOutCells& cells, MoveBuffer& target,
                                       QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
     // The repeat spacing of the cel's layer, or the canvas size (of the installed

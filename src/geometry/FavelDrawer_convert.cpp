@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,14 @@ struct SourcePlane {
         const size_t i = indexOf(x, y);
         return i == kOff ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
     }
+    // keptAt for a cell known to lie on the plane, which has contents.
+    const unsigned char* keptOnPlane(int x, int y) const
+    {
+        return reinterpret_cast<const unsigned char*>(contents + size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) +
+                                                      size_t(x - rect.x0));
+    }
+    // The plane's cells that hold contents (none without them).
+    CellRect held() const { return contents ? rect : CellRect{0, 0, 0, 0}; }
 
 private:
     static constexpr size_t kOff = ~size_t(0);
@@ -349,9 +358,10 @@ public:
           mX0(targets.x0), mX1(targets.x1)
     {}
 
-    // Row y's stored source cells, visit(x, cell) for each target x in order; (-1, -1) for none.
-    template <typename Visit>
-    void operator()(int y, Visit visit) const
+    // Row y's stored source cells, cells[x - x0] for each target x from x0 on ((-1, -1)
+    // for none), and the columns from first up to last whose cells are all among those
+    // kept, cut to the canvas and the grid.
+    std::pair<int, int> operator()(int y, IVec2* cells) const
     {
         const Matrix& m = mInv;
         const double shift = double(mTo.rowOffset * float(y & 1)), width = double(mTo.columnWidth), cy = -double(y);
@@ -373,19 +383,55 @@ public:
         };
         if (!(reach < CellMap::kClearReach)) {
             for (int x = mX0; x < mX1; ++x)
-                visit(x, exact(x));
-            return;
+                cells[x - mX0] = exact(x);
+            return {mX0, mX0};
         }
-        mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0,
-                              mFrom.clearMargin(error, reach), [&](int i, IVec2 cell) {
+        const double margin = mFrom.clearMargin(error, reach);
+        // The points from first up to last lie so far inside the cells kept that each
+        // clear cell found there is one of them. The exact answers there lie within the
+        // rounding of the line as well; one that did not would send the whole row to be checked.
+        const auto [first, last] = storedSpan(px, py, pxStep, pyStep);
+        bool strayed = false;
+        mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0, margin,
+                              [&](int i, IVec2 cell) {
                                   const int x = mX0 + i;
-                                  visit(x, cell.x == CellMap::kUnclear ? exact(x)
-                                           : mStoredAsIs.contains(cell) ? cell
-                                                                        : mFrom.storedCell(cell, mCanvas));
+                                  const bool kept = x >= first && x < last;
+                                  if (cell.x == CellMap::kUnclear) {
+                                      cells[i] = exact(x);
+                                      strayed |= kept && !mStoredAsIs.contains(cells[i]);
+                                  } else {
+                                      cells[i] = kept || mStoredAsIs.contains(cell) ? cell
+                                                                                    : mFrom.storedCell(cell, mCanvas);
+                                  }
                               });
+        return strayed ? std::pair(mX0, mX0) : std::pair(first, last);
     }
 
 private:
+    // The target columns from first up to last whose points, (px + x pxStep, py + x pyStep),
+    // lie so far inside the cells stored as is that every clear cell found there is one of them.
+    std::pair<int, int> storedSpan(double px, double py, double pxStep, double pyStep) const
+    {
+        double lo = double(mX0), hi = double(mX1 - 1);
+        // Where start + x step lies from low to high.
+        const auto within = [&lo, &hi](double start, double step, double low, double high) {
+            if (step == 0.0) {
+                if (!(start >= low && start <= high))
+                    hi = -INFINITY;
+                return;
+            }
+            const double a = (low - start) / step, b = (high - start) / step;
+            lo = std::max(lo, step > 0.0 ? a : b);
+            hi = std::min(hi, step > 0.0 ? b : a);
+        };
+        const double columns = mFrom.columnsPerUnit(), spread = CellMap::kClearSpread;
+        within(px * columns, pxStep * columns, double(mStoredAsIs.x0) + spread, double(mStoredAsIs.x1 - 1) - spread);
+        within(py, pyStep, double(mStoredAsIs.y0) + spread, double(mStoredAsIs.y1 - 1) - spread);
+        if (!(lo <= hi))
+            return {mX0, mX0};
+        return {int(std::ceil(lo)), int(std::floor(hi)) + 1};
+    }
+
     const CellMap& mFrom;
     const CellMap& mTo;
     const Matrix& mInv;
@@ -395,36 +441,52 @@ private:
 };
 
 // Each target cell takes the source cell under its centre, carried back through the
-// matrix: sourcesOf(y, visit) hands row y's stored cells ((-1, -1) for none) to
-// visit(x, cell) for each target x in order, as the source mode's getFavelIndex names
-// them under the target mode's getPosForFavel. The modes with a cell map hand in their
-// closed forms, the others their own queries. Each sampled cell goes to put(x, y,
-// content) row by row, as its source cell is found.
+// matrix: sourcesOf(y, cells) lays out row y's stored cells ((-1, -1) for none), one
+// for each target x in order, as the source mode's getFavelIndex names them under the
+// target mode's getPosForFavel, and names the columns whose cells are all on the
+// source plane. The modes with a cell map hand in their closed forms, the others their
+// own queries. Each sampled cell goes to put(x, y, content, shardMode) row by row,
+// which works on a copy of its own: a local that nothing else points to stays in
+// registers while the cells it writes are stored.
 template <typename SourcesOf, typename Put>
-void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& target, SourcesOf sourcesOf, Put put)
+void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& target, SourcesOf sourcesOf, Put& given,
+                 int shardMode)
 {
+    Put put = given;
     const bool outlined = !run.oldMap.cells.empty();
+    std::vector<IVec2> row(size_t(std::max(0, target.x1 - target.x0)));
     for (int y = target.y0; y < target.y1; ++y) {
-        if (!outlined) {
-            // Without outlines to carry, a cell the marks say holds none is read as its blank
-            // contents, which the floating cells' put (the only one with marks) drops as it
-            // drops any blank cell: one read less per cell.
-            sourcesOf(y, [&](int x, IVec2 from) {
-                if (const unsigned char* content = source.keptAt(from.x, from.y))
-                    put(x, y, content);
-            });
+        const auto [first, last] = sourcesOf(y, row.data());
+        const IVec2* cells = row.data();
+        if (outlined) {
+            for (int x = target.x0; x < target.x1; ++x) {
+                const IVec2 from = cells[x - target.x0];
+                const unsigned char* content = source.contentAt(from.x, from.y);
+                if (!content)
+                    continue;
+                put(x, y, content, shardMode);
+                const auto entry = run.oldMap.cells.find(from);
+                if (entry != run.oldMap.cells.end() && entry->second.hasLine())
+                    run.carryOutlines(x, y);
+            }
             continue;
         }
-        sourcesOf(y, [&](int x, IVec2 from) {
-            const unsigned char* content = source.contentAt(from.x, from.y);
-            if (!content)
-                return;
-            put(x, y, content);
-            const auto entry = run.oldMap.cells.find(from);
-            if (entry != run.oldMap.cells.end() && entry->second.hasLine())
-                run.carryOutlines(x, y);
-        });
+        // Without outlines to carry, a cell the marks say holds none is read as its blank
+        // contents, which the floating cells' put (the only one with marks) drops as it
+        // drops any blank cell: one read less per cell.
+        // In order: the columns before first and from last on are checked, those between are on the plane.
+        const int ends[] = {target.x0, first, last, target.x1};
+        for (int part = 0; part < 3; ++part) {
+            for (int x = ends[part]; x < ends[part + 1]; ++x) {
+                const IVec2 cell = cells[x - target.x0];
+                if (part == 1)
+                    put(x, y, source.keptOnPlane(cell.x, cell.y), shardMode);
+                else if (const unsigned char* content = source.keptAt(cell.x, cell.y))
+                    put(x, y, content, shardMode);
+            }
+        }
     }
+    given = put;
 }
 
 // A sampled cell's content into the first bytes of a record or a plane's cell, in the
@@ -435,6 +497,43 @@ void takeContent(void* cell, const unsigned char* content, int shardMode)
     if (shardMode != -1)
         static_cast<unsigned char*>(cell)[offsetof(Favel::HData, shardShape)] = uint8_t(shardMode);
 }
+
+// A cel's sampled cells, each written into its cell of the plane.
+struct PlaneCells {
+    CellPlane* plane;
+
+    void operator()(int x, int y, const unsigned char* content, int shardMode)
+    {
+        takeContent(&plane->contents[plane->at(x, y)], content, shardMode);
+    }
+};
+
+// The floating records the painted sampled cells become, written in turn from next on,
+// and the box of those that show (updateBounds's painted records).
+struct FloatingRecords {
+    Favel* next;
+    int width;
+    int x0 = 9999, y0 = 9999, x1 = -9999, y1 = -9999;
+
+    void operator()(int x, int y, const unsigned char* content, int shardMode)
+    {
+        uint32_t color;
+        std::memcpy(&color, content, sizeof color);
+        if (color == 0)
+            return;
+        // Written in place: a record put together aside and then copied in whole is
+        // read wide just after its narrow parts were stored, which stalls.
+        Favel& cell = *next++;
+        takeContent(&cell, content, shardMode);
+        cell.x = int16_t(x);
+        cell.y = int16_t(y);
+        cell.index = x + y * width;
+        if (content[offsetof(Favel, color) + 3] != 0) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+};
 
 // The modes a conversion runs between, resolved, and the context they read.
 struct Modes {
@@ -463,7 +562,7 @@ struct Modes {
 // content, shardMode), and gives the outlines carried from oldMap, mitred.
 template <typename Put>
 OutlineMap resampleCells(const Modes& modes, const Matrix& m, const OutlineMap& oldMap, const SourcePlane& source,
-                         const CellRect& target, Put put)
+                         const CellRect& target, Put& put)
 {
     FavelDrawer& from = *modes.from;
     FavelDrawer& to = *modes.to;
@@ -474,23 +573,24 @@ OutlineMap resampleCells(const Modes& modes, const Matrix& m, const OutlineMap& 
     }
     const float c0 = Vec3(m[0], m[1], m[2]).length(), c1 = Vec3(m[4], m[5], m[6]).length();
     Resampling run{from, to, m, m.inverse(), std::sqrt(c0 * c1), oldMap, OutlineMap(), {}};
-    const auto shaped = [&put, shardMode](int x, int y, const unsigned char* content) { put(x, y, content, shardMode); };
     const CellMap fromMap = from.cellMap(), toMap = to.cellMap();
     if (fromMap.kind != CellMap::None && toMap.kind != CellMap::None) {
         const DocData& fromDoc = from.context().document().docData();
         const CellMap::Canvas fromCanvas{fromDoc.x0, fromDoc.y0, fromDoc.x1, fromDoc.y1};
-        sampleCells(run, source, target, MappedSources(fromMap, toMap, run.inv, fromCanvas, target, source.rect),
-                    shaped);
+        sampleCells(run, source, target, MappedSources(fromMap, toMap, run.inv, fromCanvas, target, source.held()),
+                    put, shardMode);
     } else {
         sampleCells(run, source, target,
-                    [&](int y, auto visit) {
+                    [&](int y, IVec2* cells) {
                         for (int x = target.x0; x < target.x1; ++x) {
                             const Vec3 q = run.inv.xformPt(to.getPosForFavel(x, y));
                             const int i = reachable(q) ? from.getFavelIndex(ptr(q)) : -1;
-                            visit(x, i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width));
+                            cells[x - target.x0] =
+                                i < 0 ? IVec2(-1, -1) : IVec2(i % GridLimits::width, i / GridLimits::width);
                         }
+                        return std::pair(target.x0, target.x0);
                     },
-                    shaped);
+                    put, shardMode);
     }
     run.connectSplitLines();
     to.recalculateMiters(run.newMap);
@@ -521,10 +621,8 @@ Util::Result FavelDrawer::visualConvert(FavelStore* store, QMath::Matrix m, Fave
     const CellPlane copied = copiedCells(*cel, canvas);
     const SourcePlane source{canvas, copied.contents.empty() ? nullptr : copied.contents.data(), nullptr};
     CellPlane target(canvas);
-    OutlineMap outlines = resampleCells(modes, m, cel->outlines, source, canvas,
-                                        [&target](int x, int y, const unsigned char* content, int shardMode) {
-                                            takeContent(&target.contents[target.at(x, y)], content, shardMode);
-                                        });
+    PlaneCells put{&target};
+    OutlineMap outlines = resampleCells(modes, m, cel->outlines, source, canvas, put);
     cel->outlines = std::move(outlines);
     if (FavelCells cells = cel->favels(); cells && target.width > 0)
         cells->setRect(target.x0, target.x1, target.y0, target.y1, target.bytes(), target.rowBytes());
@@ -566,24 +664,11 @@ Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutC
     if (records.capacity() < most)
         records = std::vector<Favel>();
     records.resize(std::max(records.size(), most));
-    Favel* next = records.data();
-    const int width = GridLimits::width;
-    OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing,
-                                        [&next, width](int x, int y, const unsigned char* content, int shardMode) {
-                                            uint32_t color;
-                                            std::memcpy(&color, content, sizeof color);
-                                            if (color == 0)
-                                                return;
-                                            // Written in place: a record put together aside and then copied in
-                                            // whole is read wide just after its narrow parts were stored, which stalls.
-                                            Favel& cell = *next++;
-                                            takeContent(&cell, content, shardMode);
-                                            cell.x = int16_t(x);
-                                            cell.y = int16_t(y);
-                                            cell.index = x + y * width;
-                                        });
-    records.resize(size_t(next - records.data()));
+    FloatingRecords put{records.data(), GridLimits::width};
+    OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing, put);
+    records.resize(size_t(put.next - records.data()));
     target.outlines = std::move(outlines);
     target.outlines.updateOrderedList(false);
+    target.updateBounds(IVec2(put.x0, put.y0), IVec2(put.x1, put.y1));
     return {};
 }

@@ -129,24 +129,20 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
     // stalls. Records that all lie at their index's cell on the canvas, as re-sampled
     // ones do, let the outline read the selection from the lookup table's rows
     // instead of the entries.
-    const size_t count = mMoveBuffer.favels.size();
-    mDocument.mSelection.resize(count);
     const Favel* records = mMoveBuffer.favels.data();
-    ZizIndex* entries = mDocument.mSelection.data();
     const DocData& canvas = mDocument.mDocData;
-    const int width = FAVEL_WIDTH;
+    // Held apart from the document, which an entry written might change.
+    const int width = FAVEL_WIDTH, x0 = canvas.x0, y0 = canvas.y0, x1 = canvas.x1, y1 = canvas.y1;
     bool listed = true;
-    for (size_t i = 0; i < count; ++i) {
+    mDocument.rewriteSelectionEntries(mMoveBuffer.favels.size(), [&](ZizIndex& entry, size_t i) {
         const Favel& record = records[i];
-        ZizIndex& entry = entries[i];
         entry.index = record.index;
         entry.x = record.x;
         entry.y = record.y;
         entry.weight = 1.0f;
-        listed &= (record.index == record.x + record.y * width) & (record.x >= canvas.x0) & (record.x < canvas.x1) &
-                  (record.y >= canvas.y0) & (record.y < canvas.y1);
-    }
-    updateSLUT();
+        listed &= (record.index == record.x + record.y * width) & (record.x >= x0) & (record.x < x1) &
+                  (record.y >= y0) & (record.y < y1);
+    });
     selectionChanged(listed);
     updateCombinedCel(mDocument.mCurrentFrame, true);
 }

@@ -279,8 +279,9 @@ void FreeTransformTool::resample(const Matrix& m)
         mLiftedSerial = a.getPreviousMoveBufferSerial();
     }
     FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), mLifted, floating, m, nullptr, nullptr);
-    floating.pruneOutlines();
-    floating.updateBounds();
+    // The re-sampled records come with their bounds, which only erased outline entries change.
+    if (floating.pruneOutlines())
+        floating.updateBounds();
     a.setMoveBuffer(std::move(floating));
     a.postRedraw("Free Transform Update", true);
     mAppliedMatrix = m;

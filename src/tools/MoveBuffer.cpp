@@ -73,15 +73,19 @@ void MoveBuffer::Placement::moveOutline(const Favel& record, QMath::IVec2 shown)
     mMoved.cells[shown] = copy;
 }
 
+void MoveBuffer::updateBounds(QMath::IVec2 paintedMin, QMath::IVec2 paintedMax)
+{
+    Box box{paintedMin, paintedMax};
+    for (const auto& entry : outlines.cells)
+        box.widen(entry.first.x, entry.first.y);
+    mMin = box.min;
+    mMax = box.max;
+}
+
 void MoveBuffer::Placement::finish(Bounds bounds)
 {
     mBuffer.outlines = std::move(mMoved);
-    for (const auto& entry : mBuffer.outlines.cells) {
-        bounds.min = QMath::IVec2(std::min(bounds.min.x, entry.first.x), std::min(bounds.min.y, entry.first.y));
-        bounds.max = QMath::IVec2(std::max(bounds.max.x, entry.first.x), std::max(bounds.max.y, entry.first.y));
-    }
-    mBuffer.mMin = bounds.min;
-    mBuffer.mMax = bounds.max;
+    mBuffer.updateBounds(bounds.min, bounds.max);
 }
 
 void MoveBuffer::removeTile(int column, int row)

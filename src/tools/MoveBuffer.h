@@ -40,6 +40,9 @@ public:
     // mMin and mMax from the painted records and the outline entries; 9999 and
     // -9999 when there are none.
     void updateBounds();
+    // updateBounds where the painted records' box, min to max inclusive (9999 and -9999
+    // for none), is known: only the outline entries are read.
+    void updateBounds(QMath::IVec2 paintedMin, QMath::IVec2 paintedMax);
     // Every record moved to a new cell in one pass: placeEach, or place for each record
     // and then finish, after which each outline entry is at its record's new cell and
     // the bounds are updated.

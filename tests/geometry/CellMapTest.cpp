@@ -115,13 +115,20 @@ protected:
         buffer.outlines = cel->outlines;
         return buffer;
     }
-    // The records and outlines the map's resampling gave are those of the queries'.
+    // The records and outlines the map's resampling gave are those of the queries', and
+    // both come with the bounds that their records and outlines measure.
     static void expectSameRecords(const MoveBuffer& fast, const MoveBuffer& general, const std::string& name)
     {
         ASSERT_EQ(fast.favels.size(), general.favels.size()) << name;
         EXPECT_EQ(0, std::memcmp(fast.favels.data(), general.favels.data(), fast.favels.size() * sizeof(Favel)))
             << name;
         EXPECT_TRUE(fast.outlines.cells == general.outlines.cells) << name;
+        for (const MoveBuffer* converted : {&fast, &general}) {
+            MoveBuffer measured = *converted;
+            measured.updateBounds();
+            EXPECT_EQ(converted->mMin, measured.mMin) << name;
+            EXPECT_EQ(converted->mMax, measured.mMax) << name;
+        }
     }
     std::unique_ptr<Cel> copyOfCel()
     {
@@ -250,21 +257,24 @@ TEST_F(CellMapTest, TheResamplerGivesTheSameCellsAndOutlinesThroughTheMapAsThrou
                 const std::string name = mode.name + ", " + canvas.name + ", " + c.name;
                 const QMath::Matrix m = turn(c.degrees, c.scale, mode.mapped->getPosForFavel(15, 15), c.shift);
                 paintPattern();
-                // Floating cells with lines and without, which the resampler samples apart.
-                for (const bool outlined : {true, false}) {
-                    MoveBuffer fast = lifted(5, 4, 27, 28);
-                    if (!outlined)
-                        fast.outlines = OutlineMap();
-                    MoveBuffer general = fast;
-                    const std::string which = name + (outlined ? ", with lines" : ", without lines");
-                    ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok())
-                        << which;
-                    ASSERT_TRUE(
-                        FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
-                        << which;
-                    EXPECT_FALSE(fast.favels.empty()) << which;
-                    expectSameRecords(fast, general, which);
-                }
+                // Floating cells with lines and without, which the resampler samples apart,
+                // inside the canvas and over the whole grid (past an inset canvas's edges).
+                for (const bool outlined : {true, false})
+                    for (const bool whole : {false, true}) {
+                        MoveBuffer fast = whole ? lifted(0, 0, kSide, kSide) : lifted(5, 4, 27, 28);
+                        if (!outlined)
+                            fast.outlines = OutlineMap();
+                        MoveBuffer general = fast;
+                        const std::string which = name + (outlined ? ", with lines" : ", without lines") +
+                                                  (whole ? ", the whole grid lifted" : "");
+                        ASSERT_TRUE(FavelDrawer::visualConvert(&fast, m, mode.mapped.get(), mode.mapped.get()).ok())
+                            << which;
+                        ASSERT_TRUE(
+                            FavelDrawer::visualConvert(&general, m, mode.unmapped.get(), mode.unmapped.get()).ok())
+                            << which;
+                        EXPECT_FALSE(fast.favels.empty()) << which;
+                        expectSameRecords(fast, general, which);
+                    }
 
                 // A cel is sampled over the whole canvas.
                 const std::unique_ptr<Cel> fastCel = copyOfCel(), generalCel = copyOfCel();

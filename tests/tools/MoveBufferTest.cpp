@@ -232,6 +232,65 @@ TEST_F(MoveBufferTest, NudgesListExactlyTheMovedEntriesAndKeepTheCelsMeasuredBou
     }
 }
 
+// Floating records set in become the selection's entries, listed in the lookup table
+// as a table made afresh lists them (a cell's last entry), whether the old selection
+// was unlisted entry by entry (a few cells) or the table cleared (a good part of the grid).
+TEST_F(MoveBufferTest, FloatingRecordsSetInAreTheSelectionListedAsAFreshTableListsIt)
+{
+    const auto some = [] {
+        // One cell twice, and records whose index lies off the grid or off their cell.
+        MoveBuffer buffer;
+        for (const QMath::IVec2 c : {QMath::IVec2(4, 1), QMath::IVec2(0, 0), QMath::IVec2(4, 1), QMath::IVec2(7, 7)})
+            buffer.favels.push_back(record(c.x, c.y, kRed));
+        Favel off = record(3, kSide - 1, kWhite);
+        off.index += kSide;
+        buffer.favels.push_back(off);
+        Favel shifted = record(5, 5, kWhite);
+        shifted.index += 2;
+        buffer.favels.push_back(shifted);
+        return buffer;
+    };
+    const auto most = [] {
+        MoveBuffer buffer;
+        for (int y = 1; y < kSide; ++y)
+            for (int x = 0; x < kSide - 1; ++x)
+                buffer.favels.push_back(record(x, y, kWhite));
+        return buffer;
+    };
+    const struct {
+        const char* name;
+        bool wholeBefore;
+        MoveBuffer buffer;
+    } cases[] = {{"a few after a few", false, some()},   {"a few after the whole canvas", true, some()},
+                 {"most after a few", false, most()},    {"most after the whole canvas", true, most()},
+                 {"none after the whole canvas", true, {}}, {"none after a few", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().setSelectionArea({}, true);
+        if (c.wholeBefore)
+            app().selectAllFavels(true, false);
+        else
+            app().setSelectionArea({cellAt(1, 1, 1.0f), cellAt(6, 2, 1.0f), cellAt(4, 1, 1.0f)}, true);
+        app().setMoveBuffer(c.buffer);
+
+        const std::vector<ZizIndex>& sel = app().getSelectedFavels();
+        ASSERT_EQ(sel.size(), c.buffer.favels.size());
+        std::vector<int64_t> listed(size_t(kSide * kSide), -1);
+        for (size_t i = 0; i < sel.size(); ++i) {
+            const Favel& f = c.buffer.favels[i];
+            EXPECT_EQ(sel[i].index, f.index);
+            EXPECT_EQ(sel[i].x, f.x);
+            EXPECT_EQ(sel[i].y, f.y);
+            EXPECT_EQ(sel[i].weight, 1.0f);
+            if (f.index >= 0 && f.index < kSide * kSide)
+                listed[size_t(f.index)] = int64_t(i);
+        }
+        EXPECT_EQ(app().document().selectionLookup(), listed);
+        app().getMoveBuffer()->clear();
+    }
+    app().setSelectionArea({}, true);
+}
+
 TEST_F(MoveBufferTest, CellsDroppedOffTheCanvasAreDiscarded)
 {
     paint(cel, 7, 2, kRed);
