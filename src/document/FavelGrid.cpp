@@ -85,11 +85,6 @@ void FavelGrid::copyTouched(const FavelGrid& other)
     }
 }
 
-const FavelGrid::Tile* FavelGrid::storedTile(int x, int y) const
-{
-    return mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))];
-}
-
 Favel FavelGrid::blankAt(int x, int y) const
 {
     Favel blank{};
@@ -264,16 +259,6 @@ void FavelGrid::set(int64_t index, const Favel::HData& content)
 {
     setEach(
         1, [index](size_t) { return index; }, [&content](size_t) -> const Favel::HData& { return content; });
-}
-
-Favel* FavelGrid::storedRow(int x, int y)
-{
-    const size_t number = size_t(tileNumber(x, y));
-    Tile* tile = mTiles.empty() ? nullptr : mTiles[number];
-    if (!tile)
-        return nullptr;
-    touch(number, rowBit(y));
-    return &tile->cells[offsetInTile(x, y)];
 }
 
 namespace {

@@ -72,17 +72,22 @@ public:
                 placeOf(first, x, y);
                 rowStart = first - x;
             }
-            const int runEnd = std::min(mWidth, (x / kTileSide + 1) * kTileSide);
-            size_t n = 1;
-            while (i + n < count && x + int(n) < runEnd && index(i + n) == first + int64_t(n))
-                ++n;
-            Favel* cells = storedRow(x, y);
-            for (size_t k = 0; k < n && !cells; ++k) {
-                if (!isBlank(content(i + k)))
-                    cells = &tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+            const int runEnd = std::min(mWidth, int(unsigned(x) / kTileSide + 1) * kTileSide);
+            const auto inRun = [&](size_t n) {
+                return i + n < count && x + int(n) < runEnd && index(i + n) == first + int64_t(n);
+            };
+            size_t n = 0;
+            // A stored row, as an undo's cells nearly always find, is written as the
+            // run is found: one pass over the list.
+            if (Favel* cells = storedRow(x, y)) {
+                do {
+                    cells[n].setHData(content(i + n));
+                } while (inRun(++n));
+            } else {
+                while (inRun(++n)) {
+                }
+                writeRunToNewTile(x, y, n, [&](size_t k) -> decltype(auto) { return content(i + k); });
             }
-            for (size_t k = 0; k < n && cells; ++k)
-                cells[k].setHData(content(i + k));
             i += n;
         }
     }
@@ -177,7 +182,12 @@ private:
 
     static constexpr uint16_t kAllRows = 0xFFFF;
 
-    int64_t tileNumber(int x, int y) const { return x / kTileSide + int64_t(y / kTileSide) * mTileColumns; }
+    // Places lie in the grid, so their tile maths is unsigned: a shift and a mask, not
+    // a signed division's corrections.
+    int64_t tileNumber(int x, int y) const
+    {
+        return int64_t(unsigned(x) / kTileSide) + int64_t(unsigned(y) / kTileSide) * mTileColumns;
+    }
     // The column and row of a flat index, found by one division, of 32 bits where the
     // index fits them (a grid's always do).
     void placeOf(int64_t index, int& x, int& y) const
@@ -186,9 +196,9 @@ private:
         x = int(index - row * mWidth);
         y = int(row);
     }
-    static uint16_t rowBit(int y) { return uint16_t(1u << (y % kTileSide)); }
-    static int offsetInTile(int x, int y) { return x % kTileSide + (y % kTileSide) * kTileSide; }
-    const Tile* storedTile(int x, int y) const;
+    static uint16_t rowBit(int y) { return uint16_t(1u << (unsigned(y) % kTileSide)); }
+    static int offsetInTile(int x, int y) { return int(unsigned(x) % kTileSide + (unsigned(y) % kTileSide) * kTileSide); }
+    const Tile* storedTile(int x, int y) const { return mTiles.empty() ? nullptr : mTiles[size_t(tileNumber(x, y))]; }
     // The stored tile of a place, made (its cells placed, and blank unless the caller
     // writes every cell's content) when it is not; rows are the rows the caller writes.
     Tile& tileAt(int x, int y, uint16_t rows, bool blank = true);
@@ -198,8 +208,31 @@ private:
     Favel blankAt(int x, int y) const;
     bool isBlank(const Favel::HData& content) const { return std::memcmp(&content, &mBlank, sizeof content) == 0; }
     // The cell of a place in its stored tile, the row marked written; null where the
-    // tile is not stored.
-    Favel* storedRow(int x, int y);
+    // tile is not stored. Inline: an undo's writes look one up for each run.
+    Favel* storedRow(int x, int y)
+    {
+        if (mTiles.empty())
+            return nullptr;
+        const size_t number = size_t(tileNumber(x, y));
+        Tile* tile = mTiles[number];
+        if (!tile)
+            return nullptr;
+        touch(number, rowBit(y));
+        return &tile->cells[offsetInTile(x, y)];
+    }
+    // The n contents of a run from (x, y) on in a tile not stored: the tile is stored
+    // and the run written only when one of them is not blank.
+    template <typename Content> void writeRunToNewTile(int x, int y, size_t n, Content content)
+    {
+        for (size_t k = 0; k < n; ++k) {
+            if (!isBlank(content(k))) {
+                Favel* cells = &tileAt(x, y, rowBit(y)).cells[offsetInTile(x, y)];
+                for (size_t j = 0; j < n; ++j)
+                    cells[j].setHData(content(j));
+                return;
+            }
+        }
+    }
     bool blankPainted() const { return (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0; }
     // Whether a painted cell lies in columns [x0, x1) of row y, or rows [y0, y1) of
     // column x; and whether a tile row or column holds no stored tile in that span.

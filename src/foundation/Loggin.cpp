@@ -164,21 +164,27 @@ int formatPlainly(char* out, size_t size, const char* format, va_list args)
     const auto put = [&](const char* text, size_t length) {
         at = std::copy_n(text, std::min(length, size_t(last - at)), at);
     };
+    // Up to the terminator or the stop character, copied as it is read: the pieces of a
+    // log line are short, and a library scan and copy apiece cost more than the bytes.
+    const auto putUntil = [&](const char* text, char stop) {
+        for (; *text != '\0' && *text != stop; ++text) {
+            if (at != last)
+                *at++ = *text;
+        }
+        return text;
+    };
     char number[16];
     const auto putNumber = [&](auto value) {
         put(number, size_t(std::to_chars(number, std::end(number), value).ptr - number));
     };
     for (const char* from = format;;) {
-        const char* percent = std::strchr(from, '%');
-        if (!percent) {
-            put(from, std::strlen(from));
+        const char* percent = putUntil(from, '%');
+        if (*percent == '\0')
             break;
-        }
-        put(from, size_t(percent - from));
         switch (percent[1]) {
         case 's':
             if (const char* text = va_arg(args, const char*))
-                put(text, std::strlen(text));
+                putUntil(text, '\0');
             else
                 return kNotPlain;
             break;

@@ -107,6 +107,7 @@ private:
     std::string stamped(const std::string& event) const;
     // Adds text to the log, after a line break when newLine.
     void record(std::string_view text, bool newLine);
+    void reserveLog();
 
     const size_t mMaxLogChars;
     // Seconds added to the profiler clock for the stamps.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -111,6 +112,11 @@ void ScriptingData::restartLogClock()
 void ScriptingData::record(std::string_view text, bool newLine)
 {
     if (mLog.size() + text.size() + (newLine ? 1 : 0) <= mMaxLogChars) {
+        // Room for the whole in-memory log, made at its first line: grown by doubling,
+        // the log was copied into fresh memory at every step, which cost an edit's
+        // line more than writing it. The pages are only taken as lines fill them.
+        if (mLog.empty() && mLog.capacity() < mMaxLogChars)
+            reserveLog();
         if (newLine)
             mLog += '\n';
         mLog += text;
@@ -118,6 +124,15 @@ void ScriptingData::record(std::string_view text, bool newLine)
     if (newLine)
         mLogFile.write("\n", 1);
     mLogFile.write(text.data(), text.size());
+}
+
+void ScriptingData::reserveLog()
+{
+    try {
+        mLog.reserve(mMaxLogChars);
+    } catch (const std::exception&) {
+        // Without the room the log grows as it can.
+    }
 }
 
 void ScriptingData::flushLogFile() { mLogFile.flush(); }

@@ -453,13 +453,21 @@ TEST(FavelGridRect, OneCellSetLeavesWhatItsRectangleLeaves)
 // Cells written as one list leave what their writes one by one leave, whatever the
 // list's order: runs along a row that cross a tile's edge or the row's end, a run of
 // blanks before a painted cell in a tile not stored, a run of blanks alone, repeats,
-// runs in the next row, two rows on and back in a row before.
+// runs in the next row, two rows on and back in a row before, and a stroke's block
+// across a tile corner in row order, written three times: blank but for one cell, then
+// painted, storing its tiles, then painted again into its stored rows, as an undo
+// writes it.
 TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
 {
     constexpr int side = FavelGrid::kTileSide;
     constexpr int width = side * 3 + 5, height = side * 2 + 3;
     const int64_t rowEnd = int64_t(width) * side - 2; // the last two cells of row side - 1
-    const std::vector<std::vector<int64_t>> lists{
+    std::vector<int64_t> block;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int y = side - 3; y < side + 4; ++y)
+            for (int x = side - 5; x < side + 5; ++x)
+                block.push_back(x + int64_t(y) * width);
+    const std::vector<std::vector<int64_t>> lists{block,
         {side - 2, side - 1, side, side + 1, side + 2},
         {rowEnd, rowEnd + 1, rowEnd + 2, rowEnd + 3},
         {2 * side + 4, 2 * side + 5, 2 * side + 6, 7, 3, 2 * side + 5},
@@ -474,6 +482,8 @@ TEST(FavelGridRect, CellsWrittenAsOneListLeaveWhatTheirOneCellSetsLeave)
             // Blank but for the third cell of the list, and the last one in the last list.
             std::vector<Favel::HData> cells(indices.size(), blank);
             cells[2] = content(0xFF0000FFu, 3);
+            for (size_t i = indices.size() / 3; l == 0 && i < indices.size(); ++i)
+                cells[i] = content(0xFF000000u + uint32_t(i), uint8_t(i));
             FavelGrid bySet(width, height, filled), byList(width, height, filled);
             for (size_t i = 0; i < indices.size(); ++i)
                 bySet.set(indices[i], cells[i]);

@@ -216,10 +216,14 @@ TEST(LogginFormat, MessagesAreWhatPrintfMakesOfThem)
         loggedAndPrinted("a null string: %s\n", unset),
         loggedAndPrinted("cut %i %s\n", 1, longText.c_str()),
         loggedAndPrinted("cut %i %-20000s|\n", 2, "padded"),
+        loggedAndPrinted((longText + " cut in the format %i\n").c_str(), 3),
+        loggedAndPrinted("%s a state of type (%s) to layer %i:%i (%s, %i pieces)\n", "Undo", "Stroke", 0, 12,
+                         "Paint", 70),
     };
     for (const auto& [logged, printed] : cases)
         EXPECT_EQ(logged, printed);
     EXPECT_EQ(cases[5].first.size(), 16383u);
+    EXPECT_EQ(cases[7].first.size(), 16383u);
 }
 
 TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)

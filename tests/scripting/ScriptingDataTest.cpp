@@ -124,6 +124,21 @@ TEST_F(ScriptingDataTest, TheInMemoryLogStopsAtItsCapWhileTheFileGoesOn)
     EXPECT_NE(currentFile(log).find("SetCel 0 2"), std::string::npos);
 }
 
+// A log put back (a self-test keeps the user's log around its own edits) goes on from
+// what it held, up to the same cap.
+TEST_F(ScriptingDataTest, ALogPutBackGoesOnFromWhatItHeldUpToTheCap)
+{
+    ScriptingData log(folder, 40);
+    log.restartLogClock();
+    log.pushLogEvent("AddFrame"); // 19 characters with its line break
+    const std::string kept = log.log();
+    log.pushLogEvent("SelectAll");
+    log.restoreLog(kept);
+    log.pushLogEvent("Clear"); // 19 + 16 = 35
+    log.pushLogEvent("Clear"); // 51: over the cap, dropped
+    EXPECT_EQ(log.log(), kept + "\n<t=0.000> Clear");
+}
+
 TEST_F(ScriptingDataTest, AnUnwritableFolderKeepsTheLogInMemory)
 {
     ScriptingData log(folder + "missing/");
