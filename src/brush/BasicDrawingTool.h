@@ -167,6 +167,10 @@ private:
         QMath::Vec3 snapped;
     };
     EventSnap mEventSnap;
+    // Where the pointer is, snapped. Within a drag event, once its snap is kept, that is
+    // the kept answer: the event's pointer is the one it snapped, so it is not worked out
+    // from the window again.
+    QMath::Vec3 snappedPointer();
 
     // A drag event's snapMouse of where the pointer was (from) and of where it is (to),
     // which it answers; the event's later asks for to get the same answer.

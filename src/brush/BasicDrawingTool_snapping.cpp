@@ -79,6 +79,11 @@ Vec3 BasicDrawingTool::snapEvent(Vec3 from, Vec3 to)
     return snapMouse(to);
 }
 
+Vec3 BasicDrawingTool::snappedPointer()
+{
+    return mEventSnap.kept ? mEventSnap.snapped : FavelApp::instance().getLocalMousePos();
+}
+
 Vec3 BasicDrawingTool::snapInMode(FavelDrawer& drawer, Vec3 p, int mode)
 {
     FavelApp& app = FavelApp::instance();

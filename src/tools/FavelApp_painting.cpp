@@ -98,7 +98,7 @@ public:
         : mApp(app), mStroke(stroke), mShown(stroke.cel ? stroke.cel->resolve() : nullptr),
           mNoMask(stroke.skipsMask()), mErasing(stroke.erasing()),
           mFadesOutlines(mErasing && stroke.eraseOutlines),
-          mEraseAlpha(stroke.pen.colour(*stroke.input, 1.0f).w)
+          mPenColour(stroke.pen.colour(*stroke.input, 1.0f))
     {
         if (app.getMoveBuffer()->hasContent())
             Util::debuggerBreak("Movebuffer should be empty! (%s)", "setFavelColor");
@@ -108,6 +108,9 @@ public:
         }
         mReadsMask = !mNoMask && !mRepaint;
     }
+
+    // The pen's colour at this sample; an eraser takes away its alpha.
+    Vec4 penColour() const { return mPenColour; }
 
     // A cell the stroke reached as strongly already keeps what it has: only the reached
     // box takes it, without a call. The box is the caller's, so that a loop over cells
@@ -175,7 +178,7 @@ private:
     const bool mNoMask;
     const bool mErasing;
     const bool mFadesOutlines;
-    const float mEraseAlpha;
+    const Vec4 mPenColour;
     float mPressure = 1.0f;
     bool mRepaint = false;
     // Whether a cell the mask holds as strong already is passed over.
@@ -214,7 +217,7 @@ void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour
     const Vec4 cur = Util::colorFromBytes(cell.color);
     Vec4 result = cur;
     if ((!mStroke.maskLayer && mErasing) || colour.w == 0.0f) {
-        const float e = mEraseAlpha * amount;
+        const float e = mPenColour.w * amount;
         const float f = 1.0f - e;
         result.w *= f;
         if (mStroke.blendMode == 1 && mStroke.blendModesAllowed)
@@ -410,12 +413,13 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
         return;
     const StrokeContext* open = this->openStroke();
     const StrokeContext& stroke = open ? *open : settings;
-    Vec4 colour = stroke.pen.colour(mInput, 1.0f);
+    if (getMoveBuffer()->hasContent())
+        Util::debuggerBreak("Painting favels with active moveBuffer");
+    StepPainter painter(*this, stroke);
+    Vec4 colour = painter.penColour();
     if (stroke.eraseSlot)
         colour = stroke.maskLayer ? Vec4(stroke.pen.background.x, stroke.pen.background.y, stroke.pen.background.z, colour.w)
                                   : Vec4();
-    if (getMoveBuffer()->hasContent())
-        Util::debuggerBreak("Painting favels with active moveBuffer");
     // What every cell reads of the stroke, read once.
     StepPainter::CellPass pass;
     pass.colour = colour;
@@ -425,7 +429,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     // Only a mode that keeps data of its own in the cells is asked about each: a call
     // per cell would make every cell read again what the pass holds.
     pass.modeData = stroke.drawer && stroke.drawer->keepsModeSpecificData() ? stroke.drawer : nullptr;
-    StepPainter(*this, stroke).paintCells(cells, *grid, pass);
+    painter.paintCells(cells, *grid, pass);
     if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();

@@ -452,6 +452,8 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
         bool selection;
         std::vector<QMath::IVec2> path;
         uint64_t digest;
+        // Shift held: the freehand brush snaps to grid angles, asked again at each ask.
+        bool angleSnapped = false;
     };
     const std::vector<QMath::IVec2> across{{1, 4}, {3, 4}, {5, 3}, {3, 4}, {6, 5}};
     const std::vector<QMath::IVec2> middle{{3, 3}, {4, 3}, {4, 4}, {3, 3}, {4, 3}};
@@ -471,6 +473,8 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
         {"large wrapping", FavelApp::PAINT, 12, 0.0f, 0.8f, false, true, false, beyond, 16416467551987388798ull},
         {"erase past the edges", FavelApp::ERASE, 6, 0.0f, 0.6f, false, false, false, beyond, 15604399629895041119ull},
         {"large erase wrapping", FavelApp::ERASE, 12, 0.2f, 1.0f, false, true, false, beyond, 4701779913230206312ull},
+        {"angle snapped", FavelApp::PAINT, 3, 0.0f, 0.8f, false, false, false, beyond, 17257780531360967902ull, true},
+        {"angle snapped erase with pressure", FavelApp::ERASE, 5, 0.3f, 0.7f, true, true, false, across, 1190123426556753050ull, true},
     };
     // One stroke of the case over a freshly painted cel, from the first cell of its path.
     auto strokeDigest = [&](const Case& c) {
@@ -491,6 +495,7 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
         Util::seedRandom(5);
         InputState& input = app().input();
         input.setUsingTablet(c.pressure);
+        input.setShiftDown(c.angleSnapped);
         for (size_t i = 0; i < c.path.size(); ++i) {
             input.setPreviousPenPressure(input.penPressure());
             input.setPenPressure(0.2f + 0.2f * float(i));
@@ -499,6 +504,7 @@ TEST_F(CellPaintingTest, FreehandStrokesPaintAndRecordAsTheyAlwaysHave)
                 press();
         }
         release();
+        input.setShiftDown(false);
         StrokeDigest digest;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
