@@ -1,6 +1,7 @@
 // One step of each transform tool. The free transform over a selected, painted
-// 128 x 128-cell canvas: the cells put back and re-sampled through a turned
-// transform, timed beside copying the selection's cell records once. The pixel
+// 128 x 128-cell canvas, the whole grid or a corner of the default 512 x 512 grid: the
+// cells put back and re-sampled through a turned transform, timed beside copying the
+// selection's cell records once. The pixel
 // transform of a 1024 x 1024 source image: the constrained transform's image matrix
 // and the re-sampling, timed beside Util::transformImage of that image alone.
 #include "BenchHome.h"
@@ -8,6 +9,7 @@
 #include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
+#include "document/GridLimits.h"
 #include "foundation/Prefs.h"
 #include "io/ImageProcessing.h"
 #include "tools/FreeTransformTool.h"
@@ -24,35 +26,46 @@ namespace {
 constexpr int kSide = 128;
 constexpr int kImageSide = 1024;
 
-// The whole canvas painted, selected and in the free transform.
-FreeTransformTool& transformingCanvas()
+// The whole kSide x kSide canvas in the grid's top left corner painted, selected and in
+// the free transform, on a grid of the side given; made again when the side changes,
+// after the transform of the grid before is finished and its floating cells let go.
+FreeTransformTool& transformingCanvas(int grid)
 {
     bench::QuietStdout quiet;
-    FavelApp::FAVEL_WIDTH = kSide;
-    FavelApp::FAVEL_HEIGHT = kSide;
+    static int madeOn = 0;
+    static FreeTransformTool* tool = nullptr;
+    if (grid == madeOn)
+        return *tool;
+    FavelApp::FAVEL_WIDTH = grid;
+    FavelApp::FAVEL_HEIGHT = grid;
     FavelApp& app = FavelApp::instance();
-    static FreeTransformTool* tool = [&app] {
+    if (madeOn == 0) {
         app.setupTools();
-        Cel* cel = bench::addOneCelLayer(app);
-        app.getDocData().setCanvasRect(0, 0, kSide, kSide);
-        app.setCel(0, 0);
-        for (int i = 0; i < kSide * kSide; ++i) {
-            Favel& f = cel->favels()[i];
-            f.color[0] = uint8_t(i), f.color[1] = uint8_t(i >> 8), f.color[2] = 90, f.color[3] = 255;
-        }
-        cel->recalcBounds();
-        app.updateSLUT();
-        app.selectAllFavels(true, false);
-        app.selectionChanged();
-        app.setTool(FavelApp::FREE_TRANSFORM);
-        return dynamic_cast<FreeTransformTool*>(app.getTool(FavelApp::FREE_TRANSFORM, false));
-    }();
+    } else {
+        app.setTool(FavelApp::PAINT);
+        app.getMoveBuffer()->clear();
+    }
+    madeOn = grid;
+    Cel* cel = bench::addOneCelLayer(app);
+    app.getDocData().setCanvasRect(0, 0, kSide, kSide);
+    app.setCel(0, 0);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        Favel& f = cel->favels()[i % kSide + i / kSide * grid];
+        f.color[0] = uint8_t(i), f.color[1] = uint8_t(i >> 8), f.color[2] = 90, f.color[3] = 255;
+    }
+    cel->recalcBounds();
+    app.updateSLUT();
+    app.selectAllFavels(true, false);
+    app.selectionChanged();
+    app.setTool(FavelApp::FREE_TRANSFORM);
+    tool = dynamic_cast<FreeTransformTool*>(app.getTool(FavelApp::FREE_TRANSFORM, false));
     return *tool;
 }
 
-void OneFreeTransformStepBesideCopyingTheSelectionsRecords(benchmark::State& state)
+// Steps turning the canvas 10 degrees one way and the other, beside copying the selection's records once.
+void timeFreeTransformSteps(benchmark::State& state, int grid)
 {
-    FreeTransformTool& tool = transformingCanvas();
+    FreeTransformTool& tool = transformingCanvas(grid);
     FavelApp& app = FavelApp::instance();
     bench::QuietStdout quiet;
     tool.updateTransform(false); // lifts the cells once
@@ -77,7 +90,22 @@ void OneFreeTransformStepBesideCopyingTheSelectionsRecords(benchmark::State& sta
         });
     state.counters["cells"] = double(copy.size());
 }
+
+// The canvas is the whole grid.
+void OneFreeTransformStepBesideCopyingTheSelectionsRecords(benchmark::State& state)
+{
+    timeFreeTransformSteps(state, kSide);
+}
 BENCHMARK(OneFreeTransformStepBesideCopyingTheSelectionsRecords)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's common case: the canvas a corner of the default grid.
+void OneFreeTransformStepOnTheDefaultGridBesideCopyingTheSelectionsRecords(benchmark::State& state)
+{
+    timeFreeTransformSteps(state, GridLimits::kDefaultSide);
+}
+BENCHMARK(OneFreeTransformStepOnTheDefaultGridBesideCopyingTheSelectionsRecords)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void OnePixelTransformStepBesideTransformingTheImage(benchmark::State& state)
 {
