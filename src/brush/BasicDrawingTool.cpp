@@ -217,7 +217,7 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
     } else if (app.favelUnderMouse() && mDragSelectionIndex != -1) {
         moveSelectionBy(p);
     }
-    mLastPos = snappedPointer();
+    mLastPos = snappedPointer(app);
     if (mScope != BDT::Freehand)
         Util::redrawMainViewport("Update selection area", false, true);
 }
@@ -281,7 +281,7 @@ void BasicDrawingTool::acquire()
     ScopedBlock block("acquire");
     FavelApp& app = FavelApp::instance();
     mIndices.clear();
-    const Vec3 m = snappedPointer();
+    const Vec3 m = snappedPointer(app);
     float tolerance = app.mFillTolerance;
     if (mAction != BDT::Gradient && mAction != BDT::Noise) {
         const float dragged = (mDownPos - m).length() * app.view().zoom() * 0.0025f;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <vector>
 
+class FavelApp;
 class FavelDrawer;
 class FavelList;
 
@@ -170,7 +171,7 @@ private:
     // Where the pointer is, snapped. Within a drag event, once its snap is kept, that is
     // the kept answer: the event's pointer is the one it snapped, so it is not worked out
     // from the window again.
-    QMath::Vec3 snappedPointer();
+    QMath::Vec3 snappedPointer(FavelApp& app);
 
     // A drag event's snapMouse of where the pointer was (from) and of where it is (to),
     // which it answers; the event's later asks for to get the same answer.

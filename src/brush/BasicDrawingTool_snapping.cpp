@@ -79,9 +79,9 @@ Vec3 BasicDrawingTool::snapEvent(Vec3 from, Vec3 to)
     return snapMouse(to);
 }
 
-Vec3 BasicDrawingTool::snappedPointer()
+Vec3 BasicDrawingTool::snappedPointer(FavelApp& app)
 {
-    return mEventSnap.kept ? mEventSnap.snapped : FavelApp::instance().getLocalMousePos();
+    return mEventSnap.kept ? mEventSnap.snapped : app.getLocalMousePos();
 }
 
 Vec3 BasicDrawingTool::snapInMode(FavelDrawer& drawer, Vec3 p, int mode)
