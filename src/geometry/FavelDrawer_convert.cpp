@@ -390,7 +390,9 @@ public:
         // The points from first up to last lie so far inside the cells kept that each
         // clear cell found there is one of them. The exact answers there lie within the
         // rounding of the line as well; one that did not would send the whole row to be checked.
-        const auto [first, last] = storedSpan(px, py, pxStep, pyStep);
+        // Named apart, not bound as a pair: the walk's lambda below captures them.
+        const std::pair<int, int> span = storedSpan(px, py, pxStep, pyStep);
+        const int first = span.first, last = span.second;
         bool strayed = false;
         mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0, margin,
                               [&](int i, IVec2 cell) {
