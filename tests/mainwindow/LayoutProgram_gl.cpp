@@ -103,11 +103,20 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
     const QPoint drop(300, 600);
     x().moveTo(texture.x(), texture.y());
     x().button(1, true);
+    const int from = int(mDisplay.output().size());
     for (int step = 1; step <= 8; ++step) {
         const QPoint at = texture + (drop - texture) * step / 8;
         x().moveTo(at.x(), at.y());
         mDisplay.readFor(80);
     }
+    // A loaded machine may start the drag late: the pointer goes on moving over the
+    // canvas until the canvas has taken the drag, and only then lets go.
+    bool entered = false;
+    for (int wiggle = 0; wiggle < 40 && !entered; ++wiggle) {
+        x().moveTo(drop.x() + wiggle % 2, drop.y());
+        entered = mDisplay.waitForOutput("got a drag enter", 250, from);
+    }
+    ASSERT_TRUE(entered) << "the canvas takes the dragged tab: " << output();
     x().button(1, false);
     mDisplay.readFor(500);
     quit();
