@@ -6,6 +6,7 @@
 // no frame tables. Play/Pause runs the playhead through the frames, once or over and
 // over as the loop box says, and the Animation Settings dialog from the Animation
 // menu sets the frame rate the document saves.
+#include "layers/CurrentRowFrame.h"
 #include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
@@ -31,6 +32,7 @@ bool near(QColor a, QColor b, int tolerance)
 }
 
 using Line = testsupport::PlayheadLine;
+using testsupport::frameOf;
 using testsupport::playheadLine;
 
 // The middle of the light pixels (a button's picture on the dark panel) inside the
@@ -132,19 +134,35 @@ protected:
         const std::optional<Line> line = playheadLine(screen);
         return line && line->x != x;
     }
-    // Opens Animation Settings, the Animation menu's first entry, and waits for it.
+    QRect settingsWindow() { return x().windowTitled(mDisplay.processId(), "Animation Settings"); }
+    // Opens Animation Settings, the Animation menu's first entry, waits for its window
+    // and gives it the keyboard: with no window manager on the display, keys sent
+    // before the program focuses the new window would go to the blocked main window.
     void openAnimationSettings()
     {
+        const int from = mDisplay.output().size();
         // File, Edit, Select, View, Layers, Shaders, Animation.
         walkMenus({"Right", "Right", "Right", "Right", "Right", "Right", "Return"});
-        ASSERT_TRUE(mDisplay.waitForOutput("do action AnimationSettings")) << output();
-        ASSERT_TRUE(mDisplay.waitForOutput("update halp")) << output();
+        ASSERT_TRUE(mDisplay.waitForOutput("do action AnimationSettings", testsupport::ProgramOnDisplay::kTimeoutMs,
+                                           from))
+            << output();
+        ASSERT_TRUE(mDisplay.waitForOutput("update halp", testsupport::ProgramOnDisplay::kTimeoutMs, from))
+            << output();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !settingsWindow().isNull(); })) << output();
+        const QRect window = settingsWindow();
+        ASSERT_TRUE(x().focusWindowOf(mDisplay.processId(), window.width(), window.height())) << output();
+    }
+    // Presses the key in the dialog and waits until its window has gone.
+    void closeAnimationSettings(const char* key)
+    {
+        x().key(key, true);
+        x().key(key, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return settingsWindow().isNull(); })) << output();
     }
     // Types 12 over the text of the authored rate's box, which has the focus, and
     // leaves the box.
     void typeAuthoredRate12()
     {
-        mDisplay.readFor(300);
         x().key("Control_L", true);
         x().key("a", true);
         x().key("a", false);
@@ -153,11 +171,13 @@ protected:
         ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
     }
     // Presses the key once in the focused window; true once the program reports it.
-    // A toggle such as Play/Pause is never pressed a second time.
+    // A toggle such as Play/Pause is never pressed a second time, so the Brush's key,
+    // harmless to press again, first shows that the canvas takes the keys.
     bool pressOnce(const char* key, const QString& report)
     {
         x().focusWindowOf(mDisplay.processId());
-        mDisplay.readFor(300);
+        if (!mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)"))
+            return false;
         const int from = mDisplay.output().size();
         x().key(key, true);
         x().key(key, false);
@@ -250,9 +270,14 @@ TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
 {
     makeDocument(false);
     startProgram();
-    mDisplay.readFor(2000);
-    const QImage screen = mDisplay.screenshot();
-    ASSERT_FALSE(screen.isNull());
+    // The panel has painted its rows and the screen has settled: two screens in a row alike.
+    QImage previous;
+    const QImage screen = mDisplay.screenshotShowing([&previous](const QImage& s) {
+        const bool settled = frameOf(s).has_value() && s == previous;
+        previous = s;
+        return settled;
+    });
+    ASSERT_TRUE(frameOf(screen)) << "no layer rows on the screen\n" << output();
     EXPECT_FALSE(playheadLine(screen));
 }
 
@@ -283,10 +308,24 @@ TEST_F(TimelineProgram, WithTheLoopBoxOnThePlayheadKeepsMoving)
     const int rest = shownPlayhead();
     ASSERT_GE(rest, 0) << output();
     ASSERT_TRUE(pressOnce("p", "(Play/Pause)")) << output();
-    mDisplay.readFor(3000);
+    // A second pass: the playhead leaves the rest, comes back to it and leaves it again.
+    // Playing once, it ends back on the rest and stays there.
+    int passes = 0;
+    bool away = false;
+    mDisplay.screenshotShowing(
+        [rest, &passes, &away](const QImage& s) {
+            const std::optional<Line> line = playheadLine(s);
+            if (line && (line->x != rest) != away) {
+                away = !away;
+                passes += away ? 1 : 0;
+            }
+            return passes >= 2;
+        },
+        20000);
+    ASSERT_GE(passes, 2) << "the playhead comes round again\n" << output();
     const int later = shownPlayhead();
     ASSERT_GE(later, 0) << output();
-    EXPECT_TRUE(playheadLeaves(later, 2000)) << "still playing after 3 s\n" << output();
+    EXPECT_TRUE(playheadLeaves(later, 2000)) << "still playing after a whole pass\n" << output();
 }
 
 TEST_F(TimelineProgram, AnimationSettingsFromItsMenuEntrySetsTheFrameRateTheDocumentSaves)
@@ -295,7 +334,7 @@ TEST_F(TimelineProgram, AnimationSettingsFromItsMenuEntrySetsTheFrameRateTheDocu
     startProgram();
     openAnimationSettings();
     typeAuthoredRate12();
-    pressKeys({"Return"});
+    closeAnimationSettings("Return");
     saveFromTheMenu();
     EXPECT_TRUE(testsupport::waitUntil([&] { return savedFrameRate(mPath) == 12.0f; }, 30000)) << output();
 }
@@ -306,13 +345,12 @@ TEST_F(TimelineProgram, CancellingAnimationSettingsLeavesTheFrameRate)
     startProgram();
     openAnimationSettings();
     typeAuthoredRate12();
-    pressKeys({"Escape"});
-    mDisplay.readFor(500);
+    closeAnimationSettings("Escape");
     // Opened again, the dialog shows the document's rate: 8 once more.
     const int from = mDisplay.output().size();
     openAnimationSettings();
     EXPECT_TRUE(mDisplay.waitForOutput("set exportFPS box to 8.00", 5000, from)) << output();
-    pressKeys({"Escape"});
+    closeAnimationSettings("Escape");
     EXPECT_EQ(savedFrameRate(mPath), 8.0f) << output();
 }
 
