@@ -38,17 +38,16 @@ TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAbov
 
     const int from = mDisplay.output().size();
     x().moveTo(frame->left() + 40, frame->center().y());
-    mDisplay.readFor(100);
     x().button(3, true);
     x().button(3, false);
+    // The line comes out once the menu's own event loop runs, the menu open: the keys
+    // after it go to the menu, in order.
     ASSERT_TRUE(mDisplay.waitForOutput("show layer master menu", testsupport::ProgramOnDisplay::kTimeoutMs, from))
         << output();
-    mDisplay.readFor(300);
     // Insert Layer, then Duplicate Layer.
     for (const char* key : {"Down", "Down", "Return"}) {
         x().key(key, true);
         x().key(key, false);
-        mDisplay.readFor(100);
     }
     ASSERT_TRUE(mDisplay.waitForOutput("Timeline action Menu:  Duplicate Layer from Layer Tree Context Menu",
                                        testsupport::ProgramOnDisplay::kTimeoutMs, from))
