@@ -105,7 +105,6 @@ protected:
     void clickFor(QPoint at, const QString& report)
     {
         const int from = mDisplay.output().size();
-        mDisplay.readFor(300);
         click(at);
         ASSERT_TRUE(mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from))
             << report.toStdString() << "\n" << output();
@@ -155,10 +154,16 @@ TEST_F(TimelineButtonsProgram, ButtonsAFrameCountAndAPastedEffectLandInTheSavedD
     clickFor(mask, "adding undo state (");
     clickFor(group, "Creating group from");
 
+    // The box takes the focus from the click before the keys behind it come in.
     click(*frameCount);
-    mDisplay.readFor(300);
-    chord({"Control_L", "a"}, "");
-    pressKeys({"4", "Tab"});
+    x().key("Control_L", true);
+    x().key("a", true);
+    x().key("a", false);
+    x().key("Control_L", false);
+    for (const char* key : {"4", "Tab"}) {
+        x().key(key, true);
+        x().key(key, false);
+    }
     ASSERT_TRUE(mDisplay.waitForOutput("Frame count adjusted from 6 to 4")) << output();
 
     // The tree shows the group's folder above the current row, Layer 3, and the mask's
