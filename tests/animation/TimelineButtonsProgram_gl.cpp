@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,9 +110,18 @@ protected:
         ASSERT_TRUE(mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from))
             << report.toStdString() << "\n" << output();
     }
+    // Presses the chord once into the main window, the keyboard's focus set first,
+    // and waits for the report after it.
     void chord(std::initializer_list<const char*> keys, const QString& report)
     {
-        ASSERT_TRUE(pressOnce(keys, report)) << report.toStdString() << "\n" << output();
+        x().focusWindowOf(mDisplay.processId());
+        const int from = mDisplay.output().size();
+        for (const char* key : keys)
+            x().key(key, true);
+        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+            x().key(*key, false);
+        ASSERT_TRUE(mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from))
+            << report.toStdString() << "\n" << output();
     }
 };
 

@@ -167,7 +167,10 @@ protected:
         x().key("a", true);
         x().key("a", false);
         x().key("Control_L", false);
-        pressKeys({"1", "2", "Tab"});
+        for (const char* key : {"1", "2", "Tab"}) {
+            x().key(key, true);
+            x().key(key, false);
+        }
         ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
     }
     // Presses the key once in the focused window; true once the program reports it.
