@@ -117,8 +117,11 @@ TEST_F(LayoutProgram, ATabDraggedOutGetsItsOwnWindowWhichTheNextStartPutsBack)
         entered = mDisplay.waitForOutput("got a drag enter", 250, from);
     }
     ASSERT_TRUE(entered) << "the canvas takes the dragged tab: " << output();
+    const int held = int(mDisplay.output().size());
     x().button(1, false);
-    mDisplay.readFor(500);
+    // The drop makes the page's own container, floating, before the quit reads the layout.
+    ASSERT_TRUE(mDisplay.waitForOutput("Set floating on FloaterContainer", ProgramOnDisplay::kTimeoutMs, held))
+        << output();
     quit();
 
     const std::vector<Floater> saved = floaters();

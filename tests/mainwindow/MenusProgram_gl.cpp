@@ -65,8 +65,15 @@ TEST_F(MenusProgram, TheOpenFileMenuShowsOverTheWindow)
     start();
     const QImage before = mDisplay.screenshot();
     walkMenus({});
-    mDisplay.readFor(500);
-    const QImage open = mDisplay.screenshot();
+    // The menu hangs below its title over the canvas's margin, the pixels there its own.
+    const QRect below(x().windowX() + 60, x().windowY() + 100, 200, 250);
+    const QImage open = mDisplay.screenshotShowing([&](const QImage& s) {
+        int changed = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y)
+            for (int x = below.left(); x <= below.right(); ++x)
+                changed += s.pixel(x, y) != before.pixel(x, y);
+        return changed * 10 >= below.width() * below.height() * 9;
+    });
     ASSERT_FALSE(open.isNull());
     const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
     open.save(QString::fromLocal8Bit(dir ? dir : ".") + "/menus-open-file-menu.png");

@@ -40,7 +40,10 @@ TEST_F(ScriptProgram, AScriptAfterADocumentRunsAndItsFailingLineIsAlerted)
     const QString alert = QString::fromStdString("Favels Scripting Error:<BR>Unknown command In: " + script +
                                                  " <BR>Line: 5:<BR>NoSuchCommand 7");
     EXPECT_TRUE(mDisplay.waitForOutput(alert)) << output();
-    mDisplay.readFor(500);
+    // The failure empties the queue of lines: the tick that ran it reports the end.
+    EXPECT_TRUE(mDisplay.waitForOutput("Done running script!", testsupport::ProgramOnDisplay::kTimeoutMs,
+                                       mDisplay.output().indexOf(alert)))
+        << output();
     EXPECT_EQ(mDisplay.output().indexOf("# never"), -1) << output();
     EXPECT_EQ(mDisplay.output().count("Favels Scripting Error"), 1) << output();
 }

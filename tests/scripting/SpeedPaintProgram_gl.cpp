@@ -1,6 +1,7 @@
 // The built program replays a speed-paint recording named on its command line into a
 // new document: saved, the document holds exactly the recorded cells, hostile records
 // among them changing nothing; while a slow replay runs, the canvas shows its time left.
+#include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/SteppingClock.h"
@@ -82,8 +83,10 @@ TEST_F(SpeedPaintProgram, ARecordingReplaysIntoANewDocumentThatSavesTheRecordedC
 
     start({QString::fromStdString(recording)});
     ASSERT_TRUE(mDisplay.waitForOutput("Speedpaint Q size:  9")) << output();
-    // The three cells are a second apart; the replay ends after about two seconds.
-    mDisplay.readFor(3500);
+    // The cells are a second apart; the hostile records wait behind the last one and
+    // replay in its tick, the outline among them printing as it goes: then the queue
+    // is empty.
+    ASSERT_TRUE(mDisplay.waitForOutput("Set outline at (3, 2):255")) << output();
     ASSERT_TRUE(mDisplay.pressUntil({"Control_L", "s"}, "Unattended file dialog answered:  Save Document")) << output();
     const bool read = testsupport::waitUntil([&] { return QFile::exists(saved) && app.read(saved.toStdString(), false); },
                                              60000);
@@ -119,6 +122,14 @@ int greyTextOnlyIn(const QImage& a, const QImage& b)
     return count;
 }
 
+// Pixels of Qt's grey where the canvas draws the readout: from 300 pixels left of its
+// right edge, on a line 40 pixels below its top.
+int readoutPixels(const QImage& screen, QRect canvas)
+{
+    const QRect place(canvas.right() - 300, canvas.top() + 20, 300, 28);
+    return testsupport::countPixels(screen, place, {160, 160, 164}, 8);
+}
+
 TEST_F(SpeedPaintProgram, DuringASlowReplayTheCanvasShowsTheTimeLeft)
 {
     FavelApp& app = testsupport::setUpProgramDocument(4, {});
@@ -130,12 +141,13 @@ TEST_F(SpeedPaintProgram, DuringASlowReplayTheCanvasShowsTheTimeLeft)
 
     start({QString::fromStdString(recording)});
     ASSERT_TRUE(mDisplay.waitForOutput("Speedpaint Q size:  12")) << output();
-    mDisplay.readFor(500);
-    const QImage during = mDisplay.screenshot();
+    const QRect canvas = testsupport::findCanvas(x());
+    ASSERT_FALSE(canvas.isNull());
+    const QImage during = mDisplay.screenshotShowing([&](const QImage& s) { return readoutPixels(s, canvas) > 20; });
     ASSERT_FALSE(during.isNull());
     // Twelve seconds of records; after them the readout is gone.
-    mDisplay.readFor(13000);
-    const QImage after = mDisplay.screenshot();
+    const QImage after =
+        mDisplay.screenshotShowing([&](const QImage& s) { return readoutPixels(s, canvas) == 0; }, 60000);
     ASSERT_FALSE(after.isNull());
     EXPECT_GT(greyTextOnlyIn(during, after), 20) << "the time left is drawn while records wait";
 }
