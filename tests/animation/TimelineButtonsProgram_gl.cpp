@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,10 +115,7 @@ protected:
     {
         x().focusWindowOf(mDisplay.processId());
         const int from = mDisplay.output().size();
-        for (const char* key : keys)
-            x().key(key, true);
-        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-            x().key(*key, false);
+        chordNow(keys);
         ASSERT_TRUE(mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from))
             << report.toStdString() << "\n" << output();
     }
@@ -166,14 +162,8 @@ TEST_F(TimelineButtonsProgram, ButtonsAFrameCountAndAPastedEffectLandInTheSavedD
 
     // The box takes the focus from the click before the keys behind it come in.
     click(*frameCount);
-    x().key("Control_L", true);
-    x().key("a", true);
-    x().key("a", false);
-    x().key("Control_L", false);
-    for (const char* key : {"4", "Tab"}) {
-        x().key(key, true);
-        x().key(key, false);
-    }
+    chordNow({"Control_L", "a"});
+    typeNow({"4", "Tab"});
     ASSERT_TRUE(mDisplay.waitForOutput("Frame count adjusted from 6 to 4")) << output();
 
     // The tree shows the group's folder above the current row, Layer 3, and the mask's

@@ -7,6 +7,7 @@
 // over as the loop box says, and the Animation Settings dialog from the Animation
 // menu sets the frame rate the document saves.
 #include "layers/CurrentRowFrame.h"
+#include "support/CanvasScreen.h"
 #include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
@@ -155,22 +156,15 @@ protected:
     // Presses the key in the dialog and waits until its window has gone.
     void closeAnimationSettings(const char* key)
     {
-        x().key(key, true);
-        x().key(key, false);
+        typeNow({key});
         ASSERT_TRUE(testsupport::waitUntil([&] { return settingsWindow().isNull(); })) << output();
     }
     // Types 12 over the text of the authored rate's box, which has the focus, and
     // leaves the box.
     void typeAuthoredRate12()
     {
-        x().key("Control_L", true);
-        x().key("a", true);
-        x().key("a", false);
-        x().key("Control_L", false);
-        for (const char* key : {"1", "2", "Tab"}) {
-            x().key(key, true);
-            x().key(key, false);
-        }
+        chordNow({"Control_L", "a"});
+        typeNow({"1", "2", "Tab"});
         ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
     }
     // Presses the key once in the focused window; true once the program reports it.
@@ -182,8 +176,7 @@ protected:
         if (!mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)"))
             return false;
         const int from = mDisplay.output().size();
-        x().key(key, true);
-        x().key(key, false);
+        typeNow({key});
         return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
     }
     // Saves through File > Save: New, Open, Open Recent, Import Image, Save.
@@ -273,13 +266,8 @@ TEST_F(TimelineProgram, TheLayersOnlyViewShowsNoFrameTables)
 {
     makeDocument(false);
     startProgram();
-    // The panel has painted its rows and the screen has settled: two screens in a row alike.
-    QImage previous;
-    const QImage screen = mDisplay.screenshotShowing([&previous](const QImage& s) {
-        const bool settled = frameOf(s).has_value() && s == previous;
-        previous = s;
-        return settled;
-    });
+    // The panel has painted its rows and the screen has settled.
+    const QImage screen = testsupport::settledScreen(mDisplay, [](const QImage& s) { return frameOf(s).has_value(); });
     ASSERT_TRUE(frameOf(screen)) << "no layer rows on the screen\n" << output();
     EXPECT_FALSE(playheadLine(screen));
 }

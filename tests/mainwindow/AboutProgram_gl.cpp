@@ -72,13 +72,7 @@ TEST_F(AboutProgram, ClickingHelpLegalStuffOpensTheNotices)
     clickInWindow(550, 10);
     // The open menu covers the canvas's margin below the title.
     const QRect menu = inWindow(560, 200, 60, 20);
-    mDisplay.screenshotShowing([&](const QImage& s) {
-        int changed = 0;
-        for (int y = menu.top(); y <= menu.bottom(); ++y)
-            for (int x = menu.left(); x <= menu.right(); ++x)
-                changed += s.pixel(x, y) != before.pixel(x, y);
-        return changed * 10 >= menu.width() * menu.height() * 9;
-    });
+    mDisplay.screenshotShowing([&](const QImage& s) { return testsupport::coveredSince(s, before, menu); });
     // The entry under the pointer lights up once the menu has taken its motion.
     const QPoint entry(x().windowX() + 590, x().windowY() + 237);
     const QRect row(entry - QPoint(20, 4), QSize(40, 8));

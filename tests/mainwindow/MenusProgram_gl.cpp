@@ -1,6 +1,7 @@
 // The built program's menus driven with the mouse and keys on a display of its own:
 // a Layers command undone from the Edit menu's entry that names it, Open Recent and
 // the open File menu.
+#include "support/CanvasScreen.h"
 #include "support/ProgramOnDisplay.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -67,13 +68,8 @@ TEST_F(MenusProgram, TheOpenFileMenuShowsOverTheWindow)
     walkMenus({});
     // The menu hangs below its title over the canvas's margin, the pixels there its own.
     const QRect below(x().windowX() + 60, x().windowY() + 100, 200, 250);
-    const QImage open = mDisplay.screenshotShowing([&](const QImage& s) {
-        int changed = 0;
-        for (int y = below.top(); y <= below.bottom(); ++y)
-            for (int x = below.left(); x <= below.right(); ++x)
-                changed += s.pixel(x, y) != before.pixel(x, y);
-        return changed * 10 >= below.width() * below.height() * 9;
-    });
+    const QImage open =
+        mDisplay.screenshotShowing([&](const QImage& s) { return testsupport::coveredSince(s, before, below); });
     ASSERT_FALSE(open.isNull());
     const char* dir = std::getenv("FAVELS_TEST_BINARY_DIR");
     open.save(QString::fromLocal8Bit(dir ? dir : ".") + "/menus-open-file-menu.png");

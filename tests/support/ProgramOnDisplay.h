@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,13 +150,29 @@ protected:
         x().focusWindowOf(mDisplay.processId());
         click({x().windowX() + dx, x().windowY() + dy});
     }
+    // Presses and releases each key in turn, at once: for a window that has the
+    // keyboard already, which takes them in order.
+    void typeNow(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys) {
+            x().key(key, true);
+            x().key(key, false);
+        }
+    }
+    // Presses the chord's keys in order and releases them the other way round, at once.
+    void chordNow(std::initializer_list<const char*> chord)
+    {
+        for (const char* key : chord)
+            x().key(key, true);
+        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
+            x().key(*key, false);
+    }
     // Presses and releases each key, the program given a moment before each.
     void pressKeys(std::initializer_list<const char*> keys)
     {
         for (const char* key : keys) {
             mDisplay.readFor(300);
-            x().key(key, true);
-            x().key(key, false);
+            typeNow({key});
         }
     }
     // Presses the chord once into the main window, raised and focused first, and waits
@@ -165,10 +182,7 @@ protected:
         x().focusWindowOf(mDisplay.processId());
         mDisplay.readFor(300);
         const int from = mDisplay.output().size();
-        for (const char* key : chord)
-            x().key(key, true);
-        for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
-            x().key(*key, false);
+        chordNow(chord);
         return mDisplay.waitForOutput(report, ProgramOnDisplay::kTimeoutMs, from);
     }
     // Clicks File in the menu bar, then walks the keys through the open menus.
