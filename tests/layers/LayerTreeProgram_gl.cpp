@@ -3,6 +3,7 @@
 // name opens the rename box, a name in other scripts typed into it and confirmed is
 // what the autosaved file holds for that layer, read here from its bytes alone.
 #include "layers/CurrentRowFrame.h"
+#include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -79,12 +80,18 @@ TEST_F(LayerTreeProgram, ANameTypedIntoTheRenameBoxIsSavedOnThatLayer)
     // The name label ends 40 pixels left of the frame, before the lock button.
     const QPoint label(frame->right() - 60, frame->center().y());
     x().moveTo(label.x(), label.y());
+    // The selection's colour, which the old name shows in once the box is open.
+    const testsupport::Colour selected{48, 140, 198};
+    const int selectedBefore = testsupport::countPixels(mDisplay.screenshot(), screen.rect(), selected, 2);
     for (int i = 0; i < 2; ++i) {
         x().button(1, true);
         x().button(1, false);
     }
     // The box opens with the old name selected: typing replaces it.
-    mDisplay.readFor(1500);
+    const auto boxOpen = [&](const QImage& shot) {
+        return testsupport::countPixels(shot, shot.rect(), selected, 2) > selectedBefore + 500;
+    };
+    ASSERT_TRUE(boxOpen(mDisplay.screenshotShowing(boxOpen))) << "the rename box shows the old name selected";
     for (char32_t c : kName.toUcs4())
         x().typeCharacter(c, [&] { mDisplay.readFor(150); });
     x().key("Return", true);
