@@ -160,7 +160,8 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     const QPoint top(x0, frame->center().y() - 2 * row);
     const int pressed = int(mDisplay.output().size());
     press(top, true);
-    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, pressed)) << "Top is current: " << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, pressed))
+        << "Top is current: " << output();
     std::vector<QPoint> path;
     for (int y = top.y() + 4; y <= frame->bottom() - 4; y += 6)
         path.emplace_back(x0, y);
@@ -184,7 +185,8 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     // Middle, made current and stroked on the canvas.
     const int picked = int(mDisplay.output().size());
     click(QPoint(x0, frame->center().y() - row));
-    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, picked)) << "Bottom is current: " << output();
+    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, picked))
+        << "Bottom is current: " << output();
     ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
     const QRect canvas = testsupport::findCanvas(x());
     ASSERT_FALSE(canvas.isNull()) << "no canvas window";
