@@ -5,11 +5,13 @@
 // read back in this process and, apart from the program's reader, from its bytes
 // alone, holds exactly those changes.
 #include "layers/CurrentRowFrame.h"
+#include "support/CanvasScreen.h"
 #include "support/DocumentBlocks.h"
 #include "support/PlayheadLine.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
+#include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 
@@ -20,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,12 +96,39 @@ protected:
         return line ? line->x : -1;
     }
 
+    // Whether any cel of the document has a painted cell.
+    static bool painted(FavelApp& app)
+    {
+        for (int c = 0; c < app.getCelCount(); ++c)
+            if (Cel* cel = app.getCelAtIndex(c))
+                for (int i = 0; i < FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT; ++i)
+                    if (cel->favels()[i].color[3] != 0)
+                        return true;
+        return false;
+    }
+
     void press(QPoint p, bool down)
     {
         x().moveTo(p.x(), p.y());
-        mDisplay.readFor(100);
         x().button(1, down);
-        mDisplay.readFor(150);
+    }
+    // Moves through the points with the button held, paced so that each is a motion of
+    // its own, then goes on moving over the last until the tree reports the drag there:
+    // a loaded machine may start the drag late, and a release before it would be a click.
+    void dragThrough(const std::vector<QPoint>& points)
+    {
+        for (const QPoint& p : points) {
+            x().moveTo(p.x(), p.y());
+            mDisplay.readFor(40);
+        }
+        const QPoint last = points.back();
+        bool dragging = false;
+        for (int wiggle = 1; wiggle <= 40 && !dragging; ++wiggle) {
+            const int from = int(mDisplay.output().size());
+            x().moveTo(last.x() + wiggle % 2, last.y());
+            dragging = mDisplay.waitForOutput("ZwLayerTree dragmove", 250, from);
+        }
+        ASSERT_TRUE(dragging) << "the tree takes the drag: " << output();
     }
 
     // Delete on the layer tree, whose question the program answers unattended.
@@ -128,13 +158,16 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     const int row = frame->height() + 1;
     const int x0 = frame->left() + 40;
     const QPoint top(x0, frame->center().y() - 2 * row);
+    const int pressed = int(mDisplay.output().size());
     press(top, true);
-    for (int y = top.y() + 4; y <= frame->bottom() - 4; y += 6) {
-        x().moveTo(x0, y);
-        mDisplay.readFor(40);
-    }
-    mDisplay.readFor(300);
-    press(QPoint(x0, frame->bottom() - 4), false);
+    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, pressed))
+        << "Top is current: " << output();
+    std::vector<QPoint> path;
+    for (int y = top.y() + 4; y <= frame->bottom() - 4; y += 6)
+        path.emplace_back(x0, y);
+    path.emplace_back(x0, frame->bottom() - 4);
+    ASSERT_NO_FATAL_FAILURE(dragThrough(path));
+    press(path.back(), false);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Top Bottom Middle"; })) << output();
     const DocumentBlocks dragged = tailBlocks(autosavedBytes());
     EXPECT_EQ(rootOrderOf(dragged), "Top Bottom Middle");
@@ -148,8 +181,25 @@ TEST_F(LayerTreeDragProgram, ARowDraggedBelowAnotherLandsThereAndDeleteAsksFirst
     EXPECT_EQ(testsupport::countOf(deleted, "Track "), 2);
     EXPECT_EQ(celsShownIn(deleted, 0), celsShownIn(dragged, 0)) << "Bottom's cels stay";
     pressDelete("Unattended dialog cancelled:");
-    mDisplay.readFor(3000);
-    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return rootLayerOrder(app) == "Bottom Middle"; })) << output();
+    // Whatever the Cancel did is autosaved with the next edit: Bottom, now the row below
+    // Middle, made current and stroked on the canvas.
+    const int picked = int(mDisplay.output().size());
+    click(QPoint(x0, frame->center().y() - row));
+    ASSERT_TRUE(mDisplay.waitForOutput("Timeline current index changed", 20000, picked))
+        << "Bottom is current: " << output();
+    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
+    const QRect canvas = testsupport::findCanvas(x());
+    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
+    const QPoint middle = testsupport::cellOnScreen(canvas, 8, 6);
+    const int stroked = int(mDisplay.output().size());
+    x().moveTo(middle.x() - 20, middle.y());
+    x().button(1, true);
+    for (int dx = -20; dx <= 20; dx += 5)
+        x().moveTo(middle.x() + dx, middle.y());
+    x().button(1, false);
+    ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)", 20000, stroked)) << output();
+    ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return painted(app) && rootLayerOrder(app) == "Bottom Middle"; }))
+        << output();
     EXPECT_EQ(treeAndFrames(tailBlocks(autosavedBytes())), treeAndFrames(deleted)) << "Cancel changed nothing";
 }
 
@@ -174,13 +224,12 @@ TEST_F(LayerTreeDragProgram, ACelDraggedTwoFramesRightMovesThere)
 
     const int y = frame->center().y();
     press(QPoint(first, y), true);
-    for (int along = first + 4; along <= first + 2 * column; along += 6) {
-        x().moveTo(along, y);
-        mDisplay.readFor(40);
-    }
-    x().moveTo(first + 2 * column, y);
-    mDisplay.readFor(300);
-    press(QPoint(first + 2 * column, y), false);
+    std::vector<QPoint> path;
+    for (int along = first + 4; along <= first + 2 * column; along += 6)
+        path.emplace_back(along, y);
+    path.emplace_back(first + 2 * column, y);
+    ASSERT_NO_FATAL_FAILURE(dragThrough(path));
+    press(path.back(), false);
     ASSERT_TRUE(autosavedWhere([](FavelApp& app) { return keyFrames(app) == "2"; })) << output();
     EXPECT_EQ(celsShownIn(tailBlocks(autosavedBytes()), 0), "-1 -1 0 0 0 0") << "the cel held from frame 2 on";
 }

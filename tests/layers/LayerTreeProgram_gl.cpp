@@ -3,6 +3,7 @@
 // name opens the rename box, a name in other scripts typed into it and confirmed is
 // what the autosaved file holds for that layer, read here from its bytes alone.
 #include "layers/CurrentRowFrame.h"
+#include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
 #include "support/WaitUntil.h"
 
@@ -43,6 +44,18 @@ std::map<int, QByteArray> layerBlocks(const QByteArray& file)
     return blocks;
 }
 
+// Where the later screen shows the colour and the earlier did not, within the area.
+QRect newlyShown(const QImage& before, const QImage& after, testsupport::Colour c, QRect area)
+{
+    QRect shown;
+    area &= before.rect() & after.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (testsupport::nearColour(after.pixel(x, y), c, 2) && !testsupport::nearColour(before.pixel(x, y), c, 2))
+                shown |= QRect(x, y, 1, 1);
+    return shown;
+}
+
 class LayerTreeProgram : public testsupport::AutosavedProgramTest {
 protected:
     // Layer 0 "Bottom layer with a long name", which is current, then the group 1
@@ -79,14 +92,47 @@ TEST_F(LayerTreeProgram, ANameTypedIntoTheRenameBoxIsSavedOnThatLayer)
     // The name label ends 40 pixels left of the frame, before the lock button.
     const QPoint label(frame->right() - 60, frame->center().y());
     x().moveTo(label.x(), label.y());
+    // The selection's colour, which the old name shows in once the box is open.
+    const testsupport::Colour selected{48, 140, 198};
+    const QImage shut = mDisplay.screenshot();
+    const int selectedBefore = testsupport::countPixels(shut, shut.rect(), selected, 2);
     for (int i = 0; i < 2; ++i) {
         x().button(1, true);
         x().button(1, false);
     }
     // The box opens with the old name selected: typing replaces it.
-    mDisplay.readFor(1500);
+    const auto boxOpen = [&](const QImage& shot) {
+        return testsupport::countPixels(shot, shot.rect(), selected, 2) > selectedBefore + 500;
+    };
+    const QImage opened = mDisplay.screenshotShowing(boxOpen);
+    ASSERT_TRUE(boxOpen(opened)) << "the rename box shows the old name selected";
+    // The old name in the box's edit, and the box's OK button under it in its own blue.
+    const QRect name = newlyShown(shut, opened, selected, opened.rect());
+    ASSERT_FALSE(name.isEmpty());
+    const QRect ok = newlyShown(shut, opened, testsupport::Colour{0, 163, 223},
+                                QRect(name.left() - 40, name.bottom() + 1, name.width() + 80, 80));
+    ASSERT_FALSE(ok.isEmpty()) << "no OK button under the name";
+
+    // The program takes in each change of the key map as it reads its events, and the
+    // typed key after it: the pointer, moved between the edit and the button, shows the
+    // edit's or the button's cursor once the program has read up to that move.
+    bool onName = false;
+    QImage pointer = x().cursorImage();
+    int unseen = 0;
+    const auto readUpToNow = [&] {
+        onName = !onName;
+        const QPoint to = onName ? name.center() : ok.center();
+        const QImage was = pointer;
+        x().moveTo(to.x(), to.y());
+        mDisplay.screenshotShowing([&](const QImage&) {
+            pointer = x().cursorImage();
+            return pointer != was;
+        });
+        unseen += pointer == was ? 1 : 0;
+    };
     for (char32_t c : kName.toUcs4())
-        x().typeCharacter(c, [&] { mDisplay.readFor(150); });
+        x().typeCharacter(c, readUpToNow);
+    ASSERT_EQ(unseen, 0) << "moves the pointer's picture did not follow";
     x().key("Return", true);
     x().key("Return", false);
 

@@ -49,6 +49,17 @@ protected:
         return nullptr;
     }
 
+    // How many pixels of the box differ between the two screens.
+    static int changedIn(const QImage& a, const QImage& b, QRect box)
+    {
+        int changed = 0;
+        box &= a.rect() & b.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return changed;
+    }
+
     // The painted cells of a document.
     static std::set<QMath::IVec2> paintedCells(FavelApp& app)
     {
@@ -84,9 +95,15 @@ TEST_F(VoronoiProgram, ChosenInTheShapePageOneClickPaintsACellAndItsSixNeighbour
     // Without a window manager nothing keeps the page's tool window over the main one.
     x().raiseSmallerWindowsOf(mDisplay.processId());
     const int loaded = output().size();
-    // The box lists Classic, Shards, Voronoi, Custom: two rows down from Classic.
-    click(kContainer + kModeBox);
-    mDisplay.readFor(300);
+    // The box lists Classic, Shards, Voronoi, Custom: two rows down from Classic. Its
+    // list opens over the rows below the box.
+    const QPoint box = kContainer + kModeBox;
+    const QRect list(box.x() - 40, box.y() + 40, 100, 40);
+    const QImage closed = testsupport::settledScreen(mDisplay, [](const QImage&) { return true; });
+    click(box);
+    const QImage opened =
+        mDisplay.screenshotShowing([&](const QImage& shot) { return changedIn(closed, shot, list) > 1000; });
+    ASSERT_GT(changedIn(closed, opened, list), 1000) << "the mode box's list opens: " << output();
     pressKeys({"Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("add UI widget", 10000, loaded)) << output();
 

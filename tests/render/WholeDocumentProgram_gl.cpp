@@ -147,10 +147,16 @@ TEST_F(WholeDocumentProgram, AMenuClosedOverTheCanvasLeavesNoGhost)
     mCanvas = testsupport::findCanvas(x());
     ASSERT_FALSE(mCanvas.isNull()) << "no canvas window";
     // The pointer crosses the canvas, which paints for it: past the first frames, which
-    // always draw, a paint draws only what asked for it.
-    for (int step = 0; step < 30; ++step) {
-        x().moveTo(mCanvas.left() + 100 + 10 * step, mCanvas.center().y());
-        mDisplay.readFor(100);
+    // always draw, a paint draws only what asked for it. Over a row of the document each
+    // cell it enters moves its overlay, a paint of its own.
+    QImage shown = mDisplay.screenshot().copy(mCanvas);
+    for (int column = 0; column < 16; ++column) {
+        const QPoint at = testsupport::cellOnScreen(mCanvas, column, 5);
+        x().moveTo(at.x(), at.y());
+        const QImage moved =
+            mDisplay.screenshotShowing([&](const QImage& shot) { return shot.copy(mCanvas) != shown; });
+        ASSERT_NE(moved.copy(mCanvas), shown) << "the overlay follows the pointer into cell " << column;
+        shown = moved.copy(mCanvas);
     }
     // The pointer waits on the menu bar, where the menu opens and closes.
     x().moveTo(x().windowX() + 20, x().windowY() + 10);
