@@ -8,6 +8,7 @@
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,22 +116,14 @@ protected:
                              "<CustomKeys><BrushPresetsMenu>J</BrushPresetsMenu></CustomKeys>");
     }
 
-    // Reads the output until every shipped preset's preview has been put on the menu:
-    // Grain's, the last, reported with a size.
+    // Reads the output until every shipped preset's preview has been put on the menu.
     bool previewsOnTheMenu()
     {
-        const QRegularExpression grain("^Preview for Grain is [1-9][0-9]* x [1-9]");
-        const QString report = "Preview for Grain is ";
-        for (int from = 0; mDisplay.waitForOutput(report, 60000, from);) {
-            const int at = mDisplay.output().indexOf(report, from);
-            if (!mDisplay.waitForOutput("\n", 60000, at))
-                return false;
-            const int end = mDisplay.output().indexOf('\n', at);
-            if (grain.match(mDisplay.output().mid(at, end - at)).hasMatch())
-                return true;
-            from = end;
-        }
-        return false;
+        const QRegularExpression grain("Preview for Grain is [1-9][0-9]* x [1-9]");
+        return testsupport::waitUntil([&] {
+            mDisplay.readFor(100);
+            return grain.match(mDisplay.output()).hasMatch();
+        }, 60000);
     }
 };
 

@@ -100,9 +100,9 @@ protected:
     static bool painted(FavelApp& app)
     {
         for (int c = 0; c < app.getCelCount(); ++c)
-            if (Cel* cel = app.getCelAtIndex(c))
-                for (int i = 0; i < FavelApp::FAVEL_WIDTH * FavelApp::FAVEL_HEIGHT; ++i)
-                    if (cel->favels()[i].color[3] != 0)
+            if (FavelCells cells = app.getCelAtIndex(c) ? app.getCelAtIndex(c)->favels() : nullptr)
+                for (int64_t i = 0; i < cells->cellCount(); ++i)
+                    if (cells->cell(i).isPainted())
                         return true;
         return false;
     }

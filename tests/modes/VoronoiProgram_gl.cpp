@@ -49,17 +49,6 @@ protected:
         return nullptr;
     }
 
-    // How many pixels of the box differ between the two screens.
-    static int changedIn(const QImage& a, const QImage& b, QRect box)
-    {
-        int changed = 0;
-        box &= a.rect() & b.rect();
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        return changed;
-    }
-
     // The painted cells of a document.
     static std::set<QMath::IVec2> paintedCells(FavelApp& app)
     {
@@ -102,8 +91,8 @@ TEST_F(VoronoiProgram, ChosenInTheShapePageOneClickPaintsACellAndItsSixNeighbour
     const QImage closed = testsupport::settledScreen(mDisplay, [](const QImage&) { return true; });
     click(box);
     const QImage opened =
-        mDisplay.screenshotShowing([&](const QImage& shot) { return changedIn(closed, shot, list) > 1000; });
-    ASSERT_GT(changedIn(closed, opened, list), 1000) << "the mode box's list opens: " << output();
+        mDisplay.screenshotShowing([&](const QImage& s) { return testsupport::changedPixels(closed, s, list) > 1000; });
+    ASSERT_GT(testsupport::changedPixels(closed, opened, list), 1000) << "the mode box's list opens: " << output();
     pressKeys({"Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("add UI widget", 10000, loaded)) << output();
 

@@ -30,14 +30,20 @@ int countPixels(const QImage& screen, QRect area, Colour c, int tolerance)
     return n;
 }
 
-bool coveredSince(const QImage& screen, const QImage& before, QRect area)
+int changedPixels(const QImage& a, const QImage& b, QRect area)
 {
-    area &= screen.rect() & before.rect();
+    area &= a.rect() & b.rect();
     int changed = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            changed += screen.pixel(x, y) != before.pixel(x, y);
-    return !area.isEmpty() && changed * 10 >= area.width() * area.height() * 9;
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    return changed;
+}
+
+bool coveredSince(const QImage& screen, const QImage& before, QRect area)
+{
+    area &= screen.rect() & before.rect();
+    return !area.isEmpty() && changedPixels(screen, before, area) * 10 >= area.width() * area.height() * 9;
 }
 
 ScreenPoint centroid(const QImage& screen, QRect area, Colour c, int tolerance)

@@ -21,6 +21,8 @@ struct Colour {
 bool nearColour(QRgb pixel, Colour c, int tolerance);
 // How many pixels of the screen inside area are near the colour.
 int countPixels(const QImage& screen, QRect area, Colour c, int tolerance);
+// How many pixels of area differ between the two screens.
+int changedPixels(const QImage& a, const QImage& b, QRect area);
 // Whether nine in ten pixels of area differ from before: something the program opened
 // (a menu, a popup) covers it.
 bool coveredSince(const QImage& screen, const QImage& before, QRect area);
