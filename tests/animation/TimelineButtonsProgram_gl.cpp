@@ -115,7 +115,7 @@ protected:
     {
         x().focusWindowOf(mDisplay.processId());
         const int from = mDisplay.output().size();
-        chordNow(keys);
+        pressChord(keys);
         ASSERT_TRUE(mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from))
             << report.toStdString() << "\n" << output();
     }
@@ -162,8 +162,8 @@ TEST_F(TimelineButtonsProgram, ButtonsAFrameCountAndAPastedEffectLandInTheSavedD
 
     // The box takes the focus from the click before the keys behind it come in.
     click(*frameCount);
-    chordNow({"Control_L", "a"});
-    typeNow({"4", "Tab"});
+    pressChord({"Control_L", "a"});
+    pressKeys({"4", "Tab"});
     ASSERT_TRUE(mDisplay.waitForOutput("Frame count adjusted from 6 to 4")) << output();
 
     // The tree shows the group's folder above the current row, Layer 3, and the mask's

@@ -45,7 +45,7 @@ TEST_F(TimelineMenusProgram, DuplicateLayerFromTheLayerTreesMenuCopiesTheRowAbov
     ASSERT_TRUE(mDisplay.waitForOutput("show layer master menu", testsupport::ProgramOnDisplay::kTimeoutMs, from))
         << output();
     // Insert Layer, then Duplicate Layer.
-    typeNow({"Down", "Down", "Return"});
+    pressKeys({"Down", "Down", "Return"});
     ASSERT_TRUE(mDisplay.waitForOutput("Timeline action Menu:  Duplicate Layer from Layer Tree Context Menu",
                                        testsupport::ProgramOnDisplay::kTimeoutMs, from))
         << output();

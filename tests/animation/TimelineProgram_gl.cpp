@@ -156,15 +156,15 @@ protected:
     // Presses the key in the dialog and waits until its window has gone.
     void closeAnimationSettings(const char* key)
     {
-        typeNow({key});
+        pressKeys({key});
         ASSERT_TRUE(testsupport::waitUntil([&] { return settingsWindow().isNull(); })) << output();
     }
     // Types 12 over the text of the authored rate's box, which has the focus, and
     // leaves the box.
     void typeAuthoredRate12()
     {
-        chordNow({"Control_L", "a"});
-        typeNow({"1", "2", "Tab"});
+        pressChord({"Control_L", "a"});
+        pressKeys({"1", "2", "Tab"});
         ASSERT_TRUE(mDisplay.waitForOutput("Set authored framerate to 12.00")) << output();
     }
     // Presses the key once in the focused window; true once the program reports it.
@@ -176,7 +176,7 @@ protected:
         if (!mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)"))
             return false;
         const int from = mDisplay.output().size();
-        typeNow({key});
+        pressKeys({key});
         return mDisplay.waitForOutput(report, testsupport::ProgramOnDisplay::kTimeoutMs, from);
     }
     // Saves through File > Save: New, Open, Open Recent, Import Image, Save.

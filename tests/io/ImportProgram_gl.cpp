@@ -85,6 +85,14 @@ TEST_F(ImportProgram, APictureOnTheXClipboardIsPastedOntoANewPixelLayer)
     xclip.setProcessEnvironment(environment);
     xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", QString::fromStdString(picture)});
     ASSERT_TRUE(xclip.waitForStarted()) << "xclip is installed by scripts/install-deps.sh";
+    // xclip offers the picture once it owns the clipboard, a moment after it starts.
+    const bool offered = testsupport::waitUntil([&] {
+        QProcess targets;
+        targets.setProcessEnvironment(environment);
+        targets.start("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+        return targets.waitForFinished() && targets.readAllStandardOutput().contains("image/png");
+    });
+    ASSERT_TRUE(offered) << "xclip holds the picture on the clipboard";
     ASSERT_TRUE(pressOnce({"Control_L", "v"}, "Pasting Image to new layer")) << output();
     EXPECT_TRUE(autosavedWhere([](FavelApp& a) {
         for (int n = 0; n < a.getLayerCount(); ++n)

@@ -41,6 +41,8 @@ public:
     // The screen rectangles of every shown child window at any depth of that window
     // that is at least the given size, each before the windows inside it.
     std::vector<QRect> childWindows(int minWidth, int minHeight) const;
+    // How many top-level windows the process shows: one more while a menu is open.
+    int shownWindows(qint64 pid) const { return int(windowsOf(pid).size()); }
     // Raises the process's other top-level windows (its tool windows) over that one,
     // as a window manager keeps them; the focus stays.
     void raiseSmallerWindowsOf(qint64 pid);

@@ -3,6 +3,7 @@
 // window takes its keyboard or covers it: start-up, its output, synthetic input
 // through XTest and screenshots of the screen.
 #include "support/FakeXInput.h"
+#include "support/WaitUntil.h"
 
 #include <QImage>
 #include <QPoint>
@@ -150,9 +151,9 @@ protected:
         x().focusWindowOf(mDisplay.processId());
         click({x().windowX() + dx, x().windowY() + dy});
     }
-    // Presses and releases each key in turn, at once: for a window that has the
-    // keyboard already, which takes them in order.
-    void typeNow(std::initializer_list<const char*> keys)
+    // Presses and releases each key in turn, at once: the program reads its events in
+    // order, so the keys reach whatever the events before them opened or focused.
+    void pressKeys(std::initializer_list<const char*> keys)
     {
         for (const char* key : keys) {
             x().key(key, true);
@@ -160,35 +161,29 @@ protected:
         }
     }
     // Presses the chord's keys in order and releases them the other way round, at once.
-    void chordNow(std::initializer_list<const char*> chord)
+    void pressChord(std::initializer_list<const char*> chord)
     {
         for (const char* key : chord)
             x().key(key, true);
         for (auto key = std::rbegin(chord); key != std::rend(chord); ++key)
             x().key(*key, false);
     }
-    // Presses and releases each key, the program given a moment before each.
-    void pressKeys(std::initializer_list<const char*> keys)
-    {
-        for (const char* key : keys) {
-            mDisplay.readFor(300);
-            typeNow({key});
-        }
-    }
     // Presses the chord once into the main window, raised and focused first, and waits
     // for the report after this moment.
     bool pressOnce(std::initializer_list<const char*> chord, const QString& report)
     {
         x().focusWindowOf(mDisplay.processId());
-        mDisplay.readFor(300);
         const int from = mDisplay.output().size();
-        chordNow(chord);
+        pressChord(chord);
         return mDisplay.waitForOutput(report, ProgramOnDisplay::kTimeoutMs, from);
     }
-    // Clicks File in the menu bar, then walks the keys through the open menus.
+    // Clicks File in the menu bar and, once its menu shows (a window of its own), walks
+    // the keys through the open menus.
     void walkMenus(std::initializer_list<const char*> keys)
     {
+        const int shown = x().shownWindows(mDisplay.processId());
         clickInWindow(20, 10);
+        ASSERT_TRUE(waitUntil([&] { return x().shownWindows(mDisplay.processId()) > shown; })) << "the File menu opens";
         pressKeys(keys);
     }
 
