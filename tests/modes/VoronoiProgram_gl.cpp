@@ -84,7 +84,7 @@ TEST_F(VoronoiProgram, ChosenInTheShapePageOneClickPaintsACellAndItsSixNeighbour
     // Without a window manager nothing keeps the page's tool window over the main one.
     x().raiseSmallerWindowsOf(mDisplay.processId());
     const int loaded = output().size();
-    // The box lists Classic, Shards, Voronoi, Custom: two rows down from Classic. Its
+    // The box lists Classic, Zuravo, Voronoi, Custom: two rows down from Classic. Its
     // list opens over the rows below the box.
     const QPoint box = kContainer + kModeBox;
     const QRect list(box.x() - 40, box.y() + 40, 100, 40);
