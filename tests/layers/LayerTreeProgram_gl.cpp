@@ -124,7 +124,7 @@ TEST_F(LayerTreeProgram, ANameTypedIntoTheRenameBoxIsSavedOnThatLayer)
         const QPoint to = onName ? name.center() : ok.center();
         const QImage was = pointer;
         x().moveTo(to.x(), to.y());
-        mDisplay.screenshotShowing([&](const QImage&) {
+        testsupport::waitUntil([&] {
             pointer = x().cursorImage();
             return pointer != was;
         });
