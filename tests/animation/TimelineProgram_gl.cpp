@@ -342,6 +342,11 @@ TEST_F(TimelineProgram, CancellingAnimationSettingsLeavesTheFrameRate)
     openAnimationSettings();
     EXPECT_TRUE(mDisplay.waitForOutput("set exportFPS box to 8.00", 5000, from)) << output();
     closeAnimationSettings("Escape");
+    // Saved again, the file holds the rate the Cancel left. The old file goes first, so
+    // that only the new save can answer.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(mPath)));
+    saveFromTheMenu();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return savedFrameRate(mPath).has_value(); }, 30000)) << output();
     EXPECT_EQ(savedFrameRate(mPath), 8.0f) << output();
 }
 
