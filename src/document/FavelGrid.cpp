@@ -167,17 +167,32 @@ void FavelGrid::placeCells(size_t number, bool blank)
     }
 }
 
+namespace {
+
+// The colours of count cells side by side merged without a branch a cell: most rows
+// looked at are blank. A whole tile row, the usual run, has its count fixed, so that
+// its cells are merged without a loop.
+uint32_t mergedColors(const Favel* cell, int count)
+{
+    uint32_t merged = 0;
+    if (count == FavelGrid::kTileSide) {
+        for (int i = 0; i < FavelGrid::kTileSide; ++i)
+            merged |= cell[i].colorBits();
+        return merged;
+    }
+    for (int i = 0; i < count; ++i)
+        merged |= cell[i].colorBits();
+    return merged;
+}
+
+} // namespace
+
 bool FavelGrid::rowPainted(int y, int x0, int x1) const
 {
     for (int x = x0; x < x1;) {
         const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
         if (const Tile* tile = storedTile(x, y)) {
-            // The colours of a run merged without a branch a cell: most rows looked at
-            // are blank, and a run's cells lie side by side.
-            uint32_t merged = 0;
-            for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
-                merged |= cell->colorBits();
-            if (merged != 0)
+            if (mergedColors(&tile->cells[offsetInTile(x, y)], tileEnd - x) != 0)
                 return true;
         } else if (blankPainted()) {
             return true;
@@ -232,15 +247,28 @@ FavelGrid::Painted FavelGrid::paintedBox(int x0, int x1, int y0, int y1) const
     y1 = std::min(y1, mHeight);
     if (x0 >= x1 || y0 >= y1 || (mTiles.empty() && !blankPainted()))
         return box;
-    // Rows from the top and from the bottom, a bare tile row at a time where it is one.
+    // Rows from the top and from the bottom, a bare tile row at a time where it is one;
+    // whether a tile row is bare is asked once, as the search enters it.
     int top = y0;
-    while (top < y1 && !rowPainted(top, x0, x1))
-        top = tileRowBare(top / kTileSide, x0, x1) ? std::min(y1, (top / kTileSide + 1) * kTileSide) : top + 1;
+    while (top < y1) {
+        if ((top == y0 || top % kTileSide == 0) && tileRowBare(top / kTileSide, x0, x1))
+            top = std::min(y1, (top / kTileSide + 1) * kTileSide);
+        else if (rowPainted(top, x0, x1))
+            break;
+        else
+            ++top;
+    }
     if (top == y1)
         return box;
     int bottom = y1 - 1;
-    while (!rowPainted(bottom, x0, x1))
-        bottom = tileRowBare(bottom / kTileSide, x0, x1) ? std::max(top, (bottom / kTileSide) * kTileSide - 1) : bottom - 1;
+    while (true) {
+        if ((bottom == y1 - 1 || bottom % kTileSide == kTileSide - 1) && tileRowBare(bottom / kTileSide, x0, x1))
+            bottom = std::max(top, (bottom / kTileSide) * kTileSide - 1);
+        else if (rowPainted(bottom, x0, x1))
+            break;
+        else
+            --bottom;
+    }
     int left = x0;
     while (!columnPainted(left, top, bottom + 1))
         left = tileColumnBare(left / kTileSide, top, bottom + 1) ? (left / kTileSide + 1) * kTileSide : left + 1;
