@@ -21,12 +21,12 @@ constexpr int kCanvasSample = 8;
 
 class ProgramPages : public testsupport::ProgramTest {
 protected:
-    static QPoint onScreen(QPoint inContainer, const QImage&) { return kContainer + inContainer; }
+    static QPoint onScreen(QPoint inContainer) { return kContainer + inContainer; }
 
     // Dark pixels inside the box's square: its check mark.
     int markPixels(const QImage& screen) const
     {
-        const QPoint centre = onScreen(kTransparentSquare, screen);
+        const QPoint centre = onScreen(kTransparentSquare);
         int dark = 0;
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx)
@@ -64,11 +64,13 @@ TEST_F(ProgramPages, TheTransparentBoxIsOneUndoStep)
     start();
     // Without a window manager nothing keeps the pages' tool window over the main one.
     x().raiseSmallerWindowsOf(mDisplay.processId());
-    const QImage before = mDisplay.screenshot();
+    // The raised window may be unpainted for a while: dark, as a check mark is.
+    const QImage before =
+        mDisplay.screenshotShowing([&](const QImage& screen) { return markPixels(screen) == 0; });
     ASSERT_FALSE(before.isNull());
     ASSERT_EQ(markPixels(before), 0) << "the box starts unchecked";
     ASSERT_EQ(tilePixels(before), 0) << "the canvas starts opaque";
-    const QPoint label = onScreen(kTransparentLabel, before);
+    const QPoint label = onScreen(kTransparentLabel);
     x().moveTo(label.x(), label.y());
     x().button(1, true);
     x().button(1, false);
