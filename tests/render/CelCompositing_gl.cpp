@@ -1,8 +1,7 @@
 // Cel drawing, compositing, clipping, post effects and glow in a real context with
 // tiny buffers, read back and compared with CPU references of the rules in
 // Resources/Shaders/README.md.
-#include "RenderPathFixture.h"
-#include "ShippedShaders.h"
+#include "RenderPathGLFixture.h"
 
 #include "document/Cel.h"
 #include "document/KeyFrame.h"
@@ -49,17 +48,11 @@ RGBA sourceOver(RGBA backdrop, RGBA source, float opacity)
 
 } // namespace
 
-class CelCompositingGLTest : public RenderPathFixture {
+class CelCompositingGLTest : public RenderPathGLFixture {
 protected:
     void SetUp() override
     {
-        RenderPathFixture::SetUp();
-        Settings::load(std::string(FAVELS_SOURCE_DIR) + "/Resources/defaults.txt");
-        mGL = std::make_unique<testsupport::GLContext>();
-        ASSERT_EQ(mGL->problem(), "");
-        installShippedShaders();
-        app().getGLResources() = GLResources();
-        app().clearCache();
+        ASSERT_NO_FATAL_FAILURE(RenderPathGLFixture::SetUp());
         testsupport::setCanvas(0, 0, kSide, kSide);
         mRender = RenderData(kPixels, kPixels, 2.0f, -4.6f, 3.5f);
         mRender.frame = 0.0f;
@@ -68,30 +61,21 @@ protected:
         mLogStart = Loggin::instance().fullLog().size();
     }
 
-    void TearDown() override
-    {
-        app().getGLResources() = GLResources();
-        app().clearCache();
-        mGL.reset();
-        RenderPathFixture::TearDown();
-    }
+    // A test effect whose passes each add a tenth of their strength to red.
+    static TykShader* strengthCounter() { return installTestEffect("Add Strength", "Add_Strength.frag"); }
 
-    // A test effect whose passes each add a tenth of their strength to red; the
-    // catalogue owns it.
-    static TykShader* strengthCounter()
+    // The current layer "FX" of one frame, red all over, with the strength counter as its
+    // effect; the render's layer.
+    Layer& countedRedLayer()
     {
-        std::vector<TykShader*>& posts = app().getShaderCatalogue().mPostShaders;
-        TykShader* counter = app().getPostShader("Add Strength");
-        if (!counter) {
-            const QString saved = QDir::currentPath();
-            QDir::setCurrent(FAVELS_SOURCE_DIR);
-            counter = ShaderCatalogue::makeEffectShader(std::string(FAVELS_FIXTURES_DIR) + "/shaders/Add_Strength.frag", "")
-                          .release();
-            QDir::setCurrent(saved);
-            posts.push_back(counter);
-        }
-        counter->glInit();
-        return counter;
+        const int layer = add(Layer::LayerPlain, "FX");
+        frames(1);
+        paint(layer, 0, 0xFF0000FFu);
+        setCurrent(layer);
+        Layer& l = *app().getLayer(layer);
+        l.addPostShader(ShaderProperties(strengthCounter()));
+        mRender.layer = &l;
+        return l;
     }
 
     std::string logSinceStart() const { return Loggin::instance().fullLog().substr(mLogStart); }
@@ -162,7 +146,6 @@ protected:
             EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c;
     }
 
-    std::unique_ptr<testsupport::GLContext> mGL;
     size_t mLogStart = 0;
 };
 
@@ -384,14 +367,8 @@ TEST_F(CelCompositingGLTest, RenderPassesRunTheirStrengthsAndEndInTheTarget)
 
 TEST_F(CelCompositingGLTest, AnOffScreenCelSkipsItsEffectsOnTheCanvasOnly)
 {
-    const int layer = add(Layer::LayerPlain, "FX");
-    frames(1);
-    paint(layer, 0, 0xFF0000FFu);
-    setCurrent(layer);
-    Layer& l = *app().getLayer(layer);
-    l.addPostShader(ShaderProperties(strengthCounter()));
+    countedRedLayer();
     TykFBO &target = worker(1), &swap = worker(2);
-    mRender.layer = &l;
     mRender.panX = 500.0f; // far from the canvas
     for (bool exportQuality : {false, true}) {
         SCOPED_TRACE(exportQuality ? "export" : "canvas");
@@ -406,15 +383,9 @@ TEST_F(CelCompositingGLTest, AnOffScreenCelSkipsItsEffectsOnTheCanvasOnly)
 // laid over the canvas colour for the bottom layer; fractional frames leave none.
 TEST_F(CelCompositingGLTest, AnIntegralPreviewStoresTheLayersIcon)
 {
-    const int layer = add(Layer::LayerPlain, "FX");
-    frames(1);
-    paint(layer, 0, 0xFF0000FFu);
-    setCurrent(layer);
-    Layer& l = *app().getLayer(layer);
-    l.addPostShader(ShaderProperties(strengthCounter()));
+    Layer& l = countedRedLayer();
     app().getDocData().canvasColor = 0xFF00FF00u;
     TykFBO &target = worker(1), &swap = worker(2);
-    mRender.layer = &l;
     mRender.analysisRender = true;
     mRender.frame = 0.5f;
     fill(target, {0, 0, 0, 0});

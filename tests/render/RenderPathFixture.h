@@ -68,6 +68,24 @@ protected:
         app().setUndoSuspended(false);
     }
 
+    // Four nested Multiply groups, each with a plain layer, and the masked layer "Deep" in
+    // the innermost, which is current: each group holds what lies under it and its first
+    // child's output, which leaves no slot for masking Deep. Returns Deep.
+    static int poolStarvingTree()
+    {
+        int parent = -1;
+        for (int i = 0; i < 4; ++i) {
+            const int g = add(Layer::LayerGroup, "G" + std::to_string(i), parent);
+            blend(g, "Multiply");
+            add(Layer::LayerPlain, "Y" + std::to_string(i), g);
+            parent = g;
+        }
+        const int deep = add(Layer::LayerPlain, "Deep", parent);
+        addMask(deep, "Mask");
+        setCurrent(deep);
+        return deep;
+    }
+
     static std::vector<std::string> texts(const std::vector<RenderStep>& steps)
     {
         std::vector<std::string> out;

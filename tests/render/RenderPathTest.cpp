@@ -341,21 +341,11 @@ TEST_F(RenderPathTest, TreesGiveTheirExactSteps)
     }
 }
 
-// Four groups that each hold what lies under them and their first child's
-// output leave no slot for masking the deepest layer: the path names it instead
-// of dropping it silently, and its other steps are still planned.
+// The deepest layer of poolStarvingTree has no slot for its mask: the path names it
+// instead of dropping it silently, and its other steps are still planned.
 TEST_F(RenderPathTest, ARunOutPoolNamesTheLayersLeftOut)
 {
-    int parent = -1;
-    for (int i = 0; i < 4; ++i) {
-        const int g = add(Layer::LayerGroup, "G" + std::to_string(i), parent);
-        blend(g, "Multiply");
-        add(Layer::LayerPlain, "Y" + std::to_string(i), g);
-        parent = g;
-    }
-    const int deep = add(Layer::LayerPlain, "Deep", parent);
-    addMask(deep, "Mask");
-    setCurrent(deep);
+    const int deep = poolStarvingTree();
     const RenderPath path = plan();
     EXPECT_EQ(path.starvedLayers, std::vector<int>{deep});
     int broken = 0;

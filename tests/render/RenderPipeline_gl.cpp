@@ -1,8 +1,7 @@
 // The scene executor in a real context with tiny buffers: the picture in the AA
 // framebuffer, vertical caching against rendering everything, when the caches
 // count as filled, the buffers' sizes, and what is reported.
-#include "RenderPathFixture.h"
-#include "ShippedShaders.h"
+#include "RenderPathGLFixture.h"
 
 #include "document/KeyFrame.h"
 #include "foundation/Loggin.h"
@@ -38,32 +37,16 @@ size_t count(const std::string& text, const std::string& part)
 
 } // namespace
 
-class RenderPipelineGLTest : public RenderPathFixture {
+class RenderPipelineGLTest : public RenderPathGLFixture {
 protected:
     void SetUp() override
     {
-        RenderPathFixture::SetUp();
-        // Whether float buffers are allowed is a default setting.
-        Settings::load(std::string(FAVELS_SOURCE_DIR) + "/Resources/defaults.txt");
-        mGL = std::make_unique<testsupport::GLContext>();
-        ASSERT_EQ(mGL->problem(), "");
-        installShippedShaders();
-        // Buffers of an earlier test's context go with it.
-        app().getGLResources() = GLResources();
-        pipeline().clearCache();
+        ASSERT_NO_FATAL_FAILURE(RenderPathGLFixture::SetUp());
         pipeline().cachingEnabled = true;
         mRender = RenderData(kPixels, kPixels, 2.0f, 0.0f, 0.0f);
         mRender.frame = 0.0f;
         mRender.name = "test";
         app().getDocData().canvasColor = kCanvas;
-    }
-
-    void TearDown() override
-    {
-        app().getGLResources() = GLResources();
-        pipeline().clearCache();
-        mGL.reset();
-        RenderPathFixture::TearDown();
     }
 
     static RenderPipeline& pipeline() { return app().getRenderPipeline(); }
@@ -120,8 +103,6 @@ protected:
         setCurrent(layers[2]);
         return layers;
     }
-
-    std::unique_ptr<testsupport::GLContext> mGL;
 };
 
 TEST_F(RenderPipelineGLTest, ASceneLeavesItsPictureInTheAAFramebuffer)
@@ -269,16 +250,7 @@ TEST_F(RenderPipelineGLTest, BuffersAreMadeAtTheRenderSizeAndShrinkAfterALargeRe
 
 TEST_F(RenderPipelineGLTest, LayersLeftOutAreWarnedOfOnceAndListedForOffScreenRenders)
 {
-    int parent = -1;
-    for (int i = 0; i < 4; ++i) {
-        const int g = add(Layer::LayerGroup, "G" + std::to_string(i), parent);
-        blend(g, "Multiply");
-        add(Layer::LayerPlain, "Y" + std::to_string(i), g);
-        parent = g;
-    }
-    const int deep = add(Layer::LayerPlain, "Deep", parent);
-    addMask(deep, "Mask");
-    setCurrent(deep);
+    const int deep = poolStarvingTree();
     const size_t start = Loggin::instance().fullLog().size();
     app().drawScene(mRender);
     app().drawScene(mRender);

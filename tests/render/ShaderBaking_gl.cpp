@@ -1,7 +1,6 @@
 // Baking effects into cells and outline colours in a real context: an inverting
 // test effect on a small cell cel, read back from the document.
-#include "RenderPathFixture.h"
-#include "ShippedShaders.h"
+#include "RenderPathGLFixture.h"
 
 #include "color/ColorAdjustmentDialog.h"
 #include "document/Cel.h"
@@ -33,17 +32,11 @@ bool painted(int x, int y) { return x >= 2 && x <= 6 && y >= 1 && y <= 5; }
 
 } // namespace
 
-class ShaderBakingGLTest : public RenderPathFixture {
+class ShaderBakingGLTest : public RenderPathGLFixture {
 protected:
     void SetUp() override
     {
-        RenderPathFixture::SetUp();
-        Settings::load(std::string(FAVELS_SOURCE_DIR) + "/Resources/defaults.txt");
-        mGL = std::make_unique<testsupport::GLContext>();
-        ASSERT_EQ(mGL->problem(), "");
-        installShippedShaders();
-        app().getGLResources() = GLResources();
-        app().clearCache();
+        ASSERT_NO_FATAL_FAILURE(RenderPathGLFixture::SetUp());
         testsupport::setCanvas(0, 0, kSide, kSide);
         makeDocument(2, 1);
         mCel = addCel(0);
@@ -56,27 +49,11 @@ protected:
     void TearDown() override
     {
         app().setSelectionArea({}, true);
-        app().getGLResources() = GLResources();
-        app().clearCache();
-        mGL.reset();
-        RenderPathFixture::TearDown();
+        RenderPathGLFixture::TearDown();
     }
 
-    // The test effect that inverts colour once per pass; the catalogue owns it.
-    static TykShader* invertShader()
-    {
-        TykShader* shader = app().getPostShader("Invert");
-        if (!shader) {
-            const QString saved = QDir::currentPath();
-            QDir::setCurrent(FAVELS_SOURCE_DIR);
-            shader = ShaderCatalogue::makeEffectShader(std::string(FAVELS_FIXTURES_DIR) + "/shaders/Invert.frag", "")
-                         .release();
-            QDir::setCurrent(saved);
-            app().getShaderCatalogue().mPostShaders.push_back(shader);
-        }
-        shader->glInit();
-        return shader;
-    }
+    // The test effect that inverts colour once per pass.
+    static TykShader* invertShader() { return installTestEffect("Invert", "Invert.frag"); }
 
     static ShaderProperties invert(float passes = 1.0f)
     {
@@ -128,7 +105,6 @@ protected:
             }
     }
 
-    std::unique_ptr<testsupport::GLContext> mGL;
     Cel* mCel = nullptr;
 };
 
