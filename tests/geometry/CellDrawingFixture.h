@@ -14,6 +14,7 @@
 #include "support/DrawShaders.h"
 #include "support/GLFixture.h"
 #include "support/GridSize.h"
+#include "support/OneCelLayer.h"
 #include "textures/Texturer.h"
 
 #include <QDir>
@@ -45,14 +46,7 @@ protected:
         mGrid.set(kSide);
         resetDocument();
         testsupport::setCanvas(0, 0, kSide, kSide);
-        layer = new Layer(Layer::LayerPlain);
-        app().adoptLayer(layer);
-        cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app().adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        testsupport::addOneCelLayer(layer, cel);
         app().rebuildFramesAndLayers();
         app().setWindowSize(kView, kView);
         mLogStart = Loggin::instance().fullLog().size();
@@ -104,6 +98,14 @@ protected:
         std::copy(c.begin(), c.end(), f.color);
         f.texID = slot;
         cel->recalcBounds();
+    }
+
+    // Every cell of the grid in its colour.
+    void paintEvery(RGBA8 (*colour)(int x, int y))
+    {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                paint(x, y, colour(x, y));
     }
 
     // The scene into a cleared float framebuffer, read back bottom row first.

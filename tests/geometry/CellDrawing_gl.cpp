@@ -35,9 +35,7 @@ RGBA8 colourOf(int x, int y)
 
 TEST_F(CellDrawingTest, EveryCellCentreShowsTheCellsColour)
 {
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            paint(x, y, colourOf(x, y));
+    paintEvery(colourOf);
     for (int mask : {1, 255}) {
         const RenderData rd = view(14, mask);
         const std::vector<float> pixels = render(rd);
@@ -54,9 +52,7 @@ TEST_F(CellDrawingTest, TheBodyArrayGivesThePixelsOfBodiesDrawnOneByOne)
     struct OneByOne : FavelDrawer {
         bool bodiesFromCornerTable() override { return false; }
     } oneByOne;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            paint(x, y, colourOf(x, y));
+    paintEvery(colourOf);
     for (bool halftone : {false, true}) {
         layer->mStatic.halftone = halftone;
         const RenderData rd = view(13.3f, 1);

@@ -7,6 +7,7 @@
 #include "document/Layer.h"
 #include "geometry/FavelDrawer.h"
 #include "support/GridSize.h"
+#include "support/OneCelLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ protected:
     {
         mGrid.set(kSide);
         useGrid(kSide);
-        layer = new Layer(Layer::LayerPlain);
-        app().adoptLayer(layer);
-        cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app().adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        testsupport::addOneCelLayer(layer, cel);
     }
 
     void TearDown() override

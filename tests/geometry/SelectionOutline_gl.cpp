@@ -8,6 +8,7 @@
 #include "render/TykFBO.h"
 #include "support/GLFixture.h"
 #include "support/GridSize.h"
+#include "support/OneCelLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,7 @@ protected:
         mGrid.set(kSide);
         reset();
         testsupport::setCanvas(0, 0, kSide, kSide);
-        layer = new Layer(Layer::LayerPlain);
-        app().adoptLayer(layer);
-        cel = new Cel(Cel::FavelCel);
-        cel->allocate(false);
-        cel->mProperties.layer = 0;
-        app().adoptCel(cel);
-        layer->mCels.push_back(cel);
-        app().getKeyFrame(0).celInLayer[0] = cel->mIndex;
+        testsupport::addOneCelLayer(layer, cel);
         app().rebuildFramesAndLayers();
         mLogStart = Loggin::instance().fullLog().size();
     }

@@ -32,9 +32,7 @@ protected:
 
 TEST_F(VoronoiCellDrawing, EveryJitteredCellShowsItsColourAtItsSeedAndAroundIt)
 {
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            paint(x, y, colourOf(x, y));
+    paintEvery(colourOf);
     for (int mask : {1, 255}) {
         const RenderData rd = view(14, mask);
         const std::vector<float> pixels = render(rd);

@@ -43,9 +43,7 @@ protected:
 
 TEST_F(ZuravoCellDrawing, EveryCellShowsItsColourAtItsPositionInBothOrientations)
 {
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            paint(x, y, colourOf(x, y));
+    paintEvery(colourOf);
     for (bool rotated : {false, true}) {
         zuravo->mRotated = rotated;
         zuravo->recalcLines();
