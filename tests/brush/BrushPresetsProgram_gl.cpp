@@ -7,10 +7,8 @@
 #include "document/Layer.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -111,9 +109,7 @@ protected:
         app.removeLayer(0);
         app.setCel(0, 0);
         saveDocument(app, "pixels.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><BrushPresetsMenu>J</BrushPresetsMenu></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<BrushPresetsMenu>J</BrushPresetsMenu>");
     }
 
     // Reads the output until every shipped preset's preview has been put on the menu.
@@ -132,13 +128,7 @@ TEST_F(BrushPresetsProgram, TheMenuShowsThePreviewsAPresetChangesTheIconAndQuitW
     // The Brush page shown, at the right: the presets menu is its own, under the window's style.
     ASSERT_NO_FATAL_FAILURE(startOnDocument({"Brush"}, QPoint(940, 200)));
     // The bar's icon is drawn with the stroke buffer, which the first stroke makes.
-    ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
-    const QPoint c = mDisplay.centre();
-    x().moveTo(c.x() - 30, c.y());
-    x().button(1, true);
-    for (int dx = -30; dx <= 30; dx += 5)
-        x().moveTo(c.x() + dx, c.y());
-    x().button(1, false);
+    ASSERT_NO_FATAL_FAILURE(strokeAcrossCentre());
     ASSERT_TRUE(previewsOnTheMenu()) << output();
     const QRect bar(x().windowX(), x().windowY(), 700, 90);
     const QImage before = testsupport::settledScreen(

@@ -11,7 +11,6 @@
 #include "support/WaitUntil.h"
 
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -83,9 +82,7 @@ protected:
         ASSERT_TRUE(cel && cel->image());
         ASSERT_EQ(redLeftEdge(app), kBlockX) << "an image trimmed to its pixels keeps them in place";
         saveDocument(app, "pixels.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><MarqueeSelect>M</MarqueeSelect></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<MarqueeSelect>M</MarqueeSelect>");
     }
 
     // What another client on the program's display reads from the clipboard as type.
@@ -102,11 +99,7 @@ protected:
     // the marquee tool picked.
     void startWithMarquee(QRect& canvas)
     {
-        ASSERT_NO_FATAL_FAILURE(startOnDocument());
-        canvas = testsupport::findCanvas(x());
-        ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-        testsupport::settledScreen(
-            mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed).count > 0; });
+        ASSERT_NO_FATAL_FAILURE(startOnDocumentShowing(kRed, canvas));
         ASSERT_TRUE(mDisplay.pressUntil("m", "Used Akt shortcut for pressing M (Marquee Select)")) << output();
     }
 

@@ -3,10 +3,8 @@
 // file, the radial menu opened with the right button, and keys changed in the
 // preferences that a restart keeps. The program's output shows what ran.
 #include "support/ProgramOnDisplay.h"
-#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#include <QDir>
 #include <QImage>
 #include <QRect>
 
@@ -23,8 +21,7 @@ TEST_F(ProgramKeys, HoldingSpacePansUntilItIsReleased)
 
 TEST_F(ProgramKeys, ABindingInTheKeyFileRunsItsAction)
 {
-    QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-    testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml", "<CustomKeys><ColorSwap>K</ColorSwap></CustomKeys>");
+    testsupport::ProgramOnDisplay::useKeys("<ColorSwap>K</ColorSwap>");
     start();
     ASSERT_TRUE(mDisplay.pressUntil("k", "Used Akt shortcut for pressing K (Color Swap)")) << output();
     // Its old key is free again: X goes to the canvas, before Shift+B's action runs.

@@ -11,8 +11,6 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,9 +100,7 @@ TEST_F(AnimationProgram, ExportAnimationWritesAGIFAndAnAnimatedPNGFrameByFrame)
     makeDocument();
     const std::string gif = testfiles::inHome("out/walk.gif"), png = testfiles::inHome("out/walk.png");
     testfiles::writeFile(testfiles::inHome("out/.keep"), "");
-    QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-    testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                         "<CustomKeys><ExportAnimation>J</ExportAnimation></CustomKeys>");
+    testsupport::ProgramOnDisplay::useKeys("<ExportAnimation>J</ExportAnimation>");
     mDisplay.setEnvironment("FAVELS_UNATTENDED_FILES", QString::fromStdString(gif + "\n" + png));
     mDisplay.setEnvironment("FAVELS_UNATTENDED_OK", "Animation Options");
     startOnDocument();

@@ -6,10 +6,8 @@
 
 #include "document/Favels.h"
 #include "document/Layer.h"
-#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
-#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -23,10 +21,7 @@ protected:
     {
         FavelApp& app = testsupport::setUpProgramDocument(8, {});
         saveDocument(app, "layers.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><NewLayerAdjustment>J</NewLayerAdjustment>"
-                             "<NewLayerFavel>K</NewLayerFavel></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<NewLayerAdjustment>J</NewLayerAdjustment><NewLayerFavel>K</NewLayerFavel>");
         if (confirm)
             mDisplay.setEnvironment("FAVELS_UNATTENDED_OK", "Layer Properties");
         startOnDocument();

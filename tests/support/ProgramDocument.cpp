@@ -87,6 +87,16 @@ void AutosavedProgramTest::startOnDocument(const std::vector<std::string>& shown
     ASSERT_TRUE(mDisplay.waitForOutput("Loaded file.")) << output();
 }
 
+void AutosavedProgramTest::startOnDocumentShowing(Colour colour, QRect& canvas, QImage* screen)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnDocument());
+    canvas = findCanvas(x());
+    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
+    const QImage shown = settledScreen(mDisplay, [&](const QImage& shot) { return centroid(shot, canvas, colour).count > 0; });
+    if (screen)
+        *screen = shown;
+}
+
 bool AutosavedProgramTest::autosavedWhere(const std::function<bool(FavelApp&)>& holds)
 {
     const std::string copy = autosaveCopy();

@@ -41,6 +41,9 @@ protected:
     // Starts the program on the document with every panel closed but the pages shown,
     // floating together at the point, and waits until the document is loaded.
     void startOnDocument(const std::vector<std::string>& shown = {}, QPoint at = {});
+    // Starts the program on the document as above, finds its canvas and waits until the
+    // canvas shows the colour; the screen that showed it into screen, when given.
+    void startOnDocumentShowing(Colour colour, QRect& canvas, QImage* screen = nullptr);
     // Waits until the autosaved document, read in this process, holds what the test
     // looks for; false when it never did.
     bool autosavedWhere(const std::function<bool(FavelApp&)>& holds);

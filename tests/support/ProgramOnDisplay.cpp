@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,6 +155,11 @@ QPoint ProgramOnDisplay::centre() const
 }
 
 std::string ProgramOnDisplay::dataFolder() { return tempHome().toStdString() + "/.local/share/Favels3/"; }
+
+void ProgramOnDisplay::useKeys(const std::string& bindings)
+{
+    testfiles::writeFile(dataFolder() + "keys.xml", "<CustomKeys>" + bindings + "</CustomKeys>");
+}
 
 void ProgramOnDisplay::useLayout(const std::string& xml)
 {

@@ -88,6 +88,9 @@ public:
     QImage screenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs = 10000);
     // The program's user data folder in the tests' temporary home.
     static std::string dataFolder();
+    // Gives the next start these key bindings, the entries of the program's keys.xml
+    // inside its CustomKeys element.
+    static void useKeys(const std::string& bindings);
     // Gives the next start this panel layout (the program's uistate.xml).
     static void useLayout(const std::string& xml);
     // A layout with every page floating and closed, so that no panel covers or narrows
@@ -124,8 +127,8 @@ protected:
     }
 
     // A brush stroke across the middle of the window: the Brush by its key, then a drag
-    // of 60 pixels through the centre, which the program records as a paint step.
-    void paintStrokeAcrossCentre()
+    // of 60 pixels through the centre.
+    void strokeAcrossCentre()
     {
         ASSERT_TRUE(mDisplay.pressUntil("b", "Used Akt shortcut for pressing B (Brush)")) << output();
         const QPoint c = mDisplay.centre();
@@ -134,6 +137,11 @@ protected:
         for (int dx = -30; dx <= 30; dx += 5)
             x().moveTo(c.x() + dx, c.y());
         x().button(1, false);
+    }
+    // The stroke across the middle, once the program records it as a paint step.
+    void paintStrokeAcrossCentre()
+    {
+        ASSERT_NO_FATAL_FAILURE(strokeAcrossCentre());
         ASSERT_TRUE(mDisplay.waitForOutput("adding undo state (Paint)")) << output();
     }
 

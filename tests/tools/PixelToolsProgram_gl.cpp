@@ -10,9 +10,6 @@
 #include "document/Layer.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/TestFiles.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -75,9 +72,7 @@ protected:
         image.valid = true;
         cel->setImage(image);
         saveDocument(app, "pixels.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><Line>J</Line><FloodFill>K</FloodFill></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<Line>J</Line><FloodFill>K</FloodFill>");
     }
 
 

@@ -8,9 +8,6 @@
 #include "geometry/FavelDrawer.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/TestFiles.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -40,9 +37,7 @@ protected:
         if (IsSkipped())
             return;
         saveDocument(testsupport::setUpProgramDocument(kZoom, {kRed, kGreen}), "cells.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><FlipHorizontal>K</FlipHorizontal></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<FlipHorizontal>K</FlipHorizontal>");
     }
 
     // The same edits in this process: where the painted cells float afterwards.
@@ -77,11 +72,9 @@ protected:
 
 TEST_F(SelectionProgram, SelectAllNudgesAndAFlipFromTheKeysShowTheAntsAndAreSaved)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
-    const QRect canvas = testsupport::findCanvas(x());
-    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-    const QImage before = testsupport::settledScreen(
-        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed.colour).count > 0; });
+    QRect canvas;
+    QImage before;
+    ASSERT_NO_FATAL_FAILURE(startOnDocumentShowing(kRed.colour, canvas, &before));
 
     // The canvas has the keyboard once a key reaches it; then each key once.
     ASSERT_TRUE(mDisplay.pressUntil("space", "Used Akt shortcut for pressing Space")) << output();

@@ -7,9 +7,6 @@
 #include "document/Favels.h"
 #include "support/CanvasScreen.h"
 #include "support/ProgramDocument.h"
-#include "support/TestFiles.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -36,9 +33,7 @@ protected:
         FavelApp& app = testsupport::setUpProgramDocument(kZoom, {});
         app.mForegroundColor = QMath::Vec4(1, 0, 0, 1);
         saveDocument(app, "blank.fvd");
-        QDir().mkpath(QString::fromStdString(testsupport::ProgramOnDisplay::dataFolder()));
-        testfiles::writeFile(testsupport::ProgramOnDisplay::dataFolder() + "keys.xml",
-                             "<CustomKeys><Line>J</Line><SimpleShape>K</SimpleShape></CustomKeys>");
+        testsupport::ProgramOnDisplay::useKeys("<Line>J</Line><SimpleShape>K</SimpleShape>");
     }
 
     void dragHolding(QPoint from, QPoint to, const std::function<void()>& midway)

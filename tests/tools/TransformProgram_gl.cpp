@@ -71,11 +71,9 @@ protected:
 
 TEST_F(TransformProgram, ACornerDragShrinksTheSelectionInItsBoxAndALayerDragKeysTheLayersTransform)
 {
-    ASSERT_NO_FATAL_FAILURE(startOnDocument());
-    const QRect canvas = testsupport::findCanvas(x());
-    ASSERT_FALSE(canvas.isNull()) << "no canvas window";
-    const QImage before = testsupport::settledScreen(
-        mDisplay, [&](const QImage& shot) { return testsupport::centroid(shot, canvas, kRed.colour).count > 0; });
+    QRect canvas;
+    QImage before;
+    ASSERT_NO_FATAL_FAILURE(startOnDocumentShowing(kRed.colour, canvas, &before));
 
     ASSERT_TRUE(mDisplay.pressUntil("space", "Used Akt shortcut for pressing Space")) << output();
     x().key("Control_L", true);
