@@ -101,12 +101,7 @@ protected:
     // Answers the open request for the server file, then lets the checker poll.
     void answer(const std::string& name, const std::optional<QByteArray>& body)
     {
-        FakeHTTPTransport::FakeRequest* request = mFake.openRequest(serverFile(name));
-        ASSERT_NE(request, nullptr) << "no open request for " << name;
-        if (body)
-            request->succeed(*body);
-        else
-            request->fail();
+        ASSERT_NO_FATAL_FAILURE(mFake.answer(serverFile(name), body));
         mChecker.update();
     }
 

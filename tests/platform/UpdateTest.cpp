@@ -70,15 +70,7 @@ protected:
     }
 
     // Answers the open request for the server file; null body fails it.
-    void answer(const std::string& name, const std::optional<QByteArray>& body)
-    {
-        FakeHTTPTransport::FakeRequest* request = mFake.openRequest(serverFile(name));
-        ASSERT_NE(request, nullptr) << "no open request for " << name;
-        if (body)
-            request->succeed(*body);
-        else
-            request->fail();
-    }
+    void answer(const std::string& name, const std::optional<QByteArray>& body) { mFake.answer(serverFile(name), body); }
 
     bool poll() { return Update::receiveResponse(mCheck, mStatus); }
 

@@ -1,5 +1,7 @@
 #include "support/FakeHTTPTransport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace testsupport {
@@ -48,6 +50,16 @@ FakeHTTPTransport::FakeRequest* FakeHTTPTransport::openRequest(const QUrl& url) 
         if (request->spec().url == url)
             return request;
     return nullptr;
+}
+
+void FakeHTTPTransport::answer(const QUrl& url, const std::optional<QByteArray>& body)
+{
+    FakeRequest* request = openRequest(url);
+    ASSERT_NE(request, nullptr) << "no open request for " << url.toString().toStdString();
+    if (body)
+        request->succeed(*body);
+    else
+        request->fail();
 }
 
 } // namespace testsupport

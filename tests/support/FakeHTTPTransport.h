@@ -3,6 +3,7 @@
 // and stays running until the test completes it, as the network would.
 #include "TolvarTempsies/HTTP.h"
 
+#include <optional>
 #include <vector>
 
 namespace testsupport {
@@ -37,6 +38,9 @@ public:
     const std::vector<tolvar::HTTP::Spec>& started() const { return mStarted; }
     // The request not yet closed whose URL is url, or null.
     FakeRequest* openRequest(const QUrl& url) const;
+    // Completes the open request for url with the body, or fails it without one; a
+    // fatal test failure when there is none.
+    void answer(const QUrl& url, const std::optional<QByteArray>& body);
 
 private:
     std::vector<tolvar::HTTP::Spec> mStarted;
