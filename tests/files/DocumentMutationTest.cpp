@@ -238,6 +238,16 @@ protected:
     }
 };
 
+// Keeps the text of every alert the answerer sees; the allocation fails inside the first.
+void failAtFirstAlert(ModalAnswerer& answer, QStringList& alerts)
+{
+    answer.setInspector([&alerts](QDialog& dialog) {
+        alerts << static_cast<QMessageBox&>(dialog).text();
+        if (alerts.size() == 1)
+            throw std::bad_alloc();
+    });
+}
+
 TEST_F(Mutations, CutsAtEveryBoundaryAndLyingLengthsNeverBreakTheReader)
 {
     const std::string valid = richDocument();
@@ -321,11 +331,7 @@ TEST_F(Mutations, RunningOutOfMemoryWhileReadingRefusesTheFileAndChangesNothing)
     const std::string before = written();
     ModalAnswerer answer(QMessageBox::Ok);
     QStringList alerts;
-    answer.setInspector([&alerts](QDialog& dialog) {
-        alerts << static_cast<QMessageBox&>(dialog).text();
-        if (alerts.size() == 1)
-            throw std::bad_alloc();
-    });
+    failAtFirstAlert(answer, alerts);
     FileBytes f;
     f.magic(DocumentFile::kNewestKnownVersion + 1).grid(1, 1).settings(DocData());
     EXPECT_FALSE(readBytes(f.s));
@@ -345,11 +351,7 @@ TEST_F(Mutations, RunningOutOfMemoryWhileInstallingPutsTheOpenDocumentBack)
     const std::string name = app().getFilename();
     ModalAnswerer answer(QMessageBox::Ok);
     QStringList alerts;
-    answer.setInspector([&alerts](QDialog& dialog) {
-        alerts << static_cast<QMessageBox&>(dialog).text();
-        if (alerts.size() == 1)
-            throw std::bad_alloc();
-    });
+    failAtFirstAlert(answer, alerts);
     FileBytes f;
     f.magic(13).grid(1, 1).settings(DocData()).i32(0).i32(1).i32(7).raw("Missing").u8(1);
     f.raw(std::string("\x05\0\0\0\0", 5)).versionBlock();
