@@ -30,12 +30,7 @@ protected:
         }
         SmallDocument::SetUp();
         ToolRecorder::installRecorders();
-        makeDocument(1, 1);
-        app().setUndoSuspended(true);
-        cel = app().justAddCel(0, 0, Cel::FavelCel);
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
+        cel = makeOneCelDocument();
         app().setTool(FavelApp::PAINT);
         active().mInterruptAnswer = true;
         for (int x = 0; x < kSide; ++x)

@@ -17,12 +17,7 @@ protected:
     void SetUp() override
     {
         SmallDocument::SetUp();
-        makeDocument(1, 1);
-        app().setUndoSuspended(true);
-        cel = app().justAddCel(0, 0, Cel::FavelCel);
-        app().setCel(0, 0);
-        app().setUndoSuspended(false);
-        app().clearUndo();
+        cel = makeOneCelDocument();
     }
 
     void paint(int x, int y, uint32_t color)

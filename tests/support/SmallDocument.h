@@ -2,6 +2,7 @@
 // A small document for edit tests: an 8 x 8 grid that is all canvas, plain layers
 // under the root, a number of frames, no cels and an empty undo history; the
 // application is put back to an empty document afterwards.
+#include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
 #include "files/UndoField.h"
@@ -86,6 +87,19 @@ protected:
         app().setCel(0, 0);
         app().setUndoSuspended(false);
         app().clearUndo();
+    }
+
+    // One plain layer of one frame showing an empty cell cel, (0, 0) current, the history
+    // empty. Returns the cel.
+    static Cel* makeOneCelDocument()
+    {
+        makeDocument(1, 1);
+        app().setUndoSuspended(true);
+        Cel* cel = app().justAddCel(0, 0, Cel::FavelCel);
+        app().setCel(0, 0);
+        app().setUndoSuspended(false);
+        app().clearUndo();
+        return cel;
     }
 
     // The canvas covers the whole grid.
