@@ -5,6 +5,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_drawcells
 // The log goes to a temporary folder, so the run touches no user folder.
 #include "BenchHome.h"
+#include "ModeSceneDraw.h"
 #include "PaintedCelScene.h"
 #include "TexturedFill.h"
 #include "document/Cel.h"
@@ -28,12 +29,7 @@ constexpr int kSide = 512;
 struct Scene : bench::PaintedCelScene {
     Scene() : PaintedCelScene(sName, kSide)
     {
-        std::vector<unsigned char> texels(size_t(kSide) * kSide * 4, 200);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture = bench::floorTexture(kSide, kSide);
     }
     RenderData render() const { return PaintedCelScene::render(FavelDrawer::kColumnWidth); }
 
@@ -56,14 +52,8 @@ void BM_DrawCel512Bodies(benchmark::State& state)
     }
     FavelDrawer& drawer = *FavelApp::instance().getCurrentDrawer();
     const RenderData rd = s.render();
-    for (auto _ : state) {
-        s.target->enable();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        benchmark::DoNotOptimize(drawer.drawScene(rd));
-        glFinish();
-        s.target->disable();
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::drawModeScene(*s.target, drawer, rd));
     state.counters["cells"] = double(drawer.visibleTiles().count);
 }
 BENCHMARK(BM_DrawCel512Bodies)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "BenchHome.h"
 #include "DrawShaders.h"
 #include "HiddenGLContext.h"
+#include "ModeSceneDraw.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -106,14 +107,8 @@ void drawIn(benchmark::State& state, const char* mode, int layer)
         state.counters["merged"] = g.cells.valid ? 1 : 0;
         state.counters["shard_mode"] = shards->mShardMode;
     }
-    for (auto _ : state) {
-        s.target->enable();
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        benchmark::DoNotOptimize(drawer.drawScene(rd));
-        glFinish();
-        s.target->disable();
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::drawModeScene(*s.target, drawer, rd));
 }
 
 void BM_ClassicBodiesFloor(benchmark::State& state)

@@ -13,6 +13,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_frame
 #include "BenchHome.h"
 #include "BesideFloor.h"
+#include "EmptyDocument.h"
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "StartedApp.h"
@@ -83,13 +84,8 @@ struct Canvas {
         bench::startAppInSourceTree();
         FavelApp& app = FavelApp::instance();
         ready = context.ready();
-        app.setUndoSuspended(true);
         gridFits = FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
-        app.clearCels();
-        app.clearLayers();
-        app.getLayer(-1)->mChildren.clear();
-        std::vector<KeyFrame> one(1);
-        app.replaceFrames(one.data(), 1);
+        bench::clearedUnrecordedDocument();
         // The canvas first: a cel's painted box is found on the canvas.
         DocData& doc = app.getDocData();
         doc.setCanvasRect(0, 0, kGrid, kGrid);
@@ -110,12 +106,7 @@ struct Canvas {
         target = std::make_unique<TykFBO>(kWidth, kHeight, false, 1);
         ready = ready && target->capture();
         target->disable();
-        std::vector<unsigned char> texels(size_t(kWidth) * kHeight * 4, 200);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture = bench::floorTexture(kWidth, kHeight);
         // The first frame makes the buffers.
         app.draw();
         glFinish();

@@ -11,6 +11,7 @@
 #include "HiddenGLContext.h"
 #include "ImageCelDocument.h"
 #include "QuietStdout.h"
+#include "TexturedFill.h"
 #include "StartedApp.h"
 #include "brush/PixelBrush.h"
 #include "document/Cel.h"
@@ -70,12 +71,7 @@ struct Scene {
         brush.supportsFlow = false;
         PixelBrush::drawStrokeToBuffer(splots, true, nullptr, brush);
         ready = ready && PixelBrush::mStrokeFBO && PixelBrush::mStrokeFBO->mWidth == kImageSide;
-        std::vector<unsigned char> texels(32 * 32 * 4, 200);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture = bench::floorTexture(32, 32);
     }
 
     void stamp() const

@@ -113,12 +113,7 @@ struct Scene {
         target = std::make_unique<TykFBO>(kWidth, kHeight, true, 1);
         ready = ready && target->capture();
         target->disable();
-        std::vector<unsigned char> texels(size_t(kSide) * kSide * 4, 200);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture = bench::floorTexture(kSide, kSide);
     }
 
     // The whole canvas in view.
