@@ -2,6 +2,7 @@
 // The document the data and image export benchmarks write: one plain layer over a
 // side x side canvas, every cell painted opaque, no two alike in a row, on the
 // application started in the source tree.
+#include "EmptyDocument.h"
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "StartedApp.h"
@@ -18,12 +19,7 @@ inline bool paintedGridDocument(int side)
     FavelApp& app = FavelApp::instance();
     if (FavelApp::FAVEL_WIDTH < side || FavelApp::FAVEL_HEIGHT < side)
         return false;
-    app.setUndoSuspended(true);
-    app.clearCels();
-    app.clearLayers();
-    app.getLayer(-1)->mChildren.clear();
-    std::vector<KeyFrame> one(1);
-    app.replaceFrames(one.data(), 1);
+    clearedUnrecordedDocument();
     app.getDocData().setCanvasRect(0, 0, side, side);
     Cel* cel = addRootCelLayer(app);
     for (int y = 0; y < side; ++y)
