@@ -233,6 +233,10 @@ private:
             }
         }
     }
+    // Calls run(x, end, y, tile) for each stretch [x, end) of a row that lies in one tile,
+    // for columns [x0, x1) and rows [y0, y1) within the grid, row by row; tile is the
+    // stretch's stored tile, null where none is.
+    template <typename Run> void forEachRowRun(int x0, int x1, int y0, int y1, Run run) const;
     bool blankPainted() const { return (mBlank.color[0] | mBlank.color[1] | mBlank.color[2] | mBlank.color[3]) != 0; }
     // Whether a painted cell lies in columns [x0, x1) of row y, or rows [y0, y1) of
     // column x; and whether a tile row or column holds no stored tile in that span.
@@ -288,22 +292,30 @@ private:
     FavelGrid* mGrid = nullptr;
 };
 
-template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1, Visit visit) const
+template <typename Run> void FavelGrid::forEachRowRun(int x0, int x1, int y0, int y1, Run run) const
 {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, mWidth);
     for (int y = std::max(y0, 0); y < std::min(y1, mHeight); ++y) {
         for (int x = x0; x < x1;) {
             const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
-            if (const Tile* tile = storedTile(x, y)) {
-                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell)
-                    visit(x, y, *cell);
-            } else {
-                for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
-                    visit(x, y, blank);
-            }
+            run(x, tileEnd, y, storedTile(x, y));
+            x = tileEnd;
         }
     }
+}
+
+template <typename Visit> void FavelGrid::forEach(int x0, int x1, int y0, int y1, Visit visit) const
+{
+    forEachRowRun(x0, x1, y0, y1, [&](int x, int end, int y, const Tile* tile) {
+        if (tile) {
+            for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < end; ++x, ++cell)
+                visit(x, y, *cell);
+        } else {
+            for (Favel blank = blankAt(x, y); x < end; ++x, ++blank.x, ++blank.index)
+                visit(x, y, blank);
+        }
+    });
 }
 
 template <typename Visit> void FavelGrid::forEachByColumn(int x0, int x1, int y0, int y1, Visit visit) const
@@ -327,22 +339,15 @@ template <typename Visit> void FavelGrid::forEachByColumn(int x0, int x1, int y0
 template <typename Visit> void FavelGrid::forEachVisible(int x0, int x1, int y0, int y1, Visit visit) const
 {
     const bool blankVisible = mBlank.color[3] != 0;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, mWidth);
-    for (int y = std::max(y0, 0); y < std::min(y1, mHeight); ++y) {
-        for (int x = x0; x < x1;) {
-            const int tileEnd = std::min(x1, (x / kTileSide + 1) * kTileSide);
-            if (const Tile* tile = storedTile(x, y)) {
-                for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < tileEnd; ++x, ++cell) {
-                    if (cell->isVisible())
-                        visit(x, y, *cell, true);
-                }
-            } else if (blankVisible) {
-                for (Favel blank = blankAt(x, y); x < tileEnd; ++x, ++blank.x, ++blank.index)
-                    visit(x, y, blank, false);
-            } else {
-                x = tileEnd;
+    forEachRowRun(x0, x1, y0, y1, [&](int x, int end, int y, const Tile* tile) {
+        if (tile) {
+            for (const Favel* cell = &tile->cells[offsetInTile(x, y)]; x < end; ++x, ++cell) {
+                if (cell->isVisible())
+                    visit(x, y, *cell, true);
             }
+        } else if (blankVisible) {
+            for (Favel blank = blankAt(x, y); x < end; ++x, ++blank.x, ++blank.index)
+                visit(x, y, blank, false);
         }
-    }
+    });
 }
