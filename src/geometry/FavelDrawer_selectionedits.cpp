@@ -54,6 +54,23 @@ std::vector<ZizIndex> markedCells(const Marks& marks, const DocData& doc)
     return cells;
 }
 
+// The selection's marks, as cells, after visit(cell, mark) has seen each selected cell
+// of the grid; mark(cell, value) sets the mark of the canvas cell that shows a grid cell.
+template <typename Visit> std::vector<ZizIndex> remarkedSelection(const Document& document, int wrap, Visit visit)
+{
+    Marks marks = selectionMarks(document);
+    const DocData& doc = document.docData();
+    const auto mark = [&](QMath::IVec2 cell, char value) {
+        const QMath::IVec2 shown = shownCell(cell, wrap, doc);
+        if (GridLimits::contains(shown.x, shown.y))
+            marks[flat(shown)] = value;
+    };
+    for (const ZizIndex& cell : document.getSelectedFavels())
+        if (cell.index >= 0)
+            visit(cell, mark);
+    return markedCells(marks, doc);
+}
+
 } // namespace
 
 std::optional<QMath::IVec2> FavelDrawer::neighbourAcross(int x, int y, int edge)
@@ -92,43 +109,29 @@ bool FavelDrawer::selectedNeighbourAcross(int x, int y, int edge)
 std::vector<ZizIndex> FavelDrawer::contractedSelection()
 {
     ScopedBlock block("contractSelection");
-    DrawerContext& ctx = context();
-    Marks marks = selectionMarks(ctx.document());
-    const int wrap = currentWrapMode();
-    for (const ZizIndex& cell : ctx.document().getSelectedFavels()) {
-        if (cell.index < 0)
-            continue;
+    const Document& document = context().document();
+    return remarkedSelection(document, currentWrapMode(), [&](const ZizIndex& cell, auto mark) {
         for (int i = 0; i < numLines(); ++i) {
             if (!selectedNeighbourAcross(cell.x, cell.y, i)) {
-                const QMath::IVec2 shown = shownCell(QMath::IVec2(cell.x, cell.y), wrap, docData());
-                if (insideGrid(shown))
-                    marks[flat(shown)] = 0;
+                mark(QMath::IVec2(cell.x, cell.y), 0);
                 break;
             }
         }
-    }
-    return markedCells(marks, docData());
+    });
 }
 
 std::vector<ZizIndex> FavelDrawer::expandedSelection()
 {
     ScopedBlock block("expandSelection");
-    DrawerContext& ctx = context();
-    Marks marks = selectionMarks(ctx.document());
-    const int wrap = currentWrapMode();
-    for (const ZizIndex& cell : ctx.document().getSelectedFavels()) {
-        if (cell.index < 0)
-            continue;
+    const Document& document = context().document();
+    return remarkedSelection(document, currentWrapMode(), [&](const ZizIndex& cell, auto mark) {
         for (int i = 0; i < numLines(); ++i) {
             const std::optional<QMath::IVec2> next = neighbourAcross(cell.x, cell.y, i);
-            if (!next || ctx.document().selectionPositionOf(int(flat(*next))) != -1)
+            if (!next || document.selectionPositionOf(int(flat(*next))) != -1)
                 continue;
-            const QMath::IVec2 shown = shownCell(*next, wrap, docData());
-            if (insideGrid(shown))
-                marks[flat(shown)] = 1;
+            mark(*next, 1);
         }
-    }
-    return markedCells(marks, docData());
+    });
 }
 
 std::vector<ZizIndex> FavelDrawer::selectionBand(const std::vector<ZizIndex>& before, bool outward)
