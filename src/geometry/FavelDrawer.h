@@ -551,6 +551,9 @@ private:
     void narrowOversizeArea(QMath::Vec4& area);
     // The uniforms every body pass sets, before the slot's.
     void setCommonUniforms(TykShader& shader);
+    // The image cel shader, enabled with the layer's glow, mask flag and opacities; null,
+    // after a debugger break, where there is none.
+    TykShader* enableImageCelShader();
 
     const CellTables& cellTables()
     {

@@ -121,6 +121,24 @@ void FavelDrawer::setCommonUniforms(TykShader& shader)
     shader.setFloatParameter("isMask", isMaskLayer(mRenderData.layer) ? 1.0f : 0.0f);
 }
 
+TykShader* FavelDrawer::enableImageCelShader()
+{
+    static TykShader* shader = nullptr;
+    if (!shader)
+        shader = context().drawShader("ImageCel");
+    if (!shader) {
+        Util::debuggerBreak("Couldn't find image shader");
+        return nullptr;
+    }
+    shader->enable();
+    shader->setFloatParameter("glowStrength", mRenderData.props.glow * docData().glowAmount);
+    shader->setIntParameter("imageTex", 0);
+    shader->setFloatParameter("isMask", isMaskLayer(mRenderData.layer) ? 1.0f : 0.0f);
+    shader->setFloatParameter("layerOpacity", mRenderData.props.opacity);
+    shader->setFloatParameter("overallOpacity", mRenderData.onionWeight);
+    return shader;
+}
+
 void FavelDrawer::prepShader(int textureSlot)
 {
     TykShader* shader = getShader();
@@ -316,20 +334,9 @@ void FavelDrawer::drawFavelsAsTexture()
 {
     ScopedBlock block("drawFavelsAsTexture");
     DrawerContext& ctx = context();
-    static TykShader* shader = nullptr;
-    if (!shader)
-        shader = ctx.drawShader("ImageCel");
-    if (!shader) {
-        Util::debuggerBreak("Couldn't find image shader");
+    if (!enableImageCelShader())
         return;
-    }
     const DocData& doc = docData();
-    shader->enable();
-    shader->setFloatParameter("glowStrength", mRenderData.props.glow * doc.glowAmount);
-    shader->setIntParameter("imageTex", 0);
-    shader->setFloatParameter("isMask", isMaskLayer(mRenderData.layer) ? 1.0f : 0.0f);
-    shader->setFloatParameter("layerOpacity", mRenderData.props.opacity);
-    shader->setFloatParameter("overallOpacity", mRenderData.onionWeight);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, ctx.glResources().cellTexture);
     const float tw = float(nextPowerOfTwo(GridLimits::width)), th = float(nextPowerOfTwo(GridLimits::height));

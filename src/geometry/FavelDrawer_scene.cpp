@@ -168,19 +168,8 @@ void FavelDrawer::drawImageCel()
     const QMath::Vec3 size(m[0] + m[4], m[1] + m[5], 0);
     const LayerTiling t = getOverallLayerTiling(nullptr);
     glEnable(GL_BLEND);
-    static TykShader* shader = nullptr;
-    if (!shader)
-        shader = ctx.drawShader("ImageCel");
-    if (!shader) {
-        Util::debuggerBreak("Couldn't find image shader");
+    if (!enableImageCelShader())
         return;
-    }
-    shader->enable();
-    shader->setFloatParameter("isMask", isMaskLayer(mRenderData.layer) ? 1.0f : 0.0f);
-    shader->setFloatParameter("glowStrength", mRenderData.props.glow * docData().glowAmount);
-    shader->setIntParameter("imageTex", 0);
-    shader->setFloatParameter("layerOpacity", mRenderData.props.opacity);
-    shader->setFloatParameter("overallOpacity", mRenderData.onionWeight);
     glBegin(GL_QUADS);
     for (int i = t.first.x; i < t.first.x + t.count.x; ++i) {
         for (int j = t.first.y; j < t.first.y + t.count.y; ++j) {
