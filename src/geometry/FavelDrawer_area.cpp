@@ -61,6 +61,24 @@ void append(FavelDrawer::TileDrawList& list, const FavelDrawer::TileDrawRef& ref
         list.items[list.count++] = ref;
 }
 
+// Narrows [lo, hi] to kNarrowedSpan around its centre when it spans more than
+// kMaxAreaSpan, logging it with the message once until it changes (loggedLo and
+// loggedHi hold the span last logged).
+void narrowOversizeSpan(float& lo, float& hi, float& loggedLo, float& loggedHi, const char* message)
+{
+    // Written so that a NaN span is left as it is.
+    if (!(hi - lo > kMaxAreaSpan))
+        return;
+    if (loggedLo != lo || loggedHi != hi) {
+        Loggin::instance()(LOG_ECHO, message, double(lo), double(hi));
+        loggedLo = lo;
+        loggedHi = hi;
+    }
+    const float centre = std::trunc((lo + hi) * 0.5f);
+    lo = centre - kNarrowedSpan / 2;
+    hi = centre + kNarrowedSpan / 2;
+}
+
 } // namespace
 
 QMath::Vec4 FavelDrawer::getDrawableArea(RenderData rd, bool forGlow, bool clampToDocument)
@@ -163,27 +181,8 @@ FavelDrawer::LayerTiling FavelDrawer::getOverallLayerTiling(Layer* layer)
 
 void FavelDrawer::narrowOversizeArea(QMath::Vec4& area)
 {
-    Loggin& log = Loggin::instance();
-    if (area.z - area.x > kMaxAreaSpan) {
-        if (mLoggedWideArea.x != area.x || mLoggedWideArea.y != area.z) {
-            log(LOG_ECHO, "H-Bounds too big (%.0f, %.0f)\n", double(area.x), double(area.z));
-            mLoggedWideArea.x = area.x;
-            mLoggedWideArea.y = area.z;
-        }
-        const float centre = std::trunc((area.x + area.z) * 0.5f);
-        area.x = centre - kNarrowedSpan / 2;
-        area.z = centre + kNarrowedSpan / 2;
-    }
-    if (area.w - area.y > kMaxAreaSpan) {
-        if (mLoggedWideArea.z != area.y || mLoggedWideArea.w != area.w) {
-            log(LOG_ECHO, "V-Bounds too big (%.0f, %.0f)\n", double(area.y), double(area.w));
-            mLoggedWideArea.z = area.y;
-            mLoggedWideArea.w = area.w;
-        }
-        const float centre = std::trunc((area.y + area.w) * 0.5f);
-        area.y = centre - kNarrowedSpan / 2;
-        area.w = centre + kNarrowedSpan / 2;
-    }
+    narrowOversizeSpan(area.x, area.z, mLoggedWideArea.x, mLoggedWideArea.y, "H-Bounds too big (%.0f, %.0f)\n");
+    narrowOversizeSpan(area.y, area.w, mLoggedWideArea.z, mLoggedWideArea.w, "V-Bounds too big (%.0f, %.0f)\n");
 }
 
 void FavelDrawer::updateDrawableFavels(RenderData rd, bool forGlow)
