@@ -9,7 +9,6 @@
 #include "foundation/UtilIcons.h"
 #include "foundation/UtilWidgets.h"
 #include "layers/ShaderPropertiesWidget.h"
-#include "panels/ZwFloatingWindow.h"
 #include "render/GLTexture.h"
 #include "render/TykShader.h"
 #include "ui_BrushEditorWidget.h"
@@ -266,12 +265,7 @@ void BrushEditorWidget::updateSize()
         height += mForm->mShaderArea->minimumHeight();
     if (height == minimumHeight())
         return;
-    setMinimumHeight(height);
-    setMaximumHeight(height);
-    if (mFloatingWindow) {
-        mFloatingWindow->updateSize();
-        mFloatingWindow->updateContainerSize();
-    }
+    setFixedPageHeight(height);
 }
 
 void BrushEditorWidget::changeValue(const int& value)

@@ -25,3 +25,13 @@ void FFGItem::makeSureImVisible()
     if (container)
         container->raise();
 }
+
+void FFGItem::setFixedPageHeight(int height)
+{
+    setMinimumHeight(height);
+    setMaximumHeight(height);
+    if (mFloatingWindow) {
+        mFloatingWindow->updateSize();
+        mFloatingWindow->updateContainerSize();
+    }
+}

@@ -27,6 +27,8 @@ public:
 
     // Shows the page's container, opens its window and raises the container.
     void makeSureImVisible();
+    // Holds the page at this height and refits the window that shows it.
+    void setFixedPageHeight(int height);
 
     ZwFloatingWindow* mFloatingWindow = nullptr;
     std::string mValidTag = "Valid";

@@ -6,7 +6,6 @@
 #include "document/Layer.h"
 #include "foundation/Loggin.h"
 #include "foundation/Prefs.h"
-#include "panels/ZwFloatingWindow.h"
 
 #include "ui_InfoTab.h"
 
@@ -205,12 +204,7 @@ void InfoTab::fitHeight(int lines)
     const int height = kLineHeight * lines + 3;
     if (minimumHeight() == height && maximumHeight() == height)
         return;
-    setMinimumHeight(height);
-    setMaximumHeight(height);
-    if (mFloatingWindow) {
-        mFloatingWindow->updateSize();
-        mFloatingWindow->updateContainerSize();
-    }
+    setFixedPageHeight(height);
     QLabel* field = ui->mTextField;
     field->resize(field->width(), kLineHeight * lines);
     QToolButton* button = ui->mMenuButton;
