@@ -1,12 +1,12 @@
 #include "brush/BrushEditorWidget.h"
 
+#include "brush/BrushControls.h"
 #include "brush/BrushPresets.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
 #include "foundation/Loggin.h"
 #include "foundation/UtilGUIHooks.h"
-#include "foundation/UtilIcons.h"
 #include "foundation/UtilWidgets.h"
 #include "layers/ShaderPropertiesWidget.h"
 #include "render/GLTexture.h"
@@ -29,12 +29,6 @@ constexpr int kPressureRowHeight = 32;
 constexpr int kTipPreviewSide = 64;
 
 } // namespace
-
-QPixmap BrushEditorWidget::previewPixmap(const ImageData& image)
-{
-    const QImage picture(image.pixels, image.width, image.height, QImage::Format_ARGB32);
-    return QPixmap::fromImage(picture.rgbSwapped());
-}
 
 int BrushPresetMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
@@ -106,9 +100,7 @@ void BrushEditorWidget::buildMenus()
 void BrushEditorWidget::fillPaintEffects()
 {
     const bool wasUpdating = std::exchange(mUpdating, true);
-    mForm->mPixelToolBox->clear();
-    for (const TykShader* shader : mApp.getShaderCatalogue().mPixelToolShaders)
-        mForm->mPixelToolBox->addItem(QString::fromStdString(shader->mShortName));
+    BrushControls::fillPaintEffects(mForm->mPixelToolBox, mApp.getShaderCatalogue().mPixelToolShaders);
     mForm->mPixelToolBox->setCurrentIndex(0);
     mUpdating = wasUpdating;
 }
@@ -126,13 +118,7 @@ void BrushEditorWidget::finishInit()
     if (mInitialised)
         return;
     mInitialised = true;
-    const std::string ui = "./Resources/ui/";
-    std::vector<std::string> modeIcons;
-    for (const char* mode : {"paintbrush", "pencil", "airbrush"})
-        for (const char* state : {"_press.png", "_normal.png", "_over.png"})
-            modeIcons.push_back(ui + mode + state);
-    for (QWidget* button : {mForm->mPaintbrushButton, mForm->mPencilButton, mForm->mAirbrushButton})
-        Util::recolorIconsInStylesheet(button, modeIcons);
+    BrushControls::recolorTypeButtonIcons(mForm->mPaintbrushButton, mForm->mPencilButton, mForm->mAirbrushButton);
 }
 
 void BrushEditorWidget::updateUI()
@@ -166,14 +152,9 @@ void BrushEditorWidget::showSettings()
     const Brush p = mApp.getCurrentPixelBrushPrototype();
     const BrushType type = p.getBrushType();
     f.mDirectionalBox->setEnabled(type != BrushType::Airbrush);
-    if (mApp.imageCelSelected() && mApp.usingPaintingTool()) {
-        const TykShader* shader = PixelBrush::getPixelToolShader(p.effectShader);
-        const QString name = QString::fromStdString(shader ? shader->mShortName : "Paint");
-        f.mPixelToolBox->setCurrentIndex(f.mPixelToolBox->findText(name, Qt::MatchExactly));
-    }
-    f.mPencilButton->setChecked(type == BrushType::Pencil);
-    f.mPaintbrushButton->setChecked(type == BrushType::Paintbrush);
-    f.mAirbrushButton->setChecked(type == BrushType::Airbrush);
+    if (mApp.imageCelSelected() && mApp.usingPaintingTool())
+        BrushControls::selectPaintEffect(f.mPixelToolBox, PixelBrush::getPixelToolShader(p.effectShader));
+    BrushControls::showBrushType(type, f.mPencilButton, f.mPaintbrushButton, f.mAirbrushButton);
     f.mSpacingSlider->setAdjustedValue(p.spacing);
     f.mRoundnessSlider->setAdjustedValue(p.aspect);
     f.mRotationSlider->setAdjustedValue(p.rotation);
@@ -211,7 +192,7 @@ void BrushEditorWidget::showTipPreview(bool enabled)
     if (key == mLastBrushTexHash)
         return;
     mLastBrushTexHash = key;
-    const QPixmap picture = previewPixmap(image);
+    const QPixmap picture = BrushControls::previewPixmap(image);
     mForm->mTexturePreview->setPixmap(picture.width() >= picture.height()
                                           ? picture.scaledToWidth(kTipPreviewSide, Qt::SmoothTransformation)
                                           : picture.scaledToHeight(kTipPreviewSide, Qt::SmoothTransformation));
@@ -234,7 +215,7 @@ void BrushEditorWidget::updatePreviewIcon()
             return;
     }
     mLastBrushHash = key;
-    mForm->mPreviewIcon->setPixmap(previewPixmap(preview));
+    mForm->mPreviewIcon->setPixmap(BrushControls::previewPixmap(preview));
     update();
 }
 

@@ -67,9 +67,6 @@ public:
     void updateShader();
     void updateSize();
 
-    // A preview or tip image (red and blue swapped) as a picture.
-    static QPixmap previewPixmap(const ImageData& image);
-
     // Every preset's preview was there when the presets menu was last built.
     static inline bool __addedBrushPresetIcons = false;
 

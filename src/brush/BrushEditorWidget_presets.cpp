@@ -1,6 +1,7 @@
 // The Brush page's presets: the presets menu with the previews, shared with the
 // brush bar, and the preset options (save, manage, export, import).
 #include "brush/BrushEditorWidget.h"
+#include "brush/BrushControls.h"
 
 #include "brush/BrushPresets.h"
 #include "brush/PixelBrush.h"
@@ -51,7 +52,7 @@ void BrushEditorWidget::reloadPresetsMenu()
         QAction* action = menu->addAction(QString::fromStdString(brush.name));
         std::printf("Preview for %s is %i x %i\n", brush.name.c_str(), brush.preview.width, brush.preview.height);
         if (brush.preview.hasPixels())
-            action->setIcon(QIcon(previewPixmap(brush.preview)));
+            action->setIcon(QIcon(BrushControls::previewPixmap(brush.preview)));
         action->setObjectName(brush.category == "User" ? "User" : "BuiltIn");
     }
     mLastUserBrushCount = int(PixelBrush::userBrushPresets.size());

@@ -1,6 +1,7 @@
 #include "brush/BrushTopWidget.h"
 
 #include "brush/BasicDrawingTool.h"
+#include "brush/BrushControls.h"
 #include "brush/PixelBrush.h"
 #include "commands/Akt.h"
 #include "document/Favels.h"
@@ -34,9 +35,7 @@ BrushTopWidget::BrushTopWidget(QWidget* parent, FavelApp& app, Window window)
     mForm->mPressureMenu->setMenu(mPressureMenu);
     mForm->mPressureMenu->hide();
 
-    mForm->mPixelToolBox->clear();
-    for (const TykShader* shader : mApp.getShaderCatalogue().mPixelToolShaders)
-        mForm->mPixelToolBox->addItem(QString::fromStdString(shader->mShortName));
+    BrushControls::fillPaintEffects(mForm->mPixelToolBox, mApp.getShaderCatalogue().mPixelToolShaders);
     const char* const shapes[] = {"polyboxCircle", "polyboxTriangle", "polyboxSquare", "polyboxPoly"};
     for (int i = 0; i < 4; ++i)
         mForm->mPolyShapeBox->setItemIcon(i, QIcon(QString("./Resources/ui/%1.png").arg(shapes[i])));
@@ -82,13 +81,8 @@ std::vector<std::pair<QAction*, int>> BrushTopWidget::pressureActions() const
 
 void BrushTopWidget::finishInit()
 {
+    BrushControls::recolorTypeButtonIcons(mForm->mPaintbrushButton, mForm->mPencilButton, mForm->mAirbrushButton);
     const std::string ui = "./Resources/ui/";
-    std::vector<std::string> modeIcons;
-    for (const char* mode : {"paintbrush", "pencil", "airbrush"})
-        for (const char* state : {"_press.png", "_normal.png", "_over.png"})
-            modeIcons.push_back(ui + mode + state);
-    for (QWidget* button : {mForm->mPaintbrushButton, mForm->mPencilButton, mForm->mAirbrushButton})
-        Util::recolorIconsInStylesheet(button, modeIcons);
     Util::recolorIconsInStylesheet(mForm->mSelectionCircleButton, {ui + "circle_brush_selected.png"});
     Util::recolorIconsInStylesheet(mForm->mSelectionSquareButton, {ui + "square_brush_selected.png"});
     if (!mWindow.makeKeyRedirect)
@@ -164,9 +158,7 @@ void BrushTopWidget::showSettings()
     f.mEraseModeBox->setVisible(slot == FavelApp::ERASE && !imageCel);
 
     const BrushType type = prototype.getBrushType();
-    f.mPencilButton->setChecked(type == BrushType::Pencil);
-    f.mPaintbrushButton->setChecked(type == BrushType::Paintbrush);
-    f.mAirbrushButton->setChecked(type == BrushType::Airbrush);
+    BrushControls::showBrushType(type, f.mPencilButton, f.mPaintbrushButton, f.mAirbrushButton);
     f.mAlphaSlider->setValue(percent(mApp.getAlpha()));
     f.mAlphaBox->setValue(percent(mApp.getAlpha()));
     f.mFlowSlider->setValue(percent(mApp.getFlow()));
@@ -191,9 +183,7 @@ void BrushTopWidget::showPaintEffect(bool gpuBrush)
     mForm->mPixelToolBox->setVisible(shown);
     if (!shown)
         return;
-    const TykShader* shader = PixelBrush::getCurrentPixelToolShader();
-    const QString name = QString::fromStdString(shader ? shader->mShortName : "Paint");
-    mForm->mPixelToolBox->setCurrentIndex(mForm->mPixelToolBox->findText(name, Qt::MatchExactly));
+    BrushControls::selectPaintEffect(mForm->mPixelToolBox, PixelBrush::getCurrentPixelToolShader());
 }
 
 void BrushTopWidget::valueChanged(int value)
@@ -315,6 +305,5 @@ void BrushTopWidget::setBrushPreviewIcon(const ImageData& preview)
         mForm->mBrushPreviewIcon->clear();
         return;
     }
-    const QImage image(preview.pixels, preview.width, preview.height, QImage::Format_ARGB32);
-    mForm->mBrushPreviewIcon->setPixmap(QPixmap::fromImage(image.rgbSwapped()));
+    mForm->mBrushPreviewIcon->setPixmap(BrushControls::previewPixmap(preview));
 }
