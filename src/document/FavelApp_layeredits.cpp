@@ -680,8 +680,9 @@ bool FavelApp::setDynamicLayerProperty(int row, int layer, int frame, const Laye
 bool FavelApp::verifySelectionConsistency()
 {
     const int64_t cells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    // Index -1 is an entry a move took off the canvas: it keeps its place to come back.
     for (const ZizIndex& cell : getSelectedFavels()) {
-        if (cell.index < 0 || cell.index >= cells) {
+        if (cell.index < -1 || cell.index >= cells) {
             Loggin::instance()(LOG_WARN, "Selected cell %i lies outside the grid\n", cell.index);
             return false;
         }

@@ -153,6 +153,7 @@ TEST_F(MoveBufferTest, CellsMovedOffTheCanvasKeepTheirPlaceAndComeBack)
         EXPECT_EQ(z.index, -1) << z.x;
     EXPECT_EQ(sel[0].x, 8);
     EXPECT_EQ(sel[1].x, 9);
+    EXPECT_TRUE(app().verifySelectionConsistency()) << "entries off the canvas are no fault";
 
     app().moveSelection(-2, 0, true, false);
     EXPECT_EQ(floatingColour(6, 2), kRed);
