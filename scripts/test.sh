@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite in parallel; GL tests run on a virtual display with
-# Mesa's software renderer. Then the fuzzers of the document reader and of the
-# palette readers run side by side for FAVELS_FUZZ_SECONDS (60; 0 skips them), built
-# by clang while the tests run, from the seeds in tests/fixtures/fvd and
-# tests/fixtures/palettes.
+# Mesa's software renderer. Then the fuzzers of the readers of outside input (documents,
+# palettes, cell clipboard data, scripts, speed-paint recordings, shape files, preset
+# files and GIF structure) run side by side for FAVELS_FUZZ_SECONDS (60; 0 skips them),
+# built by clang while the tests run, each from its seeds in tests/fixtures.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,10 @@ export XDG_RUNTIME_DIR="$(mktemp -d)"
 # The fuzzers' build runs beside the tests at a lower priority and on half the cores: it
 # takes what the tests leave idle, most of all at the end of their run.
 fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
+# Each fuzzer with the seed folder it starts from.
+fuzz_corpora=(document_reader:fvd palette_readers:palettes cell_clipboard:cellclipboard script_runner:scripts
+  recording_replay:recordings shape_files:shapes preset_files:presets gif_structure:gif)
+fuzz_targets=("${fuzz_corpora[@]%%:*}")
 if [ "$fuzz_seconds" -gt 0 ]; then
   # Optimised a little, assertions kept: unoptimised, the reader's fixed work per document
   # held the fuzzer to half the inputs it now runs, or fewer.
@@ -35,7 +39,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DFAVELS_LIBFUZZER=ON \
       -DFAVELS_BENCH=OFF "${fast[@]}" &&
     nice -n 10 cmake --build build/fuzz -j"$(( $(nproc) / 2 + 1 ))" \
-      --target fuzz_document_reader fuzz_palette_readers) >build/fuzz-build.log 2>&1 &
+      --target "${fuzz_targets[@]/#/fuzz_}") >build/fuzz-build.log 2>&1 &
   fuzz_build=$!
 fi
 
@@ -62,7 +66,7 @@ $tests_passed
 # The fuzzers run side by side, each into a log of its own: a failure shows the log, a pass
 # its count of runs.
 fuzzers=()
-for target in document_reader:fvd palette_readers:palettes; do
+for target in "${fuzz_corpora[@]}"; do
   corpus="$(mktemp -d)"
   cp tests/fixtures/"${target#*:}"/* "$corpus"
   # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.

@@ -1,0 +1,111 @@
+// Fuzz target of the small preset files: every input is read as a brush file, a
+// radial menu file and a settings file. Brushes and menus that are taken must write
+// out and read back the same.
+#include "brush/Brush.h"
+#include "commands/RadialMenuModel.h"
+#include "foundation/Settings.h"
+
+#include <tinyxml.h>
+
+#include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gFolder;
+
+std::string writeInput(const char* name, const uint8_t* data, size_t size)
+{
+    const std::string path = gFolder + "/" + name;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+    return path;
+}
+
+std::string printed(TiXmlElement* element)
+{
+    TiXmlDocument document;
+    document.LinkEndChild(element);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+void readBrushes(const std::string& path)
+{
+    const std::vector<Brush> brushes = Brush::readBrushFile(path);
+    if (brushes.empty())
+        return;
+    const std::string again = gFolder + "/again.fvb";
+    if (!Brush::writeBrushFile(brushes, again).ok())
+        std::abort();
+    const std::vector<Brush> back = Brush::readBrushFile(again);
+    if (back.size() != brushes.size())
+        std::abort();
+    for (size_t i = 0; i < back.size(); ++i)
+        if (printed(back[i].toXML()) != printed(brushes[i].toXML()))
+            std::abort();
+}
+
+void readMenu(const std::string& path)
+{
+    RadialMenuTemplate menu;
+    if (!menu.readFile(path))
+        return;
+    const std::string again = gFolder + "/again.xml";
+    RadialMenuTemplate back;
+    if (!menu.saveFile(again) || !back.readFile(again) || printed(back.toXML()) != printed(menu.toXML()))
+        std::abort();
+}
+
+void readSettings(const std::string& path)
+{
+    if (!Settings::load(path))
+        return;
+    int number = 0;
+    unsigned int colour = 0;
+    float value = 0.0f;
+    bool flag = false;
+    std::string text;
+    Settings& settings = Settings::instance();
+    for (const char* key : {"MaxCanvasWidth", "ForegroundColor", "ForegroundGrey", "updateServer", "a"}) {
+        settings.getValue(key, number);
+        settings.getValue(key, colour);
+        settings.getValue(key, value);
+        settings.getValue(key, flag);
+        settings.getValue(key, text);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QTemporaryDir folder;
+    const QByteArray home = folder.path().toLocal8Bit();
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication application(*argc, *argv);
+    gFolder = folder.path().toStdString();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    readBrushes(writeInput("input.fvb", data, size));
+    readMenu(writeInput("input.xml", data, size));
+    readSettings(writeInput("input.txt", data, size));
+    return 0;
+}
