@@ -291,7 +291,16 @@ Result readFileAtMost(const std::string& path, int64_t maxBytes, std::string& by
     QFile file(toQPath(path));
     if (!file.open(QIODevice::ReadOnly))
         return Refusal{"it can't be opened"};
-    const QByteArray read = file.read(maxBytes + 1);
+    // In pieces: one read of the limit would reserve a buffer as large as the limit
+    // first, however small the file.
+    constexpr int64_t kPieceBytes = int64_t(1) << 20;
+    QByteArray read;
+    while (read.size() <= maxBytes) {
+        const QByteArray piece = file.read(std::min(kPieceBytes, maxBytes + 1 - read.size()));
+        if (piece.isEmpty())
+            break;
+        read += piece;
+    }
     if (read.size() > maxBytes)
         return Refusal{"it is larger than " + std::to_string(maxBytes) + " bytes"};
     bytes = read.toStdString();

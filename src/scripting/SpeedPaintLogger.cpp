@@ -394,12 +394,12 @@ bool SpeedPaintLogger::readFile(const std::string& path)
         return false;
     }
     // Read no more than the limit allows, should the file grow meanwhile.
-    const QByteArray bytes = file.read(qint64(kMaxFileBytes) + 1);
-    if (uint64_t(bytes.size()) > kMaxFileBytes) {
+    std::string bytes;
+    if (!Util::readFileAtMost(path, int64_t(kMaxFileBytes), bytes).ok()) {
         log()(LOG_ECHO, "Too big.  Quitting\n");
         return false;
     }
-    fromData(bytes.constData(), uint64_t(bytes.size()), false);
+    fromData(bytes.data(), uint64_t(bytes.size()), false);
     mReplayOrigin = mLastUpdate = now();
     mClockWaits = true;
     return true;

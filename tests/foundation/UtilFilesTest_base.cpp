@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -238,6 +239,53 @@ TEST(UtilFiles, ReadingAWholeFileKeepsToItsLimit)
     EXPECT_EQ(bytes, QByteArray("0123456789"));
     EXPECT_FALSE(Util::readWholeFile(path, 9, bytes));
     EXPECT_FALSE(Util::readWholeFile(inHome("none.bin"), 10, bytes));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime has it; not every compiler ships its header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                        void (*)(const volatile void*));
+
+namespace {
+// The largest block allocated while the sanitizer's hook is installed.
+std::atomic<size_t> gLargestAllocation{0};
+void noteAllocation(const volatile void*, size_t size)
+{
+    for (size_t seen = gLargestAllocation; size > seen && !gLargestAllocation.compare_exchange_weak(seen, size);) {
+    }
+}
+void noteFree(const volatile void*) {}
+} // namespace
+#endif
+
+// The limit is no buffer size: a small file is read without a block as large as the
+// limit, a file past the limit is refused, and one of several pieces reads whole.
+TEST(UtilFiles, ReadingAFileAtMostALimitReservesNoBufferOfTheLimit)
+{
+    const std::string path = inHome("ten.bin");
+    writeFile(path, "0123456789");
+    std::string bytes;
+    constexpr int64_t kLimit = int64_t(64) << 20;
+#if defined(__SANITIZE_ADDRESS__)
+    gLargestAllocation = 0;
+    __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
+    const bool read = Util::readFileAtMost(path, kLimit, bytes).ok();
+    __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+    EXPECT_LT(gLargestAllocation, size_t(kLimit) / 16);
+#else
+    const bool read = Util::readFileAtMost(path, kLimit, bytes).ok();
+#endif
+    EXPECT_TRUE(read);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_TRUE(Util::readFileAtMost(path, 10, bytes).ok());
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_FALSE(Util::readFileAtMost(path, 9, bytes).ok());
+    const std::string large = inHome("large.bin");
+    const size_t size = (size_t(3) << 20) + 5;
+    writeFile(large, std::string(size, 'x'));
+    EXPECT_TRUE(Util::readFileAtMost(large, int64_t(size), bytes).ok());
+    EXPECT_EQ(bytes, std::string(size, 'x'));
+    EXPECT_FALSE(Util::readFileAtMost(large, int64_t(size) - 1, bytes).ok());
 }
 
 TEST(UtilFiles, LoadTextFileEndsEveryLine)
