@@ -1,6 +1,8 @@
-// Fuzz target of the small preset files: every input is read as a brush file, a
-// radial menu file and a settings file. Brushes and menus that are taken must write
-// out and read back the same.
+// Fuzz target of the small preset and status files: every input is read as a brush
+// file, a radial menu file, a settings file and the update server's status file.
+// Brushes and menus that are taken must write out and read back the same; a status
+// file keeps only values that pass their checks.
+#include "TolvarTempsies/StatusFile.h"
 #include "brush/Brush.h"
 #include "commands/RadialMenuModel.h"
 #include "foundation/Settings.h"
@@ -87,6 +89,15 @@ void readSettings(const std::string& path)
     }
 }
 
+void readStatus(const uint8_t* data, size_t size)
+{
+    const tolvar::StatusFile status = tolvar::StatusFile::parse(reinterpret_cast<const char*>(data), size);
+    if (status.news < 0 || status.updateVersion < 0 || status.updateVersion > tolvar::StatusFile::kMaxVersion ||
+        status.newsLink.size() > tolvar::StatusFile::kMaxTokenLength ||
+        status.updatePath.size() > tolvar::StatusFile::kMaxTokenLength || status.updateHost.size() > 253)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -107,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readBrushes(writeInput("input.fvb", data, size));
     readMenu(writeInput("input.xml", data, size));
     readSettings(writeInput("input.txt", data, size));
+    readStatus(data, size);
     return 0;
 }
