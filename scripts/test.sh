@@ -2,9 +2,9 @@
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite in parallel; GL tests run on a virtual display with
 # Mesa's software renderer. Then the fuzzers of the readers of outside input (documents,
-# palettes, cell clipboard data, scripts, speed-paint recordings, shape files, preset
-# files and GIF structure) run side by side for FAVELS_FUZZ_SECONDS (60; 0 skips them),
-# built by clang while the tests run, each from its seeds in tests/fixtures.
+# palettes, cell clipboard data, scripts, speed-paint recordings, shape files, preset and
+# update status files, GIF structure) run side by side for FAVELS_FUZZ_SECONDS (60; 0
+# skips them), built by clang while the tests run, each from its seeds in tests/fixtures.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
