@@ -1,10 +1,11 @@
 // Fuzz target of the palette file readers: every input is written as an own palette
 // file, a GIMP palette and a swatch file, and each is read into the palette and into
 // its value copy. A file that is taken must write out and read back the same.
+#include "FuzzSupport.h"
+
 #include "color/Palette.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -15,14 +16,6 @@
 namespace {
 
 std::string gFolder;
-
-void writeInput(const std::string& path, const uint8_t* data, size_t size)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-}
 
 std::string saveBytes(const Palette& palette)
 {
@@ -43,8 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* extension : {"fvp", "gpl", "aco"}) {
-        const std::string path = gFolder + "/input." + extension;
-        writeInput(path, data, size);
+        const std::string path = fuzzsupport::writeInput(gFolder, std::string("input.") + extension, data, size);
         PaletteData copy;
         copy.loadFile(path);
         Palette palette;

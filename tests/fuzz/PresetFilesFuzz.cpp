@@ -2,6 +2,8 @@
 // file, a radial menu file, a settings file and the update server's status file.
 // Brushes and menus that are taken must write out and read back the same; a status
 // file keeps only values that pass their checks.
+#include "FuzzSupport.h"
+
 #include "TolvarTempsies/StatusFile.h"
 #include "brush/Brush.h"
 #include "commands/RadialMenuModel.h"
@@ -9,10 +11,9 @@
 
 #include <tinyxml.h>
 
+#include <QByteArray>
 #include <QGuiApplication>
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +25,6 @@
 namespace {
 
 std::string gFolder;
-
-std::string writeInput(const char* name, const uint8_t* data, size_t size)
-{
-    const std::string path = gFolder + "/" + name;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    return path;
-}
 
 std::string printed(TiXmlElement* element)
 {
@@ -113,22 +104,16 @@ void readStatus(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QTemporaryDir folder;
-    const QByteArray home = folder.path().toLocal8Bit();
-    setenv("HOME", home.constData(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    gFolder = fuzzsupport::useTemporaryHome();
     static QGuiApplication application(*argc, *argv);
-    gFolder = folder.path().toStdString();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    readBrushes(writeInput("input.fvb", data, size), isUtf8(data, size));
-    readMenu(writeInput("input.xml", data, size));
-    readSettings(writeInput("input.txt", data, size));
+    readBrushes(fuzzsupport::writeInput(gFolder, "input.fvb", data, size), isUtf8(data, size));
+    readMenu(fuzzsupport::writeInput(gFolder, "input.xml", data, size));
+    readSettings(fuzzsupport::writeInput(gFolder, "input.txt", data, size));
     readStatus(data, size);
     return 0;
 }

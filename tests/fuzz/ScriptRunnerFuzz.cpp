@@ -3,20 +3,12 @@
 // the runner runs them, every question answered with OK. Commands that read or write
 // files by a path the script names, or that draw through the GPU, are skipped: a
 // hostile script may name any path on the machine that runs the fuzzer.
+#include "FuzzSupport.h"
+
 #include "document/Favels.h"
-#include "foundation/LoadBudget.h"
-#include "foundation/ModalHook.h"
-#include "foundation/Settings.h"
 #include "scripting/ScriptCommands.h"
 #include "scripting/ScriptRunner.h"
 #include "scripting/ScriptingData.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QFile>
-#include <QMessageBox>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,27 +18,9 @@
 
 namespace {
 
-constexpr uint64_t kFuzzLoadBudget = uint64_t(1) << 30;
 // A script may run a million lines (each a stroke); the fuzzer looks at the first
 // ones, so that one input costs a fraction of a second.
 constexpr int kMaxLinesRun = 2000;
-
-class AnswerOk : public Util::ModalHook {
-public:
-    void answerDialog(QDialog& dialog) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
-        if (box && !ok)
-            ok = box->button(QMessageBox::Yes);
-        if (ok)
-            ok->click();
-        else
-            dialog.reject();
-    }
-    bool answersUnshown() const override { return true; }
-    QStringList answerFileDialog(const Util::FileDialogRequest&) override { return {}; }
-};
 
 bool skipped(const std::string& keyword)
 {
@@ -65,26 +39,7 @@ bool skipped(const std::string& keyword)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QTemporaryDir home;
-    const QByteArray folder = home.path().toLocal8Bit();
-    setenv("HOME", folder.constData(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").constData(), 1);
-    setenv("XDG_CONFIG_HOME", (folder + "/config").constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(*argc, *argv);
-    static AnswerOk answer;
-    Util::setModalHook(&answer);
-    const std::string defaults = folder.toStdString() + "/defaults.txt";
-    QFile(QString::fromStdString(defaults)).open(QIODevice::WriteOnly);
-    Settings::load(defaults);
-    LoadBudget::overrideLimit(kFuzzLoadBudget);
-    FavelApp& app = FavelApp::instance();
-    app.earlyInit();
-    FavelApp::FAVEL_WIDTH = 16;
-    FavelApp::FAVEL_HEIGHT = 16;
-    app.init();
-    app.updateInterfaceForCurrentVersion();
-    app.newFile();
+    fuzzsupport::startProgram(argc, argv);
     return 0;
 }
 

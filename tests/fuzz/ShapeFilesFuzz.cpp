@@ -1,6 +1,8 @@
 // Fuzz target of the custom shape files: every input is read as a shape file, as an
 // SVG outline to import and as a downloaded feed of shapes. A shape that is taken has
 // as many corners as a shape may, all of them numbers.
+#include "FuzzSupport.h"
+
 #include "document/CustomShape.h"
 #include "foundation/UtilXml.h"
 #include "modes/CustomDrawer.h"
@@ -8,8 +10,6 @@
 #include <tinyxml.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,16 +19,6 @@
 namespace {
 
 std::string gFolder;
-
-std::string writeInput(const char* name, const uint8_t* data, size_t size)
-{
-    const std::string path = gFolder + "/" + name;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    return path;
-}
 
 void checkTaken(const CustomShape& shape)
 {
@@ -40,18 +30,17 @@ void checkTaken(const CustomShape& shape)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    gFolder = fuzzsupport::useTemporaryHome();
     static QCoreApplication application(*argc, *argv);
-    static QTemporaryDir folder;
-    gFolder = folder.path().toStdString();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string shapePath = writeInput("input.fvc", data, size);
+    const std::string shapePath = fuzzsupport::writeInput(gFolder, "input.fvc", data, size);
     checkTaken(CustomDrawer::readShapeFile(shapePath));
     CustomShape imported;
-    if (CustomDrawer::importSVGShape(writeInput("input.svg", data, size), imported).empty() &&
+    if (CustomDrawer::importSVGShape(fuzzsupport::writeInput(gFolder, "input.svg", data, size), imported).empty() &&
         (imported.points.size() < 3 || int(imported.points.size()) > CustomShape::kMaxFileCorners ||
          !imported.layoutIsSound()))
         std::abort();
