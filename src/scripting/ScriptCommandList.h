@@ -102,6 +102,9 @@ bool scriptHasCurrentCells(FavelApp& app);
 QMath::Vec3 scriptCellPosition(FavelApp& app, int x, int y);
 void scriptPaintSegment(FavelApp& app, const ScriptingData::Strokelet& a, const ScriptingData::Strokelet& b,
                         bool first);
+// Status 7 when a stroke point lies farther off the grid than a largest grid's side:
+// a line to it would list a billion cells. 0 otherwise.
+ScriptResult scriptStrokeReach(const ScriptingData::Strokelet& point);
 ScriptResult scriptStroke(ScriptCall& call);
 ScriptResult scriptFill(ScriptCall& call);
 ScriptResult scriptMagicWand(ScriptCall& call);

@@ -106,6 +106,10 @@ ScriptResult stroke(ScriptCall& call)
     FavelApp& app = call.app;
     if (!scriptHasCurrentCells(app))
         return ScriptResult();
+    const std::vector<Strokelet> points = strokePoints(call);
+    for (const Strokelet& point : points)
+        if (const ScriptResult far = scriptStrokeReach(point); far.failed())
+            return far;
     const StrokeKind& kind = strokeKind(call.keyword);
     const bool shift = app.shiftDown();
     if (kind.tool >= 0)
@@ -116,7 +120,6 @@ ScriptResult stroke(ScriptCall& call)
     const bool tablet = input.usingTablet();
     input.setUsingTablet(kind.tablet);
     const float leftPressure = kind.tablet ? input.penPressure() : 1.0f;
-    const std::vector<Strokelet> points = strokePoints(call);
     {
         const SelectionModeScope selection(app, kind.selection);
         for (size_t k = 0; k + 1 < points.size(); ++k) {
@@ -187,6 +190,15 @@ void scriptPaintSegment(FavelApp& app, const ScriptingData::Strokelet& a, const 
     std::vector<ZizIndex> cells;
     app.getIndicesBetweenpoint(scriptCellPosition(app, a.x, a.y), scriptCellPosition(app, b.x, b.y), cells);
     app.modifyFavels(cells, first);
+}
+
+ScriptResult scriptStrokeReach(const ScriptingData::Strokelet& point)
+{
+    const auto near = [](int v, int side) { return v >= -GridLimits::kMaxSide && v < side + GridLimits::kMaxSide; };
+    if (near(point.x, FavelApp::FAVEL_WIDTH) && near(point.y, FavelApp::FAVEL_HEIGHT))
+        return ScriptResult();
+    return scriptRefusal(Util::stringWithFormat("The stroke point (%i, %i) lies more than %i cells off the grid",
+                                                point.x, point.y, GridLimits::kMaxSide));
 }
 
 ScriptResult scriptStroke(ScriptCall& call) { return stroke(call); }

@@ -44,8 +44,11 @@ ScriptResult scriptStrokePoint(ScriptCall& call)
     FavelApp& app = call.app;
     if (!scriptHasCurrentCells(app))
         return ScriptResult();
+    const ScriptingData::Strokelet point{scriptInt(call, 1), scriptInt(call, 2), Util::stringToFloat(call.tokens[3])};
+    if (const ScriptResult far = scriptStrokeReach(point); far.failed())
+        return far;
     std::vector<ScriptingData::Strokelet>& points = app.mScripting.mStrokelets;
-    points.push_back({scriptInt(call, 1), scriptInt(call, 2), Util::stringToFloat(call.tokens[3])});
+    points.push_back(point);
     // The first point paints a dab rising from no pressure.
     if (points.size() == 1) {
         points.push_back(points.front());

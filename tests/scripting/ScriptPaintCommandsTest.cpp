@@ -348,6 +348,23 @@ TEST_F(ScriptPaintCommandsTest, AReplayedStrokeRisesFromNoPressureAndIsOneStep)
     EXPECT_EQ(line("SP_StartStroke").status, ScriptResultStatus::Ok);
 }
 
+TEST_F(ScriptPaintCommandsTest, AStrokePointFarOffTheGridRefusesTheLineAndPaintsNothing)
+{
+    for (const char* text : {"STROKE 1 1 1000000000 1", "ERASE 2 2 4 -20000", "SP_P 3 1000000000 0.5"}) {
+        SCOPED_TRACE(text);
+        const ScriptResult refused = line(text);
+        EXPECT_EQ(refused.status, ScriptResultStatus::OtherError);
+        EXPECT_NE(refused.message.find("cells off the grid"), std::string::npos) << refused.message;
+    }
+    EXPECT_TRUE(painted().empty());
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(data().mStrokelets.empty());
+    EXPECT_FALSE(app().doingStroke());
+    // A point less than a largest grid's side off the grid still draws its line.
+    ASSERT_EQ(line("STROKE 1 1 -16000 1").status, ScriptResultStatus::Ok);
+    EXPECT_TRUE(painted().count({1, 1})) << "the line runs from the grid off it";
+}
+
 TEST_F(ScriptPaintCommandsTest, AReplayLineWithTooFewArgumentsStopsTheReplay)
 {
     const ScriptResult usage = line("SP_P 1 1");
