@@ -72,9 +72,11 @@ for target in "${fuzz_corpora[@]}"; do
   # A small quarantine keeps AddressSanitizer's memory flat over thousands of documents.
   # The rare-feature weighting of inputs (-entropic) costs a document reader of tens
   # of thousands of features a quarter of its time on every input; plain scheduling runs more.
+  # An input that runs a minute is reported as a hang: the total time is only looked at
+  # between inputs, and libFuzzer's own limit is twenty minutes.
   ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" \
-  build/fuzz/tests/fuzz/fuzz_"${target%%:*}" -max_total_time="$fuzz_seconds" -max_len=65536 -rss_limit_mb=4096 \
-    -entropic=0 -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus" >"$corpus/fuzz.log" 2>&1 &
+  build/fuzz/tests/fuzz/fuzz_"${target%%:*}" -max_total_time="$fuzz_seconds" -timeout=60 -max_len=65536 \
+    -rss_limit_mb=4096 -entropic=0 -close_fd_mask=1 -artifact_prefix="$corpus/" "$corpus" >"$corpus/fuzz.log" 2>&1 &
   fuzzers+=("$!:$corpus")
 done
 fuzz_passed=true
