@@ -3,8 +3,9 @@
 # and runs the whole test suite in parallel; GL tests run on a virtual display with
 # Mesa's software renderer. Then the fuzzers of the readers of outside input (documents,
 # palettes, cell clipboard data, scripts, speed-paint recordings, shape files, preset and
-# update status files, GIF structure) run side by side for FAVELS_FUZZ_SECONDS (60; 0
-# skips them), built by clang while the tests run, each from its seeds in tests/fixtures.
+# update status files, GIF structure, shader annotations) run side by side for
+# FAVELS_FUZZ_SECONDS (60; 0 skips them), built by clang while the tests run, each from
+# its seeds in tests/fixtures.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,8 @@ export XDG_RUNTIME_DIR="$(mktemp -d)"
 fuzz_seconds="${FAVELS_FUZZ_SECONDS:-60}"
 # Each fuzzer with the seed folder it starts from.
 fuzz_corpora=(document_reader:fvd palette_readers:palettes cell_clipboard:cellclipboard script_runner:scripts
-  recording_replay:recordings shape_files:shapes preset_files:presets gif_structure:gif)
+  recording_replay:recordings shape_files:shapes preset_files:presets gif_structure:gif
+  shader_annotations:shaderfiles)
 fuzz_targets=("${fuzz_corpora[@]%%:*}")
 if [ "$fuzz_seconds" -gt 0 ]; then
   # Optimised a little, assertions kept: unoptimised, the reader's fixed work per document

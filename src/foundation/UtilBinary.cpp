@@ -109,9 +109,12 @@ BinaryData ByteWriter::toBinaryData(bool skipHash)
 
 void writeString(const std::string& value, ByteWriter& out)
 {
-    char* at = out.grow(value.size() + 1);
-    std::memcpy(at, value.data(), value.size());
-    at[value.size()] = 0;
+    // The text ends at its first zero byte: written whole, the reader would end it there
+    // and take the rest of it as the fields that follow.
+    const size_t length = std::min(value.size(), value.find('\0'));
+    char* at = out.grow(length + 1);
+    std::memcpy(at, value.data(), length);
+    at[length] = 0;
 }
 
 void writeBinaryData(const BinaryData& block, ByteWriter& out)

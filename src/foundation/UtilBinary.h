@@ -189,7 +189,7 @@ inline void writeInt64(long long value, ByteWriter& out)
     storeUInt32(uint32_t(bits >> 32), at + 4);
 }
 inline void writeByte(char value, ByteWriter& out) { *out.grow(1) = value; }
-// The bytes of the text, then one zero byte.
+// The bytes of the text up to its first zero byte, then one zero byte.
 void writeString(const std::string& value, ByteWriter& out);
 // The size as unsigned 32-bit, then the bytes; an invalid block writes length 0.
 void writeBinaryData(const BinaryData& block, ByteWriter& out);

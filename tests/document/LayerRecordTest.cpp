@@ -206,6 +206,20 @@ TEST_F(LayerRecordTest, EveryFieldSurvivesTheRecord)
     EXPECT_TRUE(group.expanded);
 }
 
+// A name ends at a zero byte in the record; the fields after it stay where the reader
+// looks for them.
+TEST_F(LayerRecordTest, ANameWithAZeroByteKeepsTheFieldsAfterIt)
+{
+    Layer* layer = richLayer();
+    layer->mStatic.name = std::string("Ri\0ch", 5);
+    Layer back(Layer::LayerPlain);
+    ASSERT_TRUE(read(back, bytesOf(*layer)));
+    EXPECT_EQ(back.mStatic.name, "Ri");
+    back.mStatic.name = layer->mStatic.name;
+    EXPECT_EQ(back.mStatic, layer->mStatic);
+    EXPECT_EQ(back.getPropertyCount(), layer->getPropertyCount());
+}
+
 TEST_F(LayerRecordTest, OlderVersionsReadTheFieldsTheyHave)
 {
     for (int version : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {

@@ -58,6 +58,10 @@ TEST(BinaryCodec, WritersProduceGoldenBytes)
         {"byte", [](ByteWriter& w) { Util::writeByte(char(0xAB), w); }, {0xAB}},
         {"string", [](ByteWriter& w) { Util::writeString("ab", w); }, {0x61, 0x62, 0x00}},
         {"empty string", [](ByteWriter& w) { Util::writeString("", w); }, {0x00}},
+        // A zero byte inside would end the text early and the reader would take the
+        // rest as the fields after it.
+        {"string cut at its zero byte", [](ByteWriter& w) { Util::writeString(std::string("ab\0cd", 5), w); },
+         {0x61, 0x62, 0x00}},
         {"block", [](ByteWriter& w) { Util::writeBinaryData(blockOf({9, 8, 7}), w); },
          {0x00, 0x00, 0x00, 0x03, 9, 8, 7}},
         {"invalid block", [](ByteWriter& w) { Util::writeBinaryData(BinaryData(), w); }, {0, 0, 0, 0}},
