@@ -9,6 +9,7 @@
 #include "layers/ZwLayerTree.h"
 
 #include <QMimeData>
+#include <QSet>
 
 #include <cstdio>
 
@@ -354,8 +355,30 @@ void LayerModel::announceLayout()
         const int number = row ? rowNumberOf(row) : -1;
         after.append(number < 0 ? QModelIndex() : indexFor(number, index.column(), row));
     }
+    keepOnePersistentIndexEach(before, after);
     changePersistentIndexList(before, after);
     emit layoutChanged();
+}
+
+// The rows change before the layout is announced, so a listener of
+// layoutAboutToBeChanged (the selection model, from its ranges) may already hold an
+// index of a row as it now stands, where an index held before moves. Qt keeps one
+// persistent index a place and lets go of every one in a place together: the index
+// held before keeps the place, the newer one and a second one moving there let go.
+void LayerModel::keepOnePersistentIndexEach(const QModelIndexList& before, QModelIndexList& after)
+{
+    QSet<QModelIndex> taken;
+    for (int i = 0; i < before.size(); ++i) {
+        if (after[i] == before[i] || !after[i].isValid())
+            continue;
+        if (taken.contains(after[i]))
+            after[i] = QModelIndex();
+        else
+            taken.insert(after[i]);
+    }
+    for (int i = 0; i < before.size(); ++i)
+        if (after[i] == before[i] && taken.contains(before[i]))
+            after[i] = QModelIndex();
 }
 
 bool LayerModel::timelineVisible() const { return app().getDocData().showTimeline != 0; }

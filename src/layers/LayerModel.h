@@ -49,6 +49,7 @@ private:
     QModelIndex parentOfLayer(Layer* layer) const;
     QModelIndex layerIndex(Layer* layer) const;
     void markStale() const;
+    static void keepOnePersistentIndexEach(const QModelIndexList& before, QModelIndexList& after);
 
     ZwLayerTree* mOwner;
 };

@@ -92,6 +92,30 @@ TEST_F(LayerModelTest, PassesQtsModelChecks)
     mTree->refresh(false);
 }
 
+// A listener that makes its own index of a row as the layout is about to change (the
+// selection model does, from its ranges) must not take the row's place from an index
+// held before: two in one place are let go together, and the one held before would
+// no longer follow its row (and would outlive the model).
+TEST_F(LayerModelTest, AnIndexHeldBeforeAnAppendFollowsItsRow)
+{
+    Layer* a = add(Layer::LayerPlain, -1, "A");
+    app().rebuildFramesAndLayers();
+    mTree->refresh(true);
+    const QPersistentModelIndex held = top(LayerModel::rowNumberOf(a), 1);
+    std::vector<QPersistentModelIndex> madeMeanwhile;
+    QObject::connect(&model(), &QAbstractItemModel::layoutAboutToBeChanged,
+                     [&] { madeMeanwhile.emplace_back(top(LayerModel::rowNumberOf(a), 1)); });
+    for (const char* name : {"B", "C", "D"}) {
+        add(Layer::LayerPlain, -1, name);
+        app().rebuildFramesAndLayers();
+        mTree->refresh(false);
+        madeMeanwhile.clear();
+        EXPECT_EQ(held.row(), LayerModel::rowNumberOf(a)) << "after " << name;
+        EXPECT_EQ(held.column(), 1);
+        EXPECT_EQ(LayerModel::rowOf(held), a);
+    }
+}
+
 TEST_F(LayerModelTest, ColumnsAreFramesAndTheLoopBackColumn)
 {
     Layer* layer = add(Layer::LayerPlain);
