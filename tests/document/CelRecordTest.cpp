@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr uint32_t kUID = 0x01020304u;
@@ -164,8 +166,10 @@ TEST_F(CelRecordWriteTest, CompressedRecordsRoundTripAndFillTheCache)
     EXPECT_EQ(bytesOf(back.createSaveData(false, false)), favelRecord(10).v);
 
     const BinaryData cache = back.mCompressedCache;
-    unsigned char junk[] = "not a zlib stream at all";
-    EXPECT_FALSE(back.fromCompressedData(BinaryData(new unsigned char[sizeof junk], sizeof junk)));
+    const unsigned char text[] = "not a zlib stream at all";
+    unsigned char* junk = new unsigned char[sizeof text];
+    std::memcpy(junk, text, sizeof text);
+    EXPECT_FALSE(back.fromCompressedData(BinaryData(junk, sizeof text)));
     EXPECT_EQ(back.mCompressedCache.data, cache.data);
 }
 

@@ -55,7 +55,9 @@ protected:
         mTable.resize(200, 80);
         mTable.setDragDropMode(QAbstractItemView::DragDrop); // as the timeline's form sets it
         mTable.mTimeline = &mOwner;
-        QImage(4, 4, QImage::Format_ARGB32).save(mImage);
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        picture.save(mImage);
         mTable.show();
     }
 
