@@ -52,6 +52,13 @@ std::string useTemporaryHome()
     return folder.toStdString();
 }
 
+std::string startCoreApplication(int* argc, char*** argv)
+{
+    const std::string folder = useTemporaryHome();
+    static QCoreApplication application(*argc, *argv);
+    return folder;
+}
+
 std::string startApplication(int* argc, char*** argv)
 {
     const std::string folder = useTemporaryHome();

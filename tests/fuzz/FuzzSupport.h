@@ -10,6 +10,8 @@ namespace fuzzsupport {
 // Points HOME and the XDG folders into a temporary folder kept for the process and
 // selects the offscreen platform; the folder.
 std::string useTemporaryHome();
+// The temporary home and a QCoreApplication, for readers that need no GUI; the home folder.
+std::string startCoreApplication(int* argc, char*** argv);
 // The temporary home, a QApplication, every question answered with OK so that a reader
 // goes as far as it can, empty built-in defaults and a load budget within libFuzzer's
 // memory limit; the home folder.

@@ -5,9 +5,6 @@
 
 #include "color/Palette.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,9 +24,7 @@ std::string saveBytes(const Palette& palette)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
-    static QTemporaryDir folder;
-    gFolder = folder.path().toStdString();
+    gFolder = fuzzsupport::startCoreApplication(argc, argv);
     return 0;
 }
 

@@ -8,8 +8,6 @@
 #include "render/ShaderAnnotations.h"
 #include "render/ShaderSource.h"
 
-#include <QCoreApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +27,7 @@ std::string recordOf(ShaderProperties& set)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    gFolder = fuzzsupport::useTemporaryHome();
-    static QCoreApplication application(*argc, *argv);
+    gFolder = fuzzsupport::startCoreApplication(argc, argv);
     return 0;
 }
 

@@ -9,8 +9,6 @@
 
 #include <tinyxml.h>
 
-#include <QCoreApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +28,7 @@ void checkTaken(const CustomShape& shape)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    gFolder = fuzzsupport::useTemporaryHome();
-    static QCoreApplication application(*argc, *argv);
+    gFolder = fuzzsupport::startCoreApplication(argc, argv);
     return 0;
 }
 
