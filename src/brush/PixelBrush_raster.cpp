@@ -174,7 +174,7 @@ struct SegmentWeights {
             const bool inside = squared <= std::max(insideSquared(n.r), hardReach);
             const bool past = squared >= pastSquared(n.r, n.w);
             out[k] = float(inside ? double(n.weight) : double(beyondEdge * n.weight));
-            ring[k] = float(inside | past ? 0.0 : 1.0);
+            ring[k] = float((inside | past) ? 0.0 : 1.0);
         }
         for (int k = 0; k < count; ++k)
             if (ring[k] != 0.0f) {
@@ -826,7 +826,7 @@ void PixelBrush::getPixelsBetween(std::vector<SelectionPixel>& out, Vec3 from, V
     };
     // The runs of row y, or down column x, as records of the list.
     auto runsOf = [&](auto down, int at) {
-        auto place = [down, at](int from) { return decltype(down)::value ? IVec2(at, from) : IVec2(from, at); };
+        auto place = [at](int from) { return decltype(down)::value ? IVec2(at, from) : IVec2(from, at); };
         return listRuns([&, down, place](int from, int many, auto&& weightAt) { join(down, place(from).x, place(from).y, many, weightAt); },
                         [&, down, place](int from, int many) { weigh(down, place(from).x, place(from).y, many); });
     };

@@ -27,11 +27,6 @@ constexpr int kSliderPositions = 1000;
 const char* const kLoadPreset = "Load Preset...";
 const char* const kShowCode = "Show Shader Code...";
 
-bool isContinuous(int type)
-{
-    return type == GUIUniform::Float || type == GUIUniform::Angle || type == GUIUniform::Integral;
-}
-
 double spinStep(float range)
 {
     if (range > 0.0f && range < 4.0f)

@@ -24,8 +24,6 @@ using QMath::Vec4;
 
 namespace {
 
-constexpr float gLTTOverlayScale = LayerTransformTool::gLTTOverlayScale;
-constexpr float gPivotRadius = LayerTransformTool::gPivotRadius;
 constexpr float _maxPanTimer = 1.5f;
 // Screen pixels around a handle point that take it, and that turn outside the box.
 constexpr float kHandleRadius = 15.0f;

@@ -20,9 +20,6 @@ using QMath::Vec4;
 
 namespace {
 
-constexpr float gLTTOverlayScale = LayerTransformTool::gLTTOverlayScale;
-constexpr float gPivotRadius = LayerTransformTool::gPivotRadius;
-
 void vertex(Vec3 p) { glVertex3f(p.x, p.y, p.z); }
 void colour(Vec4 c) { glColor4f(c.x, c.y, c.z, c.w); }
 
