@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "document/Favels.h"
+#include "foundation/BinaryData.h"
 #include "foundation/LoadBudget.h"
 #include "foundation/ModalHook.h"
 #include "foundation/Settings.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fuzzsupport {
@@ -93,6 +95,11 @@ std::string writeInput(const std::string& folder, const std::string& name, const
         file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         std::abort();
     return path;
+}
+
+std::string bytesOf(const BinaryData& record)
+{
+    return std::string(reinterpret_cast<const char*>(record.data), size_t(std::max(record.size, 0)));
 }
 
 } // namespace fuzzsupport

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class BinaryData;
+
 namespace fuzzsupport {
 
 // Points HOME and the XDG folders into a temporary folder kept for the process and
@@ -22,5 +24,7 @@ std::string startProgram(int* argc, char*** argv);
 // The bytes as the whole file of that name in the folder, its path; aborts when it
 // can't be written.
 std::string writeInput(const std::string& folder, const std::string& name, const uint8_t* data, size_t size);
+// A record's bytes, to compare a record written again with the first.
+std::string bytesOf(const BinaryData& record);
 
 } // namespace fuzzsupport

@@ -14,11 +14,7 @@ namespace {
 
 std::string gFolder;
 
-std::string saveBytes(const Palette& palette)
-{
-    const BinaryData data = palette.createSaveData();
-    return std::string(reinterpret_cast<const char*>(data.data), size_t(data.size));
-}
+std::string saveBytes(const Palette& palette) { return fuzzsupport::bytesOf(palette.createSaveData()); }
 
 } // namespace
 

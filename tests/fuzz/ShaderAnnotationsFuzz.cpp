@@ -17,11 +17,7 @@ namespace {
 
 std::string gFolder;
 
-std::string recordOf(ShaderProperties& set)
-{
-    const BinaryData data = set.toData();
-    return std::string(reinterpret_cast<const char*>(data.data), size_t(data.size));
-}
+std::string recordOf(ShaderProperties& set) { return fuzzsupport::bytesOf(set.toData()); }
 
 } // namespace
 
