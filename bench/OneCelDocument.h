@@ -4,7 +4,7 @@
 #include "document/Cel.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "QuietStdout.h"
 
 namespace bench {
@@ -14,7 +14,7 @@ namespace bench {
 // check breaks into a timing; no undo record is kept. The cel, current.
 inline Cel* addOneCelLayer(FavelApp& app)
 {
-    emptiedDocument();
+    testsupport::emptiedDocument();
     const bool suspended = app.undoSuspended();
     app.setUndoSuspended(true);
     Layer* layer = app.addLayer(Layer::LayerPlain);

@@ -2,7 +2,7 @@
 // The document the data and image export benchmarks write: one plain layer over a
 // side x side canvas, every cell painted opaque, no two alike in a row, on the
 // application started in the source tree.
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "StartedApp.h"
@@ -19,7 +19,7 @@ inline bool paintedGridDocument(int side)
     FavelApp& app = FavelApp::instance();
     if (FavelApp::FAVEL_WIDTH < side || FavelApp::FAVEL_HEIGHT < side)
         return false;
-    clearedUnrecordedDocument();
+    testsupport::clearedUnrecordedDocument();
     app.getDocData().setCanvasRect(0, 0, side, side);
     Cel* cel = addRootCelLayer(app);
     for (int y = 0; y < side; ++y)

@@ -13,7 +13,7 @@
 //     xvfb-run -a env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/bench_frame
 #include "BenchHome.h"
 #include "BesideFloor.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "HiddenGLContext.h"
 #include "OneCelDocument.h"
 #include "StartedApp.h"
@@ -85,7 +85,7 @@ struct Canvas {
         FavelApp& app = FavelApp::instance();
         ready = context.ready();
         gridFits = FavelApp::FAVEL_WIDTH >= kGrid && FavelApp::FAVEL_HEIGHT >= kGrid;
-        bench::clearedUnrecordedDocument();
+        testsupport::clearedUnrecordedDocument();
         // The canvas first: a cel's painted box is found on the canvas.
         DocData& doc = app.getDocData();
         doc.setCanvasRect(0, 0, kGrid, kGrid);

@@ -4,7 +4,7 @@
 // middle group. Timed alone, and with the rewrite around the two caches that every
 // cached canvas scene adds. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/KeyFrame.h"
@@ -40,7 +40,7 @@ int add(FavelApp& app, Layer::LayerType type, int parent)
 FavelApp& document()
 {
     static FavelApp& app = []() -> FavelApp& {
-        FavelApp& a = bench::clearedUnrecordedDocument();
+        FavelApp& a = testsupport::clearedUnrecordedDocument();
         int current = -1;
         for (int g = 0; g < kGroups; ++g) {
             const int group = add(a, Layer::LayerGroup, -1);

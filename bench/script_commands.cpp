@@ -5,7 +5,7 @@
 // goes to /dev/null while timing.
 #include "BenchHome.h"
 #include "BesideFloor.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "OneCelDocument.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
@@ -67,7 +67,7 @@ BENCHMARK(PictureBySetDirectBesideCommentsAndWrites)->UseManualTime()->Unit(benc
 void HideEachLayerBesideSettingItsProperties(benchmark::State& state)
 {
     bench::QuietStdout quiet;
-    FavelApp& app = bench::emptiedDocument();
+    FavelApp& app = testsupport::emptiedDocument();
     for (int i = 0; i < kLayers; ++i) {
         Layer* layer = new Layer(Layer::LayerPlain);
         app.adoptLayer(layer);

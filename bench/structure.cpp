@@ -8,7 +8,7 @@
 // records are not measured with the edit. Standard output goes to /dev/null while timing.
 #include "BenchHome.h"
 #include "BesideFloor.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "QuietStdout.h"
 #include "document/Favels.h"
 #include "document/Layer.h"
@@ -66,7 +66,7 @@ FavelApp& emptyDocument()
     FavelApp::FAVEL_WIDTH = kGridSide;
     FavelApp::FAVEL_HEIGHT = kGridSide;
     FavelApp::instance().setUndoSuspended(true);
-    return bench::emptiedDocument();
+    return testsupport::emptiedDocument();
 }
 
 void addLayers(FavelApp& app)

@@ -4,7 +4,7 @@
 // records, the least work that touches them. Targets: the undo within 20x the copy and
 // both within 2x across the three documents, which the per-size times show side by side.
 #include "BenchHome.h"
-#include "EmptyDocument.h"
+#include "support/EmptyDocument.h"
 #include "QuietStdout.h"
 #include "document/Cel.h"
 #include "document/Favels.h"
@@ -29,7 +29,7 @@ constexpr int kStrokeCells = kStrokeWidth * kStrokeHeight;
 FavelApp& documentOf(int side, bool painted)
 {
     bench::QuietStdout quiet;
-    FavelApp& app = bench::emptiedDocument();
+    FavelApp& app = testsupport::emptiedDocument();
     FavelApp::FAVEL_WIDTH = side;
     FavelApp::FAVEL_HEIGHT = side;
     app.getDocData().setCanvasRect(0, 0, side, side);

@@ -3,6 +3,7 @@
 // them from the cels), the loops, the current frame and the records of the step;
 // refused edits must leave the document's records byte for byte as they were.
 #include "support/DocumentBytes.h"
+#include "support/EmptyDocument.h"
 #include "TimelineDocument.h"
 #include "document/PreviewIcon.h"
 #include "foundation/Loggin.h"
@@ -419,16 +420,8 @@ TEST_F(FrameEdits, FramesAddedAfterTheDocumentIsEmptiedFindTheTablesAgreeing)
         makeDocument(2, 4);
         place(0, 0, "A");
         place(1, 2, "B");
-        FavelApp& a = app();
-        a.setUndoSuspended(suspended);
-        a.setLayerAndFrameDirectly(-1, 0);
-        a.clearCels();
-        a.freeDeletedCels();
-        a.clearLayers();
-        a.getLayer(-1)->mChildren.clear();
-        std::vector<KeyFrame> one(1);
-        a.replaceFrames(one.data(), 1);
-        a.clearUndo();
+        app().setUndoSuspended(suspended);
+        FavelApp& a = testsupport::emptiedDocument();
         a.addLayer(Layer::LayerPlain);
         const LogTail log;
         for (int i = 0; i < 6; ++i)

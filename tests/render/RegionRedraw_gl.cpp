@@ -20,6 +20,7 @@
 #include "render/RenderPipeline.h"
 #include "render/TykFBO.h"
 #include "render/TykShader.h"
+#include "support/EmptyDocument.h"
 #include "support/StartedApp.h"
 
 #include <algorithm>
@@ -83,13 +84,7 @@ protected:
     // whole grid in a 160 x 120 view at 4 pixels a cell, the glow on.
     static void makeDocument()
     {
-        FavelApp& a = app();
-        a.setUndoSuspended(true);
-        a.clearCels();
-        a.clearLayers();
-        a.getLayer(-1)->mChildren.clear();
-        std::vector<KeyFrame> one(1);
-        a.replaceFrames(one.data(), 1);
+        FavelApp& a = testsupport::clearedUnrecordedDocument();
         DocData& doc = a.getDocData();
         doc.setCanvasRect(0, 0, 40, 30);
         doc.glowOff = 0;

@@ -1,12 +1,12 @@
 #pragma once
-// The application's document emptied for a benchmark: no layers, cels or history,
-// one frame long, the root current; or emptied unrecorded.
+// The application's document emptied for a test or a benchmark: no layers, cels or
+// history, one frame long, the root current; or emptied unrecorded.
 #include "document/Favels.h"
 #include "document/Layer.h"
 
 #include <vector>
 
-namespace bench {
+namespace testsupport {
 
 inline FavelApp& emptiedDocument()
 {
@@ -36,4 +36,4 @@ inline FavelApp& clearedUnrecordedDocument()
     return app;
 }
 
-} // namespace bench
+} // namespace testsupport
