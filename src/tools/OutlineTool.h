@@ -67,6 +67,10 @@ public:
     const std::vector<int>& lines() const { return mLines; }
     // The outline entries kept to step back, over all snapshots.
     size_t snapshotEntryCount() const;
+    // The lines a preview draws: in the colour a press would paint them (unless
+    // erasing) and, where the preview touches an end of the current path, mitred as
+    // joined to it, without the path's own line.
+    Path previewOnPath(Path preview, const Path& current) const;
 
 private:
     // What one painted line changed: the entries of the cells it touched as they were

@@ -124,6 +124,33 @@ void OutlineTool::drawOverlay()
     glPopMatrix();
 }
 
+Path OutlineTool::previewOnPath(Path preview, const Path& current) const
+{
+    if (preview.segments.empty())
+        return preview;
+    if (!erasing()) {
+        for (OutlineGeometry& s : preview.segments)
+            s.outline = paintedLine(Outline(), false);
+    }
+    if (current.segments.empty())
+        return preview;
+    const OutlineGeometry& anchor = current.segments.back().isTouching(preview.segments.front()) != 0
+                                        ? current.segments.back()
+                                        : current.segments.front();
+    Path joined;
+    joined.segments.push_back(anchor);
+    if (anchor.isTouching(preview.segments.front()) == 0 || !joined.joinWith(preview))
+        return preview;
+    FavelApp::instance().getCurrentDrawer()->calcMitersForPath(joined);
+    // The preview went on after the anchor or before it. Joining relinks the anchor,
+    // so it no longer equals the line it was: it is taken out by its place.
+    std::vector<OutlineGeometry>& s = joined.segments;
+    const OutlineGeometry& first = s.front();
+    const bool anchorFirst = first.x == anchor.x && first.y == anchor.y && first.slot == anchor.slot;
+    s.erase(anchorFirst ? s.begin() : s.end() - 1);
+    return joined;
+}
+
 void OutlineTool::drawPathPreview(Path preview, const Path& current)
 {
     if (preview.segments.empty())
@@ -132,22 +159,7 @@ void OutlineTool::drawPathPreview(Path preview, const Path& current)
     FavelDrawer& drawer = *app.getCurrentDrawer();
     drawer.setCurrentRenderData(app.getCurrentRenderData());
     const FavelDrawer::LayerTiling tiling = drawer.getOverallLayerTiling(app.getLayer(app.getCurrentLayer()));
-    if (!erasing()) {
-        for (OutlineGeometry& s : preview.segments)
-            s.outline = paintedLine(Outline(), false);
-    }
-    if (!current.segments.empty()) {
-        const OutlineGeometry& anchor = current.segments.back().isTouching(preview.segments.front()) != 0
-                                            ? current.segments.back()
-                                            : current.segments.front();
-        Path joined;
-        joined.segments.push_back(anchor);
-        if (anchor.isTouching(preview.segments.front()) != 0 && joined.joinWith(preview)) {
-            drawer.calcMitersForPath(joined);
-            joined.segments.erase(std::find(joined.segments.begin(), joined.segments.end(), anchor));
-            preview = joined;
-        }
-    }
+    preview = previewOnPath(std::move(preview), current);
     glBegin(GL_QUADS);
     for (size_t i = 0; i < preview.segments.size(); ++i) {
         const OutlineGeometry& g = preview.segments[i];

@@ -157,6 +157,32 @@ TEST_F(OutlineToolTest, ARingOfSinglePressesCompletesALoopLinkedAtBothEnds)
     EXPECT_TRUE(app().doingStroke());
 }
 
+struct PreviewCase {
+    int slot;      // a line of cell (3, 3)
+    int linkedTo;  // the path's line it joins; -1 when it touches neither end
+};
+
+// A preview of lines touching the path's last or first line is mitred as joined to it
+// and drawn without it; one touching neither end is drawn as it is.
+TEST_F(OutlineToolTest, APreviewIsDrawnJoinedToThePathEndItTouchesWithoutThatEnd)
+{
+    clickEdge(3, 3, 0);
+    clickEdge(3, 3, 1);
+    OutlineTool& grid = tool(FavelApp::GRID_PAINT);
+    ASSERT_EQ(grid.path().segments.size(), 2u);
+    for (const PreviewCase c : {PreviewCase{2, 1}, PreviewCase{5, 0}, PreviewCase{3, -1}}) {
+        Path preview;
+        preview.segments.push_back(drawer().getOutlineGeometry(lineIndexFor(3, 3, c.slot), Outline()));
+        const Path drawn = grid.previewOnPath(preview, grid.path());
+        ASSERT_EQ(drawn.segments.size(), 1u) << c.slot;
+        const OutlineGeometry& g = drawn.segments.front();
+        EXPECT_EQ(g.lineIndex(), lineIndexFor(3, 3, c.slot)) << c.slot;
+        EXPECT_EQ(g.outline.width, app().mOutlineWidth) << c.slot;
+        const bool linked = g.outline.prevSlot == c.linkedTo || g.outline.nextSlot == c.linkedTo;
+        EXPECT_EQ(linked, c.linkedTo >= 0) << c.slot;
+    }
+}
+
 // The grid tools' segment lists the line nearest each sample, so a drag through the
 // middle of a cell still paints the cell's nearest edge rather than nothing.
 TEST_F(OutlineToolTest, TheGridToolsSegmentPicksALineEvenFromACellsCentre)
