@@ -38,6 +38,9 @@ constexpr int kVersion = 13;
 constexpr int kNewestKnownVersion = 13;
 // Files of this version end with the version block; older ones may lack it.
 constexpr int kFirstVersionEndingWithVersionBlock = 13;
+// Files of this version keep every layer and cel as a record of its own; older ones
+// name layers only through their cels and may keep the first cel in the grid.
+constexpr int kFirstVersionWithLayerRecords = 13;
 constexpr int kMaxLegacySide = GridLimits::kMaxSide;
 constexpr int kMaxModeNameBytes = 1023;
 // Versions 0 to 2 place their grid records on a 256-wide grid.

@@ -370,6 +370,14 @@ void FavelApp::installBlocks(DocumentLoad& load)
         load.repaired = true;
     installPaletteBlock(load);
 
+    // A file of records that brought not one cel, none of them damaged, was saved
+    // without cels: the new document's blank cel, which an empty slot keeps
+    // otherwise, goes too, or it would stand where the document had none.
+    const bool anyCel = std::any_of(load.cels.begin(), load.cels.end(), [](const auto& cel) { return cel != nullptr; });
+    const bool savedWithoutCels =
+        load.version >= DocumentFile::kFirstVersionWithLayerRecords && !load.repaired && !anyCel;
+    while (savedWithoutCels && getCelCount() > 0)
+        justRemoveCel(getCelCount() - 1);
     for (size_t i = 0; i < load.cels.size(); ++i) {
         if (!load.cels[i])
             continue;
@@ -478,7 +486,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
 
     if (load.version <= 10 && mDocument.mDocData.showTimeline)
         convertOldAnimation(*this);
-    if (load.version < 13)
+    if (load.version < DocumentFile::kFirstVersionWithLayerRecords)
         addLayersForCels(*this);
     repairCelLinks();
     for (int l = -1; l < getLayerCount(); ++l) {
@@ -492,7 +500,7 @@ void FavelApp::installDocument(DocumentLoad& load, const std::string& path)
         // them: a rebuild per repair cost a document of thousands of frames most of its load.
         const FrameRebuildsHeld held;
         for (int l = -1; l < getLayerCount(); ++l)
-            rebuildLayerFromCels(l, load.version < 13);
+            rebuildLayerFromCels(l, load.version < DocumentFile::kFirstVersionWithLayerRecords);
         convertCanvasBackgroundToImageLayer();
         repaired = recoverCelPlacement(*this) || repaired;
         mDocument.mCelsByLayer.forget();

@@ -222,6 +222,32 @@ TEST_F(RoundTrip, EveryRecordComesBackAndASecondWriteIsByteIdentical)
     EXPECT_EQ(writtenWithoutLog(), first);
 }
 
+// A document saved without cels, whether its layer could show cels or is a group,
+// reads back as it was: no blank cel stands in, nothing is recovered, no alert.
+TEST_F(RoundTrip, ADocumentWithoutCelsReadsBackWithoutCelsOrRepairs)
+{
+    for (const bool groupOnly : {false, true}) {
+        app().newFile();
+        if (groupOnly)
+            ASSERT_TRUE(app().justAddLayer(Layer::LayerGroup, true));
+        app().justRemoveCel(0);
+        if (groupOnly)
+            app().removeLayer(0);
+        ASSERT_EQ(app().getCelCount(), 0) << groupOnly;
+        const Layer::LayerType type = app().getLayer(0)->mType;
+        ASSERT_EQ(type, groupOnly ? Layer::LayerGroup : Layer::LayerPlain);
+        const std::string bytes = writtenWithoutLog();
+        app().newFile();
+        testsupport::ModalAnswerer answer(QMessageBox::Ok);
+        ASSERT_TRUE(readBytes(bytes)) << groupOnly;
+        EXPECT_TRUE(answer.texts().isEmpty()) << groupOnly << ": " << answer.texts().join(" ").toStdString();
+        EXPECT_EQ(app().getCelCount(), 0) << groupOnly;
+        ASSERT_EQ(app().getLayerCount(), 1) << groupOnly;
+        EXPECT_EQ(app().getLayer(0)->mType, type) << groupOnly;
+        EXPECT_TRUE(app().verifyCels()) << groupOnly;
+    }
+}
+
 // Cel records are deflated and inflated on the worker pool: the file and the
 // document read from it are those of one thread, compressed or plain.
 TEST_F(RoundTrip, TheWorkerPoolWritesAndReadsWhatOneThreadDoes)
