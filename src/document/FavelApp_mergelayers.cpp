@@ -265,11 +265,15 @@ void FavelApp::mergeGroup(int group)
     }
     for (Layer* subgroup : subgroups)
         mergeGroup(subgroup->mNumber);
-    const std::vector<int> children = merged->mChildren;
-    for (int child : children) {
+    // Baking a mask takes its layer out, which renumbers the layers after it: the
+    // masked children are held as layers, not numbers.
+    std::vector<Layer*> masked;
+    for (int child : merged->mChildren) {
         if (getLayer(child)->getMaskLayer())
-            bakeLayerMask(child, false);
+            masked.push_back(getLayer(child));
     }
+    for (Layer* layer : masked)
+        bakeLayerMask(layer->mNumber, false);
     // Once a child holds images, every child merged into the bottom one is rasterized.
     bool pixels = false;
     while (merged->mChildren.size() >= 2) {

@@ -244,6 +244,29 @@ TEST_F(ImageMergesGLTest, TheUpperLayersMaskIsBakedBeforeTheMerge)
     expectOneStep(before, "Merge Layer");
 }
 
+// Baking a mask takes its layer out, which renumbers the layers after it: a masked
+// layer below the last one has its mask baked, and the last one still merges.
+TEST_F(ImageMergesGLTest, FlatteningBakesAMaskBelowTheLastLayer)
+{
+    app().setUndoSuspended(true);
+    const int red = cellLayerWith([](int) { return kRed; });
+    const int mask = app().addMaskForLayer(red)->mNumber;
+    paintCells(app().getLayer(mask)->getCelAtFrame(0), [](int column) { return column == 1 ? kWhite : kBlack; });
+    cellLayerWith([](int column) { return column == 3 ? kBlue : 0u; });
+    startRecording(mBottom);
+    const DocumentBytes before = documentBytes();
+
+    app().flattenImage();
+
+    ASSERT_EQ(app().getLayer(-1)->mChildren.size(), 1u);
+    Cel* merged = app().getLayer(app().getLayer(-1)->mChildren[0])->getCelAtFrame(0);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->cellAt(QMath::IVec2(0, 0)).colorWord() >> 24, 0u) << "masked out";
+    EXPECT_EQ(merged->cellAt(QMath::IVec2(1, 0)).colorWord(), kRed);
+    EXPECT_EQ(merged->cellAt(QMath::IVec2(3, 0)).colorWord(), kBlue);
+    expectOneStep(before, "Merge Layer");
+}
+
 TEST_F(ImageMergesGLTest, WithoutAPixelResolutionOnlyPixelLayersMerge)
 {
     app().setUndoSuspended(true);
