@@ -12,6 +12,7 @@
 #include "foundation/UtilMath.h"
 #include "tools/EditHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -244,10 +245,12 @@ void BasicDrawingTool::setTwoPolyPoint(Vec3 p, bool down)
     }
     if (!down || mTwoAxisStage > 3)
         return;
+    // Whole window pixels. At a high zoom the cell centre the pointer snaps to can lie
+    // far off the window: the move is measured in floats, from pixels held within int.
     const Vec3 screen = app.screenMousePos();
-    const IVec2 m(int(screen.x), int(screen.y));
-    const IVec2 d = m - lastRawMouse;
-    const float moved = std::sqrt(float(d.x * d.x + d.y * d.y));
+    const auto pixel = [](float v) { return int(std::clamp(v, -1e8f, 1e8f)); };
+    const IVec2 m(pixel(screen.x), pixel(screen.y));
+    const float moved = std::hypot(float(m.x - lastRawMouse.x), float(m.y - lastRawMouse.y));
     lastRawMouse = m;
     const float shortest = 5.0f / app.view().zoom();
     if (mTwoAxisStage == 1 && (mTwoAxis.sideA.length() < shortest || moved <= 4.0f))

@@ -371,6 +371,17 @@ TEST_F(TwoAxisTest, StageFourIgnoresAPressAndFourteenFinishesTheShape)
     EXPECT_EQ(bytes(), before);
 }
 
+// At a high zoom the snapped pointer can stand hundreds of thousands of window pixels
+// off the window: the press still counts as the move it is.
+TEST_F(TwoAxisTest, APressFarOffTheWindowCountsAsAMove)
+{
+    click(2, 2);
+    ASSERT_EQ(polygon->mTwoAxisStage, 1);
+    app().input().setScreenMouse(Vec3(-263284.0f, 91000.0f, 0.0f));
+    polygon->setTwoPolyPoint(polygon->mTwoAxis.corner + Vec3(40.0f, 0.0f, 0.0f), true);
+    EXPECT_EQ(polygon->mTwoAxisStage, 3);
+}
+
 TEST_F(TwoAxisTest, AbandonedBeforeItIsCompleteTheDocumentIsAsAtTheFirstClick)
 {
     for (int stage : {1, 3}) {
