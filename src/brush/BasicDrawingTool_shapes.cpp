@@ -38,11 +38,12 @@ void solveInAxes(Vec3 d, Vec3 a, Vec3 b, float& u, float& v)
     v = (q - p * c) / (det * det);
 }
 
+// In floats: at a high zoom two points lie farther apart on the window than an int squares to.
 float screenDistance(Vec3 a, Vec3 b)
 {
     FavelApp& app = FavelApp::instance();
     const IVec2 d = app.localToScreen(a) - app.localToScreen(b);
-    return std::sqrt(float(d.x * d.x + d.y * d.y));
+    return std::hypot(float(d.x), float(d.y));
 }
 
 void appendList(std::vector<ZizIndex>& out, FavelList* list)

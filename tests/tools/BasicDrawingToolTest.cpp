@@ -200,6 +200,20 @@ TEST_F(BasicDrawingToolTest, APolygonLassoClosesAtItsFirstVertexAndUndoTakesBack
     EXPECT_FALSE(selected().count({7, 7}));
 }
 
+// At a high zoom a polygon lasso's vertices lie hundreds of thousands of window pixels
+// apart: the next vertex is measured from the last as the far one it is.
+TEST_F(BasicDrawingToolTest, APolygonLassoAtAHighZoomTakesAFarVertex)
+{
+    app().setTool(FavelApp::POLYGON_SELECT);
+    BasicDrawingTool* lasso = active();
+    ASSERT_NE(lasso, nullptr);
+    click(1, 1);
+    ASSERT_EQ(lasso->mLassoPoints.size(), 1u);
+    app().getDocData().zoom = 40000.0f;
+    lasso->addLassoPoint(lasso->mLassoPoints.front() + Vec3(6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(lasso->mLassoPoints.size(), 2u);
+}
+
 TEST_F(BasicDrawingToolTest, AFreehandSelectReplacesWithItsFirstDabAndAddsWithTheRest)
 {
     select({{6, 6}});
