@@ -311,9 +311,17 @@ int stepsFromEnvironment(int fallback)
     return ok && steps > 0 ? steps : fallback;
 }
 
-TEST_F(CommandMonkey, ARandomRunKeepsTheDocumentConsistentAndSavable)
+TEST_F(CommandMonkey, ARandomRunOnCellsKeepsTheDocumentConsistentAndSavable)
 {
     run(seedFromEnvironment(1), stepsFromEnvironment(150));
+}
+
+// The same from a pixel layer, where the drags paint and select pixels.
+TEST_F(CommandMonkey, ARandomRunOnPixelsKeepsTheDocumentConsistentAndSavable)
+{
+    ASSERT_NE(app().addPixelLayer(false), nullptr);
+    settle();
+    run(seedFromEnvironment(2), stepsFromEnvironment(150));
 }
 
 } // namespace
