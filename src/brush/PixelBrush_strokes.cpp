@@ -232,9 +232,11 @@ void PixelBrush::trimImageInAnUndoableFashion()
     Cel* cel = app.getCurrentCel();
     if (!cel->trimImage(true))
         return;
-    UndoField* newest = app.newestUndoState();
     UndoField* record = createPixelDeltaUndoState("Trim Image", before, *cel->image());
     app.finishUndoState();
-    if (newest && record)
-        newest->linked = true;
+    // The trim undoes with the record before it. Adding it dropped the records to redo
+    // (and may have dropped the oldest), so that record is found by its place now.
+    const int count = app.getUndoCount();
+    if (record && count >= 2 && app.getUndoState(count - 1) == record)
+        app.getUndoState(count - 2)->linked = true;
 }

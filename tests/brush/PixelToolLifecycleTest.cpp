@@ -57,6 +57,29 @@ TEST_F(PixelToolLifecycle, AnUndoWhileADabWaitsRecordsItFirstAndThenUndoesIt)
     EXPECT_EQ(pixels(), original);
 }
 
+// After an undo the trim's record replaces the records to redo: it is linked to the
+// record it follows, not to one it dropped.
+TEST_F(PixelToolLifecycle, ATrimAfterAnUndoLinksToTheRecordItFollows)
+{
+    for (int row : {2, 6}) {
+        stroke({at(2, row), at(5, row), at(9, row)}, 0.02);
+        brush->interrupt(ToolBase::InterruptUndo);
+    }
+    ASSERT_EQ(app().getUndoCount(), 2);
+    app().undo(true);
+    ASSERT_EQ(app().getUndoIndex(), 1);
+    ImageData wide = ImageData::blank(kWidth, kHeight);
+    wide.valid = true;
+    std::memset(wide.pixels + (10 * kWidth + 10) * 4, 200, 4);
+    cel->setImage(wide);
+
+    brush->interrupt(ToolBase::InterruptCelChanged);
+
+    ASSERT_EQ(app().getUndoCount(), 2);
+    EXPECT_EQ(lastRecord(), "Trim Image");
+    EXPECT_TRUE(app().getUndoState(0)->linked) << "the trim undoes with the stroke before it";
+}
+
 TEST_F(PixelToolLifecycle, ACelChangeTrimsTheImageUnderItsOwnRecordAndDropsFloatingPixels)
 {
     ImageData image = ImageData::blank(kWidth, kHeight);
