@@ -43,9 +43,8 @@ namespace {
 // Commands that end the run, wait on the clock or the network, or run the program's
 // own long self-tests.
 const std::set<QString> kLeftOut = {
-    "actionQuit",        "actionClose_Window",      "actionRun_Image_Tests", "actionExport_Render_Path_5s",
-    "actionSubmitFeedback", "actionDownload_More_Shaders", "actionFullscreen",
-};
+    "actionQuit", "actionClose_Window", "actionFullscreen", "actionRun_Image_Tests",
+    "actionExport_Render_Path_5s", "actionSubmitFeedback", "actionDownload_More_Shaders"};
 
 class CommandMonkey : public WindowSuite<::testing::Test> {
 protected:
