@@ -58,9 +58,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
         canvas = window().getGLWidget();
         ASSERT_NE(canvas, nullptr);
-        for (QAction* action : window().findChildren<QAction*>())
-            if (!action->objectName().isEmpty() && !kLeftOut.count(action->objectName()) && !action->menu())
-                commands.push_back(action);
         documentPath = testsupport::tempHome() + "/monkey.fvd";
         // A menu a button pops up, or a dialog of its own loop that no answerer
         // takes, is closed as a user would close it; the timer runs in their loops.
@@ -100,10 +97,29 @@ protected:
         return held;
     }
 
+    // The commands a user can reach now, none of a dialog that is not open. They are
+    // gathered anew each time: menus built from the shaders replace their actions.
+    static std::vector<QAction*> reachableCommands()
+    {
+        std::vector<QAction*> reachable;
+        for (QAction* action : window().findChildren<QAction*>()) {
+            if (action->objectName().isEmpty() || kLeftOut.count(action->objectName()) || action->menu())
+                continue;
+            bool inClosedDialog = false;
+            for (QObject* up = action->parent(); up && !inClosedDialog; up = up->parent())
+                if (auto* dialog = qobject_cast<QDialog*>(up))
+                    inClosedDialog = !dialog->isVisible();
+            if (!inClosedDialog)
+                reachable.push_back(action);
+        }
+        return reachable;
+    }
+
     // One command, its questions answered Ok or Cancel, its file dialogs with the
     // run's document or nothing.
     void runCommand()
     {
+        const std::vector<QAction*> commands = reachableCommands();
         QAction* action = commands[size_t(pick(int(commands.size())))];
         note(action->objectName().toStdString());
         testsupport::ModalAnswerer answerer(coin() ? QMessageBox::Ok : QMessageBox::Cancel);
@@ -290,7 +306,6 @@ protected:
 
     QTimer watchdog;
     GLWidget* canvas = nullptr;
-    std::vector<QAction*> commands;
     QString documentPath;
     std::mt19937 random;
     std::deque<std::string> steps;
