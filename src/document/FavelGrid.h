@@ -72,10 +72,11 @@ public:
                 placeOf(first, x, y);
                 rowStart = first - x;
             }
-            const int runEnd = std::min(mWidth, int(unsigned(x) / kTileSide + 1) * kTileSide);
-            const auto inRun = [&](size_t n) {
-                return i + n < count && x + int(n) < runEnd && index(i + n) == first + int64_t(n);
-            };
+            // The most cells a run from here can hold: up to the tile's or the grid's
+            // edge and the list's end, bounds taken once for the run, not for each cell.
+            const size_t most =
+                std::min(count - i, size_t(std::min(mWidth, int(unsigned(x) / kTileSide + 1) * kTileSide) - x));
+            const auto inRun = [&](size_t n) { return n < most && index(i + n) == first + int64_t(n); };
             size_t n = 0;
             // A stored row, as an undo's cells nearly always find, is written as the
             // run is found: one pass over the list.
