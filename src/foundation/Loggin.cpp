@@ -34,16 +34,16 @@ std::atomic<bool> gDoneLoggin{false};
 std::mutex gLogDirectoryMutex;
 std::string gLogDirectory;
 
-// The open ScopedBlocks of each thread, outermost first. Blocks that run in static
-// destructors, after the thread's own storage is gone, are simply not listed.
-struct BlockStack {
-    std::vector<const char*> names; // each open block's name, which outlives it
-    bool alive = true;
-    ~BlockStack() { alive = false; }
-};
-thread_local BlockStack gStackTyk;
+// The innermost open ScopedBlock of each thread, the head of its chain of open
+// blocks. A plain pointer needs no set-up or destruction, so reaching it costs no
+// check and blocks in static destructors are listed too.
+thread_local const ScopedBlock* gInnermostBlock = nullptr;
 
 std::atomic<float> gTimeWaitingForUser{0.0f};
+
+// timeWaitingForUser() as the blocks of this file read it: the exported function is
+// called through the symbol table, and every block reads it twice.
+float waitedSoFar() { return gTimeWaitingForUser; }
 
 // Microseconds on the coarse clock as seconds: a hang lasts seconds, and blocks are many.
 double seconds(uint64_t microseconds) { return double(microseconds) * 1e-6; }
@@ -508,30 +508,29 @@ void Loggin::shutDown()
 std::vector<std::string> getScopedBlockStackTrace()
 {
     std::vector<std::string> names;
-    if (gStackTyk.alive) {
-        for (const char* name : gStackTyk.names)
-            names.emplace_back(name);
-    }
+    for (const ScopedBlock* block = gInnermostBlock; block; block = block->mOuter)
+        names.emplace_back(block->mName);
+    std::reverse(names.begin(), names.end());
     return names;
 }
 
 void addTimeWaitingForUser(float seconds) { gTimeWaitingForUser = gTimeWaitingForUser + seconds; }
-float timeWaitingForUser() { return gTimeWaitingForUser; }
+float timeWaitingForUser() { return waitedSoFar(); }
 
-ScopedBlock::ScopedBlock(const char* name, int level) : mName(name)
+ScopedBlock::ScopedBlock(const char* name, int level) : mName(name), mOuter(gInnermostBlock)
 {
     open(level);
 }
 
-ScopedBlock::ScopedBlock(const std::string& name, int level) : mMadeName(name), mName(mMadeName.c_str())
+ScopedBlock::ScopedBlock(const std::string& name, int level)
+    : mMadeName(name), mName(mMadeName.c_str()), mOuter(gInnermostBlock)
 {
     open(level);
 }
 
 void ScopedBlock::open(int level)
 {
-    if (gStackTyk.alive)
-        gStackTyk.names.push_back(mName);
+    gInnermostBlock = this;
     quickprof::Profiler& profiler = quickprof::Profiler::instance();
     if (profiler.level() < level)
         return;
@@ -540,20 +539,19 @@ void ScopedBlock::open(int level)
     if (profiler.enabled())
         profiler.beginBlock(mName);
     mStart = quickprof::coarseClockMicroseconds();
-    mWaitedBefore = timeWaitingForUser();
+    mWaitedBefore = waitedSoFar();
     mTimed = true;
 }
 
 ScopedBlock::~ScopedBlock()
 {
-    if (gStackTyk.alive && !gStackTyk.names.empty())
-        gStackTyk.names.pop_back();
+    gInnermostBlock = mOuter;
     if (!mTimed)
         return;
     if (quickprof::Profiler& profiler = quickprof::Profiler::instance(); profiler.enabled())
         profiler.closeBlock(mName);
     const uint64_t now = quickprof::coarseClockMicroseconds();
-    const float waited = timeWaitingForUser() - mWaitedBefore;
+    const float waited = waitedSoFar() - mWaitedBefore;
     if (surelyNoHang(mStart, now, waited))
         return;
     const double elapsed = seconds(now) - seconds(mStart) - double(waited);

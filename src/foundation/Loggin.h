@@ -157,10 +157,14 @@ public:
     ScopedBlock& operator=(const ScopedBlock&) = delete;
 
 private:
+    friend std::vector<std::string> getScopedBlockStackTrace();
     void open(int level);
 
     std::string mMadeName; // only for a name made at run time
     const char* mName;
+    // The block open on this thread when this one opened: the open blocks are a chain
+    // from the innermost out, which a block joins and leaves at the cost of a pointer.
+    const ScopedBlock* mOuter;
     uint64_t mStart = 0; // microseconds on the coarse clock
     float mWaitedBefore = 0.0f;
     bool mTimed = false;

@@ -74,12 +74,6 @@ uint64_t coarseClockMicroseconds()
     return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
 
-Profiler& Profiler::instance()
-{
-    static Profiler profiler;
-    return profiler;
-}
-
 Profiler::Profiler() : mClockStart(clockMicroseconds()) {}
 
 Profiler::~Profiler() = default;

@@ -47,7 +47,12 @@ struct BlockPointer {
 
 class Profiler {
 public:
-    static Profiler& instance();
+    // Inline: every ScopedBlock asks for it twice.
+    static Profiler& instance()
+    {
+        static Profiler profiler;
+        return profiler;
+    }
 
     // Tests build their own profilers; the program uses instance().
     Profiler();
