@@ -102,7 +102,7 @@ void FavelApp::undo(bool singleStep)
         current->endEditing();
     mScripting.pushLogEvent("Undo");
     if (getUndoIndex() == getUndoCount()) {
-        Loggin::instance()(LOG_ECHO, "Finishing up undo state before undo\n");
+        Loggin::instance().line(LOG_ECHO, "Finishing up undo state before undo\n");
         finishUndoState();
         if (getUndoIndex() < 1) {
             Loggin::instance()(LOG_ECHO, "Can't undo.  No states left\n");
@@ -117,7 +117,8 @@ void FavelApp::undo(bool singleStep)
     do {
         record = getUndoState(getUndoIndex() - 1);
         layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
-        Loggin::instance()(LOG_ECHO, "undo on cel %i... to state %i\n", record->recordCel(mDocument), getUndoIndex() - 1);
+        Loggin::instance().line(LOG_ECHO, "undo on cel ", record->recordCel(mDocument), "... to state ",
+                                getUndoIndex() - 1, "\n");
         tables.forgetBounds();
         if (!record->apply(tables)) {
             refuseStep(*record, start, true);
@@ -153,7 +154,7 @@ void FavelApp::redo(bool singleStep)
     do {
         record = getUndoState(getUndoIndex());
         layersKept = layersKept && undoKind(record->action).has(UndoKind::KeepsLayers);
-        Loggin::instance()(LOG_ECHO, "redo to state %i... of %i\n", getUndoIndex(), getUndoCount());
+        Loggin::instance().line(LOG_ECHO, "redo to state ", getUndoIndex(), "... of ", getUndoCount(), "\n");
         tables.forgetBounds();
         if (!record->unapply(tables)) {
             refuseStep(*record, start, false);

@@ -54,9 +54,9 @@ bool UndoApplier::run()
     if (!app.verifyCels())
         Util::debuggerBreak("Cels broken before %s", undo ? "undo" : "redo");
     UndoSuspension suspension(app);
-    Loggin::instance()(LOG_ECHO, "%s a state of type (%s) to layer %i:%i (%s, %i pieces)\n", undo ? "Undo" : "Redo",
-                       kind.name, r.layerData.layer, r.frameData.frame,
-                       r.name.c_str(), int(r.pieces.size()));
+    Loggin::instance().line(LOG_ECHO, undo ? "Undo" : "Redo", " a state of type (", kind.name, ") to layer ",
+                            r.layerData.layer, ":", r.frameData.frame, " (", r.name.c_str(), ", ",
+                            int(r.pieces.size()), " pieces)\n");
     r.applyProblem = check();
     if (!r.applyProblem.empty()) {
         Loggin::instance()(LOG_ERROR, "Can't %s \"%s\": %s\n", undo ? "undo" : "redo", r.name.c_str(),

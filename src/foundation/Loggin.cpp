@@ -23,8 +23,6 @@ namespace {
 
 const char* const kLockText = "This file is to help Favels detect app crashes.\n  It will be deleted when the program exits.";
 const char* const kStartupLine = "startup complete";
-constexpr size_t kMessageBytes = 16384;
-constexpr size_t kPrefixBytes = 1024;
 constexpr float kHangSeconds = 2.0f;
 constexpr size_t kNoticeBytes = 256; // the longest notice that a limit was reached
 
@@ -134,13 +132,13 @@ const char* tagFor(int level)
     return "INFO";
 }
 
-// "[%llu.%04u %10s]  " written by hand: every line carries it, and printf's parsing
-// of the format was most of the cost of a short line.
-size_t writePlainPrefix(char* entry, unsigned long long seconds, unsigned places, const char* tag)
+// "[%llu.%04u %10s]  " written by hand into size bytes: every line carries it, and
+// printf's parsing of the format was most of the cost of a short line.
+size_t writePlainPrefix(char* entry, size_t size, unsigned long long seconds, unsigned places, const char* tag)
 {
     char* out = entry;
     *out++ = '[';
-    out = std::to_chars(out, entry + kPrefixBytes, seconds).ptr;
+    out = std::to_chars(out, entry + size, seconds).ptr;
     *out++ = '.';
     for (unsigned unit = 1000; unit > 0; unit /= 10)
         *out++ = char('0' + places / unit % 10);
@@ -159,56 +157,38 @@ constexpr int kNotPlain = -2;
 // string, answers kNotPlain, and vsnprintf formats the message from its arguments.
 int formatPlainly(char* out, size_t size, const char* format, va_list args)
 {
-    char* at = out;
-    char* const last = out + size - 1; // where the terminator goes when the text is cut
-    const auto put = [&](const char* text, size_t length) {
-        at = std::copy_n(text, std::min(length, size_t(last - at)), at);
-    };
-    // Up to the terminator or the stop character, copied as it is read: the pieces of a
-    // log line are short, and a library scan and copy apiece cost more than the bytes.
-    const auto putUntil = [&](const char* text, char stop) {
-        for (; *text != '\0' && *text != stop; ++text) {
-            if (at != last)
-                *at++ = *text;
-        }
-        return text;
-    };
-    char number[16];
-    const auto putNumber = [&](auto value) {
-        put(number, size_t(std::to_chars(number, std::end(number), value).ptr - number));
-    };
+    LogMessage message(out, size - 1); // the last byte for the terminator
     for (const char* from = format;;) {
-        const char* percent = putUntil(from, '%');
+        const char* percent = message.putUntil(from, '%');
         if (*percent == '\0')
             break;
         switch (percent[1]) {
         case 's':
             if (const char* text = va_arg(args, const char*))
-                putUntil(text, '\0');
+                message.putUntil(text, '\0');
             else
                 return kNotPlain;
             break;
         case 'i':
         case 'd':
-            putNumber(va_arg(args, int));
+            message.put(va_arg(args, int));
             break;
         case 'u':
-            putNumber(va_arg(args, unsigned));
+            message.put(va_arg(args, unsigned));
             break;
         case 'c':
-            number[0] = char(va_arg(args, int));
-            put(number, 1);
+            message.put(char(va_arg(args, int)));
             break;
         case '%':
-            put("%", 1);
+            message.put('%');
             break;
         default:
             return kNotPlain;
         }
         from = percent + 2;
     }
-    *at = '\0';
-    return int(at - out);
+    out[message.length()] = '\0';
+    return int(message.length());
 }
 
 } // namespace
@@ -318,9 +298,7 @@ void Loggin::startLogFile()
 
 void Loggin::operator()(int level, const char* format, ...)
 {
-    if (mDone || (level & LOG_SILENT))
-        return;
-    if (level == LOG_TABLET && !mTabletLogging)
+    if (!writes(level))
         return;
     // The prefix and the message in one buffer: a script logs every line it runs.
     char entry[kPrefixBytes + kMessageBytes];
@@ -336,6 +314,14 @@ void Loggin::operator()(int level, const char* format, ...)
     writeEntry(level, entry, prefix, prefix + std::min(size_t(std::max(written, 0)), kMessageBytes - 1));
 }
 
+void Loggin::writeMessage(int level, const char* message, size_t length)
+{
+    char entry[kPrefixBytes + kMessageBytes];
+    const size_t prefix = writePrefix(entry, level);
+    std::memcpy(entry + prefix, message, length);
+    writeEntry(level, entry, prefix, prefix + length);
+}
+
 size_t Loggin::writePrefix(char* entry, int level) const
 {
     // The seconds with four places, in whole numbers: cheaper than formatting a float.
@@ -344,7 +330,7 @@ size_t Loggin::writePrefix(char* entry, int level) const
     const unsigned places = unsigned(tenThousandths % 10000);
     const char* tag = level == LOG_TABLET ? "TABLET" : tagFor(level);
     if (!(level & LOG_TABLET))
-        return writePlainPrefix(entry, seconds, places, tag);
+        return writePlainPrefix(entry, kPrefixBytes, seconds, places, tag);
     const int length = std::snprintf(entry, kPrefixBytes, "[%llu.%04u %10s P=%i C=%i]  ", seconds, places, tag,
                                      int(mTabletProximity), int(mTabletContact));
     return std::min(size_t(std::max(length, 0)), kPrefixBytes - 1);

@@ -4,9 +4,11 @@
 #include "foundation/BufferedLogFile.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +26,63 @@ enum LogLevel : int {
 struct QuickTimerBlock {
     std::string name;
     double seconds = 0.0;
+};
+
+// A log message written piece by piece into room bytes: each piece as printf's
+// conversion of it writes it, and what does not fit is cut, as vsnprintf cuts it.
+class LogMessage {
+public:
+    LogMessage(char* out, size_t room) : mStart(out), mAt(out), mEnd(out + room) {}
+
+    // As %s: a null string as "(null)". Inline, so that a literal's length is known
+    // where it is written.
+    void put(const char* text)
+    {
+        text = text ? text : "(null)";
+        putBytes(text, std::strlen(text));
+    }
+    // As %i, %u and %c.
+    void put(int number) { putNumber(number); }
+    void put(unsigned number) { putNumber(number); }
+    void put(char c) { putBytes(&c, 1); }
+    // The text up to its end or the stop character, copied as it is read (the pieces
+    // of a format are short, and a library scan and copy apiece cost more than their
+    // bytes); where it stopped.
+    const char* putUntil(const char* text, char stop)
+    {
+        for (; *text != '\0' && *text != stop; ++text) {
+            if (mAt != mEnd)
+                *mAt++ = *text;
+        }
+        return text;
+    }
+    size_t length() const { return size_t(mAt - mStart); }
+
+private:
+    void putBytes(const char* bytes, size_t count)
+    {
+        // A piece that fits is copied at its own length: a literal's is known here,
+        // and its copy takes a few moves instead of a call.
+        const size_t room = size_t(mEnd - mAt);
+        if (count <= room)
+            std::memcpy(mAt, bytes, count);
+        else
+            std::memcpy(mAt, bytes, count = room);
+        mAt += count;
+    }
+    // Written in place while the room holds any number; near the end, cut as text is.
+    template <typename Number> void putNumber(Number number)
+    {
+        char digits[16];
+        if (size_t(mEnd - mAt) >= sizeof digits)
+            mAt = std::to_chars(mAt, mEnd, number).ptr;
+        else
+            putBytes(digits, size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+    }
+
+    char* const mStart;
+    char* mAt;
+    char* const mEnd;
 };
 
 // Bounds on what one run of the log keeps, so that a runaway log cannot fill the
@@ -58,6 +117,25 @@ public:
         __attribute__((format(printf, 3, 4)))
 #endif
         ;
+    // The same entry with its message given as its pieces in turn, each written as
+    // LogMessage::put writes it: the line that "%s at %i\n" makes of "pen", 7 is
+    // line(level, "pen", " at ", 7, "\n"). No format is read: for the lines written
+    // at every step of an edit.
+    template <typename... Pieces> void line(int level, const Pieces&... pieces)
+    {
+        if (!writes(level))
+            return;
+        // Put together where the call is, so that a literal's length and copy are known
+        // there, in a buffer that nearly every line fits: an entry's whole buffer kept a
+        // call from being inlined. A line that fills it is put together again in that one.
+        char text[kShortMessageBytes];
+        LogMessage message(text, sizeof text);
+        (message.put(pieces), ...);
+        if (message.length() < sizeof text)
+            writeMessage(level, text, message.length());
+        else
+            writeLongLine(level, pieces...);
+    }
 
     // Seconds on the profiler's clock, in steps of 10 microseconds.
     static float getCurrentTime();
@@ -99,6 +177,27 @@ public:
     void addQuickTimer(const std::string& name, double seconds);
 
 private:
+    // The longest message and prefix of an entry, their terminators included.
+    static constexpr size_t kMessageBytes = 16384;
+    static constexpr size_t kPrefixBytes = 1024;
+    // The messages that line() puts together on the caller's stack are shorter.
+    static constexpr size_t kShortMessageBytes = 256;
+
+    template <typename... Pieces> void writeLongLine(int level, const Pieces&... pieces)
+    {
+        char text[kMessageBytes];
+        LogMessage message(text, kMessageBytes - 1);
+        (message.put(pieces), ...);
+        writeMessage(level, text, message.length());
+    }
+    // Writes the entry of a message of length bytes, at most kMessageBytes - 1.
+    void writeMessage(int level, const char* message, size_t length);
+
+    // Whether an entry of this level is written at all.
+    bool writes(int level) const
+    {
+        return !mDone && !(level & LOG_SILENT) && (level != LOG_TABLET || mTabletLogging);
+    }
     void readLockFile();
     void readPreviousLog();
     void startLogFile();

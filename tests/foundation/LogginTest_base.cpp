@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,60 @@ TEST(LogginFormat, MessagesAreWhatPrintfMakesOfThem)
         EXPECT_EQ(logged, printed);
     EXPECT_EQ(cases[5].first.size(), 16383u);
     EXPECT_EQ(cases[7].first.size(), 16383u);
+}
+
+// The entries a logger kept for a line of pieces and for the format that spells them,
+// at one time on the clock.
+template <typename... Args> struct SpelledLine {
+    const char* format;
+    std::tuple<Args...> args;
+};
+template <typename... Args> SpelledLine<Args...> spelled(const char* format, Args... args)
+{
+    return {format, {args...}};
+}
+
+template <typename... Args, typename... Pieces>
+std::pair<std::string, std::string> lineAndFormat(int level, const SpelledLine<Args...>& spelling, const Pieces&... pieces)
+{
+    testsupport::SteppingClock clock(12.3456);
+    Loggin log;
+    ::testing::internal::CaptureStdout();
+    log.line(level, pieces...);
+    const std::string lineEntry = log.fullLog() + ::testing::internal::GetCapturedStdout();
+    Loggin byFormat;
+    ::testing::internal::CaptureStdout();
+    std::apply([&](auto... args) { byFormat(level, spelling.format, args...); }, spelling.args);
+    return {lineEntry, byFormat.fullLog() + ::testing::internal::GetCapturedStdout()};
+}
+
+// Around the length that line() puts together where it is called (256 bytes), past
+// an entry's message size, and with a number that meets the end of the room.
+TEST(LogginLine, APieceByPieceLineIsTheEntryOfItsFormat)
+{
+    const char* none = nullptr;
+    const std::string fits(255 - 3, 'f'), fills(256 - 3, 'g'), over(300, 'o'), huge(20000, 'h'),
+        nearEnd(16383 - 3, 'n');
+    const std::pair<std::string, std::string> cases[] = {
+        lineAndFormat(LOG_ECHO, spelled("plain text\n"), "plain text\n"),
+        lineAndFormat(LOG_WARN, spelled("%i %d %u %c 100%%\n", INT_MIN, -7, UINT_MAX, 'x'), INT_MIN, " ", -7, " ",
+                      UINT_MAX, " ", 'x', " 100%\n"),
+        lineAndFormat(LOG_INFO | LOG_TABLET, spelled("a null string: %s\n", none), "a null string: ", none, "\n"),
+        lineAndFormat(LOG_ECHO, spelled("%s a state of type (%s) to layer %i:%i (%s, %i pieces)\n", "Undo", "Stroke", 0,
+                                        12, "Paint", 70),
+                      "Undo", " a state of type (", "Stroke", ") to layer ", 0, ":", 12, " (", "Paint", ", ", 70,
+                      " pieces)\n"),
+        lineAndFormat(LOG_INFO, spelled("[%s]\n", fits.c_str()), "[", fits.c_str(), "]\n"),
+        lineAndFormat(LOG_INFO, spelled("[%s]\n", fills.c_str()), "[", fills.c_str(), "]\n"),
+        lineAndFormat(LOG_ERROR, spelled("[%s]\n", over.c_str()), "[", over.c_str(), "]\n"),
+        lineAndFormat(LOG_INFO, spelled("cut %s\n", huge.c_str()), "cut ", huge.c_str(), "\n"),
+        lineAndFormat(LOG_INFO, spelled("%s%i\n", nearEnd.c_str(), 123456), nearEnd.c_str(), 123456, "\n"),
+    };
+    for (const auto& [byLine, byFormat] : cases)
+        EXPECT_EQ(byLine, byFormat);
+    const auto message = [](const std::string& entry) { return entry.substr(entry.find("]  ") + 3); };
+    EXPECT_EQ(message(cases[7].first).size(), 16383u);
+    EXPECT_EQ(message(cases[8].first), nearEnd + "123");
 }
 
 TEST_F(LogginRunTest, AfterShutDownNothingIsWritten)
