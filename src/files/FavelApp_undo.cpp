@@ -83,12 +83,19 @@ void FavelApp::takeLayerData(UndoField& record, bool before)
 
 void FavelApp::finishUndoState()
 {
+    const auto closed = [this] {
+        const UndoField* newest = newestUndoState();
+        return !newest || newest->finished;
+    };
+    // Undo and redo ask first, and most often find nothing open: that is not worth timing.
+    if (!doingStroke() && closed())
+        return;
     ScopedBlock block("finishUndoState");
     if (doingStroke())
         finishStroke();
-    UndoField* record = newestUndoState();
-    if (!record || record->finished)
+    if (closed())
         return;
+    UndoField* record = newestUndoState();
     const bool layerStillCurrent = record->layerData.layer == mDocument.mCurrentLayer && mDocument.mCurrentLayer >= -1 &&
                                    mDocument.mCurrentLayer < getLayerCount();
     if (layerStillCurrent)

@@ -284,11 +284,12 @@ private:
 
 void FavelDrawer::calcSelectionOutline()
 {
-    ScopedBlock block("calcSelectionOutline");
     mSelectionOutline.clear();
-    // Undo and redo ask after every step, most often with nothing selected.
+    // Undo and redo ask after every step, most often with nothing selected: that
+    // answer is not worth timing.
     if (context().document().getSelectedFavels().empty())
         return;
+    ScopedBlock block("calcSelectionOutline");
     const SelectedNeighbours neighbours(*this, currentWrapMode(), mSelectionAtListedCells);
     // Alike cells share cell (0, 0)'s edges, taken once.
     struct Edge {
