@@ -42,7 +42,8 @@ public:
 
     // The cel table (Document_celtable.cpp); a cel's index is its table position.
     int getCelCount() const { return int(mCels.size()); }
-    Cel* getCelAtIndex(int index) const;
+    // Null outside the table. Inline: most lookups of a cel end here.
+    Cel* getCelAtIndex(int index) const { return index >= 0 && index < getCelCount() ? mCels[size_t(index)] : nullptr; }
     // The cel at hint when it has the id, else the first with it; null when none.
     Cel* getCelByUID(uint32_t uid, int hint) const final;
     // A random cel id that is neither 0 nor used by a cel of the table.
@@ -57,8 +58,21 @@ public:
     const std::vector<Cel*>& getDeletedCels() const { return mDeletedCels; }
     void freeDeletedCels();
     // The cel the frame table names for a layer and frame; isKey when it starts there.
-    Cel* getCel(int layer, int frame, bool& isKey) const;
-    Cel* getCurrentCel() const;
+    // Inline: every edit and every undo step looks the current cel up many times.
+    Cel* getCel(int layer, int frame, bool& isKey) const
+    {
+        isKey = false;
+        if (layer < 0 || layer >= getLayerCount() || frame < 0 || frame >= mFrameCount)
+            return noCelAt(layer, frame);
+        Cel* cel = getCelAtIndex(mFrames[size_t(frame)].celInLayer[layer]);
+        isKey = cel && cel->mProperties.firstFrame == frame;
+        return cel;
+    }
+    Cel* getCurrentCel() const
+    {
+        bool isKey = false;
+        return getCel(mCurrentLayer, mCurrentFrame, isKey);
+    }
     bool celResolvesToCurrentCel(Cel* cel) const;
     // The cel's first frame and layer, the index told of its move.
     void placeCel(Cel& cel, int layer, int frame);
@@ -221,6 +235,10 @@ protected:
 private:
     // The program's application object still reaches the tables under their names.
     friend class FavelApp;
+
+    // getCel's answer for a place outside the tables: none, reported unless it is the
+    // root's (layer -1).
+    Cel* noCelAt(int layer, int frame) const;
 
     void appendToSelection(const ZizIndex& entry);
     // Clears the entries' cells in the lookup table.

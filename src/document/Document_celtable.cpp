@@ -18,11 +18,6 @@ Document::~Document()
     delete mCombinedCel;
 }
 
-Cel* Document::getCelAtIndex(int index) const
-{
-    return index >= 0 && index < getCelCount() ? mCels[size_t(index)] : nullptr;
-}
-
 Cel* Document::getCelByUID(uint32_t uid, int hint) const
 {
     if (Cel* hinted = getCelAtIndex(hint); hinted && hinted->mUID == uid)
@@ -78,28 +73,13 @@ void Document::freeDeletedCels()
     mDeletedCels.clear();
 }
 
-Cel* Document::getCel(int layer, int frame, bool& isKey) const
+Cel* Document::noCelAt(int layer, int frame) const
 {
-    isKey = false;
-    if (layer == -1)
-        return nullptr;
-    if (layer < -1 || layer >= getLayerCount()) {
+    if (layer < -1 || layer >= getLayerCount())
         Loggin::instance()(LOG_ECHO, "Invalid layer %i in getCel()", layer);
-        return nullptr;
-    }
-    if (frame < 0 || frame >= mFrameCount) {
+    else if (layer != -1)
         Loggin::instance()(LOG_ECHO, "Invalid frame %i in getCel()", frame);
-        return nullptr;
-    }
-    Cel* cel = getCelAtIndex(mFrames[size_t(frame)].celInLayer[layer]);
-    isKey = cel && cel->mProperties.firstFrame == frame;
-    return cel;
-}
-
-Cel* Document::getCurrentCel() const
-{
-    bool isKey = false;
-    return getCel(mCurrentLayer, mCurrentFrame, isKey);
+    return nullptr;
 }
 
 bool Document::celResolvesToCurrentCel(Cel* cel) const
