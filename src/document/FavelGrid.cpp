@@ -62,25 +62,26 @@ void FavelGrid::copyTouched(const FavelGrid& other)
 {
     for (size_t number : other.mTouched) {
         const Tile* from = other.mTiles.empty() ? nullptr : other.mTiles[number];
-        const bool stored = !mTiles.empty() && mTiles[number];
-        if (!from && !stored)
-            continue;
-        const QMath::IVec4 r = tileRect(number);
-        Tile& to = tileAt(r.x, r.y, kAllRows, !from);
-        if (!from) {
-            placeCells(number, true);
-        } else if (!stored) {
-            to = *from;
-        } else {
-            // Each run of written rows in one copy, of a length the compiler cannot
-            // see: a short fixed copy becomes a string move, slow to start.
+        Tile* to = mTiles.empty() ? nullptr : mTiles[number];
+        if (from && to) {
+            // The usual case, a tile both grids store, is taken by its number: no
+            // lookup by place. Each run of written rows in one copy, of a length the
+            // compiler cannot see: a short fixed copy becomes a string move, slow to start.
+            touch(number, kAllRows);
             for (unsigned rows = other.mTouchedRows[number]; rows != 0;) {
                 const int first = __builtin_ctz(rows);
                 const int count = __builtin_ctz(~(rows >> first));
-                std::memcpy(&to.cells[first * kTileSide], &from->cells[first * kTileSide],
+                std::memcpy(&to->cells[first * kTileSide], &from->cells[first * kTileSide],
                             sizeof(Favel) * kTileSide * size_t(count));
                 rows &= ~(((1u << count) - 1) << first);
             }
+        } else if (from || to) {
+            const QMath::IVec4 r = tileRect(number);
+            Tile& made = tileAt(r.x, r.y, kAllRows, !from);
+            if (from)
+                made = *from;
+            else
+                placeCells(number, true);
         }
     }
 }
