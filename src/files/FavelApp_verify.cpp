@@ -58,8 +58,12 @@ bool FavelApp::sCheckWholeDocument = true;
 
 bool FavelApp::verifyCels()
 {
-    ScopedBlock block("verifyCels");
     const bool whole = sCheckWholeDocument || mDocument.mAllLayersUnchecked;
+    // With no layer rebuilt, as after most edits and undo steps, only the selection is
+    // checked: that is not worth timing.
+    if (!whole && mDocument.mUncheckedLayers.empty())
+        return verifySelectionConsistency();
+    ScopedBlock block("verifyCels");
     mDocument.mAllLayersUnchecked = false;
     if (!whole)
         return verifyRebuiltLayers();
