@@ -2,7 +2,6 @@
 
 #include "foundation/BinaryData.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -60,8 +59,11 @@ uint64_t clockMicroseconds()
 {
     if (const Clock* clock = gClock.load())
         return clock->microseconds();
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    // The monotonic clock that steady_clock reads, asked directly as the coarse one is:
+    // every log line reads it.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
 
 uint64_t coarseClockMicroseconds()
