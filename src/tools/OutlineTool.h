@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class FavelDrawer;
 class OutlineMap;
 
 class OutlineTool : public ToolBase {
@@ -69,8 +70,8 @@ public:
     size_t snapshotEntryCount() const;
     // The lines a preview draws: in the colour a press would paint them (unless
     // erasing) and, where the preview touches an end of the current path, mitred as
-    // joined to it, without the path's own line.
-    Path previewOnPath(Path preview, const Path& current) const;
+    // joined to it by the drawer's miters, without the path's own line.
+    Path previewOnPath(Path preview, const Path& current, FavelDrawer& drawer) const;
 
 private:
     // What one painted line changed: the entries of the cells it touched as they were

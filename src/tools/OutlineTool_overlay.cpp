@@ -124,7 +124,7 @@ void OutlineTool::drawOverlay()
     glPopMatrix();
 }
 
-Path OutlineTool::previewOnPath(Path preview, const Path& current) const
+Path OutlineTool::previewOnPath(Path preview, const Path& current, FavelDrawer& drawer) const
 {
     if (preview.segments.empty())
         return preview;
@@ -141,7 +141,7 @@ Path OutlineTool::previewOnPath(Path preview, const Path& current) const
     joined.segments.push_back(anchor);
     if (anchor.isTouching(preview.segments.front()) == 0 || !joined.joinWith(preview))
         return preview;
-    FavelApp::instance().getCurrentDrawer()->calcMitersForPath(joined);
+    drawer.calcMitersForPath(joined);
     // The preview went on after the anchor or before it. Joining relinks the anchor,
     // so it no longer equals the line it was: it is taken out by its place.
     std::vector<OutlineGeometry>& s = joined.segments;
@@ -159,7 +159,7 @@ void OutlineTool::drawPathPreview(Path preview, const Path& current)
     FavelDrawer& drawer = *app.getCurrentDrawer();
     drawer.setCurrentRenderData(app.getCurrentRenderData());
     const FavelDrawer::LayerTiling tiling = drawer.getOverallLayerTiling(app.getLayer(app.getCurrentLayer()));
-    preview = previewOnPath(std::move(preview), current);
+    preview = previewOnPath(std::move(preview), current, drawer);
     glBegin(GL_QUADS);
     for (size_t i = 0; i < preview.segments.size(); ++i) {
         const OutlineGeometry& g = preview.segments[i];

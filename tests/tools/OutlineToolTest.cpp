@@ -173,7 +173,7 @@ TEST_F(OutlineToolTest, APreviewIsDrawnJoinedToThePathEndItTouchesWithoutThatEnd
     for (const PreviewCase c : {PreviewCase{2, 1}, PreviewCase{5, 0}, PreviewCase{3, -1}}) {
         Path preview;
         preview.segments.push_back(drawer().getOutlineGeometry(lineIndexFor(3, 3, c.slot), Outline()));
-        const Path drawn = grid.previewOnPath(preview, grid.path());
+        const Path drawn = grid.previewOnPath(preview, grid.path(), drawer());
         ASSERT_EQ(drawn.segments.size(), 1u) << c.slot;
         const OutlineGeometry& g = drawn.segments.front();
         EXPECT_EQ(g.lineIndex(), lineIndexFor(3, 3, c.slot)) << c.slot;
