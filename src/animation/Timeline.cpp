@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -104,8 +105,13 @@ Timeline::Timeline(PanelHost& host, QWidget* parent)
 
 Timeline::~Timeline()
 {
-    // The children follow the panel's style; they go back to the application's
-    // before the panel's own style goes.
+    // The style outlives every widget that uses it. A widget given a style sheet of its
+    // own keeps the panel's style beneath its sheet when the panel's style is reset, and
+    // closing the panel (it may be the active window) restyles every child: the contents
+    // and the menus, which hold such widgets, go first.
+    delete widget();
+    for (QMenu* menu : {mCelMenu, mLayerMenu, mFrameMenu, mKeysMenu})
+        delete menu;
     setStyle(nullptr);
     if (LayerTreeTimeline::installed() == this)
         LayerTreeTimeline::install(nullptr);
