@@ -46,6 +46,17 @@ public:
             count -= n;
         }
     }
+    // Moves on by count numbers, as drawing them would: tempering leaves the words as they are.
+    void skip(size_t count)
+    {
+        while (count > 0) {
+            if (mNext == kWords)
+                renew();
+            const size_t n = std::min(count, size_t(kWords - mNext));
+            mNext += uint32_t(n);
+            count -= n;
+        }
+    }
 
 private:
     static constexpr uint32_t kWords = 624, kShift = 397;
@@ -334,6 +345,11 @@ int randomInt()
 void randomInts(int* out, size_t count)
 {
     randomSource().halves(out, count);
+}
+
+void skipRandom(size_t count)
+{
+    randomSource().skip(count);
 }
 
 SeededRandom::SeededRandom(uint32_t seed)

@@ -60,6 +60,8 @@ void seedRandom(uint32_t seed);
 int randomInt();
 // The next count numbers of randomInt's sequence, in one call.
 void randomInts(int* out, size_t count);
+// Moves the sequence on by count numbers, as drawing them with randomInts would.
+void skipRandom(size_t count);
 bool randomChance(float p);
 // Seeds the random source for its lifetime and then puts back the state it had, so
 // that a reproducible computation leaves the program's sequence where it was.

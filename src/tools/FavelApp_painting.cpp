@@ -133,9 +133,11 @@ public:
         FavelDrawer* modeData;
     };
     // Paints the list's cells that lie in the grid (and the selection, if any) in turn,
-    // each drawing one random number for its scatter, in the cells' order; they are
-    // drawn a batch at a time, never more than the cells take. What the pass reads of
-    // the stroke and the grid is held aside: the cells' byte writes could alias it.
+    // each taking one random number for its scatter, in the cells' order; they are
+    // drawn a batch at a time, never more than the cells take, and without scatter,
+    // where no cell reads its number, the sequence is moved on past them at the end.
+    // What the pass reads of the stroke and the grid is held aside: the cells' byte
+    // writes could alias it.
     void paintCells(const std::vector<ZizIndex>& cells, FavelGrid& grid, const CellPass& pass);
 
     void finish(const CellBox& reached)
@@ -256,10 +258,10 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
     const auto paints = [&](const ZizIndex& entry) {
         return entry.index >= 0 && entry.index < gridCells && (!selection || mApp.favelIsSelected(entry.x, entry.y));
     };
-    size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
-    int scatter[64];
-    size_t next = 0, drawn = 0;
     const bool scattering = !(pass.unscattered <= 0.0f);
+    size_t undrawn = scattering ? size_t(std::count_if(cells.begin(), cells.end(), paints)) : 0;
+    int scatter[64];
+    size_t next = 0, drawn = 0, painting = 0;
     const bool texturing = pass.texturing;
     const unsigned char texture = pass.texture;
     FavelDrawer* const modeData = pass.modeData;
@@ -271,19 +273,22 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
     for (const ZizIndex& entry : cells) {
         if (!paints(entry))
             continue;
-        if (next == drawn) {
-            drawn = std::min(undrawn, std::size(scatter));
-            Util::randomInts(scatter, drawn);
-            undrawn -= drawn;
-            next = 0;
+        ++painting;
+        // The numbers are never negative: without scatter every cell is painted.
+        bool painted = true;
+        if (scattering) {
+            if (next == drawn) {
+                drawn = std::min(undrawn, std::size(scatter));
+                Util::randomInts(scatter, drawn);
+                undrawn -= drawn;
+                next = 0;
+            }
+            painted = float(scatter[next++] % 100) >= pass.unscattered;
         }
         // The cell an entry names, found by its column and row where they are its index's.
         const bool placed =
             entry.x >= 0 && entry.x < gridWidth && entry.index == entry.x + int64_t(entry.y) * gridWidth;
         Favel& cell = placed ? rows.at(entry.x, entry.y) : grid.at(int64_t(entry.index));
-        // The numbers are never negative: without scatter every cell is painted.
-        const int drawnNumber = scatter[next++];
-        const bool painted = !scattering || float(drawnNumber % 100) >= pass.unscattered;
         if (texturing && painted && cell.texID != texture)
             mApp.setFavelTexID(&cell, texture, false);
         if (modeData)
@@ -291,6 +296,8 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
         if (shown)
             paintShown(cell, painted ? &pass.colour : nullptr, entry.weight, reached, mask, width);
     }
+    if (!scattering)
+        Util::skipRandom(painting);
     finish(reached);
 }
 

@@ -234,6 +234,19 @@ TEST(UtilMathRandom, TheSequenceIsTheStandardTwistersHalved)
     }
 }
 
+// Painting without scatter moves the sequence on by a number a cell without drawing
+// them: a skip, across renewals too, leaves it where drawing would.
+TEST(UtilMathRandom, SkippingNumbersLeavesTheSequenceWhereDrawingThemWould)
+{
+    Util::seedRandom(11);
+    std::mt19937 reference(11);
+    for (const size_t skipped : {0, 1, 61, 562, 624, 700, 1300}) {
+        Util::skipRandom(skipped);
+        reference.discard(skipped);
+        ASSERT_EQ(Util::randomInt(), int(reference() >> 1)) << "after skipping " << skipped;
+    }
+}
+
 TEST(UtilMathCursor, DragCursorByDirection)
 {
     struct Case {
