@@ -352,6 +352,12 @@ public:
     virtual void getFavelgon(QMath::Vec3 p, int radius, FavelList* list);
     // Resets the list to the cells a brush stroke from a to b covers (pointer space).
     virtual void getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list);
+    // The cells getFavelsBetween would list, in its order, written to out as indices at
+    // their places with weight 1 (all on the canvas), where the stroke's steps make one
+    // footprint straight from the ring order: a drag event's usual segment, which needs
+    // no list to merge footprints in. False, with out empty, elsewhere; a mode that
+    // replaces getFavelsBetween replaces this with false.
+    virtual bool getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out);
     // GL primitive of bodies (quads).
     virtual int getPrimitiveType() { return 7; }
     // Rebuilds the draw-time line list for cell (0, 0).
@@ -567,10 +573,19 @@ private:
     // The stored cell a footprint grows around when it is centred on the shown cell
     // (indexAtPos of its point); null off the document (unless the layer wraps) or the grid.
     Favel* footprintCentre(const CellContext& context, QMath::IVec2 shown);
+    // Calls add(k, cell) for the k-th cell of a footprint of that many rings around its
+    // centre in the ring order, centre first, each with its record; false, part way,
+    // where the rings would meet the rectangle's edge, a flat index of cellCount or
+    // more, or a cell record out of place.
+    template <typename Add>
+    bool forEachRingCell(const CellContext& context, WrapZiz centre, int rings, int cellCount, Add add);
     // Adds a footprint of that many rings around its centre straight from the ring order,
-    // centre first; false, with the list as it was, where the rings would meet the
-    // rectangle's edge or a cell record out of place.
+    // centre first; false, with the list as it was, where forEachRingCell fails.
     bool addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list);
+    // Calls step(p, cell, size) for each step of a stroke from a to b (its point, the shown
+    // cell and the brush size there) whose footprint is not the step before's, until step
+    // returns false.
+    template <typename Step> void forEachStrokeStep(QMath::Vec3 a, QMath::Vec3 b, bool wraps, Step step);
     // Adds one step's footprint of a segment, at point p in the shown cell (indexAtPos of p),
     // to the list, as getFavelgon into an empty list and a merge would: straight from the
     // ring order where it can.

@@ -213,7 +213,8 @@ void FavelDrawer::getFavelgon(QMath::Vec3 p, int radius, FavelList* list)
     }
 }
 
-bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list)
+template <typename Add>
+bool FavelDrawer::forEachRingCell(const CellContext& context, WrapZiz centre, int rings, int cellCount, Add add)
 {
     const CellTables& tables = cellTables();
     if (!tables.alike)
@@ -228,24 +229,31 @@ bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, 
     const int x0 = std::max(context.x0, 0), y0 = std::max(context.y0, 0);
     const int x1 = std::min(context.x1, width), y1 = std::min(context.y1, GridLimits::height);
     if (c.x + box.x < x0 || c.x + box.z >= x1 || c.y + box.y < y0 || c.y + box.w >= y1 ||
-        centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= list->cellCount())
+        centre.favel->index != flatIndexOf(c) || flatIndexOf(c + QMath::IVec2(box.z, box.w)) >= cellCount)
         return false;
     // So they do as long as every record holds its own index and row parity.
     const QMath::IVec2* steps = footprint.steps.data();
     const int count = footprint.ringEnd[rings];
     GridRows rows(*context.cells);
-    mRingCells.resize(size_t(count));
-    // Written through a pointer, with the grid's width held: the cells' stores could
-    // alias the vector and the width, which would be read back at every cell.
-    WrapZiz* const ring = mRingCells.data();
-    ring[0] = centre;
+    add(0, centre);
     for (int k = 1; k < count; ++k) {
         const QMath::IVec2 pos = c + steps[k];
         Favel& favel = rows.at(pos.x, pos.y);
         if (favel.index != pos.x + pos.y * width || (favel.y & 1) != ((parity + steps[k].y) & 1))
             return false;
-        ring[k] = WrapZiz{&favel, pos};
+        add(k, WrapZiz{&favel, pos});
     }
+    return true;
+}
+
+bool FavelDrawer::addFootprintRings(const CellContext& context, WrapZiz centre, int rings, FavelList* list)
+{
+    mRingCells.resize(size_t(cellTables().footprint[centre.favel->y & 1].ringEnd[rings]));
+    // Written through a pointer: the cells' stores could alias the vector, which would
+    // be read back at every cell.
+    WrapZiz* const ring = mRingCells.data();
+    if (!forEachRingCell(context, centre, rings, list->cellCount(), [ring](int k, WrapZiz cell) { ring[k] = cell; }))
+        return false;
     // The rings hold each cell once, and each record's index was checked against the grid.
     if (list->fresh())
         list->addUnlisted(mRingCells.data(), mRingCells.size());
@@ -270,12 +278,8 @@ void FavelDrawer::addStepFootprint(const CellContext& context, QMath::Vec3 p, QM
     list->uniqueAddAll(footprint.entries.data(), footprint.entries.size());
 }
 
-void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
+template <typename Step> void FavelDrawer::forEachStrokeStep(QMath::Vec3 a, QMath::Vec3 b, bool wraps, Step step)
 {
-    ScopedBlock block("getFavelsBetween");
-    if (!list)
-        return;
-    list->reset();
     DrawerContext& ctx = context();
     // At least one step, so that a mode with wide columns still steps.
     int n = 1;
@@ -283,8 +287,6 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
         const double steps = double(int((b - a).length() + 1.0f)) * (3.0 / double(getColumnWidth()));
         n = int(std::clamp(steps, 1.0, kMaxStrokeSteps));
     }
-    const CellContext cells = cellContext();
-    const bool wraps = cells.wraps;
     // A footprint depends on its cell and size only: the steps that repeat the one
     // before (most do, several fall in a cell) add nothing and are passed over.
     QMath::IVec2 lastCell(INT_MIN, INT_MIN);
@@ -300,8 +302,57 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
             continue;
         lastCell = cell;
         lastSize = size;
-        addStepFootprint(cells, p, cell, size, list);
+        if (!step(p, cell, size))
+            return;
     }
+}
+
+void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list)
+{
+    ScopedBlock block("getFavelsBetween");
+    if (!list)
+        return;
+    list->reset();
+    const CellContext cells = cellContext();
+    forEachStrokeStep(a, b, cells.wraps, [&](QMath::Vec3 p, QMath::IVec2 cell, int size) {
+        addStepFootprint(cells, p, cell, size, list);
+        return true;
+    });
+}
+
+bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out)
+{
+    ScopedBlock block("getFavelsBetween");
+    out.clear();
+    const CellContext cells = cellContext();
+    // The one footprint's step; a second one ends the search.
+    int steps = 0, size = 0;
+    QMath::IVec2 cell;
+    forEachStrokeStep(a, b, cells.wraps, [&](QMath::Vec3, QMath::IVec2 stepCell, int stepSize) {
+        cell = stepCell;
+        size = stepSize;
+        return ++steps == 1;
+    });
+    const int radius = std::min(size, CellTables::kMaxFootprintRadius);
+    Favel* centre = steps == 1 && radius >= 2 && cellTables().alike ? footprintCentre(cells, cell) : nullptr;
+    if (!centre)
+        return false;
+    // Each cell is written where it is listed: its record's index is its place, and the
+    // rings lie inside the rectangle, which the canvas holds.
+    out.resize(size_t(cellTables().footprint[centre->y & 1].ringEnd[radius - 1]));
+    ZizIndex* const listed = out.data();
+    const int width = GridLimits::width, cellCount = width * GridLimits::height;
+    const auto list = [listed, width](int k, WrapZiz c) {
+        ZizIndex& z = listed[k];
+        z.index = c.pos.x + c.pos.y * width;
+        z.x = c.pos.x;
+        z.y = c.pos.y;
+        z.weight = 1.0f;
+    };
+    const bool ringed = forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, list);
+    if (!ringed)
+        out.clear();
+    return ringed;
 }
 
 FavelList& FavelDrawer::stepFootprint()

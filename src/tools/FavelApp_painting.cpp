@@ -469,9 +469,13 @@ void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& res
         }
         return;
     }
+    const float hardness = drawer->getBrushHardness();
+    // A hard brush's segment of one footprint (most drag events') is written as it is
+    // found; the list merges footprints and weighs the cells of a soft one.
+    if (hardness == 1.0f && drawer->getRingIndicesBetween(a, b, result))
+        return;
     FavelList* list = gridSizedList(mLineList);
     drawer->getFavelsBetween(a, b, list);
-    const float hardness = drawer->getBrushHardness();
     const StrokeContext* stroke = openStroke();
     const StrokePen pen = stroke ? stroke->pen : strokePen();
     const int n = int(list->entries.size());
