@@ -4,7 +4,8 @@
 // every cell painted, the refusals in order, wrapping lookups, a stroke that paints
 // with what it read when it started, a stroke of the freehand tool undone byte for
 // byte, a table of freehand strokes whose cells, undo record and random numbers
-// stay as they were, and one of segments whose listed cells and weights do.
+// stay as they were, one of segments whose listed cells and weights do, and a
+// segment listed in every mode as the mode's own segment finds its cells.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -557,6 +558,41 @@ TEST_F(CellPaintingTest, ASegmentListsTheCellsAndWeightsItAlwaysHasInPlaceOfWhat
         EXPECT_EQ(digest.value(), c.digest) << c.name;
     }
     app().getLayer(0)->mStatic.tilingMode = 0;
+}
+
+TEST_F(CellPaintingTest, EveryModeListsASegmentAsTheCellsItsFootprintsCover)
+{
+    // A segment of one footprint is written without the merge list where the ring order
+    // gives it: in every mode it lists the cells the mode's own segment finds, in order.
+    struct Restore {
+        ~Restore() { app().setCurrentDrawer("Standard"); }
+    } restore;
+    struct Case {
+        int size;
+        QMath::IVec2 from, to;
+    };
+    const Case cases[] = {{3, {4, 4}, {4, 4}}, {3, {3, 3}, {4, 3}}, {5, {4, 3}, {4, 4}}, {3, {1, 1}, {6, 5}}};
+    for (FavelDrawer* mode : app().getDrawers()) {
+        app().setCurrentDrawer(mode->getName());
+        for (const Case& c : cases) {
+            app().setBrushSize(c.size, true);
+            const QMath::Vec3 a = centre(c.from.x, c.from.y), b = centre(c.to.x, c.to.y);
+            std::vector<ZizIndex> listed;
+            app().getIndicesBetweenpoint(a, b, listed);
+            std::vector<int> found, expected;
+            for (const ZizIndex& z : listed)
+                found.insert(found.end(), {z.index, z.x, z.y});
+            const DocData& canvas = app().getDocData();
+            for (const WrapZiz& entry : app().getFavelsBetween(a, b)->entries) {
+                const ZizIndex z(entry.favel->index);
+                if (z.x >= canvas.x0 && z.x < canvas.x1 && z.y >= canvas.y0 && z.y < canvas.y1)
+                    expected.insert(expected.end(), {z.index, z.x, z.y});
+            }
+            EXPECT_FALSE(found.empty()) << mode->getName() << " size " << c.size;
+            EXPECT_EQ(found, expected) << mode->getName() << " size " << c.size << " from " << c.from.x << ","
+                                       << c.from.y;
+        }
+    }
 }
 
 } // namespace
