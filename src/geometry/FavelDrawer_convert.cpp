@@ -448,13 +448,16 @@ private:
 // target mode's getPosForFavel, and names the columns whose cells are all on the
 // source plane. The modes with a cell map hand in their closed forms, the others their
 // own queries. Each sampled cell goes to put(x, y, content, shardMode) row by row,
-// which works on a copy of its own: a local that nothing else points to stays in
-// registers while the cells it writes are stored.
+// from left to right, and put.endRow(y) follows each row's cells. put, the source and
+// the target are copies of their own: locals that nothing else points to stay in
+// registers while the cells put writes are stored.
 template <typename SourcesOf, typename Put>
-void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& target, SourcesOf sourcesOf, Put& given,
-                 int shardMode)
+void sampleCells(Resampling& run, const SourcePlane& sourceGiven, const CellRect& targetGiven, SourcesOf sourcesOf,
+                 Put& given, int shardMode)
 {
     Put put = given;
+    const SourcePlane source = sourceGiven;
+    const CellRect target = targetGiven;
     const bool outlined = !run.oldMap.cells.empty();
     std::vector<IVec2> row(size_t(std::max(0, target.x1 - target.x0)));
     for (int y = target.y0; y < target.y1; ++y) {
@@ -471,6 +474,7 @@ void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& tar
                 if (entry != run.oldMap.cells.end() && entry->second.hasLine())
                     run.carryOutlines(x, y);
             }
+            put.endRow(y);
             continue;
         }
         // Without outlines to carry, a cell the marks say holds none is read as its blank
@@ -487,6 +491,7 @@ void sampleCells(Resampling& run, const SourcePlane& source, const CellRect& tar
                     put(x, y, content, shardMode);
             }
         }
+        put.endRow(y);
     }
     given = put;
 }
@@ -508,13 +513,16 @@ struct PlaneCells {
     {
         takeContent(&plane->contents[plane->at(x, y)], content, shardMode);
     }
+    void endRow(int) {}
 };
 
 // The floating records the painted sampled cells become, written in turn from next on,
-// and the box of those that show (updateBounds's painted records).
+// and the box of those that show (updateBounds's painted records), taken a row at a
+// time from the row's first and last records that show.
 struct FloatingRecords {
     Favel* next;
     int width;
+    const Favel* rowStart = next;
     int x0 = 9999, y0 = 9999, x1 = -9999, y1 = -9999;
 
     void operator()(int x, int y, const unsigned char* content, int shardMode)
@@ -530,10 +538,20 @@ struct FloatingRecords {
         cell.x = int16_t(x);
         cell.y = int16_t(y);
         cell.index = x + y * width;
-        if (content[offsetof(Favel, color) + 3] != 0) {
-            x0 = std::min(x0, x), y0 = std::min(y0, y);
-            x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
+    }
+    void endRow(int y)
+    {
+        const Favel* first = rowStart;
+        const Favel* last = next;
+        rowStart = next;
+        while (first != last && !first->isVisible())
+            ++first;
+        if (first == last)
+            return;
+        while (!last[-1].isVisible())
+            --last;
+        x0 = std::min(x0, int(first->x)), y0 = std::min(y0, y);
+        x1 = std::max(x1, int(last[-1].x)), y1 = std::max(y1, y);
     }
 };
 
