@@ -154,9 +154,13 @@ void Document::updateSLUT()
 
 void Document::unlistSelection()
 {
+    // Held apart from the table, whose own size and storage the compiler would read
+    // again after every cell written.
+    int64_t* table = mSLUT.data();
+    const size_t cells = mSLUT.size();
     for (const ZizIndex& entry : mSelection)
-        if (entry.index >= 0 && size_t(entry.index) < mSLUT.size())
-            mSLUT[size_t(entry.index)] = -1;
+        if (entry.index >= 0 && size_t(entry.index) < cells)
+            table[entry.index] = -1;
 }
 
 // A canvas is selected column by column, so that consecutive entries lie a row of the

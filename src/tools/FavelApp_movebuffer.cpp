@@ -9,6 +9,8 @@
 #include "foundation/Loggin.h"
 #include "foundation/Profiler.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -131,8 +133,13 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
     // instead of the entries.
     const Favel* records = mMoveBuffer.favels.data();
     const DocData& canvas = mDocument.mDocData;
-    // Held apart from the document, which an entry written might change.
-    const int width = FAVEL_WIDTH, x0 = canvas.x0, y0 = canvas.y0, x1 = canvas.x1, y1 = canvas.y1;
+    // Held apart from the document, which an entry written might change. A coordinate
+    // lies on the canvas when its distance from the canvas's first one, taken unsigned,
+    // is below the canvas's span: one comparison where two would be made.
+    const int width = FAVEL_WIDTH;
+    const int64_t x0 = canvas.x0, y0 = canvas.y0;
+    const uint64_t columns = uint64_t(std::max<int64_t>(canvas.x1 - x0, 0));
+    const uint64_t rows = uint64_t(std::max<int64_t>(canvas.y1 - y0, 0));
     bool listed = true;
     mDocument.rewriteSelectionEntries(mMoveBuffer.favels.size(), [&](ZizIndex& entry, size_t i) {
         const Favel& record = records[i];
@@ -140,8 +147,8 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
         entry.x = record.x;
         entry.y = record.y;
         entry.weight = 1.0f;
-        listed &= (record.index == record.x + record.y * width) & (record.x >= x0) & (record.x < x1) &
-                  (record.y >= y0) & (record.y < y1);
+        listed &= (record.index == record.x + record.y * width) & (uint64_t(record.x - x0) < columns) &
+                  (uint64_t(record.y - y0) < rows);
     });
     selectionChanged(listed);
     updateCombinedCel(mDocument.mCurrentFrame, true);
