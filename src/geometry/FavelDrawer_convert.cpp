@@ -104,11 +104,12 @@ struct SourcePlane {
         const size_t i = indexOf(x, y);
         return i == kOff ? nullptr : reinterpret_cast<const unsigned char*>(contents + i);
     }
-    // keptAt for a cell known to lie on the plane, which has contents.
+    // keptAt for a cell known to lie on the plane, which has contents. The place of the
+    // plane's first cell is taken away whole, so that a loop works it out once.
     const unsigned char* keptOnPlane(int x, int y) const
     {
-        return reinterpret_cast<const unsigned char*>(contents + size_t(y - rect.y0) * size_t(rect.x1 - rect.x0) +
-                                                      size_t(x - rect.x0));
+        const ptrdiff_t width = ptrdiff_t(rect.x1) - rect.x0, first = ptrdiff_t(rect.y0) * width + rect.x0;
+        return reinterpret_cast<const unsigned char*>(contents + (ptrdiff_t(y) * width + x - first));
     }
     // The plane's cells that hold contents (none without them).
     CellRect held() const { return contents ? rect : CellRect{0, 0, 0, 0}; }
@@ -393,11 +394,14 @@ public:
         // Named apart, not bound as a pair: the walk's lambda below captures them.
         const std::pair<int, int> span = storedSpan(px, py, pxStep, pyStep);
         const int first = span.first, last = span.second;
+        // The span, which lies in the row, counted from the row's first column: one
+        // unsigned comparison tells whether a point lies in it.
+        const unsigned keptFrom = unsigned(first - mX0), keptCount = unsigned(last - first);
         bool strayed = false;
         mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0, margin,
                               [&](int i, IVec2 cell) {
                                   const int x = mX0 + i;
-                                  const bool kept = x >= first && x < last;
+                                  const bool kept = unsigned(i) - keptFrom < keptCount;
                                   if (cell.x == CellMap::kUnclear) {
                                       cells[i] = exact(x);
                                       strayed |= kept && !mStoredAsIs.contains(cells[i]);
@@ -411,7 +415,8 @@ public:
 
 private:
     // The target columns from first up to last whose points, (px + x pxStep, py + x pyStep),
-    // lie so far inside the cells stored as is that every clear cell found there is one of them.
+    // lie so far inside the cells stored as is that every clear cell found there is one of
+    // them; x0 <= first <= last <= x1.
     std::pair<int, int> storedSpan(double px, double py, double pxStep, double pyStep) const
     {
         double lo = double(mX0), hi = double(mX1 - 1);
@@ -481,16 +486,19 @@ void sampleCells(Resampling& run, const SourcePlane& sourceGiven, const CellRect
         // contents, which the floating cells' put (the only one with marks) drops as it
         // drops any blank cell: one read less per cell.
         // In order: the columns before first and from last on are checked, those between are on the plane.
-        const int ends[] = {target.x0, first, last, target.x1};
-        for (int part = 0; part < 3; ++part) {
-            for (int x = ends[part]; x < ends[part + 1]; ++x) {
+        const auto putChecked = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
                 const IVec2 cell = cells[x - target.x0];
-                if (part == 1)
-                    put(x, y, source.keptOnPlane(cell.x, cell.y), shardMode);
-                else if (const unsigned char* content = source.keptAt(cell.x, cell.y))
+                if (const unsigned char* content = source.keptAt(cell.x, cell.y))
                     put(x, y, content, shardMode);
             }
+        };
+        putChecked(target.x0, first);
+        for (int x = first; x < last; ++x) {
+            const IVec2 cell = cells[x - target.x0];
+            put(x, y, source.keptOnPlane(cell.x, cell.y), shardMode);
         }
+        putChecked(last, target.x1);
         put.endRow(y);
     }
     given = put;
