@@ -1,6 +1,6 @@
 // The cell resampler on cels and the move buffer: the identity, a finer grid
 // splitting outlines, a mirror reversing edges, the shard shapes of drawings from
-// older modes, and refused matrices.
+// older modes, refused matrices and the box of the floating cells that show.
 #include "GeometryFixture.h"
 #include "TestModes.h"
 
@@ -418,5 +418,54 @@ TEST_F(ModeConversionTest, FloatingCellsConvertedIntoAnotherBufferAreThoseConver
         }
     }
     EXPECT_GT(carried, 10);
+    app().setCurrentDrawer(0);
+}
+
+TEST_F(ModeConversionTest, FloatingCellsComeWithTheBoxOfThoseThatShowInEveryMode)
+{
+    // A patch whose left and right columns and top row are painted but do not show:
+    // the records at the ends of the rows they land on must not widen the box.
+    struct Case {
+        const char* name;
+        float degrees, scale, mirror;
+    } cases[] = {{"a turn of 10 degrees", 10, 1, 1},
+                 {"a turn of -10 degrees", -10, 1, 1},
+                 {"a turn of 33 degrees at 1.7 times", 33, 1.7f, 1},
+                 {"half the size, turned", 20, 0.5f, 1},
+                 {"a mirror, turned", 15, 1, -1}};
+    const std::vector<FavelDrawer*> modes = app().getDrawers();
+    for (size_t mode = 0; mode < modes.size(); ++mode) {
+        app().setCurrentDrawer(int(mode));
+        const std::string modeName = modes[mode]->getDisplayName();
+        for (const Case& c : cases) {
+            for (const bool outlined : {false, true}) {
+                const std::string name = modeName + ", " + c.name + (outlined ? ", with a line" : "");
+                MoveBuffer floating;
+                for (int y = 10; y < 21; ++y)
+                    for (int x = 10; x < 21; ++x) {
+                        Favel cell{};
+                        cell.color[0] = uint8_t(x * 9 + y);
+                        cell.color[3] = x == 10 || x == 20 || y == 10 ? 0 : 255;
+                        cell.x = int16_t(x);
+                        cell.y = int16_t(y);
+                        cell.index = x + y * kSide;
+                        floating.favels.push_back(cell);
+                    }
+                if (outlined)
+                    floating.outlines.byIndex(lineIndexFor(15, 15, 0)) = line(0xFF0000FFu, 20);
+                ASSERT_TRUE(FavelDrawer::visualConvert(&floating, turnAboutMiddle(c.degrees, c.scale, c.mirror),
+                                                       nullptr, nullptr)
+                                .ok())
+                    << name;
+                const auto hidden = std::count_if(floating.favels.begin(), floating.favels.end(),
+                                                  [](const Favel& cell) { return !cell.isVisible(); });
+                EXPECT_GT(hidden, 0) << name;
+                MoveBuffer measured = floating;
+                measured.updateBounds();
+                EXPECT_EQ(floating.mMin, measured.mMin) << name;
+                EXPECT_EQ(floating.mMax, measured.mMax) << name;
+            }
+        }
+    }
     app().setCurrentDrawer(0);
 }
