@@ -61,19 +61,17 @@ struct CellMap {
     // reach of the origin (below kClearReach): the rounded arithmetic of cellAt cannot put
     // a point across an edge it lies clear of, so a point clear of its cell's edges by
     // margin needs no more than this, worked out from the nearest centres. margin comes
-    // from clearMargin. visit(i, cell) is handed point i's cell, or (kUnclear, kUnclear)
-    // where the point lies that near an edge, in order and inline, so that the caller
-    // uses each cell while it is at hand instead of reading a whole line back.
-    template <typename Visit>
+    // from clearMargin. cells[i] is given point i's cell, or (kUnclear, kUnclear) where
+    // the point lies that near an edge.
     void clearCellsAlong(double px, double py, double pxStep, double pyStep, int count, double margin,
-                         Visit visit) const
+                         QMath::IVec2* cells) const
     {
         if (kind == Hexagon) {
-            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, visit);
+            clearHexagonsAlong(px * kColumnsPerUnit, py, pxStep * kColumnsPerUnit, pyStep, count, margin, cells);
             return;
         }
         for (int i = 0; i < count; ++i)
-            visit(i, clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin));
+            cells[i] = clearSquareNear(px + double(i) * pxStep, py + double(i) * pyStep, margin);
     }
     static constexpr int kUnclear = -2147483647 - 1;
     // The margin clearCellsAlong needs for points within error of their rounded pointer-space
@@ -140,10 +138,9 @@ private:
     // afresh every kRun points (every point, where they lie kFarStep or more apart), so
     // that 32 bits hold every point within reach with enough places that this adds
     // little to the margin, and the points of a run are worked out side by side in the
-    // vector registers before they are visited.
-    template <typename Visit>
+    // vector registers before they are stored as cells.
     static void clearHexagonsAlong(double u, double y, double uStep, double yStep, int count, double margin,
-                                   Visit visit)
+                                   QMath::IVec2* cells)
     {
         constexpr int kRun = 64;
         constexpr double kOne = double(kFixedUnit);
@@ -164,7 +161,7 @@ private:
             walk(int32_t(std::llround((u + double(first) * uStep) * kOne)),
                  int32_t(std::llround((y + double(first) * yStep) * kOne)), n, columns, rows);
             for (int i = 0; i < n; ++i)
-                visit(first + i, QMath::IVec2(columns[i], rows[i]));
+                cells[first + i] = QMath::IVec2(columns[i], rows[i]);
         }
     }
     // 18 places: a point within kClearReach of the origin, a step short of kFarStep on,

@@ -391,25 +391,29 @@ public:
         // The points from first up to last lie so far inside the cells kept that each
         // clear cell found there is one of them. The exact answers there lie within the
         // rounding of the line as well; one that did not would send the whole row to be checked.
-        // Named apart, not bound as a pair: the walk's lambda below captures them.
-        const std::pair<int, int> span = storedSpan(px, py, pxStep, pyStep);
-        const int first = span.first, last = span.second;
-        // The span, which lies in the row, counted from the row's first column: one
-        // unsigned comparison tells whether a point lies in it.
-        const unsigned keptFrom = unsigned(first - mX0), keptCount = unsigned(last - first);
-        bool strayed = false;
+        const auto [first, last] = storedSpan(px, py, pxStep, pyStep);
         mFrom.clearCellsAlong(px + double(mX0) * pxStep, py + double(mX0) * pyStep, pxStep, pyStep, mX1 - mX0, margin,
-                              [&](int i, IVec2 cell) {
-                                  const int x = mX0 + i;
-                                  const bool kept = unsigned(i) - keptFrom < keptCount;
-                                  if (cell.x == CellMap::kUnclear) {
-                                      cells[i] = exact(x);
-                                      strayed |= kept && !mStoredAsIs.contains(cells[i]);
-                                  } else {
-                                      cells[i] = kept || mStoredAsIs.contains(cell) ? cell
-                                                                                    : mFrom.storedCell(cell, mCanvas);
-                                  }
-                              });
+                              cells);
+        // Beyond the span a clear cell is cut to the cells stored.
+        const auto settle = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                IVec2& cell = cells[x - mX0];
+                if (cell.x == CellMap::kUnclear)
+                    cell = exact(x);
+                else if (!mStoredAsIs.contains(cell))
+                    cell = mFrom.storedCell(cell, mCanvas);
+            }
+        };
+        settle(mX0, first);
+        bool strayed = false;
+        for (int x = first; x < last; ++x) {
+            IVec2& cell = cells[x - mX0];
+            if (cell.x == CellMap::kUnclear) {
+                cell = exact(x);
+                strayed |= !mStoredAsIs.contains(cell);
+            }
+        }
+        settle(last, mX1);
         return strayed ? std::pair(mX0, mX0) : std::pair(first, last);
     }
 

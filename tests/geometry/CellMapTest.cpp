@@ -200,8 +200,7 @@ TEST_F(CellMapTest, APointClearOfItsCellsEdgesLiesInThatCellWhereverItsRoundingT
                 int clear = 0, points = 0;
                 for (double y = -12.0; y < 12.0; y += 0.0371) {
                     const double x0 = line.xStep < 0.0 ? 11.75 : -11.75; // off the square edges, for the upright line
-                    map.clearCellsAlong(x0, y, line.xStep, line.yStep, kCount, margin,
-                                        [&cells](int i, QMath::IVec2 cell) { cells[size_t(i)] = cell; });
+                    map.clearCellsAlong(x0, y, line.xStep, line.yStep, kCount, margin, cells.data());
                     for (int i = 0; i < kCount; ++i) {
                         ++points;
                         const QMath::IVec2 cell = cells[size_t(i)];
