@@ -69,12 +69,29 @@ public:
         }
     }
 
+    // open(edge) for each edge of cell (x, y) in order whose neighbour across is not
+    // selected; with the table, the cell's place in it is worked out once for them all.
+    template <typename Open>
+    void forEachOpenEdge(int x, int y, Open open) const
+    {
+        if (mMarks.empty()) {
+            for (int edge = 0; edge < mLines; ++edge)
+                if (!across(x, y, edge))
+                    open(edge);
+            return;
+        }
+        const int64_t at = int64_t(y - mBox.y) * mBox.z + (x - mBox.x);
+        const int* steps = mStep[y & 1];
+        for (int edge = 0; edge < mLines; ++edge)
+            if (steps[edge] == kNoNeighbour || !marked(at + steps[edge]))
+                open(edge);
+    }
+
+private:
+    // Whether the neighbour across edge is selected, asked of the lookup table where
+    // there are no marks.
     bool across(int x, int y, int edge) const
     {
-        if (!mMarks.empty()) {
-            const int step = mStep[y & 1][edge];
-            return step != kNoNeighbour && marked(int64_t(y - mBox.y) * mBox.z + (x - mBox.x) + step);
-        }
         const int n = mAlike ? mDirection[y & 1][edge] : mMode.getNeighborForLine(x, y, edge);
         if (n < 0 || n >= 8)
             return false;
@@ -95,7 +112,6 @@ public:
         return std::sqrt(dx * dx + dy * dy) < 8.0f;
     }
 
-private:
     static constexpr int kMaxLines = 32;
     static constexpr int kNoNeighbour = INT_MIN;
     // The marks one read of a word gives from any cell on.
@@ -305,18 +321,18 @@ void FavelDrawer::calcSelectionOutline()
     if (cellsAlike())
         for (int i = 0; i < neighbours.lines(); ++i)
             alike.push_back(edgeOf(0, 0, i));
+    // A mode with a cell map gives its centres through it, as its own query would.
+    const CellMap map = cellMap();
     neighbours.forEachSelected([&](int x, int y) {
         QMath::Vec3 c;
         bool placed = false;
-        for (int i = 0; i < neighbours.lines(); ++i) {
-            if (neighbours.across(x, y, i))
-                continue;
+        neighbours.forEachOpenEdge(x, y, [&](int i) {
             if (!placed)
-                c = getPosForFavel(x, y), placed = true;
+                c = map.kind != CellMap::None ? map.centre(x, y) : getPosForFavel(x, y), placed = true;
             const Edge e = alike.empty() ? edgeOf(x, y, i) : alike[size_t(i)];
             mSelectionOutline.push_back(c + e.start);
             mSelectionOutline.push_back(c + e.end);
-        }
+        });
     });
     // A transformed tiling layer shows its copies beyond the canvas, where the outline follows them.
     const Layer* layer = currentLayer();
