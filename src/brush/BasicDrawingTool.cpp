@@ -280,7 +280,9 @@ void BasicDrawingTool::acquire()
 {
     ScopedBlock block("acquire");
     FavelApp& app = FavelApp::instance();
-    mIndices.clear();
+    // A freehand segment's cells are written over the last segment's, in their room.
+    if (mScope != BDT::Freehand)
+        mIndices.clear();
     const Vec3 m = snappedPointer(app);
     float tolerance = app.mFillTolerance;
     if (mAction != BDT::Gradient && mAction != BDT::Noise) {

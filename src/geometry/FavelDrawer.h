@@ -355,8 +355,9 @@ public:
     // The cells getFavelsBetween would list, in its order, written to out as indices at
     // their places with weight 1 (all on the canvas), where the stroke's steps make one
     // footprint straight from the ring order: a drag event's usual segment, which needs
-    // no list to merge footprints in. False, with out empty, elsewhere; a mode that
-    // replaces getFavelsBetween replaces this with false.
+    // no list to merge footprints in; what out held is written over in its room. False
+    // elsewhere, out's contents then of no use; a mode that replaces getFavelsBetween
+    // replaces this with false.
     virtual bool getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out);
     // GL primitive of bodies (quads).
     virtual int getPrimitiveType() { return 7; }

@@ -323,7 +323,6 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
 bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out)
 {
     ScopedBlock block("getFavelsBetween");
-    out.clear();
     const CellContext cells = cellContext();
     // The one footprint's step; a second one ends the search.
     int steps = 0, size = 0;
@@ -338,7 +337,9 @@ bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vecto
     if (!centre)
         return false;
     // Each cell is written where it is listed: its record's index is its place, and the
-    // rings lie inside the rectangle, which the canvas holds.
+    // rings lie inside the rectangle, which the canvas holds. Every entry is written
+    // whole, so the last segment's entries of a footprint this size take it as they are:
+    // no pass fills new room with blank ones first.
     out.resize(size_t(cellTables().footprint[centre->y & 1].ringEnd[radius - 1]));
     ZizIndex* const listed = out.data();
     const int width = GridLimits::width, cellCount = width * GridLimits::height;
@@ -349,10 +350,7 @@ bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vecto
         z.y = c.pos.y;
         z.weight = 1.0f;
     };
-    const bool ringed = forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, list);
-    if (!ringed)
-        out.clear();
-    return ringed;
+    return forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, list);
 }
 
 FavelList& FavelDrawer::stepFootprint()

@@ -453,11 +453,13 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
 
 void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& result)
 {
-    result.clear();
     FavelDrawer* drawer = getCurrentDrawer();
-    if (!drawer)
+    if (!drawer) {
+        result.clear();
         return;
+    }
     if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
+        result.clear();
         const int n = int((a - b).length() + 1.0f);
         const int steps = 4 * n;
         for (int i = 0; i <= steps; ++i) {
@@ -474,6 +476,7 @@ void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& res
     // found; the list merges footprints and weighs the cells of a soft one.
     if (hardness == 1.0f && drawer->getRingIndicesBetween(a, b, result))
         return;
+    result.clear();
     FavelList* list = gridSizedList(mLineList);
     drawer->getFavelsBetween(a, b, list);
     const StrokeContext* stroke = openStroke();
