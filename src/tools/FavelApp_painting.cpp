@@ -255,13 +255,11 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
 {
     const bool selection = !mApp.getSelectedFavels().empty();
     const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
+    // Indices and columns are compared unsigned: a negative one lies past the end.
     const auto paints = [&](const ZizIndex& entry) {
-        return entry.index >= 0 && entry.index < gridCells && (!selection || mApp.favelIsSelected(entry.x, entry.y));
+        return uint64_t(int64_t(entry.index)) < uint64_t(gridCells) &&
+               (!selection || mApp.favelIsSelected(entry.x, entry.y));
     };
-    const bool scattering = !(pass.unscattered <= 0.0f);
-    size_t undrawn = scattering ? size_t(std::count_if(cells.begin(), cells.end(), paints)) : 0;
-    int scatter[64];
-    size_t next = 0, drawn = 0, painting = 0;
     const bool texturing = pass.texturing;
     const unsigned char texture = pass.texture;
     FavelDrawer* const modeData = pass.modeData;
@@ -270,24 +268,11 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
     const int gridWidth = grid.width(), width = FAVEL_WIDTH;
     CellBox reached;
     GridRows rows(grid);
-    for (const ZizIndex& entry : cells) {
-        if (!paints(entry))
-            continue;
-        ++painting;
-        // The numbers are never negative: without scatter every cell is painted.
-        bool painted = true;
-        if (scattering) {
-            if (next == drawn) {
-                drawn = std::min(undrawn, std::size(scatter));
-                Util::randomInts(scatter, drawn);
-                undrawn -= drawn;
-                next = 0;
-            }
-            painted = float(scatter[next++] % 100) >= pass.unscattered;
-        }
+    // Paints a cell that lies in the grid; painted is false where scatter leaves it as it is.
+    const auto paintEntry = [&](const ZizIndex& entry, bool painted) {
         // The cell an entry names, found by its column and row where they are its index's.
         const bool placed =
-            entry.x >= 0 && entry.x < gridWidth && entry.index == entry.x + int64_t(entry.y) * gridWidth;
+            unsigned(entry.x) < unsigned(gridWidth) && entry.index == entry.x + int64_t(entry.y) * gridWidth;
         Favel& cell = placed ? rows.at(entry.x, entry.y) : grid.at(int64_t(entry.index));
         if (texturing && painted && cell.texID != texture)
             mApp.setFavelTexID(&cell, texture, false);
@@ -295,9 +280,35 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
             modeData->updateModeSpecificData(cell);
         if (shown)
             paintShown(cell, painted ? &pass.colour : nullptr, entry.weight, reached, mask, width);
-    }
-    if (!scattering)
+    };
+    // The scatter's bookkeeping lives in a loop of its own: the usual pass, without
+    // scatter, keeps what each cell reads in registers.
+    if (pass.unscattered <= 0.0f) {
+        size_t painting = 0;
+        for (const ZizIndex& entry : cells) {
+            if (paints(entry)) {
+                ++painting;
+                paintEntry(entry, true);
+            }
+        }
         Util::skipRandom(painting);
+    } else {
+        size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
+        int scatter[64];
+        size_t next = 0, drawn = 0;
+        for (const ZizIndex& entry : cells) {
+            if (!paints(entry))
+                continue;
+            if (next == drawn) {
+                drawn = std::min(undrawn, std::size(scatter));
+                Util::randomInts(scatter, drawn);
+                undrawn -= drawn;
+                next = 0;
+            }
+            // The numbers are never negative.
+            paintEntry(entry, float(scatter[next++] % 100) >= pass.unscattered);
+        }
+    }
     finish(reached);
 }
 
