@@ -192,6 +192,17 @@ public:
     // column and row alone.
     template <typename Move>
     void moveSelectionEntries(Move move);
+    // Whether translateSelectionEntries can move the selection: one of a good part of
+    // the grid, listed in a table of the grid's size, on a canvas inside the grid.
+    bool translatesListing() const;
+    // moveSelectionEntries for a move of every entry by delta alone on a canvas that
+    // does not tile: an entry on the canvas is shown and listed at its own cell, one
+    // off it at none (index -1), and place(i, shown) follows entry i. An entry listed
+    // at its own cell before keeps its listing moved by delta's step in the table, so
+    // only the few whose listing does not move so (those leaving or reaching the
+    // canvas, or listed away from their cell) are told to the shift one by one.
+    template <typename Place>
+    void translateSelectionEntries(QMath::IVec2 delta, Place place);
     // The list made count entries long, each written by write(entry, i) where it lies
     // and listed in the lookup table as it is written, as updateSLUT lists it. The
     // old entries are unlisted first where that is faster than clearing the table
@@ -261,6 +272,11 @@ private:
             int was;
         };
         ListingShift(size_t cells, int width, size_t limit) : cells(cells), width(width), limit(limit) {}
+        // A shift whose step is known before any entry is noted.
+        ListingShift(size_t cells, int width, size_t limit, int64_t step)
+            : cells(cells), width(width), limit(limit), step(step), stepKnown(true)
+        {
+        }
         void note(const ZizIndex& was, int now, size_t at)
         {
             const bool wasListed = was.index >= 0 && size_t(was.index) < cells;
@@ -281,6 +297,8 @@ private:
             else
                 holds = false;
         }
+        // note, kept out of the loops that call it only for a few of their entries.
+        void noteOutOfLine(ZizIndex was, int now, size_t at);
         size_t cells;
         int64_t width;
         size_t limit;
@@ -349,6 +367,43 @@ void Document::moveSelectionEntries(Move move)
     if (mSLUT.size() != cells) {
         updateSLUT();
     } else if (!inOrder && !shiftListing(shift)) {
+        std::fill(mSLUT.begin(), mSLUT.end(), -1);
+        listAcrossColumns();
+    }
+}
+
+template <typename Place>
+void Document::translateSelectionEntries(QMath::IVec2 delta, Place place)
+{
+    const int width = FAVEL_WIDTH;
+    // Held apart from the members, which an entry or record written might change.
+    const int left = mDocData.x0, top = mDocData.y0;
+    const unsigned columns = unsigned(mDocData.x1 - left), rows = unsigned(mDocData.y1 - top);
+    const size_t cells = mSLUT.size();
+    const int64_t step = int64_t(delta.x) + int64_t(delta.y) * width;
+    ZizIndex* entries = mSelection.data();
+    const size_t count = mSelection.size();
+    ListingShift shift(cells, width, count / 16, step);
+    for (size_t i = 0; i < count; ++i) {
+        ZizIndex& entry = entries[i];
+        const ZizIndex was = entry;
+        const int x = was.x + delta.x, y = was.y + delta.y;
+        const bool onCanvas = unsigned(x - left) < columns && unsigned(y - top) < rows;
+        const int index = onCanvas ? x + y * width : -1;
+        entry.index = index;
+        entry.x = x;
+        entry.y = y;
+        entry.weight = 1.0f;
+        // A listing moved by step lands on the new index exactly when the entry was
+        // listed at its own cell, the column telling the cells of a row apart. One
+        // carried off the table, where none is listed now, needs nothing either.
+        const bool wasListed = uint64_t(int64_t(was.index)) < cells;
+        const int64_t moved = wasListed ? was.index + step : -1;
+        if (moved != index || (wasListed && unsigned(was.x) >= unsigned(width)))
+            shift.noteOutOfLine(was, index, i);
+        place(i, DocData::ShownCell{QMath::IVec2(x, y), index});
+    }
+    if (!shiftListing(shift)) {
         std::fill(mSLUT.begin(), mSLUT.end(), -1);
         listAcrossColumns();
     }

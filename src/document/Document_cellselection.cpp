@@ -198,6 +198,15 @@ void Document::listAcrossColumns()
     }
 }
 
+void Document::ListingShift::noteOutOfLine(ZizIndex was, int now, size_t at) { note(was, now, at); }
+
+bool Document::translatesListing() const
+{
+    const DocData& canvas = mDocData;
+    return mSLUT.size() == size_t(gridCells()) && unlistsWholeTable() && canvas.x0 >= 0 && canvas.y0 >= 0 &&
+           canvas.x1 <= FAVEL_WIDTH && canvas.y1 <= FAVEL_HEIGHT;
+}
+
 // Each cell the old table lists names the last entry there, which now lies step
 // cells on unless it is an exception: the table moved whole by step names every
 // entry that is none. An exception's old listing moved with it is taken away; no

@@ -421,6 +421,12 @@ public:
                 result.y += extra + (index.x > 0 ? offset : 0);
             return result;
         }
+        // Whether every cell moves by delta alone, no odd row (or column) taking a step more.
+        bool translates() const
+        {
+            const bool oddStep = (layout == 0 && (delta.y & 1)) || (layout == 1 && (delta.x & 1));
+            return !oddStep || (extra == 0 && offset == 0);
+        }
     };
     IndexMove indexMove(QMath::IVec2 delta);
     // The closed outline of a group of flat cell indices; empty when it has more than one loop.

@@ -13,7 +13,6 @@
 #include "geometry/FavelDrawer.h"
 
 #include <cstdio>
-#include <type_traits>
 
 namespace {
 
@@ -105,21 +104,24 @@ bool FavelApp::moveEntries(QMath::IVec2 delta, bool withRecords)
         entry.weight = 1.0f;
         return shown;
     };
+    // Every entry moved and place(i, shown) told where entry i now shows.
+    const bool translates = !tiles && move.translates() && mDocument.translatesListing();
+    auto moveEach = [this, delta, translates, &moveEntry](auto place) {
+        if (translates)
+            mDocument.translateSelectionEntries(delta, place);
+        else
+            mDocument.moveSelectionEntries([&moveEntry, &place](ZizIndex& entry, size_t i) { place(i, moveEntry(entry)); });
+    };
     if (!withRecords) {
-        mDocument.moveSelectionEntries([moveEntry](ZizIndex& entry, size_t) { moveEntry(entry); });
+        moveEach([](size_t, DocData::ShownCell) {});
         return !tiles;
     }
     MoveBuffer::Placement records(mMoveBuffer);
     MoveBuffer::Placement::Bounds bounds;
-    auto moveWithRecords = [this, &moveEntry, &records, &bounds](auto outlined) {
-        mDocument.moveSelectionEntries([moveEntry, &records, &bounds](ZizIndex& entry, size_t i) {
-            records.place<decltype(outlined)::value>(i, moveEntry(entry), bounds);
-        });
-    };
     if (records.outlined())
-        moveWithRecords(std::true_type());
+        moveEach([&records, &bounds](size_t i, DocData::ShownCell shown) { records.place<true>(i, shown, bounds); });
     else
-        moveWithRecords(std::false_type());
+        moveEach([&records, &bounds](size_t i, DocData::ShownCell shown) { records.place<false>(i, shown, bounds); });
     records.finish(bounds);
     return !tiles;
 }

@@ -71,9 +71,12 @@ public:
             record.index = cell.index;
             record.x = int16_t(cell.at.x);
             record.y = int16_t(cell.at.y);
+            // Field by field, which keeps the box in registers across a loop of records.
             if (record.color[3] != 0) {
-                bounds.min = QMath::IVec2(std::min(bounds.min.x, cell.at.x), std::min(bounds.min.y, cell.at.y));
-                bounds.max = QMath::IVec2(std::max(bounds.max.x, cell.at.x), std::max(bounds.max.y, cell.at.y));
+                bounds.min.x = std::min(bounds.min.x, cell.at.x);
+                bounds.min.y = std::min(bounds.min.y, cell.at.y);
+                bounds.max.x = std::max(bounds.max.x, cell.at.x);
+                bounds.max.y = std::max(bounds.max.y, cell.at.y);
             }
         }
         // Record i now shows at shown(i), for every record.

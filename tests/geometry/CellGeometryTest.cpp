@@ -190,6 +190,23 @@ TEST_F(GeometryTest, MovedIndicesKeepShapesOnTheOffsetGrid)
     }
 }
 
+// A move said to translate takes every cell by its delta alone; one that does not
+// takes some cell of any two rows and columns by more.
+TEST_F(GeometryTest, AMoveTranslatesExactlyWhenNoCellTakesTheOddStep)
+{
+    ColumnDrawer columns;
+    for (FavelDrawer* mode : {static_cast<FavelDrawer*>(&drawer()), static_cast<FavelDrawer*>(&columns)})
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QMath::IVec2 delta(dx, dy);
+                bool alike = true;
+                for (int x = -1; x <= 2; ++x)
+                    for (int y = -1; y <= 2; ++y)
+                        alike &= mode->moveIndex(QMath::IVec2(x, y), delta) == QMath::IVec2(x, y) + delta;
+                EXPECT_EQ(mode->indexMove(delta).translates(), alike) << dx << ", " << dy;
+            }
+}
+
 TEST_F(GeometryTest, NeighboursAcrossTheSixEdges)
 {
     const QMath::IVec2 odd[6] = {{6, 4}, {5, 4}, {4, 5}, {5, 6}, {6, 6}, {6, 5}};
