@@ -394,12 +394,14 @@ void Document::translateSelectionEntries(QMath::IVec2 delta, Place place)
         entry.x = x;
         entry.y = y;
         entry.weight = 1.0f;
-        // A listing moved by step lands on the new index exactly when the entry was
-        // listed at its own cell, the column telling the cells of a row apart. One
-        // carried off the table, where none is listed now, needs nothing either.
+        // On the canvas, a listing moved by step lands on the new index exactly when
+        // the entry was listed at its own cell, the column telling the cells of a row
+        // apart; off it, only an entry listed nowhere before needs nothing. Each test
+        // goes the same way for long runs of entries.
         const bool wasListed = uint64_t(int64_t(was.index)) < cells;
-        const int64_t moved = wasListed ? was.index + step : -1;
-        if (moved != index || (wasListed && unsigned(was.x) >= unsigned(width)))
+        const bool carried = onCanvas ? wasListed && was.index + step == index && unsigned(was.x) < unsigned(width)
+                                      : !wasListed;
+        if (!carried)
             shift.noteOutOfLine(was, index, i);
         place(i, DocData::ShownCell{QMath::IVec2(x, y), index});
     }
