@@ -320,6 +320,30 @@ TEST_P(NudgeIdentityTest, EachNudgeMovesEntriesTableRecordsAndOutlineAsTheRefere
         }
 }
 
+// An entry one column left of the grid, first in the list, listed at the cell its
+// column and row name as a flat index (the end of the row above, whose own entry
+// comes later and lists it): a nudge right takes that cell's entry off the canvas
+// and brings the one listed away onto the canvas, where it alone is listed.
+TEST_F(NudgeIdentityTest, AnEntryListedAwayFromItsCellIsListedWhereTheNudgeTakesIt)
+{
+    app().getDocData().setCanvasRect(0, 0, kGrid, kGrid);
+    app().selectAllFavels(true, false);
+    std::vector<ZizIndex> entries = app().getSelectedFavels();
+    ZizIndex away;
+    away.x = -1;
+    away.y = 5;
+    away.index = away.x + away.y * kGrid;
+    entries.insert(entries.begin(), away);
+    app().setSelectionArea(entries, true);
+    ASSERT_GT(app().selectionPositionOf(away.index), 0);
+
+    const Reference expected = referenceMove(app(), QMath::IVec2(1, 0));
+    app().moveSelection(1, 0, false, false);
+    ASSERT_EQ(entryText(app().getSelectedFavels()), entryText(expected.entries));
+    for (int i = 0; i < kGrid * kGrid; ++i)
+        ASSERT_EQ(app().selectionPositionOf(i), expected.table[size_t(i)]) << "cell " << i;
+}
+
 // Every mode with floating cells; the selection alone in the standard mode.
 std::vector<Case> cases()
 {
