@@ -76,6 +76,12 @@ void expectLink(Link actual, Link expected, const char* what)
     }
 }
 
+// A transform of the moved cells: a turn and scale about the middle cell, and a mirror.
+struct Turn {
+    const char* name;
+    float degrees, scale, mirror;
+};
+
 class ModeConversionTest : public GeometryTest {
 protected:
     // Turns and scales about the middle cell's centre in the current mode's own lattice.
@@ -312,18 +318,15 @@ TEST_F(ModeConversionTest, MovedCellsLandInEveryModeAsTheWholeCanvasSampledWould
 {
     // A 3 x 3 patch in the middle with an outlined cell: as floating cells only the
     // rows and columns they can reach are sampled, and that must lose nothing.
-    struct Case {
-        const char* name;
-        float degrees, scale, mirror;
-    } cases[] = {{"a turn of 45 degrees", 45, 1, 1},
-                 {"a turn of 30 degrees at 2.5 times", 30, 2.5f, 1},
-                 {"a turn of 100 degrees at 0.6 times", 100, 0.6f, 1},
-                 {"a mirror", 0, 1, -1}};
+    const Turn cases[] = {{"a turn of 45 degrees", 45, 1, 1},
+                          {"a turn of 30 degrees at 2.5 times", 30, 2.5f, 1},
+                          {"a turn of 100 degrees at 0.6 times", 100, 0.6f, 1},
+                          {"a mirror", 0, 1, -1}};
     const std::vector<FavelDrawer*> modes = app().getDrawers();
     for (size_t mode = 0; mode < modes.size(); ++mode) {
         app().setCurrentDrawer(int(mode));
         const std::string modeName = modes[mode]->getDisplayName();
-        for (const Case& c : cases) {
+        for (const Turn& c : cases) {
             const QMath::Matrix m = turnAboutMiddle(c.degrees, c.scale, c.mirror);
             const std::string name = modeName + ", " + c.name;
             Cel whole(Cel::FavelCel);
@@ -425,19 +428,16 @@ TEST_F(ModeConversionTest, FloatingCellsComeWithTheBoxOfThoseThatShowInEveryMode
 {
     // A patch whose left and right columns and top row are painted but do not show:
     // the records at the ends of the rows they land on must not widen the box.
-    struct Case {
-        const char* name;
-        float degrees, scale, mirror;
-    } cases[] = {{"a turn of 10 degrees", 10, 1, 1},
-                 {"a turn of -10 degrees", -10, 1, 1},
-                 {"a turn of 33 degrees at 1.7 times", 33, 1.7f, 1},
-                 {"half the size, turned", 20, 0.5f, 1},
-                 {"a mirror, turned", 15, 1, -1}};
+    const Turn cases[] = {{"a turn of 10 degrees", 10, 1, 1},
+                          {"a turn of -10 degrees", -10, 1, 1},
+                          {"a turn of 33 degrees at 1.7 times", 33, 1.7f, 1},
+                          {"half the size, turned", 20, 0.5f, 1},
+                          {"a mirror, turned", 15, 1, -1}};
     const std::vector<FavelDrawer*> modes = app().getDrawers();
     for (size_t mode = 0; mode < modes.size(); ++mode) {
         app().setCurrentDrawer(int(mode));
         const std::string modeName = modes[mode]->getDisplayName();
-        for (const Case& c : cases) {
+        for (const Turn& c : cases) {
             for (const bool outlined : {false, true}) {
                 const std::string name = modeName + ", " + c.name + (outlined ? ", with a line" : "");
                 MoveBuffer floating;
