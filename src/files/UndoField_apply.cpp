@@ -157,7 +157,14 @@ void UndoApplier::restoreOutlines()
 {
     if (!hasOutlines())
         return;
+    // The check found the cel, but the record's frames, put back before, may have
+    // taken it away: then the outlines have nowhere to go.
     Cel* cel = outlineTarget();
+    if (!cel) {
+        Loggin::instance()(LOG_ERROR, "Can't %s the outlines of \"%s\": their cel is gone\n", undo ? "undo" : "redo",
+                           r.name.c_str());
+        return;
+    }
     cel->outlines = undo ? r.oldOutlines : r.newOutlines;
     cel->dirtyCache();
 }
