@@ -57,15 +57,20 @@ void listCell(const Favel& cell, ZizIndex& z, int width)
     z.y = cell.y;
 }
 
-// A box of cells that widens; empty until the first.
+// A box of cells that widens; empty until the first. Its sides are four numbers:
+// held as two pairs, widening one cell packed the pairs into a vector that went
+// through the stack, the next cell's load waiting on the store.
 struct CellBox {
-    IVec2 min{INT_MAX, INT_MAX};
-    IVec2 max{INT_MIN, INT_MIN};
-    bool empty() const { return min.x > max.x; }
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    bool empty() const { return x0 > x1; }
+    IVec2 min() const { return IVec2(x0, y0); }
+    IVec2 max() const { return IVec2(x1, y1); }
     void widen(IVec2 cell)
     {
-        min = IVec2(std::min(min.x, cell.x), std::min(min.y, cell.y));
-        max = IVec2(std::max(max.x, cell.x), std::max(max.y, cell.y));
+        x0 = std::min(x0, cell.x);
+        y0 = std::min(y0, cell.y);
+        x1 = std::max(x1, cell.x);
+        y1 = std::max(y1, cell.y);
     }
 };
 
@@ -143,12 +148,12 @@ public:
     void finish(const CellBox& reached)
     {
         if (!reached.empty()) {
-            mShown->expandBounds(reached.min);
-            mShown->expandBounds(reached.max);
+            mShown->expandBounds(reached.min());
+            mShown->expandBounds(reached.max());
         }
         if (!mWritten.empty())
-            mApp.updateCombinedCelForFavels(mApp.mDocument.mCurrentFrame, mWritten.min.x, mWritten.max.x + 1,
-                                            mWritten.min.y, mWritten.max.y + 1, true, true);
+            mApp.updateCombinedCelForFavels(mApp.mDocument.mCurrentFrame, mWritten.x0, mWritten.x1 + 1, mWritten.y0,
+                                            mWritten.y1 + 1, true, true);
     }
 
 private:
