@@ -209,10 +209,14 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
         if (!usingDelayedExecutionTool()) {
             if (isPreviewable())
                 restorePreviousState();
-            acquire();
-            if (Cel* cel = currentCel())
-                cel->openEditing();
-            execute(false);
+            if (mScope == BDT::Freehand && paintsOrErases()) {
+                paintSegment();
+            } else {
+                acquire();
+                if (Cel* cel = currentCel())
+                    cel->openEditing();
+                execute(false);
+            }
         }
     } else if (app.favelUnderMouse() && mDragSelectionIndex != -1) {
         moveSelectionBy(p);
@@ -314,6 +318,14 @@ void BasicDrawingTool::acquire()
     }
     if ((mAction == BDT::Gradient || mAction == BDT::Noise) && currentCel())
         gatherStrokeScope();
+}
+
+void BasicDrawingTool::paintSegment()
+{
+    if (Cel* cel = currentCel())
+        cel->openEditing();
+    // Listed and painted in one call, the cells are found once.
+    host().paintBetween(mLastPos, snappedPointer(FavelApp::instance()), mIndices, false);
 }
 
 std::vector<ZizIndex> BasicDrawingTool::listToIndices(FavelList* list)

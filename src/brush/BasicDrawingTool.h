@@ -80,6 +80,9 @@ public:
     // Gathers mIndices for the gesture so far, then applies them.
     virtual void acquire();
     virtual void execute(bool first);
+    // A freehand paint or erase drag's segment since the last event, as acquire and
+    // execute would do it.
+    void paintSegment();
     virtual void lassoUpclick(QMath::Vec3 pos);
     virtual void executeLassoTool();
     virtual void addLassoPoint(QMath::Vec3 point);

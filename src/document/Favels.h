@@ -549,6 +549,8 @@ public:
     bool indexIsOnCanvas(int index) const;
     // The cells one brush segment from a to b covers, with weights, in place of what cells held.
     void getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells) override;
+    // getIndicesBetweenpoint, then modifyFavels of the cells it listed.
+    void paintBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, bool openStroke) override;
     // True, after one warning on the canvas, when the current cel can't be edited
     // (src/tools/FavelApp_refusals.cpp); the reason alone, "" when it can.
     bool showWarningIfWeCantDraw();
@@ -1163,6 +1165,11 @@ public:
 private:
     // Paints the cells of one step of a stroke (src/tools/FavelApp_painting.cpp).
     class StepPainter;
+    // getIndicesBetweenpoint; true where records also hold the listed cells' records,
+    // in their order, for painting them before anything else touches the grid.
+    bool listCellsBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, std::vector<Favel*>* records);
+    // modifyFavels, given the listed cells' records where the listing found them.
+    void modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke, Favel* const* records);
     // The canvas context's GL objects; made with the application, before the
     // pipeline that is built from them.
     std::unique_ptr<GLResources> mGLResources;

@@ -357,8 +357,10 @@ public:
     // footprint straight from the ring order: a drag event's usual segment, which needs
     // no list to merge footprints in; what out held is written over in its room. False
     // elsewhere, out's contents then of no use; a mode that replaces getFavelsBetween
-    // replaces this with false.
-    virtual bool getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out);
+    // replaces this with false. Given records, it holds each listed cell's record, in
+    // the same order, for a caller that writes them before anything else touches the grid.
+    virtual bool getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out,
+                                       std::vector<Favel*>* records = nullptr);
     // GL primitive of bodies (quads).
     virtual int getPrimitiveType() { return 7; }
     // Rebuilds the draw-time line list for cell (0, 0).

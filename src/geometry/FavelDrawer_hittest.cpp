@@ -320,7 +320,8 @@ void FavelDrawer::getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list
     });
 }
 
-bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out)
+bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& out,
+                                        std::vector<Favel*>* records)
 {
     ScopedBlock block("getFavelsBetween");
     const CellContext cells = cellContext();
@@ -340,7 +341,8 @@ bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vecto
     // rings lie inside the rectangle, which the canvas holds. Every entry is written
     // whole, so the last segment's entries of a footprint this size take it as they are:
     // no pass fills new room with blank ones first.
-    out.resize(size_t(cellTables().footprint[centre->y & 1].ringEnd[radius - 1]));
+    const size_t count = size_t(cellTables().footprint[centre->y & 1].ringEnd[radius - 1]);
+    out.resize(count);
     ZizIndex* const listed = out.data();
     const int width = GridLimits::width, cellCount = width * GridLimits::height;
     const auto list = [listed, width](int k, WrapZiz c) {
@@ -350,7 +352,14 @@ bool FavelDrawer::getRingIndicesBetween(QMath::Vec3 a, QMath::Vec3 b, std::vecto
         z.y = c.pos.y;
         z.weight = 1.0f;
     };
-    return forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, list);
+    if (!records)
+        return forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, list);
+    records->resize(count);
+    Favel** const found = records->data();
+    return forEachRingCell(cells, WrapZiz{centre, cell}, radius - 1, cellCount, [&](int k, WrapZiz c) {
+        list(k, c);
+        found[k] = c.favel;
+    });
 }
 
 FavelList& FavelDrawer::stepFootprint()

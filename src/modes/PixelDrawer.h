@@ -41,7 +41,10 @@ public:
     // ---- Brushes
     void getFavelgon(QMath::Vec3 p, int size, FavelList* list) override;
     void getFavelsBetween(QMath::Vec3 a, QMath::Vec3 b, FavelList* list) override;
-    bool getRingIndicesBetween(QMath::Vec3, QMath::Vec3, std::vector<ZizIndex>&) override { return false; }
+    bool getRingIndicesBetween(QMath::Vec3, QMath::Vec3, std::vector<ZizIndex>&, std::vector<Favel*>*) override
+    {
+        return false;
+    }
     bool allowMouseSnapping() override { return false; }
     int getMaxBrushSize() override { return 64; }
     float getBrushHardness() override { return mBrushHardness; }

@@ -23,6 +23,9 @@ public:
     // The cells a freehand drag from a to b covers, weighted by the brush's hardness, in
     // place of what cells held: a drag's owner keeps their storage from event to event.
     virtual void getIndicesBetweenpoint(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells) = 0;
+    // getIndicesBetweenpoint, then modifyFavels of the cells listed: what the listing
+    // found of them is painted without looking the cells up again.
+    virtual void paintBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, bool openStroke) = 0;
     // The open stroke's context; null between strokes.
     virtual const StrokeContext* openStroke() const = 0;
     // A screen colour sampler is shown: the tools draw no overlay under the pointer.

@@ -142,8 +142,9 @@ public:
     // drawn a batch at a time, never more than the cells take, and without scatter,
     // where no cell reads its number, the sequence is moved on past them at the end.
     // What the pass reads of the stroke and the grid is held aside: the cells' byte
-    // writes could alias it.
-    void paintCells(const std::vector<ZizIndex>& cells, FavelGrid& grid, const CellPass& pass);
+    // writes could alias it. Given records (the cells' own, in their order), the cells
+    // are not looked up.
+    void paintCells(const std::vector<ZizIndex>& cells, Favel* const* records, FavelGrid& grid, const CellPass& pass);
 
     void finish(const CellBox& reached)
     {
@@ -256,7 +257,8 @@ void FavelApp::StepPainter::apply(Favel& cell, IVec2 pos, int64_t w, Vec4 colour
         mWritten.widen(pos);
 }
 
-void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, FavelGrid& grid, const CellPass& pass)
+void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel* const* records, FavelGrid& grid,
+                                       const CellPass& pass)
 {
     const bool selection = !mApp.getSelectedFavels().empty();
     const int64_t gridCells = int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT;
@@ -273,36 +275,49 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
     const int gridWidth = grid.width(), width = FAVEL_WIDTH;
     CellBox reached;
     GridRows rows(grid);
-    // Paints a cell that lies in the grid; painted is false where scatter leaves it as it is.
-    const auto paintEntry = [&](const ZizIndex& entry, bool painted) {
-        // The cell an entry names, found by its column and row where they are its index's.
+    const ZizIndex* const entries = cells.data();
+    const size_t count = cells.size();
+    // The cell of the list's entry i: its record where the listing handed it, else
+    // found by its column and row where they are its index's.
+    const auto listed = [records](size_t i) -> Favel& { return *records[i]; };
+    const auto found = [&](size_t i) -> Favel& {
+        const ZizIndex& entry = entries[i];
         const bool placed =
             unsigned(entry.x) < unsigned(gridWidth) && entry.index == entry.x + int64_t(entry.y) * gridWidth;
-        Favel& cell = placed ? rows.at(entry.x, entry.y) : grid.at(int64_t(entry.index));
+        return placed ? rows.at(entry.x, entry.y) : grid.at(int64_t(entry.index));
+    };
+    // Paints a cell that lies in the grid; painted is false where scatter leaves it as it is.
+    const auto paintCell = [&](Favel& cell, float weight, bool painted) {
         if (texturing && painted && cell.texID != texture)
             mApp.setFavelTexID(&cell, texture, false);
         if (modeData)
             modeData->updateModeSpecificData(cell);
         if (shown)
-            paintShown(cell, painted ? &pass.colour : nullptr, entry.weight, reached, mask, width);
+            paintShown(cell, painted ? &pass.colour : nullptr, weight, reached, mask, width);
     };
     // The scatter's bookkeeping lives in a loop of its own: the usual pass, without
     // scatter, keeps what each cell reads in registers.
-    if (pass.unscattered <= 0.0f) {
+    const auto unscattered = [&](auto&& cellAt) {
         size_t painting = 0;
-        for (const ZizIndex& entry : cells) {
-            if (paints(entry)) {
+        for (size_t i = 0; i < count; ++i) {
+            if (paints(entries[i])) {
                 ++painting;
-                paintEntry(entry, true);
+                paintCell(cellAt(i), entries[i].weight, true);
             }
         }
         Util::skipRandom(painting);
+    };
+    if (pass.unscattered <= 0.0f) {
+        if (records)
+            unscattered(listed);
+        else
+            unscattered(found);
     } else {
         size_t undrawn = size_t(std::count_if(cells.begin(), cells.end(), paints));
         int scatter[64];
         size_t next = 0, drawn = 0;
-        for (const ZizIndex& entry : cells) {
-            if (!paints(entry))
+        for (size_t i = 0; i < count; ++i) {
+            if (!paints(entries[i]))
                 continue;
             if (next == drawn) {
                 drawn = std::min(undrawn, std::size(scatter));
@@ -311,7 +326,7 @@ void FavelApp::StepPainter::paintCells(const std::vector<ZizIndex>& cells, Favel
                 next = 0;
             }
             // The numbers are never negative.
-            paintEntry(entry, float(scatter[next++] % 100) >= pass.unscattered);
+            paintCell(records ? listed(i) : found(i), entries[i].weight, float(scatter[next++] % 100) >= pass.unscattered);
         }
     }
     finish(reached);
@@ -395,6 +410,20 @@ void FavelApp::setFavelTexID(Favel* cell, unsigned char id, bool)
 
 void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
 {
+    modifyFavels(cells, openStroke, nullptr);
+}
+
+void FavelApp::paintBetween(Vec3 a, Vec3 b, std::vector<ZizIndex>& cells, bool openStroke)
+{
+    // Nothing the painting asks before it writes the cells touches the grid, so the
+    // records the listing found are still the cells'.
+    static std::vector<Favel*> records;
+    const bool found = listCellsBetween(a, b, cells, &records);
+    modifyFavels(cells, openStroke, found ? records.data() : nullptr);
+}
+
+void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke, Favel* const* records)
+{
     if (showWarningIfWeCantDraw())
         return;
     Cel* cel = getCurrentCel();
@@ -430,8 +459,11 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     }
     if (settings.action != BDT::Paint && settings.action != BDT::Erase)
         return;
-    if (openStroke && !doingStroke())
+    if (openStroke && !doingStroke()) {
+        // Opening a stroke may write the grid: the cells are looked up afresh.
         startStroke();
+        records = nullptr;
+    }
     if (cells.empty())
         return;
     const StrokeContext* open = this->openStroke();
@@ -452,7 +484,7 @@ void FavelApp::modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke)
     // Only a mode that keeps data of its own in the cells is asked about each: a call
     // per cell would make every cell read again what the pass holds.
     pass.modeData = stroke.drawer && stroke.drawer->keepsModeSpecificData() ? stroke.drawer : nullptr;
-    painter.paintCells(cells, *grid, pass);
+    painter.paintCells(cells, records, *grid, pass);
     if (stroke.erasing() && stroke.eraseOutlines) {
         if (Cel* shown = cel->resolve())
             shown->outlines.updateDrawCache();
@@ -469,10 +501,15 @@ void FavelApp::setFavelColor(const StrokeContext& stroke, Favel* cell, Vec4 colo
 
 void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& result)
 {
+    listCellsBetween(a, b, result, nullptr);
+}
+
+bool FavelApp::listCellsBetween(Vec3 a, Vec3 b, std::vector<ZizIndex>& result, std::vector<Favel*>* records)
+{
     FavelDrawer* drawer = getCurrentDrawer();
     if (!drawer) {
         result.clear();
-        return;
+        return false;
     }
     if (mClickMode == GRID_PAINT || mClickMode == GRID_ERASE) {
         result.clear();
@@ -485,13 +522,13 @@ void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& res
             if (line != -1 && !listed)
                 result.push_back(ZizIndex(line));
         }
-        return;
+        return false;
     }
     const float hardness = drawer->getBrushHardness();
     // A hard brush's segment of one footprint (most drag events') is written as it is
     // found; the list merges footprints and weighs the cells of a soft one.
-    if (hardness == 1.0f && drawer->getRingIndicesBetween(a, b, result))
-        return;
+    if (hardness == 1.0f && drawer->getRingIndicesBetween(a, b, result, records))
+        return records != nullptr;
     result.clear();
     FavelList* list = gridSizedList(mLineList);
     drawer->getFavelsBetween(a, b, list);
@@ -531,4 +568,5 @@ void FavelApp::getIndicesBetweenpoint(Vec3 a, Vec3 b, std::vector<ZizIndex>& res
             z.weight = soft > 0.0f ? std::clamp(reach / soft, 0.0f, 1.0f) : 1.0f;
         }
     }
+    return false;
 }

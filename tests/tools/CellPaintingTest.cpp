@@ -4,8 +4,9 @@
 // every cell painted, the refusals in order, wrapping lookups, a stroke that paints
 // with what it read when it started, a stroke of the freehand tool undone byte for
 // byte, a table of freehand strokes whose cells, undo record and random numbers
-// stay as they were, one of segments whose listed cells and weights do, and a
-// segment listed in every mode as the mode's own segment finds its cells.
+// stay as they were, one of segments whose listed cells and weights do, a segment
+// listed in every mode as the mode's own segment finds its cells, and a segment
+// painted in one call in every mode as listing it and painting the list do.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -595,5 +596,78 @@ TEST_F(CellPaintingTest, EveryModeListsASegmentAsTheCellsItsFootprintsCover)
     }
 }
 
-} // namespace
+TEST_F(CellPaintingTest, EveryModePaintsASegmentInOneCallAsListingItAndPaintingTheListDo)
+{
+    // One call hands the painter the records its listing found, for a segment of one
+    // footprint; the others are listed as always. Opening the stroke in the same call,
+    // scatter and a selection each take their own way.
+    struct Restore {
+        ~Restore() { app().setCurrentDrawer("Standard"); }
+    } restore;
+    struct Case {
+        const char* name;
+        int size;
+        QMath::IVec2 from, to;
+        bool opens;
+        float scatter;
+        bool selection;
+    };
+    const Case cases[] = {
+        {"one footprint", 3, {4, 4}, {4, 4}, false, 0.0f, false},
+        {"one footprint, wider", 5, {4, 3}, {4, 4}, false, 0.0f, false},
+        {"opening the stroke", 3, {3, 3}, {4, 3}, true, 0.0f, false},
+        {"scattered", 3, {4, 4}, {4, 4}, false, 0.5f, false},
+        {"selection", 5, {4, 4}, {4, 4}, false, 0.0f, true},
+        {"several footprints", 3, {1, 1}, {6, 5}, false, 0.0f, false},
+        {"past the edge", 5, {0, 0}, {0, 0}, false, 0.0f, false},
+    };
+    // The cel, the list, the stroke's undo record and the next random number after one
+    // segment painted by paint(a, b, cells, opens) on a fresh cel (a mode's own data
+    // stays in the cells painted before).
+    const auto digestOf = [&](const Case& c, auto paint) {
+        replaceCel(Cel::FavelCel);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                this->paint(cel, x, y, (x + y) % 3 == 0 ? 0x80402010u : kBlank);
+        std::vector<ZizIndex> selected;
+        for (int i = 0; c.selection && i < kSide * kSide; i += 2)
+            selected.push_back(ZizIndex(i));
+        app().setSelectionArea(selected, false);
+        app().setBrushSize(c.size, true);
+        app().mBrushScatter = c.scatter;
+        app().clearUndo();
+        Util::seedRandom(7);
+        if (!c.opens)
+            app().modifyFavels({}, true);
+        std::vector<ZizIndex> cells(3, cellAt(1, 1, 0.5f));
+        paint(centre(c.from.x, c.from.y), centre(c.to.x, c.to.y), cells, c.opens);
+        app().finishStroke();
+        StrokeDigest digest;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                digest.add(cel->cellAt(QMath::IVec2(x, y)).hdata());
+        for (const ZizIndex& z : cells)
+            digest.add(z);
+        if (const UndoField* record = app().newestUndoState())
+            for (const UndoPiece& piece : record->pieces)
+                digest.add(piece);
+        digest.add(Util::randomInt());
+        app().setSelectionArea({}, true);
+        return digest.value();
+    };
+    const auto inOneCall = [](QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, bool opens) {
+        app().paintBetween(a, b, cells, opens);
+    };
+    const auto listedThenPainted = [](QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, bool opens) {
+        app().getIndicesBetweenpoint(a, b, cells);
+        app().modifyFavels(cells, opens);
+    };
+    for (FavelDrawer* mode : app().getDrawers()) {
+        app().setCurrentDrawer(mode->getName());
+        for (const Case& c : cases)
+            EXPECT_EQ(digestOf(c, inOneCall), digestOf(c, listedThenPainted)) << mode->getName() << ": " << c.name;
+    }
+    app().mBrushScatter = 0.0f;
+}
 
+} // namespace
