@@ -384,26 +384,41 @@ void Document::translateSelectionEntries(QMath::IVec2 delta, Place place)
     ZizIndex* entries = mSelection.data();
     const size_t count = mSelection.size();
     ListingShift shift(cells, width, count / 16, step);
-    for (size_t i = 0; i < count; ++i) {
-        ZizIndex& entry = entries[i];
-        const ZizIndex was = entry;
-        const int x = was.x + delta.x, y = was.y + delta.y;
-        const bool onCanvas = unsigned(x - left) < columns && unsigned(y - top) < rows;
-        const int index = onCanvas ? x + y * width : -1;
-        entry.index = index;
-        entry.x = x;
-        entry.y = y;
-        entry.weight = 1.0f;
-        // On the canvas, a listing moved by step lands on the new index exactly when
-        // the entry was listed at its own cell, the column telling the cells of a row
-        // apart; off it, only an entry listed nowhere before needs nothing. Each test
-        // goes the same way for long runs of entries.
-        const bool wasListed = uint64_t(int64_t(was.index)) < cells;
-        const bool carried = onCanvas ? wasListed && was.index + step == index && unsigned(was.x) < unsigned(width)
-                                      : !wasListed;
-        if (!carried)
-            shift.noteOutOfLine(was, index, i);
-        place(i, DocData::ShownCell{QMath::IVec2(x, y), index});
+    // The entries a block's step does not carry are told to the shift after the
+    // block, so that the loop over its entries calls nothing and keeps what it reads
+    // in registers.
+    constexpr size_t kBlock = 64;
+    struct Uncarried {
+        ZizIndex was;
+        int now;
+        size_t at;
+    } uncarried[kBlock];
+    for (size_t first = 0; first < count; first += kBlock) {
+        const size_t end = std::min(count, first + kBlock);
+        size_t found = 0;
+        for (size_t i = first; i < end; ++i) {
+            ZizIndex& entry = entries[i];
+            const ZizIndex was = entry;
+            const int x = was.x + delta.x, y = was.y + delta.y;
+            const bool onCanvas = unsigned(x - left) < columns && unsigned(y - top) < rows;
+            const int index = onCanvas ? x + y * width : -1;
+            entry.index = index;
+            entry.x = x;
+            entry.y = y;
+            entry.weight = 1.0f;
+            // On the canvas, a listing moved by step lands on the new index exactly when
+            // the entry was listed at its own cell, the column telling the cells of a row
+            // apart; off it, only an entry listed nowhere before needs nothing. Each test
+            // goes the same way for long runs of entries.
+            const bool wasListed = uint64_t(int64_t(was.index)) < cells;
+            const bool carried = onCanvas ? wasListed && was.index + step == index && unsigned(was.x) < unsigned(width)
+                                          : !wasListed;
+            if (!carried)
+                uncarried[found++] = {was, index, i};
+            place(i, DocData::ShownCell{QMath::IVec2(x, y), index});
+        }
+        for (size_t k = 0; k < found; ++k)
+            shift.noteOutOfLine(uncarried[k].was, uncarried[k].now, uncarried[k].at);
     }
     if (!shiftListing(shift)) {
         std::fill(mSLUT.begin(), mSLUT.end(), -1);
