@@ -210,6 +210,19 @@ public:
     // read the table.
     template <typename Write>
     void rewriteSelectionEntries(size_t count, Write write);
+    // The list and lookup table handed to a writer that makes the entries itself:
+    // entries[i] is written for each i in turn, and table[entries[i].index] = i where
+    // that index lies below cells, as rewriteSelectionEntries lists them.
+    struct SelectionListing {
+        ZizIndex* entries;
+        int64_t* table;
+        size_t cells;
+    };
+    // The list and table ready for such a writer of at most most entries: the old
+    // entries unlisted as rewriteSelectionEntries unlists them and room for most;
+    // closeSelectionListing(count) then keeps the count entries written.
+    SelectionListing openSelectionListing(size_t most);
+    void closeSelectionListing(size_t count) { mSelection.resize(count); }
     // The program's outlines and tools follow the selection.
     virtual void selectionChanged() {}
 
@@ -429,15 +442,11 @@ void Document::translateSelectionEntries(QMath::IVec2 delta, Place place)
 template <typename Write>
 void Document::rewriteSelectionEntries(size_t count, Write write)
 {
-    const size_t cells = size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT);
-    if (mSLUT.size() == cells && !unlistsWholeTable())
-        unlistSelection();
-    else
-        mSLUT.assign(cells, -1);
-    mSelection.resize(count);
     // Held apart from the list, which an entry written might change.
-    int64_t* table = mSLUT.data();
-    ZizIndex* entries = mSelection.data();
+    const SelectionListing listing = openSelectionListing(count);
+    int64_t* table = listing.table;
+    ZizIndex* entries = listing.entries;
+    const size_t cells = listing.cells;
     for (size_t i = 0; i < count; ++i) {
         ZizIndex& entry = entries[i];
         write(entry, i);

@@ -152,6 +152,17 @@ void Document::updateSLUT()
     // Right as made: each listed cell names its last entry, which holds its index.
 }
 
+Document::SelectionListing Document::openSelectionListing(size_t most)
+{
+    const size_t cells = size_t(int64_t(FAVEL_WIDTH) * FAVEL_HEIGHT);
+    if (mSLUT.size() == cells && !unlistsWholeTable())
+        unlistSelection();
+    else
+        mSLUT.assign(cells, -1);
+    mSelection.resize(most);
+    return {mSelection.data(), mSLUT.data(), cells};
+}
+
 void Document::unlistSelection()
 {
     // Held apart from the table, whose own size and storage the compiler would read
