@@ -642,10 +642,14 @@ public:
     // The floating cells (src/tools/FavelApp_movebuffer.cpp): while mMoveBuffer holds
     // anything its records are parallel to the selection, so its lookup table also gives a cell's
     // record. generateMoveBuffer lifts the selected cells (pickUp) or copies them;
-    // setMoveBuffer installs a buffer and rebuilds the selection from its records.
+    // setMoveBuffer installs a buffer and rebuilds the selection from its records;
+    // setListedMoveBuffer installs records the selection was just made to list as
+    // setMoveBuffer lists them, all at their index's cell on the canvas, as a
+    // conversion that lists the selection writes them.
     MoveBuffer generateMoveBuffer(bool pickUp);
     void remapMoveBufferToSelection();
     void setMoveBuffer(MoveBuffer buffer);
+    void setListedMoveBuffer(MoveBuffer buffer);
     Favel* getMoveBufferFavelAt(int column, int row);
     bool shouldDragFavels() const { return true; }
     // The outline map outline edits work on: the floating cells' while there are
@@ -1170,6 +1174,8 @@ private:
     bool listCellsBetween(QMath::Vec3 a, QMath::Vec3 b, std::vector<ZizIndex>& cells, std::vector<Favel*>* records);
     // modifyFavels, given the listed cells' records where the listing found them.
     void modifyFavels(const std::vector<ZizIndex>& cells, bool openStroke, Favel* const* records);
+    // The selection's outline and the combined cel follow new floating records.
+    void floatingChanged(bool atListedCells);
     // The canvas context's GL objects; made with the application, before the
     // pipeline that is built from them.
     std::unique_ptr<GLResources> mGLResources;

@@ -31,6 +31,7 @@
 #include <vector>
 
 class Cel;
+class Document;
 class DrawerUIBase;
 class FavelDrawerWidget;
 class FavelList;
@@ -464,9 +465,13 @@ public:
     // source's cells laid out on the canvas of the modes' context (as visualConvert resolves them).
     static LaidOutCells layOutCells(const MoveBuffer& source, FavelDrawer* from, FavelDrawer* to);
     // The conversion of source with its cells as laid out; laid out anew when they
-    // were laid out on another canvas. It leaves target's bounds as updateBounds gives them.
+    // were laid out on another canvas. It leaves target's bounds as updateBounds gives
+    // them. Given a selection's document, it also makes that selection's entries as
+    // setMoveBuffer makes them from target's records, listed as they are written; a
+    // refused conversion leaves the selection as it was.
     static Util::Result visualConvert(const MoveBuffer& source, const LaidOutCells& cells, MoveBuffer& target,
-                                      QMath::Matrix m, FavelDrawer* from, FavelDrawer* to);
+                                      QMath::Matrix m, FavelDrawer* from, FavelDrawer* to,
+                                      Document* selection = nullptr);
     // The repeat spacing of the cel's layer, or the canvas size (of the installed
     // context; wrapSpacing, of the bound one).
     static QMath::Vec3 getWrapSpacing(Cel* cel) { return wrapSpacingIn(drawerContext(), cel); }

@@ -528,12 +528,38 @@ struct PlaneCells {
     void endRow(int) {}
 };
 
-// The floating records the painted sampled cells become, written in turn from next on,
-// and the box of those that show (updateBounds's painted records), taken a row at a
-// time from the row's first and last records that show.
+// No listing of the floating records.
+struct NoListing {
+    void operator()(int, int, int) {}
+};
+
+// The selection's entries made and listed in the lookup table as the floating records
+// are written, entry for record, as setMoveBuffer makes them from the records. Every
+// record lies on the canvas cut to the grid, so its index names a cell of the table.
+struct EntryListing {
+    ZizIndex* next;
+    int64_t* table;
+    int64_t position = 0;
+
+    void operator()(int x, int y, int index)
+    {
+        ZizIndex& entry = *next++;
+        entry.index = index;
+        entry.x = x;
+        entry.y = y;
+        entry.weight = 1.0f;
+        table[index] = position++;
+    }
+};
+
+// The floating records the painted sampled cells become, written in turn from next on
+// and each told to list, and the box of those that show (updateBounds's painted
+// records), taken a row at a time from the row's first and last records that show.
+template <typename Listing>
 struct FloatingRecords {
     Favel* next;
     int width;
+    Listing list;
     const Favel* rowStart = next;
     int x0 = 9999, y0 = 9999, x1 = -9999, y1 = -9999;
 
@@ -550,6 +576,7 @@ struct FloatingRecords {
         cell.x = int16_t(x);
         cell.y = int16_t(y);
         cell.index = x + y * width;
+        list(x, y, cell.index);
     }
     void endRow(int y)
     {
@@ -675,7 +702,7 @@ FavelDrawer::LaidOutCells FavelDrawer::layOutCells(const MoveBuffer& source, Fav
 }
 
 Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutCells& laidOut, MoveBuffer& target,
-                                        QMath::Matrix m, FavelDrawer* from, FavelDrawer* to)
+                                        QMath::Matrix m, FavelDrawer* from, FavelDrawer* to, Document* selection)
 {
     const Modes modes(from, to);
     if (Util::Result refused = modes.check(m); !refused.ok())
@@ -696,11 +723,19 @@ Util::Result FavelDrawer::visualConvert(const MoveBuffer& source, const LaidOutC
     if (records.capacity() < most)
         records = std::vector<Favel>();
     records.resize(std::max(records.size(), most));
-    FloatingRecords put{records.data(), GridLimits::width};
-    OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing, put);
-    records.resize(size_t(put.next - records.data()));
-    target.outlines = std::move(outlines);
-    target.outlines.updateOrderedList(false);
-    target.updateBounds(IVec2(put.x0, put.y0), IVec2(put.x1, put.y1));
+    const auto convert = [&](auto put) {
+        OutlineMap outlines = resampleCells(modes, m, source.outlines, cells, landing, put);
+        records.resize(size_t(put.next - records.data()));
+        target.outlines = std::move(outlines);
+        target.outlines.updateOrderedList(false);
+        target.updateBounds(IVec2(put.x0, put.y0), IVec2(put.x1, put.y1));
+    };
+    if (!selection) {
+        convert(FloatingRecords<NoListing>{records.data(), GridLimits::width, {}});
+        return {};
+    }
+    const Document::SelectionListing listing = selection->openSelectionListing(most);
+    convert(FloatingRecords<EntryListing>{records.data(), GridLimits::width, {listing.entries, listing.table}});
+    selection->closeSelectionListing(records.size());
     return {};
 }

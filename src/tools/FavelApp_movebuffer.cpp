@@ -150,7 +150,20 @@ void FavelApp::setMoveBuffer(MoveBuffer buffer)
         listed &= (record.index == record.x + record.y * width) & (uint64_t(record.x - x0) < columns) &
                   (uint64_t(record.y - y0) < rows);
     });
-    selectionChanged(listed);
+    floatingChanged(listed);
+}
+
+void FavelApp::setListedMoveBuffer(MoveBuffer buffer)
+{
+    // Named as setMoveBuffer's block: a step's stack in the log reads as it always has.
+    ScopedBlock block("setMoveBuffer");
+    mMoveBuffer = std::move(buffer);
+    floatingChanged(true);
+}
+
+void FavelApp::floatingChanged(bool atListedCells)
+{
+    selectionChanged(atListedCells);
     updateCombinedCel(mDocument.mCurrentFrame, true);
 }
 

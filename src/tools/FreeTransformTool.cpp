@@ -278,11 +278,18 @@ void FreeTransformTool::resample(const Matrix& m)
         mLifted = FavelDrawer::layOutCells(a.getPreviousMoveBuffer(), nullptr, nullptr);
         mLiftedSerial = a.getPreviousMoveBufferSerial();
     }
-    FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), mLifted, floating, m, nullptr, nullptr);
+    // The selection is made as the records are written; a refused conversion keeps the
+    // records, which the selection is then made from.
+    const bool listed =
+        FavelDrawer::visualConvert(a.getPreviousMoveBuffer(), mLifted, floating, m, nullptr, nullptr, &a.document())
+            .ok();
     // The re-sampled records come with their bounds, which only erased outline entries change.
     if (floating.pruneOutlines())
         floating.updateBounds();
-    a.setMoveBuffer(std::move(floating));
+    if (listed)
+        a.setListedMoveBuffer(std::move(floating));
+    else
+        a.setMoveBuffer(std::move(floating));
     a.postRedraw("Free Transform Update", true);
     mAppliedMatrix = m;
     Util::redrawMainViewport("Freetransform updated", true, true);

@@ -451,6 +451,69 @@ TEST_F(FreeTransformTest, TheOutlineAfterAStepIsTheOneTheSelectionsEntriesGive)
     app().getDocData().setCanvasRect(0, 0, kSide, kSide);
 }
 
+// A step makes the selection as it writes the floating records: its entries, lookup
+// table and outline are those setMoveBuffer makes from the same records, in every mode,
+// for turned, scaled and mirrored steps one after another (each unlisting the one
+// before), from a selection unlisted entry by entry and from one whose table is
+// cleared whole; a flattening step, refused, keeps the records the selection lists.
+TEST_F(FreeTransformTest, EachStepsSelectionIsTheOneItsRecordsGiveInEveryMode)
+{
+    struct Restore {
+        ~Restore() { app().setCurrentDrawer("Standard"); }
+    } restore;
+    const auto selection = [] {
+        std::string out;
+        for (const ZizIndex& z : app().getSelectedFavels())
+            out += std::to_string(z.index) + " " + std::to_string(z.x) + " " + std::to_string(z.y) + " " +
+                   std::to_string(z.weight) + ";";
+        out += "|";
+        for (const int64_t at : app().document().selectionLookup())
+            out += std::to_string(at) + ",";
+        out += "|";
+        for (const Vec3& p : app().getCurrentDrawer()->selectionOutline())
+            out += std::to_string(p.x) + "," + std::to_string(p.y) + ";";
+        return out;
+    };
+    const struct {
+        const char* name;
+        float angle;
+        Vec3 scale;
+    } steps[] = {{"a turn of 10 degrees", 10, {1, 1, 1}},
+                 {"a turn of -35 degrees at 1.5 times", -35, {1.5f, 1.5f, 1}},
+                 {"mirrored", 0, {-1, 1, 1}},
+                 {"flattened", 20, {0, 1, 1}},
+                 {"mirrored and turned at half the size", 30, {-0.5f, 0.5f, 1}},
+                 {"a quarter turn", 90, {1, 1, 1}}};
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+    } blocks[] = {{"two cells", 3, 3, 4, 3}, {"most of the canvas", 1, 1, 6, 6}};
+    // A small selection may land on no cell in a mode; nearly every step floats some.
+    size_t sampled = 0, taken = 0;
+    for (FavelDrawer* mode : app().getDrawers()) {
+        app().setCurrentDrawer(mode->getName());
+        for (const auto& block : blocks) {
+            selectBlock(block.x0, block.y0, block.x1, block.y1);
+            app().input().setOptionDown(true); // no snapping: the raw transforms stand
+            for (const auto& step : steps) {
+                const std::string name = mode->getName() + ", " + block.name + ", " + step.name;
+                tool().mRawTransform = Transform();
+                tool().mRawTransform.angle = step.angle;
+                tool().mRawTransform.scale = step.scale;
+                tool().updateTransform(false);
+                sampled += app().getMoveBuffer()->favels.empty() ? 0 : 1;
+                const std::string made = selection();
+                app().setMoveBuffer(*app().getMoveBuffer());
+                EXPECT_EQ(made, selection()) << name;
+                ++taken;
+            }
+            app().input().setOptionDown(false);
+            tool().finish(false);
+        }
+    }
+    EXPECT_GT(sampled, taken * 3 / 4);
+}
+
 TEST_F(FreeTransformTest, AStepAfterTheLiftedCellsChangedSamplesThemAsTheyAreNow)
 {
     // The tool keeps the lifted cells laid out for sampling; a later lift or snapshot must not meet the old layout.
