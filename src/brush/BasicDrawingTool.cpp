@@ -210,7 +210,7 @@ void BasicDrawingTool::mouseDrag(Vec3 from, Vec3 to)
             if (isPreviewable())
                 restorePreviousState();
             if (mScope == BDT::Freehand && paintsOrErases()) {
-                paintSegment();
+                paintSegment(app);
             } else {
                 acquire();
                 if (Cel* cel = currentCel())
@@ -320,12 +320,12 @@ void BasicDrawingTool::acquire()
         gatherStrokeScope();
 }
 
-void BasicDrawingTool::paintSegment()
+void BasicDrawingTool::paintSegment(FavelApp& app)
 {
     if (Cel* cel = currentCel())
         cel->openEditing();
     // Listed and painted in one call, the cells are found once.
-    host().paintBetween(mLastPos, snappedPointer(FavelApp::instance()), mIndices, false);
+    host().paintBetween(mLastPos, snappedPointer(app), mIndices, false);
 }
 
 std::vector<ZizIndex> BasicDrawingTool::listToIndices(FavelList* list)

@@ -82,7 +82,7 @@ public:
     virtual void execute(bool first);
     // A freehand paint or erase drag's segment since the last event, as acquire and
     // execute would do it.
-    void paintSegment();
+    void paintSegment(FavelApp& app);
     virtual void lassoUpclick(QMath::Vec3 pos);
     virtual void executeLassoTool();
     virtual void addLassoPoint(QMath::Vec3 point);
