@@ -188,8 +188,7 @@ void scriptPaintSegment(FavelApp& app, const ScriptingData::Strokelet& a, const 
     app.input().setPreviousPenPressure(a.pressure);
     app.input().setPenPressure(b.pressure);
     std::vector<ZizIndex> cells;
-    app.getIndicesBetweenpoint(scriptCellPosition(app, a.x, a.y), scriptCellPosition(app, b.x, b.y), cells);
-    app.modifyFavels(cells, first);
+    app.paintBetween(scriptCellPosition(app, a.x, a.y), scriptCellPosition(app, b.x, b.y), cells, first);
 }
 
 ScriptResult scriptStrokeReach(const ScriptingData::Strokelet& point)
