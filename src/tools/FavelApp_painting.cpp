@@ -117,9 +117,9 @@ public:
     // The pen's colour at this sample; an eraser takes away its alpha.
     Vec4 penColour() const { return mPenColour; }
 
-    // A cell the stroke reached as strongly already keeps what it has: only the reached
-    // box takes it, without a call. The box is the caller's, so that a loop over cells
-    // keeps it in registers instead of storing and reading it back at every cell.
+    // A cell the stroke reached as strongly already keeps what it has, without a call.
+    // The reached box takes the cells painted; the box is the caller's, so that a loop
+    // over cells keeps it in registers instead of storing and reading it back at every cell.
     void paint(Favel& cell, Vec4 colour, float amount, CellBox& reached)
     {
         StrokeMask::View mask = maskView();
@@ -163,15 +163,17 @@ private:
 
     // paint() on the shown cel: mask is maskView(), held by the caller across cells and
     // taken again after a cell is painted, colour null for the cell's own, width the grid's.
+    // A cell the mask stops was painted, and reached, earlier in the stroke: widening the
+    // box for it too put four dependent steps on every cell of a drag over painted cells.
     void paintShown(Favel& cell, const Vec4* colour, float amount, CellBox& reached, StrokeMask::View& mask,
                     int width)
     {
         const IVec2 pos(cell.x, cell.y);
         const int64_t w = int64_t(pos.y) * width + pos.x;
-        reached.widen(pos);
         const float m0 = mask.at(w);
         if (m0 > 0.0f && mPressure * amount <= m0)
             return;
+        reached.widen(pos);
         apply(cell, pos, w, colour ? *colour : Util::colorFromBytes(cell.color), amount);
         // Painting a cell writes the mask, which can make its cells again.
         mask = maskView();

@@ -2,11 +2,12 @@
 // pressure that changes the colour repaints, the Paint and Erase slots against
 // layer kinds, blend modes and erase switches, scatter, the mode's own data on
 // every cell painted, the refusals in order, wrapping lookups, a stroke that paints
-// with what it read when it started, a stroke of the freehand tool undone byte for
-// byte, a table of freehand strokes whose cells, undo record and random numbers
-// stay as they were, one of segments whose listed cells and weights do, a segment
-// listed in every mode as the mode's own segment finds its cells, and a segment
-// painted in one call in every mode as listing it and painting the list do.
+// with what it read when it started, an open stroke's bounds, a stroke of the
+// freehand tool undone byte for byte, a table of freehand strokes whose cells, undo
+// record and random numbers stay as they were, one of segments whose listed cells
+// and weights do, a segment listed in every mode as the mode's own segment finds
+// its cells, and a segment painted in one call in every mode as listing it and
+// painting the list do.
 #include "PaintingFixture.h"
 
 #include "brush/BasicDrawingTool.h"
@@ -397,6 +398,30 @@ TEST_F(CellPaintingTest, AnOpenStrokePaintsWithWhatItReadWhenItStarted)
     app().mBrushScatter = 0.0f;
     strokeOnce({cellAt(3, 1, 1.0f)});
     EXPECT_EQ(colour(3, 1), 0xFFFF0000u);
+}
+
+// The drawing of an open stroke shows the cel's cells within its bounds: they must
+// hold every cell painted so far, on the way out and over its own cells coming back.
+TEST_F(CellPaintingTest, AnOpenStrokesBoundsHoldTheCellsItHasPaintedGoingAndComingBack)
+{
+    cel->recalcBounds();
+    app().setBrushSize(3, true);
+    moveTo(3, 3);
+    press();
+    for (const QMath::IVec2 to : {QMath::IVec2(9, 4), QMath::IVec2(3, 3), QMath::IVec2(5, 9)}) {
+        moveTo(to.x, to.y);
+        int painted = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (colour(x, y) != kBlank) {
+                    ++painted;
+                    EXPECT_TRUE(x >= cel->mBoundsMin.x && y >= cel->mBoundsMin.y && x <= cel->mBoundsMax.x &&
+                                y <= cel->mBoundsMax.y)
+                        << x << "," << y << " painted on the way to " << to.x << "," << to.y;
+                }
+        EXPECT_GT(painted, 9) << to.x << "," << to.y;
+    }
+    release();
 }
 
 TEST_F(CellPaintingTest, AStrokeKeepsOneRecordThatItsEndOrTheNextStrokeFinishes)
