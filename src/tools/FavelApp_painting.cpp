@@ -163,8 +163,8 @@ private:
 
     // paint() on the shown cel: mask is maskView(), held by the caller across cells and
     // taken again after a cell is painted, colour null for the cell's own, width the grid's.
-    // A cell the mask stops was painted, and reached, earlier in the stroke: widening the
-    // box for it too put four dependent steps on every cell of a drag over painted cells.
+    // A cell the mask stops was painted, and reached, earlier in the stroke, so the box is
+    // not widened for it: over painted cells that would put four dependent steps on each.
     void paintShown(Favel& cell, const Vec4* colour, float amount, CellBox& reached, StrokeMask::View& mask,
                     int width)
     {
