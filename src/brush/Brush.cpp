@@ -281,7 +281,9 @@ void Brush::copyShaderUniforms(ShaderProperties* properties) const
 std::vector<Brush> Brush::readBrushFile(const std::string& path)
 {
     std::vector<Brush> brushes;
-    const std::unique_ptr<TiXmlDocument> document = Util::loadXmlFile(path);
+    // Names, categories and paths are read as the writer wrote them, runs of spaces and all.
+    const std::unique_ptr<TiXmlDocument> document =
+        Util::loadXmlFile(path, Util::XmlLimits(), Util::XmlWhiteSpace::Kept);
     for (const TiXmlElement* element = document ? document->FirstChildElement() : nullptr; element;
          element = element->NextSiblingElement()) {
         Brush brush;

@@ -84,7 +84,7 @@ void rowAndColumn(const std::string& text, size_t offset, int& row, int& column)
 
 } // namespace
 
-std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits)
+std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits, XmlWhiteSpace whiteSpace)
 {
     ScopedBlock block("loadXmlFile");
     if (path.empty())
@@ -100,7 +100,10 @@ std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLim
         error = excess.what;
         rowAndColumn(text, excess.offset, row, column);
     } else {
+        const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+        TiXmlBase::SetCondenseWhiteSpace(whiteSpace == XmlWhiteSpace::Condensed);
         document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        TiXmlBase::SetCondenseWhiteSpace(condensed);
         if (!document->Error())
             return document;
         error = document->ErrorDesc();

@@ -26,10 +26,18 @@ struct XmlLimits {
     int maxAttributes = 16;
 };
 
+// How a file's element text is read: condensed (each run of white space one space,
+// none at the ends), as hand-written files with wrapped text want, or kept as written,
+// for files whose text is the user's own names and paths. Text of white space alone
+// is never kept. The parser holds the choice process-wide while it reads, so files
+// are read on the main thread.
+enum class XmlWhiteSpace { Condensed, Kept };
+
 // The parsed UTF-8 file, or null (an empty path, an unreadable file, one past its
 // limits or with elements nested deeper than kMaxXmlDepth, or a parse error), which is
 // logged with its row and column.
-std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits = XmlLimits());
+std::unique_ptr<TiXmlDocument> loadXmlFile(const std::string& path, const XmlLimits& limits = XmlLimits(),
+                                           XmlWhiteSpace whiteSpace = XmlWhiteSpace::Condensed);
 
 // New elements, owned by the caller until linked into a document.
 TiXmlElement* makeElementWithNameAndValue(const std::string& name, float value);

@@ -2,6 +2,7 @@
 
 #include "foundation/UtilFiles.h"
 #include "foundation/UtilMath.h"
+#include "foundation/UtilXml.h"
 #include "layers/ShaderProperties.h"
 
 #include <tinyxml.h>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -246,6 +248,36 @@ TEST(BrushFiles, AWrittenFileHasTheGoldenBytesAndReadsBackEqual)
     ASSERT_EQ(read.size(), 2u);
     expectSameSettings(read[0], soft);
     expectSameSettings(read[1], pencil);
+}
+
+// A user's names and paths keep their spaces: the reader takes element text as written.
+// Other files' readers still condense theirs.
+TEST(BrushFiles, NamesCategoriesAndPathsReadBackWithTheirSpacesAndBreaks)
+{
+    const std::string texts[] = {"Soft  Round", " Lead", "Trail ", "two\nlines", "tab\there", "\n    shaded"};
+    std::vector<Brush> brushes;
+    for (const std::string& text : texts) {
+        Brush brush;
+        brush.name = text;
+        brush.category = "Base" + text;
+        brush.effectShader = "My  Shaders/" + text;
+        brushes.push_back(brush);
+    }
+    const std::string path = testfiles::inHome("spaces.fvb");
+    ASSERT_TRUE(Brush::writeBrushFile(brushes, path));
+    const std::vector<Brush> read = Brush::readBrushFile(path);
+    ASSERT_EQ(read.size(), brushes.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].name, brushes[i].name);
+        EXPECT_EQ(read[i].category, brushes[i].category);
+        EXPECT_EQ(read[i].effectShader, brushes[i].effectShader);
+    }
+    EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+    const std::string other = testfiles::inHome("other.xml");
+    ASSERT_TRUE(testfiles::writeFile(other, "<Tip>  wrapped\n   text </Tip>"));
+    const std::unique_ptr<TiXmlDocument> document = Util::loadXmlFile(other);
+    ASSERT_TRUE(document && document->RootElement() && document->RootElement()->GetText());
+    EXPECT_STREQ(document->RootElement()->GetText(), "wrapped text");
 }
 
 TEST(BrushFiles, OnlyTopLevelBrushElementsAreBrushes)
