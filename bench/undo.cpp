@@ -1,8 +1,9 @@
 // A 70-cell stroke (a 10 x 7 block painted over) on a 16 x 16 document, a painted
-// 512 x 512 and a painted 2048 x 2048 one: its release (the record closed, the
-// snapshot taken again) and its undo, each timed beside copying the 70 changed cell
-// records, the least work that touches them. Targets: the undo within 20x the copy and
-// both within 2x across the three documents, which the per-size times show side by side.
+// 512 x 512 and a painted 2048 x 2048 one, and on the 512 x 512 one after as many
+// strokes as the history holds: its release (the record closed, the snapshot taken
+// again) and its undo, each timed beside copying the 70 changed cell records, the least
+// work that touches them. Targets: the undo within 20x the copy and both within 2x
+// across the four documents, which the per-size times show side by side.
 #include "BenchHome.h"
 #include "support/EmptyDocument.h"
 #include "QuietStdout.h"
@@ -109,6 +110,10 @@ void timeStroke(benchmark::State& state, bool release)
         paintStroke(app, side, ++turn);
     };
     const auto close = [&] { app.finishUndoState(); };
+    for (int i = 0; i < state.range(2); ++i) {
+        stroke();
+        close();
+    }
     const auto undo = [&] { app.undo(false); };
     if (release)
         timeBesideCopy(state, stroke, close, undo);
@@ -123,17 +128,20 @@ void timeStroke(benchmark::State& state, bool release)
     state.counters["pieces"] = app.getUndoState(0) ? double(app.getUndoState(0)->pieces.size()) : 0.0;
 }
 
-// The empty 16 x 16, the painted 512 x 512 and the painted 2048 x 2048 document.
-void onTheThreeDocuments(benchmark::internal::Benchmark* b)
+// The empty 16 x 16, the painted 512 x 512 and the painted 2048 x 2048 document, each
+// with an empty history, and the painted 512 x 512 one with a stroke short of a full one.
+void onTheFourDocuments(benchmark::internal::Benchmark* b)
 {
-    b->Args({16, 0})->Args({512, 1})->Args({2048, 1})->ArgNames({"side", "painted"});
+    const int64_t fullButOne = FavelApp::kMaxUndoStates - 1;
+    b->Args({16, 0, 0})->Args({512, 1, 0})->Args({2048, 1, 0})->Args({512, 1, fullButOne});
+    b->ArgNames({"side", "painted", "history"});
     b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
 void UndoOfAStrokeBesideCopyingItsRecords(benchmark::State& state) { timeStroke(state, false); }
-BENCHMARK(UndoOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
+BENCHMARK(UndoOfAStrokeBesideCopyingItsRecords)->Apply(onTheFourDocuments);
 
 void ReleaseOfAStrokeBesideCopyingItsRecords(benchmark::State& state) { timeStroke(state, true); }
-BENCHMARK(ReleaseOfAStrokeBesideCopyingItsRecords)->Apply(onTheThreeDocuments);
+BENCHMARK(ReleaseOfAStrokeBesideCopyingItsRecords)->Apply(onTheFourDocuments);
 
 } // namespace

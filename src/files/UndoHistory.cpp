@@ -73,15 +73,47 @@ std::string UndoHistory::redoName() const
 
 size_t UndoHistory::memory() const
 {
-    size_t bytes = 0;
-    for (const UndoField* record : mStates)
-        bytes += record->memorySize();
-    return bytes;
+    return mCountedBytes + (mStates.empty() ? 0 : mStates.back()->memorySize());
+}
+
+void UndoHistory::recount(size_t i)
+{
+    if (i + 1 >= mStates.size())
+        return;
+    mCountedBytes -= mCounted[i];
+    mCounted[i] = mStates[i]->memorySize();
+    mCountedBytes += mCounted[i];
+}
+
+void UndoHistory::settleNewest()
+{
+    if (mStates.empty())
+        return;
+    mCounted.back() = mStates.back()->memorySize();
+    mCountedBytes += mCounted.back();
+}
+
+void UndoHistory::unsettleNewest()
+{
+    if (mStates.empty())
+        return;
+    mCountedBytes -= mCounted.back();
+    mCounted.back() = 0;
+}
+
+void UndoHistory::recountAll()
+{
+    mCounted.assign(mStates.size(), 0);
+    mCountedBytes = 0;
+    for (size_t i = 0; i + 1 < mStates.size(); ++i)
+        recount(i);
 }
 
 void UndoHistory::push(UndoField* record)
 {
+    settleNewest();
     mStates.push_back(record);
+    mCounted.push_back(0);
     mIndex = count();
 }
 
@@ -91,6 +123,8 @@ void UndoHistory::pop()
         return;
     delete mStates.back();
     mStates.pop_back();
+    mCounted.pop_back();
+    unsettleNewest();
     mIndex = std::min(mIndex, count());
 }
 
@@ -105,7 +139,20 @@ void UndoHistory::clear()
     for (UndoField* record : mStates)
         delete record;
     mStates.clear();
+    recountAll();
     mIndex = 0;
+}
+
+void UndoHistory::stepBack()
+{
+    --mIndex;
+    recount(size_t(mIndex));
+}
+
+void UndoHistory::stepForward()
+{
+    recount(size_t(mIndex));
+    ++mIndex;
 }
 
 UndoHistory::Records::~Records()
@@ -119,6 +166,7 @@ UndoHistory::Records UndoHistory::takeRecords()
     Records taken;
     taken.states.swap(mStates);
     taken.index = mIndex;
+    recountAll();
     mIndex = 0;
     return taken;
 }
@@ -127,6 +175,7 @@ void UndoHistory::putBack(Records records)
 {
     clear();
     mStates.swap(records.states);
+    recountAll();
     mIndex = records.index;
 }
 
@@ -139,6 +188,8 @@ void UndoHistory::trim()
             UndoField* oldest = mStates.front();
             groupGoesOn = oldest->linked;
             mStates.pop_front();
+            mCountedBytes -= mCounted.front();
+            mCounted.pop_front();
             delete oldest;
             --mIndex;
         }

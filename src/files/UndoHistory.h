@@ -43,6 +43,9 @@ public:
     // The menu names of the next undo and redo step; "" when there is none.
     std::string undoName() const;
     std::string redoName() const;
+    // The summed memory estimate of every record. Older records are counted when a
+    // newer one is pushed and again when a step applies them, so that an edit costs
+    // the size of its own record, not a walk over the history.
     size_t memory() const;
 
     // Appends a record, which the history then owns, as the newest applied one.
@@ -71,9 +74,9 @@ public:
     // While more than kMaxStates are applied, whole groups leave the old end, so
     // that no step is left half undoable.
     void trim();
-    // The position moves over one record: undone, or redone.
-    void stepBack() { --mIndex; }
-    void stepForward() { ++mIndex; }
+    // The position moves over one record, which was just undone or redone.
+    void stepBack();
+    void stepForward();
 
     bool suspended() const { return mSuspended; }
     void setSuspended(bool on) { mSuspended = on; }
@@ -122,8 +125,20 @@ private:
     // Adds to the record the cells that differ from the snapshot, in row order: those
     // of the touched tiles, or of the whole grid.
     void compareCells(UndoField& record, const FavelGrid& cells, bool touchedOnly) const;
+    // Counts record i again after something changed it; the newest is counted live.
+    void recount(size_t i);
+    // Counts the newest record, which a push is about to make older, or stops
+    // counting it, when a pop makes it the newest again.
+    void settleNewest();
+    void unsettleNewest();
+    // Counts every record afresh, for a history put back whole.
+    void recountAll();
 
     std::deque<UndoField*> mStates;
+    // Beside each record, the bytes it was counted at (0 for the newest, which is
+    // counted live), and their sum.
+    std::deque<size_t> mCounted;
+    size_t mCountedBytes = 0;
     int mIndex = 0;
     bool mSuspended = false;
     // A copy of the cel's grid: only its painted tiles take memory.

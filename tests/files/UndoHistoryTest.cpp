@@ -244,6 +244,50 @@ TEST_F(UndoHistory, LinkingNeedsAnAppliedRecordAndUndoNotSuspended)
     EXPECT_TRUE(app().getUndoState(0)->linked);
 }
 
+// The estimate is kept as a running total; it must come to the sum of every
+// record's size after each way the history changes.
+TEST_F(UndoHistory, TheMemoryEstimateIsTheSumOfTheRecordsAfterEveryChangeOfTheHistory)
+{
+    const auto summed = [] {
+        size_t bytes = 0;
+        for (int i = 0; i < app().getUndoCount(); ++i)
+            bytes += app().getUndoState(i)->memorySize();
+        return bytes;
+    };
+    const auto stroke = [this](int cells) {
+        app().addUndoState(UndoField::Stroke, "Paint");
+        for (int i = 0; i < cells; ++i)
+            paint(cel, i % kSide, (i / kSide) % kSide, 0xFF000000u | uint32_t(app().getUndoCount() * 97 + i));
+        app().finishUndoState();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"strokes of different sizes", [&] { stroke(3); stroke(40); stroke(7); }},
+        {"two undone", [] { app().undo(true); app().undo(true); }},
+        {"one redone", [] { app().redo(true); }},
+        {"an edit drops the redo", [&] { stroke(12); }},
+        {"an empty record thrown away", [] {
+             app().addUndoState(UndoField::Stroke, "Nothing");
+             app().finishUndoState();
+         }},
+        {"records past the limit trimmed", [&] {
+             addSelectRecords(FavelApp::kMaxUndoStates);
+             stroke(5);
+         }},
+        {"undone far back and redone", [] {
+             for (int i = 0; i < 30; ++i)
+                 app().undo(true);
+             for (int i = 0; i < 10; ++i)
+                 app().redo(true);
+         }},
+        {"cleared", [&] { app().clearUndo(); stroke(2); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        ASSERT_GT(app().getUndoCount(), 0) << name;
+        EXPECT_EQ(app().getUndoMemory(), summed()) << name;
+    }
+}
+
 TEST_F(UndoHistory, The551stRecordTrimsTheOldestRecord)
 {
     addSelectRecords(FavelApp::kMaxUndoStates);
