@@ -223,15 +223,16 @@ void FavelApp::finishStroke()
         return;
     mScripting.pushLogEvent("SP_EndStroke");
     ScopedBlock block("finishStroke");
-    if (mClickMode == FRAMING) {
+    // A frame drag opens no stroke. A cell stroke open while the frame tool is current
+    // (one that a command or a script began under a slot of its own) closes as a
+    // stroke: recording the frame's settings would close the records of a stroke
+    // still open, which would end it here again, without end.
+    if (mClickMode == FRAMING && !mToolSlots.stroke()) {
         DocData::FocusFrame& frame = mDocument.mDocData.focusFrame;
         frame = DocData::FocusFrame{std::min(frame.x0, frame.x1), std::max(frame.x0, frame.x1),
                                     std::min(frame.y0, frame.y1), std::max(frame.y0, frame.y1)};
         postCelUpdate();
         createDocDataUndoState(false, false);
-        // The frame's drag ends whatever record is open, a stroke's or the settings'.
-        if (const std::unique_ptr<StrokeContext> drag = mToolSlots.takeStroke(); drag && drag->record)
-            drag->record->release();
         finishUndoState();
         return;
     }

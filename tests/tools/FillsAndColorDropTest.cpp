@@ -111,6 +111,29 @@ TEST_F(FillsTest, InvertingTwiceRestoresEveryColour)
     EXPECT_EQ(app().getUndoCount(), 2);
 }
 
+// The frame tool opens no stroke; an invert run while it is current opens one under
+// its own slot and closes it back under the frame tool's, as one step.
+TEST_F(FillsTest, InvertingWithTheFrameToolCurrentIsOneStepThatUndoes)
+{
+    paint(cel, 2, 3, kRed);
+    app().createRenderModeUndoState(true, false); // the settings snapshots taken
+    app().addUndoState(UndoField::Select, "Earlier edit");
+    app().finishUndoState();
+    app().setTool(FavelApp::FRAMING);
+    // A frame drawn right to left, which closing a frame drag puts in order.
+    DocData::FocusFrame& frame = app().getDocData().focusFrame;
+    frame = DocData::FocusFrame{5, 1, 4, 0};
+    const size_t before = size_t(app().getUndoCount());
+    app().invert();
+    EXPECT_EQ(colour(2, 3), 0xFFFFFF00u);
+    EXPECT_FALSE(app().doingStroke());
+    ASSERT_GT(size_t(app().getUndoCount()), before);
+    app().undo(false);
+    EXPECT_EQ(colour(2, 3), kRed);
+    app().setTool(FavelApp::PAINT);
+    frame = DocData::FocusFrame{};
+}
+
 TEST_F(FillsTest, ColourGroupsAreTheConnectedRegionsOfOneColour)
 {
     EXPECT_TRUE(app().getColorGroupsForCel(cel->mIndex, 0.1f).empty());
