@@ -76,29 +76,16 @@ size_t UndoHistory::memory() const
     return mCountedBytes + (mStates.empty() ? 0 : mStates.back()->memorySize());
 }
 
+void UndoHistory::setCounted(size_t i, size_t bytes)
+{
+    mCountedBytes = mCountedBytes - mCounted[i] + bytes;
+    mCounted[i] = bytes;
+}
+
 void UndoHistory::recount(size_t i)
 {
-    if (i + 1 >= mStates.size())
-        return;
-    mCountedBytes -= mCounted[i];
-    mCounted[i] = mStates[i]->memorySize();
-    mCountedBytes += mCounted[i];
-}
-
-void UndoHistory::settleNewest()
-{
-    if (mStates.empty())
-        return;
-    mCounted.back() = mStates.back()->memorySize();
-    mCountedBytes += mCounted.back();
-}
-
-void UndoHistory::unsettleNewest()
-{
-    if (mStates.empty())
-        return;
-    mCountedBytes -= mCounted.back();
-    mCounted.back() = 0;
+    if (i + 1 < mStates.size())
+        setCounted(i, mStates[i]->memorySize());
 }
 
 void UndoHistory::recountAll()
@@ -111,7 +98,9 @@ void UndoHistory::recountAll()
 
 void UndoHistory::push(UndoField* record)
 {
-    settleNewest();
+    // The newest record becomes an older one, counted from now on.
+    if (!mStates.empty())
+        setCounted(mStates.size() - 1, mStates.back()->memorySize());
     mStates.push_back(record);
     mCounted.push_back(0);
     mIndex = count();
@@ -124,7 +113,9 @@ void UndoHistory::pop()
     delete mStates.back();
     mStates.pop_back();
     mCounted.pop_back();
-    unsettleNewest();
+    // The record before is the newest again, counted live.
+    if (!mStates.empty())
+        setCounted(mStates.size() - 1, 0);
     mIndex = std::min(mIndex, count());
 }
 
@@ -188,7 +179,7 @@ void UndoHistory::trim()
             UndoField* oldest = mStates.front();
             groupGoesOn = oldest->linked;
             mStates.pop_front();
-            mCountedBytes -= mCounted.front();
+            setCounted(0, 0);
             mCounted.pop_front();
             delete oldest;
             --mIndex;

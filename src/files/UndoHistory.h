@@ -125,12 +125,10 @@ private:
     // Adds to the record the cells that differ from the snapshot, in row order: those
     // of the touched tiles, or of the whole grid.
     void compareCells(UndoField& record, const FavelGrid& cells, bool touchedOnly) const;
+    // Record i counted at bytes in the total.
+    void setCounted(size_t i, size_t bytes);
     // Counts record i again after something changed it; the newest is counted live.
     void recount(size_t i);
-    // Counts the newest record, which a push is about to make older, or stops
-    // counting it, when a pop makes it the newest again.
-    void settleNewest();
-    void unsettleNewest();
     // Counts every record afresh, for a history put back whole.
     void recountAll();
 
