@@ -139,6 +139,9 @@ public:
 
     static constexpr int kRecordMargin = 10;
     static constexpr int kChunk = 10;
+    // The widths the settings pane, the presets and a shuffle give. A loaded width past
+    // them is refused: a column a hair wide takes a million steps a stroke segment.
+    static constexpr float kLeastWidth = 0.1f, kGreatestWidth = 2.0f;
 
     uint32_t mSeed = 5;
     bool mNeedsPoints = true;

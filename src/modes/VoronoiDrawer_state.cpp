@@ -152,8 +152,8 @@ bool VoronoiDrawer::loadData(const char* data, int& offset, int length)
         Util::ByteReader in(data + start + 5, uint64_t(size - 5));
         float width = mWidth.target, diagonal = mDiagonalOffset.target, row = mRowOffset.target, jitter = mJitter;
         unsigned int seed = mSeed;
-        // A field the block does not hold whole keeps its value; so does one no lattice can take.
-        if (read(in, width) && std::isfinite(width) && width > 0)
+        // A field the block does not hold whole keeps its value; so does one the settings cannot take.
+        if (read(in, width) && width >= kLeastWidth && width <= kGreatestWidth)
             mWidth.target = width;
         if (read(in, diagonal) && std::isfinite(diagonal))
             mDiagonalOffset.target = diagonal;
