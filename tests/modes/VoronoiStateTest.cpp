@@ -115,8 +115,7 @@ TEST_F(VoronoiTest, OlderAndHostileBlocksKeepWhatTheyCannotHold)
         {"width a hair", block(2, {9.4e-38f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 1.1547005f, 0.0f, 0.0f, 0.0f, 5, 26},
         {"width past the pane's", block(2, {2.5f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 1.1547005f, 0.0f, 0.0f, 0.0f, 5,
          26},
-        {"the least width", block(2, {0.1f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 0.1f, 0.0f, 0.0f,
-         0.0f, 5, 26},
+        {"the least width", block(2, {0.1f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 0.1f, 0.0f, 0.0f, 0.0f, 5, 26},
         {"the greatest width", block(2, {2.0f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 2.0f, 0.0f, 0.0f, 0.0f, 5, 26},
     };
     for (const Case& c : cases) {
