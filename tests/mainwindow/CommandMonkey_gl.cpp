@@ -338,4 +338,17 @@ TEST_F(CommandMonkey, ARandomRunOnPixelsKeepsTheDocumentConsistentAndSavable)
     run(seedFromEnvironment(2), stepsFromEnvironment(150));
 }
 
+// The same from a document of two frames, a group, a mask, an outlined cell and an
+// image cel, which the run's open commands read again.
+TEST_F(CommandMonkey, ARandomRunOnARichDocumentKeepsItConsistentAndSavable)
+{
+    QFile::remove(documentPath);
+    ASSERT_TRUE(QFile::copy(FAVELS_FIXTURES_DIR "/fvd/rich.fvd", documentPath));
+    window().openFile(documentPath.toLocal8Bit().toStdString());
+    settle();
+    ASSERT_GT(app().getLayerCount(), 1);
+    ASSERT_EQ(inconsistency(), "");
+    run(seedFromEnvironment(3), stepsFromEnvironment(150));
+}
+
 } // namespace
