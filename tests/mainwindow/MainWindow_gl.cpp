@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,8 @@ TEST_F(MainWindowTest, TheTimelineEntryScrollsTheSideColumnToTheDockedTimeline)
     });
     doc.showTimeline = 0;
     window().show();
+    // The heights below are measured once the display has given the window its size.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     window().setTimelineDocked(true);
     ASSERT_TRUE(line->mDockArea);
     line->setFixedHeight(scroll->height() / 4);
