@@ -47,7 +47,9 @@ void ZwDropButton::fixIconColors()
     const std::string normal = "./Resources/ui/" + name.toStdString() + "_normal.png";
     mPressIcon = QIcon(QString::fromStdString(Util::recoloredIcon(press)));
     mNormalIcon = QIcon(QString::fromStdString(normal));
-    Util::recolorIconsInStylesheet(this, {press});
+    // A button without a sheet of its own shows the icons alone.
+    if (!styleSheet().isEmpty())
+        Util::recolorIconsInStylesheet(this, {press});
     setIcon(mNormalIcon);
 }
 

@@ -1,9 +1,11 @@
 // The drop buttons: their roles and icons, and what each role does with dragged
 // locators, each drop one undo step; refused drags change nothing.
+#include "support/LogTail.h"
 #include "support/SmallDocument.h"
 
 #include "color/Palette.h"
 #include "document/Locator.h"
+#include "foundation/UtilIcons.h"
 #include "layers/ShaderProperties.h"
 #include "layers/ZwDropButton.h"
 #include "panels/DragOrigin.h"
@@ -120,6 +122,25 @@ TEST_F(DropButtons, TheFunctionPropertyPicksTheRoleAndTheIcons)
     makeButton(trash, nullptr);
     EXPECT_FALSE(trash.icon().isNull()) << "the trash's own picture";
     EXPECT_EQ(accept.icon().pixmap(16).toImage(), trash.icon().pixmap(16).toImage()) << "accept looks like trash";
+}
+
+// With the highlight on, a button drawn by its own sheet takes the tinted press picture
+// there; one without a sheet shows its icons alone, and neither logs a missing picture.
+TEST_F(DropButtons, OnlyAButtonsOwnSheetTakesTheTintedPressPicture)
+{
+    Util::setUIHighlightColor(QMath::Vec4(0, 0, 1, 1));
+    const std::string press = "./Resources/ui/trash_press.png";
+    const std::string tinted = Util::recoloredIcon(press);
+    ASSERT_NE(tinted, press) << "the tinted copy is written";
+    LogTail tail;
+    ZwDropButton plain;
+    makeButton(plain, "trash");
+    EXPECT_TRUE(plain.styleSheet().isEmpty());
+    ZwDropButton drawn;
+    drawn.setStyleSheet(QString("QToolButton:pressed {image: url(%1);}").arg(QString::fromStdString(press)));
+    makeButton(drawn, "trash");
+    EXPECT_EQ(drawn.styleSheet(), QString("QToolButton:pressed {image: url(%1);}").arg(QString::fromStdString(tinted)));
+    EXPECT_FALSE(tail.has("wasn't found in the stylesheet")) << tail.text();
 }
 
 TEST_F(DropButtons, FramesOnTheTrashGoInOrderAsLaterFramesMoveDown)
