@@ -136,10 +136,11 @@ TEST_F(DropButtons, OnlyAButtonsOwnSheetTakesTheTintedPressPicture)
     ZwDropButton plain;
     makeButton(plain, "trash");
     EXPECT_TRUE(plain.styleSheet().isEmpty());
+    const QString sheet = "QToolButton:pressed {image: url(%1);}";
     ZwDropButton drawn;
-    drawn.setStyleSheet(QString("QToolButton:pressed {image: url(%1);}").arg(QString::fromStdString(press)));
+    drawn.setStyleSheet(sheet.arg(QString::fromStdString(press)));
     makeButton(drawn, "trash");
-    EXPECT_EQ(drawn.styleSheet(), QString("QToolButton:pressed {image: url(%1);}").arg(QString::fromStdString(tinted)));
+    EXPECT_EQ(drawn.styleSheet(), sheet.arg(QString::fromStdString(tinted)));
     EXPECT_FALSE(tail.has("wasn't found in the stylesheet")) << tail.text();
 }
 
