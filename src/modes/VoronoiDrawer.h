@@ -139,9 +139,11 @@ public:
 
     static constexpr int kRecordMargin = 10;
     static constexpr int kChunk = 10;
-    // The widths the settings pane, the presets and a shuffle give. A loaded width past
-    // them is refused: a column a hair wide takes a million steps a stroke segment.
+    // The widths and offsets (either way) the settings pane, the presets and a shuffle
+    // give. A loaded setting past them is refused: a column a hair wide takes a million
+    // steps a stroke segment, and rows shifted far apart make cells of enormous area.
     static constexpr float kLeastWidth = 0.1f, kGreatestWidth = 2.0f;
+    static constexpr float kGreatestDiagonalOffset = 0.9f, kGreatestRowOffset = 1.0f;
 
     uint32_t mSeed = 5;
     bool mNeedsPoints = true;

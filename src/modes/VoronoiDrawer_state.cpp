@@ -155,9 +155,9 @@ bool VoronoiDrawer::loadData(const char* data, int& offset, int length)
         // A field the block does not hold whole keeps its value; so does one the settings cannot take.
         if (read(in, width) && width >= kLeastWidth && width <= kGreatestWidth)
             mWidth.target = width;
-        if (read(in, diagonal) && std::isfinite(diagonal))
+        if (read(in, diagonal) && std::fabs(diagonal) <= kGreatestDiagonalOffset)
             mDiagonalOffset.target = diagonal;
-        if (read(in, row) && std::isfinite(row))
+        if (read(in, row) && std::fabs(row) <= kGreatestRowOffset)
             mRowOffset.target = row;
         if (read(in, jitter) && jitter >= 0 && jitter <= 0.5f)
             mJitter = jitter;

@@ -117,6 +117,13 @@ TEST_F(VoronoiTest, OlderAndHostileBlocksKeepWhatTheyCannotHold)
          26},
         {"the least width", block(2, {0.1f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 0.1f, 0.0f, 0.0f, 0.0f, 5, 26},
         {"the greatest width", block(2, {2.0f, 0.0f, 0.0f, 0.0f}, 5, 26), true, 2.0f, 0.0f, 0.0f, 0.0f, 5, 26},
+        {"rows shifted far apart", block(2, {1.0f, 0.0f, 1.07375e8f, 0.0f}, 5, 26), true, 1.0f, 0.0f, 0.5f, 0.0f, 5,
+         26},
+        {"offsets past the pane's", block(2, {1.0f, 0.95f, -1.5f, 0.0f}, 5, 26), true, 1.0f, 0.0f, 0.5f, 0.0f, 5, 26},
+        {"the pane's least offsets", block(2, {1.0f, -0.9f, -1.0f, 0.0f}, 5, 26), true, 1.0f, -0.9f, -1.0f, 0.0f, 5,
+         26},
+        {"the pane's greatest offsets", block(2, {1.0f, 0.9f, 1.0f, 0.0f}, 5, 26), true, 1.0f, 0.9f, 1.0f, 0.0f, 5,
+         26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
