@@ -48,7 +48,7 @@ ZuravoDrawer::ZuravoDrawer()
     }
     // A default the geometry cannot take keeps the built-in value.
     if (!std::isfinite(mWidth) || mWidth <= 0.0f)
-        mWidth = 1.1547f;
+        mWidth = kUnitWidth;
     if (!std::isfinite(mRowOffset))
         mRowOffset = 1.0f;
     mUI->updateUI();
@@ -435,10 +435,10 @@ bool ZuravoDrawer::loadData(const char* data, int& offset, int length)
         float width = mWidth, shift = mRowOffset;
         read(in, width);
         read(in, shift);
-        // A width the triangles cannot have, or a shift that is no number, keeps the current one.
-        if (std::isfinite(width) && width > 0.0f)
+        // A width or a shift past the settings' keeps the current one.
+        if (width >= kLeastWidth && width <= kGreatestWidth)
             mWidth = width;
-        if (std::isfinite(shift))
+        if (shift >= kLeastRowOffset && shift <= kGreatestRowOffset)
             mRowOffset = shift;
     }
     if (version >= 2) {

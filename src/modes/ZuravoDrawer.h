@@ -73,8 +73,16 @@ public:
 
     // Corner k (0..2) of kind p (0 apex down, 1 apex up) is entry 2k + p.
     QMath::Vec3 mPoints[6];
+    // The width the settings pane's sliders and boxes show as 1: an equilateral triangle's.
+    static constexpr float kUnitWidth = 1.1547f;
+    // The widths and X-shifts the settings pane gives, which the defaults and a shuffle
+    // lie within. A loaded setting past them is refused: strips shifted far apart make
+    // every stroke step slow.
+    static constexpr float kLeastWidth = 0.1f * kUnitWidth, kGreatestWidth = 2.0f * kUnitWidth;
+    static constexpr float kLeastRowOffset = 0.0f, kGreatestRowOffset = 1.0f;
+
     float mRowOffset = 1.0f;
-    float mWidth = 1.1547f;
+    float mWidth = kUnitWidth;
     float mPitch = 0.0f;
     float mRowShift = 0.0f;
     bool mPreserveAlignment = true;

@@ -51,7 +51,7 @@ void ZuravoDrawerWidget::controlChanged(const int& value)
     ZuravoDrawer& mode = *mZuravoDrawer;
     const QObject* from = sender();
     if (from == mUi->mWidthSlider)
-        mode.mWidth = float(value) * 0.001f * kUnitWidth;
+        mode.mWidth = float(value) * 0.001f * ZuravoDrawer::kUnitWidth;
     else if (from == mUi->mOffsetSlider)
         mode.mRowOffset = float(value) * 0.001f;
     else if (from == mUi->mDeskewBox)
@@ -81,7 +81,7 @@ void ZuravoDrawerWidget::controlChanged(const double& value)
     std::printf("ZuravoDrawer::changed spinner!  Pitch = %f\n", mUi->mPitchBox->value());
     const QObject* from = sender();
     if (from == mUi->mWidthBox)
-        mode.mWidth = float(value) * kUnitWidth;
+        mode.mWidth = float(value) * ZuravoDrawer::kUnitWidth;
     else if (from == mUi->mOffsetBox)
         mode.mRowOffset = float(value);
     else if (from == mUi->mPitchBox)
@@ -136,7 +136,7 @@ void ZuravoDrawerWidget::updateUI()
         return;
     const ZuravoDrawer& mode = *mZuravoDrawer;
     mUpdatingUI = true;
-    const double unitWidth = double(mode.mWidth) / double(kUnitWidth);
+    const double unitWidth = double(mode.mWidth) / double(ZuravoDrawer::kUnitWidth);
     mUi->mWidthSlider->setValue(thousandths(unitWidth));
     mUi->mOffsetSlider->setValue(thousandths(mode.mRowOffset));
     mUi->mPitchSlider->setValue(thousandths(mode.mPitch));

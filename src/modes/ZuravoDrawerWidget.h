@@ -9,9 +9,6 @@ class ZuravoDrawer;
 
 class ZuravoDrawerWidget : public FavelDrawerWidget {
 public:
-    // The width the sliders and boxes show as 1: an equilateral triangle's.
-    static constexpr float kUnitWidth = 1.1547f;
-
     ZuravoDrawerWidget();
     ~ZuravoDrawerWidget() override;
 

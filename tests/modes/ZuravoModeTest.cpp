@@ -328,6 +328,12 @@ TEST_F(ZuravoModeTest, HostileValuesKeepTheGeometrySound)
         {nan, nan, nan, 1.1547f, 1.0f, 0.0f},       {inf, 1.0f, -inf, 1.1547f, 1.0f, 0.0f},
         {1.0f, 1.0f, 1e-30f, 1.0f, 1.0f, 1e-30f},  {1.0f, 1.0f, 5.0f, 1.0f, 1.0f, 1.0f},
         {1.0f, 1.0f, -5.0f, 1.0f, 1.0f, -1.0f},
+        // Past the settings pane's: strips shifted far apart, a hair-thin or too wide width.
+        {1.0f, 1.07375e8f, 0.0f, 1.0f, 1.0f, 0.0f}, {1.0f, -0.5f, 0.0f, 1.0f, 1.0f, 0.0f},
+        {9.4e-38f, 1.0f, 0.0f, 1.1547f, 1.0f, 0.0f}, {2.5f, 1.0f, 0.0f, 1.1547f, 1.0f, 0.0f},
+        // The pane's own extremes are taken.
+        {ZuravoDrawer::kLeastWidth, 0.0f, 0.0f, ZuravoDrawer::kLeastWidth, 0.0f, 0.0f},
+        {ZuravoDrawer::kGreatestWidth, 1.0f, 0.0f, ZuravoDrawer::kGreatestWidth, 1.0f, 0.0f},
     };
     for (const auto& c : cases) {
         set(false, 0.0f);
