@@ -129,9 +129,13 @@ void ShardDrawer::setAspectRatio(float numerator, float denominator)
 {
     const float d = std::max(denominator, 0.01f);
     const float width = float(double(numerator) * double(kDefaultWidth) / double(d));
+    const double ratio = double(numerator) / double(d);
     // No table may divide by a zero width or hold NaN.
     if (!std::isfinite(numerator) || !std::isfinite(d) || !(numerator > 0.0f) || !std::isfinite(width) ||
         !(width > 0.0f))
+        return;
+    if (!(ratio >= double(kLeastRatioTerm) / double(kGreatestRatioTerm) &&
+          ratio <= double(kGreatestRatioTerm) / double(kLeastRatioTerm)))
         return;
     mNumerator = numerator;
     mDenominator = d;

@@ -42,9 +42,13 @@ public:
 
     // ---- Settings
     // Stores N and D (D at least 0.01) and rebuilds the triangles when the width
-    // N x 0.6666667 / D changes; a ratio that is not a finite positive number keeps
-    // the settings as they are.
+    // N x 0.6666667 / D changes; a ratio that is not a finite positive number, or one
+    // past what the settings pane's boxes make, keeps the settings as they are.
     void setAspectRatio(float numerator, float denominator);
+    // The range of the pane's N and D boxes. A ratio past theirs is refused: a column a
+    // hair wide, which an older block's stored width can ask for, takes a million steps
+    // a stroke segment.
+    static constexpr float kLeastRatioTerm = 0.1f, kGreatestRatioTerm = 20.0f;
     void resetToNew() override;
     void shuffle() override;
     // Table builders (the constructor runs all three; a width change reruns calcPoints).

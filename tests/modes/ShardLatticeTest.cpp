@@ -22,7 +22,13 @@ TEST_F(ShardTest, TheWidthFollowsTheAspectRatioAndRefusesNonsense)
     shards->setAspectRatio(1, 0);
     EXPECT_EQ(shards->mDenominator, 0.01f);
     EXPECT_NEAR(shards->mColumnWidth, 66.66667f, 1e-4f);
-    for (const auto& nd : std::vector<std::pair<float, float>>{{NAN, 1}, {0, 1}, {-2, 1}, {1, INFINITY}, {1e-30f, 1e30f}}) {
+    // The pane's boxes at their ends make the narrowest and widest columns taken.
+    shards->setAspectRatio(ShardDrawer::kLeastRatioTerm, ShardDrawer::kGreatestRatioTerm);
+    EXPECT_NEAR(shards->mColumnWidth, 0.6666667f / 200, 1e-7f);
+    shards->setAspectRatio(ShardDrawer::kGreatestRatioTerm, ShardDrawer::kLeastRatioTerm);
+    EXPECT_NEAR(shards->mColumnWidth, 0.6666667f * 200, 1e-3f);
+    for (const auto& nd : std::vector<std::pair<float, float>>{
+             {NAN, 1}, {0, 1}, {-2, 1}, {1, INFINITY}, {1e-30f, 1e30f}, {0.05f, 20}, {20, 0.05f}, {1e-37f, 1}}) {
         shards->setAspectRatio(1, 1);
         shards->setAspectRatio(nd.first, nd.second);
         EXPECT_EQ(shards->mColumnWidth, 0.6666667f) << nd.first << " / " << nd.second;

@@ -139,6 +139,10 @@ TEST_F(ShardTest, HostileBlocksKeepTheDefaults)
         {"infinite D", block(8, 0.6f, 2, {0, 0, 0, 0}, 1, INFINITY), true, 2},
         {"4 bytes", Bytes{4, 0, 0, 0}, false, 1},
         {"length beyond the bytes", Bytes{200, 0, 0, 0, 8, 0x3F}, true, 1},
+        {"an older block's width a hair wide", block(3, 1e-37f, 2, {0}), true, 2},
+        {"an older block's width past the boxes'", block(3, 140.0f, 2, {0}), true, 2},
+        {"N a hair over D", block(8, 0.6f, 2, {0, 0, 0, 0}, 1e-37f, 1), true, 2},
+        {"N far over D", block(8, 0.6f, 2, {0, 0, 0, 0}, 20, 0.05f), true, 2},
     };
     for (const Case& c : cases) {
         shards->setAspectRatio(2, 1);
