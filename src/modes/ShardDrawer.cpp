@@ -129,11 +129,9 @@ void ShardDrawer::setAspectRatio(float numerator, float denominator)
 {
     const float d = std::max(denominator, 0.01f);
     const float width = float(double(numerator) * double(kDefaultWidth) / double(d));
+    // A ratio within the boxes' range is a finite positive number, so no table divides
+    // by a zero width or holds NaN; NaN fails the comparisons.
     const double ratio = double(numerator) / double(d);
-    // No table may divide by a zero width or hold NaN.
-    if (!std::isfinite(numerator) || !std::isfinite(d) || !(numerator > 0.0f) || !std::isfinite(width) ||
-        !(width > 0.0f))
-        return;
     if (!(ratio >= double(kLeastRatioTerm) / double(kGreatestRatioTerm) &&
           ratio <= double(kGreatestRatioTerm) / double(kLeastRatioTerm)))
         return;
